@@ -1,0 +1,34 @@
+#include "app/brask/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Brask::App::ParseOptions;
+
+TEST(OptionsTest, ParsesAndRejects) {
+    std::string error;
+    auto o = ParseOptions({"--frames", "120", "--data-dir", "/tmp/x", "--headless"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(ParseOptions({}, error)->frames, -1);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* says;
+    } bad[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "12x"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--data-dir", ""}, "needs a folder"},
+    };
+    for (const auto& b : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseOptions(b.args, error));
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "host/base/Log.h"
+
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstdio>
+#include <mutex>
+
+#include "host/base/Threads.h"
+#include "host/base/TypeName.h"
+
+namespace Host {
+
+namespace {
+std::atomic<bool> g_console{true};
+std::mutex g_consoleMutex;
+
+Log::Received& MainEvent() {
+    static Log::Received e;
+    return e;
+}
+Log::Received& ThreadedEvent() {
+    static Log::Received e;
+    return e;
+}
+
+// A handler that logs from inside a handler would recurse forever; such lines go to the console only.
+thread_local int t_depth = 0;
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    const std::string msg(message);
+    const std::string stack(stackTrace);
+    if (g_console.load()) {
+        std::lock_guard lock(g_consoleMutex);
+        FILE* out = type == LogType::Log ? stdout : stderr;
+        if (type == LogType::Log)
+            std::fprintf(out, "%s\n", msg.c_str());
+        else
+            std::fprintf(out, "%s: %s\n", LogTypeName(type), msg.c_str());
+        if (!stack.empty()) std::fprintf(out, "%s\n", stack.c_str());
+        std::fflush(out);
+    }
+    if (t_depth > 0) return;
+    ++t_depth;
+    try {
+        if (Threads::IsMainThread()) MainEvent().Raise(msg, stack, type);
+        ThreadedEvent().Raise(msg, stack, type);
+    } catch (...) {
+        // A listener's failure must not take the logging caller down with it.
+    }
+    --t_depth;
+}
+
+void Log::Info(std::string_view m) { Write(LogType::Log, m); }
+void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
+void Log::Error(std::string_view m) { Write(LogType::Error, m); }
+void Log::Assert(std::string_view m) { Write(LogType::Assert, m); }
+
+void Log::Exception(const std::exception& e) {
+    Exception(TypeNameOf(typeid(e)), e.what(), {});
+}
+
+void Log::Exception(std::string_view typeName, std::string_view message, std::string_view stackTrace) {
+    std::string line(typeName);
+    line += ": ";
+    line += message;
+    Write(LogType::Exception, line, stackTrace);
+}
+
+Log::Received& Log::MessageReceived() { return MainEvent(); }
+Log::Received& Log::MessageReceivedThreaded() { return ThreadedEvent(); }
+
+void Log::SetConsoleEnabled(bool enabled) { g_console.store(enabled); }
+bool Log::ConsoleEnabled() { return g_console.load(); }
+
+void Log::ResetListeners() {
+    MainEvent().Clear();
+    ThreadedEvent().Clear();
+}
+
+std::string CaptureStackTrace(int skipFrames, int maxFrames) {
+    void* frames[64];
+    const int want = std::min(64, skipFrames + maxFrames + 1);
+    const int n = backtrace(frames, want);
+    char** symbols = backtrace_symbols(frames, n);
+    if (!symbols) return {};
+    std::string out;
+    for (int i = skipFrames + 1; i < n; ++i) {
+        std::string s = symbols[i];
+        // "binary(mangled+0x12) [0x...]": show the demangled function where there is one.
+        const auto open = s.find('(');
+        const auto plus = s.find('+', open);
+        if (open != std::string::npos && plus != std::string::npos && plus > open + 1)
+            s = Demangle(s.substr(open + 1, plus - open - 1).c_str());
+        out += s;
+        out += '\n';
+    }
+    std::free(symbols);
+    return out;
+}
+
+}  // namespace Host

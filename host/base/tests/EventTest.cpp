@@ -1,0 +1,61 @@
+#include "host/base/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(EventTest, RemovalAndAdditionDuringRaise) {
+    Host::Event<int> e;
+    std::vector<std::string> calls;
+    Host::ListenerId b = 0;
+    Host::ListenerId added = 0;
+    e.Add([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        e.Remove(b);  // removed during the raise: not called afterwards
+        if (!added) added = e.Add([&](int w) { calls.push_back("c" + std::to_string(w)); });
+    });
+    b = e.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    e.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));  // c joined during the raise: not called in it
+    calls.clear();
+    e.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2"}));
+}
+
+TEST(EventTest, OwnerKeysRemoveTheirHandlersOnly) {
+    Host::Event<> e;
+    int owner1 = 0, owner2 = 0;
+    int n1 = 0, n2 = 0;
+    e.Add(&owner1, [&] { ++n1; });
+    e.Add(&owner1, [&] { ++n1; });
+    e.Add(&owner2, [&] { ++n2; });
+    EXPECT_EQ(e.RemoveAll(&owner1), 2);
+    EXPECT_FALSE(e.Contains(&owner1));
+    e.Raise();
+    EXPECT_EQ(n1, 0);
+    EXPECT_EQ(n2, 1);
+    EXPECT_FALSE(e.Remove(12345));
+}
+
+TEST(EventTest, ConcurrentAddRemoveAndRaise) {
+    Host::Event<int> e;
+    std::atomic<int> sum{0};
+    std::atomic<bool> stop{false};
+    std::thread raiser([&] {
+        while (!stop) e.Raise(1);
+    });
+    for (int i = 0; i < 2000; ++i) {
+        auto id = e.Add([&](int v) { sum += v; });
+        e.Remove(id);
+    }
+    stop = true;
+    raiser.join();
+    EXPECT_EQ(e.Count(), 0u);
+}
+
+}  // namespace

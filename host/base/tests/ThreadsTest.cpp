@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "host/base/BlockingQueue.h"
+#include "host/base/ThreadPool.h"
+#include "host/base/Threads.h"
+
+namespace {
+
+using namespace Host;
+
+TEST(ThreadsTest, IdsArePositiveUniqueAndKnownBeforeStart) {
+    Thread t("Worker");
+    const int known = t.Id();
+    std::atomic<int> inside{0};
+    std::string name;
+    t.Start([&](std::stop_token) {
+        inside = Threads::CurrentId();
+        name = Threads::CurrentName();
+    });
+    t.Join();
+    EXPECT_GT(known, 0);
+    EXPECT_EQ(inside.load(), known);
+    EXPECT_EQ(name, "Worker");
+    EXPECT_NE(Threads::CurrentId(), known);
+    EXPECT_FALSE(t.IsAlive());
+}
+
+TEST(ThreadsTest, CooperativeStop) {
+    Thread t("Loop");
+    std::atomic<int> spins{0};
+    t.Start([&](std::stop_token st) {
+        while (!st.stop_requested()) {
+            ++spins;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (spins == 0) std::this_thread::yield();
+    EXPECT_TRUE(t.IsAlive());
+    t.RequestStop();
+    t.Join();
+    EXPECT_FALSE(t.IsAlive());
+}
+
+TEST(ThreadsTest, BlockingQueueCompletionAndCancellation) {
+    BlockingQueue<int> q;
+    q.Add(1);
+    q.Add(2);
+    q.CompleteAdding();
+    EXPECT_FALSE(q.Add(3));
+    EXPECT_EQ(q.Take(), 1);
+    EXPECT_EQ(q.Take(), 2);
+    EXPECT_EQ(q.Take(), std::nullopt);  // completed and drained
+
+    BlockingQueue<int> waiting;
+    CancellationSource cts;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cts.Cancel();
+    });
+    EXPECT_EQ(waiting.Take(cts.Token()), std::nullopt);
+    canceller.join();
+}
+
+TEST(ThreadsTest, PoolRunsQueuedWorkAndHonoursCancellation) {
+    std::set<int> ids;
+    std::mutex m;
+    {
+        ThreadPool pool(3);
+        auto f = pool.Submit([] { return 42; });
+        EXPECT_EQ(f.get(), 42);
+        CancellationSource cts;
+        cts.Cancel();
+        auto cancelled = pool.Submit([] { return 1; }, cts.Token());
+        EXPECT_THROW(cancelled.get(), ThreadPool::OperationCanceled);
+        for (int i = 0; i < 50; ++i)
+            pool.Post([&] {
+                std::lock_guard lock(m);
+                ids.insert(Threads::CurrentId());
+            });
+        pool.Shutdown();  // runs what is queued, then joins
+        EXPECT_FALSE(pool.Post([] {}));
+    }
+    EXPECT_GE(ids.size(), 1u);
+    EXPECT_LE(ids.size(), 3u);
+}
+
+}  // namespace

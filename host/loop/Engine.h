@@ -1,0 +1,84 @@
+// Host::Engine: one running host. Owns the world of scene objects, the clocks, the player loop,
+// the preference store and the thread pool; runs frames for the app (Run) or for tests (Step).
+// One at a time per process. Main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/base/ThreadPool.h"
+#include "host/loop/Application.h"
+#include "host/loop/PlayerLoop.h"
+#include "host/loop/Time.h"
+#include "host/object/World.h"
+#include "host/storage/Preferences.h"
+
+namespace Host {
+
+struct EngineOptions {
+    // Empty: the defaults of Host::Folders.
+    std::string persistentFolder;
+    std::string cacheFolder;
+    std::string packagedFolder;
+    // Virtual clock: every frame lasts StepDelta() and the loop never waits.
+    bool headless = true;
+    // Frame length on the virtual clock; 0 means 1 / target frame rate (1/60 s when unset).
+    float stepDelta = 0.0f;
+    // False for tool mode: Application::IsPlaying() answers false.
+    bool playing = true;
+    int threadPoolWorkers = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running host, or null.
+    static Engine* Current();
+
+    World& world() { return *world_; }
+    PlayerLoop& loop() { return loop_; }
+    ThreadPool& pool() { return *pool_; }
+    PreferenceStore& preferences() { return *prefs_; }
+    Time::State& time() { return time_; }
+    Application::State& app() { return app_; }
+    const EngineOptions& options() const { return options_; }
+
+    // Runs one frame that lasted `unscaledDelta` real seconds.
+    void RunFrame(float unscaledDelta);
+    // Runs frames on the virtual clock (StepDelta() each, or `delta` when given).
+    void Step(int frames = 1);
+    void Step(int frames, float delta);
+    // Runs frames of StepDelta() until at least `seconds` of unscaled time have passed.
+    void StepSeconds(float seconds);
+    float StepDelta() const;
+
+    // The app's loop: frames until Application::Quit or `maxFrames` (negative: no limit); then
+    // shuts down. Returns the exit code given to Quit (0 otherwise).
+    int Run(int maxFrames = -1);
+
+    // Pause/resume and focus changes, as the platform reports them.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    // OnApplicationQuit to every component, the quitting event, every object's OnDisable and
+    // OnDestroy, the preferences saved, the pool joined. Runs once; the destructor calls it.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown_; }
+
+private:
+    EngineOptions options_;
+    Time::State time_;
+    Application::State app_;
+    PlayerLoop loop_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<ThreadPool> pool_;
+    std::unique_ptr<World> world_;
+    bool shutDown_ = false;
+};
+
+}  // namespace Host

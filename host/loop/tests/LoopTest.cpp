@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/testing/HostFixture.h"
+
+namespace {
+
+using namespace Host;
+
+struct StepCounter : Behaviour {
+    int fixed = 0;
+    int frames = 0;
+    std::vector<float> fixedDeltas;
+    void FixedUpdate() override {
+        ++fixed;
+        fixedDeltas.push_back(Time::DeltaTime());
+    }
+    void Update() override { ++frames; }
+};
+
+class LoopTest : public Testing::HostFixture {};
+
+TEST_F(LoopTest, PhysicsStepsFollowScaledTime) {
+    struct Case {
+        float fps;
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    } cases[] = {
+        {50, 1, 50, 50},    // one step a frame
+        {60, 1, 60, 50},    // 1 s of time owes 50 steps of 0.02 s
+        {30, 1, 30, 50},    // one or two a frame
+        {60, 0.5f, 120, 50},
+        {60, 0, 60, 0},     // a paused game runs none
+        {2, 1, 2, 33},      // frames longer than 1/3 s count only 1/3 s: 16 steps each (+1 rounding)
+    };
+    for (const auto& c : cases) {
+        RestartHost();
+        auto* counter = Create("c")->AddComponent<StepCounter>();
+        Time::SetTimeScale(c.timeScale);
+        Step(c.frames, 1.0f / c.fps);
+        EXPECT_NEAR(counter->fixed, c.expectedSteps, 1) << c.fps << " fps, scale " << c.timeScale;
+        EXPECT_EQ(counter->frames, c.frames);
+        for (float d : counter->fixedDeltas) EXPECT_FLOAT_EQ(d, 0.02f);
+        EXPECT_NEAR(Time::time(), std::min(1.0f / c.fps, 1.0f / 3.0f) * c.frames * c.timeScale, 1e-3);
+        EXPECT_LE(Time::FixedTime(), Time::time() + 1e-6f);
+    }
+}
+
+TEST_F(LoopTest, ClocksAndFrameCount) {
+    Time::SetTimeScale(0.5f);
+    Step(10, 0.1f);
+    EXPECT_EQ(Time::FrameCount(), 10);
+    EXPECT_NEAR(Time::time(), 0.5f, 1e-5f);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    Time::SetTargetFrameRate(30);
+    EXPECT_FLOAT_EQ(engine().StepDelta(), 1.0f / 30.0f);
+}
+
+TEST_F(LoopTest, HooksRunInPhaseAndOrder) {
+    std::vector<std::string> seen;
+    struct U : Behaviour {
+        std::vector<std::string>* seen;
+        void Update() override { seen->push_back("Update"); }
+        void LateUpdate() override { seen->push_back("LateUpdate"); }
+    };
+    auto* u = Create("u")->AddComponent<U>();
+    u->seen = &seen;
+    auto& loop = engine().loop();
+    loop.AddHook(LoopPhase::Update, HookOrder::Tweens, [&] { seen.push_back("tweens"); });
+    loop.AddHook(LoopPhase::Update, HookOrder::Routines, [&] { seen.push_back("routines"); });
+    loop.AddHook(LoopPhase::LateUpdate, 0, [&] { seen.push_back("after-frame"); });
+    loop.AddHook(LoopPhase::EndOfFrame, 0, [&] { seen.push_back("end-of-frame"); });
+    const auto id = loop.AddHook(LoopPhase::FrameStart, 0, [&] { seen.push_back("start"); });
+    Step(1, 0.001f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "Update", "routines", "tweens", "LateUpdate", "after-frame",
+                                              "end-of-frame"}));
+    EXPECT_TRUE(loop.RemoveHook(id));
+    seen.clear();
+    Step(1, 0.001f);
+    EXPECT_EQ(seen.front(), "Update");
+}
+
+TEST_F(LoopTest, RunStopsOnQuitAndShutsDown) {
+    int frames = 0;
+    engine().loop().AddHook(LoopPhase::Update, 0, [&] {
+        if (++frames == 5) Application::Quit(3);
+    });
+    bool quitting = false;
+    Application::Quitting().Add([&] { quitting = true; });
+    EXPECT_EQ(engine().Run(100), 3);
+    EXPECT_EQ(frames, 5);
+    EXPECT_TRUE(quitting);
+    EXPECT_TRUE(engine().IsShutDown());
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Host::Component and Host::Behaviour: parts of a scene object. Behaviours receive the lifecycle
+// callbacks (awake, enable, start, per frame, after frame, physics step, disable, destroy, app
+// pause, focus and quit). Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/object/Object.h"
+
+namespace Host {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    // The owner comes from the object that is adding the component, so a constructor may already
+    // use gameObject() and transform().
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    // A component's name is its object's.
+    std::string name() const override;
+    void SetName(std::string n) override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // False for the host's built-in components; true for the system's own scripts.
+    virtual bool IsScript() const { return false; }
+
+private:
+    friend class World;
+    GameObject* gameObject_;
+    bool destroying_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+
+    bool enabled() const { return enabled_; }
+    // Runs OnEnable/OnDisable at once when the object is active.
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    bool IsScript() const override { return true; }
+
+    // Components run their callbacks by ascending order, then by creation. Set per type on the
+    // World (or by a `static constexpr int ExecutionOrder` member of the type).
+    int ExecutionOrderValue() const { return executionOrder_; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool registered_ = false;
+    int executionOrder_ = 0;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace Host

@@ -1,0 +1,569 @@
+#include "host/object/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "host/base/Log.h"
+#include "host/base/TypeName.h"
+
+namespace Host {
+
+namespace {
+World* g_current = nullptr;
+
+Vector3 SafeDivide(Vector3 a, Vector3 b) {
+    return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
+}
+
+// Pre-order list of `top` and every descendant.
+std::vector<GameObject*> Subtree(GameObject* top) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{top};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        out.push_back(g);
+        const auto& kids = g->transform()->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    return out;
+}
+
+std::vector<Ref<Behaviour>> BehavioursOf(GameObject* g) {
+    std::vector<Ref<Behaviour>> out;
+    for (auto& c : g->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+    return out;
+}
+}  // namespace
+
+World* World::Current() { return g_current; }
+void World::SetCurrent(World* world) { g_current = world; }
+
+World::World() {
+    keptScene_ = new Scene("DontDestroyOnLoad", -1, nextSceneHandle_++);
+    scenes_.emplace_back(keptScene_);
+    activeScene_ = CreateScene("Untitled");
+}
+
+World::~World() {
+    DestroyAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+// --- ordering --------------------------------------------------------------------------------
+
+void World::SetExecutionOrder(std::type_index type, int order) { executionOrders_[type] = order; }
+
+void World::Register(Behaviour* b) {
+    if (b->registered_) return;
+    b->registered_ = true;
+    if (inPass_) {
+        pendingRegister_.push_back(b);
+        return;
+    }
+    const auto key = [](const Behaviour* x) { return std::make_pair(x->executionOrder_, x->sequence_); };
+    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
+                               [&](const Behaviour* a, const Behaviour* c) { return key(a) < key(c); });
+    behaviours_.insert(it, b);
+}
+
+void World::Unregister(Behaviour* b) {
+    if (!b->registered_) return;
+    b->registered_ = false;
+    std::erase(pendingRegister_, b);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it == behaviours_.end()) return;
+    if (inPass_) {
+        *it = nullptr;
+        needsCompact_ = true;
+    } else {
+        behaviours_.erase(it);
+    }
+}
+
+void World::FlushPassChanges() {
+    if (needsCompact_) {
+        std::erase(behaviours_, nullptr);
+        needsCompact_ = false;
+    }
+    auto pending = std::move(pendingRegister_);
+    pendingRegister_.clear();
+    for (Behaviour* b : pending) {
+        b->registered_ = false;
+        Register(b);
+    }
+}
+
+template <typename Fn>
+void World::Invoke(Behaviour* b, const char* method, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(TypeNameOf(typeid(e)), std::string(e.what()) + " (in " + b->TypeName() + "." + method +
+                                                  " on \"" + b->gameObject()->name() + "\")");
+    } catch (...) {
+        Log::Exception("unknown exception", std::string("(in ") + b->TypeName() + "." + method + " on \"" +
+                                                b->gameObject()->name() + "\")");
+    }
+}
+
+template <typename Fn>
+void World::RunPass(Fn&& fn) {
+    inPass_ = true;
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) fn(b);
+    }
+    inPass_ = false;
+    FlushPassChanges();
+}
+
+// --- objects ---------------------------------------------------------------------------------
+
+std::vector<Transform*>& World::RootsOf(Scene* scene) { return scene->roots_; }
+
+const std::vector<Transform*>& World::RootTransforms(Scene* scene) const { return scene->roots_; }
+
+GameObject* World::CreateGameObject(std::string name, Scene* scene) {
+    if (!scene) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
+    std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name), scene));
+    GameObject* raw = go.get();
+    objects_.push_back(std::move(go));
+    order_.push_back(raw);
+    scene->roots_.push_back(raw->transform());
+    return raw;
+}
+
+Component* World::Attach(GameObject* go, std::unique_ptr<Component> c, std::optional<int> executionOrder) {
+    Component* raw = c.get();
+    go->components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        auto it = executionOrders_.find(std::type_index(typeid(*b)));
+        b->executionOrder_ = it != executionOrders_.end() ? it->second : executionOrder.value_or(0);
+        b->sequence_ = nextSequence_++;
+        Register(b);
+        if (go->activeInHierarchy() && !go->destroying_) Activate(b);
+    }
+    return raw;
+}
+
+void World::Activate(Behaviour* b) {
+    if (batchDepth_ > 0) {
+        pendingActivation_.emplace_back(b);
+        return;
+    }
+    GameObject* go = b->gameObject();
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        Invoke(b, "Awake", [b] { b->Awake(); });
+        if (b->IsDestroyed() || b->destroying_ || go->destroying_) return;
+    }
+    if (b->enabled_ && go->activeInHierarchy()) DeliverEnable(b);
+}
+
+void World::DeliverEnable(Behaviour* b) {
+    if (b->enableDelivered_) return;
+    b->enableDelivered_ = true;
+    Invoke(b, "OnEnable", [b] { b->OnEnable(); });
+    QueueStart(b);
+}
+
+void World::DeliverDisable(Behaviour* b) {
+    if (!b->enableDelivered_) return;
+    b->enableDelivered_ = false;
+    Invoke(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void World::QueueStart(Behaviour* b) {
+    if (b->started_ || b->startQueued_) return;
+    b->startQueued_ = true;
+    startQueue_.emplace_back(b);
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto pending = std::move(pendingActivation_);
+    pendingActivation_.clear();
+    std::vector<Behaviour*> live;
+    for (auto& r : pending)
+        if (Behaviour* b = r.Get()) live.push_back(b);
+    std::stable_sort(live.begin(), live.end(), [](const Behaviour* a, const Behaviour* c) {
+        if (a->executionOrder_ != c->executionOrder_) return a->executionOrder_ < c->executionOrder_;
+        return a->sequence_ < c->sequence_;
+    });
+    std::vector<Ref<Behaviour>> refs(live.begin(), live.end());
+    for (auto& r : refs) {
+        Behaviour* b = r.Get();
+        if (b && b->gameObject()->activeInHierarchy() && !b->gameObject()->destroying_) Activate(b);
+    }
+}
+
+void World::SetEnabled(Behaviour* b, bool value) {
+    if (b->enabled_ == value) return;
+    b->enabled_ = value;
+    GameObject* go = b->gameObject();
+    if (!b->awoken_ || !go->activeInHierarchy() || go->destroying_) return;
+    if (value)
+        DeliverEnable(b);
+    else
+        DeliverDisable(b);
+}
+
+void World::SetActive(GameObject* go, bool value) {
+    if (go->activeSelf_ == value) return;
+    const bool was = go->activeInHierarchy();
+    go->activeSelf_ = value;
+    const bool now = go->activeInHierarchy();
+    if (was != now && !go->destroying_) HierarchyActivityChanged(go, now);
+}
+
+void World::HierarchyActivityChanged(GameObject* top, bool nowActive) {
+    // The objects whose activity flips: `top` and the descendants whose own flag is set.
+    std::vector<Ref<GameObject>> flipped;
+    std::vector<GameObject*> stack{top};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        flipped.emplace_back(g);
+        const auto& kids = g->transform()->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->gameObject()->activeSelf_) stack.push_back((*it)->gameObject());
+    }
+    for (auto& ref : flipped) {
+        GameObject* g = ref.Get();
+        if (!g || g->destroying_ || g->activeInHierarchy() != nowActive) continue;
+        for (auto& br : BehavioursOf(g)) {
+            Behaviour* b = br.Get();
+            if (!b || b->destroying_ || g->activeInHierarchy() != nowActive) continue;
+            if (nowActive)
+                Activate(b);
+            else
+                DeliverDisable(b);
+        }
+        if (!nowActive && ref.Get()) ObjectDeactivated.Raise(g);
+    }
+}
+
+void World::Reparent(Transform* t, Transform* newParent, bool stays) {
+    if (newParent == t->parent_) return;
+    if (newParent && newParent->IsChildOf(t)) {
+        Log::Error("Cannot make \"" + t->gameObject()->name() + "\" a child of its own descendant");
+        return;
+    }
+    GameObject* go = t->gameObject();
+    const Vector3 wp = t->position();
+    const Quaternion wr = t->rotation();
+    const Vector3 ws = t->lossyScale();
+    const bool was = go->activeInHierarchy();
+
+    auto& oldList = t->parent_ ? t->parent_->children_ : go->scene_->roots_;
+    std::erase(oldList, t);
+    t->parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(t);
+        Scene* s = newParent->gameObject()->scene_;
+        for (GameObject* g : Subtree(go)) g->scene_ = s;
+    } else {
+        go->scene_->roots_.push_back(t);
+    }
+    if (stays) {
+        t->SetPosition(wp);
+        t->SetRotation(wr);
+        t->localScale_ = newParent ? SafeDivide(ws, newParent->lossyScale()) : ws;
+    }
+    const bool now = go->activeInHierarchy();
+    if (was != now && !go->destroying_) HierarchyActivityChanged(go, now);
+}
+
+void World::MoveSibling(Transform* t, int index) {
+    auto& list = t->parent_ ? t->parent_->children_ : t->gameObject()->scene_->roots_;
+    std::erase(list, t);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, t);
+}
+
+void World::DontDestroyOnLoad(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    }
+    if (!go || !IsAlive(go)) return;
+    Transform* root = go->transform()->root();
+    GameObject* rootGo = root->gameObject();
+    if (rootGo->scene_ == keptScene_) return;
+    std::erase(rootGo->scene_->roots_, root);
+    keptScene_->roots_.push_back(root);
+    for (GameObject* g : Subtree(rootGo)) g->scene_ = keptScene_;
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(Object* obj, float delaySeconds) {
+    if (!IsAlive(obj)) return;
+    destroyQueue_.push_back({Ref<Object>(obj), now_ + std::max(0.0f, delaySeconds), delaySeconds > 0.0f});
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!IsAlive(obj)) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c) == c->gameObject()->transform()) {
+            Log::Error("Destroying the transform of \"" + c->gameObject()->name() +
+                       "\" is not allowed; destroy the object instead");
+            return;
+        }
+        DestroyComponentNow(c);
+    } else {
+        obj->MarkDestroyed();
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroying_) return;
+    c->destroying_ = true;
+    GameObject* go = c->gameObject();
+    ComponentDestroying.Raise(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        DeliverDisable(b);
+        if (b->awoken_) Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+        Unregister(b);
+    }
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    owned.reset();
+}
+
+void World::DestroyObjectNow(GameObject* top) {
+    if (top->destroying_) return;
+    const auto first = Subtree(top);
+    for (GameObject* g : first) g->destroying_ = true;
+
+    for (GameObject* g : first) {
+        for (auto& br : BehavioursOf(g)) {
+            Behaviour* b = br.Get();
+            if (!b) continue;
+            b->destroying_ = true;
+        }
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            c->destroying_ = true;
+            ComponentDestroying.Raise(c);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                DeliverDisable(b);
+                if (b->awoken_) Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+            }
+        }
+    }
+
+    // Callbacks may have moved objects; what is still under `top` goes with it.
+    auto& oldList = top->transform_->parent_ ? top->transform_->parent_->children_ : top->scene_->roots_;
+    std::erase(oldList, top->transform_);
+    top->transform_->parent_ = nullptr;
+    const auto dying = Subtree(top);
+    const std::unordered_set<GameObject*> dyingSet(dying.begin(), dying.end());
+
+    for (GameObject* g : dying) {
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+        g->MarkDestroyed();
+    }
+    std::erase_if(order_, [&](GameObject* g) { return dyingSet.count(g) != 0; });
+    std::vector<std::unique_ptr<GameObject>> owned;
+    owned.reserve(dying.size());
+    for (auto& p : objects_)
+        if (dyingSet.count(p.get())) owned.push_back(std::move(p));
+    std::erase(objects_, nullptr);
+    // Children first.
+    std::reverse(owned.begin(), owned.end());
+    owned.clear();
+}
+
+void World::ProcessDestroys(double now) {
+    now_ = now;
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) {
+            if (!p.delayed || p.due <= now + 1e-9)
+                due.push_back(std::move(p));
+            else
+                later.push_back(std::move(p));
+        }
+        destroyQueue_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due)
+            if (Object* o = p.target.Get()) DestroyImmediate(o);
+    }
+}
+
+void World::DestroyAll() {
+    for (auto& s : scenes_) {
+        auto roots = s->roots_;
+        for (Transform* t : roots) {
+            Ref<GameObject> g(t->gameObject());
+            if (g) DestroyObjectNow(g.Get());
+        }
+    }
+    destroyQueue_.clear();
+    startQueue_.clear();
+    pendingActivation_.clear();
+}
+
+// --- passes ----------------------------------------------------------------------------------
+
+void World::RunPendingStarts() {
+    for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        std::vector<Behaviour*> live;
+        for (auto& r : queue)
+            if (Behaviour* b = r.Get()) {
+                b->startQueued_ = false;
+                live.push_back(b);
+            }
+        std::stable_sort(live.begin(), live.end(), [](const Behaviour* a, const Behaviour* c) {
+            if (a->executionOrder_ != c->executionOrder_) return a->executionOrder_ < c->executionOrder_;
+            return a->sequence_ < c->sequence_;
+        });
+        std::vector<Ref<Behaviour>> refs(live.begin(), live.end());
+        for (auto& r : refs) {
+            Behaviour* b = r.Get();
+            if (!b || b->started_ || !b->enableDelivered_ || b->destroying_) continue;
+            b->started_ = true;
+            Invoke(b, "Start", [b] { b->Start(); });
+        }
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunPass([this](Behaviour* b) { Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+}
+
+void World::RunUpdate() {
+    RunPass([this](Behaviour* b) { Invoke(b, "Update", [b] { b->Update(); }); });
+}
+
+void World::RunLateUpdate() {
+    RunPass([this](Behaviour* b) { Invoke(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+}
+
+void World::BroadcastPause(bool paused) {
+    std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
+    for (auto& r : refs)
+        if (Behaviour* b = r.Get(); b && b->awoken_)
+            Invoke(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void World::BroadcastFocus(bool focused) {
+    std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
+    for (auto& r : refs)
+        if (Behaviour* b = r.Get(); b && b->awoken_)
+            Invoke(b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+}
+
+void World::BroadcastQuit() {
+    std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
+    for (auto& r : refs)
+        if (Behaviour* b = r.Get(); b && b->awoken_) Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+Scene* World::CreateScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex, nextSceneHandle_++));
+    Scene* s = scenes_.back().get();
+    if (!activeScene_) activeScene_ = s;
+    return s;
+}
+
+bool World::SetActiveScene(Scene* scene) {
+    if (!scene || scene == keptScene_ || !scene->loaded_) return false;
+    activeScene_ = scene;
+    return true;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s.get() != keptScene_ && s->name_ == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> World::Scenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s.get() != keptScene_) out.push_back(s.get());
+    return out;
+}
+
+void World::UnloadScene(Scene* scene) {
+    if (!scene || scene == keptScene_) return;
+    auto roots = scene->roots_;
+    for (Transform* t : roots) {
+        Ref<GameObject> g(t->gameObject());
+        if (g) DestroyObjectNow(g.Get());
+    }
+    scene->loaded_ = false;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& p) { return p.get() == scene; });
+    std::unique_ptr<Scene> owned = std::move(*it);
+    scenes_.erase(it);
+    if (activeScene_ == scene) {
+        activeScene_ = nullptr;
+        for (auto& s : scenes_)
+            if (s.get() != keptScene_) {
+                activeScene_ = s.get();
+                break;
+            }
+    }
+}
+
+GameObject* World::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    if (path.front() == '/') {
+        path.remove_prefix(1);
+        const auto slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (auto& s : scenes_) {
+            for (Transform* t : s->roots_) {
+                GameObject* g = t->gameObject();
+                if (g->name() != rootName || !g->activeInHierarchy()) continue;
+                if (slash == std::string_view::npos) return g;
+                if (Transform* found = t->Find(path.substr(slash + 1)); found && found->gameObject()->activeInHierarchy())
+                    return found->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    // "a/b": an object named b whose parent is named a (and so on up).
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    for (GameObject* g : order_) {
+        if (g->IsDestroyed() || !g->activeInHierarchy() || g->name() != parts.back()) continue;
+        const Transform* t = g->transform();
+        bool match = true;
+        for (int i = static_cast<int>(parts.size()) - 2; i >= 0; --i) {
+            t = t->parent();
+            if (!t || t->gameObject()->name() != parts[i]) {
+                match = false;
+                break;
+            }
+        }
+        if (match) return g;
+    }
+    return nullptr;
+}
+
+}  // namespace Host

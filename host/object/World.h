@@ -1,0 +1,173 @@
+// Host::World: owns every scene object and scene of the running host, delivers the component
+// lifecycle in a deterministic order (execution order per type, then creation), and destroys
+// objects at the end of the frame. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/base/Event.h"
+#include "host/object/GameObject.h"
+#include "host/object/Scene.h"
+
+namespace Host {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running host; null when none runs.
+    static World* Current();
+    static void SetCurrent(World* world);
+
+    // --- Objects ---------------------------------------------------------------------------
+    // A new active root object in `scene` (the active scene when null).
+    GameObject* CreateGameObject(std::string name = "New Game Object", Scene* scene = nullptr);
+
+    // Destroys an object, a component or an asset at the end of the frame, or `delaySeconds` of
+    // scaled time later. The object stays usable until then.
+    void Destroy(Object* obj, float delaySeconds = 0.0f);
+    // Destroys at once (for tools and for code that must not wait for the frame's end).
+    void DestroyImmediate(Object* obj);
+    // Keeps the object's hierarchy across scene loads.
+    void DontDestroyOnLoad(Object* obj);
+
+    // --- Scenes ----------------------------------------------------------------------------
+    Scene* CreateScene(std::string name, int buildIndex = -1);
+    Scene* ActiveScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* scene);
+    Scene* KeptScene() const { return keptScene_; }
+    Scene* FindScene(std::string_view name) const;
+    std::vector<Scene*> Scenes() const;
+    // Destroys the scene's objects at once and removes it.
+    void UnloadScene(Scene* scene);
+    const std::vector<Transform*>& RootTransforms(Scene* scene) const;
+
+    // --- Queries (stable creation order) ---------------------------------------------------
+    const std::vector<GameObject*>& AllObjects() const { return order_; }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* g : order_) {
+            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
+            for (T* t : g->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* g : order_) {
+            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
+            if (T* t = g->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    // --- Execution order -------------------------------------------------------------------
+    void SetExecutionOrder(std::type_index type, int order);
+    template <typename T>
+    void SetExecutionOrder(int order) {
+        SetExecutionOrder(std::type_index(typeid(T)), order);
+    }
+
+    // --- Activation batches ----------------------------------------------------------------
+    // While a batch is open, Awake/OnEnable of new or activated components wait; closing the last
+    // batch runs them in execution order. Scene loads and template copies build inside one.
+    void BeginBatch();
+    void EndBatch();
+    class Batch {
+    public:
+        explicit Batch(World& w) : w_(w) { w_.BeginBatch(); }
+        ~Batch() { w_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // --- Passes the player loop runs ------------------------------------------------------
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Destroys what is due at scaled time `now` (every plain deferred destroy, and delayed ones
+    // whose time has come).
+    void ProcessDestroys(double now);
+    void BroadcastPause(bool paused);
+    void BroadcastFocus(bool focused);
+    void BroadcastQuit();
+    // Shutdown: every object's OnDisable and OnDestroy, then nothing is left.
+    void DestroyAll();
+    // Sets the scaled time that delayed destroys count from.
+    void SetClock(double now) { now_ = now; }
+
+    // --- Hooks for the other host pieces -------------------------------------------------
+    // An object stopped being active in the hierarchy (routines on it end).
+    Event<GameObject*> ObjectDeactivated;
+    // A component (or, with it, its object) is about to be destroyed.
+    Event<Component*> ComponentDestroying;
+
+    // Internal: called by GameObject and Transform.
+    Component* Attach(GameObject* go, std::unique_ptr<Component> c, std::optional<int> executionOrder);
+    void SetActive(GameObject* go, bool value);
+    void SetEnabled(Behaviour* b, bool value);
+    void Reparent(Transform* t, Transform* newParent, bool worldPositionStays);
+    void MoveSibling(Transform* t, int index);
+
+private:
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+        bool delayed;
+    };
+
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void Activate(Behaviour* b);
+    void DeliverEnable(Behaviour* b);
+    void DeliverDisable(Behaviour* b);
+    void QueueStart(Behaviour* b);
+    void HierarchyActivityChanged(GameObject* top, bool nowActive);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void FlushPassChanges();
+    template <typename Fn>
+    void RunPass(Fn&& fn);
+    // Calls a lifecycle method, logging what it throws with the component and object names.
+    template <typename Fn>
+    void Invoke(Behaviour* b, const char* method, Fn&& fn);
+    std::vector<Transform*>& RootsOf(Scene* scene);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> order_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* keptScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::vector<Behaviour*> behaviours_;  // sorted by (execution order, sequence)
+    std::vector<Behaviour*> pendingRegister_;
+    bool inPass_ = false;
+    bool needsCompact_ = false;
+    std::uint64_t nextSequence_ = 1;
+
+    std::vector<Ref<Behaviour>> startQueue_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingActivation_;
+    std::vector<PendingDestroy> destroyQueue_;
+    double now_ = 0.0;
+    std::unordered_map<std::type_index, int> executionOrders_;
+};
+
+}  // namespace Host

@@ -1,0 +1,52 @@
+#include "host/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include "host/object/tests/Recorder.h"
+#include "host/testing/HostFixture.h"
+
+namespace {
+
+using namespace Host;
+using HostTest::Calls;
+using HostTest::Recorder;
+
+struct Manager : Recorder {
+    static constexpr int ExecutionOrder = -100;
+};
+
+class SceneManagerTest : public Testing::HostFixture {};
+
+TEST_F(SceneManagerTest, SingleLoadReplacesTheSceneAndKeepsKeptObjects) {
+    SceneManager::Register("Title", [](Scene&) {
+        GameObject* boot = GameObject::Create("GameBoot");
+        World::Current()->DontDestroyOnLoad(boot);
+        GameObject::Create("Logo");
+    });
+    SceneManager::Register("GameScene", [](Scene&) {
+        GameObject::Create("unit")->AddComponent<Recorder>();
+        GameObject* inactive = GameObject::Create("later");
+        inactive->SetActive(false);
+        inactive->AddComponent<Recorder>();
+        GameObject::Create("manager")->AddComponent<Manager>();
+    });
+    std::vector<std::string> loaded;
+    SceneManager::SceneLoaded().Add([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+
+    ASSERT_TRUE(SceneManager::LoadScene("Title"));
+    Ref<GameObject> logo(GameObject::Find("Logo"));
+    ASSERT_TRUE(logo);
+    ASSERT_TRUE(SceneManager::LoadScene("GameScene"));
+    EXPECT_FALSE(logo);  // the previous scene's objects went at once
+    EXPECT_NE(GameObject::Find("GameBoot"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GameScene");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Title", "GameScene"}));
+    // Managers first by execution order; the inactive object's component waits for activation.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"manager.Awake", "manager.OnEnable", "unit.Awake", "unit.OnEnable"}));
+    Calls().clear();
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_TRUE(logs().Contains("Nowhere", LogType::Error));
+}
+
+}  // namespace

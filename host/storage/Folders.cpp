@@ -1,0 +1,64 @@
+#include "host/storage/Folders.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#ifndef BRASK_CONTENT_DIR
+#define BRASK_CONTENT_DIR "content"
+#endif
+
+namespace Host {
+
+namespace {
+std::mutex g_mutex;
+std::string g_persistent, g_cache, g_packaged;
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+std::string Home() {
+    std::string h = Env("HOME");
+    return h.empty() ? std::string("/tmp") : h;
+}
+}  // namespace
+
+std::string Folders::Persistent() {
+    std::lock_guard lock(g_mutex);
+    return g_persistent.empty() ? DefaultPersistent() : g_persistent;
+}
+std::string Folders::TemporaryCache() {
+    std::lock_guard lock(g_mutex);
+    return g_cache.empty() ? DefaultTemporaryCache() : g_cache;
+}
+std::string Folders::Packaged() {
+    std::lock_guard lock(g_mutex);
+    return g_packaged.empty() ? DefaultPackaged() : g_packaged;
+}
+void Folders::SetPersistent(std::string p) {
+    std::lock_guard lock(g_mutex);
+    g_persistent = std::move(p);
+}
+void Folders::SetTemporaryCache(std::string p) {
+    std::lock_guard lock(g_mutex);
+    g_cache = std::move(p);
+}
+void Folders::SetPackaged(std::string p) {
+    std::lock_guard lock(g_mutex);
+    g_packaged = std::move(p);
+}
+
+std::string Folders::DefaultPersistent() {
+    const std::string x = Env("XDG_DATA_HOME");
+    return (x.empty() ? Home() + "/.local/share" : x) + "/brask";
+}
+std::string Folders::DefaultTemporaryCache() {
+    const std::string x = Env("XDG_CACHE_HOME");
+    return (x.empty() ? Home() + "/.cache" : x) + "/brask";
+}
+std::string Folders::DefaultPackaged() {
+    const std::string x = Env("BRASK_CONTENT_DIR");
+    return x.empty() ? std::string(BRASK_CONTENT_DIR) : x;
+}
+
+}  // namespace Host

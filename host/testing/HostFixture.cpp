@@ -1,0 +1,49 @@
+#include "host/testing/HostFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/object/Layers.h"
+#include "host/scene/SceneManager.h"
+
+namespace Host::Testing {
+
+void HostFixture::SetUp() {
+    const char* show = std::getenv("BRASK_TEST_LOG");
+    Log::SetConsoleEnabled(show && *show && *show != '0');
+    std::string pattern = (std::filesystem::temp_directory_path() / "brask-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    tempDir_ = pattern;
+    StartHost();
+}
+
+EngineOptions HostFixture::Options() const {
+    EngineOptions o;
+    o.persistentFolder = tempDir_ + "/persistent";
+    o.cacheFolder = tempDir_ + "/cache";
+    o.headless = true;
+    o.threadPoolWorkers = 2;
+    return o;
+}
+
+void HostFixture::StartHost() {
+    logs_.Attach();  // before the engine, so that start-up lines are captured too
+    engine_ = std::make_unique<Engine>(Options());
+}
+
+void HostFixture::RestartHost() {
+    engine_.reset();
+    StartHost();
+}
+
+void HostFixture::TearDown() {
+    engine_.reset();
+    logs_.Detach();
+    SceneManager::ClearBuildList();
+    Layers::ResetNames();
+    std::error_code ec;
+    if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+    Log::SetConsoleEnabled(true);
+}
+
+}  // namespace Host::Testing

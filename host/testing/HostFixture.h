@@ -1,0 +1,48 @@
+// Host::Testing::HostFixture: the base of every test that needs a running host: a fresh Engine on
+// a virtual clock with its own temporary persistent and cache folders, a log capture, and a
+// complete teardown so that nothing leaks from one test to the next. Set BRASK_TEST_LOG=1 to see
+// the engine log on the console.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/loop/Engine.h"
+#include "host/testing/LogCapture.h"
+
+namespace Host::Testing {
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options for the engine the fixture starts (override to change them).
+    virtual EngineOptions Options() const;
+
+public:
+    Engine& engine() { return *engine_; }
+    World& world() { return engine_->world(); }
+    LogCapture& logs() { return logs_; }
+    const std::string& TempDir() const { return tempDir_; }
+
+    void Step(int frames = 1) { engine_->Step(frames); }
+    void Step(int frames, float delta) { engine_->Step(frames, delta); }
+    void StepSeconds(float seconds) { engine_->StepSeconds(seconds); }
+
+    // Shuts the host down (as a quit would) and starts a new one on the same folders.
+    void RestartHost();
+
+    // A new active root object in the active scene.
+    GameObject* Create(const std::string& name = "Object") { return world().CreateGameObject(name); }
+
+private:
+    void StartHost();
+    std::string tempDir_;
+    std::unique_ptr<Engine> engine_;
+    LogCapture logs_;
+};
+
+}  // namespace Host::Testing
