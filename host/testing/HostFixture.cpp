@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/device/PlatformKind.h"
 #include "host/object/Layers.h"
 #include "host/scene/SceneManager.h"
 
@@ -41,6 +42,7 @@ void HostFixture::TearDown() {
     logs_.Detach();
     SceneManager::ClearBuildList();
     Layers::ResetNames();
+    Platform::SetKind(PlatformKind::LinuxDesktop);
     std::error_code ec;
     if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
     Log::SetConsoleEnabled(true);

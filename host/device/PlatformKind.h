@@ -1,0 +1,26 @@
+// Host::PlatformKind: which platform the system believes it runs on. The desktop kinds take the
+// system's "not on Android" paths; the Android kind makes the Android stand-ins answer. A host
+// setting that tests switch freely. Any thread.
+#pragma once
+
+#include <atomic>
+
+namespace Host {
+
+enum class PlatformKind { LinuxDesktop, Editor, Android, IPhone, WindowsPlayer };
+
+class Platform {
+public:
+    static PlatformKind Kind() { return Slot().load(); }
+    static void SetKind(PlatformKind kind) { Slot().store(kind); }
+    static bool IsAndroid() { return Kind() == PlatformKind::Android; }
+    static bool IsEditor() { return Kind() == PlatformKind::Editor; }
+
+private:
+    static std::atomic<PlatformKind>& Slot() {
+        static std::atomic<PlatformKind> kind{PlatformKind::LinuxDesktop};
+        return kind;
+    }
+};
+
+}  // namespace Host
