@@ -7,6 +7,7 @@
 
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
+#include "host/loop/LoadHooks.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 
@@ -40,12 +41,21 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     pool_ = std::make_unique<ThreadPool>(options_.threadPoolWorkers);
     world_ = std::make_unique<World>();
     World::SetCurrent(world_.get());
+
+    // Declared start-up steps: some before any scene exists, some once the first scene is built.
+    LoadHooks::Run(LoadHookPhase::BeforeFirstScene);
+    auto fired = std::make_shared<bool>(false);
+    SceneManager::SceneLoaded().Add(this, [fired](Scene*, LoadSceneMode) {
+        if (*fired) return;
+        *fired = true;
+        LoadHooks::Run(LoadHookPhase::AfterFirstScene);
+    });
 }
 
 Engine::~Engine() {
     Shutdown();
     world_.reset();
-    if (World::Current() == nullptr || World::Current() == world_.get()) World::SetCurrent(nullptr);
+    World::SetCurrent(nullptr);
     PreferenceStore::SetCurrent(nullptr);
     Application::SetCurrent(nullptr);
     Time::SetCurrent(nullptr);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/loop/LoadHooks.h"
+#include "host/scene/SceneManager.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -96,6 +98,27 @@ TEST_F(LoopTest, RunStopsOnQuitAndShutsDown) {
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(quitting);
     EXPECT_TRUE(engine().IsShutDown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoopTest, LoadHooksRunBeforeAndOnceAfterTheFirstScene) {
+    std::vector<std::string> seen;
+    Host::LoadHooks::Register(Host::LoadHookPhase::BeforeFirstScene, [&] {
+        seen.push_back(std::string("before:") + (Host::World::Current() ? "world" : "none"));
+    });
+    Host::LoadHooks::Register(Host::LoadHookPhase::AfterFirstScene, [&] {
+        seen.push_back("after:" + std::to_string(Host::World::Current()->FindObjectsOfType<Host::Transform>().size()));
+    });
+    RestartHost();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before:world"}));
+    Host::SceneManager::Register("First", [](Host::Scene&) { Host::GameObject::Create("made"); });
+    Host::SceneManager::LoadScene("First");
+    Host::SceneManager::LoadScene("First");
+    EXPECT_EQ(seen, (std::vector<std::string>{"before:world", "after:1"}));
+    Host::LoadHooks::Clear();
 }
 
 }  // namespace
