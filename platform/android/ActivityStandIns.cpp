@@ -14,7 +14,9 @@ namespace {
 constexpr std::int32_t kFlagActivityNewTask = 0x10000000;
 constexpr std::int32_t kFlagActivityClearTask = 0x00008000;
 
-Value NewIntent(IntentInfo info) { return JavaObject::Make("android.content.Intent", std::move(info)).Ref(); }
+Value NewIntent(IntentInfo info) {
+    return JavaObject::Make("android.content.Intent", std::move(info)).Ref();
+}
 
 Value SystemService(const std::string& name) {
     if (name == "vibrator") {
@@ -62,11 +64,13 @@ StandInClass PlayerActivity() {
     });
     c.Method("getSystemService", {T::String}, T::Object,
              [](const Invocation& call) { return SystemService(call.Arg<std::string>(0)); });
-    c.Method("getPackageManager", {}, T::Object,
-             [](const Invocation&) -> Value { return JavaObject::Make("android.app.ApplicationPackageManager").Ref(); });
+    c.Method("getPackageManager", {}, T::Object, [](const Invocation&) -> Value {
+        return JavaObject::Make("android.app.ApplicationPackageManager").Ref();
+    });
     c.Method("getWindowManager", {}, T::Object,
              [](const Invocation&) -> Value { return JavaObject::Make("android.view.WindowManagerImpl").Ref(); });
-    c.Method("getPackageName", {}, T::String, [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
+    c.Method("getPackageName", {}, T::String,
+             [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
     c.Method("getClass", {}, T::Class, [](const Invocation& call) -> Value { return ClassRef{call.className}; });
     c.Method("checkSelfPermission", {T::String}, T::Int, [](const Invocation& call) -> Value {
         return StandIns::Settings().grantedPermissions.contains(call.Arg<std::string>(0)) ? kPermissionGranted
@@ -193,9 +197,9 @@ StandInClass System() {
     using T = Type;
     StandInClass c("java.lang.System");
     c.Static("currentTimeMillis", {}, T::Long, [](const Invocation&) -> Value {
-        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count());
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
     });
     c.Static("exit", {T::Int}, T::Void, [](const Invocation& call) -> Value {
         StandIns::Record([&](StandInRecords& r) { r.exitCodes.push_back(call.Arg<std::int32_t>(0)); });
@@ -207,8 +211,8 @@ StandInClass System() {
 }  // namespace
 
 std::vector<StandInClass> ActivityStandInClasses() {
-    return {PlayerActivity(), PackageManager(), Intent(), ComponentName(), PendingIntent(), AlarmManager(),
-            Process(),        System()};
+    return {PlayerActivity(), PackageManager(), Intent(),  ComponentName(),
+            PendingIntent(),  AlarmManager(),   Process(), System()};
 }
 
 }  // namespace Platform::Android

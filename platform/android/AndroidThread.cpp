@@ -93,7 +93,9 @@ Worker& TheWorker() {
 
 }  // namespace
 
-void AndroidThread::Post(std::function<void()> work) { TheWorker().Post(std::move(work)); }
+void AndroidThread::Post(std::function<void()> work) {
+    TheWorker().Post(std::move(work));
+}
 
 void AndroidThread::CallProxy(ProxyRef proxy, std::string method, std::vector<Value> args) {
     if (!proxy) return;
@@ -102,10 +104,16 @@ void AndroidThread::CallProxy(ProxyRef proxy, std::string method, std::vector<Va
     });
 }
 
-void AndroidThread::WaitUntilIdle() { TheWorker().WaitUntilIdle(); }
+void AndroidThread::WaitUntilIdle() {
+    TheWorker().WaitUntilIdle();
+}
 
-void AndroidThread::Stop() { TheWorker().Stop(); }
+void AndroidThread::Stop() {
+    TheWorker().Stop();
+}
 
-int AndroidThread::Id() { return TheWorker().Id(); }
+int AndroidThread::Id() {
+    return TheWorker().Id();
+}
 
 }  // namespace Platform::Android

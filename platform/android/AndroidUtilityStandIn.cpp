@@ -43,6 +43,8 @@ StandInClass AndroidUtility() {
 
 }  // namespace
 
-std::vector<StandInClass> AndroidUtilityStandInClasses() { return {AndroidUtility()}; }
+std::vector<StandInClass> AndroidUtilityStandInClasses() {
+    return {AndroidUtility()};
+}
 
 }  // namespace Platform::Android

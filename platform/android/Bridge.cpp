@@ -117,10 +117,9 @@ void Bridge::Answer(const std::string& className, const std::string& method, Val
 
 void Bridge::Throw(const std::string& className, const std::string& method, std::string javaExceptionClass,
                    std::string message) {
-    Script(className, method, [javaExceptionClass = std::move(javaExceptionClass),
-                               message = std::move(message)](const Invocation&) -> Value {
-        throw AndroidException(javaExceptionClass, message);
-    });
+    Script(className, method,
+           [javaExceptionClass = std::move(javaExceptionClass), message = std::move(message)](
+               const Invocation&) -> Value { throw AndroidException(javaExceptionClass, message); });
 }
 
 void Bridge::Unscript(const std::string& className, const std::string& method) {

@@ -75,20 +75,32 @@ Value ToValue(T&& value) {
 template <typename R>
 constexpr std::optional<Type> TypeOf() {
     using D = std::remove_cvref_t<R>;
-    if constexpr (std::is_void_v<D>) return Type::Void;
-    else if constexpr (std::is_same_v<D, Value>) return std::nullopt;
-    else if constexpr (std::is_same_v<D, bool>) return Type::Boolean;
-    else if constexpr (std::is_integral_v<D>) return sizeof(D) <= 4 ? Type::Int : Type::Long;
-    else if constexpr (std::is_same_v<D, float>) return Type::Float;
-    else if constexpr (std::is_same_v<D, double>) return Type::Double;
+    if constexpr (std::is_void_v<D>)
+        return Type::Void;
+    else if constexpr (std::is_same_v<D, Value>)
+        return std::nullopt;
+    else if constexpr (std::is_same_v<D, bool>)
+        return Type::Boolean;
+    else if constexpr (std::is_integral_v<D>)
+        return sizeof(D) <= 4 ? Type::Int : Type::Long;
+    else if constexpr (std::is_same_v<D, float>)
+        return Type::Float;
+    else if constexpr (std::is_same_v<D, double>)
+        return Type::Double;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::optional<std::string>>)
         return Type::String;
-    else if constexpr (std::is_same_v<D, std::vector<std::int64_t>>) return Type::LongArray;
-    else if constexpr (std::is_same_v<D, std::vector<std::int32_t>>) return Type::IntArray;
-    else if constexpr (std::is_same_v<D, std::vector<std::string>>) return Type::StringArray;
-    else if constexpr (std::is_same_v<D, JavaObject>) return Type::Object;
-    else if constexpr (std::is_same_v<D, JavaClass>) return Type::Class;
-    else static_assert(detail::kAlwaysFalse<D>, "no Java type for this C++ type");
+    else if constexpr (std::is_same_v<D, std::vector<std::int64_t>>)
+        return Type::LongArray;
+    else if constexpr (std::is_same_v<D, std::vector<std::int32_t>>)
+        return Type::IntArray;
+    else if constexpr (std::is_same_v<D, std::vector<std::string>>)
+        return Type::StringArray;
+    else if constexpr (std::is_same_v<D, JavaObject>)
+        return Type::Object;
+    else if constexpr (std::is_same_v<D, JavaClass>)
+        return Type::Class;
+    else
+        static_assert(detail::kAlwaysFalse<D>, "no Java type for this C++ type");
 }
 
 // A bridge value as R. Null reads as "" for std::string, none for std::optional<std::string>, a

@@ -61,10 +61,8 @@ TEST_F(BridgeTest, ClassesAreMissingOffAndroidAndWhenMadeMissing) {
         bool missing;
         bool reachable;
     } cases[] = {
-        {PlatformKind::Android, false, true},
-        {PlatformKind::Android, true, false},
-        {PlatformKind::LinuxDesktop, false, false},
-        {PlatformKind::Editor, false, false},
+        {PlatformKind::Android, false, true},        {PlatformKind::Android, true, false},
+        {PlatformKind::LinuxDesktop, false, false},  {PlatformKind::Editor, false, false},
         {PlatformKind::WindowsPlayer, false, false},
     };
     for (const auto& c : cases) {
@@ -113,7 +111,12 @@ TEST_F(BridgeTest, UnknownMethodsWrongArgumentsAndNullHandlesRaise) {
          "java.lang.NoSuchFieldError: no static field 'MODEL' in class android.os.Build"},
         {"null handle", [&] { JavaObject().Call("cancel"); },
          "java.lang.NullPointerException: 'cancel' on a null handle"},
-        {"disposed handle", [&] { auto copy = vibrator; copy.Dispose(); copy.Call("cancel"); },
+        {"disposed handle",
+         [&] {
+             auto copy = vibrator;
+             copy.Dispose();
+             copy.Call("cancel");
+         },
          "java.lang.NullPointerException: 'cancel' on a null handle"},
     };
     for (const auto& c : cases) EXPECT_EQ(Raised(c.call), c.expected) << c.what;
@@ -193,9 +196,10 @@ TEST_F(BridgeTest, AProxyWithoutTheMethodFailsOnTheAndroidSideOnly) {
     auto listener = std::make_shared<JavaProxy>("com.vyn.sdk.core.OnSDKFinish");
     AndroidThread::CallProxy(listener, "onSdkFinish", {std::int32_t{2000}, std::string("ok"), std::string("")});
     AndroidThread::WaitUntilIdle();
-    EXPECT_TRUE(logs().Contains("java.lang.NoSuchMethodError: no method 'onSdkFinish' in interface "
-                                "com.vyn.sdk.core.OnSDKFinish",
-                                Host::LogType::Exception));
+    EXPECT_TRUE(
+        logs().Contains("java.lang.NoSuchMethodError: no method 'onSdkFinish' in interface "
+                        "com.vyn.sdk.core.OnSDKFinish",
+                        Host::LogType::Exception));
 }
 
 TEST_F(BridgeTest, TheAndroidThreadStopsWithTheHostAndStartsAgainWhenNeeded) {

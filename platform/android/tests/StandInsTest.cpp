@@ -162,11 +162,11 @@ TEST_F(StandInsTest, PermissionRequestsFollowTheScriptedAnswers) {
 TEST_F(StandInsTest, RestartAndQuitAreRecordedNotPerformed) {
     auto activity = Activity();
     const auto packageName = activity.Call<std::string>("getPackageName");
-    auto launch = activity.Call<JavaObject>("getPackageManager").Call<JavaObject>("getLaunchIntentForPackage",
-                                                                                  packageName);
+    auto launch =
+        activity.Call<JavaObject>("getPackageManager").Call<JavaObject>("getLaunchIntentForPackage", packageName);
     launch.Call<JavaObject>("setFlags", 0x20000000);
-    auto pending = JavaClass("android.app.PendingIntent")
-                       .CallStatic<JavaObject>("getActivity", activity, 0, launch, 0x8000000);
+    auto pending =
+        JavaClass("android.app.PendingIntent").CallStatic<JavaObject>("getActivity", activity, 0, launch, 0x8000000);
     const auto now = JavaClass("java.lang.System").CallStatic<std::int64_t>("currentTimeMillis");
     activity.Call<JavaObject>("getSystemService", "alarm").Call("set", 1, now + 1000, pending);
     activity.Call("finish");
