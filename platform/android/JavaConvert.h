@@ -153,12 +153,20 @@ std::vector<Value> ToValues(Args&&... args) {
     return values;
 }
 
+namespace detail {
+// One typed call: the result converted to R (nothing for void).
+template <typename R, typename... Args>
+R CallAs(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
+         Args&&... args) {
+    Value result = Invoke(kind, className, method, self, ToValues(std::forward<Args>(args)...), TypeOf<R>());
+    if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
+}
+}  // namespace detail
+
 template <typename R, typename... Args>
 R JavaClass::CallStatic(const std::string& method, Args&&... args) const {
     if (IsNull()) detail::ThrowNullHandle(method);
-    Value result = detail::Invoke(detail::CallKind::Static, name_, method, nullptr,
-                                  ToValues(std::forward<Args>(args)...), TypeOf<R>());
-    if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
+    return detail::CallAs<R>(detail::CallKind::Static, name_, method, nullptr, std::forward<Args>(args)...);
 }
 
 template <typename T>
@@ -169,24 +177,22 @@ T JavaClass::GetStatic(const std::string& field) const {
 
 template <typename... Args>
 JavaObject::JavaObject(const std::string& className, Args&&... args)
-    : object_(FromValue<JavaObject>(detail::Invoke(detail::CallKind::Constructor, className, "<init>", nullptr,
-                                                   ToValues(std::forward<Args>(args)...), std::nullopt))
+    : object_(detail::CallAs<JavaObject>(detail::CallKind::Constructor, className, "<init>", nullptr,
+                                         std::forward<Args>(args)...)
                   .Ref()) {}
 
 template <typename R, typename... Args>
 R JavaObject::Call(const std::string& method, Args&&... args) const {
     if (IsNull()) detail::ThrowNullHandle(method);
-    Value result = detail::Invoke(detail::CallKind::Instance, object_->className, method, object_,
-                                  ToValues(std::forward<Args>(args)...), TypeOf<R>());
-    if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
+    return detail::CallAs<R>(detail::CallKind::Instance, object_->className, method, object_,
+                             std::forward<Args>(args)...);
 }
 
 template <typename R, typename... Args>
 R JavaObject::CallStatic(const std::string& method, Args&&... args) const {
     if (IsNull()) detail::ThrowNullHandle(method);
-    Value result = detail::Invoke(detail::CallKind::Static, object_->className, method, nullptr,
-                                  ToValues(std::forward<Args>(args)...), TypeOf<R>());
-    if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
+    return detail::CallAs<R>(detail::CallKind::Static, object_->className, method, nullptr,
+                             std::forward<Args>(args)...);
 }
 
 template <typename T>

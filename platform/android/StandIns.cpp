@@ -18,44 +18,42 @@ State& TheState() {
     return state;
 }
 
+// Runs `use` on the state under its lock.
+template <typename F>
+auto Locked(F&& use) {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return use(state);
+}
+
 }  // namespace
 
 void StandIns::Configure(const std::function<void(StandInSettings&)>& edit) {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    edit(state.settings);
+    Locked([&](State& s) { edit(s.settings); });
 }
 
 StandInSettings StandIns::Settings() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    return state.settings;
+    return Locked([](State& s) { return s.settings; });
 }
 
 StandInRecords StandIns::Records() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    return state.records;
+    return Locked([](State& s) { return s.records; });
 }
 
 void StandIns::Record(const std::function<void(StandInRecords&)>& add) {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    add(state.records);
+    Locked([&](State& s) { add(s.records); });
 }
 
 JavaObject StandIns::CurrentActivity() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    return state.activity;
+    return Locked([](State& s) { return s.activity; });
 }
 
 void StandIns::Reset() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    state.settings = {};
-    state.records = {};
-    state.activity = JavaObject::Make(kPlayerActivityClass);
+    Locked([](State& s) {
+        s.settings = {};
+        s.records = {};
+        s.activity = JavaObject::Make(kPlayerActivityClass);
+    });
 }
 
 }  // namespace Platform::Android
