@@ -17,7 +17,8 @@ public:
     static void Post(std::function<void()> work);
     // Invokes `method` of `proxy` on the Android thread (a null proxy is skipped).
     static void CallProxy(ProxyRef proxy, std::string method, std::vector<Value> args);
-    // Blocks until everything posted so far has run (tests, before they step the loop).
+    // Blocks until everything posted so far has run (tests, before they step the loop). Not from
+    // the Android thread itself.
     static void WaitUntilIdle();
     // Stops the thread after the work in hand and joins it; work posted later starts it again.
     static void Stop();
