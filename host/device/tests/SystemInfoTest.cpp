@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cstdlib>
 #include <set>
 
 #include "host/device/AppInfo.h"
@@ -31,7 +31,21 @@ protected:
     }
 };
 
-bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
+bool IsNumber(const std::string& text) {
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+// `pattern` holds 'x' for a lower-case hex digit; other characters must match as they are.
+bool MatchesHex(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hex = (text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f');
+        if (pattern[i] == 'x' ? !hex : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
 
 TEST_F(SystemInfoTest, RealValuesOfThisMachineAreSane) {
     EXPECT_GE(SystemInfo::ProcessorCount(), 1);
@@ -62,7 +76,7 @@ TEST_F(SystemInfoTest, RealValuesOfThisMachineAreSane) {
 
 TEST_F(SystemInfoTest, DeviceIdIsStableAndNeverTheMachineId) {
     const std::string id = SystemInfo::DeviceUniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{40}"))) << id;
+    EXPECT_TRUE(MatchesHex(id, std::string(40, 'x'))) << id;
     EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
     const auto machineId = ReadWholeFile("/etc/machine-id");
     if (machineId && machineId->size() > 8) {
@@ -72,7 +86,7 @@ TEST_F(SystemInfoTest, DeviceIdIsStableAndNeverTheMachineId) {
     // Without a machine id, an id generated once is kept in the persistent folder.
     SystemInfoOverride noMachineId({.fileRoot = FakeRoot({})});
     const std::string generated = SystemInfo::DeviceUniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(generated, std::regex("[0-9a-f]{40}")));
+    EXPECT_TRUE(MatchesHex(generated, std::string(40, 'x')));
     EXPECT_NE(generated, id);
     RestartHost();
     EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), generated);
@@ -186,9 +200,11 @@ TEST(GuidTest, NewGuidsAreRandomVersion4InBothForms) {
         const Guid g = Guid::NewGuid();
         const std::string n = g.ToStringN();
         const std::string d = g.ToStringD();
-        EXPECT_TRUE(std::regex_match(n, std::regex("[0-9a-f]{12}4[0-9a-f]{3}[89ab][0-9a-f]{15}"))) << n;
-        EXPECT_TRUE(std::regex_match(d, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << d;
-        EXPECT_EQ(std::regex_replace(d, std::regex("-"), ""), n);
+        EXPECT_TRUE(MatchesHex(d, "xxxxxxxx-xxxx-4xxx-xxxx-xxxxxxxxxxxx")) << d;
+        EXPECT_NE(std::string("89ab").find(d[19]), std::string::npos) << d;  // the RFC 4122 variant
+        std::string withoutHyphens = d;
+        std::erase(withoutHyphens, '-');
+        EXPECT_EQ(withoutHyphens, n);
         seen.insert(n);
     }
     EXPECT_EQ(seen.size(), 100u);
