@@ -10,7 +10,9 @@
 #include <fstream>
 #include <mutex>
 
+#include "host/base/AsciiText.h"
 #include "host/device/Guid.h"
+#include "host/device/LockedValue.h"
 #include "host/device/PlatformKind.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
@@ -19,18 +21,15 @@ namespace Host {
 
 namespace {
 
-std::mutex g_mutex;
-SystemInfoValues g_overrides;
+LockedValue<SystemInfoValues> g_overrides;
 
 template <typename T>
 std::optional<T> Overridden(std::optional<T> SystemInfoValues::*field) {
-    std::lock_guard lock(g_mutex);
-    return g_overrides.*field;
+    return g_overrides.Read([field](const SystemInfoValues& v) { return v.*field; });
 }
 
 std::string Root() {
-    std::lock_guard lock(g_mutex);
-    return g_overrides.fileRoot.value_or("");
+    return Overridden(&SystemInfoValues::fileRoot).value_or("");
 }
 
 // Kernel files report a size of 0, so they are read to their end, at most `maxBytes`.
@@ -47,13 +46,12 @@ std::optional<std::string> ReadKernelFile(const std::string& path, std::size_t m
 }
 
 std::string Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\0'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return std::string(text);
+    return std::string(TrimAscii(text));
 }
 
-std::string FirstLine(const std::string& text) { return Trim(std::string_view(text).substr(0, text.find('\n'))); }
+std::string FirstLine(const std::string& text) {
+    return Trim(std::string_view(text).substr(0, text.find('\n')));
+}
 
 // "key : value" lines (cpuinfo, meminfo, smaps_rollup, os-release with '=').
 struct Entry {
@@ -75,12 +73,6 @@ std::vector<Entry> Entries(const std::string& text, char separator) {
     return entries;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
     T value{};
@@ -90,7 +82,9 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-std::vector<Entry> CpuInfo() { return Entries(ReadKernelFile("/proc/cpuinfo").value_or(""), ':'); }
+std::vector<Entry> CpuInfo() {
+    return Entries(ReadKernelFile("/proc/cpuinfo").value_or(""), ':');
+}
 
 // A "<name>: <number> kB" value of a /proc file, in kB.
 std::optional<std::int64_t> KilobyteValue(const std::string& path, std::string_view name) {
@@ -140,25 +134,24 @@ std::string HashedDeviceId(const std::string& source) {
 }  // namespace
 
 SystemInfoValues SystemInfo::Overrides() {
-    std::lock_guard lock(g_mutex);
-    return g_overrides;
+    return g_overrides.Get();
 }
-
 void SystemInfo::SetOverrides(SystemInfoValues values) {
-    std::lock_guard lock(g_mutex);
-    g_overrides = std::move(values);
+    g_overrides.Set(std::move(values));
 }
 
 int SystemInfo::ProcessorCount() {
     if (auto v = Overridden(&SystemInfoValues::processorCount)) return *v;
     const auto entries = CpuInfo();
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.key == "processor"; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.key == "processor"; }));
 }
 
 int SystemInfo::ProcessorFrequency() {
     if (auto v = Overridden(&SystemInfoValues::processorFrequency)) return *v;
     if (auto text = ReadKernelFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")) {
-        if (auto khz = ParseNumber<std::int64_t>(FirstLine(*text)); khz && *khz > 0) return static_cast<int>(*khz / 1000);
+        if (auto khz = ParseNumber<std::int64_t>(FirstLine(*text)); khz && *khz > 0)
+            return static_cast<int>(*khz / 1000);
     }
     for (const auto& e : CpuInfo()) {
         if (e.key != "cpu MHz") continue;
@@ -174,15 +167,21 @@ std::string SystemInfo::ProcessorType() {
     std::string processor;
     for (const auto& e : entries) {
         if (e.key == "model name" && !e.value.empty()) return e.value;
-        if (EqualsIgnoreCase(e.key, "Hardware")) hardware = e.value;
+        if (EqualsIgnoreAsciiCase(e.key, "Hardware")) hardware = e.value;
         if (e.key == "Processor" && processor.empty()) processor = e.value;
     }
     return hardware.empty() ? processor : hardware;
 }
 
-std::string SystemInfo::GraphicsDeviceName() { return Overridden(&SystemInfoValues::graphicsDeviceName).value_or(""); }
-std::string SystemInfo::GraphicsDeviceVendor() { return Overridden(&SystemInfoValues::graphicsDeviceVendor).value_or(""); }
-int SystemInfo::GraphicsMemorySize() { return Overridden(&SystemInfoValues::graphicsMemorySize).value_or(0); }
+std::string SystemInfo::GraphicsDeviceName() {
+    return Overridden(&SystemInfoValues::graphicsDeviceName).value_or("");
+}
+std::string SystemInfo::GraphicsDeviceVendor() {
+    return Overridden(&SystemInfoValues::graphicsDeviceVendor).value_or("");
+}
+int SystemInfo::GraphicsMemorySize() {
+    return Overridden(&SystemInfoValues::graphicsMemorySize).value_or(0);
+}
 
 int SystemInfo::SystemMemorySize() {
     if (auto v = Overridden(&SystemInfoValues::systemMemorySize)) return *v;
@@ -217,7 +216,8 @@ double SystemInfo::BatteryTemperature() {
     for (const auto& supply : supplies) {
         if (FirstLine(ReadKernelFile(supply + "/type").value_or("")) != "Battery") continue;
         // Tenths of a degree.
-        if (auto tenths = ParseNumber<double>(FirstLine(ReadKernelFile(supply + "/temp").value_or("")))) return *tenths / 10.0;
+        if (auto tenths = ParseNumber<double>(FirstLine(ReadKernelFile(supply + "/temp").value_or(""))))
+            return *tenths / 10.0;
     }
     return -1.0;
 }
@@ -262,7 +262,9 @@ std::string SystemInfo::OperatingSystem() {
     return text;
 }
 
-std::string SystemInfo::PlatformName() { return PlatformKindName(Platform::Kind()); }
+std::string SystemInfo::PlatformName() {
+    return PlatformKindName(Platform::Kind());
+}
 
 std::string SystemInfo::DeviceUniqueIdentifier() {
     if (auto v = Overridden(&SystemInfoValues::deviceUniqueIdentifier)) return *v;

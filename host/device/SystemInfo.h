@@ -17,8 +17,8 @@ struct SystemInfoValues {
     std::optional<std::string> processorType{};
     std::optional<std::string> graphicsDeviceName{};
     std::optional<std::string> graphicsDeviceVendor{};
-    std::optional<int> graphicsMemorySize{};  // MB
-    std::optional<int> systemMemorySize{};    // MB
+    std::optional<int> graphicsMemorySize{};        // MB
+    std::optional<int> systemMemorySize{};          // MB
     std::optional<std::int64_t> totalMemory{};      // MiB
     std::optional<std::int64_t> availableMemory{};  // MiB
     std::optional<int> appPrivateDirtyMemory{};     // MiB

@@ -31,6 +31,8 @@ SystemInfoOverride::SystemInfoOverride(const SystemInfoValues& values) : previou
     SystemInfo::SetOverrides(std::move(merged));
 }
 
-SystemInfoOverride::~SystemInfoOverride() { SystemInfo::SetOverrides(std::move(previous_)); }
+SystemInfoOverride::~SystemInfoOverride() {
+    SystemInfo::SetOverrides(std::move(previous_));
+}
 
 }  // namespace Host

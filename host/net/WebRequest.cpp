@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/base/AsciiText.h"
 #include "host/base/Log.h"
 #include "host/loop/Time.h"
 #include "host/net/WebRequestService.h"
@@ -26,12 +27,6 @@ std::string FormEscape(std::string_view text) {
         }
     }
     return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 float Fraction(std::uint64_t now, std::uint64_t total) {
@@ -68,7 +63,8 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
     return request;
 }
 
-std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::span<const std::uint8_t> body, std::string contentType) {
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::span<const std::uint8_t> body,
+                                             std::string contentType) {
     return Post(std::move(url), std::string(body.begin(), body.end()), std::move(contentType));
 }
 
@@ -90,7 +86,8 @@ std::unique_ptr<WebRequest> WebRequest::GetToFile(std::string url, std::string p
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (sent_) return;
     auto& headers = transfer_->requestHeaders;
-    auto it = std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
+    auto it = std::find_if(headers.begin(), headers.end(),
+                           [&](const auto& h) { return EqualsIgnoreAsciiCase(h.first, name); });
     if (it != headers.end()) {
         it->second = std::move(value);
     } else {
@@ -108,13 +105,17 @@ void WebRequest::SetDownloadFile(std::string path) {
     if (!sent_) transfer_->filePath = std::move(path);
 }
 
-void WebRequest::SetTimeout(int seconds) { timeoutSeconds_ = std::max(0, seconds); }
+void WebRequest::SetTimeout(int seconds) {
+    timeoutSeconds_ = std::max(0, seconds);
+}
 
 void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     if (!sent_) transfer_->maxBodyBytes = bytes;
 }
 
-void WebRequest::SetCompleted(Completed callback) { completed_ = std::move(callback); }
+void WebRequest::SetCompleted(Completed callback) {
+    completed_ = std::move(callback);
+}
 
 void WebRequest::Send() {
     if (sent_) {
@@ -183,14 +184,18 @@ void WebRequest::OnFrameStart(double now) {
     }
 }
 
-bool WebRequest::IsDone() const { return Publish(); }
+bool WebRequest::IsDone() const {
+    return Publish();
+}
 
 WebRequestState WebRequest::State() const {
     Publish();
     return state_;
 }
 
-bool WebRequest::IsSuccess() const { return State() == WebRequestState::Finished && responseCode_ < 400; }
+bool WebRequest::IsSuccess() const {
+    return State() == WebRequestState::Finished && responseCode_ < 400;
+}
 
 long WebRequest::ResponseCode() const {
     Publish();
@@ -225,7 +230,7 @@ const WebHeaders& WebRequest::ResponseHeaders() const {
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     Publish();
     for (auto it = headers_.rbegin(); it != headers_.rend(); ++it) {
-        if (EqualsIgnoreCase(it->first, name)) return it->second;
+        if (EqualsIgnoreAsciiCase(it->first, name)) return it->second;
     }
     return std::nullopt;
 }
@@ -240,7 +245,11 @@ float WebRequest::UploadProgress() const {
     return Fraction(transfer_->uploaded.load(), transfer_->uploadTotal.load());
 }
 
-std::uint64_t WebRequest::DownloadedBytes() const { return transfer_->downloaded.load(); }
-std::uint64_t WebRequest::UploadedBytes() const { return transfer_->uploaded.load(); }
+std::uint64_t WebRequest::DownloadedBytes() const {
+    return transfer_->downloaded.load();
+}
+std::uint64_t WebRequest::UploadedBytes() const {
+    return transfer_->uploaded.load();
+}
 
 }  // namespace Host

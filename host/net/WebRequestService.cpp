@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "host/base/AsciiText.h"
 #include "host/base/Log.h"
 #include "host/loop/Engine.h"
 
@@ -19,12 +20,6 @@ Engine* g_owner = nullptr;
 
 // Response headers beyond this many bytes fail the request.
 constexpr std::size_t kMaxHeaderBytes = 256u << 10;
-
-std::string TrimLine(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return std::string(s);
-}
 
 }  // namespace
 
@@ -71,15 +66,16 @@ struct WebRequestService::Active {
         a.headerBytes += bytes;
         if (a.headerBytes > kMaxHeaderBytes) return 0;
         WebTransfer& t = *a.transfer;
-        const std::string line = TrimLine(std::string_view(data, bytes));
+        const std::string line(TrimAscii(std::string_view(data, bytes)));
         if (line.rfind("HTTP/", 0) == 0) {
             // A new response (after a redirect or an interim 100): only the last one counts.
             t.responseHeaders.clear();
             t.statusLine = line;
             const auto codeEnd = line.find(' ', line.find(' ') + 1);
-            t.statusMessage = codeEnd == std::string::npos ? "" : TrimLine(std::string_view(line).substr(codeEnd + 1));
+            t.statusMessage = codeEnd == std::string::npos ? "" : TrimAscii(std::string_view(line).substr(codeEnd + 1));
         } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
-            t.responseHeaders.emplace_back(line.substr(0, colon), TrimLine(std::string_view(line).substr(colon + 1)));
+            t.responseHeaders.emplace_back(line.substr(0, colon),
+                                           std::string(TrimAscii(std::string_view(line).substr(colon + 1))));
         }
         return bytes;
     }
@@ -169,7 +165,8 @@ struct WebRequestService::Active {
             t.error = "Cannot write " + partPath;
         } else if (code != CURLE_OK) {
             t.state = code == CURLE_OPERATION_TIMEDOUT ? WebRequestState::ConnectionTimedOut : WebRequestState::Error;
-            t.error = errorBuffer[0] ? std::string(curl_easy_strerror(code)) + ": " + errorBuffer : curl_easy_strerror(code);
+            t.error =
+                errorBuffer[0] ? std::string(curl_easy_strerror(code)) + ": " + errorBuffer : curl_easy_strerror(code);
         } else {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

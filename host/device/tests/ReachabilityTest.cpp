@@ -22,9 +22,9 @@ TEST_F(ReachabilityTest, SwitchesBetweenFrames) {
     Reachability::Set(NetworkReachability::ReachableViaCarrierDataNetwork);
     Step(2);
     EXPECT_EQ(probe->seen, (std::vector<NetworkReachability>{NetworkReachability::ReachableViaLocalAreaNetwork,
-                                                               NetworkReachability::NotReachable,
-                                                               NetworkReachability::ReachableViaCarrierDataNetwork,
-                                                               NetworkReachability::ReachableViaCarrierDataNetwork}));
+                                                             NetworkReachability::NotReachable,
+                                                             NetworkReachability::ReachableViaCarrierDataNetwork,
+                                                             NetworkReachability::ReachableViaCarrierDataNetwork}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <set>
 
 #include "host/device/AppInfo.h"
@@ -93,27 +93,28 @@ TEST_F(SystemInfoTest, DeviceIdIsStableAndNeverTheMachineId) {
 }
 
 TEST_F(SystemInfoTest, ReadsTheKernelFiles) {
-    SystemInfoOverride fake({.fileRoot = FakeRoot({
-                                 {"/proc/cpuinfo",
-                                  "processor\t: 0\nHardware\t: Old SoC\nprocessor\t: 1\nprocessor\t: 2\n"
-                                  "processor\t: 3\nHardware\t: Qualcomm Technologies, Inc SM8150\ncpu MHz\t: 1800.6\n"},
-                                 {"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "2841600\n"},
-                                 {"/proc/meminfo", "MemTotal:        3891200 kB\nMemFree: 1 kB\nMemAvailable:    1048576 kB\n"},
-                                 {"/proc/self/smaps_rollup", "Rss: 9000 kB\nPrivate_Dirty:     20480 kB\n"},
-                                 {"/sys/class/thermal/thermal_zone10/temp", "51000\n"},
-                                 {"/sys/class/thermal/thermal_zone2/temp", "0.045\n"},
-                                 {"/sys/class/thermal/thermal_zone1/temp", "\n"},
-                                 {"/sys/class/thermal/thermal_zone0/temp", "38000\nignored\n"},
-                                 {"/sys/class/thermal/cooling_device0/temp", "1\n"},
-                                 {"/sys/class/power_supply/AC/type", "Mains\n"},
-                                 {"/sys/class/power_supply/AC/temp", "999\n"},
-                                 {"/sys/class/power_supply/battery/type", "Battery\n"},
-                                 {"/sys/class/power_supply/battery/temp", "312\n"},
-                                 {"/sys/firmware/devicetree/base/model", std::string("Pixel 4", 7) + '\0'},
-                                 {"/proc/sys/kernel/hostname", "phone\n"},
-                                 {"/proc/sys/kernel/osrelease", "4.14.190\n"},
-                                 {"/etc/os-release", "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12\"\n"},
-                             })});
+    SystemInfoOverride fake(
+        {.fileRoot = FakeRoot({
+             {"/proc/cpuinfo",
+              "processor\t: 0\nHardware\t: Old SoC\nprocessor\t: 1\nprocessor\t: 2\n"
+              "processor\t: 3\nHardware\t: Qualcomm Technologies, Inc SM8150\ncpu MHz\t: 1800.6\n"},
+             {"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "2841600\n"},
+             {"/proc/meminfo", "MemTotal:        3891200 kB\nMemFree: 1 kB\nMemAvailable:    1048576 kB\n"},
+             {"/proc/self/smaps_rollup", "Rss: 9000 kB\nPrivate_Dirty:     20480 kB\n"},
+             {"/sys/class/thermal/thermal_zone10/temp", "51000\n"},
+             {"/sys/class/thermal/thermal_zone2/temp", "0.045\n"},
+             {"/sys/class/thermal/thermal_zone1/temp", "\n"},
+             {"/sys/class/thermal/thermal_zone0/temp", "38000\nignored\n"},
+             {"/sys/class/thermal/cooling_device0/temp", "1\n"},
+             {"/sys/class/power_supply/AC/type", "Mains\n"},
+             {"/sys/class/power_supply/AC/temp", "999\n"},
+             {"/sys/class/power_supply/battery/type", "Battery\n"},
+             {"/sys/class/power_supply/battery/temp", "312\n"},
+             {"/sys/firmware/devicetree/base/model", std::string("Pixel 4", 7) + '\0'},
+             {"/proc/sys/kernel/hostname", "phone\n"},
+             {"/proc/sys/kernel/osrelease", "4.14.190\n"},
+             {"/etc/os-release", "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12\"\n"},
+         })});
     EXPECT_EQ(SystemInfo::ProcessorCount(), 4);
     EXPECT_EQ(SystemInfo::ProcessorFrequency(), 2841);
     EXPECT_EQ(SystemInfo::ProcessorType(), "Qualcomm Technologies, Inc SM8150");  // the last Hardware line
@@ -187,7 +188,8 @@ TEST_F(SystemInfoTest, AppInfoHasDefaultsUntilTheAppSetsIt) {
     EXPECT_FALSE(AppInfo::Identifier().empty());
     EXPECT_FALSE(AppInfo::Version().empty());
     EXPECT_EQ(AppInfo::Is64Bit(), sizeof(void*) == 8);
-    AppInfo::Set({.identifier = "com.example.game", .version = "1.2.3", .productName = "Game", .developmentBuild = false});
+    AppInfo::Set(
+        {.identifier = "com.example.game", .version = "1.2.3", .productName = "Game", .developmentBuild = false});
     EXPECT_EQ(AppInfo::Identifier(), "com.example.game");
     EXPECT_EQ(AppInfo::Version(), "1.2.3");
     EXPECT_EQ(AppInfo::ProductName(), "Game");

@@ -80,14 +80,17 @@ TEST_F(WebRequestTest, GetAndPostTextAndBytes) {
         std::string contentType;  // as the server received it
     } cases[] = {
         {"get text", [&] { return WebRequest::Get(Url("/text")); }, 200, "hello, world", ""},
-        {"post text", [&] { return WebRequest::Post(Url("/echo"), "{\"a\":1}", "application/json"); }, 201,
-         "{\"a\":1}", "application/json"},
+        {"post text", [&] { return WebRequest::Post(Url("/echo"), "{\"a\":1}", "application/json"); }, 201, "{\"a\":1}",
+         "application/json"},
         {"post bytes", [&] { return WebRequest::Post(Url("/echo"), std::span<const std::uint8_t>(raw)); }, 201, bytes,
          "application/octet-stream"},
         {"post a large body", [&] { return WebRequest::Post(Url("/echo"), bigBody, "text/plain"); }, 201, bigBody,
          "text/plain"},
-        {"post a form", [&] { return WebRequest::PostForm(Url("/form"), {{"name", "a b&c=d"}, {"note", "é+%"}}); }, 200,
-         "a b&c=d|é+%", ""},
+        {"post a form",
+         [&] {
+             return WebRequest::PostForm(Url("/form"), {{"name", "a b&c=d"}, {"note", "é+%"}});
+         },
+         200, "a b&c=d|é+%", ""},
         {"get bytes", [&] { return WebRequest::Get(Url("/big")); }, 200, bigBody, ""},
     };
     for (const auto& c : cases) {
@@ -138,10 +141,12 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     auto tooLarge = WebRequest::Get(Url("/big"));
     tooLarge->SetMaxBodyBytes(1000);
     auto badScheme = WebRequest::Get("file:///etc/hostname");
-    for (auto* r : {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
+    for (auto* r :
+         {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
         r->Send();
     }
-    for (auto* r : {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
+    for (auto* r :
+         {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
         ASSERT_TRUE(StepUntilDone(*r)) << r->Url();
         EXPECT_FALSE(r->IsSuccess()) << r->Url();
         EXPECT_FALSE(r->Error().empty()) << r->Url();
