@@ -1,12 +1,14 @@
 // Host::Testing::LoopbackServer: a real HTTP server on 127.0.0.1 and an ephemeral port for tests
 // of web requests. Register routes, Start, send requests; the destructor releases held routes,
-// stops the server and joins its threads. Routes run on the server's own threads.
+// stops the server and joins its threads. Routes run on the server's own threads. The TLS kind
+// serves a freshly made self-signed certificate for 127.0.0.1, which no client should trust.
 #pragma once
 
 #include <httplib.h>
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,13 +18,15 @@ namespace Host::Testing {
 
 class LoopbackServer {
 public:
-    LoopbackServer();
+    enum class Kind { Http, SelfSignedTls };
+
+    explicit LoopbackServer(Kind kind = Kind::Http);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     // Routes are registered on this before Start.
-    httplib::Server& Routes() { return server_; }
+    httplib::Server& Routes() { return *server_; }
     // A GET route that sends `body` (with its full Content-Length) up to byte `heldAfter`, then
     // holds the rest back until Release: a slow server for time-outs, aborts and progress.
     void AddHeldRoute(const std::string& path, std::string body, std::size_t heldAfter);
@@ -32,7 +36,7 @@ public:
     // Binds and starts serving; false when no port could be bound.
     bool Start();
     int Port() const { return port_; }
-    // "http://127.0.0.1:<port><path>".
+    // "http://127.0.0.1:<port><path>" (https for the TLS kind).
     std::string Url(std::string_view path) const;
 
     // `size` bytes of a repeating, position-dependent pattern.
@@ -41,7 +45,8 @@ public:
     static int ClosedPort();
 
 private:
-    httplib::Server server_;
+    Kind kind_;
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -263,6 +264,26 @@ TEST_F(WebRequestTest, CompletionCallbackRunsOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(request, nullptr);
     Step(3);
     EXPECT_EQ(calls, 1);
+}
+
+// Certificates are always checked: a server whose certificate nobody vouches for gets no request,
+// even when its address matches.
+TEST_F(WebRequestTest, UntrustedCertificatesAreRefused) {
+    Testing::LoopbackServer tls(Testing::LoopbackServer::Kind::SelfSignedTls);
+    std::atomic<int> served{0};
+    tls.Routes().Post("/secret", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("secret", "text/plain");
+    });
+    ASSERT_TRUE(tls.Start());
+    auto request = WebRequest::Post(tls.Url("/secret"), "token=1", "application/x-www-form-urlencoded");
+    request->Send();
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->State(), WebRequestState::Error);
+    EXPECT_EQ(request->ResponseCode(), 0);
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_NE(request->Error().find("self-signed"), std::string::npos) << request->Error();
+    EXPECT_EQ(served.load(), 0);
 }
 
 }  // namespace
