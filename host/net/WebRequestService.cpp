@@ -1,9 +1,12 @@
 #include "host/net/WebRequestService.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -96,7 +99,7 @@ struct WebRequestService::Active {
             partPath = t.filePath + ".part";
             file = std::fopen(partPath.c_str(), "wb");
             if (!file) {
-                error = "Cannot write " + partPath;
+                error = "Cannot write " + partPath + ": " + std::strerror(errno);
                 return false;
             }
         }
@@ -176,16 +179,19 @@ struct WebRequestService::Active {
         }
         if (t.state != WebRequestState::Finished) t.responseBody.clear();
         if (file) {
-            const bool flushed = std::fclose(file) == 0;
+            // A download that is kept reaches the disk before it takes the target's name.
+            const bool keep = t.state == WebRequestState::Finished && t.error.empty();
+            bool flushed = !keep || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);
+            flushed = std::fclose(file) == 0 && flushed;
             file = nullptr;
             std::error_code ec;
-            if (t.state == WebRequestState::Finished && t.error.empty() && flushed) {
+            if (keep && flushed) {
                 std::filesystem::rename(partPath, t.filePath, ec);
                 if (ec) {
                     t.state = WebRequestState::Error;
                     t.error = "Cannot move " + partPath + " to " + t.filePath + ": " + ec.message();
                 }
-            } else if (t.state == WebRequestState::Finished && t.error.empty()) {
+            } else if (keep) {
                 t.state = WebRequestState::Error;
                 t.error = "Cannot write " + partPath;
             }
