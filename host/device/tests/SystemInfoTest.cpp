@@ -97,7 +97,7 @@ TEST_F(SystemInfoTest, ReadsTheKernelFiles) {
         {.fileRoot = FakeRoot({
              {"/proc/cpuinfo",
               "processor\t: 0\nHardware\t: Old SoC\nprocessor\t: 1\nprocessor\t: 2\n"
-              "processor\t: 3\nHardware\t: Qualcomm Technologies, Inc SM8150\ncpu MHz\t: 1800.6\n"},
+              "processor\t: 3\nHardware\t: Example SoC 8150\ncpu MHz\t: 1800.6\n"},
              {"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "2841600\n"},
              {"/proc/meminfo", "MemTotal:        3891200 kB\nMemFree: 1 kB\nMemAvailable:    1048576 kB\n"},
              {"/proc/self/smaps_rollup", "Rss: 9000 kB\nPrivate_Dirty:     20480 kB\n"},
@@ -110,21 +110,21 @@ TEST_F(SystemInfoTest, ReadsTheKernelFiles) {
              {"/sys/class/power_supply/AC/temp", "999\n"},
              {"/sys/class/power_supply/battery/type", "Battery\n"},
              {"/sys/class/power_supply/battery/temp", "312\n"},
-             {"/sys/firmware/devicetree/base/model", std::string("Pixel 4", 7) + '\0'},
+             {"/sys/firmware/devicetree/base/model", std::string("Example Phone 4") + '\0'},
              {"/proc/sys/kernel/hostname", "phone\n"},
              {"/proc/sys/kernel/osrelease", "4.14.190\n"},
              {"/etc/os-release", "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12\"\n"},
          })});
     EXPECT_EQ(SystemInfo::ProcessorCount(), 4);
     EXPECT_EQ(SystemInfo::ProcessorFrequency(), 2841);
-    EXPECT_EQ(SystemInfo::ProcessorType(), "Qualcomm Technologies, Inc SM8150");  // the last Hardware line
+    EXPECT_EQ(SystemInfo::ProcessorType(), "Example SoC 8150");  // the last Hardware line
     EXPECT_EQ(SystemInfo::SystemMemorySize(), 3800);
     EXPECT_EQ(SystemInfo::TotalMemory(), 3800);
     EXPECT_EQ(SystemInfo::AvailableMemory(), 1024);
     EXPECT_EQ(SystemInfo::AppPrivateDirtyMemory(), 20);
     EXPECT_EQ(SystemInfo::CpuThermalReadings(), (std::vector<std::string>{"38000", "0.045", "51000"}));
     EXPECT_DOUBLE_EQ(SystemInfo::BatteryTemperature(), 31.2);
-    EXPECT_EQ(SystemInfo::DeviceModel(), "Pixel 4");
+    EXPECT_EQ(SystemInfo::DeviceModel(), "Example Phone 4");
     EXPECT_EQ(SystemInfo::DeviceName(), "phone");
     EXPECT_EQ(SystemInfo::OperatingSystem(), "Linux 4.14.190 (Debian GNU/Linux 12)");
 
