@@ -1,7 +1,6 @@
-// Host::WebRequest: one HTTP(S) request, run off the main thread by the host's transfer worker and
-// observed from the main thread: poll IsDone from a routine, or give a completion callback, which
-// the host calls at the start of a later frame. Main thread only; the caller owns the request and
-// destroying it aborts the transfer.
+// Host::WebRequest: one HTTP(S) request, run off the main thread and observed from it (poll IsDone
+// from a routine, or a completion callback called at the start of a later frame). Main thread only;
+// the caller owns the request, and destroying it aborts the transfer.
 #pragma once
 
 #include <cstddef>

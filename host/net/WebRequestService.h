@@ -1,7 +1,6 @@
-// Host::WebRequestService: the host's transfer worker. One thread drives every transfer through one
-// curl multi handle; a frame-start hook publishes the results, runs time-outs and calls completion
-// callbacks on the main thread. Made on the first request of a running host and stopped (every
-// transfer aborted, the thread joined) when that host shuts down. Main thread, except where noted.
+// Host::WebRequestService: one worker thread drives every transfer (one curl multi handle); a
+// frame-start hook publishes results, runs time-outs and calls callbacks. Made on a host's first
+// request, stopped and joined at its shutdown. Main thread, except where noted.
 #pragma once
 
 #include <memory>

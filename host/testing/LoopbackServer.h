@@ -1,7 +1,6 @@
-// Host::Testing::LoopbackServer: a real HTTP server on 127.0.0.1 and an ephemeral port for tests
-// of web requests. Register routes, Start, send requests; the destructor releases held routes,
-// stops the server and joins its threads. Routes run on the server's own threads. The TLS kind
-// serves a freshly made self-signed certificate for 127.0.0.1, which no client should trust.
+// Host::Testing::LoopbackServer: a real HTTP (or self-signed HTTPS) server on 127.0.0.1 and an
+// ephemeral port, for web request tests. Routes run on the server's threads; the destructor
+// releases held routes, stops the server and joins its threads.
 #pragma once
 
 #include <httplib.h>
