@@ -9,6 +9,18 @@ namespace Host {
 
 enum class PlatformKind { LinuxDesktop, Editor, Android, IPhone, WindowsPlayer };
 
+// The enumerator's name ("Android", "LinuxDesktop", ...), which is what the platform name reports.
+constexpr const char* PlatformKindName(PlatformKind kind) {
+    switch (kind) {
+        case PlatformKind::LinuxDesktop: return "LinuxDesktop";
+        case PlatformKind::Editor: return "Editor";
+        case PlatformKind::Android: return "Android";
+        case PlatformKind::IPhone: return "IPhone";
+        case PlatformKind::WindowsPlayer: return "WindowsPlayer";
+    }
+    return "";
+}
+
 class Platform {
 public:
     static PlatformKind Kind() { return Slot().load(); }

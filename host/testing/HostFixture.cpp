@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
+#include "host/device/Reachability.h"
 #include "host/object/Layers.h"
 #include "host/scene/SceneManager.h"
 
@@ -43,6 +45,8 @@ void HostFixture::TearDown() {
     SceneManager::ClearBuildList();
     Layers::ResetNames();
     Platform::SetKind(PlatformKind::LinuxDesktop);
+    Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+    AppInfo::Reset();
     std::error_code ec;
     if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
     Log::SetConsoleEnabled(true);

@@ -1,0 +1,133 @@
+// Host::WebRequest: one HTTP(S) request, run off the main thread and observed from it (poll IsDone
+// from a routine, or a completion callback called at the start of a later frame). Main thread only;
+// the caller owns the request, and destroying it aborts the transfer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/routine/AsyncOperation.h"
+
+namespace Host {
+
+struct WebTransfer;
+
+enum class WebRequestState {
+    NotSent,
+    InProgress,
+    Finished,            // a response arrived (look at ResponseCode for its meaning)
+    Error,               // no usable response: see Error()
+    Aborted,             // Abort() or the host shutting down
+    ConnectionTimedOut,  // no connection within the connect time-out
+    ProcessingTimedOut,  // not complete within SetTimeout's seconds
+};
+
+using WebHeaders = std::vector<std::pair<std::string, std::string>>;
+
+class WebRequest : public AsyncOperation {
+public:
+    using Completed = std::function<void(WebRequest&)>;
+
+    // Bodies kept in memory beyond this many bytes fail the request.
+    static constexpr std::size_t kDefaultMaxBodyBytes = 64u << 20;
+    // A connection that takes longer than this fails with ConnectionTimedOut.
+    static constexpr int kConnectTimeoutSeconds = 30;
+
+    WebRequest(std::string url, std::string method);
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    static std::unique_ptr<WebRequest> Get(std::string url);
+    // `body` is sent as it is (text or bytes) with the given content type.
+    static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
+    static std::unique_ptr<WebRequest> Post(std::string url, std::span<const std::uint8_t> body,
+                                            std::string contentType = "application/octet-stream");
+    // Fields sent as "application/x-www-form-urlencoded", in the given order.
+    static std::unique_ptr<WebRequest> PostForm(std::string url, const WebHeaders& fields);
+    // A GET whose body goes into `path`: written to "<path>.part" and moved into place only when a
+    // successful response arrived whole; on abort, time-out or failure no file is left behind and
+    // a file already at `path` stays as it was.
+    static std::unique_ptr<WebRequest> GetToFile(std::string url, std::string path);
+
+    // Before Send.
+    void SetRequestHeader(std::string name, std::string value);
+    void SetBody(std::string body, std::string contentType);
+    void SetDownloadFile(std::string path);
+    // Whole seconds from Send (on the host's unscaled clock) after which the request is aborted
+    // with ProcessingTimedOut; 0 (the default) never times out.
+    void SetTimeout(int seconds);
+    void SetMaxBodyBytes(std::size_t bytes);
+    // Called once on the main thread, at the start of the frame after the request ended.
+    void SetCompleted(Completed callback);
+
+    // Starts the transfer. Without a running host the request ends at once with an error.
+    void Send();
+    // Stops the transfer; IsDone turns true (Aborted) once the worker has let go of it and removed
+    // any partial file, at the latest by the next frame.
+    void Abort();
+
+    bool IsDone() const override;
+    float Progress() const override { return DownloadProgress(); }
+    WebRequestState State() const;
+    // True for a response below 400.
+    bool IsSuccess() const;
+    // 0 until a response arrived.
+    long ResponseCode() const;
+    // The reason phrase of the status line ("Not Found"), "" when the server sent none.
+    const std::string& StatusMessage() const;
+    // Why the request failed ("" when it succeeded): the transfer's error, or the response's status
+    // line for a response of 400 or above.
+    const std::string& Error() const;
+
+    // The body kept in memory (empty for a download to a file).
+    const std::string& Text() const;
+    std::span<const std::uint8_t> Data() const;
+    const WebHeaders& ResponseHeaders() const;
+    // The last value of a response header, compared without case; none when absent.
+    std::optional<std::string> GetResponseHeader(std::string_view name) const;
+
+    // From 0 to 1 (0 while the size is unknown, 1 once done).
+    float DownloadProgress() const;
+    float UploadProgress() const;
+    std::uint64_t DownloadedBytes() const;
+    std::uint64_t UploadedBytes() const;
+
+    const std::string& Url() const { return url_; }
+    const std::string& Method() const { return method_; }
+
+private:
+    friend class WebRequestService;
+    // Published results: copied from the worker's side when the main thread looks.
+    bool Publish() const;
+    // Once a frame: time-out and completion callback.
+    void OnFrameStart(double now);
+    void Fail(WebRequestState state, std::string error);
+
+    std::string url_;
+    std::string method_;
+    std::shared_ptr<WebTransfer> transfer_;
+    int timeoutSeconds_ = 0;
+    double sentAt_ = 0;
+    bool sent_ = false;
+    bool notified_ = false;
+    Completed completed_;
+
+    mutable bool published_ = false;
+    mutable WebRequestState state_ = WebRequestState::NotSent;
+    mutable long responseCode_ = 0;
+    mutable std::string statusMessage_;
+    mutable std::string error_;
+    mutable std::string body_;
+    mutable WebHeaders headers_;
+};
+
+}  // namespace Host

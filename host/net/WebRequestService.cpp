@@ -1,0 +1,354 @@
+#include "host/net/WebRequestService.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#include "host/base/AsciiText.h"
+#include "host/base/Log.h"
+#include "host/loop/Engine.h"
+
+namespace Host {
+
+namespace {
+
+std::unique_ptr<WebRequestService> g_service;
+Engine* g_owner = nullptr;
+
+// Response headers beyond this many bytes fail the request.
+constexpr std::size_t kMaxHeaderBytes = 256u << 10;
+
+}  // namespace
+
+// What the worker keeps of a running transfer.
+struct WebRequestService::Active {
+    std::shared_ptr<WebTransfer> transfer;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::FILE* file = nullptr;
+    std::string partPath;
+    std::size_t headerBytes = 0;
+    bool bodyTooLarge = false;
+    bool writeFailed = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Active() {
+        if (file) std::fclose(file);
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto& a = *static_cast<Active*>(self);
+        const size_t bytes = size * count;
+        if (a.file) {
+            if (std::fwrite(data, 1, bytes, a.file) != bytes) {
+                a.writeFailed = true;
+                return 0;
+            }
+            return bytes;
+        }
+        std::string& body = a.transfer->responseBody;
+        if (body.size() + bytes > a.transfer->maxBodyBytes) {
+            a.bodyTooLarge = true;
+            return 0;
+        }
+        body.append(data, bytes);
+        return bytes;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto& a = *static_cast<Active*>(self);
+        const size_t bytes = size * count;
+        a.headerBytes += bytes;
+        if (a.headerBytes > kMaxHeaderBytes) return 0;
+        WebTransfer& t = *a.transfer;
+        const std::string line(TrimAscii(std::string_view(data, bytes)));
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new response (after a redirect or an interim 100): only the last one counts.
+            t.responseHeaders.clear();
+            t.statusLine = line;
+            const auto codeEnd = line.find(' ', line.find(' ') + 1);
+            t.statusMessage = codeEnd == std::string::npos ? "" : TrimAscii(std::string_view(line).substr(codeEnd + 1));
+        } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
+            t.responseHeaders.emplace_back(line.substr(0, colon),
+                                           std::string(TrimAscii(std::string_view(line).substr(colon + 1))));
+        }
+        return bytes;
+    }
+
+    static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+        WebTransfer& t = *static_cast<Active*>(self)->transfer;
+        t.downloadTotal = static_cast<std::uint64_t>(std::max<curl_off_t>(dlTotal, 0));
+        t.downloaded = static_cast<std::uint64_t>(std::max<curl_off_t>(dlNow, 0));
+        t.uploadTotal = static_cast<std::uint64_t>(std::max<curl_off_t>(ulTotal, 0));
+        t.uploaded = static_cast<std::uint64_t>(std::max<curl_off_t>(ulNow, 0));
+        return t.cancel.load() == WebCancel::None ? 0 : 1;
+    }
+
+    // Prepares the easy handle; false (with `error`) when the transfer cannot start.
+    bool Open(std::string& error) {
+        WebTransfer& t = *transfer;
+        if (!t.filePath.empty()) {
+            partPath = t.filePath + ".part";
+            file = std::fopen(partPath.c_str(), "wb");
+            if (!file) {
+                error = "Cannot write " + partPath + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        easy = curl_easy_init();
+        if (!easy) {
+            error = "Cannot start a transfer";
+            return false;
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(WebRequest::kConnectTimeoutSeconds));
+        // Certificates are always checked; there is deliberately no way to turn this off.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Active::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Active::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Active::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+        if (t.method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        } else if (t.method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (t.method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+        }
+        if (t.body) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body->data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body->size()));
+            // Sent at once rather than after a wait for "100 Continue".
+            headers = curl_slist_append(headers, "Expect:");
+        }
+        for (const auto& [name, value] : t.requestHeaders) {
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            headers = curl_slist_append(headers, line.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        return true;
+    }
+
+    // Sets the result once the transfer ended with `code`; the file moves into place or goes.
+    void Close(CURLcode code) {
+        WebTransfer& t = *transfer;
+        const WebCancel cancel = t.cancel.load();
+        if (cancel == WebCancel::Abort) {
+            t.state = WebRequestState::Aborted;
+            t.error = "Request aborted";
+        } else if (cancel == WebCancel::Timeout) {
+            t.state = WebRequestState::ProcessingTimedOut;
+            t.error = "Request timeout";
+        } else if (bodyTooLarge) {
+            t.state = WebRequestState::Error;
+            t.error = "Response body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+        } else if (writeFailed) {
+            t.state = WebRequestState::Error;
+            t.error = "Cannot write " + partPath;
+        } else if (code != CURLE_OK) {
+            t.state = code == CURLE_OPERATION_TIMEDOUT ? WebRequestState::ConnectionTimedOut : WebRequestState::Error;
+            t.error =
+                errorBuffer[0] ? std::string(curl_easy_strerror(code)) + ": " + errorBuffer : curl_easy_strerror(code);
+        } else {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            t.responseCode = status;
+            t.state = WebRequestState::Finished;
+            if (status >= 400) t.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+        }
+        if (t.state != WebRequestState::Finished) t.responseBody.clear();
+        if (file) {
+            // A download that is kept reaches the disk before it takes the target's name.
+            const bool keep = t.state == WebRequestState::Finished && t.error.empty();
+            bool flushed = !keep || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);
+            flushed = std::fclose(file) == 0 && flushed;
+            file = nullptr;
+            std::error_code ec;
+            if (keep && flushed) {
+                std::filesystem::rename(partPath, t.filePath, ec);
+                if (ec) {
+                    t.state = WebRequestState::Error;
+                    t.error = "Cannot move " + partPath + " to " + t.filePath + ": " + ec.message();
+                }
+            } else if (keep) {
+                t.state = WebRequestState::Error;
+                t.error = "Cannot write " + partPath;
+            }
+            std::filesystem::remove(partPath, ec);
+        }
+        t.done.store(true, std::memory_order_release);
+    }
+};
+
+WebRequestService* WebRequestService::ForCurrentEngine() {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->IsShutDown()) return nullptr;
+    if (g_service && g_owner == engine && !g_service->IsStopped()) return g_service.get();
+    // A service that stopped belongs to a host that has shut down, so this is a new host.
+    g_service.reset();
+    g_service = std::make_unique<WebRequestService>(*engine);
+    g_owner = engine;
+    return g_service.get();
+}
+
+WebRequestService* WebRequestService::Current() {
+    return g_service && !g_service->IsStopped() ? g_service.get() : nullptr;
+}
+
+void WebRequestService::Forget(const WebRequest* request) {
+    if (!g_service) return;
+    auto& list = g_service->requests_;
+    list.erase(std::remove(list.begin(), list.end(), request), list.end());
+}
+
+WebRequestService::WebRequestService(Engine& engine) : engine_(engine) {
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (init != CURLE_OK) Log::Error(std::string("Web requests unavailable: ") + curl_easy_strerror(init));
+    multi_ = curl_multi_init();
+    engine_.loop().AddHook(LoopPhase::FrameStart, HookOrder::Input + 1, [this] { OnFrameStart(); });
+    engine_.app().quitting.Add(this, [this] { Stop(); });
+    worker_.Start([this](std::stop_token stop) { Run(stop); });
+}
+
+WebRequestService::~WebRequestService() {
+    Stop();
+}
+
+void WebRequestService::Start(WebRequest& request, std::shared_ptr<WebTransfer> transfer) {
+    if (std::find(requests_.begin(), requests_.end(), &request) == requests_.end()) requests_.push_back(&request);
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            pending_.push_back(std::move(transfer));
+            transfer = nullptr;
+        }
+    }
+    if (transfer) {
+        transfer->state = WebRequestState::Aborted;
+        transfer->error = "The host is shutting down";
+        transfer->done = true;
+        return;
+    }
+    Wake();
+}
+
+void WebRequestService::Cancel(WebTransfer& transfer, WebCancel reason) {
+    WebCancel none = WebCancel::None;
+    if (transfer.cancel.compare_exchange_strong(none, reason)) Wake();
+}
+
+void WebRequestService::Wake() {
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void WebRequestService::Stop() {
+    if (stopped_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    worker_.RequestStop();
+    Wake();
+    worker_.Join();
+    stopped_ = true;
+    requests_.clear();
+    // Closes the connections the transfers kept open.
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+}
+
+void WebRequestService::Run(std::stop_token stop) {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::unordered_map<CURL*, std::unique_ptr<Active>> active;
+    const auto close = [&](CURL* easy, CURLcode code) {
+        auto it = active.find(easy);
+        if (it == active.end()) return;
+        curl_multi_remove_handle(multi, easy);
+        it->second->Close(code);
+        active.erase(it);
+    };
+    while (multi) {
+        std::vector<std::shared_ptr<WebTransfer>> incoming;
+        {
+            std::lock_guard lock(mutex_);
+            incoming.swap(pending_);
+        }
+        for (auto& transfer : incoming) {
+            auto a = std::make_unique<Active>();
+            a->transfer = std::move(transfer);
+            std::string error;
+            if (!a->Open(error) || curl_multi_add_handle(multi, a->easy) != CURLM_OK) {
+                a->transfer->state = WebRequestState::Error;
+                a->transfer->error = error.empty() ? "Cannot start a transfer" : error;
+                if (a->file) {
+                    std::fclose(a->file);
+                    a->file = nullptr;
+                    std::error_code ec;
+                    std::filesystem::remove(a->partPath, ec);
+                }
+                a->transfer->done = true;
+                continue;
+            }
+            CURL* easy = a->easy;
+            active.emplace(easy, std::move(a));
+        }
+        if (stop.stop_requested()) break;
+
+        std::vector<CURL*> cancelled;
+        for (auto& [easy, a] : active) {
+            if (a->transfer->cancel.load() != WebCancel::None) cancelled.push_back(easy);
+        }
+        for (CURL* easy : cancelled) close(easy, CURLE_ABORTED_BY_CALLBACK);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE) close(msg->easy_handle, msg->data.result);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Shutting down: whatever still runs ends as aborted, and its partial file goes.
+    for (auto& [easy, a] : active) a->transfer->cancel = WebCancel::Abort;
+    while (!active.empty()) close(active.begin()->first, CURLE_ABORTED_BY_CALLBACK);
+    std::lock_guard lock(mutex_);
+    for (auto& transfer : pending_) {
+        transfer->state = WebRequestState::Aborted;
+        transfer->error = "The host is shutting down";
+        transfer->done = true;
+    }
+    pending_.clear();
+}
+
+void WebRequestService::OnFrameStart() {
+    const double now = Time::RealtimeSinceStartup();
+    // A callback may destroy requests (its own or others): walk a copy and skip the forgotten.
+    const std::vector<WebRequest*> snapshot = requests_;
+    for (WebRequest* request : snapshot) {
+        if (std::find(requests_.begin(), requests_.end(), request) == requests_.end()) continue;
+        request->OnFrameStart(now);
+    }
+}
+
+}  // namespace Host

@@ -1,0 +1,45 @@
+// Host::WebTransfer: the part of a web request that the transfer worker and the main thread share.
+// The request fields are fixed before it is handed to the worker; the progress counters are live;
+// the result fields belong to the worker until `done` is set and to the main thread after.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/net/WebRequest.h"
+
+namespace Host {
+
+enum class WebCancel { None, Abort, Timeout };
+
+struct WebTransfer {
+    // Request, fixed at Send.
+    std::string url;
+    std::string method;
+    WebHeaders requestHeaders;
+    std::optional<std::string> body;
+    std::string filePath;  // empty: the body is kept in memory
+    std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
+
+    // Live.
+    std::atomic<std::uint64_t> downloaded{0};
+    std::atomic<std::uint64_t> downloadTotal{0};
+    std::atomic<std::uint64_t> uploaded{0};
+    std::atomic<std::uint64_t> uploadTotal{0};
+    std::atomic<WebCancel> cancel{WebCancel::None};
+    std::atomic<bool> done{false};
+
+    // Result, valid once `done` is set.
+    WebRequestState state = WebRequestState::InProgress;
+    long responseCode = 0;
+    std::string statusLine;
+    std::string statusMessage;
+    std::string error;
+    std::string responseBody;
+    WebHeaders responseHeaders;
+};
+
+}  // namespace Host
