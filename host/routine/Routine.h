@@ -130,6 +130,10 @@ private:
 };
 
 struct Routine::promise_type {
+    // Declared so that the promise is no aggregate: a member coroutine's arguments must not be
+    // taken as initialisers of these fields.
+    promise_type() noexcept {}
+
     WaitItem current;
     std::exception_ptr error;
     bool started = false;

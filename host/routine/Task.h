@@ -50,6 +50,10 @@ struct TaskFinalAwaiter {
 
 template <typename T>
 struct TaskPromiseBase {
+    // Declared so that the promise is no aggregate (a member coroutine's arguments are no
+    // initialisers of these fields).
+    TaskPromiseBase() {}
+
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     std::exception_ptr error;
 
@@ -59,6 +63,8 @@ struct TaskPromiseBase {
 
 template <typename T>
 struct TaskPromise : TaskPromiseBase<T> {
+    TaskPromise() {}
+
     std::optional<T> value;
     Task<T> get_return_object();
     void return_value(T v) { value.emplace(std::move(v)); }
@@ -67,6 +73,8 @@ struct TaskPromise : TaskPromiseBase<T> {
 
 template <>
 struct TaskPromise<void> : TaskPromiseBase<void> {
+    TaskPromise() {}
+
     Task<void> get_return_object();
     void return_void() {}
     TaskFinalAwaiter<void, TaskPromise> final_suspend() noexcept { return {}; }
