@@ -32,9 +32,13 @@ bool Routine::MoveNext() {
     return false;
 }
 
-const WaitItem& Routine::Current() const { return promise_ ? promise_->current : NextFrameItem(); }
+const WaitItem& Routine::Current() const {
+    return promise_ ? promise_->current : NextFrameItem();
+}
 
-bool Routine::IsStarted() const { return promise_ && promise_->started; }
+bool Routine::IsStarted() const {
+    return promise_ && promise_->started;
+}
 
 bool Routine::IsDone() const {
     return !promise_ || std::coroutine_handle<promise_type>::from_promise(*promise_).done();

@@ -86,8 +86,7 @@ public:
     WaitItem() = default;
 
     template <typename T, typename D = std::decay_t<T>>
-        requires(!std::is_same_v<D, WaitItem>)
-    WaitItem(T&& item) {  // NOLINT: implicit, so that `co_yield x` takes any x
+    requires(!std::is_same_v<D, WaitItem>) WaitItem(T&& item) {  // NOLINT: implicit, so that `co_yield x` takes any x
         if constexpr (std::is_same_v<D, std::nullptr_t>) {
         } else if constexpr (std::is_same_v<D, WaitForSeconds> || std::is_same_v<D, WaitForSecondsRealtime> ||
                              std::is_same_v<D, WaitForEndOfFrame> || std::is_same_v<D, WaitForFixedUpdate> ||

@@ -44,7 +44,9 @@ RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
     });
 }
 
-RoutineScheduler::~RoutineScheduler() { Shutdown(); }
+RoutineScheduler::~RoutineScheduler() {
+    Shutdown();
+}
 
 RoutineScheduler* RoutineScheduler::Current() {
     Engine* engine = Engine::Current();

@@ -141,7 +141,9 @@ template <typename T>
 Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(this->state);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->state); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(this->state);
+}
 }  // namespace Detail
 
 }  // namespace Host

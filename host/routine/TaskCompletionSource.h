@@ -21,14 +21,9 @@ public:
     Host::Task<T> Task() const { return Host::Task<T>(core_->state); }
 
     // Each answers false when the task had already completed. Any thread.
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
-        return core_->state->SetValue();
-    }
+    bool TrySetResult() requires std::is_void_v<T> { return core_->state->SetValue(); }
     template <typename V>
-        requires(!std::is_void_v<T> && std::is_convertible_v<V &&, T>)
-    bool TrySetResult(V&& value) {
+    requires(!std::is_void_v<T> && std::is_convertible_v<V&&, T>) bool TrySetResult(V&& value) {
         return core_->state->SetValue(T(std::forward<V>(value)));
     }
     bool TrySetException(std::exception_ptr error) { return core_->state->SetError(std::move(error)); }

@@ -81,18 +81,25 @@ TEST_F(RoutineTest, EachWaitResumesOnItsFrame) {
         {"0.1 s in 0.03 s frames", [] { return WaitItem(WaitForSeconds(0.1f)); }, 1, 0.03f, {5, 9}},
         {"0.1 s at half speed", [] { return WaitItem(WaitForSeconds(0.1f)); }, 0.5f, 0.02f, {11, 21}},
         {"scaled seconds while the time scale is 0", [] { return WaitItem(WaitForSeconds(0.1f)); }, 0, 0.02f, {}},
-        {"real seconds while the time scale is 0", [] { return WaitItem(WaitForSecondsRealtime(0.1f)); }, 0, 0.02f,
+        {"real seconds while the time scale is 0",
+         [] { return WaitItem(WaitForSecondsRealtime(0.1f)); },
+         0,
+         0.02f,
          {6, 11}},
         {"next physics step, one per two frames", [] { return WaitItem(WaitForFixedUpdate()); }, 1, 0.01f, {2, 4}},
         {"end of frame", [] { return WaitItem(WaitForEndOfFrame()); }, 1, 0.02f, {2, 3}},
-        {"wait until frame 5", [] { return WaitItem(WaitUntil([] { return Time::FrameCount() >= 5; })); }, 1, 0.02f,
+        {"wait until frame 5",
+         [] { return WaitItem(WaitUntil([] { return Time::FrameCount() >= 5; })); },
+         1,
+         0.02f,
          {5, 6}},
-        {"wait while before frame 5", [] { return WaitItem(WaitWhile([] { return Time::FrameCount() < 5; })); }, 1,
-         0.02f, {5, 6}},
-        {"custom wait done from frame 4", [] { return WaitItem(std::make_shared<CustomDoneAt>(4)); }, 1, 0.02f,
-         {4, 5}},
-        {"async operation done from frame 3", [] { return WaitItem(std::make_shared<OpDoneAt>(3)); }, 1, 0.02f,
-         {3, 4}},
+        {"wait while before frame 5",
+         [] { return WaitItem(WaitWhile([] { return Time::FrameCount() < 5; })); },
+         1,
+         0.02f,
+         {5, 6}},
+        {"custom wait done from frame 4", [] { return WaitItem(std::make_shared<CustomDoneAt>(4)); }, 1, 0.02f, {4, 5}},
+        {"async operation done from frame 3", [] { return WaitItem(std::make_shared<OpDoneAt>(3)); }, 1, 0.02f, {3, 4}},
         {"a ready future", [&] { return WaitItem(readyFuture); }, 1, 0.02f, {2, 3}},
     };
     for (const Case& c : cases) {
@@ -183,8 +190,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndTheParentResumesWhenTheChildEnds) 
     // The first step, and the child's first step, ran inside the start call.
     EXPECT_EQ(log, (Strings{"parent begins", "child begins 1"}));
     Step(10);
-    EXPECT_EQ(log, (Strings{"parent begins", "child begins 1", "child ends 3", "parent after child 3",
-                            "child begins 3", "child ends 3", "parent after empty child 3", "parent after other 6"}));
+    EXPECT_EQ(log, (Strings{"parent begins", "child begins 1", "child ends 3", "parent after child 3", "child begins 3",
+                            "child ends 3", "parent after empty child 3", "parent after other 6"}));
     EXPECT_FALSE(parent.IsRunning());
     EXPECT_FALSE(other.IsRunning());
 }
@@ -200,14 +207,13 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponentButNotWhenItIsOnlyDisabled) {
     const Case cases[] = {
         {"stop by handle", [](RoutineTest&, Runner* r, const RoutineHandle& h) { r->StopCoroutine(h); }, 3, true},
         {"stop all", [](RoutineTest&, Runner* r, const RoutineHandle&) { r->StopAllCoroutines(); }, 3, true},
-        {"component destroyed", [](RoutineTest& t, Runner* r, const RoutineHandle&) { t.world().Destroy(r); }, 4,
-         true},
+        {"component destroyed", [](RoutineTest& t, Runner* r, const RoutineHandle&) { t.world().Destroy(r); }, 4, true},
         {"component destroyed at once",
          [](RoutineTest& t, Runner* r, const RoutineHandle&) { t.world().DestroyImmediate(r); }, 3, true},
         {"object destroyed",
          [](RoutineTest& t, Runner* r, const RoutineHandle&) { t.world().Destroy(r->gameObject()); }, 4, true},
-        {"object deactivated",
-         [](RoutineTest&, Runner* r, const RoutineHandle&) { r->gameObject()->SetActive(false); }, 3, true},
+        {"object deactivated", [](RoutineTest&, Runner* r, const RoutineHandle&) { r->gameObject()->SetActive(false); },
+         3, true},
         {"parent deactivated",
          [](RoutineTest& t, Runner* r, const RoutineHandle&) {
              GameObject* parent = t.Create("parent");
@@ -367,7 +373,7 @@ TEST_F(RoutineTest, DelayedCallsRunOnceAfterScaledTimeAndEndWithTheComponent) {
     r->Invoke([&] { fired.push_back(-1); }, 0.05f);
     r->CancelInvoke();
     r->Invoke([&] { fired.push_back(Time::FrameCount()); }, 0.1f);
-    r->StopAllCoroutines();              // routines only: the delayed call stays
+    r->StopAllCoroutines();             // routines only: the delayed call stays
     r->gameObject()->SetActive(false);  // and it survives deactivation
     Step(10, 0.02f);
     EXPECT_EQ(fired, (std::vector<int>{6}));

@@ -31,7 +31,9 @@ struct Held {
     int& live_;
 };
 
-Task<int> Immediate(int v) { co_return v; }
+Task<int> Immediate(int v) {
+    co_return v;
+}
 
 Task<int> SumOfImmediates() {
     const int a = co_await Immediate(2);
@@ -77,7 +79,10 @@ TEST_F(TaskTest, EachLoopWaitResumesOnItsFrame) {
         {"scaled delay while the time scale is 0", [] { return Delay(0.1f); }, 0, 0.02f, {}},
         {"real-time delay while the time scale is 0", [] { return DelayRealtime(0.1f); }, 0, 0.02f, {6, 11}},
         {"until frame 5", [] { return WaitUntilAsync([] { return Time::FrameCount() >= 5; }); }, 1, 0.02f, {5, 6}},
-        {"an operation done from frame 3", [] { return WaitForAsync(std::make_shared<OpDoneAt>(3)); }, 1, 0.02f,
+        {"an operation done from frame 3",
+         [] { return WaitForAsync(std::make_shared<OpDoneAt>(3)); },
+         1,
+         0.02f,
          {3, 4}},
     };
     for (const Case& c : cases) {
