@@ -9,24 +9,36 @@
 
 namespace Host {
 
-// Resumes on the first frame at which `seconds` of scaled time have passed since the yield.
-class WaitForSeconds {
+namespace Detail {
+class SecondsWait {
 public:
-    explicit WaitForSeconds(float seconds) : seconds_(seconds) {}
+    explicit SecondsWait(float seconds) : seconds_(seconds) {}
     float Seconds() const { return seconds_; }
 
 private:
     float seconds_;
 };
 
-// As WaitForSeconds, counted in real time (a time scale of 0 does not hold it).
-class WaitForSecondsRealtime {
+class PredicateWait {
 public:
-    explicit WaitForSecondsRealtime(float seconds) : seconds_(seconds) {}
-    float Seconds() const { return seconds_; }
+    explicit PredicateWait(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
+    const std::function<bool()>& Predicate() const { return predicate_; }
 
 private:
-    float seconds_;
+    std::function<bool()> predicate_;
+};
+}  // namespace Detail
+
+// Resumes on the first frame at which `seconds` of scaled time have passed since the yield.
+class WaitForSeconds : public Detail::SecondsWait {
+public:
+    using SecondsWait::SecondsWait;
+};
+
+// As WaitForSeconds, counted in real time (a time scale of 0 does not hold it).
+class WaitForSecondsRealtime : public Detail::SecondsWait {
+public:
+    using SecondsWait::SecondsWait;
 };
 
 // Resumes at the end of the current frame, after every component's LateUpdate.
@@ -36,23 +48,15 @@ struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 
 // Resumes on the first frame after the yield at which the predicate answers true.
-class WaitUntil {
+class WaitUntil : public Detail::PredicateWait {
 public:
-    explicit WaitUntil(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
-    const std::function<bool()>& Predicate() const { return predicate_; }
-
-private:
-    std::function<bool()> predicate_;
+    using PredicateWait::PredicateWait;
 };
 
 // Resumes on the first frame after the yield at which the predicate answers false.
-class WaitWhile {
+class WaitWhile : public Detail::PredicateWait {
 public:
-    explicit WaitWhile(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
-    const std::function<bool()>& Predicate() const { return predicate_; }
-
-private:
-    std::function<bool()> predicate_;
+    using PredicateWait::PredicateWait;
 };
 
 // A wait of the caller's own kind: IsDone is asked once per frame, from the frame after the yield.

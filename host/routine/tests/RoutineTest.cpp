@@ -10,24 +10,19 @@
 #include "host/object/GameObject.h"
 #include "host/routine/Routine.h"
 #include "host/routine/RoutineScheduler.h"
+#include "host/routine/tests/Probes.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
+using HostTest::Held;
+using HostTest::OpDoneAt;
 using Strings = std::vector<std::string>;
 
 class Runner : public Behaviour {};
 
 // Counts live instances, so a test can see that an abandoned routine let go of its locals.
-struct Held {
-    explicit Held(int& live) : live_(live) { ++live_; }
-    ~Held() { --live_; }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    int& live_;
-};
-
 Routine YieldTwice(std::function<WaitItem()> make, std::vector<int>& frames) {
     co_yield make();
     frames.push_back(Time::FrameCount());
@@ -48,12 +43,6 @@ public:
     Runner* MakeRunner(const std::string& name = "Runner") { return Create(name)->AddComponent<Runner>(); }
 };
 
-// An AsyncOperation and a custom wait that are done from a given frame on.
-struct OpDoneAt : AsyncOperation {
-    explicit OpDoneAt(int f) : frame(f) {}
-    bool IsDone() const override { return Time::FrameCount() >= frame; }
-    int frame;
-};
 struct CustomDoneAt : CustomWait {
     explicit CustomDoneAt(int f) : frame(f) {}
     bool IsDone() override { return Time::FrameCount() >= frame; }
@@ -104,12 +93,9 @@ TEST_F(RoutineTest, EachWaitResumesOnItsFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RestartHost();
-        Time::SetTimeScale(c.timeScale);
-        Step(1, c.delta);
         std::vector<int> frames;
-        MakeRunner()->StartCoroutine(YieldTwice(c.make, frames));
-        Step(40, c.delta);
+        HostTest::RunAfterFirstFrame(*this, c.timeScale, c.delta,
+                                     [&] { MakeRunner()->StartCoroutine(YieldTwice(c.make, frames)); });
         EXPECT_EQ(frames, c.frames);
     }
 }

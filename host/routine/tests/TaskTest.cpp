@@ -14,22 +14,17 @@
 #include "host/routine/TaskWaits.h"
 #include "host/routine/WhenAll.h"
 #include "host/routine/WhenAny.h"
+#include "host/routine/tests/Probes.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
+using HostTest::Held;
+using HostTest::OpDoneAt;
 using Strings = std::vector<std::string>;
 
 class TaskTest : public Testing::HostFixture {};
-
-struct Held {
-    explicit Held(int& live) : live_(live) { ++live_; }
-    ~Held() { --live_; }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    int& live_;
-};
 
 Task<int> Immediate(int v) {
     co_return v;
@@ -56,12 +51,6 @@ Task<> AwaitTwice(std::function<Task<>()> wait, std::vector<int>& frames) {
     frames.push_back(Time::FrameCount());
 }
 
-struct OpDoneAt : AsyncOperation {
-    explicit OpDoneAt(int f) : frame(f) {}
-    bool IsDone() const override { return Time::FrameCount() >= frame; }
-    int frame;
-};
-
 TEST_F(TaskTest, EachLoopWaitResumesOnItsFrame) {
     struct Case {
         const char* name;
@@ -87,12 +76,9 @@ TEST_F(TaskTest, EachLoopWaitResumesOnItsFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RestartHost();
-        Time::SetTimeScale(c.timeScale);
-        Step(1, c.delta);
         std::vector<int> frames;
-        Task<> t = AwaitTwice(c.wait, frames);
-        Step(40, c.delta);
+        Task<> t;
+        HostTest::RunAfterFirstFrame(*this, c.timeScale, c.delta, [&] { t = AwaitTwice(c.wait, frames); });
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(t.IsCompleted(), c.frames.size() == 2);
     }
