@@ -76,7 +76,9 @@ private:
 }  // namespace Detail
 
 // One yielded item. Anything the host does not know (an int, a framework object) is kept as an
-// Any and waits for the next frame; a null pointer is the next frame too.
+// Any and waits for the next frame; a null pointer is the next frame too. A routine not yet
+// started runs nested (its first step at once, the yielder going on when it ends); one that has
+// started elsewhere or ended is polled until it has ended.
 class WaitItem {
 public:
     using Value = std::variant<std::monostate, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame,
