@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/base/CancellationToken.h"
+#include "host/base/OperationCanceled.h"
 #include "host/base/Threads.h"
 
 namespace Host {
@@ -50,9 +51,7 @@ public:
     void Shutdown();
     int WorkerCount() const { return static_cast<int>(workers_.size()); }
 
-    struct OperationCanceled : std::exception {
-        const char* what() const noexcept override { return "The operation was canceled."; }
-    };
+    using OperationCanceled = Host::OperationCanceled;
 
 private:
     void WorkerLoop();

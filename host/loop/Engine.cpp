@@ -8,6 +8,8 @@
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/loop/LoadHooks.h"
+#include "host/routine/MainThreadQueue.h"
+#include "host/routine/RoutineScheduler.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 
@@ -41,6 +43,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     pool_ = std::make_unique<ThreadPool>(options_.threadPoolWorkers);
     world_ = std::make_unique<World>();
     World::SetCurrent(world_.get());
+    mainThreadQueue_ = std::make_unique<MainThreadQueue>(loop_);
+    routines_ = std::make_unique<RoutineScheduler>(*this);
 
     // Declared start-up steps: some before any scene exists, some once the first scene is built.
     LoadHooks::Run(LoadHookPhase::BeforeFirstScene);
@@ -54,6 +58,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     Shutdown();
+    routines_.reset();
+    mainThreadQueue_.reset();
     world_.reset();
     World::SetCurrent(nullptr);
     PreferenceStore::SetCurrent(nullptr);
@@ -166,6 +172,10 @@ void Engine::Shutdown() {
         Log::Exception(e);
     }
     world_->DestroyAll();
+    // What other threads handed back still runs; then routines end and awaited waits cancel.
+    mainThreadQueue_->Drain();
+    routines_->Shutdown();
+    mainThreadQueue_->Shutdown();
     loop_.Clear();
     prefs_->Save();
     pool_->Shutdown();

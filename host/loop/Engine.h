@@ -16,6 +16,9 @@
 
 namespace Host {
 
+class MainThreadQueue;
+class RoutineScheduler;
+
 struct EngineOptions {
     // Empty: the defaults of Host::Folders.
     std::string persistentFolder;
@@ -47,6 +50,8 @@ public:
     Time::State& time() { return time_; }
     Application::State& app() { return app_; }
     const EngineOptions& options() const { return options_; }
+    // The scheduler of this host's routines and awaited loop waits (it refuses work after Shutdown).
+    RoutineScheduler* routines() { return routines_.get(); }
 
     // Runs one frame that lasted `unscaledDelta` real seconds.
     void RunFrame(float unscaledDelta);
@@ -78,6 +83,8 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ThreadPool> pool_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<MainThreadQueue> mainThreadQueue_;
+    std::unique_ptr<RoutineScheduler> routines_;
     bool shutDown_ = false;
 };
 

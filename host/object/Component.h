@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace Host {
 
 class GameObject;
+class Routine;
+class RoutineHandle;
 class Transform;
 
 class Component : public Object {
@@ -66,6 +69,17 @@ public:
     // Components run their callbacks by ascending order, then by creation. Set per type on the
     // World (or by a `static constexpr int ExecutionOrder` member of the type).
     int ExecutionOrderValue() const { return executionOrder_; }
+
+    // Routines on this component (host/routine/Routine.h): the first step runs before the call
+    // returns; refused (empty handle) while the object is inactive. They end when the component is
+    // destroyed or its object deactivated, not when it is only disabled.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+    // Calls `fn` once `seconds` of scaled time have passed, unless cancelled or the component is
+    // destroyed first.
+    void Invoke(std::function<void()> fn, float seconds);
+    void CancelInvoke();
 
 protected:
     virtual void Awake() {}

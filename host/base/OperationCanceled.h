@@ -1,0 +1,13 @@
+// Host::OperationCanceled: what cancelled work ends with (a pool task, an awaited delay), so that
+// callers can tell a cancellation from a failure. Any thread.
+#pragma once
+
+#include <exception>
+
+namespace Host {
+
+struct OperationCanceled : std::exception {
+    const char* what() const noexcept override { return "The operation was canceled."; }
+};
+
+}  // namespace Host

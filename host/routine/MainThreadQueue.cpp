@@ -1,0 +1,68 @@
+#include "host/routine/MainThreadQueue.h"
+
+#include <exception>
+#include <mutex>
+
+#include "host/routine/ReportException.h"
+
+namespace Host {
+
+namespace {
+// Posters on other threads reach the queue through this pointer, so it is guarded with the queue.
+std::mutex g_mutex;
+MainThreadQueue* g_current = nullptr;
+// At the very start of the frame, before input: work handed back is visible to the whole frame.
+constexpr int kDrainOrder = HookOrder::Input - 100;
+constexpr int kShutdownRounds = 100;
+}  // namespace
+
+MainThreadQueue::MainThreadQueue(PlayerLoop& loop) : loop_(loop) {
+    hook_ = loop_.AddHook(LoopPhase::FrameStart, kDrainOrder, [this] { Drain(); });
+    std::lock_guard lock(g_mutex);
+    g_current = this;
+}
+
+MainThreadQueue::~MainThreadQueue() {
+    Shutdown();
+    loop_.RemoveHook(hook_);
+}
+
+bool MainThreadQueue::Post(std::function<void()> fn) {
+    if (!fn) return false;
+    std::lock_guard lock(g_mutex);
+    if (!g_current) return false;
+    g_current->queue_.push_back(std::move(fn));
+    return true;
+}
+
+void MainThreadQueue::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(g_mutex);
+        batch.swap(queue_);
+    }
+    for (auto& fn : batch) {
+        try {
+            fn();
+        } catch (...) {
+            Detail::ReportException(std::current_exception(), "(in a main-thread queue callback)");
+        }
+    }
+}
+
+void MainThreadQueue::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (int round = 0; round < kShutdownRounds; ++round) {
+        {
+            std::lock_guard lock(g_mutex);
+            if (queue_.empty()) break;
+        }
+        Drain();
+    }
+    std::lock_guard lock(g_mutex);
+    if (g_current == this) g_current = nullptr;
+    queue_.clear();
+}
+
+}  // namespace Host

@@ -1,0 +1,12 @@
+// Logs an exception that escaped a routine, a task or a queued callback, with where it happened,
+// as "<Type>: <what> <where>". Any thread.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace Host::Detail {
+
+void ReportException(std::exception_ptr error, const std::string& where);
+
+}  // namespace Host::Detail

@@ -1,0 +1,52 @@
+#include "host/routine/Routine.h"
+
+#include <stdexcept>
+
+#include "host/routine/RoutineScheduler.h"
+
+namespace Host {
+
+namespace {
+const WaitItem& NextFrameItem() {
+    static const WaitItem item;
+    return item;
+}
+}  // namespace
+
+bool Routine::MoveNext() {
+    if (!promise_) return false;
+    // The step may drop every other copy of this routine (or this very object): hold it until the
+    // step is over.
+    const std::shared_ptr<promise_type> keep = promise_;
+    auto h = std::coroutine_handle<promise_type>::from_promise(*keep);
+    if (h.done()) return false;
+    if (keep->running) throw std::logic_error("a routine cannot advance itself");
+    keep->started = true;
+    keep->running = true;
+    keep->current = WaitItem();
+    h.resume();
+    keep->running = false;
+    if (!h.done()) return true;
+    keep->current = WaitItem();
+    if (keep->error) std::rethrow_exception(std::exchange(keep->error, nullptr));
+    return false;
+}
+
+const WaitItem& Routine::Current() const {
+    return promise_ ? promise_->current : NextFrameItem();
+}
+
+bool Routine::IsStarted() const {
+    return promise_ && promise_->started;
+}
+
+bool Routine::IsDone() const {
+    return !promise_ || std::coroutine_handle<promise_type>::from_promise(*promise_).done();
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto e = entry_.lock();
+    return e && !e->ended;
+}
+
+}  // namespace Host
