@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -31,10 +32,20 @@ bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Rewrites the system's pattern spellings into PCRE2's (see the header).
-std::string Translate(std::string_view p) {
-    std::string out;
-    out.reserve(p.size() + 16);
+// A pattern rewritten into PCRE2's spelling (see the header), with the source offset of every
+// byte so that compile errors point into the pattern the caller wrote.
+struct Translated {
+    std::string text;
+    std::vector<std::size_t> origin;
+};
+
+Translated Translate(std::string_view p) {
+    Translated t;
+    t.text.reserve(p.size() + 16);
+    const auto emit = [&t](std::string_view piece, std::size_t from) {
+        t.text.append(piece);
+        t.origin.insert(t.origin.end(), piece.size(), from);
+    };
     bool inClass = false;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const char c = p[i];
@@ -42,41 +53,39 @@ std::string Translate(std::string_view p) {
             const char n = p[i + 1];
             if (n == 'u' && i + 5 < p.size() && IsHex(p[i + 2]) && IsHex(p[i + 3]) && IsHex(p[i + 4]) &&
                 IsHex(p[i + 5])) {
-                out += "\\x{";
-                out.append(p.substr(i + 2, 4));
-                out += '}';
+                emit("\\x{" + std::string(p.substr(i + 2, 4)) + "}", i);
                 i += 5;
                 continue;
             }
             if ((n == 'p' || n == 'P') && p.substr(i + 2, 4) == "{Cs}") {
                 const bool negated = n == 'P';
                 if (inClass)
-                    out += negated ? "\\x{0}-\\x{FFFF}" : "\\x{10000}-\\x{10FFFF}";
+                    emit(negated ? "\\x{0}-\\x{FFFF}" : "\\x{10000}-\\x{10FFFF}", i);
                 else
-                    out += negated ? "[^\\x{10000}-\\x{10FFFF}]" : "[\\x{10000}-\\x{10FFFF}]";
+                    emit(negated ? "[^\\x{10000}-\\x{10FFFF}]" : "[\\x{10000}-\\x{10FFFF}]", i);
                 i += 5;
                 continue;
             }
-            out += c;
-            out += n;
+            emit(p.substr(i, 2), i);
             ++i;
             continue;
         }
         if (!inClass && c == '[') {
             inClass = true;
-            out += c;
-            if (i + 1 < p.size() && p[i + 1] == '^') out += p[++i];
-            if (i + 1 < p.size() && p[i + 1] == ']') out += p[++i];  // a leading "]" is literal
+            emit("[", i);
+            if (i + 1 < p.size() && p[i + 1] == '^') ++i, emit("^", i);
+            if (i + 1 < p.size() && p[i + 1] == ']') ++i, emit("]", i);  // a leading "]" is literal
             continue;
         }
         if (inClass && c == '[') {
-            out += "\\[";
+            emit("\\[", i);
             continue;
         }
         if (inClass && c == ']') inClass = false;
-        out += c;
+        emit(p.substr(i, 1), i);
     }
-    return out;
+    t.origin.push_back(p.size());
+    return t;
 }
 
 std::string ErrorText(int code) {
@@ -94,18 +103,17 @@ std::shared_ptr<const Regex::Compiled> Compile(std::string_view pattern, RegexOp
     if (HasOption(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
     if (HasOption(options, RegexOptions::Multiline)) flags |= PCRE2_MULTILINE;
     if (HasOption(options, RegexOptions::Singleline)) flags |= PCRE2_DOTALL;
-    const std::string translated = Translate(pattern);
+    const Translated translated = Translate(pattern);
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int code = 0;
     PCRE2_SIZE offset = 0;
-    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), flags, &code, &offset,
-                            context);
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.text.data()), translated.text.size(), flags, &code,
+                            &offset, context);
     pcre2_compile_context_free(context);
     if (!c->code) {
-        // The offset is in the translated text; it only differs after a rewritten escape.
         if (error) *error = ErrorText(code);
-        if (errorOffset) *errorOffset = offset;
+        if (errorOffset) *errorOffset = translated.origin[std::min<std::size_t>(offset, translated.origin.size() - 1)];
         return nullptr;
     }
     pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when unavailable

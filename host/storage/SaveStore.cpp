@@ -131,6 +131,11 @@ SaveJson RootForWrite(const std::string& path) {
     return EmptyRoot();
 }
 
+// Keys are stored as UTF-8; a malformed key is the same key as its U+FFFD form, as after a reload.
+std::string KeyOf(std::string_view key) {
+    return Utf8::Sanitize(key);
+}
+
 std::string KeyText(std::string_view key, const std::string& path) {
     return "key \"" + std::string(key) + "\" in " + path;
 }
@@ -187,7 +192,7 @@ void SaveStore::Put(std::string_view key, std::string type, SaveJson value, cons
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     SaveJson root = RootForWrite(path);
-    root["entries"][std::string(key)] = SaveJson{{"type", std::move(type)}, {"value", std::move(value)}};
+    root["entries"][KeyOf(key)] = SaveJson{{"type", std::move(type)}, {"value", std::move(value)}};
     Commit(path, std::move(root));
 }
 
@@ -197,7 +202,7 @@ bool SaveStore::Get(std::string_view key, const SaveSettings& settings, Entry& o
     const CachedFile* file = OpenReadable(path);
     if (!file) return false;
     const SaveJson& entries = file->root["entries"];
-    const auto it = entries.find(key);
+    const auto it = entries.find(KeyOf(key));
     if (it == entries.end()) return false;
     out.type = (*it)["type"].get<std::string>();
     out.value = (*it)["value"];
@@ -245,16 +250,17 @@ bool SaveStore::KeyExists(std::string_view key, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     const CachedFile* file = OpenReadable(path);
-    return file && file->root["entries"].contains(key);
+    return file && file->root["entries"].contains(KeyOf(key));
 }
 
 void SaveStore::DeleteKey(std::string_view key, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     const CachedFile* file = OpenReadable(path);
-    if (!file || !file->root["entries"].contains(key)) return;
+    const std::string name = KeyOf(key);
+    if (!file || !file->root["entries"].contains(name)) return;
     SaveJson root = file->root;
-    root["entries"].erase(std::string(key));
+    root["entries"].erase(name);
     Commit(path, std::move(root));
 }
 

@@ -35,7 +35,9 @@ public:
     // As above, with `defaultValue` for an absent key (a missing file holds no keys).
     template <typename T>
     static T Load(std::string_view key, const T& defaultValue, const SaveSettings& settings = {});
-    // Untyped: the value with the type it was saved with.
+    // Untyped: the value with the type it was saved with. The type must be known to this run: the
+    // basic types, registered enums and records and their lists and dictionaries, and any other
+    // type already saved typed since start-up; otherwise SaveError(Unsupported).
     static Any Load(std::string_view key, const SaveSettings& settings = {});
     // Fills an existing value (for records, through their reader; for an Any, the type it holds
     // must be the stored one). Throws as Load does.

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "host/base/Utf8.h"
+
 namespace Host {
 
 namespace {
@@ -91,6 +93,10 @@ SaveJson WriteReal(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     return value;
+}
+
+SaveJson WriteString(const std::string& value) {
+    return Utf8::IsValid(value) ? value : Utf8::Sanitize(value);
 }
 
 double ReadReal(const SaveJson& json) {

@@ -52,7 +52,9 @@ struct IsDictionary<std::unordered_map<std::string, T>> : std::true_type {};
 template <typename>
 inline constexpr bool kAlwaysFalse = false;
 
-SaveJson WriteReal(double value);  // non-finite values as "NaN", "Infinity", "-Infinity"
+SaveJson WriteReal(double value);
+SaveJson WriteString(const std::string& value);  // malformed UTF-8 as U+FFFD, as it will read back  // non-finite
+                                                 // values as "NaN", "Infinity", "-Infinity"
 double ReadReal(const SaveJson& json);
 std::int64_t ReadInteger(const SaveJson& json, std::int64_t min, std::int64_t max);
 bool ReadBool(const SaveJson& json);
@@ -156,9 +158,10 @@ std::string SaveTypes::NameOf() {
 template <typename T>
 SaveJson SaveTypes::Write(const T& value) {
     using namespace SaveDetail;
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-                  std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>)
         return SaveJson(value);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return WriteString(value);
     else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
         return WriteReal(value);
     else if constexpr (std::is_same_v<T, Vector2>)

@@ -37,6 +37,8 @@ TEST(RegexTest, CategoriesRangesAndTranslatedEscapes) {
         {"\\p{Cs}", kHanExtB, true, kHanExtB},
         {"[\\p{Cs}a]+", "b" + kEmoji + "a", true, kEmoji + "a"},
         {"\\P{Cs}+", kEmoji + "ab" + kEmoji, true, "ab"},
+        {"[\\P{Cs}]+", kEmoji + "ab" + kEmoji, true, "ab"},
+        {"[^\\p{Cs}]+", kEmoji + "ab" + kEmoji, true, "ab"},
         {"[\\u4e00-\\u9fbb]", "abc", false, ""},
         {"[\\u4e00-\\u9fbb]+", "abc" + kHan, true, kHan},
         {"[\\u2702-\\u27B0]", "ok\xE2\x9C\x82", true, "\xE2\x9C\x82"},  // U+2702 scissors
@@ -141,6 +143,9 @@ TEST(RegexTest, BadPatternsReportPatternAndPosition) {
     EXPECT_FALSE(Regex::TryCreate("[a-", RegexOptions::None, &error));
     EXPECT_NE(error.find("[a-"), std::string::npos);
     EXPECT_FALSE(Regex::IsValid("x{2,1}"));
+    // Positions point into the pattern as written, past rewritten escapes.
+    EXPECT_EQ(Regex::TryCreate("\\u4e00\\p{Cs}(", RegexOptions::None, &error), std::nullopt);
+    EXPECT_NE(error.find("at offset 13"), std::string::npos) << error;
     EXPECT_FALSE(Regex::IsValid("bad\xFFutf8"));
     EXPECT_TRUE(Regex::IsValid("(?<name>x)\\k<name>"));
     EXPECT_THROW(Regex::IsMatch("x", "(("), RegexError);

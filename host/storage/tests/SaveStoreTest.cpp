@@ -172,6 +172,11 @@ TEST_F(SaveStoreTest, AbsentKeysGiveTheDefaultAndLaterWritesWin) {
     EXPECT_EQ(SaveStore::Load<std::int32_t>("HummerLv", 0, s.WithPath("slot2/other.json")), 9);
     EXPECT_FALSE(SaveStore::KeyExists("HummerLv", s));
     EXPECT_FALSE(SaveStore::KeyExists("HummerLv"));
+    // Malformed UTF-8 is stored as U+FFFD and found the same way before and after a reload.
+    SaveStore::Save("bad\xFF", "v\xFE", s);
+    RestartHost();
+    EXPECT_EQ(SaveStore::Load<std::string>("bad\xFF", s), "v\xEF\xBF\xBD");
+    EXPECT_TRUE(SaveStore::KeyExists("bad\xEF\xBF\xBD", s));
 }
 
 TEST_F(SaveStoreTest, LoadingWithAnotherTypeIsRefused) {
