@@ -161,6 +161,17 @@ std::string Decode(std::string_view bytes, SaveTextEncoding encoding) {
     return text;
 }
 
+// Deleting what does not exist is not an error.
+void Remove(const std::string& path, bool withContents) {
+    std::lock_guard lock(g_mutex);
+    std::error_code ec;
+    if (withContents)
+        fs::remove_all(path, ec);
+    else
+        fs::remove(path, ec);
+    if (ec) throw SaveError(SaveErrorKind::Io, "cannot delete " + path + ": " + ec.message());
+}
+
 std::vector<std::string> List(const SaveSettings& settings, bool folders) {
     const std::string path = SaveStore::FullPath(settings);
     std::error_code ec;
@@ -216,13 +227,7 @@ Any SaveStore::LoadAny(std::string_view key, const Entry& entry, const SaveSetti
         throw SaveError(SaveErrorKind::Unsupported, KeyText(key, FullPath(settings)) + " holds a value of type " +
                                                         entry.type + ", which this build does not know");
     Any value = info->create();
-    try {
-        info->read(entry.value, info->unbox(value));
-    } catch (const SaveError& e) {
-        ThrowUnreadable(key, e, settings);
-    } catch (const nlohmann::json::exception& e) {
-        ThrowUnreadable(key, SaveError(SaveErrorKind::Corrupt, e.what()), settings);
-    }
+    ReadGuarded(key, settings, [&] { info->read(entry.value, info->unbox(value)); });
     return value;
 }
 
@@ -242,8 +247,17 @@ void SaveStore::ThrowMismatch(std::string_view key, const std::string& stored, c
                     KeyText(key, FullPath(settings)) + " holds a value of type " + stored + ", not " + asked);
 }
 
-void SaveStore::ThrowUnreadable(std::string_view key, const SaveError& error, const SaveSettings& settings) {
-    throw SaveError(SaveErrorKind::Corrupt, KeyText(key, FullPath(settings)) + " cannot be read: " + error.what());
+void SaveStore::ReadGuarded(std::string_view key, const SaveSettings& settings, const std::function<void()>& read) {
+    const auto fail = [&](const char* why) {
+        throw SaveError(SaveErrorKind::Corrupt, KeyText(key, FullPath(settings)) + " cannot be read: " + why);
+    };
+    try {
+        read();
+    } catch (const SaveError& e) {
+        fail(e.what());
+    } catch (const nlohmann::json::exception& e) {  // from a record's reader
+        fail(e.what());
+    }
 }
 
 bool SaveStore::KeyExists(std::string_view key, const SaveSettings& settings) {
@@ -324,11 +338,7 @@ bool SaveStore::FileExists(const SaveSettings& settings) {
 }
 
 void SaveStore::DeleteFile(const SaveSettings& settings) {
-    const std::string path = FullPath(settings);
-    std::lock_guard lock(g_mutex);
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) throw SaveError(SaveErrorKind::Io, "cannot delete " + path + ": " + ec.message());
+    Remove(FullPath(settings), false);
 }
 
 bool SaveStore::DirectoryExists(const SaveSettings& settings) {
@@ -337,11 +347,7 @@ bool SaveStore::DirectoryExists(const SaveSettings& settings) {
 }
 
 void SaveStore::DeleteDirectory(const SaveSettings& settings) {
-    const std::string path = FullPath(settings);
-    std::lock_guard lock(g_mutex);
-    std::error_code ec;
-    fs::remove_all(path, ec);
-    if (ec) throw SaveError(SaveErrorKind::Io, "cannot delete " + path + ": " + ec.message());
+    Remove(FullPath(settings), true);
 }
 
 std::vector<std::string> SaveStore::GetFiles(const SaveSettings& settings) {

@@ -1,10 +1,10 @@
-// Host::SaveStore: the save-game store. Typed values under text keys in one JSON file per path
-// (each value with its type name, so a load with another type fails), raw file access, and file
-// and folder helpers under the persistent folder. Every write replaces the whole file atomically.
-// Safe from any thread; calls are serialised.
+// Host::SaveStore: the save-game store: typed values by key in one JSON file per path, raw file
+// access and folder helpers. Each value keeps its type name, so a load with another type fails;
+// every write replaces the whole file atomically. Any thread; calls are serialised.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -82,20 +82,14 @@ private:
     [[noreturn]] static void ThrowAbsent(std::string_view key, const SaveSettings& settings);
     [[noreturn]] static void ThrowMismatch(std::string_view key, const std::string& stored, const std::string& asked,
                                            const SaveSettings& settings);
-    [[noreturn]] static void ThrowUnreadable(std::string_view key, const SaveError& error,
-                                             const SaveSettings& settings);
+    // Runs `read`, turning what a reader throws into SaveError(Corrupt) naming the key.
+    static void ReadGuarded(std::string_view key, const SaveSettings& settings, const std::function<void()>& read);
 
     template <typename T>
     static void ReadAs(std::string_view key, const Entry& entry, T& value, const SaveSettings& settings) {
         const std::string asked = SaveTypes::NameOf<T>();
         if (entry.type != asked) ThrowMismatch(key, entry.type, asked, settings);
-        try {
-            SaveTypes::Read(entry.value, value);
-        } catch (const SaveError& e) {
-            ThrowUnreadable(key, e, settings);
-        } catch (const nlohmann::json::exception& e) {  // from a record's reader
-            ThrowUnreadable(key, SaveError(SaveErrorKind::Corrupt, e.what()), settings);
-        }
+        ReadGuarded(key, settings, [&] { SaveTypes::Read(entry.value, value); });
     }
 };
 
@@ -152,13 +146,7 @@ void SaveStore::LoadInto(std::string_view key, T& value, const SaveSettings& set
             return;
         }
         if (entry.type != info->name) ThrowMismatch(key, entry.type, info->name, settings);
-        try {
-            info->read(entry.value, info->unbox(value));
-        } catch (const SaveError& e) {
-            ThrowUnreadable(key, e, settings);
-        } catch (const nlohmann::json::exception& e) {
-            ThrowUnreadable(key, SaveError(SaveErrorKind::Corrupt, e.what()), settings);
-        }
+        ReadGuarded(key, settings, [&] { info->read(entry.value, info->unbox(value)); });
     } else {
         ReadAs(key, entry, value, settings);
     }

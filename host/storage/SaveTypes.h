@@ -1,7 +1,6 @@
-// Host::SaveTypes: the value types the save store writes, each under a type name stored beside the
-// value so that a load can tell the type it was saved with. The basic types, lists and
-// string-keyed dictionaries are built in; enums and records are registered by the game (or by a
-// reflection layer through the type-erased SaveTypeInfo). Registration and lookups from any thread.
+// Host::SaveTypes: the types the save store writes, each under a name stored beside the value. Basic
+// types, lists and string-keyed dictionaries are built in; the game (or reflection, through
+// SaveTypeInfo) registers enums and records. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -208,14 +207,10 @@ void SaveTypes::Read(const SaveJson& json, T& value) {
         float f[3];
         ReadFloats(json, f, 3);
         value = Vector3(f[0], f[1], f[2]);
-    } else if constexpr (std::is_same_v<T, Quaternion>) {
+    } else if constexpr (std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>) {
         float f[4];
         ReadFloats(json, f, 4);
-        value = Quaternion(f[0], f[1], f[2], f[3]);
-    } else if constexpr (std::is_same_v<T, Color>) {
-        float f[4];
-        ReadFloats(json, f, 4);
-        value = Color(f[0], f[1], f[2], f[3]);
+        value = T(f[0], f[1], f[2], f[3]);
     } else if constexpr (IsList<T>::value) {
         T items;
         for (const auto& item : ExpectArray(json)) {
