@@ -44,6 +44,7 @@ TEST(RegexTest, CategoriesRangesAndTranslatedEscapes) {
         {"[\\u4e00-\\u9fbb]+", "abc" + kHan, true, kHan},
         {"[\\u2702-\\u27B0]", "ok\xE2\x9C\x82", true, "\xE2\x9C\x82"},  // U+2702 scissors
         {"\\p{Co}", "\xEE\x80\x80", true, "\xEE\x80\x80"},              // U+E000 private use
+        {"\\p{Cn}", "a\xCD\xB8", true, "\xCD\xB8"},                     // U+0378 unassigned
         {"a.*?b", "aXbYb", true, "aXb"},
         {"a.*b", "aXbYb", true, "aXbYb"},
         {"\\d{1,3}.\\d{1,3}.\\d{1,3}.\\d{1,3}", "addr=10.0.0.7;port=8080", true, "10.0.0.7"},
