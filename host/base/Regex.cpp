@@ -165,6 +165,8 @@ RegexMatch Regex::MatchAt(const Compiled& c, std::string_view text, std::size_t 
     RegexMatch result;
     result.names_ = c.names;
     if (start > text.size()) return result;
+    // A start inside a character moves on to the next one (PCRE2 must start on a boundary).
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(c.code, nullptr);
     const int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
                                PCRE2_NO_UTF_CHECK, data, nullptr);

@@ -77,6 +77,7 @@ TEST(RegexTest, GroupsByNumberAndName) {
     // Byte indexes: the Chinese text before the match is 6 bytes.
     EXPECT_EQ(Regex("b").Match(kHan + "ab").Index(), 7u);
     EXPECT_EQ(Regex("b").Match("abab", 2).Index(), 3u);
+    EXPECT_EQ(Regex(".").Match(kHan, 1).Index(), 3u);  // a start inside a character moves to the next
 }
 
 TEST(RegexTest, OptionsChangeWhatMatches) {
