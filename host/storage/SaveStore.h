@@ -44,6 +44,9 @@ public:
     template <typename T>
     static void LoadInto(std::string_view key, T& value, const SaveSettings& settings = {});
 
+    // A missing file holds no keys. A file that cannot be read makes these and every load throw
+    // SaveError(Corrupt or Io) and is left as it is; the next save keeps it aside as
+    // "<path>.corrupt" and replaces it.
     static bool KeyExists(std::string_view key, const SaveSettings& settings = {});
     static void DeleteKey(std::string_view key, const SaveSettings& settings = {});
     // In key order; empty for a missing file.
