@@ -1,0 +1,86 @@
+#include "host/base/Gzip.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace Host::Gzip {
+
+namespace {
+constexpr int kGzipWindow = 15 + 16;  // zlib: 15-bit window, gzip wrapper
+constexpr std::size_t kChunk = 1u << 30;
+
+std::optional<Bytes> Fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return std::nullopt;
+}
+}  // namespace
+
+Bytes Compress(ByteView data, int level) {
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::invalid_argument("gzip: bad compression level " + std::to_string(level));
+    Bytes out(deflateBound(&zs, static_cast<uLong>(data.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    std::size_t inLeft = data.size();
+    std::size_t produced = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (zs.avail_in == 0 && inLeft > 0) {
+            zs.avail_in = static_cast<uInt>(inLeft > kChunk ? kChunk : inLeft);
+            inLeft -= zs.avail_in;
+        }
+        if (produced == out.size()) out.resize(out.size() * 2);
+        zs.next_out = out.data() + produced;
+        const std::size_t room = out.size() - produced;
+        zs.avail_out = static_cast<uInt>(room > kChunk ? kChunk : room);
+        const uInt before = zs.avail_out;
+        rc = deflate(&zs, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
+        produced += before - zs.avail_out;
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+            deflateEnd(&zs);
+            throw std::runtime_error("gzip: compression failed");
+        }
+    }
+    deflateEnd(&zs);
+    out.resize(produced);
+    return out;
+}
+
+std::optional<Bytes> Decompress(ByteView data, std::size_t maxBytes, std::string* error) {
+    if (data.size() > static_cast<std::size_t>(UINT32_MAX)) return Fail(error, "gzip: input too large");
+    z_stream zs{};
+    if (inflateInit2(&zs, kGzipWindow) != Z_OK) return Fail(error, "gzip: cannot initialise");
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    Bytes out;
+    std::uint8_t buffer[16384];
+    bool ended = false;
+    for (;;) {
+        zs.next_out = buffer;
+        zs.avail_out = sizeof buffer;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        const std::size_t got = sizeof buffer - zs.avail_out;
+        if (out.size() + got > maxBytes) {
+            inflateEnd(&zs);
+            return Fail(error, "gzip: decompressed data exceeds " + std::to_string(maxBytes) + " bytes");
+        }
+        out.insert(out.end(), buffer, buffer + got);
+        if (rc == Z_STREAM_END) {
+            ended = true;
+            if (zs.avail_in == 0) break;
+            inflateReset(&zs);  // another member follows
+            ended = false;
+            continue;
+        }
+        if (rc == Z_OK) continue;
+        if (rc == Z_BUF_ERROR && got == 0) break;  // input exhausted mid-member
+        inflateEnd(&zs);
+        return Fail(error, std::string("gzip: ") + (zs.msg ? zs.msg : "corrupt data"));
+    }
+    inflateEnd(&zs);
+    if (!ended) return Fail(error, "gzip: truncated data");
+    return out;
+}
+
+}  // namespace Host::Gzip

@@ -1,0 +1,23 @@
+// Bounded, non-throwing parsing of JSON text from files and peers (nlohmann::json). Any thread.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Host {
+
+struct JsonLimits {
+    std::size_t maxBytes = 64u << 20;
+    // Deeper nesting is refused so a hostile text cannot exhaust the stack.
+    std::size_t maxDepth = 256;
+};
+
+// The parsed value, or none with the reason in `error` (when given) for text that is not JSON,
+// is larger or nests deeper than the limits.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
+                                        const JsonLimits& limits = {});
+
+}  // namespace Host
