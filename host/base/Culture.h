@@ -1,0 +1,42 @@
+// Host::Culture: the number symbols of a language (decimal and group separators, group sizes, percent
+// and currency symbols). The formatter uses the invariant culture unless a caller passes one; the
+// current culture is the one the game formats for its language. Read from any thread; set it on the
+// main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+struct Culture {
+    std::string Name;  // "" for the invariant culture
+    std::string DecimalSeparator = ".";
+    std::string GroupSeparator = ",";
+    // Sizes of the digit groups from the decimal point leftwards; the last size repeats, a 0 ends grouping.
+    std::vector<int> GroupSizes = {3};
+    std::string NegativeSign = "-";
+    std::string PercentSymbol = "%";
+    std::string PerMilleSymbol = "\xE2\x80\xB0";  // U+2030
+    std::string CurrencySymbol = "\xC2\xA4";      // U+00A4
+    std::string NaNSymbol = "NaN";
+    std::string PositiveInfinitySymbol = "Infinity";
+    std::string NegativeInfinitySymbol = "-Infinity";
+    int NumberDecimalDigits = 2;   // default precision of "F" and "N"
+    int PercentDecimalDigits = 2;  // of "P"
+    int CurrencyDecimalDigits = 2;  // of "C"
+    // 0 "¤n", 1 "n¤", 2 "¤ n", 3 "n ¤".
+    int CurrencyPositivePattern = 0;
+    // 0 "(¤n)"; 1 the minus sign before the positive form.
+    int CurrencyNegativePattern = 0;
+    // 0 "n %", 1 "n%", 2 "%n"; negative values put the minus sign first.
+    int PercentPositivePattern = 0;
+
+    static const Culture& Invariant();
+    // The culture the game formats for its language; the invariant culture until one is set.
+    static std::shared_ptr<const Culture> Current();
+    static void SetCurrent(Culture culture);
+};
+
+}  // namespace Host
