@@ -18,7 +18,9 @@ const Culture& Culture::Invariant() {
     return invariant;
 }
 
-std::shared_ptr<const Culture> Culture::Current() { return CurrentSlot().load(); }
+std::shared_ptr<const Culture> Culture::Current() {
+    return CurrentSlot().load();
+}
 
 void Culture::SetCurrent(Culture culture) {
     CurrentSlot().store(std::make_shared<const Culture>(std::move(culture)));

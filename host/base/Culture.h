@@ -23,8 +23,8 @@ struct Culture {
     std::string NaNSymbol = "NaN";
     std::string PositiveInfinitySymbol = "Infinity";
     std::string NegativeInfinitySymbol = "-Infinity";
-    int NumberDecimalDigits = 2;   // default precision of "F" and "N"
-    int PercentDecimalDigits = 2;  // of "P"
+    int NumberDecimalDigits = 2;    // default precision of "F" and "N"
+    int PercentDecimalDigits = 2;   // of "P"
     int CurrencyDecimalDigits = 2;  // of "C"
     // 0 "¤n", 1 "n¤", 2 "¤ n", 3 "n ¤".
     int CurrencyPositivePattern = 0;

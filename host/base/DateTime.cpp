@@ -28,7 +28,8 @@ std::int64_t DaysBeforeYear(int year) {
 }
 
 std::int64_t DateToTicks(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12) throw std::out_of_range("DateTime: year or month out of range");
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
+        throw std::out_of_range("DateTime: year or month out of range");
     if (day < 1 || day > DateTime::DaysInMonth(year, month)) throw std::out_of_range("DateTime: day out of range");
     const int* toMonth = DateTime::IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
     return (DaysBeforeYear(year) + toMonth[month - 1] + day - 1) * kTicksPerDay;
@@ -86,7 +87,9 @@ long LocalOffsetSeconds(std::int64_t unixSeconds) {
     return local.tm_gmtoff;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
 
 void AppendPadded(std::string& out, std::int64_t value, int width) {
     const std::string digits = std::to_string(value);
@@ -218,8 +221,7 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : ticks_(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second, millisecond)), kind_(kind) {}
 
 DateTime DateTime::UtcNow() {
@@ -228,9 +230,13 @@ DateTime DateTime::UtcNow() {
     return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
 DateTime DateTime::FromUnixTimeMilliseconds(std::int64_t milliseconds) {
     if (milliseconds < -UnixEpochTicks / TimeSpan::TicksPerMillisecond ||
@@ -247,13 +253,15 @@ DateTime DateTime::FromUnixTimeSeconds(std::int64_t seconds) {
 }
 
 std::int64_t DateTime::ToUnixTimeMilliseconds() const {
-    const std::int64_t utc = kind_ == DateTimeKind::Local ? ToUniversalTime().ticks_ : ticks_;
-    return FloorDiv(utc - UnixEpochTicks, TimeSpan::TicksPerMillisecond);
+    return FloorDiv(UtcTicks() - UnixEpochTicks, TimeSpan::TicksPerMillisecond);
 }
 
 std::int64_t DateTime::ToUnixTimeSeconds() const {
-    const std::int64_t utc = kind_ == DateTimeKind::Local ? ToUniversalTime().ticks_ : ticks_;
-    return FloorDiv(utc - UnixEpochTicks, TimeSpan::TicksPerSecond);
+    return FloorDiv(UtcTicks() - UnixEpochTicks, TimeSpan::TicksPerSecond);
+}
+
+std::int64_t DateTime::UtcTicks() const {
+    return kind_ == DateTimeKind::Local ? ToUniversalTime().ticks_ : ticks_;
 }
 
 TimeSpan DateTime::LocalOffset(DateTime utc) {
@@ -277,17 +285,26 @@ DateTime DateTime::ToUniversalTime() const {
     return DateTime(utc < 0 ? 0 : (utc > MaxTicks ? MaxTicks : utc), DateTimeKind::Utc);
 }
 
-int DateTime::Year() const { return Split(ticks_).year; }
-int DateTime::Month() const { return Split(ticks_).month; }
-int DateTime::Day() const { return Split(ticks_).day; }
-int DateTime::DayOfYear() const { return Split(ticks_).dayOfYear + 1; }
+int DateTime::Year() const {
+    return Split(ticks_).year;
+}
+int DateTime::Month() const {
+    return Split(ticks_).month;
+}
+int DateTime::Day() const {
+    return Split(ticks_).day;
+}
+int DateTime::DayOfYear() const {
+    return Split(ticks_).dayOfYear + 1;
+}
 Host::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     return static_cast<Host::DayOfWeek>((ticks_ / kTicksPerDay + 1) % 7);
 }
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
-    if (ticks > MaxTicks - ticks_ || ticks < -ticks_) throw std::out_of_range("DateTime: the result is outside the calendar");
+    if (ticks > MaxTicks - ticks_ || ticks < -ticks_)
+        throw std::out_of_range("DateTime: the result is outside the calendar");
     return DateTime(ticks_ + ticks, kind_);
 }
 
@@ -297,10 +314,18 @@ DateTime DateTime::AddMilliseconds(double value) const {
                                  std::roundl(static_cast<long double>(value) * TimeSpan::TicksPerMillisecond)),
                     kind_);
 }
-DateTime DateTime::AddSeconds(double value) const { return AddMilliseconds(value * 1000.0); }
-DateTime DateTime::AddMinutes(double value) const { return AddMilliseconds(value * 60000.0); }
-DateTime DateTime::AddHours(double value) const { return AddMilliseconds(value * 3600000.0); }
-DateTime DateTime::AddDays(double value) const { return AddMilliseconds(value * 86400000.0); }
+DateTime DateTime::AddSeconds(double value) const {
+    return AddMilliseconds(value * 1000.0);
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return AddMilliseconds(value * 60000.0);
+}
+DateTime DateTime::AddHours(double value) const {
+    return AddMilliseconds(value * 3600000.0);
+}
+DateTime DateTime::AddDays(double value) const {
+    return AddMilliseconds(value * 86400000.0);
+}
 
 DateTime DateTime::AddMonths(int months) const {
     if (months < -120000 || months > 120000) throw std::out_of_range("DateTime: months out of range");
@@ -318,7 +343,9 @@ DateTime DateTime::AddYears(int years) const {
     return AddMonths(years * 12);
 }
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) throw std::out_of_range("DateTime: month out of range");
@@ -507,8 +534,8 @@ bool DateTime::TryParseExact(std::string_view text, std::string_view format, Dat
     if (year < 0) year = Today().Year();
     if (month < 0) month = 1;
     if (day < 0) day = 1;
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59)
         return false;
     const DateTime parsed(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second, 0) + fraction);
     if (dayOfWeek >= 0 && static_cast<int>(parsed.DayOfWeek()) != dayOfWeek) return false;

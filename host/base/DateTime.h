@@ -102,6 +102,9 @@ public:
     static DateTime ParseExact(std::string_view text, std::string_view format);
 
 private:
+    // The ticks of the UTC instant, Unspecified taken as UTC.
+    std::int64_t UtcTicks() const;
+
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

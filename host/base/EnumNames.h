@@ -21,7 +21,7 @@ public:
     static void Register(std::type_index type, std::vector<std::pair<std::int64_t, std::string>> names);
 
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static void Register(std::initializer_list<std::pair<E, const char*>> names) {
         std::vector<std::pair<std::int64_t, std::string>> table;
         table.reserve(names.size());

@@ -12,8 +12,8 @@ namespace {
 constexpr int kMaxIndexOrWidth = 1000000;
 
 [[noreturn]] void Malformed(std::string_view format, std::string_view why) {
-    throw FormatError("Input string was not in a correct format (" + std::string(why) + "): \"" +
-                      std::string(format) + "\"");
+    throw FormatError("Input string was not in a correct format (" + std::string(why) + "): \"" + std::string(format) +
+                      "\"");
 }
 
 void AppendComponents(std::string& out, std::string_view prefix, std::initializer_list<float> values,
@@ -31,11 +31,17 @@ void AppendComponents(std::string& out, std::string_view prefix, std::initialize
 
 }  // namespace
 
-void FormatValue(std::string& out, bool value, std::string_view, const Culture&) { out += value ? "True" : "False"; }
+void FormatValue(std::string& out, bool value, std::string_view, const Culture&) {
+    out += value ? "True" : "False";
+}
 
-void FormatValue(std::string& out, char value, std::string_view, const Culture&) { out += value; }
+void FormatValue(std::string& out, char value, std::string_view, const Culture&) {
+    out += value;
+}
 
-void FormatValue(std::string& out, std::string_view value, std::string_view, const Culture&) { out += value; }
+void FormatValue(std::string& out, std::string_view value, std::string_view, const Culture&) {
+    out += value;
+}
 
 void FormatValue(std::string& out, const Vector2& v, std::string_view format, const Culture& culture) {
     AppendComponents(out, "", {v.x, v.y}, format, "F2", culture);
@@ -62,8 +68,7 @@ void AppendEnum(std::string& out, const std::type_info& type, std::uint64_t bits
     AppendInteger(out, bits, isSigned, widthBits, format, culture);
 }
 
-void AppendFormat(std::string& out, const Culture& culture, std::string_view format,
-                  std::span<const FormatArg> args) {
+void AppendFormat(std::string& out, const Culture& culture, std::string_view format, std::span<const FormatArg> args) {
     const std::size_t n = format.size();
     std::size_t i = 0;
     const auto skipSpaces = [&]() {

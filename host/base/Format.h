@@ -87,8 +87,7 @@ FormatArg MakeArg(const T& value) {
 
 // Appends `format` with its items replaced. Throws Host::FormatError for an item whose index has no
 // argument, a lone '{' or '}', or a malformed alignment or item.
-void AppendFormat(std::string& out, const Culture& culture, std::string_view format,
-                  std::span<const FormatArg> args);
+void AppendFormat(std::string& out, const Culture& culture, std::string_view format, std::span<const FormatArg> args);
 
 template <typename... Args>
 std::string Format(const Culture& culture, std::string_view format, const Args&... args) {

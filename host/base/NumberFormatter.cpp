@@ -295,7 +295,8 @@ void WalkSection(std::string_view s, Literal literal, Token token) {
         const char ch = s[i];
         if (ch == '\'' || ch == '"') {
             const std::size_t end = s.find(ch, i + 1);
-            if (end == std::string_view::npos) throw FormatError("Unterminated quote in format \"" + std::string(s) + "\"");
+            if (end == std::string_view::npos)
+                throw FormatError("Unterminated quote in format \"" + std::string(s) + "\"");
             literal(s.substr(i + 1, end - i - 1));
             i = end;
         } else if (ch == '\\') {
@@ -523,9 +524,9 @@ void AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
     Number n;
     char buf[64];
     const auto readShortest = [&]() {
-        const auto r = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude),
-                                               std::chars_format::scientific)
-                               : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+        const auto r =
+            isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
+                    : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
         Read(n, buf, r.ptr);
     };
     if (!ParseStandard(format, s)) {

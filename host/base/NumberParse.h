@@ -16,8 +16,8 @@
 namespace Host {
 
 template <typename T>
-    requires(std::integral<T> || std::floating_point<T>) && (!std::same_as<T, bool>)
-bool TryParse(std::string_view text, T& value) {
+requires(std::integral<T> || std::floating_point<T>) &&
+    (!std::same_as<T, bool>)bool TryParse(std::string_view text, T& value) {
     std::string_view digits = text;
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     if (digits.empty() || digits[0] == '+' || (digits[0] == '-' && (std::unsigned_integral<T> || digits != text)))

@@ -22,6 +22,8 @@ double Round(double value, int decimals, MidpointRounding mode) {
     return scaled / power;
 }
 
-double Round(double value, MidpointRounding mode) { return Round(value, 0, mode); }
+double Round(double value, MidpointRounding mode) {
+    return Round(value, 0, mode);
+}
 
 }  // namespace Host

@@ -103,7 +103,8 @@ template <typename Next>
 std::vector<std::string> SplitBy(std::string_view text, SplitOptions options, std::size_t maxCount, Next next) {
     std::vector<std::string> out;
     if (maxCount == 0) return out;
-    const bool removeEmpty = (static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::RemoveEmptyEntries)) != 0;
+    const bool removeEmpty =
+        (static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::RemoveEmptyEntries)) != 0;
     const bool trim = (static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::TrimEntries)) != 0;
     static const CharSet whiteSpace{std::string_view{}};
     const auto shape = [&](std::string_view piece) { return trim ? TrimView(piece, whiteSpace, true, true) : piece; };
@@ -191,12 +192,24 @@ bool IsNullOrWhiteSpace(std::string_view text) {
     return true;
 }
 
-std::string Trim(std::string_view text) { return TrimBy(text, {}, true, true); }
-std::string TrimStart(std::string_view text) { return TrimBy(text, {}, true, false); }
-std::string TrimEnd(std::string_view text) { return TrimBy(text, {}, false, true); }
-std::string Trim(std::string_view text, std::string_view chars) { return TrimBy(text, chars, true, true); }
-std::string TrimStart(std::string_view text, std::string_view chars) { return TrimBy(text, chars, true, false); }
-std::string TrimEnd(std::string_view text, std::string_view chars) { return TrimBy(text, chars, false, true); }
+std::string Trim(std::string_view text) {
+    return TrimBy(text, {}, true, true);
+}
+std::string TrimStart(std::string_view text) {
+    return TrimBy(text, {}, true, false);
+}
+std::string TrimEnd(std::string_view text) {
+    return TrimBy(text, {}, false, true);
+}
+std::string Trim(std::string_view text, std::string_view chars) {
+    return TrimBy(text, chars, true, true);
+}
+std::string TrimStart(std::string_view text, std::string_view chars) {
+    return TrimBy(text, chars, true, false);
+}
+std::string TrimEnd(std::string_view text, std::string_view chars) {
+    return TrimBy(text, chars, false, true);
+}
 
 std::vector<std::string> Split(std::string_view text, char32_t separator, SplitOptions options, std::size_t maxCount) {
     return Split(text, std::string_view(Utf8::Encode(separator)), options, maxCount);

@@ -37,11 +37,21 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
                      static_cast<__int128>(minutes) * TicksPerMinute + static_cast<__int128>(seconds) * TicksPerSecond +
                      static_cast<__int128>(milliseconds) * TicksPerMillisecond)) {}
 
-TimeSpan TimeSpan::FromDays(double value) { return FromUnits(value, TicksPerDay); }
-TimeSpan TimeSpan::FromHours(double value) { return FromUnits(value, TicksPerHour); }
-TimeSpan TimeSpan::FromMinutes(double value) { return FromUnits(value, TicksPerMinute); }
-TimeSpan TimeSpan::FromSeconds(double value) { return FromUnits(value, TicksPerSecond); }
-TimeSpan TimeSpan::FromMilliseconds(double value) { return FromUnits(value, TicksPerMillisecond); }
+TimeSpan TimeSpan::FromDays(double value) {
+    return FromUnits(value, TicksPerDay);
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return FromUnits(value, TicksPerHour);
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return FromUnits(value, TicksPerMinute);
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return FromUnits(value, TicksPerSecond);
+}
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return FromUnits(value, TicksPerMillisecond);
+}
 
 TimeSpan TimeSpan::operator+(TimeSpan other) const {
     return TimeSpan(Checked(static_cast<__int128>(ticks_) + other.ticks_));
@@ -49,8 +59,12 @@ TimeSpan TimeSpan::operator+(TimeSpan other) const {
 TimeSpan TimeSpan::operator-(TimeSpan other) const {
     return TimeSpan(Checked(static_cast<__int128>(ticks_) - other.ticks_));
 }
-TimeSpan TimeSpan::operator-() const { return TimeSpan(Checked(-static_cast<__int128>(ticks_))); }
-TimeSpan TimeSpan::Duration() const { return ticks_ < 0 ? -*this : *this; }
+TimeSpan TimeSpan::operator-() const {
+    return TimeSpan(Checked(-static_cast<__int128>(ticks_)));
+}
+TimeSpan TimeSpan::Duration() const {
+    return ticks_ < 0 ? -*this : *this;
+}
 TimeSpan TimeSpan::operator*(double factor) const {
     return FromUnits(static_cast<double>(ticks_) * factor, 1);
 }

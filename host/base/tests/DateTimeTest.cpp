@@ -1,5 +1,3 @@
-#include "host/base/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/base/DateTime.h"
 #include "host/base/Format.h"
 
 namespace {
@@ -158,15 +157,15 @@ TEST(DateTimeTest, StrictParsing) {
         const char* text;
         const char* format;
     } bads[] = {
-        {"2024039", "yyyyMMdd"},           // too short
-        {"202403091", "yyyyMMdd"},         // trailing digit
-        {" 20240309", "yyyyMMdd"},         // blank
-        {"20241309", "yyyyMMdd"},          // month 13
-        {"20230229", "yyyyMMdd"},          // not a leap year
+        {"2024039", "yyyyMMdd"},    // too short
+        {"202403091", "yyyyMMdd"},  // trailing digit
+        {" 20240309", "yyyyMMdd"},  // blank
+        {"20241309", "yyyyMMdd"},   // month 13
+        {"20230229", "yyyyMMdd"},   // not a leap year
         {"2024-03-09 24:00:00", "yyyy-MM-dd HH:mm:ss"},
         {"2024-03-09 07:60:00", "yyyy-MM-dd HH:mm:ss"},
         {"2024-03-09 07:05:01.04", "yyyy-MM-dd HH:mm:ss.fff"},
-        {"2024/03/09", "yyyy-MM-dd"},      // wrong separator
+        {"2024/03/09", "yyyy-MM-dd"},              // wrong separator
         {"Fri, 09 Mar 2024", "ddd, dd MMM yyyy"},  // 9 March 2024 was a Saturday
         {"13:00 AM", "hh:mm tt"},
         {"2024-0a-09", "yyyy-MM-dd"},
@@ -184,7 +183,8 @@ TEST(DateTimeTest, StrictParsing) {
     // What is written reads back.
     const DateTime t = DateTime(2031, 11, 2, 23, 59, 58).AddTicks(7654321);
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.fffffff", "o"})
-        EXPECT_EQ(DateTime::ParseExact(t.ToString(f), f == std::string("o") ? "yyyy-MM-ddTHH:mm:ss.fffffff" : f), t) << f;
+        EXPECT_EQ(DateTime::ParseExact(t.ToString(f), f == std::string("o") ? "yyyy-MM-ddTHH:mm:ss.fffffff" : f), t)
+            << f;
 }
 
 TEST(TimeSpanTest, PartsTotalsAndText) {

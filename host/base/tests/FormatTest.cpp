@@ -1,11 +1,10 @@
-#include "host/base/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "host/base/Format.h"
 #include "host/base/NumberParse.h"
 #include "host/base/Rounding.h"
 
@@ -48,7 +47,9 @@ TEST(FormatTest, StandardNumericFormats) {
         {Format("{0:E2}", 123456789), "1.23E+008"},
         {Format("{0:G3}", 12345), "1.23E+04"},
         {Format("{0:P1}", 1), "100.0 %"},
-        {Format("{0:C}", -5), "(\xC2\xA4" "5.00)"},
+        {Format("{0:C}", -5),
+         "(\xC2\xA4"
+         "5.00)"},
         {Format("{0:F1}", std::uint64_t{18446744073709551615u}), "18446744073709551615.0"},
         // doubles: away from zero on the exact value
         {Format("{0:F0}", 2.5), "3"},
@@ -58,7 +59,7 @@ TEST(FormatTest, StandardNumericFormats) {
         {Format("{0:F2}", 0.125), "0.13"},
         {Format("{0:F2}", 1.005), "1.00"},  // 1.00499999999999989...
         {Format("{0:f2}", 3.14159), "3.14"},
-        {Format("{0:F2}", 9.995), "9.99"},   // 9.99499999999999921...
+        {Format("{0:F2}", 9.995), "9.99"},  // 9.99499999999999921...
         {Format("{0:F1}", 9.96), "10.0"},
         {Format("{0:F2}", -0.001), "0.00"},  // no sign on a value that rounds to zero
         {Format("{0:F3}", 1e-7), "0.000"},
@@ -74,7 +75,9 @@ TEST(FormatTest, StandardNumericFormats) {
         {Format("{0:E1}", 9.96), "1.0E+001"},
         {Format("{0:G3}", 0.0001234), "0.000123"},
         {Format("{0:G2}", 0.00001234), "1.2E-05"},
-        {Format("{0:C2}", 1234.5), "\xC2\xA4" "1,234.50"},
+        {Format("{0:C2}", 1234.5),
+         "\xC2\xA4"
+         "1,234.50"},
         // default text and "R": shortest round trip
         {Format("{0}", 0.1), "0.1"},
         {Format("{0}", 1.0 / 3), "0.3333333333333333"},
@@ -112,7 +115,7 @@ TEST(FormatTest, CustomNumericFormats) {
         {1234.5, "#,##0.00", "1,234.50"},
         {1234567.0, "#,##0.#", "1,234,567"},
         {0.5, "#,##0.#", "0.5"},
-        {2.345, "0.##", "2.35"},   // 2.34500000000000019...
+        {2.345, "0.##", "2.35"},  // 2.34500000000000019...
         {2.0, "0.##", "2"},
         {1.5, "0.##", "1.5"},
         {0.0, "#", ""},
@@ -173,8 +176,8 @@ TEST(FormatTest, CompositeItemsAndValues) {
 }
 
 TEST(FormatTest, MismatchedFormatsThrow) {
-    const char* bad[] = {"{1}", "{0", "{0}}", "x}y", "{a}", "{-1}", "{0,}", "{0,x}", "{0:F2", "{0:{}}", "{}",
-                         "{0,10000000}"};
+    const char* bad[] = {"{1}",  "{0",    "{0}}",  "x}y",    "{a}", "{-1}",
+                         "{0,}", "{0,x}", "{0:F2", "{0:{}}", "{}",  "{0,10000000}"};
     for (const char* f : bad) EXPECT_THROW(Format(f, 1), FormatError) << f;
     EXPECT_THROW(Format("{0:D2}", 1.5), FormatError);
     EXPECT_THROW(Format("{0:X}", 1.5f), FormatError);
@@ -210,8 +213,8 @@ TEST(FormatTest, RoundingModes) {
         double even;
         double away;
     } cases[] = {
-        {2.5, 0, 2, 3}, {3.5, 0, 4, 4}, {-2.5, 0, -2, -3}, {0.125, 2, 0.12, 0.13},
-        {-1.25, 1, -1.2, -1.3}, {1e17, 2, 1e17, 1e17},
+        {2.5, 0, 2, 3},         {3.5, 0, 4, 4},         {-2.5, 0, -2, -3},
+        {0.125, 2, 0.12, 0.13}, {-1.25, 1, -1.2, -1.3}, {1e17, 2, 1e17, 1e17},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Round(c.value, c.decimals, MidpointRounding::ToEven), c.even) << c.value;

@@ -1,22 +1,23 @@
-#include "host/base/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/base/Text.h"
+
 namespace {
 
 using namespace Host::Text;
 using Pieces = std::vector<std::string>;
 
-const std::string kBad = "\xFF";                // a malformed byte
-const std::string kFffd = "\xEF\xBF\xBD";       // U+FFFD
+const std::string kBad = "\xFF";           // a malformed byte
+const std::string kFffd = "\xEF\xBF\xBD";  // U+FFFD
 const std::string kIdeographicSpace = "\xE3\x80\x80";
 
 TEST(TextTest, CaseMappingAndIgnoreCaseComparison) {
-    EXPECT_EQ(ToUpperInvariant("straße \xC3\xA9t\xC3\xA9 \xD0\xB4\xD0\xB0"), "STRAßE \xC3\x89T\xC3\x89 \xD0\x94\xD0\x90");
+    EXPECT_EQ(ToUpperInvariant("straße \xC3\xA9t\xC3\xA9 \xD0\xB4\xD0\xB0"),
+              "STRAßE \xC3\x89T\xC3\x89 \xD0\x94\xD0\x90");
     EXPECT_EQ(ToLowerInvariant("\xC3\x89T\xC3\x89 ABC"), "\xC3\xA9t\xC3\xA9 abc");
     EXPECT_EQ(ToUpperAscii("\xC3\xA9t\xC3\xA9 abc"), "\xC3\xA9T\xC3\xA9 ABC");  // only ASCII letters
     EXPECT_EQ(ToLowerAscii("ABC" + kBad), "abc" + kFffd);
@@ -28,12 +29,9 @@ TEST(TextTest, CaseMappingAndIgnoreCaseComparison) {
         int ordinal;
         int ignoreCase;
     } cases[] = {
-        {"abc", "ABC", 1, 0},
-        {"abc", "abd", -1, -1},
-        {"ab", "abc", -1, -1},
-        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", 1, 0},
-        {"", "", 0, 0},
-        {"Z", "a", -1, 1},  // ignoring case, 'a' sorts before 'Z'
+        {"abc", "ABC", 1, 0},  {"abc", "abd", -1, -1},
+        {"ab", "abc", -1, -1}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", 1, 0},
+        {"", "", 0, 0},        {"Z", "a", -1, 1},  // ignoring case, 'a' sorts before 'Z'
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Compare(c.a, c.b), c.ordinal) << c.a << " / " << c.b;
@@ -89,7 +87,9 @@ TEST(TextTest, TrimJoinPadAndWhiteSpace) {
     EXPECT_EQ(PadLeft("7", 3, U'0'), "007");
     EXPECT_EQ(PadRight("\xE4\xBD\xA0\xE5\xA5\xBD", 4), "\xE4\xBD\xA0\xE5\xA5\xBD  ");  // two characters, two blanks
     EXPECT_EQ(PadLeft("long", 2), "long");
-    EXPECT_EQ(PadLeft("a", 3, U'\u00B7'), "\xC2\xB7\xC2\xB7" "a");
+    EXPECT_EQ(PadLeft("a", 3, U'\u00B7'),
+              "\xC2\xB7\xC2\xB7"
+              "a");
 
     EXPECT_TRUE(IsNullOrWhiteSpace(""));
     EXPECT_TRUE(IsNullOrWhiteSpace(" \t\r\n" + kIdeographicSpace));
@@ -114,7 +114,10 @@ TEST(TextTest, SearchAndReplace) {
     EXPECT_EQ(IndexOf("abc", "d"), std::string_view::npos);
     EXPECT_EQ(IndexOf("abc", ""), 0u);
     EXPECT_EQ(IndexOf("abc", "x", StringComparison::Ordinal, 9), std::string_view::npos);
-    EXPECT_EQ(IndexOf("\xC3\xA9" "aB", "AB", I), 2u);  // a byte offset, after the two-byte character
+    EXPECT_EQ(IndexOf("\xC3\xA9"
+                      "aB",
+                      "AB", I),
+              2u);  // a byte offset, after the two-byte character
 
     EXPECT_EQ(Replace("a-b-c", "-", "+"), "a+b+c");
     EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
