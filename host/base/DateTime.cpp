@@ -358,7 +358,10 @@ std::string DateTime::ToString(std::string_view format) const {
     const Ymd d = Split(ticks_);
     const int hour = Hour();
     const std::int64_t fraction = ticks_ % TimeSpan::TicksPerSecond;
-    const int weekday = static_cast<int>(this->DayOfWeek());
+    const int minute = Minute();
+    const int second = Second();
+    const int weekday = static_cast<int>(DayOfWeek());
+    const auto localOffset = [this]() { return LocalOffset(ToUniversalTime()).Ticks(); };
     std::string out;
     Tokenize(pattern, [&](const Token& t) {
         const int n = t.count;
@@ -387,8 +390,8 @@ std::string DateTime::ToString(std::string_view format) const {
                 break;
             case 'h': AppendPadded(out, hour % 12 == 0 ? 12 : hour % 12, n >= 2 ? 2 : 1); break;
             case 'H': AppendPadded(out, hour, n >= 2 ? 2 : 1); break;
-            case 'm': AppendPadded(out, Minute(), n >= 2 ? 2 : 1); break;
-            case 's': AppendPadded(out, Second(), n >= 2 ? 2 : 1); break;
+            case 'm': AppendPadded(out, minute, n >= 2 ? 2 : 1); break;
+            case 's': AppendPadded(out, second, n >= 2 ? 2 : 1); break;
             case 'f':
             case 'F': {
                 if (n > 7) BadFormat(format, "more than seven fraction digits");
@@ -405,11 +408,9 @@ std::string DateTime::ToString(std::string_view format) const {
             case 'g': out += "A.D."; break;
             case 'K':
                 if (kind_ == DateTimeKind::Utc) out += 'Z';
-                if (kind_ == DateTimeKind::Local) AppendOffset(out, LocalOffset(ToUniversalTime()).Ticks(), 3);
+                if (kind_ == DateTimeKind::Local) AppendOffset(out, localOffset(), 3);
                 break;
-            case 'z':
-                AppendOffset(out, kind_ == DateTimeKind::Utc ? 0 : LocalOffset(ToUniversalTime()).Ticks(), n);
-                break;
+            case 'z': AppendOffset(out, kind_ == DateTimeKind::Utc ? 0 : localOffset(), n); break;
             default: break;
         }
     });

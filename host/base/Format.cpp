@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "host/base/TypeName.h"
 #include "host/base/Utf8.h"
 
 namespace Host {
@@ -57,6 +58,33 @@ void FormatValue(std::string& out, const Quaternion& q, std::string_view format,
 
 void FormatValue(std::string& out, const Color& c, std::string_view format, const Culture& culture) {
     AppendComponents(out, "RGBA", {c.r, c.g, c.b, c.a}, format, "F3", culture);
+}
+
+namespace {
+
+// Writes `value` when it holds a T.
+template <typename T>
+bool AppendIf(std::string& out, const Any& value, std::string_view format, const Culture& culture) {
+    const T* held = As<T>(value);
+    if (held == nullptr) return false;
+    FormatDetail::Write<T>(out, held, format, culture);
+    return true;
+}
+
+template <typename... T>
+bool AppendFirst(std::string& out, const Any& value, std::string_view format, const Culture& culture) {
+    return (AppendIf<T>(out, value, format, culture) || ...);
+}
+
+}  // namespace
+
+void AppendAny(std::string& out, const Any& value, std::string_view format, const Culture& culture) {
+    if (!value.has_value()) return;
+    if (AppendFirst<int, std::int64_t, float, double, bool, std::string, const char*, std::string_view, char, unsigned,
+                    std::uint64_t, std::int16_t, std::uint16_t, std::int8_t, std::uint8_t, long long,
+                    unsigned long long, Vector2, Vector3, Quaternion, Color>(out, value, format, culture))
+        return;
+    out += TypeNameOf(value.type());
 }
 
 void AppendEnum(std::string& out, const std::type_info& type, std::uint64_t bits, bool isSigned, int widthBits,

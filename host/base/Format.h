@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "host/base/Any.h"
 #include "host/base/Color.h"
 #include "host/base/Culture.h"
 #include "host/base/EnumNames.h"
@@ -34,6 +35,11 @@ void FormatValue(std::string& out, const Vector2& value, std::string_view format
 void FormatValue(std::string& out, const Vector3& value, std::string_view format, const Culture& culture);
 void FormatValue(std::string& out, const Quaternion& value, std::string_view format, const Culture& culture);
 void FormatValue(std::string& out, const Color& value, std::string_view format, const Culture& culture);
+
+// A boxed value (the argument lists of callers that pass `object`s): the held built-in number,
+// bool, char, text, vector, quaternion or colour as above; empty prints nothing, any other type its
+// type name.
+void AppendAny(std::string& out, const Any& value, std::string_view format, const Culture& culture);
 
 // An enumeration value: its registered name for "" and "G", else its number by the integer formats.
 void AppendEnum(std::string& out, const std::type_info& type, std::uint64_t bits, bool isSigned, int widthBits,
@@ -71,6 +77,8 @@ void Write(std::string& out, const void* p, std::string_view format, const Cultu
         AppendEnum(out, typeid(T), bits, std::is_signed_v<U>, static_cast<int>(sizeof(U) * 8), format, culture);
     } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
         if (v != nullptr) FormatValue(out, std::string_view(v), format, culture);
+    } else if constexpr (std::is_same_v<T, Any>) {
+        AppendAny(out, v, format, culture);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         FormatValue(out, std::string_view(v), format, culture);
     } else {

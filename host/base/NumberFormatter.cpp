@@ -530,8 +530,17 @@ void AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
         Read(n, buf, r.ptr);
     };
     if (!ParseStandard(format, s)) {
-        if (isFloat) readShortest();
-        AppendCustom(out, format, Source{n, isFloat ? nullptr : &magnitude}, negative, c);
+        // Custom formats see 15 significant digits of a double and 7 of a float, as the platform's
+        // do, so that "0.00" writes 1.005 as "1.01" and "0.####" writes no binary noise.
+        if (isFloat) {
+            readShortest();
+            RoundAway(n, 7);
+        } else if (magnitude != 0.0) {
+            DoubleSignificant(n, magnitude, 15);
+        } else {
+            n.count = 0;
+        }
+        AppendCustom(out, format, Source{n}, negative, c);
         return;
     }
     const char upper = static_cast<char>(s.letter & ~0x20);

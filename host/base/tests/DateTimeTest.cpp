@@ -146,6 +146,7 @@ TEST(DateTimeTest, StrictParsing) {
         {"2024-01-01 00:00:00.1234567", "yyyy-MM-dd HH:mm:ss.fffffff", DateTime(2024, 1, 1).AddTicks(1234567)},
         {"2024-01-01T05", "yyyy-MM-dd'T'HH", DateTime(2024, 1, 1, 5, 0, 0)},
         {"2024-02-29", "yyyy-MM-dd", DateTime(2024, 2, 29)},
+        {"Sat, 09 Mar 2024 07:05:01 GMT", "ddd, dd MMM yyyy HH:mm:ss 'GMT'", DateTime(2024, 3, 9, 7, 5, 1)},
     };
     for (const auto& g : goods) {
         DateTime parsed;

@@ -141,7 +141,8 @@ TEST(FormatTest, CustomNumericFormats) {
     EXPECT_EQ(Format("{0:0.##}K", 1.5), "1.5K");
     EXPECT_EQ(Format("{0:00}:{1:00}", 5, 30), "05:30");
     EXPECT_EQ(Format("{0:#,##0}", -1234567), "-1,234,567");
-    EXPECT_EQ(Format("{0:0.00}", 1.005f), "1.01");  // from the float's text "1.005"
+    EXPECT_EQ(Format("{0:0.00}", 1.005f), "1.01");          // from the float's text "1.005"
+    EXPECT_EQ(Format("{0:0}", 123456789.0f), "123456800");  // seven significant digits of a float
 }
 
 TEST(FormatTest, CompositeItemsAndValues) {
@@ -171,6 +172,8 @@ TEST(FormatTest, CompositeItemsAndValues) {
         {Format("{0}{1}{2}", std::string("s"), std::string_view("v"), static_cast<const char*>(nullptr)), "sv"},
         {Format("{0} {1}", std::int8_t{-5}, std::uint8_t{200}), "-5 200"},
         {Format("plain"), "plain"},
+        {Format("{0:F1}|{1}|{2}|{3}|{4}", Any(2.25), Any(std::string("s")), Any(true), Any(), Any(Named{1})),
+         "2.3|s|True||(anonymous namespace)::Named"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
