@@ -1,7 +1,6 @@
-// Host::Culture: the number symbols of a language (decimal and group separators, group sizes, percent
-// and currency symbols). The formatter uses the invariant culture unless a caller passes one; the
-// current culture is the one the game formats for its language. Read from any thread; set it on the
-// main thread.
+// Host::Culture: a language's number symbols (separators, group sizes, percent and currency signs),
+// for the few texts formatted for the player's language; the formatter's default is the invariant
+// one. Read from any thread; set the current culture on the main thread.
 #pragma once
 
 #include <memory>

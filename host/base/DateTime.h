@@ -1,7 +1,6 @@
-// Host::DateTime: a calendar time in 100-nanosecond ticks since 0001-01-01 00:00:00 with a kind (UTC,
-// local or unspecified), the system's local time zone, Unix time conversion, custom format strings
-// ("yyyy-MM-dd HH:mm:ss.fff", "ddd", "tt", quoted literals) and strict parsing of the same. A plain
-// value; any thread.
+// Host::DateTime: a calendar time in 100-ns ticks since 0001-01-01 with a kind (UTC, local,
+// unspecified), for time stamps, log-file names and dates in texts: Unix time, the system's time zone,
+// custom format strings and strict parsing of the same. A plain value; any thread.
 #pragma once
 
 #include <compare>

@@ -1,7 +1,6 @@
-// Host::EnumNames: the member names of enumerations, so that the formatter prints an enum value by its
-// name ("Running") rather than its number. Names are registered once per type, by hand or by the
-// reflection registry; a value without a name prints as its number. Register and look up from any
-// thread.
+// Host::EnumNames: enumeration member names, registered per type by hand or by the reflection
+// registry, so that the formatter prints "Running" rather than 1 (a value without a name prints as
+// its number). Any thread.
 #pragma once
 
 #include <cstdint>

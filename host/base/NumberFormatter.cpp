@@ -434,10 +434,12 @@ void AppendSection(std::string& out, std::string_view section, const Number& n, 
         });
 }
 
+// `src` holds exact digits: the platform's custom formats start from 15 (double) or 7 (float)
+// significant digits, not from the full binary value.
 void AppendCustom(std::string& out, std::string_view format, const Source& src, bool negative, const Culture& c) {
     std::string_view sections[3];
     const int count = SplitSections(format, sections);
-    const bool zero = src.dbl != nullptr ? *src.dbl == 0.0 : src.n.IsZero();
+    const bool zero = src.n.IsZero();
     int chosen = 0;
     if (negative && !zero && count >= 2 && !sections[1].empty()) chosen = 1;
     if (zero && count >= 3 && !sections[2].empty()) chosen = 2;
@@ -464,10 +466,10 @@ bool AppendSpecial(std::string& out, double v, const Culture& c) {
     return false;
 }
 
-// The formats shared by integers and floating-point values. `shortestDigits` is the "G" threshold
-// of the default text (15 for double, 7 for float); 0 for integers.
+// The formats shared by integers and floating-point values. `shortestDigits` is where the default
+// text of a double (15) or float (7) turns to an exponent.
 void AppendReal(std::string& out, const Source& src, bool negative, const Standard& s, int shortestDigits,
-                bool shortest, const Culture& c) {
+                const Culture& c) {
     const char upper = static_cast<char>(s.letter & ~0x20);
     const char expLetter = s.letter == upper ? 'E' : 'e';
     switch (upper) {
@@ -505,8 +507,8 @@ void AppendReal(std::string& out, const Source& src, bool negative, const Standa
                 src.Significant(s.precision);
                 maxDigits = s.precision;
             } else {
-                // `n` holds the shortest round-trip digits (or the integer's own).
-                maxDigits = shortest ? (src.n.count > shortestDigits ? src.n.count : shortestDigits) : 1 << 20;
+                // `n` holds the shortest round-trip digits.
+                maxDigits = src.n.count > shortestDigits ? src.n.count : shortestDigits;
             }
             AppendSign(out, negative, src.n, c);
             AppendGeneral(out, src.n, maxDigits, expLetter, c);
@@ -551,7 +553,7 @@ void AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
     const bool shortest = upper == 'R' || (upper == 'G' && s.precision <= 0);
     if (isFloat || shortest) readShortest();
     const Source src{n, isFloat || shortest ? nullptr : &magnitude};
-    AppendReal(out, src, negative, s, isFloat ? 7 : 15, shortest, c);
+    AppendReal(out, src, negative, s, isFloat ? 7 : 15, c);
 }
 
 }  // namespace
@@ -591,7 +593,7 @@ void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int widt
     Number n;
     const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
     Read(n, buf, r.ptr);
-    AppendReal(out, Source{n}, negative, s, 0, false, c);
+    AppendReal(out, Source{n}, negative, s, 0, c);
 }
 
 void AppendDouble(std::string& out, double value, std::string_view format, const Culture& culture) {

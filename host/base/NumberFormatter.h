@@ -1,7 +1,6 @@
-// Numbers as text: the standard formats (C, D, E, F, G, N, P, R, X with an optional precision, upper
-// or lower case) and custom formats ("0.00", "#,##0.#", "0.##%", sections split by ';', quoted
-// literals and '\' escapes), under a culture's symbols. Halves round away from zero, on the exact
-// value of a double and on the shortest round-trip text of a float. Any thread.
+// Numbers as text by standard formats (C D E F G N P R X, optional precision) and custom ones
+// ("#,##0.00", "0.##%", ';' sections, quoted literals), under a culture's symbols; halves round away
+// from zero, as the platform's formatting does. Any thread.
 #pragma once
 
 #include <concepts>
@@ -20,6 +19,8 @@ namespace Host {
 void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int widthBits, std::string_view format,
                    const Culture& culture);
 void AppendDouble(std::string& out, double value, std::string_view format, const Culture& culture);
+// Standard formats work on the exact value of a double and on the shortest round-trip text of a
+// float (1.1f with "F2" is "1.10"); custom formats on 15 / 7 significant digits first.
 void AppendFloat(std::string& out, float value, std::string_view format, const Culture& culture);
 
 template <typename T>
