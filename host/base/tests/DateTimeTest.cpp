@@ -180,7 +180,9 @@ TEST(DateTimeTest, StrictParsing) {
         EXPECT_THROW(DateTime::ParseExact(b.text, b.format), FormatError) << b.text;
     }
     // A time alone lands on today's date.
-    EXPECT_EQ(DateTime::ParseExact("07:05", "HH:mm").Date(), DateTime::Today().Date());
+    const DateTime before = DateTime::Today();
+    const DateTime date = DateTime::ParseExact("07:05", "HH:mm").Date();
+    EXPECT_TRUE(date == before || date == DateTime::Today());  // either side of a midnight
     // What is written reads back.
     const DateTime t = DateTime(2031, 11, 2, 23, 59, 58).AddTicks(7654321);
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.fffffff", "o"})
