@@ -1,6 +1,5 @@
 #include "host/device/SystemInfo.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +10,8 @@
 #include <mutex>
 
 #include "host/base/AsciiText.h"
-#include "host/device/Guid.h"
+#include "host/base/Digest.h"
+#include "host/base/Guid.h"
 #include "host/device/LockedValue.h"
 #include "host/device/PlatformKind.h"
 #include "host/storage/AtomicFile.h"
@@ -118,17 +118,7 @@ std::vector<std::string> NumberedEntries(const std::string& folder, std::string_
 }
 
 std::string HashedDeviceId(const std::string& source) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    const std::string salted = "brask-device-id:" + source;
-    EVP_Digest(salted.data(), salted.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length && hex.size() < 40; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return Digest::Sha256Hex("brask-device-id:" + source).substr(0, 40);
 }
 
 }  // namespace
@@ -278,7 +268,7 @@ std::string SystemInfo::DeviceUniqueIdentifier() {
     const std::string file = Folders::Persistent() + "/device-id";
     std::string id = FirstLine(ReadWholeFile(file, 4096).value_or(""));
     if (id.empty()) {
-        id = Guid::NewGuid().ToStringN();
+        id = Guid::NewGuid().ToString('N');
         WriteFileAtomically(file, id + "\n");
     }
     return HashedDeviceId(id);

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "host/device/AppInfo.h"
-#include "host/device/Guid.h"
 #include "host/device/PlatformKind.h"
 #include "host/device/SystemInfo.h"
 #include "host/device/SystemInfoOverride.h"
@@ -196,20 +195,5 @@ TEST_F(SystemInfoTest, AppInfoHasDefaultsUntilTheAppSetsIt) {
     EXPECT_FALSE(AppInfo::IsDevelopmentBuild());
 }
 
-TEST(GuidTest, NewGuidsAreRandomVersion4InBothForms) {
-    std::set<std::string> seen;
-    for (int i = 0; i < 100; ++i) {
-        const Guid g = Guid::NewGuid();
-        const std::string n = g.ToStringN();
-        const std::string d = g.ToStringD();
-        EXPECT_TRUE(MatchesHex(d, "xxxxxxxx-xxxx-4xxx-xxxx-xxxxxxxxxxxx")) << d;
-        EXPECT_NE(std::string("89ab").find(d[19]), std::string::npos) << d;  // the RFC 4122 variant
-        std::string withoutHyphens = d;
-        std::erase(withoutHyphens, '-');
-        EXPECT_EQ(withoutHyphens, n);
-        seen.insert(n);
-    }
-    EXPECT_EQ(seen.size(), 100u);
-}
 
 }  // namespace
