@@ -56,6 +56,20 @@ World::~World() {
 
 void World::SetExecutionOrder(std::type_index type, int order) { executionOrders_[type] = order; }
 
+bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
+    if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+    return a->sequence_ < b->sequence_;
+}
+
+std::vector<Ref<Behaviour>> World::InRunOrder(std::vector<Ref<Behaviour>> list) {
+    std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+    std::sort(list.begin(), list.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return RunsBefore(a.Get(), b.Get());
+    });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
 void World::Register(Behaviour* b) {
     if (b->registered_) return;
     b->registered_ = true;
@@ -63,9 +77,7 @@ void World::Register(Behaviour* b) {
         pendingRegister_.push_back(b);
         return;
     }
-    const auto key = [](const Behaviour* x) { return std::make_pair(x->executionOrder_, x->sequence_); };
-    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
-                               [&](const Behaviour* a, const Behaviour* c) { return key(a) < key(c); });
+    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, RunsBefore);
     behaviours_.insert(it, b);
 }
 
@@ -189,15 +201,7 @@ void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     auto pending = std::move(pendingActivation_);
     pendingActivation_.clear();
-    std::vector<Behaviour*> live;
-    for (auto& r : pending)
-        if (Behaviour* b = r.Get()) live.push_back(b);
-    std::stable_sort(live.begin(), live.end(), [](const Behaviour* a, const Behaviour* c) {
-        if (a->executionOrder_ != c->executionOrder_) return a->executionOrder_ < c->executionOrder_;
-        return a->sequence_ < c->sequence_;
-    });
-    std::vector<Ref<Behaviour>> refs(live.begin(), live.end());
-    for (auto& r : refs) {
+    for (auto& r : InRunOrder(std::move(pending))) {
         Behaviour* b = r.Get();
         if (b && b->gameObject()->activeInHierarchy() && !b->gameObject()->destroying_) Activate(b);
     }
@@ -424,17 +428,8 @@ void World::RunPendingStarts() {
     for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
-        std::vector<Behaviour*> live;
-        for (auto& r : queue)
-            if (Behaviour* b = r.Get()) {
-                b->startQueued_ = false;
-                live.push_back(b);
-            }
-        std::stable_sort(live.begin(), live.end(), [](const Behaviour* a, const Behaviour* c) {
-            if (a->executionOrder_ != c->executionOrder_) return a->executionOrder_ < c->executionOrder_;
-            return a->sequence_ < c->sequence_;
-        });
-        std::vector<Ref<Behaviour>> refs(live.begin(), live.end());
+        const auto refs = InRunOrder(std::move(queue));
+        for (auto& r : refs) r->startQueued_ = false;
         for (auto& r : refs) {
             Behaviour* b = r.Get();
             if (!b || b->started_ || !b->enableDelivered_ || b->destroying_) continue;

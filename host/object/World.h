@@ -132,6 +132,10 @@ private:
         bool delayed;
     };
 
+    // Callbacks run by ascending execution order, then by creation.
+    static bool RunsBefore(const Behaviour* a, const Behaviour* b);
+    // The live entries of `list`, each once, in run order.
+    static std::vector<Ref<Behaviour>> InRunOrder(std::vector<Ref<Behaviour>> list);
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     void Activate(Behaviour* b);
