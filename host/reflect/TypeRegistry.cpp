@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "host/object/GameObject.h"
+#include "host/object/Transform.h"
 #include "host/reflect/EnumInfo.h"
 #include "host/reflect/TypeInfo.h"
 
@@ -128,7 +129,10 @@ Component* TypeRegistry::AddComponent(GameObject& go, std::string_view typeName)
 
 Component* TypeRegistry::AddComponent(GameObject& go, const TypeInfo& type) {
     const TypeInfo* component = Of<Component>();
-    if (!component || !type.CanCreate() || !type.IsAssignableTo(*component)) return nullptr;
+    const TypeInfo* transform = Of<Transform>();
+    // An object has exactly one transform, made with it.
+    if (!component || !type.CanCreate() || !type.IsAssignableTo(*component) || type.IsAssignableTo(*transform))
+        return nullptr;
     return go.AddComponentWith([&] { return type.CreateAs<Component>(); }, type.ExecutionOrder());
 }
 

@@ -267,7 +267,11 @@ void WriteValue(const V& v, nlohmann::json& out, SerialContext& ctx) {
             out.push_back(std::move(j));
         }
     } else if constexpr (RefOf<V>::value || SharedOf<V>::value) {
-        const Object* obj = dynamic_cast<const Object*>(v.get());
+        const Object* obj;
+        if constexpr (RefOf<V>::value)
+            obj = dynamic_cast<const Object*>(v.Get());
+        else
+            obj = dynamic_cast<const Object*>(v.get());
         if (!IsAlive(obj) || !ctx.resolver)
             out = nullptr;
         else

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "host/reflect/TypeRegistration.h"
-#include "host/testing/HostFixture.h"
+#include "host/testing/ContentFixture.h"
 
 namespace AssetsTest {
 
@@ -36,20 +33,11 @@ const TypeRegistration kSettings = RegisterType<GameSettings>("Test.GameSettings
                                        .Field("notes", &GameSettings::notes)
                                        .AfterLoad(&GameSettings::OnLoaded);
 
-class ResourcesTest : public Testing::HostFixture {
+class ResourcesTest : public Testing::ContentFixture {
 protected:
-    EngineOptions Options() const override {
-        EngineOptions o = HostFixture::Options();
-        o.packagedFolder = TempDir() + "/content";
-        return o;
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        const auto path = std::filesystem::path(TempDir()) / "content/Resources" / rel;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { WriteContent("Resources/" + rel, text); }
     void SetUp() override {
-        HostFixture::SetUp();
+        ContentFixture::SetUp();
         Write("Config/hello.txt", "h\xC3\xA9llo");
         Write("Settings/GameSettings.json", R"({"asset": "Test.GameSettings", "fields": {
             "maxLevel": 42, "server": "eu", "speeds": [1.5, 2], "mode": "Hard", "notes": {"asset": "Config/hello"}}})");
