@@ -235,5 +235,17 @@ TEST_F(SceneFileTest, BuildListFromContent) {
     EXPECT_TRUE(SceneManager::BuildList().empty());
 }
 
+class ShippedContentTest : public Testing::HostFixture {};
+
+TEST_F(ShippedContentTest, TheFirstSceneLoadsFromTheBuildList) {
+    ASSERT_TRUE(SceneManager::LoadBuildListFile());
+    ASSERT_FALSE(SceneManager::BuildList().empty());
+    EXPECT_EQ(SceneManager::BuildList().front(), "Boot");
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    EXPECT_NE(GameObject::Find("GameBoot"), nullptr);
+    EXPECT_TRUE(logs().Messages(LogType::Warning).empty());
+    EXPECT_TRUE(logs().Messages(LogType::Error).empty());
+}
+
 }  // namespace
 }  // namespace SceneTest
