@@ -6,7 +6,9 @@
 
 namespace Host {
 
-Object* AssetReferences::ResolveObject(const nlohmann::json&) { return nullptr; }
+Object* AssetReferences::ResolveObject(const nlohmann::json&) {
+    return nullptr;
+}
 
 std::shared_ptr<Object> AssetReferences::ResolveAsset(const nlohmann::json& node) {
     auto it = node.find("asset");

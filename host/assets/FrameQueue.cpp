@@ -39,7 +39,7 @@ void RunSteps() {
 
 State& Attach() {
     Engine* engine = Engine::Current();
-    if (!engine) throw std::logic_error("no host is running");
+    if (!engine || engine->IsShutDown()) throw std::logic_error("no host is running");
     State& s = S();
     if (s.owner == engine) return s;
     s = State{};
@@ -54,8 +54,12 @@ State& Attach() {
 }
 }  // namespace
 
-void FrameQueue::Post(std::function<bool()> step) { Attach().steps.push_back(std::move(step)); }
+void FrameQueue::Post(std::function<bool()> step) {
+    Attach().steps.push_back(std::move(step));
+}
 
-void FrameQueue::AtShutdown(std::function<void()> fn) { Attach().atShutdown.push_back(std::move(fn)); }
+void FrameQueue::AtShutdown(std::function<void()> fn) {
+    Attach().atShutdown.push_back(std::move(fn));
+}
 
 }  // namespace Host

@@ -10,7 +10,8 @@ namespace Host {
 class FrameQueue {
 public:
     // Calls `step` at each frame's update, starting with the next one, until it returns true.
-    // Steps still queued when the host shuts down are dropped. Needs a running host.
+    // Steps still queued when the host shuts down are dropped. Needs a running host (not one that
+    // is shutting down).
     static void Post(std::function<bool()> step);
     // Calls `fn` once when the running host shuts down.
     static void AtShutdown(std::function<void()> fn);

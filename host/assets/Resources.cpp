@@ -24,18 +24,23 @@ struct Cache {
     std::set<std::string> loading;  // data assets being read (their references may lead back)
     bool clearsAtShutdown = false;
 };
-Cache& C() {
+Cache& Stored() {
     static Cache c;
+    return c;
+}
+Cache& C() {
+    Cache& c = Stored();
     const std::string root = Folders::Packaged();
     if (c.root != root) {
         c.entries.clear();
         c.root = root;
     }
-    if (!c.clearsAtShutdown && Engine::Current()) {
+    Engine* engine = Engine::Current();
+    if (!c.clearsAtShutdown && engine && !engine->IsShutDown()) {
         c.clearsAtShutdown = true;
         FrameQueue::AtShutdown([] {
-            C().entries.clear();
-            C().clearsAtShutdown = false;
+            Stored().entries.clear();
+            Stored().clearsAtShutdown = false;
         });
     }
     return c;
@@ -95,8 +100,7 @@ std::shared_ptr<Asset> MakeData(const nlohmann::json& doc, const std::string& fi
     AssetReferences refs;
     SerialContext ctx{&refs, file};
     auto fields = doc.find("fields");
-    ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(),
-                     ctx);
+    ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(), ctx);
     return asset;
 }
 
@@ -177,6 +181,8 @@ void Resources::UnloadAsset(const Asset* asset) {
     std::erase_if(C().entries, [asset](const auto& e) { return e.second.get() == asset; });
 }
 
-void Resources::UnloadAll() { C().entries.clear(); }
+void Resources::UnloadAll() {
+    C().entries.clear();
+}
 
 }  // namespace Host

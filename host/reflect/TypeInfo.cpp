@@ -32,7 +32,9 @@ TypeInfo::TypeInfo(std::type_index id, std::string fullName) : id_(id), fullName
     SplitFullName(fullName_, namespace_, name_);
 }
 
-const TypeInfo* TypeInfo::BaseType() const { return base_ ? TypeRegistry::Of(base_->target) : nullptr; }
+const TypeInfo* TypeInfo::BaseType() const {
+    return base_ ? TypeRegistry::Of(base_->target) : nullptr;
+}
 
 std::vector<const TypeInfo*> TypeInfo::Interfaces() const {
     std::vector<const TypeInfo*> out;
@@ -75,7 +77,9 @@ bool TypeInfo::IsAssignableTo(const TypeInfo& target) const {
     return Walk(&probe, target, false) != nullptr;
 }
 
-void* TypeInfo::CastTo(void* ptr, const TypeInfo& target) const { return ptr ? Walk(ptr, target, true) : nullptr; }
+void* TypeInfo::CastTo(void* ptr, const TypeInfo& target) const {
+    return ptr ? Walk(ptr, target, true) : nullptr;
+}
 
 void* TypeInfo::CreateAs(const TypeInfo& target) const {
     if (!create_) return nullptr;
@@ -105,9 +109,15 @@ const MemberInfo* TypeInfo::Find(std::string_view name, std::optional<MemberKind
     return nullptr;
 }
 
-const MemberInfo* TypeInfo::FindMember(std::string_view name) const { return Find(name, std::nullopt); }
-const MemberInfo* TypeInfo::FindField(std::string_view name) const { return Find(name, MemberKind::Field); }
-const MemberInfo* TypeInfo::FindProperty(std::string_view name) const { return Find(name, MemberKind::Property); }
+const MemberInfo* TypeInfo::FindMember(std::string_view name) const {
+    return Find(name, std::nullopt);
+}
+const MemberInfo* TypeInfo::FindField(std::string_view name) const {
+    return Find(name, MemberKind::Field);
+}
+const MemberInfo* TypeInfo::FindProperty(std::string_view name) const {
+    return Find(name, MemberKind::Property);
+}
 
 std::vector<const MemberInfo*> TypeInfo::PublicProperties() const {
     std::vector<const MemberInfo*> out;

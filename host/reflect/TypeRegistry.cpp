@@ -26,6 +26,13 @@ struct Registry {
     std::vector<ModuleInfo> modules;
 };
 
+// The entry under `key`, or null.
+template <typename Map, typename Key>
+typename Map::mapped_type Lookup(const Map& map, const Key& key) {
+    auto it = map.find(key);
+    return it != map.end() ? it->second : nullptr;
+}
+
 Registry& R() {
     static Registry r;
     // The host's own base types come first, whichever registration runs first.
@@ -71,35 +78,19 @@ void TypeRegistry::AddToModule(const TypeInfo& type, const std::string& module) 
 }
 
 const TypeInfo* TypeRegistry::FindByFullName(std::string_view fullName) {
-    Registry& r = R();
-    auto it = r.byFullName.find(std::string(fullName));
-    return it != r.byFullName.end() ? it->second : nullptr;
+    return Lookup(R().byFullName, std::string(fullName));
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     if (const TypeInfo* t = FindByFullName(name)) return t;
-    Registry& r = R();
-    auto it = r.byShortName.find(std::string(name));
-    return it != r.byShortName.end() ? it->second : nullptr;
+    return Lookup(R().byShortName, std::string(name));
 }
 
-const TypeInfo* TypeRegistry::Of(std::type_index id) {
-    Registry& r = R();
-    auto it = r.byId.find(id);
-    return it != r.byId.end() ? it->second : nullptr;
-}
+const TypeInfo* TypeRegistry::Of(std::type_index id) { return Lookup(R().byId, id); }
 
-const EnumInfo* TypeRegistry::FindEnum(std::string_view name) {
-    Registry& r = R();
-    auto it = r.enumByName.find(std::string(name));
-    return it != r.enumByName.end() ? it->second : nullptr;
-}
+const EnumInfo* TypeRegistry::FindEnum(std::string_view name) { return Lookup(R().enumByName, std::string(name)); }
 
-const EnumInfo* TypeRegistry::EnumOf(std::type_index id) {
-    Registry& r = R();
-    auto it = r.enumById.find(id);
-    return it != r.enumById.end() ? it->second : nullptr;
-}
+const EnumInfo* TypeRegistry::EnumOf(std::type_index id) { return Lookup(R().enumById, id); }
 
 std::vector<const TypeInfo*> TypeRegistry::AllTypes() {
     std::vector<const TypeInfo*> out;
@@ -114,7 +105,9 @@ std::vector<const TypeInfo*> TypeRegistry::DerivedTypes(const TypeInfo& base) {
     return out;
 }
 
-std::vector<ModuleInfo> TypeRegistry::Modules() { return R().modules; }
+std::vector<ModuleInfo> TypeRegistry::Modules() {
+    return R().modules;
+}
 
 const ModuleInfo* TypeRegistry::FindModule(std::string_view name) {
     for (auto& m : R().modules)

@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host/base/Color.h"
 #include "host/base/Quaternion.h"
@@ -60,10 +59,9 @@ struct SharedOf<std::shared_ptr<T>> : std::true_type {
 };
 
 template <typename V>
-constexpr bool kPlainValue = std::is_arithmetic_v<V> || std::is_same_v<V, std::string> ||
-                             std::is_same_v<V, Vector2> || std::is_same_v<V, Vector2Int> ||
-                             std::is_same_v<V, Vector3> || std::is_same_v<V, Quaternion> ||
-                             std::is_same_v<V, Color> || std::is_enum_v<V>;
+constexpr bool kPlainValue = std::is_arithmetic_v<V> || std::is_same_v<V, std::string> || std::is_same_v<V, Vector2> ||
+                             std::is_same_v<V, Vector2Int> || std::is_same_v<V, Vector3> ||
+                             std::is_same_v<V, Quaternion> || std::is_same_v<V, Color> || std::is_enum_v<V>;
 
 // A value type that could have a file form (records need their type registered, checked at run time).
 template <typename V>

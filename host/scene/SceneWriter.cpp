@@ -64,12 +64,8 @@ private:
 
 json WriteObject(const GameObject& go, const Names& names, SerialContext& ctx) {
     const Transform* t = go.transform();
-    json node = {{"id", names.objects.at(&go)},
-                 {"name", go.name()},
-                 {"tag", go.tag()},
-                 {"layer", go.layer()},
-                 {"active", go.activeSelf()},
-                 {"static", go.isStatic()}};
+    json node = {{"id", names.objects.at(&go)}, {"name", go.name()},         {"tag", go.tag()},
+                 {"layer", go.layer()},         {"active", go.activeSelf()}, {"static", go.isStatic()}};
     json& tr = node["transform"];
     Detail::WriteValue(t->localPosition(), tr["position"], ctx);
     Detail::WriteValue(t->localRotation(), tr["rotation"], ctx);

@@ -4,11 +4,10 @@
 // reader of the copy. Runs the before-save steps. Main thread.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host/object/Object.h"
 

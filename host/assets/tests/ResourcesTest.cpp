@@ -1,7 +1,6 @@
-#include "host/assets/Resources.h"
-
 #include <gtest/gtest.h>
 
+#include "host/assets/Resources.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/testing/ContentFixture.h"
 
@@ -80,12 +79,12 @@ TEST_F(ResourcesTest, AssetsByPathAndType) {
         AssetKind kind;
     };
     // Wrong kinds, unknown paths and paths that would leave Resources/ all give none, quietly.
-    for (const Miss& m : {Miss{"Config/hello", AssetKind::Template}, Miss{"Config/hello", AssetKind::Data},
-                          Miss{"prefab/Coin", AssetKind::Data}, Miss{"Tables/items", AssetKind::Template},
-                          Miss{"Nowhere", AssetKind::Any}, Miss{"Config/nothing", AssetKind::Text},
-                          Miss{"../content/Resources/Config/hello", AssetKind::Text},
-                          Miss{"Config/../Config/hello", AssetKind::Text}, Miss{"/Config/hello", AssetKind::Text},
-                          Miss{"", AssetKind::Any}}) {
+    for (const Miss& m :
+         {Miss{"Config/hello", AssetKind::Template}, Miss{"Config/hello", AssetKind::Data},
+          Miss{"prefab/Coin", AssetKind::Data}, Miss{"Tables/items", AssetKind::Template},
+          Miss{"Nowhere", AssetKind::Any}, Miss{"Config/nothing", AssetKind::Text},
+          Miss{"../content/Resources/Config/hello", AssetKind::Text}, Miss{"Config/../Config/hello", AssetKind::Text},
+          Miss{"/Config/hello", AssetKind::Text}, Miss{"", AssetKind::Any}}) {
         EXPECT_EQ(Resources::Load(m.path, m.kind), nullptr) << m.path;
     }
     EXPECT_TRUE(logs().Lines().empty());

@@ -1,8 +1,7 @@
-#include "host/reflect/TypeRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include "host/reflect/TypeRegistration.h"
+#include "host/reflect/TypeRegistry.h"
 #include "host/testing/HostFixture.h"
 
 namespace ReflectTest {
@@ -74,7 +73,9 @@ std::vector<std::string> Names(const std::vector<const TypeInfo*>& types) {
     return out;
 }
 
-Instance Of(Animal* a) { return {TypeRegistry::Of(typeid(*a)), dynamic_cast<void*>(a)}; }
+Instance Of(Animal* a) {
+    return {TypeRegistry::Of(typeid(*a)), dynamic_cast<void*>(a)};
+}
 
 TEST(TypeRegistryTest, TypesByNameWithTheirChainModulesAndFactories) {
     const TypeInfo* dog = TypeRegistry::Find("Zoo.Animals.Dog");
@@ -90,7 +91,8 @@ TEST(TypeRegistryTest, TypesByNameWithTheirChainModulesAndFactories) {
 
     const TypeInfo* animal = TypeRegistry::Of<Animal>();
     const TypeInfo* savable = TypeRegistry::Of<ISavable>();
-    EXPECT_EQ(Names(TypeRegistry::DerivedTypes(*animal)), (std::vector<std::string>{"Zoo.Animals.Dog", "Zoo.Animals.Puppy"}));
+    EXPECT_EQ(Names(TypeRegistry::DerivedTypes(*animal)),
+              (std::vector<std::string>{"Zoo.Animals.Dog", "Zoo.Animals.Puppy"}));
     EXPECT_TRUE(TypeRegistry::DerivedTypes(*TypeRegistry::Of<Puppy>()).empty());
     EXPECT_TRUE(TypeRegistry::Of<Puppy>()->IsAssignableTo(*savable));
     EXPECT_FALSE(animal->IsAssignableTo(*savable));

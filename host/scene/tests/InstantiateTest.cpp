@@ -1,9 +1,8 @@
-#include "host/scene/Instantiate.h"
-
 #include <gtest/gtest.h>
 
 #include "host/assets/Resources.h"
 #include "host/object/World.h"
+#include "host/scene/Instantiate.h"
 #include "host/scene/tests/SceneTypes.h"
 #include "host/testing/ContentFixture.h"
 
@@ -38,8 +37,8 @@ TEST_F(InstantiateTest, CopyRemapsReferencesInsideTheHierarchy) {
     u->hp = 42;
     u->SetSecret(7);
     u->loot = {{"gem", 3}};
-    u->target = enemy;        // outside the copied hierarchy: kept
-    u->buddy = u;             // inside: remapped
+    u->target = enemy;  // outside the copied hierarchy: kept
+    u->buddy = u;       // inside: remapped
     u->firePoint = gun->transform();
     u->allies = {hero, enemy, gun};
     Calls().clear();
@@ -47,7 +46,8 @@ TEST_F(InstantiateTest, CopyRemapsReferencesInsideTheHierarchy) {
     GameObject* copy = Instantiate(hero, {.position = Vector3(0, 0, 9)});
     ASSERT_NE(copy, nullptr);
     // Created and enabled before Instantiate returned, the manager first by execution order.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Gun.Awake", "Gun.OnEnable", "Hero(Clone).Awake", "Hero(Clone).OnEnable"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"Gun.Awake", "Gun.OnEnable", "Hero(Clone).Awake", "Hero(Clone).OnEnable"}));
     EXPECT_EQ(copy->name(), "Hero(Clone)");
     EXPECT_EQ(copy->transform()->position(), Vector3(0, 0, 9));
     ASSERT_EQ(copy->transform()->childCount(), 1);

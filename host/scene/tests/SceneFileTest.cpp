@@ -128,8 +128,9 @@ TEST_F(SceneFileTest, SingleLoadsReplaceAndAdditiveLoadsAdd) {
     EXPECT_NE(Named("Hero"), nullptr);
     EXPECT_NE(Named("GameBoot"), nullptr);
     EXPECT_EQ(world().Scenes().size(), 1u);
-    EXPECT_EQ(loaded, (std::vector<std::pair<std::string, LoadSceneMode>>{
-                          {"Title", LoadSceneMode::Single}, {"Level", LoadSceneMode::Additive}, {"Level", LoadSceneMode::Single}}));
+    EXPECT_EQ(loaded, (std::vector<std::pair<std::string, LoadSceneMode>>{{"Title", LoadSceneMode::Single},
+                                                                          {"Level", LoadSceneMode::Additive},
+                                                                          {"Level", LoadSceneMode::Single}}));
 }
 
 TEST_F(SceneFileTest, AsyncLoadHoldsActivationUntilAllowed) {

@@ -7,8 +7,7 @@ using namespace Host;
 namespace {
 const TypeRegistration kRecorder = RegisterType<HostTest::Recorder>("Test.Recorder").Base<Behaviour>();
 const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team").Value("Red", Team::Red).Value("Blue", Team::Blue);
-const TypeRegistration kLoot =
-    RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
+const TypeRegistration kLoot = RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
 const TypeRegistration kManager =
     RegisterType<Manager>("Test.Manager").Base<HostTest::Recorder>().Field("player", &Manager::player);
 }  // namespace
