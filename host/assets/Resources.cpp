@@ -100,7 +100,13 @@ std::shared_ptr<Asset> MakeData(const nlohmann::json& doc, const std::string& fi
     AssetReferences refs;
     SerialContext ctx{&refs, file};
     auto fields = doc.find("fields");
-    ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(), ctx);
+    try {
+        ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(),
+                         ctx);
+    } catch (const std::exception& e) {
+        // A failing after-load step is the type's fault; the fields read so far stay.
+        Log::Exception(e);
+    }
     return asset;
 }
 
