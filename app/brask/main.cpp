@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
         if (g_stop) Host::Application::Quit(0);
     });
 
-    // The first scene of the build list.
-    if (Host::SceneManager::BuildList().empty()) Host::SceneManager::Register("Boot", [](Host::Scene&) {});
+    // The first scene of the content's build list; an empty "Boot" scene when the content has none.
+    if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
+        Host::SceneManager::Register("Boot", [](Host::Scene&) {});
     if (!Host::SceneManager::LoadScene(0)) return 1;
     Host::Log::Info("Loaded scene \"" + Host::SceneManager::GetActiveScene()->name() + "\"");
 

@@ -1,9 +1,12 @@
 #include "host/scene/SceneManager.h"
 
-#include <mutex>
+#include <optional>
 
+#include "host/assets/ContentFile.h"
+#include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
 #include "host/object/World.h"
+#include "host/scene/SceneReader.h"
 
 namespace Host {
 
@@ -11,6 +14,7 @@ namespace {
 struct Entry {
     std::string name;
     SceneManager::Source source;
+    std::string file;  // set for file-backed scenes
 };
 std::vector<Entry>& List() {
     static std::vector<Entry> list;
@@ -22,14 +26,116 @@ int IndexOf(std::string_view name) {
         if (l[i].name == name) return static_cast<int>(i);
     return -1;
 }
+void Put(Entry entry) {
+    const int i = IndexOf(entry.name);
+    if (i >= 0)
+        List()[i] = std::move(entry);
+    else
+        List().push_back(std::move(entry));
+}
+
+bool CheckIndex(int buildIndex) {
+    if (!World::Current()) {
+        Log::Error("LoadScene called while no host runs");
+        return false;
+    }
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(List().size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+        return false;
+    }
+    return true;
+}
+
+int CheckName(std::string_view name) {
+    const int i = IndexOf(name);
+    if (i < 0) Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    return i;
+}
+
+// A scene's content, read and checked, ready to be built.
+struct Prepared {
+    Entry entry;
+    int buildIndex;
+    nlohmann::json objects;
+};
+
+std::optional<Prepared> Prepare(int buildIndex) {
+    Prepared p{List()[buildIndex], buildIndex, nlohmann::json::array()};
+    if (!p.entry.file.empty()) {
+        auto objects = SceneReader::ReadSceneFile(p.entry.file);
+        if (!objects) {
+            Log::Error("Scene '" + p.entry.name + "' couldn't be loaded");
+            return std::nullopt;
+        }
+        p.objects = std::move(*objects);
+    }
+    return p;
+}
+
+Scene* Activate(const Prepared& p, LoadSceneMode mode) {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    if (mode == LoadSceneMode::Single) {
+        for (Scene* s : w->Scenes()) w->UnloadScene(s);
+    }
+    Scene* scene = w->CreateScene(p.entry.name, p.buildIndex);
+    {
+        World::Batch batch(*w);
+        Scene* previous = w->ActiveScene();
+        // Objects the source creates without naming a scene land in the new one.
+        w->SetActiveScene(scene);
+        try {
+            if (!p.entry.file.empty())
+                SceneReader(ContentFile::PackagedPath(p.entry.file)).Build(p.objects, scene);
+            else if (p.entry.source)
+                p.entry.source(*scene);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+        if (mode == LoadSceneMode::Additive && previous) w->SetActiveScene(previous);
+    }
+    SceneManager::SceneLoaded().Raise(scene, mode);
+    return scene;
+}
+
+// Scene names from a build list become file names: one plain name each.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
 }  // namespace
 
 void SceneManager::Register(std::string name, Source source) {
-    const int i = IndexOf(name);
-    if (i >= 0)
-        List()[i].source = std::move(source);
-    else
-        List().push_back({std::move(name), std::move(source)});
+    std::string n = name;
+    Put({std::move(n), std::move(source), {}});
+}
+
+void SceneManager::RegisterFile(std::string name, std::string file) {
+    std::string n = name;
+    Put({std::move(n), {}, std::move(file)});
+}
+
+bool SceneManager::LoadBuildListFile(const std::string& file) {
+    const std::string path = ContentFile::PackagedPath(file);
+    const auto text = ContentFile::Read(path);
+    if (!text) {
+        Log::Error("Cannot read the build list " + path);
+        return false;
+    }
+    const auto doc = ContentFile::ParseJson(*text, path);
+    if (!doc) return false;
+    const nlohmann::json* scenes = doc->is_object() && doc->contains("scenes") ? &(*doc)["scenes"] : nullptr;
+    if (!scenes || !scenes->is_array()) {
+        Log::Error("Invalid build list " + path + ": \"scenes\" is not a list");
+        return false;
+    }
+    for (const auto& s : *scenes) {
+        if (!s.is_string() || !IsPlainName(s.get<std::string>())) {
+            Log::Error("Invalid build list " + path + ": " + s.dump() + " is not a scene name");
+            return false;
+        }
+    }
+    for (const auto& s : *scenes) RegisterFile(s.get<std::string>(), "Scenes/" + s.get<std::string>() + ".json");
+    return true;
 }
 
 std::vector<std::string> SceneManager::BuildList() {
@@ -41,43 +147,45 @@ std::vector<std::string> SceneManager::BuildList() {
 void SceneManager::ClearBuildList() { List().clear(); }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-    const int i = IndexOf(name);
-    if (i < 0) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
-        return false;
-    }
-    return LoadScene(i, mode);
+    const int i = CheckName(name);
+    return i >= 0 && LoadScene(i, mode);
 }
 
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-    World* w = World::Current();
-    if (!w) {
-        Log::Error("LoadScene called while no host runs");
-        return false;
-    }
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(List().size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
-        return false;
-    }
-    const Entry entry = List()[buildIndex];
-    if (mode == LoadSceneMode::Single) {
-        for (Scene* s : w->Scenes()) w->UnloadScene(s);
-    }
-    Scene* scene = w->CreateScene(entry.name, buildIndex);
-    {
-        World::Batch batch(*w);
-        Scene* previous = w->ActiveScene();
-        // Objects the source creates without naming a scene land in the new one.
-        w->SetActiveScene(scene);
-        try {
-            if (entry.source) entry.source(*scene);
-        } catch (const std::exception& e) {
-            Log::Exception(e);
+    if (!CheckIndex(buildIndex)) return false;
+    const auto prepared = Prepare(buildIndex);
+    return prepared && Activate(*prepared, mode) != nullptr;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    const int i = CheckName(name);
+    return i >= 0 ? LoadSceneAsync(i, mode) : nullptr;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    if (!CheckIndex(buildIndex)) return nullptr;
+    auto op = std::make_shared<SceneLoadOperation>();
+    std::optional<Prepared> prepared;
+    bool read = false;
+    FrameQueue::Post([op, buildIndex, mode, prepared, read]() mutable {
+        if (!read) {
+            read = true;
+            if (buildIndex >= static_cast<int>(List().size())) {
+                op->Finish(nullptr);
+                return true;
+            }
+            prepared = Prepare(buildIndex);
+            if (!prepared) {
+                op->Finish(nullptr);
+                return true;
+            }
+            op->SetReadProgress();
         }
-        if (mode == LoadSceneMode::Additive && previous) w->SetActiveScene(previous);
-    }
-    SceneLoaded().Raise(scene, mode);
-    return true;
+        if (!op->allowSceneActivation()) return false;
+        op->Finish(Activate(*prepared, mode));
+        return true;
+    });
+    return op;
 }
 
 Scene* SceneManager::GetActiveScene() {

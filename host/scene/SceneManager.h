@@ -1,15 +1,17 @@
 // Host::SceneManager: scenes loaded by name, in single mode (the previous scenes' objects go, kept
-// objects stay) or additively, and the scene-loaded event. A scene's content comes from the
-// source registered under its name. Main thread.
+// objects stay) or additively, at once or across frames, and the scene-loaded event. A scene's
+// content comes from its scene file under content/ or from a source registered in code. Main thread.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/base/Event.h"
 #include "host/object/Scene.h"
+#include "host/scene/SceneLoadOperation.h"
 
 namespace Host {
 
@@ -24,12 +26,24 @@ public:
     // Adds a scene to the build's list (its build index is its place in the list). A second
     // registration under the same name replaces the source and keeps the index.
     static void Register(std::string name, Source source);
+    // Adds a scene whose content is a scene file (relative to the packaged folder, or absolute).
+    static void RegisterFile(std::string name, std::string file);
+    // Adds the scenes a build-list file names ({"scenes": ["Boot", ...]}, relative to the packaged
+    // folder), each read from "Scenes/<name>.json". False (and an error line) when the list is
+    // missing or broken.
+    static bool LoadBuildListFile(const std::string& file = "Scenes/BuildList.json");
     static std::vector<std::string> BuildList();
     static void ClearBuildList();
 
-    // Loads now. False (and an error line) when no scene of that name or index is known.
+    // Loads now. False (and an error line) when no scene of that name or index is known, or when
+    // its file cannot be read; the scenes loaded before are then left as they were.
     static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads across frames (see SceneLoadOperation). Null (and an error line) for an unknown scene;
+    // a file that cannot be read ends the operation with no scene. Needs a running host.
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name,
+                                                              LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene* GetActiveScene();
 
     // Raised after a scene is loaded and its objects created, with the scene and the mode.

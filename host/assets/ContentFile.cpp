@@ -1,0 +1,62 @@
+#include "host/assets/ContentFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/base/Log.h"
+#include "host/storage/Folders.h"
+
+namespace Host::ContentFile {
+
+std::optional<std::string> Read(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        Log::Error("Cannot read " + path + ": " + ec.message());
+        return std::nullopt;
+    }
+    if (size > kMaxBytes) {
+        Log::Error("Cannot read " + path + ": " + std::to_string(size) + " bytes is more than the " +
+                   std::to_string(kMaxBytes) + " a content file may hold");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        Log::Error("Cannot read " + path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& label) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser reports a byte offset one past the offending character; count lines from it.
+        const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        // Keep the parser's own explanation, without its position prefix.
+        if (const auto colon = what.find(": syntax error"); colon != std::string::npos) what = what.substr(colon + 2);
+        Log::Error("Failed to parse " + label + " at line " + std::to_string(line) + ", column " +
+                   std::to_string(column) + ": " + what);
+        return std::nullopt;
+    }
+}
+
+std::string PackagedPath(const std::string& relative) {
+    if (std::filesystem::path(relative).is_absolute()) return relative;
+    return (std::filesystem::path(Folders::Packaged()) / relative).string();
+}
+
+}  // namespace Host::ContentFile

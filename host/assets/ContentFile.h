@@ -1,0 +1,26 @@
+// Reading packaged content files: whole files up to a size bound, and JSON with an error line that
+// names the file, line and column when it does not parse. Main thread (any thread for the reads).
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace Host::ContentFile {
+
+// Larger packaged files are refused rather than read into memory.
+inline constexpr std::size_t kMaxBytes = 64u << 20;
+
+// The file's bytes; none (and an error line) when it cannot be read or is larger than kMaxBytes.
+// None without a line when it does not exist.
+std::optional<std::string> Read(const std::string& path);
+
+// The parsed document; none and the error line "Failed to parse <label> at line L, column C: ..."
+// when the text is not JSON.
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& label);
+
+// The packaged folder joined with a relative path (an absolute path is kept as is).
+std::string PackagedPath(const std::string& relative);
+
+}  // namespace Host::ContentFile

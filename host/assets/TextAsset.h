@@ -1,0 +1,29 @@
+// Host::TextAsset: a packaged file's bytes, also readable as UTF-8 text. The byte view stays valid
+// as long as the asset lives (hold the shared_ptr). Main thread; the bytes never change.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/assets/Asset.h"
+
+namespace Host {
+
+class TextAsset : public Asset {
+public:
+    TextAsset() = default;
+    explicit TextAsset(std::string bytes) : bytes_(std::move(bytes)) {}
+    ~TextAsset() override;
+
+    std::string_view text() const { return bytes_; }
+    // A read-only view of the asset's own bytes (no copy).
+    std::span<const std::byte> bytes() const { return std::as_bytes(std::span(bytes_.data(), bytes_.size())); }
+    std::size_t size() const { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace Host

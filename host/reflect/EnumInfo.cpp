@@ -1,0 +1,29 @@
+#include "host/reflect/EnumInfo.h"
+
+#include "host/reflect/TypeInfo.h"
+
+namespace Host {
+
+EnumInfo::EnumInfo(std::type_index id, std::string fullName) : id_(id), fullName_(std::move(fullName)) {
+    SplitFullName(fullName_, namespace_, name_);
+}
+
+bool EnumInfo::IsDefined(std::int64_t value) const {
+    for (auto& [n, v] : values_)
+        if (v == value) return true;
+    return false;
+}
+
+std::optional<std::int64_t> EnumInfo::Parse(std::string_view name) const {
+    for (auto& [n, v] : values_)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> EnumInfo::NameOf(std::int64_t value) const {
+    for (auto& [n, v] : values_)
+        if (v == value) return n;
+    return std::nullopt;
+}
+
+}  // namespace Host

@@ -1,0 +1,18 @@
+// The host's own base types, so that registered game types chain up to them and "every component
+// type" or "every asset type" queries reach the game's types.
+#include "host/object/Component.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+#include "host/reflect/TypeRegistration.h"
+
+namespace Host::Detail {
+
+void RegisterHostTypes() {
+    RegisterType<Object>("Host.Object").Module("Host");
+    RegisterType<GameObject>("Host.GameObject").Base<Object>().Module("Host");
+    RegisterType<Component>("Host.Component").Base<Object>().Module("Host");
+    RegisterType<Behaviour>("Host.Behaviour").Base<Component>().Module("Host");
+    RegisterType<Transform>("Host.Transform").Base<Component>().Module("Host");
+}
+
+}  // namespace Host::Detail

@@ -1,0 +1,190 @@
+// Registration of a type and its members, written beside the type's definition, one short line
+// per member:
+//
+//   const Host::TypeRegistration Unit::reflection_ = Host::RegisterType<Unit>("Game.Unit")
+//       .Base<Host::Behaviour>()
+//       .Field("speed", &Unit::speed)
+//       .Field("hp_", &Unit::hp_, Host::Visibility::Private)
+//       .Property("Hp", &Unit::Hp, &Unit::SetHp);
+//
+// A type that registers non-public members declares HOST_REFLECTED in its body, so that the
+// registration (a static member) may name them. Runs before main.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "host/reflect/EnumInfo.h"
+#include "host/reflect/TypeInfo.h"
+#include "host/reflect/TypeRegistry.h"
+#include "host/reflect/ValueCodec.h"
+
+namespace Host {
+
+// Keeps a registration alive as a static; the registry owns what it describes.
+class TypeRegistration {
+public:
+    template <typename B>
+    TypeRegistration(const B& builder) : type_(builder.Info()) {}  // NOLINT: assigned from a builder
+    const TypeInfo* Info() const { return type_; }
+
+private:
+    const TypeInfo* type_;
+};
+
+#define HOST_REFLECTED static const ::Host::TypeRegistration reflection_
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(std::string_view fullName) : info_(&TypeRegistry::Define(typeid(T), fullName)) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info_->SetFactory([]() -> void* { return new T(); }, [](void* p) { delete static_cast<T*>(p); });
+        if constexpr (requires { T::ExecutionOrder; }) info_->SetExecutionOrder(static_cast<int>(T::ExecutionOrder));
+    }
+
+    TypeInfo* Info() const { return info_; }
+
+    template <typename B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_->SetBase(typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+        return *this;
+    }
+    template <typename I>
+    TypeBuilder& Implements() {
+        static_assert(std::is_base_of_v<I, T>);
+        info_->AddInterface(typeid(I), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); });
+        return *this;
+    }
+    TypeBuilder& Module(std::string name) {
+        info_->SetModule(name);
+        TypeRegistry::AddToModule(*info_, name);
+        return *this;
+    }
+    // Marks the type as one the binary object files may hold.
+    TypeBuilder& Serializable() {
+        info_->SetSerializable();
+        return *this;
+    }
+
+    template <typename V>
+    TypeBuilder& Field(std::string name, V T::*field, Visibility visibility = Visibility::Public) {
+        MemberInfo m;
+        m.name = std::move(name);
+        m.kind = MemberKind::Field;
+        m.visibility = visibility;
+        m.valueType = typeid(V);
+        if constexpr (std::is_copy_constructible_v<V>)
+            m.get = [field](const void* o) -> Any { return Any(static_cast<const T*>(o)->*field); };
+        if constexpr (!std::is_const_v<V> && std::is_copy_assignable_v<V>) {
+            m.set = [field](void* o, const Any& a) {
+                const V* v = As<V>(a);
+                if (!v) return false;
+                static_cast<T*>(o)->*field = *v;
+                return true;
+            };
+            if constexpr (Detail::Storable<V>()) {
+                // Checked when first used: a record's own registration may run after this one.
+                m.hasFileForm = &Detail::HasFileForm<V>;
+                m.readJson = [field](void* o, const nlohmann::json& j, SerialContext& ctx, std::string& why) {
+                    V value{};
+                    if (!Detail::ReadValue<V>(j, value, ctx, why)) return false;
+                    static_cast<T*>(o)->*field = std::move(value);
+                    return true;
+                };
+                m.writeJson = [field](const void* o, nlohmann::json& out, SerialContext& ctx) {
+                    Detail::WriteValue<V>(static_cast<const T*>(o)->*field, out, ctx);
+                };
+            }
+        }
+        info_->AddMember(std::move(m));
+        return *this;
+    }
+
+    // A read-write property.
+    template <typename R, typename P>
+    TypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(P),
+                          Visibility visibility = Visibility::Public) {
+        MemberInfo m = PropertyInfo<R>(std::move(name), getter, visibility);
+        using V = std::remove_cvref_t<P>;
+        m.set = [setter](void* o, const Any& a) {
+            const V* v = As<V>(a);
+            if (!v) return false;
+            (static_cast<T*>(o)->*setter)(*v);
+            return true;
+        };
+        info_->AddMember(std::move(m));
+        return *this;
+    }
+    // A read-only property.
+    template <typename R>
+    TypeBuilder& Property(std::string name, R (T::*getter)() const, Visibility visibility = Visibility::Public) {
+        info_->AddMember(PropertyInfo<R>(std::move(name), getter, visibility));
+        return *this;
+    }
+
+    // Steps run just before an object of this type is written out and just after it was read.
+    TypeBuilder& BeforeSave(void (T::*fn)()) {
+        info_->SetBeforeSave([fn](void* p) { (static_cast<T*>(p)->*fn)(); });
+        return *this;
+    }
+    TypeBuilder& AfterLoad(void (T::*fn)()) {
+        info_->SetAfterLoad([fn](void* p) { (static_cast<T*>(p)->*fn)(); });
+        return *this;
+    }
+
+private:
+    template <typename R>
+    static MemberInfo PropertyInfo(std::string name, R (T::*getter)() const, Visibility visibility) {
+        MemberInfo m;
+        m.name = std::move(name);
+        m.kind = MemberKind::Property;
+        m.visibility = visibility;
+        m.valueType = typeid(std::remove_cvref_t<R>);
+        m.get = [getter](const void* o) -> Any { return Any((static_cast<const T*>(o)->*getter)()); };
+        return m;
+    }
+
+    TypeInfo* info_;
+};
+
+template <typename T>
+TypeBuilder<T> RegisterType(std::string_view fullName) {
+    return TypeBuilder<T>(fullName);
+}
+
+template <typename E>
+class EnumBuilder {
+public:
+    explicit EnumBuilder(std::string_view fullName) : info_(&TypeRegistry::DefineEnum(typeid(E), fullName)) {}
+    EnumBuilder& Value(std::string name, E value) {
+        info_->AddValue(std::move(name), static_cast<std::int64_t>(value));
+        return *this;
+    }
+    const EnumInfo* Info() const { return info_; }
+
+private:
+    EnumInfo* info_;
+};
+
+// Keeps an enumeration's registration alive as a static.
+class EnumRegistration {
+public:
+    template <typename E>
+    EnumRegistration(const EnumBuilder<E>& builder) : info_(builder.Info()) {}  // NOLINT
+    const EnumInfo* Info() const { return info_; }
+
+private:
+    const EnumInfo* info_;
+};
+
+template <typename E>
+EnumBuilder<E> RegisterEnum(std::string_view fullName) {
+    static_assert(std::is_enum_v<E>);
+    return EnumBuilder<E>(fullName);
+}
+
+}  // namespace Host

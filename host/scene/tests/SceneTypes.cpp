@@ -1,0 +1,35 @@
+#include "host/scene/tests/SceneTypes.h"
+
+namespace SceneTest {
+
+using namespace Host;
+
+namespace {
+const TypeRegistration kRecorder = RegisterType<HostTest::Recorder>("Test.Recorder").Base<Behaviour>();
+const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team").Value("Red", Team::Red).Value("Blue", Team::Blue);
+const TypeRegistration kLoot = RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
+const TypeRegistration kManager =
+    RegisterType<Manager>("Test.Manager").Base<HostTest::Recorder>().Field("player", &Manager::player);
+}  // namespace
+
+const TypeRegistration Unit::reflection_ = RegisterType<Unit>("Test.Unit")
+                                               .Base<HostTest::Recorder>()
+                                               .Field("speed", &Unit::speed)
+                                               .Field("hp", &Unit::hp)
+                                               .Field("title", &Unit::title)
+                                               .Field("home", &Unit::home)
+                                               .Field("facing", &Unit::facing)
+                                               .Field("tint", &Unit::tint)
+                                               .Field("team", &Unit::team)
+                                               .Field("path", &Unit::path)
+                                               .Field("loot", &Unit::loot)
+                                               .Field("target", &Unit::target)
+                                               .Field("buddy", &Unit::buddy)
+                                               .Field("firePoint", &Unit::firePoint)
+                                               .Field("allies", &Unit::allies)
+                                               .Field("drop", &Unit::drop)
+                                               .Field("secret_", &Unit::secret_, Visibility::Private)
+                                               .AfterLoad(&Unit::AfterLoad)
+                                               .BeforeSave(&Unit::BeforeSave);
+
+}  // namespace SceneTest
