@@ -8,6 +8,7 @@
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/loop/LoadHooks.h"
+#include "host/render/Screen.h"
 #include "host/routine/MainThreadQueue.h"
 #include "host/routine/RoutineScheduler.h"
 #include "host/scene/SceneManager.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(Folders::TemporaryCache(), ec);
 
     app_.playing = options_.playing;
+    Screen::Reset();
     Time::SetCurrent(&time_);
     Application::SetCurrent(&app_);
     prefs_ = std::make_unique<PreferenceStore>(Folders::Persistent() + "/" + kPreferencesFile);
