@@ -17,7 +17,9 @@ Collider::Collider() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Add(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
     if (!isActiveAndEnabled()) return position;

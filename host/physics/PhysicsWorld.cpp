@@ -17,7 +17,9 @@ namespace {
 std::unique_ptr<PhysicsWorld> g_world;
 const Engine* g_owner = nullptr;
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 // Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
 // logged and the rest still run.
@@ -62,9 +64,13 @@ PhysicsWorld::~PhysicsWorld() {
     engine_.app().quitting.RemoveAll(this);
 }
 
-void PhysicsWorld::Add(Collider* collider) { colliders_.emplace_back(collider); }
+void PhysicsWorld::Add(Collider* collider) {
+    colliders_.emplace_back(collider);
+}
 
-void PhysicsWorld::Add(Rigidbody* body) { bodies_.emplace_back(body); }
+void PhysicsWorld::Add(Rigidbody* body) {
+    bodies_.emplace_back(body);
+}
 
 bool PhysicsWorld::IgnoresLayers(int a, int b) const {
     if (!ValidLayer(a) || !ValidLayer(b)) return false;

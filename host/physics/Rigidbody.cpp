@@ -25,11 +25,17 @@ Rigidbody::Rigidbody() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Add(this);
 }
 
-void Rigidbody::SetMass(float m) { mass_ = std::max(m, kMinimumMass); }
+void Rigidbody::SetMass(float m) {
+    mass_ = std::max(m, kMinimumMass);
+}
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
 
-void Rigidbody::SetPosition(Vector3 p) { transform()->SetPosition(p); }
+void Rigidbody::SetPosition(Vector3 p) {
+    transform()->SetPosition(p);
+}
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;

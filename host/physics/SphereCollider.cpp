@@ -7,10 +7,11 @@
 
 namespace Host {
 
-const TypeRegistration SphereCollider::reflection_ = RegisterType<SphereCollider>("Host.SphereCollider")
-                                                         .Base<Collider>()
-                                                         .Module("Host")
-                                                         .Field("radius", &SphereCollider::radius_, Visibility::Private);
+const TypeRegistration SphereCollider::reflection_ =
+    RegisterType<SphereCollider>("Host.SphereCollider")
+        .Base<Collider>()
+        .Module("Host")
+        .Field("radius", &SphereCollider::radius_, Visibility::Private);
 
 void SphereCollider::SetRadius(float r) {
     radius_ = r;

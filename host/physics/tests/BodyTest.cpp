@@ -9,25 +9,18 @@
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
+#include "host/physics/tests/PhysicsFixture.h"
 #include "host/physics/tests/Probe.h"
-#include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
+using PhysicsTest::ExpectNear;
+using PhysicsTest::kStep;
 using PhysicsTest::Probe;
 using Strings = std::vector<std::string>;
 
-constexpr float kStep = 0.02f;
-
-class BodyTest : public Testing::HostFixture {
-protected:
-    EngineOptions Options() const override {
-        auto o = HostFixture::Options();
-        o.stepDelta = kStep;  // one physics step per frame
-        return o;
-    }
-
+class BodyTest : public PhysicsTest::PhysicsFixture {
 public:
     Rigidbody* Body(const std::string& name, Vector3 at) {
         GameObject* g = Create(name);
@@ -35,12 +28,6 @@ public:
         return g->AddComponent<Rigidbody>();
     }
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 TEST_F(BodyTest, BallisticFlightAfterNSteps) {
     struct Case {
@@ -112,9 +99,8 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {{2, 0, 0}, 10, 0, {1, 0, 0}, 0.8f},
-        {{0, 0, -5}, 10, 0, {0, 0, -1}, 0.5f},
-        {{2, 0, 0}, 10, 2, {s, s, 0}, 0.8f},  // aimed from 2 m below: lifted at 45 degrees
+        {{2, 0, 0}, 10, 0, {1, 0, 0}, 0.8f},  {{0, 0, -5}, 10, 0, {0, 0, -1}, 0.5f},
+        {{2, 0, 0}, 10, 2, {s, s, 0}, 0.8f},   // aimed from 2 m below: lifted at 45 degrees
         {{0, 0, 12}, 10, 0, {0, 0, 0}, 0.0f},  // beyond the radius
         {{0, 0, 12}, 0, 0, {0, 0, 1}, 1.0f},   // radius 0: everywhere, no fading
         {{0, 0, 0}, 10, 0, {0, 1, 0}, 1.0f},   // at the centre: straight up
@@ -133,7 +119,7 @@ TEST_F(BodyTest, SpinTurnsTheBody) {
     Rigidbody* b = Body("B", {});
     b->SetUseGravity(false);
     b->SetAngularVelocity({0, Mathf::PI, 0});  // half a turn per second
-    Step(25);                                   // half a second
+    Step(25);                                  // half a second
     ExpectNear(b->transform()->forward(), {1, 0, 0}, 1e-3f, "quarter turn about y");
 }
 

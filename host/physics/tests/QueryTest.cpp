@@ -12,6 +12,7 @@
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
+#include "host/physics/tests/PhysicsFixture.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using namespace Host;
 using Names = std::vector<std::string>;
+using PhysicsTest::ExpectNear;
 
 // A small yard: a 20 m ground slab with its top at y = 0, a ball ahead (+z), a post (capsule) to
 // the right (+x) and a wall behind (-z) on the "Water" layer, turned so that it runs along z.
@@ -51,12 +53,6 @@ Names NamesOf(const std::vector<Collider*>& cs) {
     return out;
 }
 
-void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
-}
-
 struct Expected {
     std::string name;
     Vector3 point, normal;
@@ -77,30 +73,73 @@ TEST_F(QueryTest, RayAndSphereCasts) {
         std::optional<Expected> hit;
     };
     const Case cases[] = {
-        {"down onto the ground", {1, 10, 1}, 0, {0, -3, 0}, 1000, Physics::DefaultRaycastLayers,
+        {"down onto the ground",
+         {1, 10, 1},
+         0,
+         {0, -3, 0},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Ground", {1, 0, 1}, {0, 1, 0}, 10}},
-        {"ahead onto the ball", {0, 1, 0}, 0, {0, 0, 1}, 1000, Physics::DefaultRaycastLayers,
+        {"ahead onto the ball",
+         {0, 1, 0},
+         0,
+         {0, 0, 1},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Ball", {0, 1, 4.5f}, {0, 0, -1}, 4.5f}},
         {"ahead, too short", {0, 1, 0}, 0, {0, 0, 1}, 4.4f, Physics::DefaultRaycastLayers, std::nullopt},
-        {"right onto the post's side", {0, 1.2f, 0}, 0, {1, 0, 0}, 1000, Physics::DefaultRaycastLayers,
+        {"right onto the post's side",
+         {0, 1.2f, 0},
+         0,
+         {1, 0, 0},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Post", {2.5f, 1.2f, 0}, {-1, 0, 0}, 2.5f}},
-        {"down onto the post's round top", {3, 5, 0}, 0, {0, -1, 0}, 1000, Physics::DefaultRaycastLayers,
+        {"down onto the post's round top",
+         {3, 5, 0},
+         0,
+         {0, -1, 0},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Post", {3, 2, 0}, {0, 1, 0}, 3}},
-        {"back onto the turned wall", {0, 1, 0}, 0, {0, 0, -1}, 1000, Physics::DefaultRaycastLayers,
+        {"back onto the turned wall",
+         {0, 1, 0},
+         0,
+         {0, 0, -1},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Wall", {0, 1, -3}, {0, 0, 1}, 3}},
         {"back, the wall's layer left out", {0, 1, 0}, 0, {0, 0, -1}, 1000, ~water, std::nullopt},
-        {"from inside the ball: passes out of it", {0, 1, 5}, 0, {0, 0, 1}, 1000, Physics::DefaultRaycastLayers,
+        {"from inside the ball: passes out of it",
+         {0, 1, 5},
+         0,
+         {0, 0, 1},
+         1000,
+         Physics::DefaultRaycastLayers,
          std::nullopt},
-        {"a zero direction finds nothing", {0, 1, 0}, 0, {0, 0, 0}, 1000, Physics::DefaultRaycastLayers,
-         std::nullopt},
-        {"a ball swept ahead", {0, 1, 0}, 0.25f, {0, 0, 1}, 1000, Physics::DefaultRaycastLayers,
+        {"a zero direction finds nothing", {0, 1, 0}, 0, {0, 0, 0}, 1000, Physics::DefaultRaycastLayers, std::nullopt},
+        {"a ball swept ahead",
+         {0, 1, 0},
+         0.25f,
+         {0, 0, 1},
+         1000,
+         Physics::DefaultRaycastLayers,
          Expected{"Ball", {0, 1, 4.5f}, {0, 0, -1}, 4.25f}},
-        {"a ball swept past the ball's side grazes it", {0.6f, 1, 0}, 0.2f, {0, 0, 1}, 1000,
+        {"a ball swept past the ball's side grazes it",
+         {0.6f, 1, 0},
+         0.2f,
+         {0, 0, 1},
+         1000,
          Physics::DefaultRaycastLayers,
          Expected{"Ball", Vector3(0.6f, 1, grazeZ) - Vector3(0.6f, 0, grazeZ - 5) / 0.7f * 0.2f,
                   Vector3(0.6f, 0, grazeZ - 5) / 0.7f, grazeZ}},
-        {"a ball dropped beside the ground's edge meets the edge", {10.2f, 5, 0}, 0.5f, {0, -1, 0}, 1000,
-         Physics::DefaultRaycastLayers, Expected{"Ground", {10, 0, 0}, Vector3(0.2f, edgeY, 0) / 0.5f, 5 - edgeY}},
+        {"a ball dropped beside the ground's edge meets the edge",
+         {10.2f, 5, 0},
+         0.5f,
+         {0, -1, 0},
+         1000,
+         Physics::DefaultRaycastLayers,
+         Expected{"Ground", {10, 0, 0}, Vector3(0.2f, edgeY, 0) / 0.5f, 5 - edgeY}},
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -110,8 +149,8 @@ TEST_F(QueryTest, RayAndSphereCasts) {
         ASSERT_EQ(found, c.hit.has_value()) << c.what << (found ? " hit " + hit.collider->name() : "");
         if (!found) continue;
         EXPECT_EQ(hit.collider->name(), c.hit->name) << c.what;
-        ExpectNear(hit.point, c.hit->point, c.what);
-        ExpectNear(hit.normal, c.hit->normal, c.what);
+        ExpectNear(hit.point, c.hit->point, 1e-3f, c.what);
+        ExpectNear(hit.normal, c.hit->normal, 1e-3f, c.what);
         EXPECT_NEAR(hit.distance, c.hit->distance, 1e-3f) << c.what;
     }
 }
@@ -162,14 +201,11 @@ TEST_F(QueryTest, ClosestPoint) {
         Vector3 from, expected;
     };
     const Case cases[] = {
-        {ball, {0, 1, 0}, {0, 1, 4.5f}},
-        {ball, {0, 1.1f, 5}, {0, 1.1f, 5}},  // inside: the point itself
-        {post, {0, 1, 0}, {2.5f, 1, 0}},
-        {post, {3, 9, 0}, {3, 2, 0}},
-        {wall, {5, 1, -6}, {0.5f, 1, -6}},
-        {wall, {0, 1, -20}, {0, 1, -7}},
+        {ball, {0, 1, 0}, {0, 1, 4.5f}},   {ball, {0, 1.1f, 5}, {0, 1.1f, 5}},  // inside: the point itself
+        {post, {0, 1, 0}, {2.5f, 1, 0}},   {post, {3, 9, 0}, {3, 2, 0}},
+        {wall, {5, 1, -6}, {0.5f, 1, -6}}, {wall, {0, 1, -20}, {0, 1, -7}},
     };
-    for (const Case& c : cases) ExpectNear(c.collider->ClosestPoint(c.from), c.expected, c.collider->name());
+    for (const Case& c : cases) ExpectNear(c.collider->ClosestPoint(c.from), c.expected, 1e-3f, c.collider->name());
 }
 
 TEST_F(QueryTest, SceneFilesHoldColliders) {

@@ -9,8 +9,8 @@
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Physics.h"
 #include "host/physics/SphereCollider.h"
+#include "host/physics/tests/PhysicsFixture.h"
 #include "host/physics/tests/Probe.h"
-#include "host/testing/HostFixture.h"
 
 namespace {
 
@@ -20,14 +20,7 @@ using Strings = std::vector<std::string>;
 
 // A 2 m trigger box at the origin ("Zone") and a ball of radius 0.5 five metres away ("Hero"),
 // both listening; no bodies. One physics step per frame.
-class TriggerTest : public Testing::HostFixture {
-protected:
-    EngineOptions Options() const override {
-        auto o = HostFixture::Options();
-        o.stepDelta = 0.02f;
-        return o;
-    }
-
+class TriggerTest : public PhysicsTest::PhysicsFixture {
 public:
     Strings events;
     BoxCollider* zone = nullptr;
@@ -257,7 +250,9 @@ TEST_F(TriggerTest, DegenerateCollidersAreEmptyWithOneWarning) {
          },
          [](Collider* c) { static_cast<CapsuleCollider*>(c)->SetHeight(1.0f); }},
         {"flat box", [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
-         [](Collider* c) { static_cast<BoxCollider*>(c)->SetSize({1, 1, 1}); }},
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->SetSize({1, 1, 1});
+         }},
     };
     for (const Case& c : cases) {
         RestartHost();
