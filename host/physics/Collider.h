@@ -1,6 +1,11 @@
 // Host::Collider: the base of the volumes the physics step tests each fixed step (sphere, capsule,
 // box). A collider follows its object's transform; as a trigger it reports overlaps, otherwise it
-// is solid and reports touches with bodies. Main thread.
+// is solid and reports touches with moving bodies. Main thread.
+//
+// A trigger pair enters on the first step it overlaps (also when a collider is switched on, added
+// or made a trigger over another), stays on every later step, and exits on the step after the two
+// part, one is switched off or its object deactivated. Partners of a destroyed collider get their
+// exit as it goes. Callbacks reach the behaviours of the collider's own object while it is active.
 #pragma once
 
 #include "host/base/Vector3.h"

@@ -21,6 +21,10 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
+bool Moves(const Rigidbody* body) {
+    return body && !body->isKinematic();
+}
+
 // Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
 // logged and the rest still run.
 template <typename Fn>
@@ -124,8 +128,9 @@ std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
             if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) continue;
             const Contact kind =
                 (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
-            // Two solid colliders with no body between them are scenery; nothing reports their touch.
-            if (kind == Contact::Solid && !p.body && !q.body) continue;
+            // Solid colliders report a touch only when a body that the step moves takes part;
+            // scenery and kinematic bodies pass through each other unreported.
+            if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) continue;
             if (!Shapes::Overlaps(p.shape, q.shape)) continue;
             const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
             const bool pFirst = pid < qid;

@@ -149,6 +149,46 @@ TEST_F(BodyTest, CollisionEnterWhenABodyLandsOnce) {
     EXPECT_FALSE(Physics::Raycast({3, 5, 0}, Vector3::down(), hit, 4.0f));
 }
 
+TEST_F(BodyTest, WhichSolidPairsReportATouch) {
+    enum Body { None, Dynamic, Kinematic };
+    struct Case {
+        const char* what;
+        Body ball, ground;
+        bool groundIsTrigger;
+        Strings expected;
+    };
+    const Strings touch = {"Ground<Ball:Collision", "Ball<Ground:Collision"};
+    const Case cases[] = {
+        {"a moving body on scenery", Dynamic, None, false, touch},
+        {"a kinematic body on scenery", Kinematic, None, false, {}},
+        {"a kinematic body on a moving one", Kinematic, Dynamic, false, touch},
+        {"scenery on scenery", None, None, false, {}},
+        {"a moving body in a trigger", Dynamic, None, true, {"Ground<Ball:Enter", "Ball<Ground:Enter"}},
+    };
+    for (const Case& c : cases) {
+        RestartHost();
+        Strings events;
+        auto make = [&](const char* name, Vector3 at, Body body) {
+            GameObject* g = Create(name);
+            g->transform()->SetPosition(at);
+            g->AddComponent<Probe>(&events);
+            if (body != None) {
+                auto* rb = g->AddComponent<Rigidbody>();
+                rb->SetUseGravity(false);
+                rb->SetIsKinematic(body == Kinematic);
+            }
+            return g;
+        };
+        GameObject* ground = make("Ground", {}, c.ground);
+        auto* box = ground->AddComponent<BoxCollider>();
+        box->SetSize({10, 1, 10});
+        box->SetIsTrigger(c.groundIsTrigger);
+        make("Ball", {0, 0.8f, 0}, c.ball)->AddComponent<SphereCollider>();
+        Step();
+        EXPECT_EQ(events, c.expected) << c.what;
+    }
+}
+
 TEST_F(BodyTest, SettingsAndBodiesDoNotOutliveTheirHost) {
     Physics::SetGravity({0, -1, 0});
     Physics::IgnoreLayerCollision(3, 7);
