@@ -1,6 +1,6 @@
 // Host::Physics: the running host's physics settings (gravity, which layers interact) and the
-// scene queries (rays, sphere casts, sphere overlaps). Queries test the colliders where their
-// transforms are now. Main thread; with no host running, queries find nothing.
+// scene queries (rays, sphere casts, sphere overlaps). Queries test the enabled colliders, triggers
+// included, where their transforms are now. Main thread; with no host running, queries find nothing.
 #pragma once
 
 #include <vector>
