@@ -13,6 +13,8 @@
 
 namespace Host {
 
+class Collider;
+struct Collision;
 class GameObject;
 class Routine;
 class RoutineHandle;
@@ -93,9 +95,17 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics (host/physics), after a physics step: another collider started, went on or stopped
+    // overlapping a trigger volume on this object (or this object's trigger volume), or a solid
+    // collider of this object started touching another.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 private:
     friend class World;
+    friend class PhysicsWorld;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not since

@@ -1,0 +1,236 @@
+#include "host/physics/PhysicsWorld.h"
+
+#include <exception>
+#include <memory>
+
+#include "host/base/Log.h"
+#include "host/loop/Engine.h"
+#include "host/loop/Time.h"
+#include "host/object/GameObject.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Collision.h"
+#include "host/physics/Rigidbody.h"
+
+namespace Host {
+
+namespace {
+std::unique_ptr<PhysicsWorld> g_world;
+const Engine* g_owner = nullptr;
+
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
+
+bool Moves(const Rigidbody* body) {
+    return body && !body->isKinematic();
+}
+
+// Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
+// logged and the rest still run.
+template <typename Fn>
+void ForEachBehaviour(GameObject* go, Fn&& fn) {
+    std::vector<Ref<Behaviour>> receivers;
+    for (Behaviour* b : go->GetComponents<Behaviour>()) receivers.emplace_back(b);
+    for (const auto& r : receivers) {
+        Behaviour* b = r.Get();
+        if (!b) continue;
+        try {
+            if (!fn(b)) return;
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+}
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->IsShutDown()) return nullptr;
+    if (g_world && g_owner == engine) return g_world.get();
+    g_world = std::make_unique<PhysicsWorld>(*engine);
+    g_owner = engine;
+    return g_world.get();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    hook_ = engine_.loop().AddHook(LoopPhase::FixedStep, HookOrder::Physics, [this] { Step(Time::FixedDeltaTime()); });
+    engine_.world().ComponentDestroying.Add(this, [this](Component* c) { Forget(c); });
+    // Nothing of this host's physics outlives it; the next host starts from the defaults.
+    engine_.app().quitting.Add(this, [] {
+        g_world.reset();
+        g_owner = nullptr;
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.loop().RemoveHook(hook_);
+    engine_.world().ComponentDestroying.RemoveAll(this);
+    engine_.app().quitting.RemoveAll(this);
+}
+
+void PhysicsWorld::Add(Collider* collider) {
+    colliders_.emplace_back(collider);
+}
+
+void PhysicsWorld::Add(Rigidbody* body) {
+    bodies_.emplace_back(body);
+}
+
+bool PhysicsWorld::IgnoresLayers(int a, int b) const {
+    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    return (ignored_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    if (ignore) {
+        ignored_[a] |= 1u << b;
+        ignored_[b] |= 1u << a;
+    } else {
+        ignored_[a] &= ~(1u << b);
+        ignored_[b] &= ~(1u << a);
+    }
+}
+
+std::vector<PhysicsWorld::Placed> PhysicsWorld::PlaceColliders() {
+    std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
+    std::vector<Placed> out;
+    for (const auto& ref : colliders_) {
+        Collider* c = ref.Get();
+        if (!c->isActiveAndEnabled()) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        if (body && !body->detectCollisions()) continue;
+        WorldShape shape = c->ShapeInWorld();
+        if (shape.IsEmpty()) continue;
+        out.push_back({c, shape, body});
+    }
+    return out;
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+    for (const auto& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (body && body->gameObject()->activeInHierarchy()) body->Integrate(dt, gravity_);
+    }
+}
+
+std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
+    const auto placed = PlaceColliders();
+    std::map<Key, Pair> found;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& p = placed[i];
+            const Placed& q = placed[j];
+            // The parts of one object, or of one body, do not meet each other.
+            if (p.collider->gameObject() == q.collider->gameObject()) continue;
+            if (p.body && p.body == q.body) continue;
+            if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) continue;
+            const Contact kind =
+                (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
+            // Solid colliders report a touch only when a body that the step moves takes part;
+            // scenery and kinematic bodies pass through each other unreported.
+            if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) continue;
+            if (!Shapes::Overlaps(p.shape, q.shape)) continue;
+            const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
+            const bool pFirst = pid < qid;
+            found.emplace(Key{pFirst ? pid : qid, pFirst ? qid : pid},
+                          Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind});
+        }
+    }
+    return found;
+}
+
+void PhysicsWorld::Step(float dt) {
+    Integrate(dt);
+    std::map<Key, Pair> current = FindPairs();
+
+    enum class What { Enter, Stay, Exit, Touch };
+    struct Event {
+        Ref<Collider> a, b;
+        What what;
+    };
+    std::vector<Event> events;
+    // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
+    for (const auto& [key, pair] : pairs_) {
+        auto it = current.find(key);
+        if (pair.kind == Contact::Trigger && (it == current.end() || it->second.kind != Contact::Trigger))
+            events.push_back({pair.a, pair.b, What::Exit});
+    }
+    for (const auto& [key, pair] : current) {
+        auto it = pairs_.find(key);
+        const bool had = it != pairs_.end() && it->second.kind == pair.kind;
+        if (pair.kind == Contact::Trigger)
+            events.push_back({pair.a, pair.b, had ? What::Stay : What::Enter});
+        else if (!had)
+            events.push_back({pair.a, pair.b, What::Touch});
+    }
+    pairs_ = std::move(current);
+
+    for (const Event& e : events) {
+        switch (e.what) {
+            case What::Enter:
+                Notify(e.a, e.b, &Behaviour::OnTriggerEnter);
+                Notify(e.b, e.a, &Behaviour::OnTriggerEnter);
+                break;
+            case What::Stay:
+                Notify(e.a, e.b, &Behaviour::OnTriggerStay);
+                Notify(e.b, e.a, &Behaviour::OnTriggerStay);
+                break;
+            case What::Exit:
+                Notify(e.a, e.b, &Behaviour::OnTriggerExit);
+                Notify(e.b, e.a, &Behaviour::OnTriggerExit);
+                break;
+            case What::Touch:
+                NotifyCollision(e.a, e.b);
+                NotifyCollision(e.b, e.a);
+                break;
+        }
+    }
+}
+
+void PhysicsWorld::Forget(Component* c) {
+    auto* gone = dynamic_cast<Collider*>(c);
+    if (!gone) return;
+    std::vector<Ref<Collider>> left;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        const Pair& p = it->second;
+        if (p.a.Get() != gone && p.b.Get() != gone) {
+            ++it;
+            continue;
+        }
+        if (p.kind == Contact::Trigger) left.push_back(p.a.Get() == gone ? p.b : p.a);
+        it = pairs_.erase(it);
+    }
+    const Ref<Collider> self(gone);
+    for (const auto& other : left) Notify(other, self, &Behaviour::OnTriggerExit);
+}
+
+void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other,
+                          void (Behaviour::*callback)(Collider*)) {
+    if (!self || !other || !self->gameObject()->activeInHierarchy()) return;
+    ForEachBehaviour(self->gameObject(), [&](Behaviour* b) {
+        if (!self || !other) return false;
+        (b->*callback)(other.Get());
+        return true;
+    });
+}
+
+void PhysicsWorld::NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!self || !other || !self->gameObject()->activeInHierarchy()) return;
+    Collision collision;
+    collision.collider = other.Get();
+    collision.rigidbody = other->attachedRigidbody();
+    collision.gameObject = other->gameObject();
+    collision.transform = other->transform();
+    const Rigidbody* mine = self->attachedRigidbody();
+    collision.relativeVelocity = (mine ? mine->velocity() : Vector3::zero()) -
+                                 (collision.rigidbody ? collision.rigidbody->velocity() : Vector3::zero());
+    ForEachBehaviour(self->gameObject(), [&](Behaviour* b) {
+        if (!self || !other) return false;
+        b->OnCollisionEnter(collision);
+        return true;
+    });
+}
+
+}  // namespace Host

@@ -1,0 +1,85 @@
+// Host::PhysicsWorld: the physics state of the running host (colliders, bodies, gravity, the layer
+// collision matrix, the pairs that overlap or touch) and its fixed step: bodies integrate, then
+// overlaps are found and the trigger and collision callbacks run. Made on first use for the
+// running host and dropped when it shuts down. Main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "host/base/Vector3.h"
+#include "host/loop/PlayerLoop.h"
+#include "host/object/Object.h"
+#include "host/physics/WorldShape.h"
+
+namespace Host {
+
+class Behaviour;
+class Collider;
+class Component;
+class Engine;
+class Rigidbody;
+struct Collision;
+
+class PhysicsWorld {
+public:
+    // The running host's physics, made on first use; null when no host runs or it is shutting down.
+    static PhysicsWorld* Current();
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Called by the constructors of colliders and bodies.
+    void Add(Collider* collider);
+    void Add(Rigidbody* body);
+
+    // A collider that takes part now (alive, enabled on an active object, with a volume, and not on
+    // a body that skips collisions), where its transform places it.
+    struct Placed {
+        Collider* collider;
+        WorldShape shape;
+        Rigidbody* body;
+    };
+    // In creation order.
+    std::vector<Placed> PlaceColliders();
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 g) { gravity_ = g; }
+    bool IgnoresLayers(int a, int b) const;
+    void SetIgnoreLayers(int a, int b, bool ignore);
+
+    // One fixed step of `dt` seconds (the player loop calls it; tests may too).
+    void Step(float dt);
+
+private:
+    enum class Contact { Trigger, Solid };
+    struct Pair {
+        Ref<Collider> a, b;
+        Contact kind;
+    };
+    using Key = std::pair<int, int>;
+
+    void Integrate(float dt);
+    std::map<Key, Pair> FindPairs();
+    // A collider is being destroyed: whatever overlapped it gets its exit now, while it still exists.
+    void Forget(Component* c);
+    // Calls `callback` on the behaviours of `self`'s object (when it is active) with `other`.
+    static void Notify(const Ref<Collider>& self, const Ref<Collider>& other, void (Behaviour::*callback)(Collider*));
+    static void NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other);
+
+    Engine& engine_;
+    PlayerLoop::HookId hook_ = 0;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::map<Key, Pair> pairs_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    // Bit b of ignored_[a]: layers a and b do not interact.
+    std::array<std::uint32_t, 32> ignored_{};
+};
+
+}  // namespace Host
