@@ -22,19 +22,37 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -68,22 +86,12 @@ void BM_TStringBuilderCacheRoundTrip(benchmark::State& state) {
     });
 }
 
-// The result is an independent string: up to 15 characters it lives inside the string itself.
-void BM_StringBuilderCacheRoundTrip(benchmark::State& state) {
-    Measure(state, [](int i) {
+// The result is an independent string: up to 15 characters it lives inside the string itself;
+// the long prefix is the control, whose copy goes to the heap once.
+void BM_StringBuilderCacheRoundTrip(benchmark::State& state, const char* prefix) {
+    Measure(state, [prefix](int i) {
         auto sb = Qor::StringBuilderCache::Acquire(256);
-        sb->append("id ");
-        Host::AppendNumber(*sb, i, {}, Host::Culture::Invariant());
-        const std::string text = Qor::StringBuilderCache::GetContentAndRelease(sb);
-        benchmark::DoNotOptimize(text.data());
-    });
-}
-
-// The control: a text too long to live inside its string is copied onto the heap, once.
-void BM_StringBuilderCacheLongText(benchmark::State& state) {
-    Measure(state, [](int i) {
-        auto sb = Qor::StringBuilderCache::Acquire(256);
-        sb->append("Bundle hash not found for bundle: ");
+        sb->append(prefix);
         Host::AppendNumber(*sb, i, {}, Host::Culture::Invariant());
         const std::string text = Qor::StringBuilderCache::GetContentAndRelease(sb);
         benchmark::DoNotOptimize(text.data());
@@ -101,7 +109,7 @@ void BM_DisabledTaggedLog(benchmark::State& state) {
 
 BENCHMARK(BM_BuilderIntAndFloat);
 BENCHMARK(BM_TStringBuilderCacheRoundTrip);
-BENCHMARK(BM_StringBuilderCacheRoundTrip);
-BENCHMARK(BM_StringBuilderCacheLongText);
+BENCHMARK_CAPTURE(BM_StringBuilderCacheRoundTrip, ShortText, "id ");
+BENCHMARK_CAPTURE(BM_StringBuilderCacheRoundTrip, LongText, "Bundle hash not found for bundle: ");
 BENCHMARK(BM_DisabledTaggedLog);
 BENCHMARK_MAIN();

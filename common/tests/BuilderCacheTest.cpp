@@ -16,7 +16,9 @@ using Qor::StringBuilderCache;
 using Qor::TStringBuilderCache;
 
 // Each thread has its own caches, so a new thread starts from the state of first use.
-void OnFreshThread(const std::function<void()>& body) { std::thread(body).join(); }
+void OnFreshThread(const std::function<void()>& body) {
+    std::thread(body).join();
+}
 
 TEST(BuilderCacheTest, FreshStringCacheHandsOutItsPremadeBuilderTwice) {
     OnFreshThread([] {

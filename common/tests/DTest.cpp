@@ -62,10 +62,11 @@ TEST_F(DTest, StaticOperationsWriteAtTheirSeverity) {
     D::Assert(false, "never {0}", 1);
     D::Assert(false);
     const std::vector<Line> expected{
-        {LogType::Log, "plain {0}"},      {LogType::Log, "n=1,234.50"},   {LogType::Log, "7-x"},
-        {LogType::Warning, "careful"},    {LogType::Warning, "3 left"},   {LogType::Error, "x"},
-        {LogType::Error, "a5b"},          {LogType::Error, "1two3.5"},    {LogType::Error, "x/7"},
-        {LogType::Error, "{not formatted}"},
+        {LogType::Log, "plain {0}"},  {LogType::Log, "n=1,234.50"},
+        {LogType::Log, "7-x"},        {LogType::Warning, "careful"},
+        {LogType::Warning, "3 left"}, {LogType::Error, "x"},
+        {LogType::Error, "a5b"},      {LogType::Error, "1two3.5"},
+        {LogType::Error, "x/7"},      {LogType::Error, "{not formatted}"},
     };
     EXPECT_EQ(Lines(), expected);
 }

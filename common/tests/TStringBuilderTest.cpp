@@ -39,7 +39,7 @@ TEST(TStringBuilderTest, FloatsAreFixedPointAndTruncated) {
         {1.5f, 3, false, "1.500"},
         {-0.0f, 3, true, "0.000"},
         {123.456f, 1, true, "123.4"},
-        {3.7f, 0, true, "3"},             // no decimals asked for: no lone point
+        {3.7f, 0, true, "3"},              // no decimals asked for: no lone point
         {1234567.5f, 3, true, "1234567"},  // the integer part fills the float's seven digits
         {12345678.0f, 3, true, "12345678"},
         {9999.9995f, 3, true, "9999.999"},  // the float below 10000: no carry into the integer
@@ -112,7 +112,8 @@ TEST(TStringBuilderTest, GrowthToTheWarningSizeIsLoggedOnce) {
     EXPECT_TRUE(logs.Lines().empty());
     sb.Append('b');
     EXPECT_EQ(sb.Capacity(), 10000);
-    EXPECT_EQ(logs.Messages(Host::LogType::Error), std::vector<std::string>{"TStringBuilder ensureCapacity value = 10000"});
+    EXPECT_EQ(logs.Messages(Host::LogType::Error),
+              std::vector<std::string>{"TStringBuilder ensureCapacity value = 10000"});
     EXPECT_EQ(sb.Size(), 5001);
 
     TStringBuilder small(1000);

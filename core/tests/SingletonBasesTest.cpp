@@ -53,7 +53,9 @@ protected:
 
 class AwakeSingletonTest : public Host::Testing::HostFixture {
 protected:
-    int MissingLines() { return logs().Count("SingletonMonoBehaviour Object have no be init. type = ", Host::LogType::Error); }
+    int MissingLines() {
+        return logs().Count("SingletonMonoBehaviour Object have no be init. type = ", Host::LogType::Error);
+    }
 };
 
 TEST_F(AwakeSingletonTest, MissingInstanceLogsTheTypeAndReadsNull) {

@@ -10,11 +10,17 @@ namespace Qor {
 D D::m_Instance;
 std::atomic<bool> D::_isDebug{false};
 
-void D::Log(std::string_view msg) { Host::Log::Info(msg); }
+void D::Log(std::string_view msg) {
+    Host::Log::Info(msg);
+}
 
-void D::Warning(std::string_view msg) { Host::Log::Warning(msg); }
+void D::Warning(std::string_view msg) {
+    Host::Log::Warning(msg);
+}
 
-void D::Error(std::string_view msg) { Host::Log::Error(msg); }
+void D::Error(std::string_view msg) {
+    Host::Log::Error(msg);
+}
 
 namespace Detail {
 

@@ -20,7 +20,8 @@ namespace Qor {
 namespace Detail {
 // Format arguments given one by one, as opposed to one boxed list.
 template <typename... Args>
-concept FormatArgs = sizeof...(Args) > 0 && !(sizeof...(Args) == 1 && (std::convertible_to<const Args&, std::span<const Host::Any>> && ...));
+concept FormatArgs = sizeof...(Args) > 0 &&
+                     !(sizeof...(Args) == 1 && (std::convertible_to<const Args&, std::span<const Host::Any>> && ...));
 
 // Writes `format` with its arguments to the engine log at `type`; a format that does not fit its
 // arguments throws Host::FormatError and writes nothing.
@@ -40,23 +41,21 @@ public:
     static void Log(const char* msg) { Log(std::string_view(msg ? msg : "")); }
     static void Log(const std::string& msg) { Log(std::string_view(msg)); }
     template <typename... Args>
-        requires Detail::FormatArgs<Args...>
-    static void Log(std::string_view msg, const Args&... para) {
-        Formatted(InfoType, msg, para...);
+    requires Detail::FormatArgs<Args...>
+    static void Log(std::string_view msg, const Args&... para) { Formatted(InfoType, msg, para...); }
+    static void Log(std::string_view msg, std::span<const Host::Any> para) {
+        Detail::WriteFormatted(InfoType, msg, para);
     }
-    static void Log(std::string_view msg, std::span<const Host::Any> para) { Detail::WriteFormatted(InfoType, msg, para); }
     // An object that is not text writes nothing.
     template <typename T>
-        requires(!std::convertible_to<const T&, std::string_view> && !std::is_pointer_v<T>)
-    static void Log(const T& /*obj*/) {}
+    requires(!std::convertible_to<const T&, std::string_view> &&
+             !std::is_pointer_v<T>) static void Log(const T& /*obj*/) {}
 
     // Warning line, as Log.
     static void Warning(std::string_view msg);
     template <typename... Args>
-        requires Detail::FormatArgs<Args...>
-    static void Warning(std::string_view msg, const Args&... para) {
-        Formatted(WarningType, msg, para...);
-    }
+    requires Detail::FormatArgs<Args...>
+    static void Warning(std::string_view msg, const Args&... para) { Formatted(WarningType, msg, para...); }
     static void Warning(std::string_view msg, std::span<const Host::Any> para) {
         Detail::WriteFormatted(WarningType, msg, para);
     }
@@ -65,14 +64,12 @@ public:
     // format that does not fit its arguments throws Host::FormatError to the caller; nothing is logged.
     static void Error(std::string_view msg);
     template <typename... Args>
-        requires Detail::FormatArgs<Args...>
-    static void Error(std::string_view msg, const Args&... para) {
-        Formatted(ErrorType, msg, para...);
-    }
+    requires Detail::FormatArgs<Args...>
+    static void Error(std::string_view msg, const Args&... para) { Formatted(ErrorType, msg, para...); }
     static void Error(std::string_view msg, std::span<const Host::Any> para) {
         Detail::WriteFormatted(ErrorType, msg, para);
     }
-    // An error line; the name is what callers that report noteworthy states use.
+    // Same as Error(msg).
     static void Notice(std::string_view msg) { Error(msg); }
 
     // Assertions are not checked here: both forms do nothing.

@@ -40,7 +40,9 @@ void AppendTimeOfDay(std::string& out, Host::TimeSpan timeOfDay) {
     out.append(digits, sizeof digits);
 }
 
-Host::TimeSpan LocalTimeOfDay() { return Host::DateTime::Now().TimeOfDay(); }
+Host::TimeSpan LocalTimeOfDay() {
+    return Host::DateTime::Now().TimeOfDay();
+}
 
 }  // namespace
 
@@ -71,8 +73,8 @@ void Error(const D& /*d*/, std::string_view msg, std::string_view memberName, st
     Host::Log::Error(Line(msg, memberName, sourceFilePath, LocalTimeOfDay()));
 }
 
-void LogTagged(std::string_view typeName, std::string_view msg, std::string_view functions,
-               std::string_view memberName, std::string_view sourceFilePath) {
+void Detail::LogTyped(std::string_view typeName, std::string_view msg, std::string_view functions,
+                      std::string_view memberName, std::string_view sourceFilePath) {
     Host::Log::Info(Line(msg, memberName, sourceFilePath, LocalTimeOfDay(), functions, typeName));
 }
 

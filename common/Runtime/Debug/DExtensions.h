@@ -14,21 +14,23 @@ namespace Qor::DExtensions {
 
 // Callers pass their own member name and an empty source path.
 void Log(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
-void Warning(const D& d, std::string_view msg, std::string_view memberName = {},
-             std::string_view sourceFilePath = {});
+void Warning(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 void Error(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 // Not checked: writes nothing, whatever the condition.
 inline void Assert(const D& /*d*/, bool /*condition*/, std::string_view /*msg*/ = {},
                    std::string_view /*memberName*/ = {}, std::string_view /*sourceFilePath*/ = {}) {}
 
+namespace Detail {
+void LogTyped(std::string_view typeName, std::string_view msg, std::string_view functions, std::string_view memberName,
+              std::string_view sourceFilePath);
+}  // namespace Detail
+
 // An info line with the tag `functions` (when not empty) and the simple name of T after the member:
 // "[file] [member] [functions] [T] time: message".
-void LogTagged(std::string_view typeName, std::string_view msg, std::string_view functions,
-               std::string_view memberName, std::string_view sourceFilePath);
 template <typename T>
 void Log(const D& /*d*/, std::string_view msg, std::string_view functions, std::string_view memberName = {},
          std::string_view sourceFilePath = {}) {
-    LogTagged(Host::TypeNameOf<T>(), msg, functions, memberName, sourceFilePath);
+    Detail::LogTyped(Host::TypeNameOf<T>(), msg, functions, memberName, sourceFilePath);
 }
 
 // The tagged line for a given local time of day; `typeName` (a full name; its simple part is

@@ -69,7 +69,8 @@ public:
     void Preserve(int count, int capacity) {
         if (count < 1) throw ArgumentOutOfRangeException("count", "ArgumentOutOfRange_MustBePositive");
         if (capacity < 1) throw ArgumentOutOfRangeException("capacity", "ArgumentOutOfRange_MustBePositive");
-        for (int k = std::min(count, MAX_BUILDER_COUNT - Count()); k > 0; --k) _builders.push_back(Traits::Make(capacity));
+        for (int k = std::min(count, MAX_BUILDER_COUNT - Count()); k > 0; --k)
+            _builders.push_back(Traits::Make(capacity));
     }
 
     // Exchanges two slots; false (and nothing done) when they are the same. Throws

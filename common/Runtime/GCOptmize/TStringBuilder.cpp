@@ -24,7 +24,9 @@ void CheckRange(std::string_view value, int startIndex, int length) {
 
 }  // namespace
 
-TStringBuilder::TStringBuilder(int capacity) { Init({}, 0, 0, capacity); }
+TStringBuilder::TStringBuilder(int capacity) {
+    Init({}, 0, 0, capacity);
+}
 
 TStringBuilder::TStringBuilder(std::string_view value, int capacity) {
     Init(value, 0, static_cast<int>(value.size()), capacity);
@@ -49,13 +51,15 @@ void TStringBuilder::SetSize(int size) {
     m_Buffer->resize(static_cast<std::size_t>(size), FillChar);
 }
 
-void TStringBuilder::Dispose() { TStringBuilderCache::ReleaseHeld(*this); }
+void TStringBuilder::Dispose() {
+    TStringBuilderCache::ReleaseHeld(*this);
+}
 
 void TStringBuilder::EnsureCapacity(int capacity) {
     if (m_Capacity >= capacity) return;
     const std::int64_t doubled = static_cast<std::int64_t>(m_Capacity) * 2;
-    const int grown = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(doubled, capacity),
-                                                               std::numeric_limits<int>::max()));
+    const int grown = static_cast<int>(
+        std::min<std::int64_t>(std::max<std::int64_t>(doubled, capacity), std::numeric_limits<int>::max()));
     if (grown >= WarningCapacity) Host::Log::Error(Host::Format("TStringBuilder ensureCapacity value = {0}", grown));
     // Texts handed out keep the old buffer and with it what they showed.
     auto buffer = std::make_shared<std::string>();
@@ -84,7 +88,9 @@ TStringBuilder& TStringBuilder::Append(std::string_view value, int startIndex, i
     return Append(value.substr(static_cast<std::size_t>(startIndex), static_cast<std::size_t>(length)));
 }
 
-TStringBuilder& TStringBuilder::Append(bool value) { return Append(value ? std::string_view("true") : "false"); }
+TStringBuilder& TStringBuilder::Append(bool value) {
+    return Append(value ? std::string_view("true") : "false");
+}
 
 TStringBuilder& TStringBuilder::Append(std::int64_t value) {
     // The magnitude in unsigned arithmetic, so the most negative value has one too.
@@ -169,7 +175,8 @@ int TStringBuilder::DigitCount(std::uint64_t value) {
 }
 
 int TStringBuilder::DigitCount(std::int64_t value) {
-    return DigitCount(value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    return DigitCount(value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                : static_cast<std::uint64_t>(value));
 }
 
 std::uint64_t TStringBuilder::PowerOfTen(std::int64_t num) {

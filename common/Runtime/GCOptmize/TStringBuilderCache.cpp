@@ -13,13 +13,17 @@ BuilderCache<TStringBuilder>& Cache() {
 
 }  // namespace
 
-std::shared_ptr<TStringBuilder> TStringBuilderCache::Acquire(int capacity) { return Cache().Acquire(capacity); }
+std::shared_ptr<TStringBuilder> TStringBuilderCache::Acquire(int capacity) {
+    return Cache().Acquire(capacity);
+}
 
 void TStringBuilderCache::Release(const std::shared_ptr<TStringBuilder>& sb, bool bStrictCheck) {
     Cache().Release(sb, bStrictCheck);
 }
 
-void TStringBuilderCache::ReleaseHeld(const TStringBuilder& sb) { Cache().ReleaseHeld(sb); }
+void TStringBuilderCache::ReleaseHeld(const TStringBuilder& sb) {
+    Cache().ReleaseHeld(sb);
+}
 
 TStringBuilder::Text TStringBuilderCache::GetStringAndRelease(const std::shared_ptr<TStringBuilder>& sb) {
     Release(sb, true);
@@ -32,12 +36,20 @@ std::shared_ptr<TStringBuilder> TStringBuilderCache::StartAppend(std::string_vie
     return sb;
 }
 
-void TStringBuilderCache::Preserve(int count, int capacity) { Cache().Preserve(count, capacity); }
+void TStringBuilderCache::Preserve(int count, int capacity) {
+    Cache().Preserve(count, capacity);
+}
 
-void TStringBuilderCache::Swap(int src, int dest) { Cache().Swap(src, dest); }
+void TStringBuilderCache::Swap(int src, int dest) {
+    Cache().Swap(src, dest);
+}
 
-int TStringBuilderCache::UsedCount() { return Cache().UsedCount(); }
+int TStringBuilderCache::UsedCount() {
+    return Cache().UsedCount();
+}
 
-int TStringBuilderCache::Count() { return Cache().Count(); }
+int TStringBuilderCache::Count() {
+    return Cache().Count();
+}
 
 }  // namespace Qor

@@ -15,11 +15,15 @@ BuilderCache<std::string>& Cache() {
     return cache;
 }
 
-std::string Content(const std::shared_ptr<std::string>& sb) { return sb ? *sb : std::string(); }
+std::string Content(const std::shared_ptr<std::string>& sb) {
+    return sb ? *sb : std::string();
+}
 
 }  // namespace
 
-std::shared_ptr<std::string> StringBuilderCache::Acquire(int capacity) { return Cache().Acquire(capacity); }
+std::shared_ptr<std::string> StringBuilderCache::Acquire(int capacity) {
+    return Cache().Acquire(capacity);
+}
 
 void StringBuilderCache::Release(const std::shared_ptr<std::string>& sb, bool bStrictCheck) {
     Cache().Release(sb, bStrictCheck);
@@ -43,10 +47,16 @@ std::shared_ptr<std::string> StringBuilderCache::StartAppend(std::string_view sr
     return sb;
 }
 
-bool StringBuilderCache::Swap(int src, int dest) { return Cache().Swap(src, dest); }
+bool StringBuilderCache::Swap(int src, int dest) {
+    return Cache().Swap(src, dest);
+}
 
-int StringBuilderCache::UsedCount() { return Cache().UsedCount(); }
+int StringBuilderCache::UsedCount() {
+    return Cache().UsedCount();
+}
 
-int StringBuilderCache::Count() { return Cache().Count(); }
+int StringBuilderCache::Count() {
+    return Cache().Count();
+}
 
 }  // namespace Qor
