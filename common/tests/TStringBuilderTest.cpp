@@ -89,6 +89,13 @@ TEST(TStringBuilderTest, TextSharesTheBufferUntilTheBuilderGrows) {
     EXPECT_EQ(beforeGrowth, "kept");
 }
 
+TEST(TStringBuilderTest, AppendingItsOwnTextAcrossGrowth) {
+    TStringBuilder sb("0123456789abcdef");
+    const std::string_view own = sb.ToString().View();  // valid until the builder grows
+    sb.Append(own);
+    EXPECT_EQ(sb.ToString(), "0123456789abcdef0123456789abcdef");
+}
+
 TEST(TStringBuilderTest, SizeSetsTheVisibleLength) {
     TStringBuilder sb("hello");
     sb.SetSize(2);

@@ -77,6 +77,8 @@ TStringBuilder& TStringBuilder::Append(char value) {
 
 TStringBuilder& TStringBuilder::Append(std::string_view value) {
     if (value.empty()) return *this;
+    // `value` may be a view of this builder's own text: the old buffer lives until it is copied.
+    const std::shared_ptr<std::string> previous = m_Buffer;
     EnsureCapacity(static_cast<int>(std::min<std::size_t>(m_Buffer->size() + value.size(),
                                                           static_cast<std::size_t>(std::numeric_limits<int>::max()))));
     m_Buffer->append(value);
