@@ -28,9 +28,13 @@ struct Points {
         state = state * 1664525u + 1013904223u;
         return (static_cast<float>(state >> 8) / static_cast<float>(1u << 24)) * (kHalf * 2 - 4) - (kHalf - 2);
     }
+    // A point on the mesh (points that fall inside a wall move to its side).
     Vector3 Point() {
-        const float x = Next();
-        return {x, 0, Next()};
+        for (;;) {
+            const float x = Next();
+            NavMeshHit hit;
+            if (NavMesh::SamplePosition({x, 0, Next()}, hit, 3.0f, NavMesh::AllAreas)) return hit.position;
+        }
     }
 };
 
@@ -63,13 +67,23 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+// Mesh points drawn before the timed loop.
+std::vector<Vector3> Spread(int count) {
+    Points points;
+    std::vector<Vector3> out;
+    for (int i = 0; i < count; ++i) out.push_back(points.Point());
+    return out;
+}
+
 void BM_CalculatePath(benchmark::State& state) {
     Field field;
-    Points points;
+    const std::vector<Vector3> ends = Spread(1024);
     NavMeshPath path;
     std::int64_t corners = 0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        NavMesh::CalculatePath(points.Point(), points.Point(), NavMesh::AllAreas, path);
+        NavMesh::CalculatePath(ends[i % ends.size()], ends[(i + 1) % ends.size()], NavMesh::AllAreas, path);
+        i += 2;
         corners += static_cast<std::int64_t>(path.corners().size());
         benchmark::DoNotOptimize(path.corners().data());
     }
@@ -79,10 +93,11 @@ BENCHMARK(BM_CalculatePath)->Unit(benchmark::kMicrosecond);
 
 void BM_SamplePosition(benchmark::State& state) {
     Field field;
-    Points points;
+    const std::vector<Vector3> near = Spread(1024);
     NavMeshHit hit;
+    std::size_t i = 0;
     for (auto _ : state) {
-        const Vector3 p = points.Point() + Vector3{0, 0.5f, 0};
+        const Vector3 p = near[i++ % near.size()] + Vector3{0.3f, 0.5f, 0.3f};
         benchmark::DoNotOptimize(NavMesh::SamplePosition(p, hit, 2.0f, NavMesh::AllAreas));
     }
 }
@@ -100,6 +115,9 @@ void BM_FrameOf200Agents(benchmark::State& state) {
         agents.push_back(agent);
     }
     field.engine().Step(30);  // paths planned, everyone walking
+    int walking = 0;
+    for (NavMeshAgent* a : agents) walking += a->velocity().Magnitude() > 0.5f ? 1 : 0;
+    state.counters["walking"] = walking;
     int frame = 0;
     for (auto _ : state) {
         field.engine().Step(1);

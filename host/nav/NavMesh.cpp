@@ -55,11 +55,12 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
     if (!complete) q.closestPointOnPoly(polys[count - 1], e, e, nullptr);
     std::vector<float> corners(kMaxCorners * 3);
     int cornerCount = 0;
-    if (dtStatusFailed(q.findStraightPath(s, e, polys.data(), count, corners.data(), nullptr, nullptr, &cornerCount,
-                                          kMaxCorners)))
+    if (dtStatusFailed(
+            q.findStraightPath(s, e, polys.data(), count, corners.data(), nullptr, nullptr, &cornerCount, kMaxCorners)))
         return false;
     path.corners_.reserve(cornerCount);
-    for (int i = 0; i < cornerCount; ++i) path.corners_.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners_.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
     path.status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;
 }

@@ -30,7 +30,9 @@ constexpr float kArrivalSlack = 0.05f;
 // Moves of the object by others smaller than this are rounding, not moves.
 constexpr float kMovedEpsilon = 1e-4f;
 
-Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+Vector3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 }  // namespace
 
 const TypeRegistration NavMeshAgent::reflection_ =
@@ -91,9 +93,13 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
         RequestTarget();
 }
 
-Vector3 NavMeshAgent::MeshPosition() const { return transform()->position() - Vector3{0, baseOffset_, 0}; }
+Vector3 NavMeshAgent::MeshPosition() const {
+    return transform()->position() - Vector3{0, baseOffset_, 0};
+}
 
-Vector3 NavMeshAgent::destination() const { return hasPath_ ? destination_ : MeshPosition(); }
+Vector3 NavMeshAgent::destination() const {
+    return hasPath_ ? destination_ : MeshPosition();
+}
 
 Vector3 NavMeshAgent::velocity() const {
     NavWorld* w = NavWorld::Existing();

@@ -44,7 +44,9 @@ unsigned int Log2(unsigned int v) {
 
 }  // namespace
 
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 void NavTriangleSoup::Add(Vector3 a, Vector3 b, Vector3 c, unsigned char area) {
     const int base = static_cast<int>(vertices.size());
@@ -126,7 +128,8 @@ NavMeshPtr NavMeshBuilder::Build(const std::vector<NavCarve>& carves) {
     return mesh;
 }
 
-void NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, Vector3 boxMin, Vector3 boxMax, const std::vector<NavCarve>& carves) {
+void NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, Vector3 boxMin, Vector3 boxMax,
+                                  const std::vector<NavCarve>& carves) {
     const float tw = TileWidth();
     const float border = static_cast<float>(BorderCells()) * settings_.cellSize;
     const auto tile = [&](float v, float origin, int count) {
@@ -224,8 +227,7 @@ void NavMeshBuilder::BuildTile(dtNavMesh& mesh, int tx, int tz, const std::vecto
     RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return;
     RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return;
     if (pmesh->npolys == 0) return;
 

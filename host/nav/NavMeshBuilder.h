@@ -17,20 +17,20 @@ namespace Host {
 inline constexpr int kNavAreaCount = 16;
 
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;   // metres kept clear of walls and obstacles
-    float agentHeight = 2.0f;   // clearance needed under overhangs
-    float agentClimb = 0.4f;    // step height an agent walks up
-    float maxSlope = 45.0f;     // degrees
-    float cellSize = 0.2f;      // horizontal voxel size
-    float cellHeight = 0.1f;    // vertical voxel size
-    int tileCells = 48;         // tile edge in cells
+    float agentRadius = 0.5f;  // metres kept clear of walls and obstacles
+    float agentHeight = 2.0f;  // clearance needed under overhangs
+    float agentClimb = 0.4f;   // step height an agent walks up
+    float maxSlope = 45.0f;    // degrees
+    float cellSize = 0.2f;     // horizontal voxel size
+    float cellHeight = 0.1f;   // vertical voxel size
+    int tileCells = 48;        // tile edge in cells
 };
 
 // World-space triangles, each with the area index it belongs to; faces steeper than the slope
 // limit are solid but not walkable.
 struct NavTriangleSoup {
     std::vector<Vector3> vertices;
-    std::vector<int> indices;        // three per triangle
+    std::vector<int> indices;          // three per triangle
     std::vector<unsigned char> areas;  // one per triangle: area index, or kNavSolid
     static constexpr unsigned char kNavSolid = 0xff;
 

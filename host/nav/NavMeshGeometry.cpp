@@ -46,7 +46,9 @@ void NavMeshGeometry::MarkChanged() {
     if (NavWorld* w = NavWorld::Existing()) w->GeometryChanged();
 }
 
-void NavMeshGeometry::AfterLoad() { MarkChanged(); }
+void NavMeshGeometry::AfterLoad() {
+    MarkChanged();
+}
 
 void NavMeshGeometry::OnEnable() {
     if (NavWorld* w = NavWorld::Current()) w->Add(*this);

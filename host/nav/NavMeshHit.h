@@ -8,9 +8,9 @@ namespace Host {
 
 struct NavMeshHit {
     Vector3 position;
-    Vector3 normal;        // edge and ray queries: the wall's normal in the horizontal plane
+    Vector3 normal;  // edge and ray queries: the wall's normal in the horizontal plane
     float distance = 0.0f;
-    int mask = 0;          // the area bit of the polygon at `position`
+    int mask = 0;  // the area bit of the polygon at `position`
     bool hit = false;
 };
 

@@ -16,14 +16,15 @@ const EnumRegistration kShape = RegisterEnum<NavMeshObstacleShape>("Host.NavMesh
 constexpr int kCircleSides = 12;
 }  // namespace
 
-const TypeRegistration NavMeshObstacle::reflection_ = RegisterType<NavMeshObstacle>("Host.NavMeshObstacle")
-                                                          .Base<Behaviour>()
-                                                          .Module("Host")
-                                                          .Field("shape", &NavMeshObstacle::shape_, Visibility::Private)
-                                                          .Field("center", &NavMeshObstacle::center_, Visibility::Private)
-                                                          .Field("size", &NavMeshObstacle::size_, Visibility::Private)
-                                                          .Field("radius", &NavMeshObstacle::radius_, Visibility::Private)
-                                                          .Field("height", &NavMeshObstacle::height_, Visibility::Private);
+const TypeRegistration NavMeshObstacle::reflection_ =
+    RegisterType<NavMeshObstacle>("Host.NavMeshObstacle")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("shape", &NavMeshObstacle::shape_, Visibility::Private)
+        .Field("center", &NavMeshObstacle::center_, Visibility::Private)
+        .Field("size", &NavMeshObstacle::size_, Visibility::Private)
+        .Field("radius", &NavMeshObstacle::radius_, Visibility::Private)
+        .Field("height", &NavMeshObstacle::height_, Visibility::Private);
 
 void NavMeshObstacle::OnEnable() {
     if (NavWorld* w = NavWorld::Current()) w->Add(*this);
@@ -41,8 +42,8 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
         const Vector3 h = size_ * 0.5f;
         float lo = INFINITY, hi = -INFINITY;
         for (int i = 0; i < 8; ++i) {
-            const Vector3 p = t.TransformPoint(
-                {center_.x + ((i & 1) ? h.x : -h.x), center_.y + ((i & 2) ? h.y : -h.y), center_.z + ((i & 4) ? h.z : -h.z)});
+            const Vector3 p = t.TransformPoint({center_.x + ((i & 1) ? h.x : -h.x), center_.y + ((i & 2) ? h.y : -h.y),
+                                                center_.z + ((i & 4) ? h.z : -h.z)});
             lo = std::min(lo, p.y);
             hi = std::max(hi, p.y);
         }

@@ -33,8 +33,12 @@ void Prune(std::vector<Ref<T>>& list, const T* gone) {
 }
 }  // namespace
 
-void NavWorld::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavWorld::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavWorld::QueryDeleter::operator()(dtNavMeshQuery* q) const {
+    dtFreeNavMeshQuery(q);
+}
+void NavWorld::CrowdDeleter::operator()(dtCrowd* c) const {
+    dtFreeCrowd(c);
+}
 
 NavWorld* NavWorld::Current() {
     Engine* engine = Engine::Current();
@@ -97,7 +101,9 @@ void NavWorld::Add(NavMeshAgent& agent) {
     agents_.emplace_back(&agent);
 }
 
-void NavWorld::Remove(NavMeshAgent& agent) { Prune<NavMeshAgent>(agents_, &agent); }
+void NavWorld::Remove(NavMeshAgent& agent) {
+    Prune<NavMeshAgent>(agents_, &agent);
+}
 
 std::vector<NavCarve> NavWorld::CurrentCarves() {
     std::vector<NavCarve> carves;
@@ -173,7 +179,8 @@ void NavWorld::ResetCrowd() {
         params.adaptiveDepth = kDepth[i];
         crowd_->setObstacleAvoidanceParams(i, &params);
     }
-    for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i) SetFilterMask(*crowd_->getEditableFilter(i), slotMasks_[i].value_or(0));
+    for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i)
+        SetFilterMask(*crowd_->getEditableFilter(i), slotMasks_[i].value_or(0));
     Prune<NavMeshAgent>(agents_, nullptr);
     for (auto& a : std::vector<Ref<NavMeshAgent>>(agents_))
         if (a) a->Rejoin();
@@ -202,7 +209,9 @@ int NavWorld::FilterSlot(int areaMask) {
     return 0;
 }
 
-Vector3 NavWorld::PointExtents() const { return {settings_.agentRadius * 2.0f, settings_.agentHeight, settings_.agentRadius * 2.0f}; }
+Vector3 NavWorld::PointExtents() const {
+    return {settings_.agentRadius * 2.0f, settings_.agentHeight, settings_.agentRadius * 2.0f};
+}
 
 bool NavWorld::FindNearest(Vector3 p, Vector3 halfExtents, const dtQueryFilter& filter, dtPolyRef& ref,
                            Vector3& point) const {

@@ -4,11 +4,11 @@
 // Main thread.
 #pragma once
 
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <recastnavigation/DetourNavMesh.h>
 
 #include "host/base/Vector3.h"
 #include "host/loop/PlayerLoop.h"

@@ -12,7 +12,9 @@ using namespace Host;
 using NavMeshAgentTest = NavFixture;
 
 namespace {
-float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 }  // namespace
 
 TEST_F(NavMeshAgentTest, AnAgentArrivesWithinItsStoppingDistanceAndStops) {
@@ -49,8 +51,13 @@ TEST_F(NavMeshAgentTest, AnAgentArrivesWithinItsStoppingDistanceAndStops) {
 TEST_F(NavMeshAgentTest, AnAgentWalksAroundAnObstacleNeverThroughIt) {
     Floor();
     NavMeshObstacle* wall = Wall({0, 0, 0}, {1, 2, 12});
+    wall->SetEnabled(false);
     NavMeshAgent* agent = Agent({-5, 0, 0});
     ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    // The wall goes up across the agent's straight path while it walks.
+    Step(30);
+    ASSERT_LT(agent->transform()->position().x, -2.0f);
+    wall->SetEnabled(true);
     bool wentRound = false;
     for (int i = 0; i < 900; ++i) {
         Step();

@@ -37,7 +37,8 @@ TEST_F(NavMeshQueryTest, PathGoesAroundAnEnabledObstacleAndStraightOnceItIsDisab
     EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
     ASSERT_GT(path.corners().size(), 2u);
     EXPECT_GT(PathLength(path), 16.0f);
-    for (const Vector3& c : path.corners()) EXPECT_FALSE(InsideFootprint(c, {0, 0, 0}, {1.0f, 0, 6.5f})) << c.x << "," << c.z;
+    for (const Vector3& c : path.corners())
+        EXPECT_FALSE(InsideFootprint(c, {0, 0, 0}, {1.0f, 0, 6.5f})) << c.x << "," << c.z;
     EXPECT_NEAR(path.corners().back().x, 6.0f, 0.05f);
 
     wall->SetEnabled(false);
