@@ -85,12 +85,17 @@ void NavMeshAgent::SetAreaMask(int mask) {
 void NavMeshAgent::SetIsStopped(bool stopped) {
     isStopped_ = stopped;
     if (!isOnNavMesh()) return;
-    NavWorld* w = NavWorld::Existing();
-    if (!w || !w->crowd()) return;
+    NavWorld* w = Joined();
+    if (!w) return;
     if (stopped)
         w->crowd()->resetMoveTarget(crowdIndex_);
     else if (hasPath_ && !arrived_)
         RequestTarget();
+}
+
+NavWorld* NavMeshAgent::Joined() const {
+    NavWorld* w = NavWorld::Existing();
+    return isOnNavMesh() && w && w->crowd() ? w : nullptr;
 }
 
 Vector3 NavMeshAgent::MeshPosition() const {
@@ -102,14 +107,14 @@ Vector3 NavMeshAgent::destination() const {
 }
 
 Vector3 NavMeshAgent::velocity() const {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return Vector3::zero();
+    NavWorld* w = Joined();
+    if (!w) return Vector3::zero();
     return V(w->crowd()->getAgent(crowdIndex_)->vel);
 }
 
 void NavMeshAgent::SetVelocity(Vector3 v) {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return;
+    NavWorld* w = Joined();
+    if (!w) return;
     dtCrowdAgent* ag = w->crowd()->getEditableAgent(crowdIndex_);
     dtVset(ag->vel, v.x, v.y, v.z);
     dtVset(ag->nvel, v.x, v.y, v.z);
@@ -117,9 +122,9 @@ void NavMeshAgent::SetVelocity(Vector3 v) {
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasPath_) return 0.0f;
-    NavWorld* w = NavWorld::Existing();
+    NavWorld* w = Joined();
     const Vector3 here = MeshPosition();
-    if (arrived_ || !isOnNavMesh() || !w || !w->crowd()) return Vector3::Distance(here, destination_);
+    if (arrived_ || !w) return Vector3::Distance(here, destination_);
     const dtCrowdAgent* ag = w->crowd()->getAgent(crowdIndex_);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
         return Vector3::Distance(V(ag->npos), destination_);
@@ -136,8 +141,8 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return false;
+    NavWorld* w = Joined();
+    if (!w) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
     if (!w->FindNearest(target, w->PointExtents(), *w->crowd()->getFilter(filterSlot_), ref, onMesh)) {
@@ -152,8 +157,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 bool NavMeshAgent::RequestTarget() {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return false;
+    NavWorld* w = Joined();
+    if (!w) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
     if (!w->FindNearest(destination_, w->PointExtents(), *w->crowd()->getFilter(filterSlot_), ref, onMesh)) {
@@ -168,8 +173,7 @@ bool NavMeshAgent::RequestTarget() {
 void NavMeshAgent::ResetPath() {
     hasPath_ = false;
     arrived_ = false;
-    NavWorld* w = NavWorld::Existing();
-    if (isOnNavMesh() && w && w->crowd()) w->crowd()->resetMoveTarget(crowdIndex_);
+    if (NavWorld* w = Joined()) w->crowd()->resetMoveTarget(crowdIndex_);
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
@@ -232,14 +236,13 @@ bool NavMeshAgent::Place(Vector3 position) {
 }
 
 void NavMeshAgent::LeaveCrowd() {
-    NavWorld* w = NavWorld::Existing();
-    if (isOnNavMesh() && w && w->crowd()) w->crowd()->removeAgent(crowdIndex_);
+    if (NavWorld* w = Joined()) w->crowd()->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
 }
 
 void NavMeshAgent::ApplyParameters() {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return;
+    NavWorld* w = Joined();
+    if (!w) return;
     const int slot = w->FilterSlot(areaMask_);
     filterSlot_ = slot;
     dtCrowdAgentParams p{};
@@ -260,9 +263,8 @@ void NavMeshAgent::ApplyParameters() {
 }
 
 void NavMeshAgent::BeforeCrowdUpdate() {
-    NavWorld* w = NavWorld::Existing();
-    if (!w || !w->crowd()) return;
-    if (!isOnNavMesh()) return;
+    NavWorld* w = Joined();
+    if (!w) return;
     dtCrowd& crowd = *w->crowd();
     dtCrowdAgent* ag = crowd.getEditableAgent(crowdIndex_);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
@@ -284,8 +286,8 @@ void NavMeshAgent::BeforeCrowdUpdate() {
 }
 
 void NavMeshAgent::AfterCrowdUpdate(float dt) {
-    NavWorld* w = NavWorld::Existing();
-    if (!isOnNavMesh() || !w || !w->crowd()) return;
+    NavWorld* w = Joined();
+    if (!w) return;
     const dtCrowdAgent* ag = w->crowd()->getAgent(crowdIndex_);
     Transform& t = *transform();
     written_ = V(ag->npos) + Vector3{0, baseOffset_, 0};

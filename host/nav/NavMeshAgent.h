@@ -9,6 +9,8 @@
 
 namespace Host {
 
+class NavWorld;
+
 enum class ObstacleAvoidanceType {
     NoObstacleAvoidance = 0,
     LowQualityObstacleAvoidance = 1,
@@ -84,6 +86,8 @@ private:
     // The crowd was rebuilt with a new mesh: join again where the object stands.
     void Rejoin();
     Vector3 MeshPosition() const;
+    // The navigation state while this agent is in its crowd; null otherwise.
+    NavWorld* Joined() const;
 
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "host/base/Log.h"
+#include "host/object/Transform.h"
 
 namespace Host {
 
@@ -43,6 +44,13 @@ unsigned int Log2(unsigned int v) {
 }
 
 }  // namespace
+
+void BoxCorners(const Transform& t, Vector3 center, Vector3 size, Vector3 (&out)[8]) {
+    const Vector3 h = size * 0.5f;
+    for (int i = 0; i < 8; ++i)
+        out[i] = t.TransformPoint(
+            {center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)});
+}
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
     dtFreeNavMesh(mesh);

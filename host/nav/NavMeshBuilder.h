@@ -12,6 +12,8 @@ class dtNavMesh;
 
 namespace Host {
 
+class Transform;
+
 // Areas are numbered 0..kNavAreaCount-1; a polygon of area i carries the flag bit 1 << i, which
 // is what area masks select.
 inline constexpr int kNavAreaCount = 16;
@@ -47,6 +49,10 @@ struct NavCarve {
     Vector3 boundsMax() const;
     bool operator==(const NavCarve&) const = default;
 };
+
+// The eight corners of a box given in `t`'s local space; corner i takes +x, +y, +z half sizes for
+// bits 0, 1, 2 of i.
+void BoxCorners(const Transform& t, Vector3 center, Vector3 size, Vector3 (&out)[8]);
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* mesh) const;

@@ -87,14 +87,9 @@ void NavMeshGeometry::CollectTriangles(NavTriangleSoup& soup) const {
                          std::to_string(box.size.y) + ", " + std::to_string(box.size.z) + ") is empty; it is skipped");
             continue;
         }
-        const Vector3 h = box.size * 0.5f;
         Vector3 c[8];
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 local{box.center.x + ((i & 1) ? h.x : -h.x), box.center.y + ((i & 2) ? h.y : -h.y),
-                                box.center.z + ((i & 4) ? h.z : -h.z)};
-            c[i] = t.TransformPoint(local);
-        }
-        // Corners: bit 0 = +x, bit 1 = +y, bit 2 = +z. Each face is wound so its normal points out.
+        BoxCorners(t, box.center, box.size, c);
+        // Each face is wound so that its normal points out.
         static constexpr int kFaces[6][4] = {
             {2, 6, 7, 3},  // top (+y)
             {0, 1, 5, 4},  // bottom (-y)

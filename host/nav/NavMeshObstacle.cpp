@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/nav/NavWorld.h"
 #include "host/object/Transform.h"
@@ -14,6 +15,27 @@ const EnumRegistration kShape = RegisterEnum<NavMeshObstacleShape>("Host.NavMesh
                                     .Value("Box", NavMeshObstacleShape::Box);
 // Sides of the polygon that stands in for a capsule's circle.
 constexpr int kCircleSides = 12;
+
+// The convex outline, seen from above, of the corners of a box however it is turned.
+std::vector<Vector3> FlatHull(const Vector3 (&corners)[8]) {
+    std::vector<Vector3> pts(corners, corners + 8);
+    std::sort(pts.begin(), pts.end(), [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    const auto cross = [](Vector3 o, Vector3 a, Vector3 b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::vector<Vector3> hull(16);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
 }  // namespace
 
 const TypeRegistration NavMeshObstacle::reflection_ =
@@ -39,19 +61,14 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
     NavCarve carve;
     if (shape_ == NavMeshObstacleShape::Box) {
         if (size_.x <= 0.0f || size_.y <= 0.0f || size_.z <= 0.0f) return std::nullopt;
-        const Vector3 h = size_ * 0.5f;
+        Vector3 corners[8];
+        BoxCorners(t, center_, size_, corners);
         float lo = INFINITY, hi = -INFINITY;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 p = t.TransformPoint({center_.x + ((i & 1) ? h.x : -h.x), center_.y + ((i & 2) ? h.y : -h.y),
-                                                center_.z + ((i & 4) ? h.z : -h.z)});
+        for (const Vector3& p : corners) {
             lo = std::min(lo, p.y);
             hi = std::max(hi, p.y);
         }
-        // The footprint is the box turned about the vertical only; a tilted box carves its upright hull.
-        const Vector3 c = t.TransformPoint(center_);
-        const Vector3 ax = t.TransformVector({h.x, 0, 0}), az = t.TransformVector({0, 0, h.z});
-        const Vector3 fx{ax.x, 0, ax.z}, fz{az.x, 0, az.z};
-        carve.footprint = {c - fx - fz, c - fx + fz, c + fx + fz, c + fx - fz};
+        carve.footprint = FlatHull(corners);
         carve.minY = lo;
         carve.maxY = hi;
     } else {

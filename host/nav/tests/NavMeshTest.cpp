@@ -45,8 +45,10 @@ TEST_F(NavMeshQueryTest, PathGoesAroundAnEnabledObstacleAndStraightOnceItIsDisab
     ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.corners().size(), 2u);
 
-    // A wall from edge to edge leaves only a partial path, ending on this side of it.
-    wall->SetSize({1, 2, 30});
+    // A wall from edge to edge (lying along x, turned a quarter about the vertical) leaves only a
+    // partial path, ending on this side of it.
+    wall->SetSize({30, 2, 1});
+    wall->transform()->SetEulerAngles({0, 90, 0});
     wall->SetEnabled(true);
     ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
