@@ -195,7 +195,8 @@ void NavMeshAgent::OnEnable() {
     NavWorld* w = NavWorld::Current();
     if (!w) return;
     w->Add(*this);
-    if (!Place(MeshPosition()))
+    // Without a mesh yet (geometry still to come) the agent is placed once there is one.
+    if (!Place(MeshPosition()) && w->EnsureBuilt())
         Log::Warning("[NavMeshAgent] '" + name() + "' is not close enough to the navigation mesh to be placed on it");
 }
 

@@ -108,14 +108,18 @@ NavMeshPtr NavMeshBuilder::Build(const std::vector<NavCarve>& carves) {
                                       [](unsigned char a) { return a != NavTriangleSoup::kNavSolid; });
     if (!walkable) return nullptr;
     const float tw = TileWidth();
-    tilesX_ = std::max(1, static_cast<int>(std::ceil((boundsMax_.x - boundsMin_.x) / tw)));
-    tilesZ_ = std::max(1, static_cast<int>(std::ceil((boundsMax_.z - boundsMin_.z) / tw)));
-    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_))), 14u);
-    if ((1u << tileBits) < static_cast<unsigned int>(tilesX_ * tilesZ_)) {
-        Log::Error("The walkable geometry spans " + std::to_string(tilesX_ * tilesZ_) +
-                   " navigation tiles, more than a mesh holds");
+    // Tile counts are worked out in double so that absurd bounds are refused, not overflowed.
+    constexpr double kMaxTiles = 1 << 14;
+    const double wide = std::max(1.0, std::ceil((double{boundsMax_.x} - boundsMin_.x) / tw));
+    const double deep = std::max(1.0, std::ceil((double{boundsMax_.z} - boundsMin_.z) / tw));
+    if (wide * deep > kMaxTiles) {
+        Log::Error("The walkable geometry spans " + std::to_string(wide * deep) +
+                   " navigation tiles, more than a mesh holds (" + std::to_string(static_cast<int>(kMaxTiles)) + ")");
         return nullptr;
     }
+    tilesX_ = static_cast<int>(wide);
+    tilesZ_ = static_cast<int>(deep);
+    const unsigned int tileBits = Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_)));
     const unsigned int polyBits = 22 - tileBits;
 
     dtNavMeshParams params{};

@@ -3,6 +3,7 @@
 // tiles are rebuilt when an obstacle appears, moves or goes. Main thread.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct NavCarve {
     Vector3 boundsMax() const;
     bool operator==(const NavCarve&) const = default;
 };
+
+inline bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The eight corners of a box given in `t`'s local space; corner i takes +x, +y, +z half sizes for
 // bits 0, 1, 2 of i.

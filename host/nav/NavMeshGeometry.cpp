@@ -75,6 +75,11 @@ void NavMeshGeometry::CollectTriangles(NavTriangleSoup& soup) const {
             const Vector3 pa = t.TransformPoint(vertices[a]);
             Vector3 pb = t.TransformPoint(vertices[b]);
             Vector3 pc = t.TransformPoint(vertices[c]);
+            if (!IsFinite(pa) || !IsFinite(pb) || !IsFinite(pc)) {
+                Log::Warning("[NavMeshGeometry] '" + name() + "': triangle " + std::to_string(i / 3) +
+                             " has a corner that is not a number; it is skipped");
+                continue;
+            }
             // The builder walks faces whose normal points up; flip the ones given the other way round.
             if (Vector3::Cross(pb - pa, pc - pa).y < 0.0f) std::swap(pb, pc);
             soup.Add(pa, pb, pc, static_cast<unsigned char>(area));
@@ -82,9 +87,11 @@ void NavMeshGeometry::CollectTriangles(NavTriangleSoup& soup) const {
     }
     for (const NavMeshBox& box : boxes) {
         if (!ValidArea(box.area, *this)) continue;
-        if (box.size.x <= 0.0f || box.size.y < 0.0f || box.size.z <= 0.0f) {
+        if (!IsFinite(box.size) || !IsFinite(box.center) || box.size.x <= 0.0f || box.size.y < 0.0f ||
+            box.size.z <= 0.0f) {
             Log::Warning("[NavMeshGeometry] '" + name() + "': a box of size (" + std::to_string(box.size.x) + ", " +
-                         std::to_string(box.size.y) + ", " + std::to_string(box.size.z) + ") is empty; it is skipped");
+                         std::to_string(box.size.y) + ", " + std::to_string(box.size.z) +
+                         ") is empty or not a number; it is skipped");
             continue;
         }
         Vector3 c[8];

@@ -60,7 +60,8 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
     const Transform& t = *transform();
     NavCarve carve;
     if (shape_ == NavMeshObstacleShape::Box) {
-        if (size_.x <= 0.0f || size_.y <= 0.0f || size_.z <= 0.0f) return std::nullopt;
+        if (!IsFinite(size_) || !IsFinite(center_) || size_.x <= 0.0f || size_.y <= 0.0f || size_.z <= 0.0f)
+            return std::nullopt;
         Vector3 corners[8];
         BoxCorners(t, center_, size_, corners);
         float lo = INFINITY, hi = -INFINITY;
@@ -76,7 +77,8 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
         // The polygon's sides touch the circle, so it covers all of it.
         const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.z)) / std::cos(3.14159265f / kCircleSides);
         const float height = height_ * std::abs(scale.y);
-        if (r <= 0.0f || height <= 0.0f) return std::nullopt;
+        if (!(r > 0.0f && height > 0.0f) || !std::isfinite(r) || !std::isfinite(height) || !IsFinite(center_))
+            return std::nullopt;
         const Vector3 c = t.TransformPoint(center_);
         for (int i = 0; i < kCircleSides; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / kCircleSides;
@@ -85,6 +87,10 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
         carve.minY = c.y - height * 0.5f;
         carve.maxY = c.y + height * 0.5f;
     }
+    // A transform that is not a number carves nothing rather than garbage.
+    for (const Vector3& p : carve.footprint)
+        if (!IsFinite(p)) return std::nullopt;
+    if (!std::isfinite(carve.minY) || !std::isfinite(carve.maxY)) return std::nullopt;
     return carve;
 }
 

@@ -138,6 +138,27 @@ TEST_F(NavMeshQueryTest, RaysStopAtTheMeshEdgeAndEdgesAreFoundFromInside) {
     EXPECT_FALSE(NavMesh::FindClosestEdge({40, 0, 40}, hit, NavMesh::AllAreas));
 }
 
+TEST_F(NavMeshQueryTest, BadGeometryIsReportedAndBuildsNothing) {
+    struct Case {
+        NavMeshBox box;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{{0, -0.5f, 0}, {20, 1, 20}, 16}, "area 16 is not in 0..15"},
+        {{{0, -0.5f, 0}, {20, 1, -2}, 0}, "is empty or not a number"},
+        {{{0, -0.5f, 0}, {2e6f, 1, 2e6f}, 0}, "more than a mesh holds"},
+    };
+    for (const Case& c : cases) {
+        auto* g = Create("Bad")->AddComponent<NavMeshGeometry>();
+        g->boxes = {c.box};
+        g->MarkChanged();
+        NavMeshHit hit;
+        EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f, NavMesh::AllAreas)) << c.log;
+        EXPECT_TRUE(logs().Contains(c.log)) << c.log;
+        world().DestroyImmediate(g->gameObject());
+    }
+}
+
 TEST_F(NavMeshQueryTest, PointsOffTheMeshGiveAnInvalidPath) {
     Floor();
     NavMeshPath path;
