@@ -79,12 +79,11 @@ void NavMeshAgent::SetAreaMask(int mask) {
     areaMask_ = mask;
     ApplyParameters();
     // The current path may cross areas the agent may no longer walk, or miss ones it now may.
-    if (hasPath_ && !arrived_) RequestTarget();
+    if (hasPath_ && !arrived_ && !isStopped_) RequestTarget();
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped) {
     isStopped_ = stopped;
-    if (!isOnNavMesh()) return;
     NavWorld* w = Joined();
     if (!w) return;
     if (stopped)
