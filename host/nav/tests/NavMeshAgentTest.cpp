@@ -126,7 +126,12 @@ TEST_F(NavMeshAgentTest, WarpStoppingAndMovesByOthersKeepTheAgentOnTheMesh) {
     Step(120);
     EXPECT_LT(FlatDistance(agent->transform()->position(), {-3, 0, 2}), 0.2f);
     EXPECT_TRUE(agent->hasPath());
+    // Released at a slow speed it walks slowly; back at full speed it gets there.
     agent->SetIsStopped(false);
+    agent->SetSpeed(1.0f);
+    Step(60);
+    EXPECT_NEAR(FlatDistance(agent->transform()->position(), {-3, 0, 2}), 1.0f, 0.3f);
+    agent->SetSpeed(3.5f);
     Step(180);
     EXPECT_LE(FlatDistance(agent->transform()->position(), {3, 0, 2}), 0.1f);
 
