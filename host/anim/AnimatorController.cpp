@@ -1,0 +1,74 @@
+#include "host/anim/AnimatorController.h"
+
+#include "host/reflect/TypeRegistration.h"
+
+namespace Host {
+
+namespace {
+using PType = AnimatorControllerParameterType;
+using CMode = AnimatorConditionMode;
+
+const EnumRegistration kParameterType = RegisterEnum<PType>("Host.AnimatorControllerParameterType")
+                                            .Value("Float", PType::Float)
+                                            .Value("Int", PType::Int)
+                                            .Value("Bool", PType::Bool)
+                                            .Value("Trigger", PType::Trigger);
+const EnumRegistration kConditionMode = RegisterEnum<CMode>("Host.AnimatorConditionMode")
+                                            .Value("If", CMode::If)
+                                            .Value("IfNot", CMode::IfNot)
+                                            .Value("Greater", CMode::Greater)
+                                            .Value("Less", CMode::Less)
+                                            .Value("Equals", CMode::Equals)
+                                            .Value("NotEqual", CMode::NotEqual);
+
+const TypeRegistration kParameter =
+    RegisterType<AnimatorControllerParameter>("Host.AnimatorControllerParameter")
+        .Module("Host")
+        .Field("name", &AnimatorControllerParameter::name)
+        .Field("type", &AnimatorControllerParameter::type)
+        .Field("defaultFloat", &AnimatorControllerParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorControllerParameter::defaultInt)
+        .Field("defaultBool", &AnimatorControllerParameter::defaultBool);
+const TypeRegistration kCondition = RegisterType<AnimatorCondition>("Host.AnimatorCondition")
+                                        .Module("Host")
+                                        .Field("parameter", &AnimatorCondition::parameter)
+                                        .Field("mode", &AnimatorCondition::mode)
+                                        .Field("threshold", &AnimatorCondition::threshold);
+const TypeRegistration kTransition = RegisterType<AnimatorStateTransition>("Host.AnimatorStateTransition")
+                                         .Module("Host")
+                                         .Field("from", &AnimatorStateTransition::from)
+                                         .Field("to", &AnimatorStateTransition::to)
+                                         .Field("conditions", &AnimatorStateTransition::conditions)
+                                         .Field("hasExitTime", &AnimatorStateTransition::hasExitTime)
+                                         .Field("exitTime", &AnimatorStateTransition::exitTime)
+                                         .Field("duration", &AnimatorStateTransition::duration);
+const TypeRegistration kState = RegisterType<AnimatorState>("Host.AnimatorState")
+                                    .Module("Host")
+                                    .Field("name", &AnimatorState::name)
+                                    .Field("tag", &AnimatorState::tag)
+                                    .Field("length", &AnimatorState::length)
+                                    .Field("loop", &AnimatorState::loop)
+                                    .Field("speed", &AnimatorState::speed)
+                                    .Field("events", &AnimatorState::events);
+const TypeRegistration kLayer = RegisterType<AnimatorControllerLayer>("Host.AnimatorControllerLayer")
+                                    .Module("Host")
+                                    .Field("name", &AnimatorControllerLayer::name)
+                                    .Field("defaultWeight", &AnimatorControllerLayer::defaultWeight)
+                                    .Field("defaultState", &AnimatorControllerLayer::defaultState)
+                                    .Field("states", &AnimatorControllerLayer::states)
+                                    .Field("transitions", &AnimatorControllerLayer::transitions);
+}  // namespace
+
+int AnimatorControllerLayer::FindState(std::string_view stateName) const {
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return static_cast<int>(i);
+    return -1;
+}
+
+const TypeRegistration AnimatorController::reflection_ = RegisterType<AnimatorController>("Host.AnimatorController")
+                                                             .Base<DataAsset>()
+                                                             .Module("Host")
+                                                             .Field("parameters", &AnimatorController::parameters)
+                                                             .Field("layers", &AnimatorController::layers);
+
+}  // namespace Host
