@@ -5,20 +5,14 @@
 #include "host/loop/Time.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/SteppedFixture.h"
 
 namespace AnimTest {
 namespace {
 
 using namespace Host;
 
-class AnimationTest : public Testing::ContentFixture {
-protected:
-    EngineOptions Options() const override {
-        auto o = ContentFixture::Options();
-        o.stepDelta = 0.125f;
-        return o;
-    }
-};
+class AnimationTest : public Testing::Stepped<Testing::ContentFixture, 0.125f> {};
 
 TEST_F(AnimationTest, TheDefaultClipPlaysFromTheSceneAndItsEndEventCallsTheObject) {
     WriteContent("Scenes/Panel.json", R"({"objects": [{"name": "Panel", "components": [

@@ -5,6 +5,7 @@
 #include "host/assets/Resources.h"
 #include "host/scene/Instantiate.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/SteppedFixture.h"
 
 namespace AnimTest {
 namespace {
@@ -40,13 +41,8 @@ constexpr const char* kHero = R"({"asset": "Host.AnimatorController", "fields": 
     ]}
   ]}})";
 
-class AnimatorTest : public Testing::ContentFixture {
+class AnimatorTest : public Testing::Stepped<Testing::ContentFixture, 0.125f> {
 protected:
-    EngineOptions Options() const override {
-        auto o = ContentFixture::Options();
-        o.stepDelta = 0.125f;
-        return o;
-    }
     void SetUp() override {
         ContentFixture::SetUp();
         WriteContent("Resources/Anim/Hero.json", kHero);

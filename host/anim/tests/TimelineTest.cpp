@@ -5,6 +5,7 @@
 #include "host/assets/Resources.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/SteppedFixture.h"
 
 namespace AnimTest {
 namespace {
@@ -36,13 +37,8 @@ private:
 const TypeRegistration kCaption =
     RegisterType<CaptionBehaviour>("AnimTest.CaptionBehaviour").Base<PlayableBehaviour>();
 
-class TimelineTest : public Testing::ContentFixture {
+class TimelineTest : public Testing::Stepped<Testing::ContentFixture, 0.25f> {
 protected:
-    EngineOptions Options() const override {
-        auto o = ContentFixture::Options();
-        o.stepDelta = 0.25f;
-        return o;
-    }
     void SetUp() override {
         ContentFixture::SetUp();
         Seen::Get().calls.clear();

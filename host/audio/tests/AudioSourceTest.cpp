@@ -6,18 +6,14 @@
 #include "host/loop/Time.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/SteppedFixture.h"
 
 namespace {
 
 using namespace Host;
 
-class AudioSourceTest : public Testing::ContentFixture {
+class AudioSourceTest : public Testing::Stepped<Testing::ContentFixture, 0.25f> {
 protected:
-    EngineOptions Options() const override {
-        auto o = ContentFixture::Options();
-        o.stepDelta = 0.25f;
-        return o;
-    }
     void SetUp() override {
         ContentFixture::SetUp();
         WriteContent("Resources/Audio/Theme.json", R"({"asset": "Host.AudioClip", "fields": {"length": 2}})");

@@ -3,19 +3,15 @@
 #include "host/audio/AudioSource.h"
 #include "host/loop/Time.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/SteppedFixture.h"
 #include "host/video/VideoPlayer.h"
 
 namespace {
 
 using namespace Host;
 
-class VideoPlayerTest : public Testing::ContentFixture {
+class VideoPlayerTest : public Testing::Stepped<Testing::ContentFixture, 0.25f> {
 protected:
-    EngineOptions Options() const override {
-        auto o = ContentFixture::Options();
-        o.stepDelta = 0.25f;
-        return o;
-    }
     void SetUp() override {
         ContentFixture::SetUp();
         WriteContent("Resources/Videos/intro.json",
