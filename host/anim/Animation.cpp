@@ -70,7 +70,9 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-void Animation::Stop() { playing_ = -1; }
+void Animation::Stop() {
+    playing_ = -1;
+}
 
 bool Animation::IsPlaying(std::string_view name) const {
     return playing_ >= 0 && clips_[static_cast<std::size_t>(playing_)].name == name;

@@ -19,9 +19,13 @@ const TypeRegistration Animator::reflection_ = RegisterType<Animator>("Host.Anim
 namespace {
 using PType = AnimatorControllerParameterType;
 
-bool IsAnyState(const std::string& from) { return from.empty() || from == "Any State"; }
+bool IsAnyState(const std::string& from) {
+    return from.empty() || from == "Any State";
+}
 
-int FindState(const AnimatorControllerLayer& layer, std::string_view name) { return layer.FindState(name); }
+int FindState(const AnimatorControllerLayer& layer, std::string_view name) {
+    return layer.FindState(name);
+}
 
 double NormalizedTime(const AnimatorState& s, double time) {
     // A clip without length is over as soon as it starts.
@@ -29,8 +33,12 @@ double NormalizedTime(const AnimatorState& s, double time) {
 }
 }  // namespace
 
-void Animator::OnEnable() { Ticker<Animator>::Add(this); }
-void Animator::OnDisable() { Ticker<Animator>::Remove(this); }
+void Animator::OnEnable() {
+    Ticker<Animator>::Add(this);
+}
+void Animator::OnDisable() {
+    Ticker<Animator>::Remove(this);
+}
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -46,7 +54,8 @@ void Animator::EnsureBuilt() {
     params_.clear();
     layers_.clear();
     if (!controller_) return;
-    for (const auto& p : controller_->parameters) params_.push_back({p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const auto& p : controller_->parameters)
+        params_.push_back({p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const auto& l : controller_->layers) {
         LayerRun run;
         run.weight = l.defaultWeight;
@@ -122,7 +131,8 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
     if (p.state < 0) return {};
-    const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+    const AnimatorState& s =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     return {s.name, s.tag, static_cast<float>(NormalizedTime(s, p.time)), s.length, s.speed, s.loop};
 }
 
@@ -157,7 +167,8 @@ void Animator::Play(std::string_view stateName, int layer, std::optional<float> 
         return;
     }
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-    const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     run.next.reset();
     if (!normalizedTime && run.current.state == state) return;
     run.current = Playing{state, normalizedTime ? static_cast<double>(*normalizedTime) * s.length : 0.0, true};
@@ -169,12 +180,12 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
         using M = AnimatorConditionMode;
         const double value = p.type == PType::Float ? p.f : p.i;
         switch (c.mode) {
-        case M::If: return (p.type == PType::Bool || p.type == PType::Trigger) && p.b;
-        case M::IfNot: return (p.type == PType::Bool || p.type == PType::Trigger) && !p.b;
-        case M::Greater: return (p.type == PType::Float || p.type == PType::Int) && value > c.threshold;
-        case M::Less: return (p.type == PType::Float || p.type == PType::Int) && value < c.threshold;
-        case M::Equals: return p.type == PType::Int && p.i == static_cast<int>(c.threshold);
-        case M::NotEqual: return p.type == PType::Int && p.i != static_cast<int>(c.threshold);
+            case M::If: return (p.type == PType::Bool || p.type == PType::Trigger) && p.b;
+            case M::IfNot: return (p.type == PType::Bool || p.type == PType::Trigger) && !p.b;
+            case M::Greater: return (p.type == PType::Float || p.type == PType::Int) && value > c.threshold;
+            case M::Less: return (p.type == PType::Float || p.type == PType::Int) && value < c.threshold;
+            case M::Equals: return p.type == PType::Int && p.i == static_cast<int>(c.threshold);
+            case M::NotEqual: return p.type == PType::Int && p.i != static_cast<int>(c.threshold);
         }
     }
     return false;
@@ -221,13 +232,15 @@ void Animator::Begin(LayerRun& run, int layer, const AnimatorStateTransition& t)
 
 void Animator::Advance(Playing& p, int layer, double clipDelta, float weight, std::vector<PendingEvent>& out) const {
     if (p.state < 0) return;
-    const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+    const AnimatorState& s =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     const double from = p.time;
     p.time += clipDelta * s.speed;
     // Layers that weigh nothing play on silently.
     if (weight > 0.0f)
-        ForEachEventBetween(s.events, s.length, s.loop, from, p.time, p.fresh,
-                            [&](std::size_t i) { out.push_back({layer, p.state, i}); });
+        ForEachEventBetween(s.events, s.length, s.loop, from, p.time, p.fresh, [&](std::size_t i) {
+            out.push_back({layer, p.state, i});
+        });
     p.fresh = false;
 }
 
@@ -257,7 +270,8 @@ void Animator::Tick() {
     const Ref<Animator> self(this);
     for (const PendingEvent& e : events) {
         if (!self || !IsAlive(gameObject())) return;
-        const AnimatorState& s = keep->layers[static_cast<std::size_t>(e.layer)].states[static_cast<std::size_t>(e.state)];
+        const AnimatorState& s =
+            keep->layers[static_cast<std::size_t>(e.layer)].states[static_cast<std::size_t>(e.state)];
         sender_.Send(*gameObject(), s.events[e.index], s.name, e.index, e.layer);
     }
 }

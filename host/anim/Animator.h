@@ -90,8 +90,8 @@ private:
     };
     struct Playing {
         int state = -1;
-        double time = 0.0;   // clip seconds since the state was entered
-        bool fresh = true;   // nothing advanced yet: events at the entry time still fire
+        double time = 0.0;  // clip seconds since the state was entered
+        bool fresh = true;  // nothing advanced yet: events at the entry time still fire
     };
     struct LayerRun {
         Playing current;

@@ -21,14 +21,13 @@ const EnumRegistration kConditionMode = RegisterEnum<CMode>("Host.AnimatorCondit
                                             .Value("Equals", CMode::Equals)
                                             .Value("NotEqual", CMode::NotEqual);
 
-const TypeRegistration kParameter =
-    RegisterType<AnimatorControllerParameter>("Host.AnimatorControllerParameter")
-        .Module("Host")
-        .Field("name", &AnimatorControllerParameter::name)
-        .Field("type", &AnimatorControllerParameter::type)
-        .Field("defaultFloat", &AnimatorControllerParameter::defaultFloat)
-        .Field("defaultInt", &AnimatorControllerParameter::defaultInt)
-        .Field("defaultBool", &AnimatorControllerParameter::defaultBool);
+const TypeRegistration kParameter = RegisterType<AnimatorControllerParameter>("Host.AnimatorControllerParameter")
+                                        .Module("Host")
+                                        .Field("name", &AnimatorControllerParameter::name)
+                                        .Field("type", &AnimatorControllerParameter::type)
+                                        .Field("defaultFloat", &AnimatorControllerParameter::defaultFloat)
+                                        .Field("defaultInt", &AnimatorControllerParameter::defaultInt)
+                                        .Field("defaultBool", &AnimatorControllerParameter::defaultBool);
 const TypeRegistration kCondition = RegisterType<AnimatorCondition>("Host.AnimatorCondition")
                                         .Module("Host")
                                         .Field("parameter", &AnimatorCondition::parameter)

@@ -81,8 +81,8 @@ void PlayableDirector::StartGraph() {
             type = TypeRegistry::Find(track.behaviour);
             const TypeInfo* base = TypeRegistry::Of<PlayableBehaviour>();
             if (!type || !type->IsAssignableTo(*base) || !type->CanCreate()) {
-                Log::Warning("PlayableDirector on '" + gameObject()->name() + "': track '" + track.name +
-                             "' names '" + track.behaviour + "', which is no behaviour type");
+                Log::Warning("PlayableDirector on '" + gameObject()->name() + "': track '" + track.name + "' names '" +
+                             track.behaviour + "', which is no behaviour type");
                 type = nullptr;
             }
         }
@@ -193,8 +193,9 @@ void PlayableDirector::Tick() {
         GameObject* receiver = m.track.empty() ? gameObject() : GetGenericBinding(m.track);
         if (!receiver) {
             const std::string where = "PlayableDirector on '" + gameObject()->name() + "': signal '" + m.signal + "' ";
-            Log::Warning(asset->FindTrack(m.track) < 0 ? where + "names no track '" + m.track + "'"
-                                                       : where + "goes to track '" + m.track + "', which is bound to nothing");
+            Log::Warning(asset->FindTrack(m.track) < 0
+                             ? where + "names no track '" + m.track + "'"
+                             : where + "goes to track '" + m.track + "', which is bound to nothing");
             continue;
         }
         sender_.Send(*receiver, m, m.signal.empty() ? m.functionName : m.signal, i);
@@ -217,9 +218,17 @@ void PlayableDirector::Assign(std::vector<DirectorBinding>& list, std::string_vi
     list.push_back({std::string(name), target});
 }
 
-void PlayableDirector::SetGenericBinding(std::string_view track, GameObject* target) { Assign(bindings_, track, target); }
-GameObject* PlayableDirector::GetGenericBinding(std::string_view track) const { return Lookup(bindings_, track); }
-void PlayableDirector::SetReferenceValue(std::string_view name, GameObject* target) { Assign(references_, name, target); }
-GameObject* PlayableDirector::GetReferenceValue(std::string_view name) const { return Lookup(references_, name); }
+void PlayableDirector::SetGenericBinding(std::string_view track, GameObject* target) {
+    Assign(bindings_, track, target);
+}
+GameObject* PlayableDirector::GetGenericBinding(std::string_view track) const {
+    return Lookup(bindings_, track);
+}
+void PlayableDirector::SetReferenceValue(std::string_view name, GameObject* target) {
+    Assign(references_, name, target);
+}
+GameObject* PlayableDirector::GetReferenceValue(std::string_view name) const {
+    return Lookup(references_, name);
+}
 
 }  // namespace Host

@@ -26,8 +26,12 @@ State& Current() {
 }
 }  // namespace
 
-const std::vector<AudioRecord>& AudioRecorder::Records() { return Current().records; }
-void AudioRecorder::Clear() { Current().records.clear(); }
+const std::vector<AudioRecord>& AudioRecorder::Records() {
+    return Current().records;
+}
+void AudioRecorder::Clear() {
+    Current().records.clear();
+}
 void AudioRecorder::Add(AudioRecord record) {
     if (Engine* e = Engine::Current(); !e || e->IsShutDown()) return;
     Current().records.push_back(std::move(record));

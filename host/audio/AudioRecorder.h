@@ -16,12 +16,12 @@ enum class AudioAction { Play, PlayOneShot, Pause, UnPause, Stop };
 
 struct AudioRecord {
     AudioAction action;
-    std::string clip;        // the clip's name ("" when the source had none)
+    std::string clip;  // the clip's name ("" when the source had none)
     Ref<AudioSource> source;
     std::string sourceName;  // the source's object, kept for after it is gone
     int frame;
-    float time;              // unscaled seconds since start-up
-    float volume;            // as heard: the source's volume times the one-shot's scale, 0 when muted
+    float time;    // unscaled seconds since start-up
+    float volume;  // as heard: the source's volume times the one-shot's scale, 0 when muted
     float pitch;
     bool loop;
 };

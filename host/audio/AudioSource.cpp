@@ -38,9 +38,15 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     time_ = 0.0f;
 }
 
-void AudioSource::SetVolume(float value) { volume_ = std::clamp(value, 0.0f, 1.0f); }
-void AudioSource::SetPitch(float value) { pitch_ = std::clamp(value, -3.0f, 3.0f); }
-void AudioSource::SetSpatialBlend(float value) { spatialBlend_ = std::clamp(value, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float value) {
+    volume_ = std::clamp(value, 0.0f, 1.0f);
+}
+void AudioSource::SetPitch(float value) {
+    pitch_ = std::clamp(value, -3.0f, 3.0f);
+}
+void AudioSource::SetSpatialBlend(float value) {
+    spatialBlend_ = std::clamp(value, 0.0f, 1.0f);
+}
 
 void AudioSource::SetTime(float seconds) {
     const float length = clip_ ? clip_->length() : 0.0f;
@@ -90,7 +96,9 @@ void AudioSource::Stop() {
     if (was) Record(AudioAction::Stop, clip_.get());
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::Tick() {
     if (paused_) return;

@@ -12,8 +12,9 @@
 namespace Host {
 
 namespace {
-const EnumRegistration kSource =
-    RegisterEnum<VideoSource>("Host.VideoSource").Value("VideoClip", VideoSource::VideoClip).Value("Url", VideoSource::Url);
+const EnumRegistration kSource = RegisterEnum<VideoSource>("Host.VideoSource")
+                                     .Value("VideoClip", VideoSource::VideoClip)
+                                     .Value("Url", VideoSource::Url);
 const EnumRegistration kRenderMode = RegisterEnum<VideoRenderMode>("Host.VideoRenderMode")
                                          .Value("CameraFarPlane", VideoRenderMode::CameraFarPlane)
                                          .Value("CameraNearPlane", VideoRenderMode::CameraNearPlane)

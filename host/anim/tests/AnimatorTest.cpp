@@ -104,7 +104,7 @@ TEST_F(AnimatorTest, ConditionsOnParametersMoveBetweenStatesAndBlendsFireBothCli
     animator->SetFloat("MoveSpeed", 2.0f);
     EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 2.0f);
     EXPECT_EQ(animator->GetInteger("AttackIndex"), 1);  // the controller's default
-    Step();  // frame 1: Idle -> Run, clip time 0.125
+    Step();                                             // frame 1: Idle -> Run, clip time 0.125
     EXPECT_EQ(State(), "Run");
     Step(7);  // a looping clip of 0.5 s meets its footstep at 0.25 and 0.75
     EXPECT_EQ(probe->Frames("PlayFootstepSound"), (std::vector<int>{2, 6}));
@@ -184,7 +184,8 @@ TEST_F(AnimatorTest, AnEventNoComponentReceivesWarnsOncePerEventAndObject) {
             {"time": 0.125, "functionName": "Missing"}, {"time": 0.125, "functionName": "Lost"}]}]}]}})");
     auto controller = Resources::Load<AnimatorController>("Anim/Loop");
     ASSERT_NE(controller, nullptr);
-    for (const char* name : {"A", "B"}) Create(name)->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+    for (const char* name : {"A", "B"})
+        Create(name)->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
     Step(8);  // four passes each
     EXPECT_EQ(logs().Count("no component of the object has that method", LogType::Warning), 4);
     EXPECT_EQ(logs().Count("Animation event 'Missing' of 'Spin' on 'A'", LogType::Warning), 1);

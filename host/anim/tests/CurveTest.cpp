@@ -18,9 +18,18 @@ TEST(AnimationCurveTest, HermiteSegmentsHoldTheEndValuesOutside) {
         const AnimationCurve* curve;
         float time, value;
     } cases[] = {
-        {&line, 0.25f, 0.25f}, {&line, 0.5f, 0.5f},   {&line, -3, 0},        {&line, 9, 1},
-        {&ease, 0.5f, 0.5f},   {&ease, 0.25f, 0.15625f}, {&ease, 0.75f, 0.84375f}, {&ease, 2, 1},
-        {&bump, 1, 1},         {&bump, 0, 0},         {&bump, 3, 0},         {&step, 0.99f, 1},
+        {&line, 0.25f, 0.25f},
+        {&line, 0.5f, 0.5f},
+        {&line, -3, 0},
+        {&line, 9, 1},
+        {&ease, 0.5f, 0.5f},
+        {&ease, 0.25f, 0.15625f},
+        {&ease, 0.75f, 0.84375f},
+        {&ease, 2, 1},
+        {&bump, 1, 1},
+        {&bump, 0, 0},
+        {&bump, 3, 0},
+        {&step, 0.99f, 1},
         {&step, 1, 5},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f) << "t=" << c.time;

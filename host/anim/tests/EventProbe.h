@@ -45,19 +45,22 @@ public:
     }
 
 private:
-    void Record(std::string method, std::string arg) { calls.push_back({std::move(method), Host::Time::FrameCount(), std::move(arg)}); }
+    void Record(std::string method, std::string arg) {
+        calls.push_back({std::move(method), Host::Time::FrameCount(), std::move(arg)});
+    }
     HOST_REFLECTED;
 };
 
-inline const Host::TypeRegistration EventProbe::reflection_ = Host::RegisterType<EventProbe>("AnimTest.EventProbe")
-                                                                  .Base<Host::Behaviour>()
-                                                                  .Method("ShootBegin", &EventProbe::ShootBegin)
-                                                                  .Method("ShootEnd", &EventProbe::ShootEnd)
-                                                                  .Method("OpenToolCollider", &EventProbe::OpenToolCollider)
-                                                                  .Method("PlayFootstepSound", &EventProbe::PlayFootstepSound)
-                                                                  .Method("OpenDialog", &EventProbe::OpenDialog)
-                                                                  .Method("Say", &EventProbe::Say)
-                                                                  .Method("Scale", &EventProbe::Scale)
-                                                                  .Method("Vanish", &EventProbe::Vanish);
+inline const Host::TypeRegistration EventProbe::reflection_ =
+    Host::RegisterType<EventProbe>("AnimTest.EventProbe")
+        .Base<Host::Behaviour>()
+        .Method("ShootBegin", &EventProbe::ShootBegin)
+        .Method("ShootEnd", &EventProbe::ShootEnd)
+        .Method("OpenToolCollider", &EventProbe::OpenToolCollider)
+        .Method("PlayFootstepSound", &EventProbe::PlayFootstepSound)
+        .Method("OpenDialog", &EventProbe::OpenDialog)
+        .Method("Say", &EventProbe::Say)
+        .Method("Scale", &EventProbe::Scale)
+        .Method("Vanish", &EventProbe::Vanish);
 
 }  // namespace AnimTest

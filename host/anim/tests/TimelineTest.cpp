@@ -34,8 +34,7 @@ public:
 private:
     static void Add(std::string s) { Seen::Get().calls.push_back(std::move(s)); }
 };
-const TypeRegistration kCaption =
-    RegisterType<CaptionBehaviour>("AnimTest.CaptionBehaviour").Base<PlayableBehaviour>();
+const TypeRegistration kCaption = RegisterType<CaptionBehaviour>("AnimTest.CaptionBehaviour").Base<PlayableBehaviour>();
 
 class TimelineTest : public Testing::Stepped<Testing::ContentFixture, 0.25f> {
 protected:
@@ -104,9 +103,9 @@ TEST_F(TimelineTest, PauseHoldsTimeAndClipBehavioursSeeTheirLocalTime) {
     director->Resume();
     Step(3);  // 0.5, 0.75 (the clip is left), 1.0
     director->Stop();
-    EXPECT_EQ(Seen::Get().calls, (std::vector<std::string>{
-                                     "start", "play hello", "hello 0.000000/0.500000 on UI", "pause hello", "play hello",
-                                     "hello 0.250000/0.500000 on UI", "pause hello", "stop"}));
+    EXPECT_EQ(Seen::Get().calls,
+              (std::vector<std::string>{"start", "play hello", "hello 0.000000/0.500000 on UI", "pause hello",
+                                        "play hello", "hello 0.250000/0.500000 on UI", "pause hello", "stop"}));
     EXPECT_EQ(stoppedAt.size(), 1u);
 }
 

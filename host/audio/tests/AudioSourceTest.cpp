@@ -37,7 +37,7 @@ TEST_F(AudioSourceTest, TheRecorderHearsWhatPlaysWhenAndWhere) {
     ASSERT_TRUE(SceneManager::LoadScene("Hall"));
     auto* music = GameObject::Find("Music")->GetComponent<AudioSource>();
     ASSERT_NE(music, nullptr);
-    EXPECT_TRUE(music->isPlaying());  // plays on awake
+    EXPECT_TRUE(music->isPlaying());                                      // plays on awake
     EXPECT_EQ(music->clip(), Resources::Load<AudioClip>("Audio/Theme"));  // the one clip of that name
 
     Step(2);

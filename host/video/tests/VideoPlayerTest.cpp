@@ -14,8 +14,9 @@ class VideoPlayerTest : public Testing::Stepped<Testing::ContentFixture, 0.25f> 
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        WriteContent("Resources/Videos/intro.json",
-                     R"({"asset": "Host.VideoClip", "fields": {"length": 1, "frameRate": 4, "width": 640, "height": 360}})");
+        WriteContent(
+            "Resources/Videos/intro.json",
+            R"({"asset": "Host.VideoClip", "fields": {"length": 1, "frameRate": 4, "width": 640, "height": 360}})");
         WriteContent("Resources/Videos/blank.json", R"({"asset": "Host.VideoClip", "fields": {"length": 0}})");
         player = Create("Screen")->AddComponent<VideoPlayer>();
         player->SetPlayOnAwake(false);
@@ -52,7 +53,7 @@ TEST_F(VideoPlayerTest, AUrlPlaysOnTheSteppedClockWithItsEvents) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_DOUBLE_EQ(player->time(), 0.0);
     player->SetPlaybackSpeed(2.0f);
-    player->Play();  // resumes: no second start
+    player->Play();            // resumes: no second start
     Time::SetTimeScale(0.5f);  // game time: 0.125 s a frame, at speed 2 a quarter of the video
     Step(2);
     EXPECT_DOUBLE_EQ(player->time(), 0.5);
@@ -89,7 +90,8 @@ TEST_F(VideoPlayerTest, AVideoThatCannotBeFoundRaisesTheErrorEvent) {
         std::string url;
         std::string message;
     } cases[] = {
-        {"https://cdn.invalid/Videos/outro.mp4", "Cannot play URL 'https://cdn.invalid/Videos/outro.mp4': no video entry"},
+        {"https://cdn.invalid/Videos/outro.mp4",
+         "Cannot play URL 'https://cdn.invalid/Videos/outro.mp4': no video entry"},
         {"", "Cannot play URL '': no video entry"},
         {"/data/Videos/..", "Cannot play URL '/data/Videos/..': no video entry"},
         {"/data/Videos/intro.mp4/..", "Cannot play URL '/data/Videos/intro.mp4/..': no video entry"},
