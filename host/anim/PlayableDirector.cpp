@@ -231,4 +231,10 @@ GameObject* PlayableDirector::GetReferenceValue(std::string_view name) const {
     return Lookup(references_, name);
 }
 
+GameObject* PlayableDirector::Resolve(const TimelineClip& clip, std::string_view slot) const {
+    for (const auto& r : clip.references)
+        if (r.name == slot) return GetReferenceValue(r.exposedName);
+    return nullptr;
+}
+
 }  // namespace Host

@@ -65,8 +65,10 @@ public:
     void SetGenericBinding(std::string_view track, GameObject* target);
     GameObject* GetGenericBinding(std::string_view track) const;
     void SetReferenceValue(std::string_view name, GameObject* target);
-    // The object a behaviour's exposed reference names, or none.
+    // The object of the exposed reference `name`, or none.
     GameObject* GetReferenceValue(std::string_view name) const;
+    // The object the clip's reference slot `slot` leads to through this director, or none.
+    GameObject* Resolve(const TimelineClip& clip, std::string_view slot) const;
 
     Event<PlayableDirector*> played;
     Event<PlayableDirector*> paused;

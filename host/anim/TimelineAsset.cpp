@@ -3,11 +3,16 @@
 namespace Host {
 
 namespace {
+const TypeRegistration kReference = RegisterType<ClipReference>("Host.ClipReference")
+                                        .Module("Host")
+                                        .Field("name", &ClipReference::name)
+                                        .Field("exposedName", &ClipReference::exposedName);
 const TypeRegistration kClip = RegisterType<TimelineClip>("Host.TimelineClip")
                                    .Module("Host")
                                    .Field("displayName", &TimelineClip::displayName)
                                    .Field("start", &TimelineClip::start)
-                                   .Field("duration", &TimelineClip::duration);
+                                   .Field("duration", &TimelineClip::duration)
+                                   .Field("references", &TimelineClip::references);
 const TypeRegistration kTrack = RegisterType<TimelineTrack>("Host.TimelineTrack")
                                     .Module("Host")
                                     .Field("name", &TimelineTrack::name)

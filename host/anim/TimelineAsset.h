@@ -14,10 +14,17 @@
 
 namespace Host {
 
+// A clip's named slot for a scene object, filled by the director's reference of `exposedName`.
+struct ClipReference {
+    std::string name;
+    std::string exposedName;
+};
+
 struct TimelineClip {
     std::string displayName;
     double start = 0.0;     // seconds on the timeline
     double duration = 1.0;  // seconds
+    std::vector<ClipReference> references;
 };
 
 struct TimelineTrack {

@@ -24,7 +24,10 @@ class CaptionBehaviour : public PlayableBehaviour {
 public:
     void OnGraphStart(PlayableDirector&) override { Add("start"); }
     void OnGraphStop(PlayableDirector&) override { Add("stop"); }
-    void OnBehaviourPlay(const FrameData& f) override { Add("play " + f.clip->displayName); }
+    void OnBehaviourPlay(const FrameData& f) override {
+        GameObject* from = f.director->Resolve(*f.clip, "startTransform");
+        Add("play " + f.clip->displayName + " from " + (from ? from->name() : "none"));
+    }
     void OnBehaviourPause(const FrameData& f) override { Add("pause " + f.clip->displayName); }
     void ProcessFrame(const FrameData& f, GameObject* binding) override {
         Add(f.clip->displayName + " " + std::to_string(f.localTime) + "/" + std::to_string(f.duration) + " on " +
@@ -44,7 +47,8 @@ protected:
         WriteContent("Resources/Timeline/Intro.json", R"({"asset": "Host.TimelineAsset", "fields": {
             "duration": 1.5,
             "tracks": [{"name": "Captions", "behaviour": "AnimTest.CaptionBehaviour",
-                        "clips": [{"displayName": "hello", "start": 0.25, "duration": 0.5}]},
+                        "clips": [{"displayName": "hello", "start": 0.25, "duration": 0.5,
+                                   "references": [{"name": "startTransform", "exposedName": "CamStart"}]}]},
                        {"name": "Camera"}],
             "markers": [{"time": 1.0, "signal": "Dialog", "track": "Captions", "functionName": "OpenDialog", "intParameter": 12},
                         {"time": 0.5, "signal": "Tutorial", "functionName": "Say", "stringParameter": "tutorial"}]}})");
@@ -52,7 +56,9 @@ protected:
             {"id": "ui", "name": "UI", "components": [{"type": "AnimTest.EventProbe"}]},
             {"name": "Director", "components": [{"type": "AnimTest.EventProbe"},
               {"type": "Host.PlayableDirector", "fields": {"playableAsset": {"asset": "Timeline/Intro"},
-                 "playOnAwake": false, "bindings": [{"name": "Captions", "target": {"ref": "ui"}}]}}]}]})");
+                 "playOnAwake": false, "bindings": [{"name": "Captions", "target": {"ref": "ui"}}],
+                 "references": [{"name": "CamStart", "target": {"ref": "cam"}}]}}]},
+            {"id": "cam", "name": "Cam Start"}]})");
         SceneManager::RegisterFile("Cut", "Scenes/Cut.json");
         EXPECT_TRUE(SceneManager::LoadScene("Cut"));
         GameObject* d = GameObject::Find("Director");
@@ -104,8 +110,9 @@ TEST_F(TimelineTest, PauseHoldsTimeAndClipBehavioursSeeTheirLocalTime) {
     Step(3);  // 0.5, 0.75 (the clip is left), 1.0
     director->Stop();
     EXPECT_EQ(Seen::Get().calls,
-              (std::vector<std::string>{"start", "play hello", "hello 0.000000/0.500000 on UI", "pause hello",
-                                        "play hello", "hello 0.250000/0.500000 on UI", "pause hello", "stop"}));
+              (std::vector<std::string>{"start", "play hello from Cam Start", "hello 0.000000/0.500000 on UI",
+                                        "pause hello", "play hello from Cam Start", "hello 0.250000/0.500000 on UI",
+                                        "pause hello", "stop"}));
     EXPECT_EQ(stoppedAt.size(), 1u);
 }
 
