@@ -38,6 +38,8 @@ void Animator::OnEnable() {
 }
 void Animator::OnDisable() {
     Ticker<Animator>::Remove(this);
+    // Enabled again (a pooled unit coming back), it starts over from the controller's defaults.
+    everBuilt_ = false;
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {

@@ -1,7 +1,8 @@
 // Host::Animator: plays the states of an animator controller on its object: parameters by name,
 // layers with weights, transitions on conditions and exit times, and the clips' events calling
 // methods of the object's components. Advanced after the frame's updates (HookOrder::Animation)
-// by scaled time times its speed. Main thread.
+// by scaled time times its speed; disabled and enabled again it starts over from the controller's
+// defaults. Main thread.
 #pragma once
 
 #include <memory>

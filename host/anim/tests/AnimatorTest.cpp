@@ -155,6 +155,19 @@ TEST_F(AnimatorTest, PlaySpeedAndLayerWeights) {
     EXPECT_EQ(probe->calls.back().argument, "hi");
 }
 
+TEST_F(AnimatorTest, EnabledAgainItStartsOverFromTheDefaults) {
+    GameObject* g = Hero();
+    animator->SetFloat("MoveSpeed", 2.0f);
+    animator->SetSpeed(0.5f);
+    Step(2);
+    EXPECT_EQ(State(), "Run");
+    g->SetActive(false);
+    g->SetActive(true);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+    EXPECT_FLOAT_EQ(animator->speed(), 0.5f);  // the component's own setting stays
+}
+
 TEST_F(AnimatorTest, UnknownNamesWarnNamingTheObjectAndTheName) {
     Hero();
     struct Case {
