@@ -1,5 +1,6 @@
 #include "host/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/anim/Ticker.h"
@@ -56,16 +57,14 @@ void Animator::EnsureBuilt() {
     params_.clear();
     layers_.clear();
     if (!controller_) return;
+    controller_->CheckNames();
     for (const auto& p : controller_->parameters)
         params_.push_back({p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const auto& l : controller_->layers) {
         LayerRun run;
         run.weight = l.defaultWeight;
-        int first = l.defaultState.empty() ? 0 : FindState(l, l.defaultState);
-        if (first < 0) {
-            Warn("no state '" + l.defaultState + "' in layer '" + l.name + "' to start from");
-            first = 0;
-        }
+        // A default state that is not there was warned about by CheckNames.
+        const int first = l.defaultState.empty() ? 0 : std::max(FindState(l, l.defaultState), 0);
         run.current.state = l.states.empty() ? -1 : first;
         layers_.push_back(run);
     }

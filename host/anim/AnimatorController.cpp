@@ -1,5 +1,6 @@
 #include "host/anim/AnimatorController.h"
 
+#include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Host {
@@ -69,5 +70,29 @@ const TypeRegistration AnimatorController::reflection_ = RegisterType<AnimatorCo
                                                              .Module("Host")
                                                              .Field("parameters", &AnimatorController::parameters)
                                                              .Field("layers", &AnimatorController::layers);
+
+void AnimatorController::CheckNames() {
+    if (checked_) return;
+    checked_ = true;
+    const auto warn = [this](const std::string& what) {
+        Log::Warning("Animator controller '" + name() + "': " + what);
+    };
+    const auto hasParameter = [this](const std::string& n) {
+        for (const auto& p : parameters)
+            if (p.name == n) return true;
+        return false;
+    };
+    for (const auto& l : layers) {
+        if (!l.defaultState.empty() && l.FindState(l.defaultState) < 0)
+            warn("layer '" + l.name + "' starts from '" + l.defaultState + "', which is no state of it");
+        for (const auto& t : l.transitions) {
+            const bool anyState = t.from.empty() || t.from == "Any State";
+            if (!anyState && l.FindState(t.from) < 0) warn("a transition leaves '" + t.from + "', which is no state");
+            if (l.FindState(t.to) < 0) warn("a transition leads to '" + t.to + "', which is no state");
+            for (const auto& c : t.conditions)
+                if (!hasParameter(c.parameter)) warn("a transition tests '" + c.parameter + "', which is no parameter");
+        }
+    }
+}
 
 }  // namespace Host

@@ -69,6 +69,13 @@ class AnimatorController : public DataAsset {
 public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
+
+    // Warns, the first time only, about names that lead nowhere (such transitions are never
+    // taken). Animators call it when they start playing the controller.
+    void CheckNames();
+
+private:
+    bool checked_ = false;
     HOST_REFLECTED;
 };
 

@@ -191,6 +191,27 @@ TEST_F(AnimatorTest, UnknownNamesWarnNamingTheObjectAndTheName) {
     EXPECT_EQ(State(), "Idle");
 }
 
+TEST_F(AnimatorTest, AControllerWhoseNamesLeadNowhereIsWarnedAboutOnce) {
+    WriteContent("Resources/Anim/Broken.json", R"({"asset": "Host.AnimatorController", "fields": {
+        "parameters": [{"name": "Go", "type": "Bool"}],
+        "layers": [{"name": "Base", "defaultState": "Sleep", "states": [{"name": "Idle"}], "transitions": [
+            {"from": "Idle", "to": "Runn", "conditions": [{"parameter": "Goo", "mode": "If"}]},
+            {"from": "Walk", "to": "Idle"}]}]}})");
+    auto broken = Resources::Load<AnimatorController>("Anim/Broken");
+    ASSERT_NE(broken, nullptr);
+    auto* a = Create("Unit")->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(broken);
+    Create("Other")->AddComponent<Animator>()->SetRuntimeAnimatorController(broken);
+    for (const char* w : {"Animator controller 'Broken': layer 'Base' starts from 'Sleep', which is no state of it",
+                          "Animator controller 'Broken': a transition leads to 'Runn', which is no state",
+                          "Animator controller 'Broken': a transition tests 'Goo', which is no parameter",
+                          "Animator controller 'Broken': a transition leaves 'Walk', which is no state"})
+        EXPECT_EQ(logs().Count(w, LogType::Warning), 1) << w;
+    a->SetBool("Go", true);
+    Step(3);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).name, "Idle");  // plays what is there
+}
+
 TEST_F(AnimatorTest, AnEventNoComponentReceivesWarnsOncePerEventAndObject) {
     WriteContent("Resources/Anim/Loop.json", R"({"asset": "Host.AnimatorController", "fields": {"layers": [
         {"states": [{"name": "Spin", "length": 0.25, "loop": true, "events": [
