@@ -201,7 +201,7 @@ const AnimatorStateTransition* Animator::ChooseTransition(int layer) const {
         if (FindState(l, t.to) < 0) return false;
         if (t.hasExitTime) {
             const double nt = NormalizedTime(current, run.current.time);
-            // A looping state meets an exit time below 1 once per pass.
+            // A looping state reaches an exit time below 1 again in every pass.
             const double at = current.loop && t.exitTime < 1.0f ? nt - std::floor(nt) : nt;
             if (at < t.exitTime) return false;
         }
