@@ -135,5 +135,24 @@ TEST_F(TimelineTest, WrapModes) {
     EXPECT_EQ(stoppedAt.size(), 1u);  // only the Stop above
 }
 
+TEST_F(TimelineTest, ADirectorInASceneCanPlayOnAwake) {
+    WriteContent("Scenes/Auto.json", R"({"objects": [{"name": "Auto", "components": [{"type": "AnimTest.EventProbe"},
+        {"type": "Host.PlayableDirector", "fields": {"playableAsset": {"asset": "Timeline/Intro"}}}]}]})");
+    SceneManager::RegisterFile("Auto", "Scenes/Auto.json");
+    ASSERT_TRUE(SceneManager::LoadScene("Auto"));
+    auto* d = GameObject::Find("Auto")->GetComponent<PlayableDirector>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state(), PlayState::Playing);
+    std::vector<int> ends;
+    d->stopped.Add([&](PlayableDirector*) { ends.push_back(Time::FrameCount()); });
+    Step(6);
+    EXPECT_EQ(ends, (std::vector<int>{6}));
+    // The dialog marker's track is bound to nothing here.
+    EXPECT_TRUE(
+        logs().Contains("PlayableDirector on 'Auto': signal 'Dialog' goes to track 'Captions', which is bound "
+                        "to nothing",
+                        LogType::Warning));
+}
+
 }  // namespace
 }  // namespace AnimTest
