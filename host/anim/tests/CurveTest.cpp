@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "host/anim/AnimationCurve.h"
+#include "host/assets/Resources.h"
+#include "host/testing/ContentFixture.h"
 
 namespace {
 
 using Host::AnimationCurve;
 using Host::Keyframe;
+
+struct Track : Host::DataAsset {
+    AnimationCurve route;
+};
+const Host::TypeRegistration kTrack =
+    Host::RegisterType<Track>("AnimTest.Track").Base<Host::DataAsset>().Field("route", &Track::route);
 
 TEST(AnimationCurveTest, HermiteSegmentsHoldTheEndValuesOutside) {
     // Slope 1 at both ends of a 0 -> 1 segment is a straight line; flat tangents give smoothstep.
@@ -51,6 +59,23 @@ TEST(AnimationCurveTest, KeysAddInOrderAndCopiesAreIndependent) {
     EXPECT_FLOAT_EQ(b.Evaluate(3), 0);
     // Equal start and end times: one key, its value everywhere.
     EXPECT_EQ(AnimationCurve::EaseInOut(1, 7, 1, 9).length(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using CurveAssetTest = Host::Testing::ContentFixture;
+
+TEST_F(CurveAssetTest, DataAssetsHoldCurvesAsTheirKeys) {
+    WriteContent("Resources/Track.json", R"({"asset": "AnimTest.Track", "fields": {"route": {"keys": [
+        {"time": 1, "value": 1}, {"time": 0, "value": 0, "outTangent": 1}]}}})");
+    auto track = Host::Resources::Load<Track>("Track");
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->route.length(), 2);
+    EXPECT_EQ(track->route.keys()[0].time, 0.0f);  // put in time order as it loads
+    EXPECT_FLOAT_EQ(track->route.keys()[0].outTangent, 1.0f);
+    EXPECT_NEAR(track->route.Evaluate(0.5f), 0.5f + 0.125f, 1e-6f);
 }
 
 }  // namespace
