@@ -1,8 +1,6 @@
-// Host::Animator: plays the states of an animator controller on its object: parameters by name,
-// layers with weights, transitions on conditions and exit times, and the clips' events calling
-// methods of the object's components. Advanced after the frame's updates (HookOrder::Animation)
-// by scaled time times its speed; disabled and enabled again it starts over from the controller's
-// defaults. Main thread.
+// Host::Animator: plays an animator controller's states on its object: parameters by name, layer
+// weights, transitions, and clip events calling the components' methods. Advanced at
+// HookOrder::Animation by scaled time times its speed; re-enabled, it starts over. Main thread.
 #pragma once
 
 #include <memory>

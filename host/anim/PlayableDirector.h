@@ -1,7 +1,6 @@
-// Host::PlayableDirector: plays a timeline asset on scaled time: play, pause, resume, stop, time,
-// what happens at the end (hold, loop or stop), track bindings to scene objects, named
-// references, signals at their marker times, and the played / paused / stopped events. Advanced
-// after the frame's updates (HookOrder::Animation). Main thread.
+// Host::PlayableDirector: plays a timeline asset on scaled time (play, pause, resume, stop, time,
+// hold/loop/stop at the end), binds tracks and references to scene objects, fires signals at
+// their marker times and raises played/paused/stopped. Advanced at HookOrder::Animation. Main thread.
 #pragma once
 
 #include <memory>

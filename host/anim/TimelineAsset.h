@@ -1,7 +1,6 @@
-// Host::TimelineAsset: a cutscene's data: its duration, tracks of clips (each track bound to a
-// scene object through the director, its clips optionally driving behaviours of a registered
-// type) and signal markers fired at their times. A data asset (content/README.md "Timelines").
-// Main thread.
+// Host::TimelineAsset: a cutscene's data: duration, tracks of clips (bound to scene objects by
+// the director, clips optionally driving behaviours of a registered type) and signal markers. A
+// data asset (content/README.md "Timelines"). Main thread.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
-// Host::AudioSource: plays audio clips on its object: the clip with loop, volume, pitch, mute and
-// spatial blend, one-shots over it, pause and resume. There is no sound output: plays and stops go
-// to the AudioRecorder, and time runs on the unscaled clock (sound goes on when the game's time
-// is scaled). Main thread.
+// Host::AudioSource: plays audio clips on its object (loop, volume, pitch, mute, spatial blend,
+// one-shots, pause and resume) on the unscaled clock. There is no sound output: plays and stops
+// go to the AudioRecorder. Main thread.
 #pragma once
 
 #include <memory>

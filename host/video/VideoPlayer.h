@@ -1,7 +1,6 @@
-// Host::VideoPlayer: plays a video clip or URL on game time: prepare, play, pause, stop, time and
-// frame, looping and speed, where the picture and the sound go, and the prepared, started,
-// loop-point and error events. Headless: the timing comes from the video's entry (VideoClip) and
-// events are raised from the player's pass after the frame's updates. Main thread.
+// Host::VideoPlayer: plays a video clip or URL on game time: prepare, play, pause, stop, seek,
+// looping, speed, picture and sound targets, and the prepared/started/loop-point/error events,
+// raised from its pass after the frame's updates. Timing comes from the VideoClip entry. Main thread.
 #pragma once
 
 #include <cstdint>
