@@ -87,6 +87,29 @@ void* TypeInfo::CreateAs(const TypeInfo& target) const {
     return CastTo(create_(), target);
 }
 
+bool MethodInfo::Invoke(Instance obj, const Any& argument) const {
+    if (!invoke || !obj || !declaringType) return false;
+    void* p = obj.type->CastTo(obj.ptr, *declaringType);
+    return p && invoke(p, argument);
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->BaseType())
+        for (auto& m : t->methods_)
+            if (m.name == name) return &m;
+    return nullptr;
+}
+
+void TypeInfo::AddMethod(MethodInfo m) {
+    m.declaringType = this;
+    for (auto& existing : methods_)
+        if (existing.name == m.name) {
+            existing = std::move(m);
+            return;
+        }
+    methods_.push_back(std::move(m));
+}
+
 void TypeInfo::AddMember(MemberInfo m) {
     m.declaringType = this;
     for (auto& existing : members_)

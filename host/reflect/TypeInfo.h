@@ -64,6 +64,26 @@ public:
     bool SetValue(Instance obj, const Any& value) const;
 };
 
+// A public method callable by name with no argument or one (int, float, text, ...): animation
+// events and timeline signals call these on the components of an object.
+class MethodInfo {
+public:
+    // Calls through a pointer to the declaring type; false when the argument is not exactly of
+    // the parameter's type.
+    using Invoker = std::function<bool(void*, const Any&)>;
+
+    std::string name;
+    // typeid(void) for a method without a parameter.
+    std::type_index parameterType = typeid(void);
+    const TypeInfo* declaringType = nullptr;
+    Invoker invoke;
+
+    bool TakesArgument() const { return parameterType != typeid(void); }
+    // On an instance of the declaring type or of a type derived from it; false when the instance
+    // does not fit or the argument is of another type (ignored for a method without a parameter).
+    bool Invoke(Instance obj, const Any& argument = {}) const;
+};
+
 class TypeInfo {
 public:
     TypeInfo(std::type_index id, std::string fullName);
@@ -112,6 +132,11 @@ public:
     // Every stored field of the object, the root base's first, private fields of bases included.
     std::vector<const MemberInfo*> StoredFields() const;
 
+    // The methods this type registers, in declared order.
+    const std::vector<MethodInfo>& DeclaredMethods() const { return methods_; }
+    // A method by name: this type's, then its bases', nearest first.
+    const MethodInfo* FindMethod(std::string_view name) const;
+
     // The step run just before an object is written out and the one run just after it was read
     // (the nearest registered along the base chain).
     void RunBeforeSave(void* ptr) const;
@@ -129,6 +154,7 @@ public:
     }
     void SetExecutionOrder(int order) { executionOrder_ = order; }
     void AddMember(MemberInfo m);
+    void AddMethod(MethodInfo m);
     void SetBeforeSave(std::function<void(void*)> fn) { beforeSave_ = std::move(fn); }
     void SetAfterLoad(std::function<void(void*)> fn) { afterLoad_ = std::move(fn); }
 
@@ -150,6 +176,7 @@ private:
     std::function<void(void*)> destroy_;
     std::optional<int> executionOrder_;
     std::vector<MemberInfo> members_;
+    std::vector<MethodInfo> methods_;
     std::function<void(void*)> beforeSave_, afterLoad_;
 };
 

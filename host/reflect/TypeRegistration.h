@@ -5,7 +5,8 @@
 //       .Base<Host::Behaviour>()
 //       .Field("speed", &Unit::speed)
 //       .Field("hp_", &Unit::hp_, Host::Visibility::Private)
-//       .Property("Hp", &Unit::Hp, &Unit::SetHp);
+//       .Property("Hp", &Unit::Hp, &Unit::SetHp)
+//       .Method("OnFootstep", &Unit::OnFootstep);
 //
 // A type that registers non-public members declares HOST_REFLECTED in its body, so that the
 // registration (a static member) may name them. Runs before main.
@@ -123,6 +124,34 @@ public:
     template <typename R>
     TypeBuilder& Property(std::string name, R (T::*getter)() const, Visibility visibility = Visibility::Public) {
         info_->AddMember(PropertyInfo<R>(std::move(name), getter, visibility));
+        return *this;
+    }
+
+    // A public method callable by name, without a parameter or with one (taken by value or by
+    // const reference; the caller passes exactly that type).
+    TypeBuilder& Method(std::string name, void (T::*fn)()) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.invoke = [fn](void* o, const Any&) {
+            (static_cast<T*>(o)->*fn)();
+            return true;
+        };
+        info_->AddMethod(std::move(m));
+        return *this;
+    }
+    template <typename P>
+    TypeBuilder& Method(std::string name, void (T::*fn)(P)) {
+        using V = std::remove_cvref_t<P>;
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameterType = typeid(V);
+        m.invoke = [fn](void* o, const Any& a) {
+            const V* v = As<V>(a);
+            if (!v) return false;
+            (static_cast<T*>(o)->*fn)(*v);
+            return true;
+        };
+        info_->AddMethod(std::move(m));
         return *this;
     }
 

@@ -21,6 +21,8 @@ public:
     int Age() const { return age_; }
     void SetAge(int a) { age_ = a; }
     std::string Kind() const { return "animal"; }
+    void Sleep() { ++naps; }
+    int naps = 0;
 
 protected:
     float weight_ = 2.5f;
@@ -36,6 +38,10 @@ public:
     int SaveVersion() const override { return 3; }
     Rank rank = Rank::Low;
     bool Good() const { return true; }
+    void Fetch(int count) { fetched += count; }
+    void Name(const std::string& n) { name = n; }
+    int fetched = 0;
+    std::string name;
 
 private:
     std::string secret_ = "dog secret";
@@ -50,7 +56,8 @@ const Host::TypeRegistration Animal::reflection_ = Host::RegisterType<Animal>("Z
                                                        .Field("weight_", &Animal::weight_, Host::Visibility::Protected)
                                                        .Field("secret_", &Animal::secret_, Host::Visibility::Private)
                                                        .Property("Age", &Animal::Age, &Animal::SetAge)
-                                                       .Property("Kind", &Animal::Kind);
+                                                       .Property("Kind", &Animal::Kind)
+                                                       .Method("Sleep", &Animal::Sleep);
 const Host::TypeRegistration Dog::reflection_ = Host::RegisterType<Dog>("Zoo.Animals.Dog")
                                                     .Module("Zoo")
                                                     .Base<Animal>()
@@ -58,7 +65,9 @@ const Host::TypeRegistration Dog::reflection_ = Host::RegisterType<Dog>("Zoo.Ani
                                                     .Serializable()
                                                     .Field("rank", &Dog::rank)
                                                     .Field("secret_", &Dog::secret_, Host::Visibility::Private)
-                                                    .Property("Good", &Dog::Good);
+                                                    .Property("Good", &Dog::Good)
+                                                    .Method("Fetch", &Dog::Fetch)
+                                                    .Method("Name", &Dog::Name);
 namespace {
 const Host::TypeRegistration kSavable = Host::RegisterType<ISavable>("Zoo.ISavable").Module("Zoo");
 const Host::TypeRegistration kPuppy = Host::RegisterType<Puppy>("Zoo.Animals.Puppy").Module("Zoo").Base<Dog>();
@@ -147,6 +156,31 @@ TEST(TypeRegistryTest, MembersByNameFollowTheVisibilityRules) {
     std::vector<std::string> props;
     for (const MemberInfo* m : type.PublicProperties()) props.push_back(m->name);
     EXPECT_EQ(props, (std::vector<std::string>{"Good", "Age", "Kind"}));
+}
+
+TEST(TypeRegistryTest, MethodsByNameThroughTheBaseChainWithExactArguments) {
+    Puppy p;
+    const TypeInfo* t = TypeRegistry::Of<Puppy>();
+    const MethodInfo* sleep = t->FindMethod("Sleep");
+    const MethodInfo* fetch = t->FindMethod("Fetch");
+    const MethodInfo* name = t->FindMethod("Name");
+    ASSERT_TRUE(sleep && fetch && name);
+    EXPECT_EQ(t->FindMethod("Bark"), nullptr);
+    EXPECT_FALSE(sleep->TakesArgument());
+    EXPECT_EQ(fetch->parameterType, std::type_index(typeid(int)));
+    EXPECT_EQ(name->parameterType, std::type_index(typeid(std::string)));
+
+    EXPECT_TRUE(sleep->Invoke(Of(&p), Any(7)));  // a method without a parameter ignores it
+    EXPECT_TRUE(fetch->Invoke(Of(&p), Any(3)));
+    EXPECT_FALSE(fetch->Invoke(Of(&p), Any(3.0f)));  // no conversions
+    EXPECT_FALSE(fetch->Invoke(Of(&p)));
+    EXPECT_TRUE(name->Invoke(Of(&p), Any(std::string("Rex"))));
+    EXPECT_EQ(p.naps, 1);
+    EXPECT_EQ(p.fetched, 3);
+    EXPECT_EQ(p.name, "Rex");
+
+    Animal plain;  // a base instance has no derived method to call
+    EXPECT_FALSE(fetch->Invoke(Of(&plain), Any(1)));
 }
 
 TEST(TypeRegistryTest, EnumTables) {
