@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/assets/Resources.h"
+#include "host/render/CameraBrain.h"
+#include "host/render/VirtualCamera.h"
+#include "host/scene/Instantiate.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
 #include "host/render/LineRenderer.h"
@@ -68,6 +71,30 @@ TEST_F(RendererTest, MaterialsLoadFromFiles) {
     EXPECT_FLOAT_EQ(m->color().a, 0.5f);
     EXPECT_TRUE(m->HasProperty("_ZWrite"));
     EXPECT_FALSE(m->HasProperty("_BaseColor"));
+}
+
+TEST_F(RendererTest, RigAndRenderersComeFromTemplates) {
+    WriteContent("Resources/mat/Skin.json", R"({"asset": "Host.Material", "fields": {"shader": "Lit"}})");
+    WriteContent("Resources/prefab/Stage.json", R"({"template": {"name": "Stage", "children": [
+        {"id": "hero", "name": "Hero", "transform": {"position": [5, 0, 0]},
+         "components": [{"type": "Host.MeshRenderer", "fields": {"materials": [{"asset": "mat/Skin"}]}}]},
+        {"name": "Main Camera", "tag": "MainCamera",
+         "components": [{"type": "Host.Camera", "fields": {"fieldOfView": 50}}, {"type": "Host.CameraBrain"}]},
+        {"name": "Follow", "components": [{"type": "Host.VirtualCamera", "fields": {
+            "priority": 15, "follow": {"ref": "hero"}, "lookAt": {"ref": "hero"}, "followOffset": [0, 3, -6],
+            "lens": {"fieldOfView": 35}}}]}]}})");
+    auto stage = Resources::Load<Template>("prefab/Stage");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(Instantiate(*stage), nullptr);
+    Step();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->transform()->position(), Vector3(5, 3, -6));
+    EXPECT_FLOAT_EQ(cam->fieldOfView(), 35.0f);
+    auto* hero = GameObject::Find("Hero")->GetComponent<MeshRenderer>();
+    ASSERT_NE(hero->sharedMaterial(), nullptr);
+    EXPECT_EQ(hero->sharedMaterial()->shaderName(), "Lit");
+    EXPECT_TRUE(hero->isVisible());
 }
 
 class VisibilityProbe : public Behaviour {
