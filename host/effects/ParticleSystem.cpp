@@ -88,7 +88,9 @@ float ParticleSystem::time() const {
     return time_ < duration_ ? time_ : duration_;
 }
 
-void ParticleSystem::SetTime(float seconds) { time_ = seconds > 0.0f ? seconds : 0.0f; }
+void ParticleSystem::SetTime(float seconds) {
+    time_ = seconds > 0.0f ? seconds : 0.0f;
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake_ && !playing_) Play(false);

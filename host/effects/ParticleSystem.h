@@ -35,8 +35,7 @@ public:
 
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes every live particle; an emitting system goes on emitting.
     void Clear(bool withChildren = true);
     // Advances by `t` seconds at once (from 0 when `restart`) and leaves the system paused:
@@ -74,7 +73,7 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool hasParticles_ = false;
-    float time_ = 0.0f;      // since Play, not wrapped
+    float time_ = 0.0f;       // since Play, not wrapped
     float stoppedAt_ = 0.0f;  // time_ when emission stopped
 };
 

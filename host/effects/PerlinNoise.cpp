@@ -28,7 +28,9 @@ const Permutation& Perm() {
     return perm;
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 // Eight unit gradients: the axes and the diagonals.
 float Gradient(std::uint8_t hash, float x, float y) {
@@ -45,7 +47,9 @@ float Gradient(std::uint8_t hash, float x, float y) {
     }
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 float PerlinNoise(float x, float y) {

@@ -51,9 +51,13 @@ Generator& G() {
 }
 }  // namespace
 
-void Random::InitState(int seed) { G().Seed(static_cast<std::uint32_t>(seed)); }
+void Random::InitState(int seed) {
+    G().Seed(static_cast<std::uint32_t>(seed));
+}
 
-float Random::value() { return G().Unit(); }
+float Random::value() {
+    return G().Unit();
+}
 
 float Random::Range(float min, float max) {
     const float t = G().Unit();

@@ -7,15 +7,22 @@
 
 namespace Host {
 
-const TypeRegistration CameraBrain::reflection_ = RegisterType<CameraBrain>("Host.CameraBrain").Base<Behaviour>().Module("Host");
+const TypeRegistration CameraBrain::reflection_ =
+    RegisterType<CameraBrain>("Host.CameraBrain").Base<Behaviour>().Module("Host");
 
 CameraBrain::~CameraBrain() = default;
 
-void CameraBrain::Awake() { CameraRig::Current(); }
+void CameraBrain::Awake() {
+    CameraRig::Current();
+}
 
-VirtualCamera* CameraBrain::activeVirtualCamera() const { return active_.Get(); }
+VirtualCamera* CameraBrain::activeVirtualCamera() const {
+    return active_.Get();
+}
 
-Camera* CameraBrain::outputCamera() const { return GetComponent<Camera>(); }
+Camera* CameraBrain::outputCamera() const {
+    return GetComponent<Camera>();
+}
 
 void CameraBrain::Show(VirtualCamera* live) {
     active_.Reset(live);

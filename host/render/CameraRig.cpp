@@ -28,7 +28,9 @@ CameraRig::CameraRig(Engine& engine) {
 
 CameraRig::~CameraRig() = default;
 
-CameraRig* CameraRig::Current() { return g_rig.Get(); }
+CameraRig* CameraRig::Current() {
+    return g_rig.Get();
+}
 
 Vector3 CameraRig::OffsetAt(Vector3 position, int mask) const {
     const double now = Time::timeAsDouble();

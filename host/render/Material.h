@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/reflect/TypeRegistration.h"
 #include "host/assets/DataAsset.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/render/ShaderProperties.h"
 
 namespace Host {
@@ -42,7 +42,9 @@ public:
     int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
     void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) { properties_.SetTexture(name, std::move(value)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
+        properties_.SetTexture(name, std::move(value));
+    }
 
     Color GetColor(int id) const { return GetColor(ShaderProperties::IdToName(id)); }
     void SetColor(int id, Color value) { SetColor(ShaderProperties::IdToName(id), value); }

@@ -21,7 +21,9 @@ RenderPass::RenderPass(Engine& engine) {
 
 RenderPass::~RenderPass() = default;
 
-void RenderPass::Attach() { g_pass.Get(); }
+void RenderPass::Attach() {
+    g_pass.Get();
+}
 
 void RenderPass::Run() {
     if (!RenderSettings::WillCurrentFrameRender()) return;

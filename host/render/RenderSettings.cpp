@@ -28,10 +28,14 @@ const State& Read() {
     const State* s = g_state.Get();
     return s ? *s : defaults;
 }
-State* Write() { return g_state.Get(); }
+State* Write() {
+    return g_state.Get();
+}
 }  // namespace
 
-const std::vector<std::string>& RenderSettings::QualityNames() { return Read().names; }
+const std::vector<std::string>& RenderSettings::QualityNames() {
+    return Read().names;
+}
 
 void RenderSettings::SetQualityNames(std::vector<std::string> names) {
     State* s = Write();
@@ -44,7 +48,9 @@ void RenderSettings::SetQualityNames(std::vector<std::string> names) {
     s->level = std::min(s->level, static_cast<int>(s->names.size()) - 1);
 }
 
-int RenderSettings::GetQualityLevel() { return Read().level; }
+int RenderSettings::GetQualityLevel() {
+    return Read().level;
+}
 
 void RenderSettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     State* s = Write();
@@ -53,9 +59,13 @@ void RenderSettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     s->lastApplyExpensive = applyExpensiveChanges;
 }
 
-bool RenderSettings::LastApplyExpensiveChanges() { return Read().lastApplyExpensive; }
+bool RenderSettings::LastApplyExpensiveChanges() {
+    return Read().lastApplyExpensive;
+}
 
-int RenderSettings::GlobalMaximumLOD() { return Read().maximumLOD; }
+int RenderSettings::GlobalMaximumLOD() {
+    return Read().maximumLOD;
+}
 void RenderSettings::SetGlobalMaximumLOD(int lod) {
     if (State* s = Write()) s->maximumLOD = lod;
 }
@@ -63,15 +73,25 @@ void RenderSettings::SetGlobalMaximumLOD(int lod) {
 void RenderSettings::SetGlobalFloat(std::string_view name, float value) {
     if (State* s = Write()) s->globals.SetFloat(name, value);
 }
-void RenderSettings::SetGlobalFloat(int id, float value) { SetGlobalFloat(ShaderProperties::IdToName(id), value); }
-float RenderSettings::GetGlobalFloat(std::string_view name) { return Read().globals.FindFloat(name).value_or(0.0f); }
-float RenderSettings::GetGlobalFloat(int id) { return GetGlobalFloat(ShaderProperties::IdToName(id)); }
+void RenderSettings::SetGlobalFloat(int id, float value) {
+    SetGlobalFloat(ShaderProperties::IdToName(id), value);
+}
+float RenderSettings::GetGlobalFloat(std::string_view name) {
+    return Read().globals.FindFloat(name).value_or(0.0f);
+}
+float RenderSettings::GetGlobalFloat(int id) {
+    return GetGlobalFloat(ShaderProperties::IdToName(id));
+}
 
-int RenderSettings::RenderFrameInterval() { return Read().renderFrameInterval; }
+int RenderSettings::RenderFrameInterval() {
+    return Read().renderFrameInterval;
+}
 void RenderSettings::SetRenderFrameInterval(int interval) {
     if (State* s = Write()) s->renderFrameInterval = std::max(1, interval);
 }
 
-bool RenderSettings::WillCurrentFrameRender() { return Time::FrameCount() % RenderFrameInterval() == 0; }
+bool RenderSettings::WillCurrentFrameRender() {
+    return Time::FrameCount() % RenderFrameInterval() == 0;
+}
 
 }  // namespace Host

@@ -6,10 +6,12 @@
 namespace Host {
 
 namespace {
-const TypeRegistration kRenderTexture = RegisterType<RenderTexture>("Host.RenderTexture").Base<Texture>().Module("Host");
+const TypeRegistration kRenderTexture =
+    RegisterType<RenderTexture>("Host.RenderTexture").Base<Texture>().Module("Host");
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height, int depth, std::string name) : Texture(width, height), depth_(depth) {
+RenderTexture::RenderTexture(int width, int height, int depth, std::string name)
+    : Texture(width, height), depth_(depth) {
     SetName(std::move(name));
 }
 
@@ -34,8 +36,8 @@ void RenderTexture::SetDepth(int depth) {
 
 bool RenderTexture::Create() {
     if (width_ <= 0 || height_ <= 0) {
-        Log::Error("Render texture \"" + name() + "\" cannot be created with a size of " + std::to_string(width_) + "x" +
-                   std::to_string(height_));
+        Log::Error("Render texture \"" + name() + "\" cannot be created with a size of " + std::to_string(width_) +
+                   "x" + std::to_string(height_));
         return false;
     }
     created_ = true;

@@ -26,7 +26,9 @@ Renderer::~Renderer() = default;
 MeshRenderer::~MeshRenderer() = default;
 SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
 
-void Renderer::Awake() { RenderPass::Attach(); }
+void Renderer::Awake() {
+    RenderPass::Attach();
+}
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
     if (materials_.empty() || !IsAlive(materials_.front().get())) return nullptr;
@@ -58,7 +60,9 @@ std::shared_ptr<Material> Renderer::OwnCopy(std::size_t slot) {
     return m;
 }
 
-std::shared_ptr<Material> Renderer::material() { return materials_.empty() ? nullptr : OwnCopy(0); }
+std::shared_ptr<Material> Renderer::material() {
+    return materials_.empty() ? nullptr : OwnCopy(0);
+}
 
 void Renderer::SetMaterial(std::shared_ptr<Material> material) {
     SetSharedMaterial(std::move(material));
@@ -80,7 +84,9 @@ Bounds Renderer::WorldBoundsOf(const Transform& space, const Bounds& local) {
     return out;
 }
 
-Bounds Renderer::bounds() const { return WorldBoundsOf(*transform(), localBounds_); }
+Bounds Renderer::bounds() const {
+    return WorldBoundsOf(*transform(), localBounds_);
+}
 
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform* bone = rootBone_.Get();

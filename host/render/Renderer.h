@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/reflect/TypeRegistration.h"
 #include "host/object/Component.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/render/Bounds.h"
 #include "host/render/Material.h"
 #include "host/render/MaterialPropertyBlock.h"

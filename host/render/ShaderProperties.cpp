@@ -86,8 +86,12 @@ const std::shared_ptr<Texture>* ShaderProperties::FindTexture(std::string_view n
     return it == textures.end() ? nullptr : &it->value;
 }
 
-void ShaderProperties::SetColor(std::string_view name, Color value) { SetIn(colors, name, value); }
-void ShaderProperties::SetFloat(std::string_view name, float value) { SetIn(floats, name, value); }
+void ShaderProperties::SetColor(std::string_view name, Color value) {
+    SetIn(colors, name, value);
+}
+void ShaderProperties::SetFloat(std::string_view name, float value) {
+    SetIn(floats, name, value);
+}
 void ShaderProperties::SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
     SetIn(textures, name, std::move(value));
 }

@@ -1,13 +1,14 @@
 // Host::Sprite: a rectangle of a texture drawn as a 2D image, with a pivot and a pixels-per-unit
 // scale that give its size in the world. A sprite file is a data asset {"asset": "Host.Sprite",
-// "fields": {"texture": {"asset": "..."}, "rect": {"x": 0, "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5]}}. Main thread.
+// "fields": {"texture": {"asset": "..."}, "rect": {"x": 0, "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5]}}.
+// Main thread.
 #pragma once
 
 #include <memory>
 
-#include "host/reflect/TypeRegistration.h"
 #include "host/base/Rect.h"
 #include "host/base/Vector2.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/render/Bounds.h"
 #include "host/render/Texture.h"
 

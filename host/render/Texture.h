@@ -3,8 +3,8 @@
 // {"asset": "Host.Texture2D", "fields": {"width": 256, "height": 256}}. Main thread.
 #pragma once
 
-#include "host/reflect/TypeRegistration.h"
 #include "host/assets/DataAsset.h"
+#include "host/reflect/TypeRegistration.h"
 
 namespace Host {
 

@@ -23,16 +23,17 @@ const TypeRegistration kAxis = RegisterType<OrbitalAxis>("Host.OrbitalAxis")
 std::uint64_t g_enableCount = 0;
 }  // namespace
 
-const TypeRegistration VirtualCamera::reflection_ = RegisterType<VirtualCamera>("Host.VirtualCamera")
-                                                        .Base<Behaviour>()
-                                                        .Module("Host")
-                                                        .Field("priority", &VirtualCamera::priority_)
-                                                        .Field("follow", &VirtualCamera::follow_)
-                                                        .Field("lookAt", &VirtualCamera::lookAt_)
-                                                        .Field("lens", &VirtualCamera::lens_)
-                                                        .Field("followOffset", &VirtualCamera::followOffset_)
-                                                        .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset_)
-                                                        .Field("xAxis", &VirtualCamera::xAxis_);
+const TypeRegistration VirtualCamera::reflection_ =
+    RegisterType<VirtualCamera>("Host.VirtualCamera")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("priority", &VirtualCamera::priority_)
+        .Field("follow", &VirtualCamera::follow_)
+        .Field("lookAt", &VirtualCamera::lookAt_)
+        .Field("lens", &VirtualCamera::lens_)
+        .Field("followOffset", &VirtualCamera::followOffset_)
+        .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset_)
+        .Field("xAxis", &VirtualCamera::xAxis_);
 
 VirtualCamera::~VirtualCamera() = default;
 
@@ -42,7 +43,9 @@ void VirtualCamera::Awake() {
     stateRotation_ = transform()->rotation();
 }
 
-void VirtualCamera::OnEnable() { enabledSequence_ = ++g_enableCount; }
+void VirtualCamera::OnEnable() {
+    enabledSequence_ = ++g_enableCount;
+}
 
 VirtualCamera* VirtualCamera::Live() {
     World* w = World::Current();

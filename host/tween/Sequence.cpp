@@ -6,7 +6,9 @@
 
 namespace Host {
 
-Sequence::Sequence() : Tween(0.0f) { ease_ = Ease::Linear; }
+Sequence::Sequence() : Tween(0.0f) {
+    ease_ = Ease::Linear;
+}
 
 Sequence::~Sequence() = default;
 
@@ -20,7 +22,9 @@ bool Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
     return true;
 }
 
-float Sequence::Span(const Tween& t) const { return t.delay_ + t.FullDuration(); }
+float Sequence::Span(const Tween& t) const {
+    return t.delay_ + t.FullDuration();
+}
 
 void Sequence::Place(float at, std::shared_ptr<Tween> tween) {
     if (!Adopt(tween)) return;
@@ -50,7 +54,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration_, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(duration_, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     at = std::max(0.0f, at);

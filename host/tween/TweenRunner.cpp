@@ -9,7 +9,9 @@ namespace {
 EngineLocal<TweenRunner> g_runner;
 }  // namespace
 
-bool TweenRunner::Live(const Tween& t) { return t.IsActive() && !t.nested_; }
+bool TweenRunner::Live(const Tween& t) {
+    return t.IsActive() && !t.nested_;
+}
 
 TweenRunner::TweenRunner(Engine& engine) {
     engine.loop().AddHook(LoopPhase::Update, HookOrder::Tweens, [this] { Update(); });
@@ -21,9 +23,13 @@ TweenRunner::~TweenRunner() {
     tweens.clear();
 }
 
-TweenRunner* TweenRunner::Current() { return g_runner.Get(); }
+TweenRunner* TweenRunner::Current() {
+    return g_runner.Get();
+}
 
-void TweenRunner::Add(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
+void TweenRunner::Add(std::shared_ptr<Tween> tween) {
+    tweens_.push_back(std::move(tween));
+}
 
 void TweenRunner::Update() {
     const float scaled = Time::DeltaTime(), unscaled = Time::UnscaledDeltaTime();

@@ -52,8 +52,8 @@ std::shared_ptr<ValueTween<Vector3>> Tweens::LocalPositionTo(Transform& t, Vecto
     return tween;
 }
 
-std::shared_ptr<ValueTween<Color>> Tweens::ColorTo(const std::shared_ptr<Material>& material, Color end,
-                                                   float duration, const std::string& property) {
+std::shared_ptr<ValueTween<Color>> Tweens::ColorTo(const std::shared_ptr<Material>& material, Color end, float duration,
+                                                   const std::string& property) {
     std::weak_ptr<Material> weak = material;
     auto tween = To(
         [weak, property] {
@@ -68,7 +68,9 @@ std::shared_ptr<ValueTween<Color>> Tweens::ColorTo(const std::shared_ptr<Materia
     return tween;
 }
 
-std::shared_ptr<Sequence> Tweens::NewSequence() { return Run(std::make_shared<Sequence>()); }
+std::shared_ptr<Sequence> Tweens::NewSequence() {
+    return Run(std::make_shared<Sequence>());
+}
 
 std::shared_ptr<Tween> Tweens::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
     auto seq = NewSequence();

@@ -23,8 +23,8 @@ class Tweens {
 public:
     static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter, std::function<void(float)> setter,
                                                  float end, float duration);
-    static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter,
-                                                   std::function<void(Vector3)> setter, Vector3 end, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                                                   Vector3 end, float duration);
     static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(Color)> setter,
                                                  Color end, float duration);
 

@@ -1,10 +1,9 @@
-#include "host/render/RenderSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "host/loop/Time.h"
+#include "host/render/RenderSettings.h"
 #include "host/render/Screen.h"
 #include "host/render/ShaderProperties.h"
 #include "host/testing/HostFixture.h"

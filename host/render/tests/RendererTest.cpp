@@ -1,17 +1,16 @@
-#include "host/render/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include "host/assets/Resources.h"
-#include "host/render/CameraBrain.h"
-#include "host/render/VirtualCamera.h"
-#include "host/scene/Instantiate.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
+#include "host/render/CameraBrain.h"
 #include "host/render/LineRenderer.h"
 #include "host/render/RenderTexture.h"
+#include "host/render/Renderer.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TrailRenderer.h"
+#include "host/render/VirtualCamera.h"
+#include "host/scene/Instantiate.h"
 #include "host/testing/ContentFixture.h"
 
 namespace {
@@ -123,13 +122,28 @@ TEST_F(RendererTest, VisibilityFollowsTheCamerasView) {
         std::function<void()> undo;
     };
     const Case cases[] = {
-        {"behind the camera", [&] { g->transform()->SetPosition({0, 0, -10}); },
-         [&] { g->transform()->SetPosition({0, 0, 10}); }},
-        {"far to the side", [&] { g->transform()->SetPosition({100, 0, 10}); },
-         [&] { g->transform()->SetPosition({0, 0, 10}); }},
+        {"behind the camera",
+         [&] {
+             g->transform()->SetPosition({0, 0, -10});
+         },
+         [&] {
+             g->transform()->SetPosition({0, 0, 10});
+         }},
+        {"far to the side",
+         [&] {
+             g->transform()->SetPosition({100, 0, 10});
+         },
+         [&] {
+             g->transform()->SetPosition({0, 0, 10});
+         }},
         {"beyond the far plane", [&] { cam->SetFarClipPlane(5); }, [&] { cam->SetFarClipPlane(1000); }},
         {"renderer disabled", [&] { r->SetEnabled(false); }, [&] { r->SetEnabled(true); }},
-        {"layer culled", [&] { cam->SetCullingMask(~(1 << 5)); g->SetLayer(5); }, [&] { g->SetLayer(0); }},
+        {"layer culled",
+         [&] {
+             cam->SetCullingMask(~(1 << 5));
+             g->SetLayer(5);
+         },
+         [&] { g->SetLayer(0); }},
         {"camera disabled", [&] { cam->SetEnabled(false); }, [&] { cam->SetEnabled(true); }},
     };
     int expected = 1;

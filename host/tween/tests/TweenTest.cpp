@@ -1,5 +1,3 @@
-#include "host/tween/Tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "host/object/GameObject.h"
 #include "host/render/Material.h"
 #include "host/testing/HostFixture.h"
+#include "host/tween/Tweens.h"
 
 namespace {
 
@@ -71,7 +70,9 @@ TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
     int completions = 0;
     auto e = FloatTween(endless, 1.0f, 1.0f);
     e->SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-    FloatTween(twice, 1.0f, 1.0f).get()->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    FloatTween(twice, 1.0f, 1.0f).get()->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+        ++completions;
+    });
     FloatTween(restart, 1.0f, 1.0f).get()->SetEase(Ease::Linear).SetLoops(2, LoopType::Restart);
 
     const float expectedEndless[] = {0.5f, 1.0f, 0.5f, 0.0f, 0.5f, 1.0f, 0.5f};
@@ -143,7 +144,8 @@ TEST_F(TweenTest, DelaysAndTimeScale) {
     Time::SetTimeScale(0.0f);
     int fired = 0;
     Tweens::DelayedCall(0.0f, [&] { ++fired; });
-    Tweens::DelayedCall(0.5f, [&] { ++fired; }, false);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++fired; }, false);
     Quarters(2);
     EXPECT_FLOAT_EQ(scaled, 0.25f);
     EXPECT_FLOAT_EQ(unscaled, 0.75f);
