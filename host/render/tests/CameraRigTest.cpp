@@ -7,17 +7,14 @@
 #include "host/render/CameraBrain.h"
 #include "host/render/ImpulseSource.h"
 #include "host/render/VirtualCamera.h"
+#include "host/testing/ExpectNear.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Testing::ExpectNear;
 
 // Moves its object late in the frame, as a character controller might.
 class LateMover : public Behaviour {
