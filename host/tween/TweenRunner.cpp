@@ -18,9 +18,10 @@ TweenRunner::TweenRunner(Engine& engine) {
 }
 
 TweenRunner::~TweenRunner() {
-    // Tweens may hold the last handle to what their callbacks capture; let them go first.
+    // The host is going: its tweens end where they are, without callbacks, and handles kept
+    // elsewhere read as killed.
     auto tweens = std::move(tweens_);
-    tweens.clear();
+    for (const auto& t : tweens) t->Kill(false);
 }
 
 TweenRunner* TweenRunner::Current() {

@@ -133,6 +133,26 @@ TEST_F(TweenTest, RestartingSequenceRewindsAndCallsAgain) {
     Quarters(3);
     EXPECT_FLOAT_EQ(x, 4.0f);
     EXPECT_EQ(calls, 2);
+
+    // On a yo-yo the second run plays the timeline backwards.
+    float y = 0;
+    auto back = Tweens::NewSequence();
+    back->Append(FloatTween(y, 4.0f, 1.0f)->SetEase(Ease::Linear).shared_from_this());
+    back->SetLoops(2, LoopType::Yoyo);
+    Quarters(5);
+    EXPECT_FLOAT_EQ(y, 3.0f);
+    Quarters(3);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+    EXPECT_FALSE(back->IsActive());
+}
+
+TEST_F(TweenTest, TweensEndWithTheirHost) {
+    float v = 0;
+    auto t = FloatTween(v, 1.0f, 1.0f);
+    Quarters();
+    RestartHost();
+    EXPECT_FALSE(t->IsActive());
+    EXPECT_EQ(Tweens::KillAll(), 0);
 }
 
 TEST_F(TweenTest, DelaysAndTimeScale) {
