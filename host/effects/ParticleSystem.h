@@ -1,8 +1,6 @@
-// Host::ParticleSystem: a particle effect, headless: it keeps the play state and the system time
-// that an effect would have (emitting for `duration` seconds, or round and round when looping,
-// with particles living `startLifetime` seconds after emission stops) and advances with the
-// stepped clock. Play, Stop, Clear and Simulate act on the child systems too unless told not to.
-// Main thread.
+// Host::ParticleSystem: a particle effect, headless: it keeps the play state and system time an
+// effect would have and advances with the stepped clock; Play, Stop, Clear and Simulate reach the
+// child systems too unless told not to. Main thread.
 #pragma once
 
 #include <vector>
@@ -14,6 +12,8 @@ namespace Host {
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
+// It emits for `duration` seconds (round and round when looping); its particles live
+// `startLifetime` seconds after emission stops.
 class ParticleSystem : public Behaviour {
 public:
     ~ParticleSystem() override;

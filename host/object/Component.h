@@ -93,8 +93,8 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
-    // A renderer on this object came into or went out of every camera's view (decided once per
-    // drawn frame).
+    // A renderer on this object came into some camera's view, or left the view of every camera
+    // (decided once per drawn frame).
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 

@@ -1,7 +1,6 @@
-// Host::ImpulseSource: emits camera-shake impulses from its object's position. Each impulse is a
-// velocity that listeners on the same channel turn into a camera offset, full at first and
-// decaying to nothing over the definition's duration (after any sustain), weakened with distance
-// for dissipating impulses. Main thread.
+// Host::ImpulseSource and Host::ImpulseListener: camera-shake impulses emitted from an object's
+// position, and the listener that turns those on its channels into a decaying offset of its
+// virtual camera. Main thread.
 #pragma once
 
 #include <string>
@@ -32,6 +31,9 @@ struct ImpulseDefinition {
     float propagationSpeed = 343.0f;
 };
 
+// Each impulse is a velocity that listeners on its channel turn into an offset: full at first,
+// decaying to nothing over the definition's duration (after any sustain), and for dissipating
+// impulses weaker with distance.
 class ImpulseSource : public Behaviour {
 public:
     ~ImpulseSource() override;

@@ -1,7 +1,6 @@
-// Host::Material: a shader name and its named values (the main colour is "_Color"). Shared
-// between renderers through std::shared_ptr; a renderer's own copy comes from the copy
-// constructor and can be destroyed like any asset. Two handles are the same material only when
-// they point at the same object: a copy never equals its source. Main thread.
+// Host::Material: a shader name and its named values ("_Color" is the main colour), shared between
+// renderers through std::shared_ptr; a renderer's own copy comes from the copy constructor and can
+// be destroyed like any asset. Main thread.
 #pragma once
 
 #include <memory>
@@ -14,6 +13,9 @@
 
 namespace Host {
 
+// Two handles are the same material only when they point at the same object: a copy never equals
+// its source. A material file is {"asset": "Host.Material", "fields": {"shader": "...",
+// "properties": {...}}} (see ShaderProperties).
 class Material : public DataAsset {
 public:
     Material() = default;

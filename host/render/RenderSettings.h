@@ -1,8 +1,6 @@
-// Host::RenderSettings: the running host's render quality and global shader state: the quality
-// level (an index into named levels), the global maximum shader level of detail, global shader
-// floats by name or id, and the render-frame interval. Screen size lives in Host::Screen and the
-// target frame rate in Host::Time. Each host starts from the defaults; headless, the values are
-// kept for callers and tests to read. Main thread.
+// Host::RenderSettings: the running host's render quality (named levels), the global maximum
+// shader level of detail, global shader floats and the render-frame interval; each host starts
+// from the defaults and, headless, keeps the values for callers and tests to read. Main thread.
 #pragma once
 
 #include <string>
@@ -11,6 +9,7 @@
 
 namespace Host {
 
+// Screen size lives in Host::Screen and the target frame rate in Host::Time.
 class RenderSettings {
 public:
     // "Low", "Medium", "High", "Very High" unless set; the level starts at the highest.

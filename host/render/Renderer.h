@@ -1,9 +1,6 @@
-// Host::Renderer: the base of the components that draw an object: enabled flag, shared and
-// per-renderer materials, per-renderer property overrides, world bounds and visibility. Headless:
-// a renderer counts as visible while it is enabled on an active object and its world bounds touch
-// the view of any enabled camera whose culling mask takes its layer; this is decided
-// once per frame after the LateUpdate phase, and a change calls OnBecameVisible/OnBecameInvisible
-// on the object's enabled behaviours. Main thread.
+// Host::Renderer: the base of the components that draw an object: enabled flag, shared and own
+// materials, per-renderer property overrides, world bounds and visibility (with the callbacks to
+// the object's behaviours when it changes). Main thread.
 #pragma once
 
 #include <memory>
@@ -19,6 +16,10 @@ namespace Host {
 
 class RenderPass;
 
+// Headless, a renderer counts as visible while it is enabled on an active object and its world
+// bounds touch the view of any enabled camera whose culling mask takes its layer. That is decided
+// once per drawn frame after the LateUpdate phase (RenderPass); a change calls OnBecameVisible or
+// OnBecameInvisible on the object's enabled behaviours.
 class Renderer : public Behaviour {
 public:
     Renderer() = default;

@@ -1,6 +1,5 @@
 // Host::Sprite: a rectangle of a texture drawn as a 2D image, with a pivot and a pixels-per-unit
-// scale that give its size in the world. A sprite file is a data asset {"asset": "Host.Sprite",
-// "fields": {"texture": {"asset": "..."}, "rect": {"x": 0, "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5]}}.
+// scale that give its size in the world; loadable as a data asset of type "Host.Sprite".
 // Main thread.
 #pragma once
 
@@ -14,6 +13,8 @@
 
 namespace Host {
 
+// Its file: {"asset": "Host.Sprite", "fields": {"texture": {"asset": "..."}, "rect": {"x": 0,
+// "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}.
 class Sprite : public DataAsset {
 public:
     Sprite() = default;

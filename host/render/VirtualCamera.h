@@ -1,9 +1,5 @@
-// Host::VirtualCamera: a camera placement the rig computes for the real camera: a follow stage
-// (follow target plus follow offset, turned about world up by the orbital axis), an aim stage
-// (look at the look-at target plus the tracked-object offset), a lens, and a priority. Each
-// frame after the LateUpdate phase the rig moves every enabled virtual camera to its placement,
-// adds the shake its ImpulseListener hears, and the CameraBrain copies the live one (highest
-// priority; of equals, the one enabled last) into its Camera. Main thread.
+// Host::VirtualCamera: a camera placement the rig computes for the real camera from a follow
+// stage, an aim stage, a lens and a priority; the CameraBrain shows the live one. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +27,10 @@ struct OrbitalAxis {
     float maxSpeed = 300.0f;
 };
 
+// Follow stage: the follow target plus the follow offset, turned about world up by the orbital
+// axis. Aim stage: look at the look-at target plus the tracked-object offset. Each frame after the
+// LateUpdate phase the rig moves every enabled virtual camera to its placement and adds the shake
+// its ImpulseListener hears; the live one is the highest priority (of equals, the one enabled last).
 class VirtualCamera : public Behaviour {
 public:
     ~VirtualCamera() override;

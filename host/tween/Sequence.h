@@ -1,7 +1,5 @@
-// Host::Sequence: a tween made of tweens, intervals and callbacks on one timeline: Append puts a
-// tween after everything so far, Join runs it with the last one added, Insert places it at a time;
-// callbacks run when the timeline passes their time (each loop, both ways on a yo-yo). A tween
-// added to a sequence is run by it alone (endless loops inside count as one). Main thread.
+// Host::Sequence: a tween made of tweens, intervals and callbacks placed on one timeline (append,
+// join, insert), run as one tween with its own loops. Main thread.
 #pragma once
 
 #include <functional>
@@ -12,6 +10,9 @@
 
 namespace Host {
 
+// Append puts a tween after everything so far, Join runs it with the last one added, Insert places
+// it at a time; callbacks run when the timeline passes their time (each loop, both ways on a
+// yo-yo). A tween added to a sequence is run by it alone (endless loops inside count as one).
 class Sequence final : public Tween {
 public:
     Sequence();

@@ -1,8 +1,6 @@
-// Host::Tween: one animation of values over time, run by the host's tween runner from the Update
-// phase (HookOrder::Tweens): a delay, a duration, an ease, loops (restart or yo-yo, -1 for ever),
-// scaled or unscaled time, pause/play, kill with or without completing, and a completion callback.
-// A tween bound to a target (SetTarget) ends quietly, without its callback, once the target is
-// destroyed. Made by Host::Tweens; held by the runner and by whoever keeps the handle. Main thread.
+// Host::Tween: one animation of values over time (delay, duration, ease, loops, scaled or unscaled
+// time, completion callback), run by the host's TweenRunner; held by the runner and by whoever
+// keeps the handle. Main thread.
 #pragma once
 
 #include <functional>
@@ -15,6 +13,9 @@ namespace Host {
 
 enum class LoopType { Restart, Yoyo };
 
+// Tweens advance from the Update phase (HookOrder::Tweens). Loops restart or yo-yo, -1 for ever.
+// A tween bound to a target (SetTarget) ends quietly, without its callback, once the target is
+// destroyed; tweens of a host that shuts down end where they are.
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     virtual ~Tween();

@@ -1,8 +1,6 @@
-// Host::Tweens: the tween library's entry points: tweens of floats, vectors and colours through a
-// getter and a setter, tweens of a transform's scale and position and of a material colour,
-// sequences, delayed calls, and kill by target or all. New tweens start moving on the next pass
-// of the runner (the same frame when made before the Update hooks). Without a host they are made
-// killed and never move. Main thread.
+// Host::Tweens: the tween library's entry points: value tweens through getters and setters, tweens
+// of transforms and material colours, sequences, delayed calls, and kill by target or all.
+// Main thread.
 #pragma once
 
 #include <functional>
@@ -19,6 +17,8 @@ namespace Host {
 class Material;
 class Transform;
 
+// New tweens start moving on the next pass of the runner (the same frame when made before the
+// Update hooks). Without a host they are made killed and never move.
 class Tweens {
 public:
     static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter, std::function<void(float)> setter,
