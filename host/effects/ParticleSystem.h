@@ -50,8 +50,6 @@ public:
     // Seconds into the current cycle.
     float time() const;
     void SetTime(float seconds);
-    // Whether particles are alive now (headless: from the emission times, not counted).
-    bool HasParticles() const { return playing_ && hasParticles_; }
 
 protected:
     void OnEnable() override;

@@ -31,12 +31,6 @@ public:
         return value_.get();
     }
 
-    // The value if the running host already made one (never makes it).
-    T* Find() const {
-        Engine* engine = Engine::Current();
-        return (value_ && owner_ == engine && !engine->IsShutDown()) ? value_.get() : nullptr;
-    }
-
 private:
     Engine* owner_ = nullptr;
     std::unique_ptr<T> value_;

@@ -65,7 +65,6 @@ protected:
     bool TargetGone() const { return targetKey_ && targetRef_.WasDestroyed(); }
     // The eased fraction for a time within one loop.
     float Eased(float loopTime) const;
-    int LoopCount() const { return loops_; }
     LoopType loopType() const { return loopType_; }
     // Calls the completion callback, once per run.
     void FireComplete();

@@ -17,9 +17,6 @@ public:
     ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
         : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
 
-    T startValue() const { return start_; }
-    T endValue() const { return end_; }
-
 protected:
     void Startup() override {
         if (!TargetGone()) start_ = getter_();
