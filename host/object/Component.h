@@ -102,10 +102,15 @@ protected:
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    // A renderer on this object came into some camera's view, or left the view of every camera
+    // (decided once per drawn frame).
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
 private:
     friend class World;
     friend class PhysicsWorld;
+    friend class Renderer;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not since

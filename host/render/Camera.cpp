@@ -5,9 +5,22 @@
 #include "host/base/Mathf.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
+#include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
 
 namespace Host {
+
+const TypeRegistration Camera::reflection_ = RegisterType<Camera>("Host.Camera")
+                                                 .Base<Behaviour>()
+                                                 .Module("Host")
+                                                 .Field("fieldOfView", &Camera::fieldOfView_)
+                                                 .Field("orthographic", &Camera::orthographic_)
+                                                 .Field("orthographicSize", &Camera::orthographicSize_)
+                                                 .Field("nearClipPlane", &Camera::near_)
+                                                 .Field("farClipPlane", &Camera::far_)
+                                                 .Field("cullingMask", &Camera::cullingMask_)
+                                                 .Field("depth", &Camera::depth_)
+                                                 .Field("forceIntoRenderTexture", &Camera::forceIntoRenderTexture_);
 
 Camera* Camera::main() {
     World* w = World::Current();

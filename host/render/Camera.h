@@ -4,13 +4,17 @@
 // transform's forward (Z). Main thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/base/Ray.h"
 #include "host/base/Rect.h"
 #include "host/object/Component.h"
+#include "host/reflect/TypeRegistration.h"
 
 namespace Host {
+
+class RenderTexture;
 
 class Camera : public Behaviour {
 public:
@@ -59,7 +63,15 @@ public:
     Ray ScreenPointToRay(Vector3 screen) const;
     Ray ViewportPointToRay(Vector3 viewport) const;
 
+    // The texture the camera draws into instead of the screen (none: the screen).
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    // Draw through an intermediate texture even when nothing needs one.
+    bool forceIntoRenderTexture() const { return forceIntoRenderTexture_; }
+    void SetForceIntoRenderTexture(bool v) { forceIntoRenderTexture_ = v; }
+
 private:
+    HOST_REFLECTED;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     void HalfExtents(float& halfW, float& halfH) const;
 
@@ -72,6 +84,8 @@ private:
     float depth_ = 0.0f;
     Rect rect_{0, 0, 1, 1};
     float aspect_ = 0.0f;
+    std::shared_ptr<RenderTexture> targetTexture_;
+    bool forceIntoRenderTexture_ = false;
 };
 
 }  // namespace Host

@@ -4,16 +4,13 @@
 #include "host/base/Mathf.h"
 #include "host/base/Quaternion.h"
 #include "host/base/Rect.h"
+#include "host/testing/ExpectNear.h"
 
 namespace {
 
 using namespace Host;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Testing::ExpectNear;
 
 TEST(MathTest, EulerAnglesRoundTripAndAxisConventions) {
     // Yaw 90 turns forward (Z) to right (X); pitch 90 turns forward down; roll 90 turns right to up.

@@ -4,17 +4,14 @@
 
 #include "host/base/Plane.h"
 #include "host/render/Screen.h"
+#include "host/testing/ExpectNear.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Testing::ExpectNear;
 
 class CameraTest : public Testing::HostFixture {
 protected:

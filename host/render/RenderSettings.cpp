@@ -1,0 +1,97 @@
+#include "host/render/RenderSettings.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "host/base/Log.h"
+#include "host/loop/EngineLocal.h"
+#include "host/render/ShaderProperties.h"
+
+namespace Host {
+
+namespace {
+struct State {
+    State() = default;
+    explicit State(Engine&) {}
+    std::vector<std::string> names{"Low", "Medium", "High", "Very High"};
+    int level = 3;
+    bool lastApplyExpensive = true;
+    int maximumLOD = INT_MAX;
+    ShaderProperties globals;
+    int renderFrameInterval = 1;
+};
+EngineLocal<State> g_state;
+
+// Reads answer the defaults when no host runs; writes need one.
+const State& Read() {
+    static const State defaults;
+    const State* s = g_state.Get();
+    return s ? *s : defaults;
+}
+State* Write() {
+    return g_state.Get();
+}
+}  // namespace
+
+const std::vector<std::string>& RenderSettings::QualityNames() {
+    return Read().names;
+}
+
+void RenderSettings::SetQualityNames(std::vector<std::string> names) {
+    State* s = Write();
+    if (!s) return;
+    if (names.empty()) {
+        Log::Warning("RenderSettings.SetQualityNames needs at least one level");
+        return;
+    }
+    s->names = std::move(names);
+    s->level = std::min(s->level, static_cast<int>(s->names.size()) - 1);
+}
+
+int RenderSettings::GetQualityLevel() {
+    return Read().level;
+}
+
+void RenderSettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+    State* s = Write();
+    if (!s) return;
+    s->level = std::clamp(index, 0, static_cast<int>(s->names.size()) - 1);
+    s->lastApplyExpensive = applyExpensiveChanges;
+}
+
+bool RenderSettings::LastApplyExpensiveChanges() {
+    return Read().lastApplyExpensive;
+}
+
+int RenderSettings::GlobalMaximumLOD() {
+    return Read().maximumLOD;
+}
+void RenderSettings::SetGlobalMaximumLOD(int lod) {
+    if (State* s = Write()) s->maximumLOD = lod;
+}
+
+void RenderSettings::SetGlobalFloat(std::string_view name, float value) {
+    if (State* s = Write()) s->globals.SetFloat(name, value);
+}
+void RenderSettings::SetGlobalFloat(int id, float value) {
+    SetGlobalFloat(ShaderProperties::IdToName(id), value);
+}
+float RenderSettings::GetGlobalFloat(std::string_view name) {
+    return Read().globals.FindFloat(name).value_or(0.0f);
+}
+float RenderSettings::GetGlobalFloat(int id) {
+    return GetGlobalFloat(ShaderProperties::IdToName(id));
+}
+
+int RenderSettings::RenderFrameInterval() {
+    return Read().renderFrameInterval;
+}
+void RenderSettings::SetRenderFrameInterval(int interval) {
+    if (State* s = Write()) s->renderFrameInterval = std::max(1, interval);
+}
+
+bool RenderSettings::WillCurrentFrameRender() {
+    return Time::FrameCount() % RenderFrameInterval() == 0;
+}
+
+}  // namespace Host

@@ -1,0 +1,45 @@
+#include "host/render/Sprite.h"
+
+#include "host/reflect/TypeRegistration.h"
+
+namespace Host {
+
+const TypeRegistration Sprite::reflection_ = RegisterType<Sprite>("Host.Sprite")
+                                                 .Base<DataAsset>()
+                                                 .Module("Host")
+                                                 .Field("texture", &Sprite::texture_)
+                                                 .Field("rect", &Sprite::rect_)
+                                                 .Field("pivot", &Sprite::pivot_)
+                                                 .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_);
+
+namespace {
+// Sprite files give their rectangle as {"x": .., "y": .., "width": .., "height": ..}.
+const TypeRegistration kRect = RegisterType<Rect>("Host.Rect")
+                                   .Module("Host")
+                                   .Field("x", &Rect::x)
+                                   .Field("y", &Rect::y)
+                                   .Field("width", &Rect::width)
+                                   .Field("height", &Rect::height);
+}  // namespace
+
+Sprite::~Sprite() = default;
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->texture_ = std::move(texture);
+    s->rect_ = rect;
+    s->pivot_ = pivot;
+    s->pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
+    if (s->texture_) s->SetName(s->texture_->name());
+    return s;
+}
+
+Bounds Sprite::bounds() const {
+    const float ppu = pixelsPerUnit_ > 0.0f ? pixelsPerUnit_ : 100.0f;
+    const Vector3 size(rect_.width / ppu, rect_.height / ppu, 0.0f);
+    const Vector3 centre((0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f);
+    return Bounds(centre, size);
+}
+
+}  // namespace Host

@@ -1,0 +1,43 @@
+// Host::Sprite: a rectangle of a texture drawn as a 2D image, with a pivot and a pixels-per-unit
+// scale that give its size in the world; loadable as a data asset of type "Host.Sprite".
+// Main thread.
+#pragma once
+
+#include <memory>
+
+#include "host/base/Rect.h"
+#include "host/base/Vector2.h"
+#include "host/reflect/TypeRegistration.h"
+#include "host/render/Bounds.h"
+#include "host/render/Texture.h"
+
+namespace Host {
+
+// Its file: {"asset": "Host.Sprite", "fields": {"texture": {"asset": "..."}, "rect": {"x": 0,
+// "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}.
+class Sprite : public DataAsset {
+public:
+    Sprite() = default;
+    ~Sprite() override;
+
+    // `rect` in pixels of the texture, `pivot` in 0-1 units of the rect.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100.0f);
+
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    Rect rect() const { return rect_; }
+    // The pivot in pixels from the rect's bottom-left, as engines report it.
+    Vector2 pivot() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // The sprite's box in its own space (world units, pivot at the origin, no depth).
+    Bounds bounds() const;
+
+private:
+    HOST_REFLECTED;
+    std::shared_ptr<Texture2D> texture_;
+    Rect rect_;
+    Vector2 pivot_{0.5f, 0.5f};
+    float pixelsPerUnit_ = 100.0f;
+};
+
+}  // namespace Host
