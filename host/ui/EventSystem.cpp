@@ -105,10 +105,8 @@ void EventSystem::Process() {
         PointerEventData& data = DataFor(t.fingerId);
         if (t.phase == TouchPhase::Began) data.position = t.position;
         ProcessPointer(data, t.position, t.phase == TouchPhase::Began, released, !released);
-        if (released) {
-            HandleEnterExit(data, nullptr);
-            pointers_.erase(t.fingerId);
-        }
+        // A lifted finger leaves what it was over; its data stays so that quick taps count up.
+        if (released) HandleEnterExit(data, nullptr);
     }
     if (!touches.empty()) return;
     // The mouse: the primary button's data also follows the hover; every button presses and drags.

@@ -58,13 +58,14 @@ bool Execute(GameObject* go, PointerEventData& data, const std::function<void(H&
     return !handlers.empty();
 }
 
-// Delivers to the nearest object from `root` up that handles kind H; returns it, or null.
+// Delivers to the nearest object from `root` up that handles kind H; returns it, or null (also
+// when it did not survive its handlers).
 template <typename H>
 GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& data,
                              const std::function<void(H&, PointerEventData&)>& fn) {
-    GameObject* handler = GetEventHandler<H>(root);
-    if (handler) Execute<H>(handler, data, fn);
-    return handler;
+    Ref<GameObject> handler(GetEventHandler<H>(root));
+    if (handler) Execute<H>(handler.Get(), data, fn);
+    return handler.Get();  // null when a handler destroyed it
 }
 
 // The callbacks of each kind, ready to pass to Execute.

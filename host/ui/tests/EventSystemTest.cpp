@@ -1,1 +1,200 @@
+#include "host/ui/EventSystem.h"
+
 #include <gtest/gtest.h>
+
+#include "host/object/World.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/tests/UiFixture.h"
+
+namespace {
+
+using namespace Host;
+using Strings = std::vector<std::string>;
+
+class EventSystemTest : public Testing::UiFixture {
+protected:
+    // A button at the screen's centre with a label graphic inside it that has no handlers.
+    Button* MakeButton(const std::string& name, Transform* parent) {
+        Image* image = MakeImage(name, parent, {}, {200, 100});
+        MakeImage(name + "Label", image->transform(), {}, {50, 20});
+        auto* button = image->gameObject()->AddComponent<Button>();
+        button->onClick().Add([this, name] { events.push_back(name + ":onClick"); });
+        return button;
+    }
+    Strings Only(const std::string& kind) const {
+        Strings out;
+        for (const auto& e : events)
+            if (e.ends_with(":" + kind)) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(EventSystemTest, AClickReachesTheTopmostButtonThroughGraphicsAndGroups) {
+    struct Case {
+        const char* name;
+        bool cover, coverTarget, groupBlocks, groupInteractable, topCanvas;
+        Vector2 at;
+        Strings clicked;
+    };
+    const Vector2 centre{500, 250};
+    const Case cases[] = {
+        {"label bubbles up to its button", false, true, true, true, false, centre, {"Play:onClick"}},
+        {"outside every button", false, true, true, true, false, {900, 450}, {}},
+        {"a cover that takes pointers", true, true, true, true, false, centre, {"Cover:Click"}},
+        {"a group that lets pointers through", true, true, false, true, false, centre, {"Play:onClick"}},
+        {"a cover that is no raycast target", true, false, true, true, false, centre, {"Play:onClick"}},
+        {"a group that is not interactable", false, true, true, false, false, centre, {}},
+        {"a canvas sorted above", false, true, true, true, true, centre, {"Top:Click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Canvas > Group (alpha group) > Play button; Canvas > CoverGroup (alpha group) > Cover,
+        // drawn after the button and so above it.
+        GameObject* group = MakeRect("Group", canvas->transform(), {}, {1000, 500})->gameObject();
+        group->AddComponent<CanvasGroup>()->SetInteractable(c.groupInteractable);
+        MakeButton("Play", group->transform());
+        GameObject* coverGroup = MakeRect("CoverGroup", canvas->transform(), {}, {1000, 500})->gameObject();
+        coverGroup->AddComponent<CanvasGroup>()->SetBlocksRaycasts(c.groupBlocks);
+        if (c.cover) {
+            Image* cover = MakeImage("Cover", coverGroup->transform(), {}, {1000, 500});
+            cover->SetRaycastTarget(c.coverTarget);
+            Record(cover->gameObject());
+        }
+        GameObject* top = nullptr;
+        if (c.topCanvas) {
+            top = MakeCanvas("TopCanvas", 5)->gameObject();
+            Record(MakeImage("Top", top->transform(), {}, {100, 100})->gameObject());
+        }
+        events.clear();
+        Click(c.at);
+        Strings clicks = Only("onClick");
+        for (auto& e : Only("Click")) clicks.push_back(e);
+        EXPECT_EQ(clicks, c.clicked);
+        for (GameObject* g : {group, coverGroup, top})
+            if (g) world().DestroyImmediate(g);
+    }
+}
+
+TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
+    MakeButton("Play", canvas->transform());
+    Canvas* top = MakeCanvas("TopCanvas", 3);
+    MakeImage("Badge", top->transform(), {}, {10, 10});
+    Step();
+    PointerEventData data;
+    data.position = {500, 250};
+    std::vector<RaycastResult> hits;
+    EventSystem::current()->RaycastAll(data, hits);
+    Strings names;
+    for (auto& h : hits) names.push_back(h.gameObject->name());
+    EXPECT_EQ(names, (Strings{"Badge", "PlayLabel", "Play"}));
+    EXPECT_EQ(hits[1].index, 1);
+}
+
+TEST_F(EventSystemTest, DragEventsArriveInOrderPastTheThreshold) {
+    Image* knob = MakeImage("Knob", canvas->transform(), {}, {300, 100});
+    Record(knob->gameObject());
+    const PointerEventData* seen = nullptr;
+    knob->GetComponent<Testing::EventRecorder>()->onEvent = [&](const std::string& what, PointerEventData& d) {
+        if (what == "Drag") {
+            seen = &d;
+            EXPECT_TRUE(d.dragging);
+            EXPECT_EQ(d.pressPosition, Vector2(500, 250));
+        }
+    };
+    MoveMouse({500, 250});
+    InputInjector::PressMouseButton();
+    Step();
+    MoveMouse({505, 250});  // under the 10-pixel threshold
+    EXPECT_EQ(Only("BeginDrag").size(), 0u);
+    MoveMouse({530, 250});
+    MoveMouse({560, 260});
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->delta, Vector2(30, 10));
+    InputInjector::ReleaseMouseButton();
+    Step();
+    EXPECT_EQ(events, (Strings{"Knob:Enter", "Knob:Down", "Knob:InitDrag", "Knob:BeginDrag", "Knob:Drag", "Knob:Drag",
+                               "Knob:Up", "Knob:Click", "Knob:EndDrag"}));
+
+    // A button inside something dragged lets go of its press once the drag begins: no click.
+    events.clear();
+    world().DestroyImmediate(knob->gameObject());
+    Image* list = MakeImage("List", canvas->transform(), {}, {400, 400});
+    Record(list->gameObject());
+    Button* item = MakeButton("Item", list->transform());
+    InputInjector::PressMouseAt({500, 250});
+    Step();
+    EXPECT_TRUE(item->isPointerDown());
+    MoveMouse({500, 300});
+    EXPECT_FALSE(item->isPointerDown());
+    InputInjector::ReleaseMouseButton();
+    Step();
+    EXPECT_EQ(Only("Click"), Strings{});
+    EXPECT_EQ(Only("onClick"), Strings{});
+    EXPECT_EQ(Only("Down"), Strings{}) << "the press went to the button, the nearest that takes it";
+    EXPECT_EQ(Only("BeginDrag"), Strings{"List:BeginDrag"});
+    EXPECT_EQ(Only("EndDrag"), Strings{"List:EndDrag"});
+}
+
+TEST_F(EventSystemTest, EnterAndExitFollowThePointerThroughTheHierarchy) {
+    Image* panel = MakeImage("Panel", canvas->transform(), {}, {400, 200});
+    Image* left = MakeImage("Left", panel->transform(), {-100, 0}, {100, 100});
+    Image* right = MakeImage("Right", panel->transform(), {100, 0}, {100, 100});
+    for (Image* i : {panel, left, right}) Record(i->gameObject());
+    MoveMouse({400, 250});
+    MoveMouse({600, 250});
+    MoveMouse({500, 250});
+    MoveMouse({10, 10});
+    EXPECT_EQ(events, (Strings{"Left:Enter", "Panel:Enter", "Left:Exit", "Right:Enter", "Right:Exit", "Panel:Exit"}));
+}
+
+TEST_F(EventSystemTest, DestroyedTargetsGetNothingAndNothingBreaks) {
+    // Destroyed between press and release: the release finds no one.
+    Button* play = MakeButton("Play", canvas->transform());
+    Record(play->gameObject());
+    InputInjector::PressMouseAt({500, 250});
+    Step();
+    world().Destroy(play->gameObject());
+    Step();
+    InputInjector::ReleaseMouseButton();
+    Step();
+    EXPECT_EQ(events, (Strings{"Play:Enter", "Play:Down", "Play:InitDrag"}));
+    EXPECT_FALSE(EventSystem::current()->PointerData(-1)->pointerPress);
+
+    // Destroyed at once by a handler of the same event: the handlers after it and the later
+    // events of the frame do not reach it.
+    events.clear();
+    Image* bomb = MakeImage("Bomb", canvas->transform(), {}, {100, 100});
+    auto* first = Record(bomb->gameObject());
+    Record(bomb->gameObject());
+    first->onEvent = [&](const std::string& what, PointerEventData&) {
+        if (what == "Down") world().DestroyImmediate(bomb->gameObject());
+    };
+    MoveMouse({0, 0});
+    InputInjector::PressMouseAt({500, 250});
+    InputInjector::ReleaseMouseButton();
+    Step();
+    EXPECT_EQ(events, (Strings{"Bomb:Enter", "Bomb:Enter", "Bomb:Down"}));
+    Step();
+}
+
+TEST_F(EventSystemTest, TouchesClickAndCountRepeatedTaps) {
+    Image* tile = MakeImage("Tile", canvas->transform(), {}, {100, 100});
+    Record(tile->gameObject());
+    std::vector<int> counts;
+    tile->GetComponent<Testing::EventRecorder>()->onEvent = [&](const std::string& what, PointerEventData& d) {
+        if (what != "Click") return;
+        counts.push_back(d.clickCount);
+        EXPECT_EQ(d.pointerId, 7);
+    };
+    for (int i = 0; i < 2; ++i) {
+        InputInjector::BeginTouch(7, {510, 240});
+        Step();
+        InputInjector::EndTouch(7);
+        Step();
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Only("Exit").size(), 2u) << "a lifted finger leaves what it was over";
+}
+
+}  // namespace
