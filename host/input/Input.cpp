@@ -15,7 +15,9 @@ int MouseButtonOf(KeyCode key) {
     const int b = static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0);
     return b >= 0 && b < InputState::kMouseButtons ? b : -1;
 }
-bool InRange(int button) { return button >= 0 && button < InputState::kMouseButtons; }
+bool InRange(int button) {
+    return button >= 0 && button < InputState::kMouseButtons;
+}
 
 float KeyAxis(const InputState& s, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
     float v = 0.0f;
@@ -52,32 +54,46 @@ bool Input::anyKeyDown() {
     return !s.keysDown.empty();
 }
 
-bool Input::GetMouseButton(int button) { return InRange(button) && InputState::Current().mouseHeld[button]; }
-bool Input::GetMouseButtonDown(int button) { return InRange(button) && InputState::Current().mouseDown[button]; }
-bool Input::GetMouseButtonUp(int button) { return InRange(button) && InputState::Current().mouseUp[button]; }
+bool Input::GetMouseButton(int button) {
+    return InRange(button) && InputState::Current().mouseHeld[button];
+}
+bool Input::GetMouseButtonDown(int button) {
+    return InRange(button) && InputState::Current().mouseDown[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return InRange(button) && InputState::Current().mouseUp[button];
+}
 
 Vector3 Input::mousePosition() {
     const Vector2 p = InputState::Current().mousePosition;
     return {p.x, p.y, 0.0f};
 }
 
-Vector2 Input::mouseScrollDelta() { return InputState::Current().scrollDelta; }
+Vector2 Input::mouseScrollDelta() {
+    return InputState::Current().scrollDelta;
+}
 
-int Input::touchCount() { return static_cast<int>(InputState::Current().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(InputState::Current().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = InputState::Current().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
-        Log::Error("Input.GetTouch: index " + std::to_string(index) + " is out of bounds (" +
-                   std::to_string(t.size()) + " touches)");
+        Log::Error("Input.GetTouch: index " + std::to_string(index) + " is out of bounds (" + std::to_string(t.size()) +
+                   " touches)");
         return {};
     }
     return t[index];
 }
 
-std::vector<Touch> Input::touches() { return InputState::Current().touches; }
+std::vector<Touch> Input::touches() {
+    return InputState::Current().touches;
+}
 
-float Input::GetAxis(std::string_view name) { return GetAxisRaw(name); }
+float Input::GetAxis(std::string_view name) {
+    return GetAxisRaw(name);
+}
 
 float Input::GetAxisRaw(std::string_view name) {
     const InputState& s = InputState::Current();

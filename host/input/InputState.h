@@ -26,7 +26,18 @@ public:
     std::vector<Touch> touches;
 
     // --- changes for the next frame, in the order they were made ------------------------
-    enum class Change { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Scroll, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+    enum class Change {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Scroll,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel
+    };
     void Queue(Change change, int code, Vector2 value = {});
     void ClearQueued() { queued_.clear(); }
 

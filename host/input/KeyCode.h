@@ -4,6 +4,7 @@
 
 namespace Host {
 
+// clang-format off: the codes read best in rows
 enum class KeyCode {
     None = 0,
     Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
@@ -15,5 +16,6 @@ enum class KeyCode {
     RightShift = 303, LeftShift = 304, RightControl = 305, LeftControl = 306, RightAlt = 307, LeftAlt = 308,
     Mouse0 = 323, Mouse1 = 324, Mouse2 = 325,
 };
+// clang-format on
 
 }  // namespace Host

@@ -7,14 +7,13 @@
 
 namespace Host {
 
-const TypeRegistration OnScreenJoystick::reflection_ = RegisterType<OnScreenJoystick>("Host.OnScreenJoystick")
-                                                           .Base<Behaviour>()
-                                                           .Module("Host")
-                                                           .Field("movementRange", &OnScreenJoystick::movementRange_);
+RectTransform* OnScreenJoystick::handle() const {
+    return handle_.Get();
+}
 
-RectTransform* OnScreenJoystick::handle() const { return handle_.Get(); }
-
-void OnScreenJoystick::SetHandle(RectTransform* h) { handle_ = h; }
+void OnScreenJoystick::SetHandle(RectTransform* h) {
+    handle_ = h;
+}
 
 void OnScreenJoystick::OnPointerDown(PointerEventData& eventData) {
     if (pointerId_ && *pointerId_ != eventData.pointerId) return;  // one finger steers
@@ -35,13 +34,15 @@ void OnScreenJoystick::OnPointerUp(PointerEventData& eventData) {
     if (pointerId_ == eventData.pointerId) Centre();
 }
 
-void OnScreenJoystick::OnDisable() { Centre(); }
+void OnScreenJoystick::OnDisable() {
+    Centre();
+}
 
 void OnScreenJoystick::Follow(const PointerEventData& eventData) {
     const auto* rt = dynamic_cast<const RectTransform*>(transform());
     if (!rt) return;
-    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, eventData.position,
-                                                                               eventData.pressEventCamera());
+    const auto local =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, eventData.position, eventData.pressEventCamera());
     if (!local) return;
     Vector2 offset = (*local - rt->rect().center()) / movementRange_;
     if (offset.SqrMagnitude() > 1.0f) offset = offset.Normalized();

@@ -4,8 +4,6 @@
 
 namespace Host {
 
-const TypeRegistration Button::reflection_ = RegisterType<Button>("Host.Button").Base<Selectable>().Module("Host");
-
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -12,31 +12,22 @@
 
 namespace Host {
 
-const TypeRegistration Canvas::reflection_ = RegisterType<Canvas>("Host.Canvas")
-                                                 .Base<Behaviour>()
-                                                 .Module("Host")
-                                                 .Field("renderMode", &Canvas::renderMode_)
-                                                 .Field("planeDistance", &Canvas::planeDistance_)
-                                                 .Field("sortingOrder", &Canvas::sortingOrder_)
-                                                 .Field("overrideSorting", &Canvas::overrideSorting_);
+void Canvas::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
-namespace {
-const EnumRegistration kRenderMode = RegisterEnum<RenderMode>("Host.RenderMode")
-                                         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-                                         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-                                         .Value("WorldSpace", RenderMode::WorldSpace);
-}  // namespace
-
-void Canvas::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
-
-void Canvas::OnEnable() { UpdateScreenRect(); }
+void Canvas::OnEnable() {
+    UpdateScreenRect();
+}
 
 void Canvas::SetRenderMode(RenderMode m) {
     renderMode_ = m;
     UpdateScreenRect();
 }
 
-Camera* Canvas::worldCamera() const { return worldCamera_.Get(); }
+Camera* Canvas::worldCamera() const {
+    return worldCamera_.Get();
+}
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera_ = camera;
@@ -74,17 +65,16 @@ Canvas* Canvas::rootCanvas() const {
 Camera* Canvas::EventCamera() const {
     const Canvas* root = rootCanvas();
     switch (root->renderMode_) {
-    case RenderMode::ScreenSpaceOverlay:
-        return nullptr;
-    case RenderMode::ScreenSpaceCamera:
-        return root->worldCamera_.Get();
-    case RenderMode::WorldSpace:
-        return root->worldCamera_ ? root->worldCamera_.Get() : Camera::main();
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root->worldCamera_.Get();
+        case RenderMode::WorldSpace: return root->worldCamera_ ? root->worldCamera_.Get() : Camera::main();
     }
     return nullptr;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 void Canvas::UpdateScreenRect() {
     RectTransform* rt = rectTransform();

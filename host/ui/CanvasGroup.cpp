@@ -5,15 +5,9 @@
 
 namespace Host {
 
-const TypeRegistration CanvasGroup::reflection_ = RegisterType<CanvasGroup>("Host.CanvasGroup")
-                                                      .Base<Behaviour>()
-                                                      .Module("Host")
-                                                      .Field("alpha", &CanvasGroup::alpha_)
-                                                      .Field("interactable", &CanvasGroup::interactable_)
-                                                      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
-                                                      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
-
-void CanvasGroup::SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = Mathf::Clamp01(a);
+}
 
 namespace {
 // Visits the enabled groups from `go` up, stopping after one that ignores its parents or when

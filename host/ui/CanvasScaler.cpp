@@ -6,22 +6,6 @@
 
 namespace Host {
 
-const TypeRegistration CanvasScaler::reflection_ =
-    RegisterType<CanvasScaler>("Host.CanvasScaler")
-        .Base<Behaviour>()
-        .Module("Host")
-        .Field("uiScaleMode", &CanvasScaler::uiScaleMode_)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution_)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_)
-        .Field("scaleFactor", &CanvasScaler::scaleFactor_);
-
-namespace {
-const EnumRegistration kScaleMode =
-    RegisterEnum<CanvasScaler::ScaleMode>("Host.CanvasScaler.ScaleMode")
-        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
-        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize);
-}  // namespace
-
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
     if (uiScaleMode_ == ScaleMode::ConstantPixelSize || referenceResolution_.x <= 0.0f ||
         referenceResolution_.y <= 0.0f || screenWidth <= 0.0f || screenHeight <= 0.0f)

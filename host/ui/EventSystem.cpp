@@ -12,11 +12,6 @@
 
 namespace Host {
 
-const TypeRegistration EventSystem::reflection_ = RegisterType<EventSystem>("Host.EventSystem")
-                                                      .Base<Behaviour>()
-                                                      .Module("Host")
-                                                      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_);
-
 namespace {
 // Presses of one object this close together count as a double (triple...) click.
 constexpr float kMultiClickSeconds = 0.3f;
@@ -53,7 +48,9 @@ EventSystem* EventSystem::current() {
     return list.empty() ? nullptr : list.back().Get();
 }
 
-void EventSystem::OnEnable() { Enabled().emplace_back(this); }
+void EventSystem::OnEnable() {
+    Enabled().emplace_back(this);
+}
 
 void EventSystem::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<EventSystem>& r) { return !r || r.Get() == this; });
@@ -193,7 +190,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
     if (!drag || !data.IsPointerMoving()) return;
     if (!data.dragging) {
         const float threshold = static_cast<float>(pixelDragThreshold_);
-        if (data.useDragThreshold && (data.pressPosition - data.position).SqrMagnitude() < threshold * threshold) return;
+        if (data.useDragThreshold && (data.pressPosition - data.position).SqrMagnitude() < threshold * threshold)
+            return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, data, &ExecuteEvents::BeginDrag);
         data.dragging = true;
     }
@@ -212,7 +210,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
         auto hovered = std::move(data.hovered);
         data.hovered.clear();
         for (auto& h : hovered)
-            if (GameObject* g = h.Get()) ExecuteEvents::Execute<IPointerExitHandler>(g, data, &ExecuteEvents::PointerExit);
+            if (GameObject* g = h.Get())
+                ExecuteEvents::Execute<IPointerExitHandler>(g, data, &ExecuteEvents::PointerExit);
         if (!newEnter) {
             data.pointerEnter = nullptr;
             return;
@@ -224,16 +223,19 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
     // Exits from the old object up to (not including) the shared ancestor, then enters down to the new one.
     if (GameObject* old = data.pointerEnter.Get()) {
         std::vector<Ref<GameObject>> leaving;
-        for (Transform* t = old->transform(); t && t->gameObject() != common; t = t->parent()) leaving.emplace_back(t->gameObject());
+        for (Transform* t = old->transform(); t && t->gameObject() != common; t = t->parent())
+            leaving.emplace_back(t->gameObject());
         for (auto& l : leaving) {
-            if (GameObject* g = l.Get()) ExecuteEvents::Execute<IPointerExitHandler>(g, data, &ExecuteEvents::PointerExit);
+            if (GameObject* g = l.Get())
+                ExecuteEvents::Execute<IPointerExitHandler>(g, data, &ExecuteEvents::PointerExit);
             std::erase(data.hovered, l);
         }
     }
     data.pointerEnter = target;
     if (!target) return;
     std::vector<Ref<GameObject>> entering;
-    for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent()) entering.emplace_back(t->gameObject());
+    for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent())
+        entering.emplace_back(t->gameObject());
     for (auto& e : entering) {
         if (GameObject* g = e.Get()) {
             ExecuteEvents::Execute<IPointerEnterHandler>(g, data, &ExecuteEvents::PointerEnter);

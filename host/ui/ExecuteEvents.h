@@ -69,18 +69,38 @@ GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& data,
 }
 
 // The callbacks of each kind, ready to pass to Execute.
-inline void PointerEnter(IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); }
-inline void PointerExit(IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); }
-inline void PointerDown(IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); }
-inline void PointerUp(IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); }
-inline void PointerClick(IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); }
+inline void PointerEnter(IPointerEnterHandler& h, PointerEventData& d) {
+    h.OnPointerEnter(d);
+}
+inline void PointerExit(IPointerExitHandler& h, PointerEventData& d) {
+    h.OnPointerExit(d);
+}
+inline void PointerDown(IPointerDownHandler& h, PointerEventData& d) {
+    h.OnPointerDown(d);
+}
+inline void PointerUp(IPointerUpHandler& h, PointerEventData& d) {
+    h.OnPointerUp(d);
+}
+inline void PointerClick(IPointerClickHandler& h, PointerEventData& d) {
+    h.OnPointerClick(d);
+}
 inline void InitializePotentialDrag(IInitializePotentialDragHandler& h, PointerEventData& d) {
     h.OnInitializePotentialDrag(d);
 }
-inline void BeginDrag(IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); }
-inline void Drag(IDragHandler& h, PointerEventData& d) { h.OnDrag(d); }
-inline void EndDrag(IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); }
-inline void Drop(IDropHandler& h, PointerEventData& d) { h.OnDrop(d); }
-inline void Scroll(IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); }
+inline void BeginDrag(IBeginDragHandler& h, PointerEventData& d) {
+    h.OnBeginDrag(d);
+}
+inline void Drag(IDragHandler& h, PointerEventData& d) {
+    h.OnDrag(d);
+}
+inline void EndDrag(IEndDragHandler& h, PointerEventData& d) {
+    h.OnEndDrag(d);
+}
+inline void Drop(IDropHandler& h, PointerEventData& d) {
+    h.OnDrop(d);
+}
+inline void Scroll(IScrollHandler& h, PointerEventData& d) {
+    h.OnScroll(d);
+}
 
 }  // namespace Host::ExecuteEvents

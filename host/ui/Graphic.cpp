@@ -8,13 +8,9 @@
 
 namespace Host {
 
-const TypeRegistration Graphic::reflection_ = RegisterType<Graphic>("Host.Graphic")
-                                                  .Base<Behaviour>()
-                                                  .Module("Host")
-                                                  .Field("color", &Graphic::color_)
-                                                  .Field("raycastTarget", &Graphic::raycastTarget_);
-
-void Graphic::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
+void Graphic::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent())
@@ -23,9 +19,13 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::AlphaOf(gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color_.a * CanvasGroup::AlphaOf(gameObject());
+}
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     const RectTransform* rt = rectTransform();

@@ -9,13 +9,9 @@
 
 namespace Host {
 
-const TypeRegistration GraphicRaycaster::reflection_ =
-    RegisterType<GraphicRaycaster>("Host.GraphicRaycaster")
-        .Base<Behaviour>()
-        .Module("Host")
-        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics_);
-
-Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const {
+    return GetComponent<Canvas>();
+}
 
 const Camera* GraphicRaycaster::eventCamera() const {
     const Canvas* c = canvas();

@@ -10,8 +10,12 @@ const Camera* CameraOf(const RaycastResult& r) {
 }
 }  // namespace
 
-const Camera* PointerEventData::pressEventCamera() const { return CameraOf(pointerPressRaycast); }
+const Camera* PointerEventData::pressEventCamera() const {
+    return CameraOf(pointerPressRaycast);
+}
 
-const Camera* PointerEventData::enterEventCamera() const { return CameraOf(pointerCurrentRaycast); }
+const Camera* PointerEventData::enterEventCamera() const {
+    return CameraOf(pointerCurrentRaycast);
+}
 
 }  // namespace Host

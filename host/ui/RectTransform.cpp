@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "host/object/GameObject.h"
-#include "host/reflect/TypeRegistration.h"
 
 namespace Host {
 
 namespace {
-const TypeRegistration kRegistration = RegisterType<RectTransform>("Host.RectTransform").Base<Transform>().Module("Host");
 
 // The rectangles under `t`, parents before children, with their anchored positions.
 void CollectAnchored(const Transform* t, std::vector<std::pair<RectTransform*, Vector2>>& out) {

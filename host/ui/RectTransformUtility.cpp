@@ -13,8 +13,8 @@ constexpr float kOverlayEye = -10000.0f;
 }  // namespace
 
 std::optional<Vector3> RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
-                                                                               Vector2 screenPoint,
-                                                                               const Camera* camera) {
+                                                                                Vector2 screenPoint,
+                                                                                const Camera* camera) {
     const Ray ray = camera ? camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f})
                            : Ray({screenPoint.x, screenPoint.y, kOverlayEye}, Vector3::forward());
     const Plane plane(rect.rotation() * Vector3::back(), rect.position());
@@ -24,8 +24,8 @@ std::optional<Vector3> RectTransformUtility::ScreenPointToWorldPointInRectangle(
 }
 
 std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
-                                                                               Vector2 screenPoint,
-                                                                               const Camera* camera) {
+                                                                                Vector2 screenPoint,
+                                                                                const Camera* camera) {
     const auto world = ScreenPointToWorldPointInRectangle(rect, screenPoint, camera);
     if (!world) return std::nullopt;
     const Vector3 local = rect.InverseTransformPoint(*world);

@@ -6,16 +6,17 @@
 
 namespace Host {
 
-const TypeRegistration Selectable::reflection_ = RegisterType<Selectable>("Host.Selectable")
-                                                     .Base<Behaviour>()
-                                                     .Module("Host")
-                                                     .Field("interactable", &Selectable::interactable_);
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::InteractableAt(gameObject());
+}
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::InteractableAt(gameObject()); }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
 
-void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
-
-void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.button == PointerEventData::InputButton::Left) pointerDown_ = true;
@@ -25,6 +26,8 @@ void Selectable::OnPointerUp(PointerEventData& eventData) {
     if (eventData.button == PointerEventData::InputButton::Left) pointerDown_ = false;
 }
 
-void Selectable::OnDisable() { pointerInside_ = pointerDown_ = false; }
+void Selectable::OnDisable() {
+    pointerInside_ = pointerDown_ = false;
+}
 
 }  // namespace Host

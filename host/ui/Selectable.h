@@ -2,9 +2,9 @@
 // group that is not), and whether the pointer is over it or pressing it. Main thread.
 #pragma once
 
-#include "host/ui/EventHandlers.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/ui/EventHandlers.h"
 
 namespace Host {
 

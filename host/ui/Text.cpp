@@ -9,45 +9,12 @@
 
 namespace Host {
 
-const TypeRegistration Text::reflection_ = RegisterType<Text>("Host.Text")
-                                               .Base<Graphic>()
-                                               .Module("Host")
-                                               .Field("text", &Text::text_)
-                                               .Field("fontSize", &Text::fontSize_)
-                                               .Field("fontStyle", &Text::fontStyle_)
-                                               .Field("alignment", &Text::alignment_)
-                                               .Field("lineSpacing", &Text::lineSpacing_)
-                                               .Field("supportRichText", &Text::supportRichText_)
-                                               .Field("horizontalOverflow", &Text::horizontalOverflow_)
-                                               .Field("verticalOverflow", &Text::verticalOverflow_);
-
 namespace {
-const EnumRegistration kFontStyle = RegisterEnum<FontStyle>("Host.FontStyle")
-                                        .Value("Normal", FontStyle::Normal)
-                                        .Value("Bold", FontStyle::Bold)
-                                        .Value("Italic", FontStyle::Italic)
-                                        .Value("BoldAndItalic", FontStyle::BoldAndItalic);
-const EnumRegistration kAnchor = RegisterEnum<TextAnchor>("Host.TextAnchor")
-                                     .Value("UpperLeft", TextAnchor::UpperLeft)
-                                     .Value("UpperCenter", TextAnchor::UpperCenter)
-                                     .Value("UpperRight", TextAnchor::UpperRight)
-                                     .Value("MiddleLeft", TextAnchor::MiddleLeft)
-                                     .Value("MiddleCenter", TextAnchor::MiddleCenter)
-                                     .Value("MiddleRight", TextAnchor::MiddleRight)
-                                     .Value("LowerLeft", TextAnchor::LowerLeft)
-                                     .Value("LowerCenter", TextAnchor::LowerCenter)
-                                     .Value("LowerRight", TextAnchor::LowerRight);
-const EnumRegistration kHorizontal = RegisterEnum<HorizontalWrapMode>("Host.HorizontalWrapMode")
-                                         .Value("Wrap", HorizontalWrapMode::Wrap)
-                                         .Value("Overflow", HorizontalWrapMode::Overflow);
-const EnumRegistration kVertical = RegisterEnum<VerticalWrapMode>("Host.VerticalWrapMode")
-                                       .Value("Truncate", VerticalWrapMode::Truncate)
-                                       .Value("Overflow", VerticalWrapMode::Overflow);
 
 // The length of the markup tag that starts at `pos`, or 0 when none does.
 std::size_t TagLength(std::string_view s, std::size_t pos) {
-    static constexpr std::array<std::string_view, 8> kTags{"<b>", "</b>", "<i>", "</i>", "</color>", "</size>",
-                                                           "<color=", "<size="};
+    static constexpr std::array<std::string_view, 8> kTags{"<b>",      "</b>",    "<i>",     "</i>",
+                                                           "</color>", "</size>", "<color=", "<size="};
     for (std::string_view tag : kTags) {
         if (s.substr(pos, tag.size()) != tag) continue;
         if (tag.back() == '>') return tag.size();
@@ -58,7 +25,9 @@ std::size_t TagLength(std::string_view s, std::size_t pos) {
 }
 }  // namespace
 
-std::shared_ptr<Font> Text::font() const { return font_ ? font_ : Font::GetDefault(); }
+std::shared_ptr<Font> Text::font() const {
+    return font_ ? font_ : Font::GetDefault();
+}
 
 std::string Text::ShownText() const {
     if (!supportRichText_) return text_;

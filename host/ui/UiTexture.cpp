@@ -2,27 +2,14 @@
 
 namespace Host {
 
-const TypeRegistration UiTexture::reflection_ = RegisterType<UiTexture>("Host.UiTexture")
-                                                    .Base<DataAsset>()
-                                                    .Module("Host")
-                                                    .Field("width", &UiTexture::width_)
-                                                    .Field("height", &UiTexture::height_);
-
-const TypeRegistration UiSprite::reflection_ = RegisterType<UiSprite>("Host.UiSprite")
-                                                   .Base<DataAsset>()
-                                                   .Module("Host")
-                                                   .Field("texture", &UiSprite::texture_)
-                                                   .Field("pivot", &UiSprite::pivot_)
-                                                   .Field("pixelsPerUnit", &UiSprite::pixelsPerUnit_);
-
 Rect UiSprite::rect() const {
     if (rect_.width > 0.0f || !texture_) return rect_;
     return {0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
 }
 
 std::shared_ptr<UiSprite> UiSprite::Create(std::shared_ptr<UiTexture> texture) {
-    const Rect whole = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()))
-                               : Rect();
+    const Rect whole =
+        texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())) : Rect();
     return Create(std::move(texture), whole);
 }
 

@@ -1,7 +1,6 @@
-#include "host/input/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "host/input/Input.h"
 #include "host/input/InputInjector.h"
 #include "host/testing/HostFixture.h"
 
@@ -21,8 +20,13 @@ public:
 
 protected:
     void Update() override {
-        Frame f{Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space),
-                Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::touchCount(), {}};
+        Frame f{Input::GetKey(KeyCode::Space),
+                Input::GetKeyDown(KeyCode::Space),
+                Input::GetKeyUp(KeyCode::Space),
+                Input::GetMouseButtonDown(0),
+                Input::GetMouseButtonUp(0),
+                Input::touchCount(),
+                {}};
         for (const Touch& t : Input::touches()) f.phases.push_back(t.phase);
         frames.push_back(f);
     }

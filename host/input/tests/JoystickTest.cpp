@@ -1,7 +1,6 @@
-#include "host/input/OnScreenJoystick.h"
-
 #include <gtest/gtest.h>
 
+#include "host/input/OnScreenJoystick.h"
 #include "host/ui/tests/UiFixture.h"
 
 namespace {
@@ -22,11 +21,11 @@ TEST_F(JoystickTest, DraggingPointsTheStickFromItsCentreUpToItsRange) {
         Vector2 finger, direction;
     };
     const Case path[] = {
-        {{550, 250}, {0.5f, 0}},               // the press itself steers
-        {{552, 250}, {0.52f, 0}},              // no drag threshold
-        {{500, 450}, {0, 1}},                  // beyond the range: magnitude 1
+        {{550, 250}, {0.5f, 0}},   // the press itself steers
+        {{552, 250}, {0.52f, 0}},  // no drag threshold
+        {{500, 450}, {0, 1}},      // beyond the range: magnitude 1
         {{400, 150}, {-0.7071f, -0.7071f}},
-        {{900, 250}, {1, 0}},                  // off the pad, still held
+        {{900, 250}, {1, 0}},  // off the pad, still held
     };
     InputInjector::BeginTouch(1, path[0].finger);
     for (const Case& c : path) {

@@ -1,8 +1,7 @@
-#include "host/ui/Canvas.h"
-
 #include <gtest/gtest.h>
 
 #include "host/render/Camera.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransformUtility.h"
@@ -43,8 +42,8 @@ TEST_F(CanvasTest, OverlayScreenPointsMapToLocalPointsPixelForPixel) {
     RectTransform* rt = MakeRect("Box", canvas->transform(), {100, 50}, {200, 100});
     // The box's pivot is at screen (600, 300); it spans 500-700 by 250-350.
     const PointCase cases[] = {
-        {{600, 300}, {0, 0}, true},     {{500, 250}, {-100, -50}, true}, {{699, 349}, {99, 49}, true},
-        {{700, 300}, {100, 0}, false},  {{10, 10}, {-590, -290}, false},
+        {{600, 300}, {0, 0}, true},    {{500, 250}, {-100, -50}, true}, {{699, 349}, {99, 49}, true},
+        {{700, 300}, {100, 0}, false}, {{10, 10}, {-590, -290}, false},
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);

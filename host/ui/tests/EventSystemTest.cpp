@@ -1,10 +1,11 @@
-#include "host/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "host/object/World.h"
+#include "host/render/Camera.h"
+#include "host/scene/SceneReader.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/tests/UiFixture.h"
 
 namespace {
@@ -89,6 +90,52 @@ TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
     for (auto& h : hits) names.push_back(h.gameObject->name());
     EXPECT_EQ(names, (Strings{"Badge", "PlayLabel", "Play"}));
     EXPECT_EQ(hits[1].index, 1);
+}
+
+TEST_F(EventSystemTest, OverlayCanvasesAreAboveWorldCanvasesWhichSortByDistance) {
+    GameObject* camObject = Create("Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>()->SetFieldOfView(90.0f);
+    for (float z : {8.0f, 5.0f}) {
+        Canvas* wc = MakeCanvas(z < 6 ? "Near" : "Far", 10);
+        wc->SetRenderMode(RenderMode::WorldSpace);
+        wc->rectTransform()->SetSizeDelta({4, 4});
+        wc->rectTransform()->SetPosition({0, 0, z});
+        MakeImage(wc->gameObject()->name() + "Panel", wc->transform(), {}, {4, 4});
+    }
+    MakeImage("Badge", canvas->transform(), {}, {10, 10});
+    PointerEventData data;
+    data.position = {500, 250};
+    std::vector<RaycastResult> hits;
+    EventSystem::current()->RaycastAll(data, hits);
+    Strings names;
+    for (auto& h : hits) names.push_back(h.gameObject->name());
+    EXPECT_EQ(names, (Strings{"Badge", "NearPanel", "FarPanel"}));
+    EXPECT_NEAR(hits[1].distance, 5.0f, 1e-3f);
+}
+
+TEST_F(EventSystemTest, ACanvasFromASceneFileTakesClicks) {
+    const auto objects = nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [
+         {"type": "Host.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 2}},
+         {"type": "Host.GraphicRaycaster"}],
+       "children": [{"name": "Ok", "transform": {"rect": {"sizeDelta": [100, 40], "anchoredPosition": [-200, 0]}},
+                     "components": [{"type": "Host.Image", "fields": {"color": [1, 0, 0, 1]}},
+                                    {"type": "Host.Button"}]}]}
+    ])");
+    std::vector<GameObject*> roots;
+    {
+        World::Batch batch(world());
+        roots = SceneReader("menu").Build(objects, world().ActiveScene());
+    }
+    auto* ok = roots.at(0)->GetComponentInChildren<Button>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(roots[0]->GetComponent<Canvas>()->sortingOrder(), 2);
+    ok->onClick().Add([this] { events.push_back("Ok:onClick"); });
+    Click({300, 250});
+    Click({500, 250});
+    EXPECT_EQ(events, Strings{"Ok:onClick"});
+    EXPECT_FALSE(logs().Contains("", LogType::Warning));
 }
 
 TEST_F(EventSystemTest, DragEventsArriveInOrderPastTheThreshold) {

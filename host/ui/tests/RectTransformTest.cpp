@@ -1,11 +1,10 @@
-#include "host/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include "host/object/World.h"
 #include "host/scene/Instantiate.h"
 #include "host/scene/SceneReader.h"
 #include "host/testing/HostFixture.h"
+#include "host/ui/RectTransform.h"
 
 namespace {
 
@@ -16,7 +15,9 @@ void ExpectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.y, b.y, 1e-3f);
     EXPECT_NEAR(a.z, b.z, 1e-3f);
 }
-void ExpectNear(Vector2 a, Vector2 b) { ExpectNear(Vector3{a.x, a.y, 0}, Vector3{b.x, b.y, 0}); }
+void ExpectNear(Vector2 a, Vector2 b) {
+    ExpectNear(Vector3{a.x, a.y, 0}, Vector3{b.x, b.y, 0});
+}
 
 class RectTransformTest : public Testing::HostFixture {
 protected:
@@ -42,14 +43,43 @@ struct GeometryCase {
 
 TEST_F(RectTransformTest, RectAndWorldCornersFollowAnchorsAndPivot) {
     const GeometryCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {-25, -10, 50, 20}, {-25, -10}, {25, 10}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-90, -45, 180, 90}, {-90, -45},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {50, 20},
+         {-25, -10, 50, 20},
+         {-25, -10},
+         {25, 10}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -10},
+         {-90, -45, 180, 90},
+         {-90, -45},
          {90, 45}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {30, 40}, {0, 0, 30, 40}, {-90, -45}, {-60, -5}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {20, 20}, {-20, -20, 20, 20}, {70, 20}, {90, 40}},
-        {"bar along the middle", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 30}, {-100, 0, 200, 30}, {-100, 0},
+        {"bar along the middle",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0},
+         {0, 0},
+         {0, 30},
+         {-100, 0, 200, 30},
+         {-100, 0},
          {100, 30}},
-        {"stretched, pivot off centre", {0, 0}, {1, 1}, {0, 1}, {5, -5}, {0, 0}, {0, -100, 200, 100}, {-95, -55},
+        {"stretched, pivot off centre",
+         {0, 0},
+         {1, 1},
+         {0, 1},
+         {5, -5},
+         {0, 0},
+         {0, -100, 200, 100},
+         {-95, -55},
          {105, 45}},
     };
     RectTransform* parent = MakeParent();

@@ -1,11 +1,10 @@
-#include "host/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "host/ui/RectTransform.h"
 #include "host/testing/HostFixture.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 
 namespace {
 
