@@ -4,7 +4,7 @@
 
 namespace Host {
 
-// clang-format off: the codes read best in rows
+// clang-format off
 enum class KeyCode {
     None = 0,
     Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,

@@ -166,19 +166,25 @@ void EventSystem::ProcessPress(PointerEventData& data) {
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, data, &ExecuteEvents::InitializePotentialDrag);
 }
 
-void EventSystem::ProcessRelease(PointerEventData& data) {
+void EventSystem::LetGoOfPress(PointerEventData& data) {
     if (GameObject* press = data.pointerPress.Get())
         ExecuteEvents::Execute<IPointerUpHandler>(press, data, &ExecuteEvents::PointerUp);
-    GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
-    GameObject* press = data.pointerPress.Get();
-    if (press && press == clickHandler && data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(press, data, &ExecuteEvents::PointerClick);
-    else if (data.pointerDrag && data.dragging && hit)
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, data, &ExecuteEvents::Drop);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
+}
+
+void EventSystem::ProcessRelease(PointerEventData& data) {
+    // The click goes to the pressed object when the pointer is let go over what it pressed.
+    const bool click = data.eligibleForClick;
+    Ref<GameObject> press = data.pointerPress;
+    LetGoOfPress(data);
+    GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    if (press && press == clickHandler && click)
+        ExecuteEvents::Execute<IPointerClickHandler>(press.Get(), data, &ExecuteEvents::PointerClick);
+    else if (data.pointerDrag && data.dragging && hit)
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, data, &ExecuteEvents::Drop);
     if (GameObject* drag = data.pointerDrag.Get(); drag && data.dragging)
         ExecuteEvents::Execute<IEndDragHandler>(drag, data, &ExecuteEvents::EndDrag);
     data.dragging = false;
@@ -196,12 +202,7 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
         data.dragging = true;
     }
     // Once dragging, the press is let go unless the dragged object is the pressed one.
-    if (GameObject* press = data.pointerPress.Get(); press && press != data.pointerDrag.Get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(press, data, &ExecuteEvents::PointerUp);
-        data.eligibleForClick = false;
-        data.pointerPress = nullptr;
-        data.rawPointerPress = nullptr;
-    }
+    if (data.pointerPress && data.pointerPress != data.pointerDrag) LetGoOfPress(data);
     if (GameObject* d = data.pointerDrag.Get()) ExecuteEvents::Execute<IDragHandler>(d, data, &ExecuteEvents::Drag);
 }
 

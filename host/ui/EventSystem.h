@@ -49,6 +49,8 @@ private:
     void ProcessPress(PointerEventData& data);
     void ProcessRelease(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);
+    // Up to the pressed object; the press ends without a click.
+    void LetGoOfPress(PointerEventData& data);
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
 
     int pixelDragThreshold_ = 10;

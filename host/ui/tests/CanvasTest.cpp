@@ -10,11 +10,7 @@
 namespace {
 
 using namespace Host;
-
-void ExpectNear(Vector2 a, Vector2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-2f);
-    EXPECT_NEAR(a.y, b.y, 1e-2f);
-}
+using Testing::ExpectNear;
 
 class CanvasTest : public Testing::UiFixture {
 protected:

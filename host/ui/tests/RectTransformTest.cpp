@@ -3,21 +3,13 @@
 #include "host/object/World.h"
 #include "host/scene/Instantiate.h"
 #include "host/scene/SceneReader.h"
-#include "host/testing/HostFixture.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/tests/UiFixture.h"
 
 namespace {
 
 using namespace Host;
-
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
-void ExpectNear(Vector2 a, Vector2 b) {
-    ExpectNear(Vector3{a.x, a.y, 0}, Vector3{b.x, b.y, 0});
-}
+using Testing::ExpectNear;
 
 class RectTransformTest : public Testing::HostFixture {
 protected:

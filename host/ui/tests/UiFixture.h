@@ -19,6 +19,15 @@
 
 namespace Host::Testing {
 
+inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+inline void ExpectNear(Vector2 a, Vector2 b, float eps = 1e-3f) {
+    ExpectNear({a.x, a.y, 0}, {b.x, b.y, 0}, eps);
+}
+
 // Appends "<object>:<event>" to a shared log for every pointer event it receives.
 class EventRecorder : public Behaviour,
                       public IPointerEnterHandler,
