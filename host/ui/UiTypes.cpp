@@ -8,9 +8,11 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/GraphicRaycaster.h"
+#include "host/ui/HorizontalLayoutGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Selectable.h"
+#include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiTexture.h"
 
@@ -102,7 +104,28 @@ const TypeRegistration Selectable::reflection_ = RegisterType<Selectable>("Host.
 
 const TypeRegistration Button::reflection_ = RegisterType<Button>("Host.Button").Base<Selectable>().Module("Host");
 
+const TypeRegistration Slider::reflection_ = RegisterType<Slider>("Host.Slider")
+                                                 .Base<Selectable>()
+                                                 .Module("Host")
+                                                 .Field("minValue", &Slider::minValue_)
+                                                 .Field("maxValue", &Slider::maxValue_)
+                                                 .Field("wholeNumbers", &Slider::wholeNumbers_)
+                                                 .Field("direction", &Slider::direction_)
+                                                 .Field("value", &Slider::value_);
+
+const TypeRegistration HorizontalLayoutGroup::reflection_ =
+    RegisterType<HorizontalLayoutGroup>("Host.HorizontalLayoutGroup")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("spacing", &HorizontalLayoutGroup::spacing_)
+        .Field("childAlignment", &HorizontalLayoutGroup::childAlignment_);
+
 namespace {
+const EnumRegistration kSliderDirection = RegisterEnum<Slider::Direction>("Host.Slider.Direction")
+                                              .Value("LeftToRight", Slider::Direction::LeftToRight)
+                                              .Value("RightToLeft", Slider::Direction::RightToLeft)
+                                              .Value("BottomToTop", Slider::Direction::BottomToTop)
+                                              .Value("TopToBottom", Slider::Direction::TopToBottom);
 const EnumRegistration kRenderMode = RegisterEnum<RenderMode>("Host.RenderMode")
                                          .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
                                          .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
