@@ -81,7 +81,7 @@ void InputState::Apply(const Queued& q) {
                 Log::Warning("Injected touch " + std::to_string(q.code) + " began while already down; ignored");
                 break;
             }
-            touches.push_back(Touch{q.code, TouchPhase::Began, q.value, q.value, {}, 0.0f, 1});
+            touches.push_back(Touch{q.code, TouchPhase::Began, q.value, q.value, {}, 1});
             break;
         case Change::TouchMove:
         case Change::TouchEnd:

@@ -14,7 +14,6 @@ struct Touch {
     Vector2 position;
     Vector2 rawPosition;  // where the finger came down
     Vector2 deltaPosition;
-    float deltaTime = 0.0f;
     int tapCount = 1;
 };
 

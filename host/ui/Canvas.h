@@ -56,6 +56,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Follows screen size changes without waiting for an event system.
+    void LateUpdate() override { UpdateScreenRect(); }
 
 private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

@@ -6,7 +6,7 @@ namespace Host {
 
 namespace {
 const Camera* CameraOf(const RaycastResult& r) {
-    return r.module && IsAlive(r.module) ? r.module->eventCamera() : nullptr;
+    return r.module ? r.module->eventCamera() : nullptr;
 }
 }  // namespace
 

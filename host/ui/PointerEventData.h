@@ -16,7 +16,7 @@ class GraphicRaycaster;
 
 struct RaycastResult {
     Ref<GameObject> gameObject;
-    GraphicRaycaster* module = nullptr;  // borrowed for the frame of the raycast
+    Ref<GraphicRaycaster> module;  // what found the hit
     float distance = 0.0f;
     int index = 0;  // place in the sorted list, 0 topmost
     int depth = 0;  // draw order within the canvas, higher on top

@@ -62,6 +62,11 @@ TEST_F(CanvasTest, ScalerScalesTheCanvasToTheReferenceResolution) {
     RectTransform* rt = MakeRect("Box", canvas->transform(), {100, 50}, {20, 20});
     ExpectNear(Local(rt, {700, 350}, nullptr), {0, 0});
     ExpectNear(Local(rt, {720, 350}, nullptr), {10, 0});
+    // A new screen size takes effect on the next frame.
+    Screen::SetResolution(2000, 1000);
+    Step();
+    EXPECT_NEAR(canvas->scaleFactor(), 4.0f, 1e-4f);
+    ExpectNear(Local(rt, {1400, 700}, nullptr), {0, 0});
 
     // Twice as wide as the reference, as tall: width alone says 4, height 2, half-way is 2^1.5.
     scaler->SetMatchWidthOrHeight(0.5f);
