@@ -46,6 +46,16 @@ TEST_F(WidgetTest, SliderValuesClampNotifyOnChangeAndFollowThePointer) {
     EXPECT_EQ(heard, (std::vector<float>{18, 20}));
 }
 
+TEST_F(WidgetTest, ImagesTakeTheirNativeSizeFromTheSpriteRegion) {
+    auto texture = std::make_shared<UiTexture>(256, 128);
+    Image* icon = MakeImage("Icon", canvas->transform(), {}, {10, 10});
+    icon->SetSprite(UiSprite::Create(texture, Rect(64, 0, 64, 32)));
+    icon->SetNativeSize();
+    ExpectNear(icon->rectTransform()->rect().size(), {64, 32});
+    icon->SetSprite(UiSprite::Create(texture));
+    EXPECT_EQ(icon->preferredWidth(), 256.0f) << "a sprite without a region covers its texture";
+}
+
 TEST_F(WidgetTest, HorizontalLayoutPlacesActiveChildrenSideBySide) {
     RectTransform* row = MakeRect("Row", canvas->transform(), {}, {200, 100});
     auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
