@@ -193,6 +193,13 @@ TEST_F(EventSystemTest, EnterAndExitFollowThePointerThroughTheHierarchy) {
     MoveMouse({500, 250});
     MoveMouse({10, 10});
     EXPECT_EQ(events, (Strings{"Left:Enter", "Panel:Enter", "Left:Exit", "Right:Enter", "Right:Exit", "Panel:Exit"}));
+    // The wheel goes to what is under the pointer, or the nearest ancestor that scrolls.
+    events.clear();
+    InputInjector::MoveMouse({400, 250});
+    InputInjector::Scroll({0, -3});
+    Step();
+    EXPECT_EQ(Only("Scroll"), Strings{"Left:Scroll"});
+    EXPECT_EQ(EventSystem::current()->PointerData(-1)->scrollDelta, Vector2(0, -3));
 }
 
 TEST_F(EventSystemTest, DestroyedTargetsGetNothingAndNothingBreaks) {
