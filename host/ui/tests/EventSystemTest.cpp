@@ -23,6 +23,18 @@ protected:
         button->onClick().Add([this, name] { events.push_back(name + ":onClick"); });
         return button;
     }
+    static std::vector<RaycastResult> HitsAt(Vector2 at) {
+        PointerEventData data;
+        data.position = at;
+        std::vector<RaycastResult> hits;
+        EventSystem::current()->RaycastAll(data, hits);
+        return hits;
+    }
+    static Strings Names(const std::vector<RaycastResult>& hits) {
+        Strings names;
+        for (auto& h : hits) names.push_back(h.gameObject->name());
+        return names;
+    }
     Strings Only(const std::string& kind) const {
         Strings out;
         for (const auto& e : events)
@@ -82,12 +94,8 @@ TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
     Canvas* top = MakeCanvas("TopCanvas", 3);
     MakeImage("Badge", top->transform(), {}, {10, 10});
     Step();
-    PointerEventData data;
-    data.position = {500, 250};
-    std::vector<RaycastResult> hits;
-    EventSystem::current()->RaycastAll(data, hits);
-    Strings names;
-    for (auto& h : hits) names.push_back(h.gameObject->name());
+    const auto hits = HitsAt({500, 250});
+    const Strings names = Names(hits);
     EXPECT_EQ(names, (Strings{"Badge", "PlayLabel", "Play"}));
     EXPECT_EQ(hits[1].index, 1);
 }
@@ -104,12 +112,8 @@ TEST_F(EventSystemTest, OverlayCanvasesAreAboveWorldCanvasesWhichSortByDistance)
         MakeImage(wc->gameObject()->name() + "Panel", wc->transform(), {}, {4, 4});
     }
     MakeImage("Badge", canvas->transform(), {}, {10, 10});
-    PointerEventData data;
-    data.position = {500, 250};
-    std::vector<RaycastResult> hits;
-    EventSystem::current()->RaycastAll(data, hits);
-    Strings names;
-    for (auto& h : hits) names.push_back(h.gameObject->name());
+    const auto hits = HitsAt({500, 250});
+    const Strings names = Names(hits);
     EXPECT_EQ(names, (Strings{"Badge", "NearPanel", "FarPanel"}));
     EXPECT_NEAR(hits[1].distance, 5.0f, 1e-3f);
 }
