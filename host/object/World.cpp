@@ -293,7 +293,7 @@ void World::MoveSibling(Transform* t, int index) {
 
 Transform* World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacement) {
     Transform* old = go->transform_;
-    if (typeid(*old) == typeid(*replacement)) return old;
+    if (typeid(*old) == typeid(*replacement) || typeid(*replacement) == typeid(Transform)) return old;
     Transform* t = replacement.get();
     t->localPosition_ = old->localPosition_;
     t->localRotation_ = old->localRotation_;

@@ -163,6 +163,7 @@ TEST_F(RectTransformTest, AddingARectTransformReplacesTheTransformInPlace) {
     // A second one is the same one.
     rt->SetSizeDelta({7, 8});
     EXPECT_EQ(go->AddComponent<RectTransform>(), rt);
+    EXPECT_EQ(go->AddComponent<Transform>(), rt) << "a rectangle is never turned back";
     ExpectNear(rt->sizeDelta(), {7, 8});
     Step();
 }
