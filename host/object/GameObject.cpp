@@ -56,6 +56,10 @@ Component* GameObject::AddComponentWith(const std::function<std::unique_ptr<Comp
         c = factory();
     }
     if (!c) return nullptr;
+    if (auto* t = dynamic_cast<Transform*>(c.get())) {
+        c.release();
+        return world_.ReplaceTransform(this, std::unique_ptr<Transform>(t));
+    }
     return world_.Attach(this, std::move(c), executionOrder);
 }
 

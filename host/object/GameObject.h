@@ -44,6 +44,8 @@ public:
     void SetStatic(bool v) { isStatic_ = v; }
 
     // Adds a component. On an active object its Awake and OnEnable run before this returns.
+    // Adding a transform type (a RectTransform) replaces the object's transform instead; see
+    // World::ReplaceTransform.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         return static_cast<T*>(AddComponentWith([&]() -> std::unique_ptr<Component> {

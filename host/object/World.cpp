@@ -291,6 +291,29 @@ void World::MoveSibling(Transform* t, int index) {
     list.insert(list.begin() + index, t);
 }
 
+Transform* World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacement) {
+    Transform* old = go->transform_;
+    if (typeid(*old) == typeid(*replacement) || typeid(*replacement) == typeid(Transform)) return old;
+    Transform* t = replacement.get();
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    t->parent_ = old->parent_;
+    t->children_ = std::move(old->children_);
+    old->children_.clear();
+    for (Transform* child : t->children_) child->parent_ = t;
+    auto& siblings = t->parent_ ? t->parent_->children_ : go->scene_->roots_;
+    std::replace(siblings.begin(), siblings.end(), old, t);
+    go->transform_ = t;
+
+    ComponentDestroying.Raise(old);
+    auto slot = std::find_if(go->components_.begin(), go->components_.end(),
+                             [old](const std::unique_ptr<Component>& c) { return c.get() == old; });
+    old->MarkDestroyed();
+    slot->reset(replacement.release());
+    return t;
+}
+
 void World::DontDestroyOnLoad(Object* obj) {
     GameObject* go = dynamic_cast<GameObject*>(obj);
     if (!go) {

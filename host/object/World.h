@@ -124,6 +124,11 @@ public:
     void SetEnabled(Behaviour* b, bool value);
     void Reparent(Transform* t, Transform* newParent, bool worldPositionStays);
     void MoveSibling(Transform* t, int index);
+    // Puts `replacement` in place of the object's transform: same placement, parent, sibling
+    // place and children; the old one is destroyed. An object keeps its transform (and
+    // `replacement` is dropped) when it already has the replacement's type or the replacement is
+    // a plain Transform. Returns the object's transform.
+    Transform* ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacement);
 
 private:
     struct PendingDestroy {

@@ -7,12 +7,18 @@
 
 namespace Host::Detail {
 
+void RegisterUiTypes();
+void RegisterInputTypes();
+
 void RegisterHostTypes() {
     RegisterType<Object>("Host.Object").Module("Host");
     RegisterType<GameObject>("Host.GameObject").Base<Object>().Module("Host");
     RegisterType<Component>("Host.Component").Base<Object>().Module("Host");
     RegisterType<Behaviour>("Host.Behaviour").Base<Component>().Module("Host");
     RegisterType<Transform>("Host.Transform").Base<Component>().Module("Host");
+    // Keeps the UI's and the input's registrations in every program that uses the registry.
+    RegisterUiTypes();
+    RegisterInputTypes();
 }
 
 }  // namespace Host::Detail

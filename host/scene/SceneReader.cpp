@@ -8,6 +8,7 @@
 #include "host/object/World.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/reflect/ValueCodec.h"
+#include "host/ui/RectTransform.h"
 
 namespace Host {
 
@@ -115,6 +116,30 @@ void ReadFlag(const json& node, const char* key, const std::string& where, V fal
     }
 }
 
+// The rectangle fields of a UI object's transform; its position is already set.
+void ReadRect(RectTransform& rt, const json& r, const std::string& where) {
+    if (!r.is_object()) {
+        Log::Warning("Transform rect of " + where + " is not an object");
+        return;
+    }
+    const Vector3 position = rt.localPosition();
+    Vector2 anchorMin = rt.anchorMin(), anchorMax = rt.anchorMax(), pivot = rt.pivot(), size = rt.sizeDelta();
+    ReadPlacement(r, "anchorMin", anchorMin, where);
+    ReadPlacement(r, "anchorMax", anchorMax, where);
+    ReadPlacement(r, "pivot", pivot, where);
+    ReadPlacement(r, "sizeDelta", size, where);
+    rt.SetAnchorMin(anchorMin);
+    rt.SetAnchorMax(anchorMax);
+    rt.SetPivot(pivot);
+    rt.SetSizeDelta(size);
+    rt.SetLocalPosition(position);
+    if (r.contains("anchoredPosition")) {
+        Vector2 anchored;
+        ReadPlacement(r, "anchoredPosition", anchored, where);
+        rt.SetAnchoredPosition(anchored);
+    }
+}
+
 int ReadLayer(const json& node, const std::string& where) {
     auto it = node.find("layer");
     if (it == node.end()) return 0;
@@ -201,6 +226,7 @@ std::vector<GameObject*> SceneReader::Build(const json& objects, Scene* scene, T
             tr->SetLocalPosition(position);
             tr->SetLocalRotation(rotation);
             tr->SetLocalScale(scale);
+            if (auto r = t->find("rect"); r != t->end()) ReadRect(*go->AddComponent<RectTransform>(), *r, where);
         }
 
         static const json kNone = json::array();

@@ -6,6 +6,7 @@
 #include "host/object/Scene.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/reflect/ValueCodec.h"
+#include "host/ui/RectTransform.h"
 
 namespace Host {
 
@@ -70,6 +71,14 @@ json WriteObject(const GameObject& go, const Names& names, SerialContext& ctx) {
     Detail::WriteValue(t->localPosition(), tr["position"], ctx);
     Detail::WriteValue(t->localRotation(), tr["rotation"], ctx);
     Detail::WriteValue(t->localScale(), tr["scale"], ctx);
+    if (const auto* rt = dynamic_cast<const RectTransform*>(t)) {
+        json& r = tr["rect"];
+        Detail::WriteValue(rt->anchorMin(), r["anchorMin"], ctx);
+        Detail::WriteValue(rt->anchorMax(), r["anchorMax"], ctx);
+        Detail::WriteValue(rt->pivot(), r["pivot"], ctx);
+        Detail::WriteValue(rt->sizeDelta(), r["sizeDelta"], ctx);
+        Detail::WriteValue(rt->anchoredPosition(), r["anchoredPosition"], ctx);
+    }
     json& components = node["components"] = json::array();
     for (Component* c : Listed(go)) {
         const TypeInfo* type = TypeRegistry::Of(typeid(*c));

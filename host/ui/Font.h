@@ -1,0 +1,60 @@
+// Host::Font: a font file read through FreeType, asked for the advances of the characters of a
+// text at a pixel size and style. A font whose file cannot be read logs an error naming it and
+// answers with a fallback metric, so texts still lay out. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/assets/Asset.h"
+
+namespace Host {
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+struct CharacterInfo {
+    std::uint32_t index = 0;  // the code point
+    int size = 0;
+    FontStyle style = FontStyle::Normal;
+    int advance = 0;  // pixels to the next character's origin
+};
+
+class Font : public Asset {
+public:
+    // Reads the font file at `path` (absolute, or relative to the packaged folder).
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // The packaged "Fonts/DejaVuSans.ttf", read once per host run.
+    static std::shared_ptr<Font> GetDefault();
+
+    ~Font() override;
+
+    // False when the file could not be read: every metric is then the fallback one.
+    bool loaded() const { return face_ != nullptr; }
+    const std::string& file() const { return file_; }
+
+    // Loads the glyphs of `text` (UTF-8) at a size and style, so GetCharacterInfo answers for them.
+    void RequestCharactersInTexture(std::string_view text, int size, FontStyle style = FontStyle::Normal);
+    // The metrics of one character requested before; false when it was not.
+    bool GetCharacterInfo(std::uint32_t ch, CharacterInfo& info, int size, FontStyle style = FontStyle::Normal) const;
+    // The advance of one character, loading it when needed.
+    int Advance(std::uint32_t ch, int size, FontStyle style = FontStyle::Normal);
+    // The distance between the baselines of two lines at a size, before line spacing.
+    float LineHeight(int size);
+
+private:
+    Font() = default;
+    struct Library;
+    static std::uint64_t Key(std::uint32_t ch, int size, FontStyle style);
+    int MeasureGlyph(std::uint32_t ch, int size, FontStyle style);
+
+    std::string file_;
+    std::unique_ptr<Library> library_;
+    void* face_ = nullptr;  // FT_Face; FreeType stays out of this header
+    std::unordered_map<std::uint64_t, int> advances_;
+    std::unordered_map<int, float> lineHeights_;
+};
+
+}  // namespace Host

@@ -1,0 +1,59 @@
+// Host::Image and Host::RawImage: graphics that show a sprite (with an image type and fill amount
+// for rings and bars) or a whole texture. Main thread.
+#pragma once
+
+#include <memory>
+
+#include "host/base/Rect.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/UiTexture.h"
+
+namespace Host {
+
+class Image : public Graphic {
+public:
+    HOST_REFLECTED;
+    enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+    const std::shared_ptr<UiSprite>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<UiSprite> s) { sprite_ = std::move(s); }
+    Type type() const { return type_; }
+    void SetType(Type t) { type_ = t; }
+    FillMethod fillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    // 0-1; how much of a filled image shows.
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float f);
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool v) { preserveAspect_ = v; }
+
+    // The sprite's pixel size (0 without a sprite).
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // Sizes the rectangle to the sprite's pixels.
+    void SetNativeSize();
+
+private:
+    std::shared_ptr<UiSprite> sprite_;
+    Type type_ = Type::Simple;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    float fillAmount_ = 1.0f;
+    bool preserveAspect_ = false;
+};
+
+class RawImage : public Graphic {
+public:
+    HOST_REFLECTED;
+    const std::shared_ptr<UiTexture>& texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<UiTexture> t) { texture_ = std::move(t); }
+    // The part of the texture shown, in 0-1 units.
+    Rect uvRect() const { return uvRect_; }
+    void SetUvRect(Rect r) { uvRect_ = r; }
+
+private:
+    std::shared_ptr<UiTexture> texture_;
+    Rect uvRect_{0, 0, 1, 1};
+};
+
+}  // namespace Host

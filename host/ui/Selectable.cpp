@@ -1,0 +1,33 @@
+#include "host/ui/Selectable.h"
+
+#include "host/object/GameObject.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/PointerEventData.h"
+
+namespace Host {
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::InteractableAt(gameObject());
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
+
+void Selectable::OnPointerDown(PointerEventData& eventData) {
+    if (eventData.button == PointerEventData::InputButton::Left) pointerDown_ = true;
+}
+
+void Selectable::OnPointerUp(PointerEventData& eventData) {
+    if (eventData.button == PointerEventData::InputButton::Left) pointerDown_ = false;
+}
+
+void Selectable::OnDisable() {
+    pointerInside_ = pointerDown_ = false;
+}
+
+}  // namespace Host

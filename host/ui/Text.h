@@ -1,0 +1,79 @@
+// Host::Text: a graphic showing a string in a font at a size and style, aligned in its rectangle,
+// wrapped to its width when asked. Measuring (preferred width and height, the lines a width
+// gives) uses the font's real glyph advances. Main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ui/Font.h"
+#include "host/ui/Graphic.h"
+
+namespace Host {
+
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic {
+public:
+    HOST_REFLECTED;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+    // The packaged default font unless set.
+    std::shared_ptr<Font> font() const;
+    void SetFont(std::shared_ptr<Font> f) { font_ = std::move(f); }
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int s) { fontSize_ = s > 0 ? s : 0; }
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    // When set, markup tags (<b>, <i>, <color=...>, <size=...> and their ends) are not shown.
+    bool supportRichText() const { return supportRichText_; }
+    void SetSupportRichText(bool v) { supportRichText_ = v; }
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; }
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; }
+
+    // The width of the longest line without wrapping, in pixels at the font size.
+    float preferredWidth() const;
+    // The height of the lines as wrapped to the rectangle's width (when wrapping).
+    float preferredHeight() const;
+    // The shown lines (markup removed) for a width; no wrapping when `width` <= 0.
+    std::vector<std::string> LinesFor(float width) const;
+    // The advance of a shown string (markup removed first when rich text is on).
+    float MeasureWidth(const std::string& shown) const;
+    // What is shown of `text`: the string without its markup tags when rich text is on.
+    std::string ShownText() const;
+
+private:
+    float WrapWidth() const;
+
+    std::string text_;
+    std::shared_ptr<Font> font_;
+    int fontSize_ = 14;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    float lineSpacing_ = 1.0f;
+    bool supportRichText_ = true;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+};
+
+}  // namespace Host

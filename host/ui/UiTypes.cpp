@@ -1,0 +1,185 @@
+// The UI's types in the registry, so that scene files and templates can name them. They are all
+// here, not beside each type, because a static library links a source file only when something in
+// it is used: the registry calls RegisterUiTypes, and with it every registration below runs.
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/CanvasScaler.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/GraphicRaycaster.h"
+#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Selectable.h"
+#include "host/ui/Slider.h"
+#include "host/ui/Text.h"
+#include "host/ui/UiTexture.h"
+
+namespace Host {
+
+const TypeRegistration Canvas::reflection_ = RegisterType<Canvas>("Host.Canvas")
+                                                 .Base<Behaviour>()
+                                                 .Module("Host")
+                                                 .Field("renderMode", &Canvas::renderMode_)
+                                                 .Field("planeDistance", &Canvas::planeDistance_)
+                                                 .Field("sortingOrder", &Canvas::sortingOrder_)
+                                                 .Field("overrideSorting", &Canvas::overrideSorting_);
+
+const TypeRegistration CanvasScaler::reflection_ =
+    RegisterType<CanvasScaler>("Host.CanvasScaler")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode_)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution_)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor_);
+
+const TypeRegistration CanvasGroup::reflection_ = RegisterType<CanvasGroup>("Host.CanvasGroup")
+                                                      .Base<Behaviour>()
+                                                      .Module("Host")
+                                                      .Field("alpha", &CanvasGroup::alpha_)
+                                                      .Field("interactable", &CanvasGroup::interactable_)
+                                                      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+                                                      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+
+const TypeRegistration UiTexture::reflection_ = RegisterType<UiTexture>("Host.UiTexture")
+                                                    .Base<DataAsset>()
+                                                    .Module("Host")
+                                                    .Field("width", &UiTexture::width_)
+                                                    .Field("height", &UiTexture::height_);
+
+const TypeRegistration UiSprite::reflection_ = RegisterType<UiSprite>("Host.UiSprite")
+                                                   .Base<DataAsset>()
+                                                   .Module("Host")
+                                                   .Field("texture", &UiSprite::texture_)
+                                                   .Field("pivot", &UiSprite::pivot_)
+                                                   .Field("pixelsPerUnit", &UiSprite::pixelsPerUnit_);
+
+const TypeRegistration Graphic::reflection_ = RegisterType<Graphic>("Host.Graphic")
+                                                  .Base<Behaviour>()
+                                                  .Module("Host")
+                                                  .Field("color", &Graphic::color_)
+                                                  .Field("raycastTarget", &Graphic::raycastTarget_);
+
+const TypeRegistration Image::reflection_ = RegisterType<Image>("Host.Image")
+                                                .Base<Graphic>()
+                                                .Module("Host")
+                                                .Field("sprite", &Image::sprite_)
+                                                .Field("type", &Image::type_)
+                                                .Field("fillMethod", &Image::fillMethod_)
+                                                .Field("fillAmount", &Image::fillAmount_)
+                                                .Field("preserveAspect", &Image::preserveAspect_);
+
+const TypeRegistration RawImage::reflection_ =
+    RegisterType<RawImage>("Host.RawImage").Base<Graphic>().Module("Host").Field("texture", &RawImage::texture_);
+
+const TypeRegistration Text::reflection_ = RegisterType<Text>("Host.Text")
+                                               .Base<Graphic>()
+                                               .Module("Host")
+                                               .Field("text", &Text::text_)
+                                               .Field("fontSize", &Text::fontSize_)
+                                               .Field("fontStyle", &Text::fontStyle_)
+                                               .Field("alignment", &Text::alignment_)
+                                               .Field("lineSpacing", &Text::lineSpacing_)
+                                               .Field("supportRichText", &Text::supportRichText_)
+                                               .Field("horizontalOverflow", &Text::horizontalOverflow_)
+                                               .Field("verticalOverflow", &Text::verticalOverflow_);
+
+const TypeRegistration GraphicRaycaster::reflection_ =
+    RegisterType<GraphicRaycaster>("Host.GraphicRaycaster")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics_);
+
+const TypeRegistration EventSystem::reflection_ = RegisterType<EventSystem>("Host.EventSystem")
+                                                      .Base<Behaviour>()
+                                                      .Module("Host")
+                                                      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_);
+
+const TypeRegistration Selectable::reflection_ = RegisterType<Selectable>("Host.Selectable")
+                                                     .Base<Behaviour>()
+                                                     .Module("Host")
+                                                     .Field("interactable", &Selectable::interactable_);
+
+const TypeRegistration Button::reflection_ = RegisterType<Button>("Host.Button").Base<Selectable>().Module("Host");
+
+const TypeRegistration Slider::reflection_ = RegisterType<Slider>("Host.Slider")
+                                                 .Base<Selectable>()
+                                                 .Module("Host")
+                                                 .Field("minValue", &Slider::minValue_)
+                                                 .Field("maxValue", &Slider::maxValue_)
+                                                 .Field("wholeNumbers", &Slider::wholeNumbers_)
+                                                 .Field("direction", &Slider::direction_)
+                                                 .Field("value", &Slider::value_);
+
+const TypeRegistration HorizontalLayoutGroup::reflection_ =
+    RegisterType<HorizontalLayoutGroup>("Host.HorizontalLayoutGroup")
+        .Base<Behaviour>()
+        .Module("Host")
+        .Field("spacing", &HorizontalLayoutGroup::spacing_)
+        .Field("childAlignment", &HorizontalLayoutGroup::childAlignment_);
+
+namespace {
+const EnumRegistration kSliderDirection = RegisterEnum<Slider::Direction>("Host.Slider.Direction")
+                                              .Value("LeftToRight", Slider::Direction::LeftToRight)
+                                              .Value("RightToLeft", Slider::Direction::RightToLeft)
+                                              .Value("BottomToTop", Slider::Direction::BottomToTop)
+                                              .Value("TopToBottom", Slider::Direction::TopToBottom);
+const EnumRegistration kRenderMode = RegisterEnum<RenderMode>("Host.RenderMode")
+                                         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
+                                         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
+                                         .Value("WorldSpace", RenderMode::WorldSpace);
+
+const EnumRegistration kScaleMode = RegisterEnum<CanvasScaler::ScaleMode>("Host.CanvasScaler.ScaleMode")
+                                        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
+                                        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize);
+
+const EnumRegistration kType = RegisterEnum<Image::Type>("Host.Image.Type")
+                                   .Value("Simple", Image::Type::Simple)
+                                   .Value("Sliced", Image::Type::Sliced)
+                                   .Value("Tiled", Image::Type::Tiled)
+                                   .Value("Filled", Image::Type::Filled);
+
+const EnumRegistration kFillMethod = RegisterEnum<Image::FillMethod>("Host.Image.FillMethod")
+                                         .Value("Horizontal", Image::FillMethod::Horizontal)
+                                         .Value("Vertical", Image::FillMethod::Vertical)
+                                         .Value("Radial90", Image::FillMethod::Radial90)
+                                         .Value("Radial180", Image::FillMethod::Radial180)
+                                         .Value("Radial360", Image::FillMethod::Radial360);
+
+const EnumRegistration kFontStyle = RegisterEnum<FontStyle>("Host.FontStyle")
+                                        .Value("Normal", FontStyle::Normal)
+                                        .Value("Bold", FontStyle::Bold)
+                                        .Value("Italic", FontStyle::Italic)
+                                        .Value("BoldAndItalic", FontStyle::BoldAndItalic);
+
+const EnumRegistration kAnchor = RegisterEnum<TextAnchor>("Host.TextAnchor")
+                                     .Value("UpperLeft", TextAnchor::UpperLeft)
+                                     .Value("UpperCenter", TextAnchor::UpperCenter)
+                                     .Value("UpperRight", TextAnchor::UpperRight)
+                                     .Value("MiddleLeft", TextAnchor::MiddleLeft)
+                                     .Value("MiddleCenter", TextAnchor::MiddleCenter)
+                                     .Value("MiddleRight", TextAnchor::MiddleRight)
+                                     .Value("LowerLeft", TextAnchor::LowerLeft)
+                                     .Value("LowerCenter", TextAnchor::LowerCenter)
+                                     .Value("LowerRight", TextAnchor::LowerRight);
+
+const EnumRegistration kHorizontal = RegisterEnum<HorizontalWrapMode>("Host.HorizontalWrapMode")
+                                         .Value("Wrap", HorizontalWrapMode::Wrap)
+                                         .Value("Overflow", HorizontalWrapMode::Overflow);
+
+const EnumRegistration kVertical = RegisterEnum<VerticalWrapMode>("Host.VerticalWrapMode")
+                                       .Value("Truncate", VerticalWrapMode::Truncate)
+                                       .Value("Overflow", VerticalWrapMode::Overflow);
+
+const TypeRegistration kRectTransform =
+    RegisterType<RectTransform>("Host.RectTransform").Base<Transform>().Module("Host");
+
+}  // namespace
+
+namespace Detail {
+void RegisterUiTypes() {}
+}  // namespace Detail
+
+}  // namespace Host

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/testing/HostFixture.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+
+namespace {
+
+using namespace Host;
+
+class TextLayoutTest : public Testing::HostFixture {
+protected:
+    Text* MakeText(const std::string& s, int size, float width = 1000) {
+        GameObject* g = Create("Text");
+        auto* t = g->AddComponent<Text>();
+        t->SetText(s);
+        t->SetFontSize(size);
+        static_cast<RectTransform*>(g->transform())->SetSizeDelta({width, 100});
+        return t;
+    }
+};
+
+TEST_F(TextLayoutTest, TheDefaultFontGivesRealGlyphAdvances) {
+    const auto font = Font::GetDefault();
+    ASSERT_TRUE(font->loaded()) << font->file();
+    CharacterInfo info;
+    EXPECT_FALSE(font->GetCharacterInfo('W', info, 40)) << "not requested yet";
+    font->RequestCharactersInTexture("Wil\xE4\xBD\xA0", 40);  // W, i, l and a CJK character
+    ASSERT_TRUE(font->GetCharacterInfo('W', info, 40));
+    const int w40 = info.advance;
+    ASSERT_TRUE(font->GetCharacterInfo('i', info, 40));
+    const int i40 = info.advance;
+    // A proportional font: a W is several times an i, and advances scale with the size.
+    EXPECT_GT(w40, 3 * i40);
+    EXPECT_GT(i40, 0);
+    EXPECT_NEAR(font->Advance('W', 20) * 2, w40, 2);
+    EXPECT_GE(font->Advance('W', 40, FontStyle::Bold), w40);
+    EXPECT_GT(font->LineHeight(40), 40.0f);
+
+    Text* t = MakeText("WiW", 40);
+    EXPECT_FLOAT_EQ(t->preferredWidth(), static_cast<float>(2 * w40 + i40));
+    // Markup is not measured unless rich text is off.
+    t->SetText("<b>W</b>i<color=#ff0000>W</color>");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), static_cast<float>(2 * w40 + i40));
+    t->SetSupportRichText(false);
+    EXPECT_GT(t->preferredWidth(), static_cast<float>(2 * w40 + i40));
+}
+
+TEST_F(TextLayoutTest, WrappingBreaksAtSpacesWithinTheRectWidth) {
+    Text* t = MakeText("alpha beta gamma", 20);
+    const float alphaBeta = t->MeasureWidth("alpha beta");
+    static_cast<RectTransform*>(t->transform())->SetSizeDelta({alphaBeta + 1, 100});
+    EXPECT_EQ(t->LinesFor(alphaBeta + 1), (std::vector<std::string>{"alpha beta", "gamma"}));
+    const float widestWord = std::max(t->MeasureWidth("alpha"), t->MeasureWidth("gamma"));
+    EXPECT_EQ(t->LinesFor(widestWord + 1), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    const float lineHeight = Font::GetDefault()->LineHeight(20);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 2 * lineHeight);
+    t->SetLineSpacing(1.5f);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 3 * lineHeight);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 1.5f * lineHeight);
+    // A word wider than the line breaks inside; explicit breaks always count.
+    EXPECT_EQ(t->LinesFor(t->MeasureWidth("alp") + 1).front(), "alp");
+    t->SetText("one\ntwo");
+    EXPECT_EQ(t->LinesFor(0), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(TextLayoutTest, AMissingFontIsNamedAndTextsFallBackToAFixedMetric) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    EXPECT_FALSE(font->loaded());
+    EXPECT_TRUE(logs().Contains("Fonts/NoSuchFont.ttf", LogType::Error));
+    Text* t = MakeText("abcd ef", 20);
+    t->SetFont(font);
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 7 * 10.0f);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 23.0f);
+    EXPECT_EQ(t->LinesFor(45), (std::vector<std::string>{"abcd", "ef"}));
+}
+
+}  // namespace
