@@ -89,16 +89,18 @@ TEST(LinkedHashListTest, OneTypeFormKeysEveryItemByItself) {
 }
 
 TEST(LinkedHashListTest, ChangingTheListDuringAWalkThrows) {
-    Qor::LinkedHashList<std::string> list;
-    list.AddLast("a");
-    list.AddLast("b");
-    const auto walk = [&](auto change) {
+    using List = Qor::LinkedHashList<std::string>;
+    const auto walk = [](List& list, auto change) {
+        list.AddLast("a");
+        list.AddLast("b");
         for (const std::string& item : list)
-            if (item == "a") change();
+            if (item == "a") change(list);
     };
-    EXPECT_THROW(walk([&] { list.Remove("a"); }), std::logic_error);
-    EXPECT_THROW(walk([&] { list.MoveToLast("b"); }), std::logic_error);
-    EXPECT_NO_THROW(walk([&] { (void)list.PeekLast(); }));
+    List removed, moved, cleared, read;
+    EXPECT_THROW(walk(removed, [](List& l) { l.Remove("a"); }), std::logic_error);
+    EXPECT_THROW(walk(moved, [](List& l) { l.MoveToLast("b"); }), std::logic_error);
+    EXPECT_THROW(walk(cleared, [](List& l) { l.Clear(); }), std::logic_error);
+    EXPECT_NO_THROW(walk(read, [](List& l) { (void)l.PeekLast(); }));
 }
 
 TEST(LinkedHashListTest, TaggedLogDoesNotChangePops) {
