@@ -79,8 +79,10 @@ void SetTryGet(benchmark::State& state, Cache& cache) {
         key = key * 1664525u + 1013904223u;
         const int k = static_cast<int>((key >> 8) % kKeys);
         int value = 0;
-        if (cache.TryGet(k, value)) ++hits;
-        else cache.Set(k, k);
+        if (cache.TryGet(k, value))
+            ++hits;
+        else
+            cache.Set(k, k);
         benchmark::DoNotOptimize(value);
     }
     state.counters["hit%"] = benchmark::Counter(100.0 * static_cast<double>(hits), benchmark::Counter::kAvgIterations);

@@ -13,8 +13,8 @@ namespace {
 struct Fixture {
     int made = 0;
     std::vector<int> destroyed;
-    Qor::Utility::CachePool<std::shared_ptr<int>, int> Make(int types, int elements,
-                                                            std::function<bool(const std::shared_ptr<int>&)> check = nullptr) {
+    Qor::Utility::CachePool<std::shared_ptr<int>, int> Make(
+        int types, int elements, std::function<bool(const std::shared_ptr<int>&)> check = nullptr) {
         return {types, elements, [this](const int&) { return std::make_shared<int>(100 + made++); },
                 [this](std::shared_ptr<int>& ob) { destroyed.push_back(*ob); }, std::move(check)};
     }
@@ -57,8 +57,10 @@ TEST(UtilityCachePoolTest, DropsTheLeastRecentlyUsedName) {
         auto pool = f.Make(c.types, 1);
         int next = 0;
         for (const std::string& step : c.steps) {
-            if (step[0] == 'r') pool.Release(step.substr(2), Ob(next++));
-            else pool.Get(step.substr(2), 0);
+            if (step[0] == 'r')
+                pool.Release(step.substr(2), Ob(next++));
+            else
+                pool.Get(step.substr(2), 0);
         }
         EXPECT_EQ(f.destroyed, c.destroyed);
     }

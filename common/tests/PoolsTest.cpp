@@ -83,7 +83,8 @@ TEST_F(PoolsTest, ObjectPoolCountsAndCallbacks) {
     pool.Release(c);
     EXPECT_EQ(pool.CountInactive(), 3);
     EXPECT_EQ(pool.Get(), c);
-    EXPECT_EQ(calls, (std::vector<std::string>{"get ", "get ", "get ", "release a", "release b", "release c", "get c"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"get ", "get ", "get ", "release a", "release b", "release c", "get c"}));
     EXPECT_EQ(logs_.Count(kRepeatLine), 1);
 
     pool.Release(c);

@@ -93,6 +93,23 @@ TEST(BitMapTest, DroppedMapReadsAsAllSet) {
     EXPECT_TRUE(map.CheckMax());
 }
 
+TEST(BitMapTest, BitsPastTheCountNeitherCompleteTheMapNorGetLost) {
+    BitMap map(10);
+    for (int i = 0; i < 9; ++i) map.Set(i, true);
+    map.Set(12, true);
+    EXPECT_FALSE(map.CheckMax()) << "bit 9 is still clear";
+    map.Set(9, true);
+    EXPECT_TRUE(map.CheckMax());
+    EXPECT_TRUE(map.Get(12));
+    EXPECT_EQ(map.ToString(), "255,19,");
+    map.Set(12, false);
+    EXPECT_TRUE(map.CheckMax());
+    EXPECT_EQ(map.ToString(), "255,3,");
+    map.Set(12, true);  // a dropped map gets its bytes back for a bit it does not read as set
+    EXPECT_TRUE(map.Get(12));
+    EXPECT_TRUE(map.Get(9));
+}
+
 TEST(BitMapTest, FixDropsAnEmptyMap) {
     BitMap empty(Bytes{});
     empty.Fix();

@@ -66,8 +66,10 @@ TEST(CoreCachePoolTest, DropsTheLeastRecentlyUsedName) {
         auto pool = f.Make(c.types, c.elements);
         int next = 0;
         for (const std::string& step : c.steps) {
-            if (step[0] == 'r') pool.Release(step.substr(2), Ob(next++));
-            else pool.Get(step.substr(2), 0);
+            if (step[0] == 'r')
+                pool.Release(step.substr(2), Ob(next++));
+            else
+                pool.Get(step.substr(2), 0);
         }
         EXPECT_EQ(f.destroyed, c.destroyed);
     }

@@ -27,7 +27,10 @@ TEST(LRUCacheTest, EvictsTheLeastRecentlyUsedKey) {
     };
     const Case cases[] = {
         {"a read keeps A", 2, {"s:A", "s:B", "g:A", "s:C"}, {{"A", 0}, {"C", 3}}},
-        {"setting a present key evicts nothing and refreshes it", 2, {"s:A", "s:B", "s:A", "s:C"}, {{"A", 2}, {"C", 3}}},
+        {"setting a present key evicts nothing and refreshes it",
+         2,
+         {"s:A", "s:B", "s:A", "s:C"},
+         {{"A", 2}, {"C", 3}}},
         {"a missed read changes nothing", 2, {"s:A", "s:B", "g:Z", "s:C"}, {{"B", 1}, {"C", 3}}},
         {"capacity 1 keeps the last key", 1, {"s:A", "s:B", "s:C"}, {{"C", 2}}},
     };
@@ -37,8 +40,10 @@ TEST(LRUCacheTest, EvictsTheLeastRecentlyUsedKey) {
         int step = 0;
         for (const std::string& s : c.steps) {
             int value = -1;
-            if (s[0] == 's') cache.Set(s.substr(2), step);
-            else cache.TryGet(s.substr(2), value);
+            if (s[0] == 's')
+                cache.Set(s.substr(2), step);
+            else
+                cache.TryGet(s.substr(2), value);
             ++step;
         }
         EXPECT_EQ(Contents(cache), c.left);

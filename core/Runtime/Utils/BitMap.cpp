@@ -31,24 +31,25 @@ bool BitMap::Get(long long index) const {
 void BitMap::Set(long long index, bool value) {
     const std::size_t byte = CheckedByte(index);
     if (!Map) {
-        if (value || index >= MaxNum) return;
+        if (value == (index < MaxNum)) return;
         Map = GenAllTrueByMaxNum(static_cast<int>(MaxNum));
         Num = MaxNum;
     }
     const auto mask = static_cast<std::uint8_t>(1u << (index % 8));
     const bool wasSet = ((*Map)[byte] & mask) != 0;
     if (value == wasSet) return;
-    if (value) {
+    if (value)
         (*Map)[byte] |= mask;
-        ++Num;
-    } else {
+    else
         (*Map)[byte] &= static_cast<std::uint8_t>(~mask);
-        --Num;
-    }
+    // Bits of the last byte past MaxNum are kept but not counted: they do not make the map complete.
+    if (index < MaxNum) Num += value ? 1 : -1;
 }
 
 bool BitMap::CheckMax() {
     if (Num < MaxNum) return false;
+    // A dropped map reads the bits past MaxNum as clear, so one of them set keeps the bytes.
+    if (Map && Map->size() == ByteCount(MaxNum) && MaxNum % 8 != 0 && (Map->back() >> (MaxNum % 8)) != 0) return true;
     Map.reset();
     return true;
 }
@@ -56,7 +57,9 @@ bool BitMap::CheckMax() {
 void BitMap::Fix() {
     if (MaxNum > 0 || !Map) return;
     MaxNum = 8LL * static_cast<long long>(Map->size());
-    if (Num >= MaxNum) Map.reset();
+    Num = 0;
+    for (const std::uint8_t byte : *Map) Num += std::popcount(byte);
+    CheckMax();
 }
 
 std::string BitMap::ToString() const {

@@ -17,9 +17,10 @@ public:
     // Bit index: bit (index mod 8) of byte (index div 8). An index outside the bytes throws
     // std::out_of_range; a dropped map answers true for bits below MaxNum.
     bool Get(long long index) const;
-    // Sets or clears bit index. Clearing a bit of a dropped map brings its bytes back.
+    // Sets or clears bit index. Bits of the last byte past the bit count are kept but not counted.
+    // Changing a bit of a dropped map brings its bytes back.
     void Set(long long index, bool value);
-    // True when every bit is set, and then drops the bytes.
+    // True when every counted bit is set; then drops the bytes unless a bit past the count is set.
     bool CheckMax();
     // Fills an unset MaxNum with the bits of the map and drops it when every bit is set.
     void Fix();

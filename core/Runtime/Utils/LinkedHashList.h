@@ -155,8 +155,8 @@ private:
         if (const D* d = D::I()) {
             const auto found = m_Key2NodeDict.find(node->key);
             DExtensions::Assert(*d, found != m_Key2NodeDict.end() && found->second == node,
-                                Host::Format("[LinkedHashList] {0} 异常，m_Key2NodeDict 中获取 {1} 失败.", std::string_view(memberName),
-                                             KeyText(node->key)),
+                                Host::Format("[LinkedHashList] {0} 异常，m_Key2NodeDict 中获取 {1} 失败.",
+                                             std::string_view(memberName), KeyText(node->key)),
                                 memberName);
         }
         m_Key2NodeDict.erase(node->key);
