@@ -14,7 +14,7 @@ using Cache = Qor::LRUCache<std::string, int>;
 
 std::map<std::string, int> Contents(Cache& cache) {
     std::map<std::string, int> out;
-    cache.ForEach([&](const std::pair<const std::string, int&>& kv) { out.emplace(kv.first, kv.second); });
+    cache.ForEach([&](const std::string& key, const int& value) { out.emplace(key, value); });
     return out;
 }
 
@@ -74,23 +74,23 @@ TEST(LRUCacheTest, ForEachRunsUnderTheLockAndRefusesChangesToTheKeys) {
 
     // The action may read and overwrite from the same thread.
     int reads = 0;
-    cache.ForEach([&](const std::pair<const std::string, int&>& kv) {
+    cache.ForEach([&](const std::string& key, const int&) {
         int v = 0;
-        reads += cache.TryGet(kv.first, v) ? 1 : 0;
-        cache.Set(kv.first, v * 10);
+        reads += cache.TryGet(key, v) ? 1 : 0;
+        cache.Set(key, v * 10);
     });
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(Contents(cache), (std::map<std::string, int>{{"A", 10}, {"B", 20}}));
 
-    EXPECT_THROW(cache.ForEach([&](const auto&) { cache.Set("new", 0); }), std::logic_error);
-    EXPECT_THROW(cache.ForEach([&](const auto&) { cache.Clear(); }), std::logic_error);
+    EXPECT_THROW(cache.ForEach([&](const auto&, const auto&) { cache.Set("new", 0); }), std::logic_error);
+    EXPECT_THROW(cache.ForEach([&](const auto&, const auto&) { cache.Clear(); }), std::logic_error);
     EXPECT_TRUE(Contents(cache).empty());
 
     // Another thread waits until the walk is over.
     std::vector<std::string> order;
     std::thread other;
     cache.Set("A", 1);
-    cache.ForEach([&](const auto&) {
+    cache.ForEach([&](const auto&, const auto&) {
         other = std::thread([&] {
             cache.Set("late", 1);
             order.push_back("set");
@@ -114,15 +114,15 @@ TEST(LRUCacheTest, FourThreadsShareOneCache) {
                     EXPECT_EQ(v % 200, key);
                 }
                 cache.Set(key, key + 200 * t);
-                if (i % 1000 == 0) cache.ForEach([](const auto&) {});
+                if (i % 1000 == 0) cache.ForEach([](const int&, const int&) {});
             }
         });
     }
     for (auto& th : threads) th.join();
     int count = 0;
-    cache.ForEach([&](const std::pair<const int, int&>& kv) {
+    cache.ForEach([&](const int& key, const int& value) {
         ++count;
-        EXPECT_EQ(kv.second % 200, kv.first);
+        EXPECT_EQ(value % 200, key);
     });
     EXPECT_EQ(count, 64);
 }

@@ -63,15 +63,15 @@ public:
         ++m_Version;
     }
 
-    // Calls action with every (key, value), in the map's order, holding the lock; the recency
+    // Calls action(key, value) for every key, in the map's order, holding the lock; the recency
     // order is left as it is. Adding a key or clearing from inside the action throws
     // std::logic_error at the next step rather than walking a changed map.
-    void ForEach(const std::function<void(const std::pair<const TKey, TValue&>&)>& action) {
+    void ForEach(const std::function<void(const TKey&, const TValue&)>& action) {
         if (!action) throw std::invalid_argument("Value cannot be null. (Parameter 'action')");
         std::lock_guard lock(m_LockObj);
         const unsigned long long version = m_Version;
         for (auto it = m_CacheMap.begin(); it != m_CacheMap.end(); ++it) {
-            action(std::pair<const TKey, TValue&>(it->first, it->second.value));
+            action(it->first, it->second.value);
             if (m_Version != version)
                 throw std::logic_error("Collection was modified; enumeration operation may not execute.");
         }
