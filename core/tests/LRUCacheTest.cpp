@@ -55,15 +55,18 @@ TEST(LRUCacheTest, EvictsTheLeastRecentlyUsedKey) {
 }
 
 TEST(LRUCacheTest, CapacityBelowOneGivesTheDefault) {
-    for (const int capacity : {0, -5, Cache::DefaultCapacity}) {
-        SCOPED_TRACE(capacity);
-        Cache cache(capacity);
+    const auto heldOf255 = [](Cache& cache) {
         for (int i = 0; i <= 255; ++i) cache.Set(std::to_string(i), i);
         const auto left = Contents(cache);
-        EXPECT_EQ(left.size(), 255u);
-        EXPECT_FALSE(left.contains("0"));
+        return left.size() == 255u && !left.contains("0");
+    };
+    Cache byDefault;
+    EXPECT_TRUE(heldOf255(byDefault));
+    for (const int capacity : {0, -5}) {
+        SCOPED_TRACE(capacity);
+        Cache cache(capacity);
+        EXPECT_TRUE(heldOf255(cache));
     }
-    EXPECT_EQ(Cache::DefaultCapacity, 255);
 }
 
 TEST(LRUCacheTest, ForEachRunsUnderTheLockAndRefusesChangesToTheKeys) {
