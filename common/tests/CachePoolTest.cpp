@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "common/Runtime/Utils/CachePool.h"
+#include "common/tests/CachePoolRecorder.h"
 
 namespace {
 
-// Objects are numbered as they are made; the pool records what it destroys.
-struct Fixture {
-    int made = 0;
-    std::vector<int> destroyed;
-    Qor::Utility::CachePool<std::shared_ptr<int>, int> Make(
-        int types, int elements, std::function<bool(const std::shared_ptr<int>&)> check = nullptr) {
-        return {types, elements, [this](const int&) { return std::make_shared<int>(100 + made++); },
-                [this](std::shared_ptr<int>& ob) { destroyed.push_back(*ob); }, std::move(check)};
-    }
-};
-
-std::shared_ptr<int> Ob(int v) {
-    return std::make_shared<int>(v);
-}
+using Fixture = Testing::CachePoolRecorder<Qor::Utility::CachePool<std::shared_ptr<int>, int>>;
+using Testing::Ob;
 
 TEST(UtilityCachePoolTest, GetTakesTheNewestCachedObjectElseCreatesElseNone) {
     Fixture f;

@@ -7,24 +7,14 @@
 
 #include "common/Runtime/Utils/ListPool.h"
 #include "common/Runtime/Utils/Pool.h"
+#include "common/tests/CachePoolRecorder.h"
 #include "core/Runtime/Utils/CachePool.h"
 #include "core/Runtime/Utils/PooledListProxy.h"
 
 namespace {
 
-struct Fixture {
-    int made = 0;
-    std::vector<int> destroyed;
-    Qor::CachePool<std::shared_ptr<int>, int> Make(int types, int elements,
-                                                   std::function<bool(const std::shared_ptr<int>&)> check = nullptr) {
-        return {types, elements, [this](const int&) { return std::make_shared<int>(100 + made++); },
-                [this](std::shared_ptr<int>& ob) { destroyed.push_back(*ob); }, std::move(check)};
-    }
-};
-
-std::shared_ptr<int> Ob(int v) {
-    return std::make_shared<int>(v);
-}
+using Fixture = Testing::CachePoolRecorder<Qor::CachePool<std::shared_ptr<int>, int>>;
+using Testing::Ob;
 
 TEST(CoreCachePoolTest, TakesNewestFirstAndCreatesWhenEmpty) {
     Fixture f;

@@ -37,10 +37,8 @@ public:
         if (found == this->m_Pool.end()) {
             if (this->TypesFull()) RemoveType(m_TypeUseStack.back());
             this->Register(typeName, std::move(ob));
-        } else if (this->HasRoom(found->second)) {
-            found->second.push_back(std::move(ob));
         } else {
-            this->Destroy(ob);
+            this->Store(found->second, std::move(ob));
         }
     }
 

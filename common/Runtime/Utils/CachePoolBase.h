@@ -52,7 +52,15 @@ protected:
     T_OB Create(const T_CREATE_DATA& info) const { return m_CreateFunc ? m_CreateFunc(info) : T_OB{}; }
     bool Refused(const T_OB& ob) const { return m_CacheCheckFunc && !m_CacheCheckFunc(ob); }
     bool TypesFull() const { return static_cast<long long>(m_Pool.size()) >= m_TypeMaxCount; }
-    bool HasRoom(const Stack& stack) const { return static_cast<long long>(stack.size()) < m_ElementMaxCount; }
+    // Pushes ob when the stack has room, else destroys it; true when stored.
+    bool Store(Stack& stack, T_OB ob) {
+        if (static_cast<long long>(stack.size()) < m_ElementMaxCount) {
+            stack.push_back(std::move(ob));
+            return true;
+        }
+        Destroy(ob);
+        return false;
+    }
 
     // A new stack for the name, sized to the per-name limit, holding ob.
     void Register(const std::string& typeName, T_OB ob) {

@@ -37,11 +37,8 @@ public:
             if (this->TypesFull() && m_TypeUseStack.Count() > 0) RemoveType(m_TypeUseStack.PopLast());
             this->Register(typeName, std::move(ob));
             m_TypeUseStack.AddFirst(typeName);
-        } else if (this->HasRoom(found->second)) {
-            found->second.push_back(std::move(ob));
+        } else if (this->Store(found->second, std::move(ob))) {
             m_TypeUseStack.MoveToFirst(typeName);
-        } else {
-            this->Destroy(ob);
         }
     }
 
