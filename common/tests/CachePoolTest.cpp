@@ -44,13 +44,7 @@ TEST(UtilityCachePoolTest, DropsTheLeastRecentlyUsedName) {
         SCOPED_TRACE(c.name);
         Fixture f;
         auto pool = f.Make(c.types, 1);
-        int next = 0;
-        for (const std::string& step : c.steps) {
-            if (step[0] == 'r')
-                pool.Release(step.substr(2), Ob(next++));
-            else
-                pool.Get(step.substr(2), 0);
-        }
+        f.Run(pool, c.steps);
         EXPECT_EQ(f.destroyed, c.destroyed);
     }
 }

@@ -11,22 +11,12 @@
 namespace Qor::Utility {
 
 template <typename T_OB, typename T_CREATE_DATA>
-class CachePool : public CachePoolBase<T_OB, T_CREATE_DATA> {
+class CachePool final : public CachePoolBase<T_OB, T_CREATE_DATA> {
     using Base = CachePoolBase<T_OB, T_CREATE_DATA>;
 
 public:
     using Base::Base;
     ~CachePool() { Dispose(); }
-
-    // The object given back last under the name (the name becomes the most recently used), else a
-    // created one, else the default value; the caller owns what it gets.
-    T_OB Get(const std::string& typeName, const T_CREATE_DATA& info) {
-        auto* stack = this->CachedStack(typeName);
-        if (!stack) return this->Create(info);
-        T_OB ob = Base::Pop(*stack);
-        UpdateWeight(typeName);
-        return ob;
-    }
 
     // Caches ob under the name, or destroys it when the check refuses it or the name is full. The
     // name becomes the most recently used even when its stack is full.
@@ -50,6 +40,9 @@ public:
     void Dispose() { ClearAll(); }
 
 private:
+    // A take makes the name the most recently used.
+    void Taken(const std::string& typeName, bool /*emptied*/) override { UpdateWeight(typeName); }
+
     void UpdateWeight(const std::string& typeName) {
         std::erase(m_TypeUseStack, typeName);
         m_TypeUseStack.insert(m_TypeUseStack.begin(), typeName);

@@ -34,22 +34,24 @@ public:
     CachePoolBase(const CachePoolBase&) = delete;
     CachePoolBase& operator=(const CachePoolBase&) = delete;
 
+    // The object given back last under the name, else a created one, else the default value; the
+    // caller owns what it gets. Only a take from the cache touches the order of names.
+    T_OB Get(const std::string& typeName, const T_CREATE_DATA& info) {
+        const auto found = m_Pool.find(typeName);
+        if (found == m_Pool.end() || found->second.empty()) return m_CreateFunc ? m_CreateFunc(info) : T_OB{};
+        T_OB ob = std::move(found->second.back());
+        found->second.pop_back();
+        Taken(typeName, found->second.empty());
+        return ob;
+    }
+
 protected:
     using Stack = std::vector<T_OB>;
     ~CachePoolBase() = default;
 
-    // The name's stack when it holds an object, else null.
-    Stack* CachedStack(const std::string& typeName) {
-        const auto found = m_Pool.find(typeName);
-        return found == m_Pool.end() || found->second.empty() ? nullptr : &found->second;
-    }
-    static T_OB Pop(Stack& stack) {
-        T_OB ob = std::move(stack.back());
-        stack.pop_back();
-        return ob;
-    }
-    // What Get answers when nothing is cached: a created object, else the default value.
-    T_OB Create(const T_CREATE_DATA& info) const { return m_CreateFunc ? m_CreateFunc(info) : T_OB{}; }
+    // Called by Get after it has taken an object from the name's stack.
+    virtual void Taken(const std::string& typeName, bool emptied) = 0;
+
     bool Refused(const T_OB& ob) const { return m_CacheCheckFunc && !m_CacheCheckFunc(ob); }
     bool TypesFull() const { return static_cast<long long>(m_Pool.size()) >= m_TypeMaxCount; }
     // Pushes ob when the stack has room, else destroys it; true when stored.

@@ -11,22 +11,12 @@
 namespace Qor {
 
 template <typename T_OB, typename T_CREATE_DATA>
-class CachePool : public Utility::CachePoolBase<T_OB, T_CREATE_DATA> {
+class CachePool final : public Utility::CachePoolBase<T_OB, T_CREATE_DATA> {
     using Base = Utility::CachePoolBase<T_OB, T_CREATE_DATA>;
 
 public:
     using Base::Base;
     ~CachePool() { Dispose(); }
-
-    // The object given back last under the name, else a created one, else the default value; the
-    // caller owns what it gets.
-    T_OB Get(const std::string& typeName, const T_CREATE_DATA& info) {
-        auto* stack = this->CachedStack(typeName);
-        if (!stack) return this->Create(info);
-        T_OB ob = Base::Pop(*stack);
-        ReUse(typeName, stack->empty());
-        return ob;
-    }
 
     // Caches ob under the name (the name becomes the most recently used), or destroys it when the
     // check refuses it or the name is full.
@@ -53,7 +43,7 @@ private:
     // A name that still holds objects becomes the most recently used. An emptied name is
     // unregistered as well as unlisted, so the registered and listed names stay one set and the
     // limit of names keeps holding.
-    void ReUse(const std::string& typeName, bool emptied) {
+    void Taken(const std::string& typeName, bool emptied) override {
         if (!emptied) {
             m_TypeUseStack.MoveToFirst(typeName);
             return;
