@@ -15,7 +15,9 @@ class PathTable : public Qor::SerializabledSortedDictionary<int, std::string> {}
 const Host::TypeRegistration kPathTable =
     Qor::SerializabledSortedDictionary<int, std::string>::Register<PathTable>("QorTest.PathTable");
 
-std::vector<std::pair<int, std::string>> Entries(const PathTable& t) { return {t.begin(), t.end()}; }
+std::vector<std::pair<int, std::string>> Entries(const PathTable& t) {
+    return {t.begin(), t.end()};
+}
 
 TEST(SerializabledSortedDictionaryTest, StoresAscendingAndRebuildsToTheShorterList) {
     PathTable table;

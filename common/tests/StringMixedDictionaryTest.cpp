@@ -25,7 +25,8 @@ class Bag : public Host::Behaviour {
 public:
     StringMixedDictionary data;
 };
-const Host::TypeRegistration kBag = Host::RegisterType<Bag>("QorTest.Bag").Base<Host::Behaviour>().Field("data", &Bag::data);
+const Host::TypeRegistration kBag =
+    Host::RegisterType<Bag>("QorTest.Bag").Base<Host::Behaviour>().Field("data", &Bag::data);
 
 enum class Mode { A, B };
 
@@ -125,13 +126,13 @@ TEST_F(StringMixedDictionaryTest, SplitsByExactTypeAndRebuildsGroupedByList) {
     EXPECT_EQ(d.floatValues.Count(), 1);
     EXPECT_EQ(d.objectValues.Count(), 1);
     const int stored = d.intValues.Count() + d.floatValues.Count() + d.doubleValues.Count() + d.boolValues.Count() +
-                       d.stringValues.Count() + d.vec2Values.Count() + d.vec3Values.Count() +
-                       d.colorValues.Count() + d.objectValues.Count();
+                       d.stringValues.Count() + d.vec2Values.Count() + d.vec3Values.Count() + d.colorValues.Count() +
+                       d.objectValues.Count();
     EXPECT_EQ(stored, 9);
 
     d.OnAfterDeserialize();
-    EXPECT_EQ(KeysOf(d), (std::vector<std::string>{"hp", "speed", "gold", "name", "alive", "size", "home", "tint",
-                                                   "target"}));
+    EXPECT_EQ(KeysOf(d),
+              (std::vector<std::string>{"hp", "speed", "gold", "name", "alive", "size", "home", "tint", "target"}));
     EXPECT_EQ(d.At("gold").GetValue<double>(), 2.25);
     EXPECT_FALSE(d.At("gold").Holds<float>());
     EXPECT_EQ(d.At("target").GetValue<Host::Ref<Host::Object>>().Get(), go);

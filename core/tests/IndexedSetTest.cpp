@@ -15,7 +15,9 @@ Set Of(const std::vector<std::string>& items) {
     return s;
 }
 
-std::vector<std::string> Items(const Set& s) { return {s.begin(), s.end()}; }
+std::vector<std::string> Items(const Set& s) {
+    return {s.begin(), s.end()};
+}
 
 // Every item sits where the map says.
 void ExpectMapped(const Set& s) {

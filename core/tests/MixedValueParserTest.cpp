@@ -93,9 +93,8 @@ TEST_F(MixedValueParserTest, UnknownTypeKeyIsReportedAndRegistryIsOpen) {
     EXPECT_EQ(types.front(), "bool");
     EXPECT_EQ(types.back(), "track_dir");
 
-    MixedValueParser::StringParserMap().Add("twice", [](const std::string& v) -> std::optional<MixedValue> {
-        return MixedValue::New(v + v);
-    });
+    MixedValueParser::StringParserMap().Add(
+        "twice", [](const std::string& v) -> std::optional<MixedValue> { return MixedValue::New(v + v); });
     EXPECT_EQ(MixedValueParser::FromString("ab", "twice")->GetValue<std::string>(), "abab");
     EXPECT_EQ(MixedValueParser::GetRegisteredTypes().back(), "twice");
     MixedValueParser::StringParserMap().Remove("twice");

@@ -14,7 +14,8 @@ namespace Qor {
 template <typename T>
 concept SelfComparable = requires(const T& a, const T& b) {
     { a.CompareTo(b) } -> std::convertible_to<int>;
-} || std::three_way_comparable<T>;
+}
+|| std::three_way_comparable<T>;
 
 template <SelfComparable T>
 class PriorityQueue {
