@@ -23,6 +23,7 @@ TEST_F(FrameUpdateRegistryTest, HostLoopRunsUpdateBeforeLateUpdateWithTheFrameDe
 
 TEST_F(FrameUpdateRegistryTest, RemovalIsDeferredAndAReAddedListenerIsRevivedInPlace) {
     auto& list = FrameUpdateRegistry::UpdateController();
+    const int base = list.UpperBound();  // the timer manager's step
     std::vector<std::string> calls;
     int keyA = 0, keyB = 0, keyC = 0;
     FrameUpdateRegistry::RegisterUpdate(&keyA, [&](float) { calls.push_back("A"); });
@@ -34,27 +35,28 @@ TEST_F(FrameUpdateRegistryTest, RemovalIsDeferredAndAReAddedListenerIsRevivedInP
     });
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
-    EXPECT_EQ(list.UpperBound(), 3);  // A is marked, not yet compacted
+    EXPECT_EQ(list.UpperBound(), base + 3);  // A is marked, not yet compacted
 
     calls.clear();
     FrameUpdateRegistry::UnregisterUpdate(&keyB);
     Step();
     // Compacted before the run: C took A's slot and runs from the top.
     EXPECT_EQ(calls, (std::vector<std::string>{"C"}));
-    EXPECT_EQ(list.UpperBound(), 1);
+    EXPECT_EQ(list.UpperBound(), base + 1);
 
     calls.clear();
     FrameUpdateRegistry::UnregisterUpdate(&keyC);
     FrameUpdateRegistry::RegisterUpdate(&keyC, [&](float) { calls.push_back("C2"); });
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"C2"}));
-    EXPECT_EQ(list.UpperBound(), 1);
+    EXPECT_EQ(list.UpperBound(), base + 1);
 }
 
 TEST_F(FrameUpdateRegistryTest, ALiveListenerKeepsItsFirstCallbackAndNullsAreRefused) {
     auto& list = FrameUpdateRegistry::UpdateController();
+    const int slot = list.UpperBound();
     int calls = 0;
-    EXPECT_EQ(list.AddAction("A", [&](float) { ++calls; }), 0);
+    EXPECT_EQ(list.AddAction("A", [&](float) { ++calls; }), slot);
     EXPECT_EQ(list.AddAction(std::string("A"), [&](float) { calls += 100; }), -1);  // equal texts: one listener
     EXPECT_EQ(list.AddAction(nullptr, [](float) {}), -1);
     EXPECT_EQ(list.AddAction("B", nullptr), -1);
@@ -78,6 +80,7 @@ TEST_F(FrameUpdateRegistryTest, The257thListenerGrowsTheArrayTo512) {
 
 TEST_F(FrameUpdateRegistryTest, ACallbackThatGrowsItsListWhileRunningIsSafe) {
     std::vector<int> keys(600);
+    const int base = FrameUpdateRegistry::UpdateController().UpperBound();
     int calls = 0;
     FrameUpdateRegistry::RegisterUpdate("grower", [&](float) {
         ++calls;
@@ -85,7 +88,7 @@ TEST_F(FrameUpdateRegistryTest, ACallbackThatGrowsItsListWhileRunningIsSafe) {
     });
     Step(2);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(FrameUpdateRegistry::UpdateController().UpperBound(), 601);
+    EXPECT_EQ(FrameUpdateRegistry::UpdateController().UpperBound(), base + 601);
 }
 
 TEST_F(FrameUpdateRegistryTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {

@@ -66,8 +66,10 @@ TEST_F(TimerManagerTest, AStoppedTickStaysButWaitsForStartOrRestart) {
     Step(6, 0.5f);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(TimerManager::Count(), 1);
-    timer->Start();
+    timer->Start();  // counts from zero again: Stop cleared them
     Step(2, 0.5f);
+    EXPECT_EQ(fired, 1);
+    Step(1, 0.5f);
     EXPECT_EQ(fired, 2);
 }
 
