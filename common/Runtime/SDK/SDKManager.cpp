@@ -81,7 +81,10 @@ void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
     if (!s.m_Instances) return;
     auto& list = *s.m_Instances;
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
-    for (const auto& sdk : list) {
+    // By index, and holding the adapter: one that registers or unregisters another from its Init
+    // must not break the walk.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::shared_ptr<SDKBase> sdk = list[i];
         D::Log("[SDKManager] Initialize SDK: " + sdk->TypeSimpleName());
         sdk->Init(s.m_Context);
     }
@@ -90,8 +93,8 @@ void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
 void SDKManager::Update() {
     State& s = S();
     if (s.m_Instances)
-        for (const auto& sdk : *s.m_Instances)
-            if (sdk) sdk->Update();
+        for (std::size_t i = 0; i < s.m_Instances->size(); ++i)
+            if (const std::shared_ptr<SDKBase> sdk = (*s.m_Instances)[i]) sdk->Update();
     std::lock_guard lock(s.m_SDKActionLock);
     while (!s.m_SDKActionQueue.empty()) {
         SDKAction action = std::move(s.m_SDKActionQueue.front());

@@ -4,6 +4,7 @@
 // everything else: the main thread, with no change to the adapter list while it is walked.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,9 +51,12 @@ public:
     template <typename T>
     static void Trigger(const std::function<void(T&)>& onEvent) {
         if (!onEvent) return;
+        // By index: an adapter that registers another from its event must not break the walk.
         if (const auto* list = Instances())
-            for (const auto& sdk : *list)
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::shared_ptr<SDKBase> sdk = (*list)[i];
                 if (auto* t = dynamic_cast<T*>(sdk.get())) onEvent(*t);
+            }
     }
 
     static const std::shared_ptr<ISDKContext>& Context();

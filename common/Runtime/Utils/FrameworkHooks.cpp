@@ -14,6 +14,7 @@ namespace Qor {
 
 namespace {
 bool g_declared = false;
+bool g_hadEngine = false;
 Host::Engine* g_wired = nullptr;
 
 // Everything the framework keeps per engine goes with it, so that the next engine starts clean.
@@ -29,7 +30,9 @@ void TearDown() {
 void Wire() {
     Host::Engine* engine = Host::Engine::Current();
     if (!engine || g_wired == engine) return;
-    TearDown();
+    // What the previous engine's objects left while they were destroyed goes too.
+    if (g_hadEngine) TearDown();
+    g_hadEngine = true;
     g_wired = engine;
 
     ThreadMgr::Init();

@@ -40,8 +40,9 @@ State& S() {
     return state;
 }
 
-void Retire(ThreadPtr thread) {
-    thread->RequestStop();
+// Forgets a thread but keeps it to join; a closed one is also asked to stop.
+void Retire(ThreadPtr thread, bool requestStop) {
+    if (requestStop) thread->RequestStop();
     S().closing.push_back(std::move(thread));
 }
 
@@ -55,7 +56,7 @@ void ThreadMgr::Init() {
     State& s = S();
     s.m_MainThreadID = Host::Threads::CurrentId();
     if (s.registry)
-        for (auto& t : s.registry->m_Threads) Retire(std::move(t));
+        for (auto& t : s.registry->m_Threads) Retire(std::move(t), false);
     s.registry.emplace();
     std::lock_guard lock(s.m_MainFuncLock);
     s.m_MainFuncList.emplace();
@@ -68,13 +69,14 @@ void ThreadMgr::DeInit() {
         s.m_MainFuncList.reset();
     }
     if (s.registry)
-        for (auto& t : s.registry->m_Threads) Retire(std::move(t));
+        for (auto& t : s.registry->m_Threads) Retire(std::move(t), false);
     s.registry.reset();
 }
 
 void ThreadMgr::Shutdown() {
     DeInit();
     auto& closing = S().closing;
+    for (auto& t : closing) t->RequestStop();
     for (auto& t : closing) t->Join();
     closing.clear();
 }
@@ -112,7 +114,7 @@ void ThreadMgr::CloseThread(int threadId) {
     auto& list = s.registry->m_Threads;
     for (auto t = list.begin(); t != list.end(); ++t) {
         if (t->get() != it->second) continue;
-        Retire(std::move(*t));
+        Retire(std::move(*t), true);
         list.erase(t);
         break;
     }
@@ -122,7 +124,7 @@ void ThreadMgr::CloseThread(int threadId) {
 void ThreadMgr::CloseThreadAll() {
     State& s = S();
     if (!s.registry) return;
-    for (auto& t : s.registry->m_Threads) Retire(std::move(t));
+    for (auto& t : s.registry->m_Threads) Retire(std::move(t), true);
     s.registry->m_Threads.clear();
     s.registry->m_ThreadMap.clear();
 }

@@ -15,10 +15,10 @@ public:
 
     // Records the calling thread as the main thread and makes a new, empty registry and queue.
     static void Init();
-    // Empties and drops the queue and the registry. Threads still running are asked to stop and
-    // are joined when they end (at the latest by Shutdown).
+    // Empties and drops the queue and the registry; threads still running go on (Shutdown joins them).
     static void DeInit();
-    // DeInit, then waits for every thread it started; the host does this when an engine ends.
+    // DeInit, then asks every thread it started to stop and waits for them; the host does this
+    // when an engine ends.
     static void Shutdown();
 
     static bool IsMainThread();
