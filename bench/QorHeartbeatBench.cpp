@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <mutex>
 #include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
@@ -22,8 +22,7 @@ void BM_FrameUpdateRegistry(benchmark::State& state) {
     Qor::FrameUpdateRegistry::Reset();
     std::vector<int> keys(kListeners + churn);
     long long sum = 0;
-    for (int i = 0; i < kListeners; ++i)
-        Qor::FrameUpdateRegistry::RegisterUpdate(&keys[i], [&sum](float) { ++sum; });
+    for (int i = 0; i < kListeners; ++i) Qor::FrameUpdateRegistry::RegisterUpdate(&keys[i], [&sum](float) { ++sum; });
     int next = 0;
     for (auto _ : state) {
         // Churn: some listeners leave and others join, as objects come and go during play.

@@ -73,9 +73,9 @@ TEST_F(FrameUpdateRegistryTest, The257thListenerGrowsTheArrayTo512) {
     EXPECT_EQ(logs().Count("expand queue size"), 0);
     list.AddAction(&keys[256], [](float) {});
     EXPECT_EQ(list.Capacity(), 512);
-    EXPECT_EQ(logs().Count("LoopActionController.CheckForOverflowAndExpand: expand queue size to 512",
-                           Host::LogType::Log),
-              1);
+    EXPECT_EQ(
+        logs().Count("LoopActionController.CheckForOverflowAndExpand: expand queue size to 512", Host::LogType::Log),
+        1);
 }
 
 TEST_F(FrameUpdateRegistryTest, ACallbackThatGrowsItsListWhileRunningIsSafe) {

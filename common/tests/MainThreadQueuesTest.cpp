@@ -30,9 +30,7 @@ const Queue kQueues[] = {
     {"ThreadMgr", [](std::function<void()> f) { ThreadMgr::RunInMainThread(std::move(f)); },
      [] { ThreadMgr::FixedUpdate(); }},
     {"SDKManager",
-     [](std::function<void()> f) {
-         SDKManager::RunOnMainThread(Qor::SDKAction([f](const Host::Any&) { f(); }, {}));
-     },
+     [](std::function<void()> f) { SDKManager::RunOnMainThread(Qor::SDKAction([f](const Host::Any&) { f(); }, {})); },
      [] { SDKManager::Update(); }},
 };
 
@@ -100,9 +98,10 @@ TEST_F(MainThreadQueuesTest, AdapterActionsRunAfterTheAdaptersUpdates) {
     SDKManager::Init(nullptr);
     Step();
     log.clear();
-    std::thread worker([&] { Qor::SDKBase::RunOnMainThread(Qor::SDKAction([&](const Host::Any& v) {
-                                 log.push_back("action " + std::to_string(std::any_cast<int>(v)));
-                             }, 7)); });
+    std::thread worker([&] {
+        Qor::SDKBase::RunOnMainThread(Qor::SDKAction(
+            [&](const Host::Any& v) { log.push_back("action " + std::to_string(std::any_cast<int>(v))); }, 7));
+    });
     worker.join();
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"adapter update", "action 7"}));
@@ -144,8 +143,9 @@ TEST_F(MainThreadQueuesTest, WorkersAreNamedByIdAndForgottenOnceFinished) {
     EXPECT_FALSE(ThreadMgr::HasThread(b));
     Frame();
     std::sort(seen.begin(), seen.end());
-    const std::vector<std::pair<int, std::string>> expected{{std::min(a, b), "ThreadMgr_" + std::to_string(std::min(a, b))},
-                                                            {std::max(a, b), "ThreadMgr_" + std::to_string(std::max(a, b))}};
+    const std::vector<std::pair<int, std::string>> expected{
+        {std::min(a, b), "ThreadMgr_" + std::to_string(std::min(a, b))},
+        {std::max(a, b), "ThreadMgr_" + std::to_string(std::max(a, b))}};
     EXPECT_EQ(seen, expected);
     ThreadMgr::CloseThread(a);  // already forgotten: nothing happens
 }

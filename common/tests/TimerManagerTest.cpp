@@ -98,7 +98,8 @@ TEST_F(TimerManagerTest, AFailingCallbackIsLoggedWithItsOwnerAndEndsOnlyItsTimer
     Step(1, 0.5f);
     Step(3, 0.5f);
     EXPECT_EQ(other, 3);
-    const std::string owner = "owner: " + Host::TypeNameOf<Loader>() + ".Fail\nexception: std::runtime_error: load timed out";
+    const std::string owner =
+        "owner: " + Host::TypeNameOf<Loader>() + ".Fail\nexception: std::runtime_error: load timed out";
     EXPECT_EQ(logs().Count("Exception in timer callback: \n" + owner, Host::LogType::Error), 1);
     EXPECT_EQ(logs().Count("Exception in timer callback: \nowner: null.null\nexception: std::logic_error: plain"), 1);
     EXPECT_EQ(TimerManager::Count(), 1);

@@ -13,11 +13,8 @@ TEST(WaitForSecondsCacheTest, TimesShareAWaitPerHundredthOfASecond) {
         bool same;
     };
     const Case cases[] = {
-        {0.5f, 0.505f, true},
-        {0.5f, 0.51f, false},
-        {0.009f, -0.009f, true},  // both truncate to key 0
-        {0.0f, 0.001f, true},
-        {2.0f, 2.009f, true},
+        {0.5f, 0.505f, true}, {0.5f, 0.51f, false}, {0.009f, -0.009f, true},  // both truncate to key 0
+        {0.0f, 0.001f, true}, {2.0f, 2.009f, true},
     };
     for (const Case& c : cases) {
         auto a = WaitForSecondsCache::Wait(c.first);

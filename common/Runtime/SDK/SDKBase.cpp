@@ -7,7 +7,9 @@
 
 namespace Qor {
 
-std::string SDKBase::Name() const { return TypeSimpleName(); }
+std::string SDKBase::Name() const {
+    return TypeSimpleName();
+}
 
 std::string SDKBase::TypeSimpleName() const {
     const std::string full = Host::TypeNameOf(typeid(*this));
@@ -15,6 +17,8 @@ std::string SDKBase::TypeSimpleName() const {
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-void SDKBase::RunOnMainThread(SDKAction action) { SDKManager::RunOnMainThread(std::move(action)); }
+void SDKBase::RunOnMainThread(SDKAction action) {
+    SDKManager::RunOnMainThread(std::move(action));
+}
 
 }  // namespace Qor

@@ -4,8 +4,14 @@
 
 namespace Qor {
 
-void SDKBehaviour::Update() { SDKManager::Update(); }
-void SDKBehaviour::OnApplicationFocus(bool focused) { SDKManager::OnApplicationFocus(focused); }
-void SDKBehaviour::OnApplicationPause(bool paused) { SDKManager::OnApplicationPause(paused); }
+void SDKBehaviour::Update() {
+    SDKManager::Update();
+}
+void SDKBehaviour::OnApplicationFocus(bool focused) {
+    SDKManager::OnApplicationFocus(focused);
+}
+void SDKBehaviour::OnApplicationPause(bool paused) {
+    SDKManager::OnApplicationPause(paused);
+}
 
 }  // namespace Qor

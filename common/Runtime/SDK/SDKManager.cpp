@@ -62,7 +62,9 @@ bool SDKManager::Unregister(const SDKBase* baseSDK) {
     return true;
 }
 
-const std::shared_ptr<ISDKContext>& SDKManager::Context() { return S().m_Context; }
+const std::shared_ptr<ISDKContext>& SDKManager::Context() {
+    return S().m_Context;
+}
 
 void SDKManager::SetContext(std::shared_ptr<ISDKContext> value) {
     State& s = S();
@@ -71,8 +73,12 @@ void SDKManager::SetContext(std::shared_ptr<ISDKContext> value) {
     Trigger<ISDKContextChanged>([&](ISDKContextChanged& e) { e.OnContextChanged(s.m_Context); });
 }
 
-Host::GameObject* SDKManager::Root() { return S().root.Get(); }
-void SDKManager::SetRoot(Host::GameObject* root) { S().root = root; }
+Host::GameObject* SDKManager::Root() {
+    return S().root.Get();
+}
+void SDKManager::SetRoot(Host::GameObject* root) {
+    S().root = root;
+}
 
 void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
     State& s = S();

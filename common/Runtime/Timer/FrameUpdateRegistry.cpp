@@ -18,13 +18,17 @@ std::unique_ptr<State>& Slot() {
     static std::unique_ptr<State> state = std::make_unique<State>();
     return state;
 }
-State& S() { return *Slot(); }
+State& S() {
+    return *Slot();
+}
 }  // namespace
 
 void FrameUpdateRegistry::RegisterUpdate(const LoopListener& listener, DeltaTimeAction handler) {
     S().m_UpdateController.AddAction(listener, std::move(handler));
 }
-void FrameUpdateRegistry::UnregisterUpdate(const LoopListener& listener) { S().m_UpdateController.RemoveAction(listener); }
+void FrameUpdateRegistry::UnregisterUpdate(const LoopListener& listener) {
+    S().m_UpdateController.RemoveAction(listener);
+}
 
 void FrameUpdateRegistry::RegisterLateUpdate(const LoopListener& listener, DeltaTimeAction handler) {
     S().m_LateUpdateController.AddAction(listener, std::move(handler));
@@ -80,11 +84,21 @@ void FrameUpdateRegistry::UpdateLabel(float deltaTime) {
     s.m_LabelUpdateController.Perform();
 }
 
-void FrameUpdateRegistry::Reset() { Slot() = std::make_unique<State>(); }
+void FrameUpdateRegistry::Reset() {
+    Slot() = std::make_unique<State>();
+}
 
-DeltaTimeUpdateController& FrameUpdateRegistry::UpdateController() { return S().m_UpdateController; }
-DeltaTimeUpdateController& FrameUpdateRegistry::LateUpdateController() { return S().m_LateUpdateController; }
-IntervalUpdateController& FrameUpdateRegistry::PerSecondUpdateController() { return S().m_PerSecondUpdateController; }
-LabelUpdateController& FrameUpdateRegistry::LabelController() { return S().m_LabelUpdateController; }
+DeltaTimeUpdateController& FrameUpdateRegistry::UpdateController() {
+    return S().m_UpdateController;
+}
+DeltaTimeUpdateController& FrameUpdateRegistry::LateUpdateController() {
+    return S().m_LateUpdateController;
+}
+IntervalUpdateController& FrameUpdateRegistry::PerSecondUpdateController() {
+    return S().m_PerSecondUpdateController;
+}
+LabelUpdateController& FrameUpdateRegistry::LabelController() {
+    return S().m_LabelUpdateController;
+}
 
 }  // namespace Qor

@@ -25,7 +25,8 @@ void IntervalUpdateController::Perform() {
     if (IntervalTime <= 0.0f || n == 0) return;
     if (m_SplitPerformIndex >= n) m_SplitPerformIndex = 0;
     m_PerformDeltaTime = std::min(m_PerformDeltaTime + DeltaTime, IntervalTime);
-    const int due = static_cast<int>(std::floor(std::max(m_PerformDeltaTime / IntervalTime, 0.0f) * static_cast<float>(n)));
+    const int due =
+        static_cast<int>(std::floor(std::max(m_PerformDeltaTime / IntervalTime, 0.0f) * static_cast<float>(n)));
     if (due < 1) return;
     m_PerformDeltaTime -= IntervalTime * static_cast<float>(due) / static_cast<float>(n);
 

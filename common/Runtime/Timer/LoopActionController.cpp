@@ -16,6 +16,8 @@ void LogLoopCallbackError(std::exception_ptr error) {
     D::Error("{0}{1}{2}", message, "\r\n", Host::CaptureStackTrace(2));
 }
 
-void LogLoopExpand(int length) { D::Log("LoopActionController.CheckForOverflowAndExpand: expand queue size to {0}", length); }
+void LogLoopExpand(int length) {
+    D::Log("LoopActionController.CheckForOverflowAndExpand: expand queue size to {0}", length);
+}
 
 }  // namespace Qor::Detail

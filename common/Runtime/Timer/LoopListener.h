@@ -18,7 +18,7 @@ public:
     LoopListener() = default;
     LoopListener(std::nullptr_t) {}  // NOLINT: implicit, like a null reference
     LoopListener(const char* key) : isNull_(key == nullptr), key_(key ? key : "") {}  // NOLINT
-    LoopListener(std::string key) : isNull_(false), key_(std::move(key)) {}               // NOLINT
+    LoopListener(std::string key) : isNull_(false), key_(std::move(key)) {}           // NOLINT
     // An object, compared by address; a null pointer is no listener.
     template <typename T>
     requires(!std::is_same_v<std::remove_cv_t<T>, char>) LoopListener(const T* object)  // NOLINT
@@ -31,9 +31,7 @@ public:
     friend bool operator==(const LoopListener& a, const LoopListener& b) {
         return a.isNull_ == b.isNull_ && a.object_ == b.object_ && a.key_ == b.key_;
     }
-    std::size_t Hash() const {
-        return object_ ? std::hash<const void*>()(object_) : std::hash<std::string>()(key_);
-    }
+    std::size_t Hash() const { return object_ ? std::hash<const void*>()(object_) : std::hash<std::string>()(key_); }
 
 private:
     bool isNull_ = true;

@@ -59,7 +59,8 @@ bool Fire(TimerManager::Timer& t) {
     } catch (...) {
         const std::string owner = (t.Callback.owner.empty() ? std::string("null") : t.Callback.owner) + "." +
                                   (t.Callback.method.empty() ? std::string("null") : t.Callback.method);
-        D::Error("Exception in timer callback: \nowner: {0}\nexception: {1}", owner, ErrorText(std::current_exception()));
+        D::Error("Exception in timer callback: \nowner: {0}\nexception: {1}", owner,
+                 ErrorText(std::current_exception()));
         t.Destroy();
         return true;
     }
@@ -77,7 +78,9 @@ void TimerManager::Timer::Restart() {
     Active = true;
 }
 
-void TimerManager::Timer::Start() { Active = true; }
+void TimerManager::Timer::Start() {
+    Active = true;
+}
 
 void TimerManager::Timer::Destroy() {
     Stop();
@@ -114,7 +117,9 @@ void TimerManager::DeInit() {
     S().m_Initialized = false;
 }
 
-bool TimerManager::IsInitialized() { return S().m_Initialized; }
+bool TimerManager::IsInitialized() {
+    return S().m_Initialized;
+}
 
 void TimerManager::Clear() {
     State& s = S();
@@ -187,6 +192,8 @@ void TimerManager::LateUpdate(float /*deltaTime*/) {
     s.m_TimersToRemove.clear();
 }
 
-int TimerManager::Count() { return static_cast<int>(S().m_Timers.size()); }
+int TimerManager::Count() {
+    return static_cast<int>(S().m_Timers.size());
+}
 
 }  // namespace Qor

@@ -115,9 +115,13 @@ void CoroutineMgr::ResumeCoroutine(const std::string& name) {
     if (CoroutineProxy* p = Find(name)) p->IsRunning = true;
 }
 
-bool CoroutineMgr::HasCoroutine(const std::string& name) { return S().m_Coroutines.count(name) > 0; }
+bool CoroutineMgr::HasCoroutine(const std::string& name) {
+    return S().m_Coroutines.count(name) > 0;
+}
 
-int CoroutineMgr::Count() { return static_cast<int>(S().m_Coroutines.size()); }
+int CoroutineMgr::Count() {
+    return static_cast<int>(S().m_Coroutines.size());
+}
 
 std::string CoroutineMgr::GetUniqueName(const std::string& prefix) {
     return prefix + "_" + std::to_string(S().m_IDCounter++) + "_" + std::to_string(Host::DateTime::Now().Ticks());
@@ -133,7 +137,9 @@ void CoroutineMgr::CallEndOfFrame(std::function<void()> action) {
     host->Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
 }
 
-CoroutineMgr* CoroutineMgr::Instance() { return S().m_Instance.Get(); }
+CoroutineMgr* CoroutineMgr::Instance() {
+    return S().m_Instance.Get();
+}
 
 CoroutineMgr* CoroutineMgr::CreateHost() {
     if (CoroutineMgr* live = S().m_Instance.Get()) return live;

@@ -56,6 +56,8 @@ void FrameworkHooks::Install() {
     Wire();
 }
 
-bool FrameworkHooks::IsInstalled() { return g_wired != nullptr && g_wired == Host::Engine::Current(); }
+bool FrameworkHooks::IsInstalled() {
+    return g_wired != nullptr && g_wired == Host::Engine::Current();
+}
 
 }  // namespace Qor

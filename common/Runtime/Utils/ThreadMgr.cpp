@@ -81,7 +81,9 @@ void ThreadMgr::Shutdown() {
     closing.clear();
 }
 
-bool ThreadMgr::IsMainThread() { return Host::Threads::CurrentId() == S().m_MainThreadID.load(); }
+bool ThreadMgr::IsMainThread() {
+    return Host::Threads::CurrentId() == S().m_MainThreadID.load();
+}
 
 int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
     State& s = S();

@@ -49,4 +49,6 @@ std::shared_ptr<const Host::WaitForSeconds> WaitForSecondsCache::Wait(float seco
     return wait;
 }
 
-int WaitForSecondsCache::Count() { return static_cast<int>(C().cache.size()); }
+int WaitForSecondsCache::Count() {
+    return static_cast<int>(C().cache.size());
+}
