@@ -11,6 +11,7 @@
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 #include "common/Runtime/Timer/TimerManager.h"
 #include "common/Runtime/Utils/ThreadMgr.h"
+#include "host/base/Log.h"
 #include "host/base/Threads.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kListeners = 10000;
 
 void BM_FrameUpdateRegistry(benchmark::State& state) {
     const int churn = static_cast<int>(state.range(0));
+    Host::Log::SetConsoleEnabled(false);  // the array's growth lines
     Qor::FrameUpdateRegistry::Reset();
     std::vector<int> keys(kListeners + churn);
     long long sum = 0;
