@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/brask/Options.h"
+#include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/base/Log.h"
 #include "host/loop/Engine.h"
 #include "host/scene/SceneManager.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     }
     eo.headless = options->headless;
 
+    // The framework's per-frame registries, timers and main-thread queues ride on every engine.
+    Qor::FrameworkHooks::Install();
     Host::Engine engine(eo);
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);

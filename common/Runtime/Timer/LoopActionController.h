@@ -1,0 +1,167 @@
+// Qor::LoopActionController: one list of per-frame callbacks keyed by listener, kept as a compact
+// array of nodes. Removal only marks a node; the array is compacted before the next run, so
+// callbacks may add and remove entries of the list that is running them. Main thread; no lock.
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Timer/LoopListener.h"
+#include "host/base/Log.h"
+
+namespace Qor {
+
+// One slot of a list. The callback is shared so that a call in progress keeps its callable alive
+// while the callback replaces or removes its own entry, or makes the array grow.
+template <typename TCallback>
+struct LoopNode {
+    std::shared_ptr<const TCallback> Action;
+    bool IsUsing = false;
+    LoopListener Listener;
+
+    void SetValue(LoopListener newListener, TCallback newAction, bool isUsing = true) {
+        Listener = std::move(newListener);
+        Action = std::make_shared<const TCallback>(std::move(newAction));
+        IsUsing = isUsing;
+    }
+};
+
+namespace Detail {
+// Logs a callback's error as message, line break and stack trace.
+void LogLoopCallbackError(std::exception_ptr error);
+void LogLoopExpand(int length);
+}  // namespace Detail
+
+template <typename TCallback, typename TNode = LoopNode<TCallback>>
+class LoopActionController {
+public:
+    static constexpr int QueueInitLength = 256;
+    static constexpr int MaxQueueLength = 0x7FEFFFFF;
+
+    LoopActionController() : m_Queue(QueueInitLength) {}
+    virtual ~LoopActionController() = default;
+    LoopActionController(const LoopActionController&) = delete;
+    LoopActionController& operator=(const LoopActionController&) = delete;
+
+    // Calls the callback of the live node in `slot`.
+    virtual void InvokeAction(int slot) = 0;
+
+    // Moves the node of `lastNodeIndex` into the freed `nodeIndex` and clears the last slot.
+    virtual void RemoveNode(int nodeIndex, int lastNodeIndex) {
+        m_ListenerToIndex.erase(m_Queue[nodeIndex].Listener);
+        if (nodeIndex != lastNodeIndex) {
+            m_Queue[nodeIndex] = std::move(m_Queue[lastNodeIndex]);
+            m_ListenerToIndex[m_Queue[nodeIndex].Listener] = nodeIndex;
+        }
+        m_Queue[lastNodeIndex] = TNode{};
+    }
+
+    // The node's slot, or -1 when refused (no listener, no callback, or the listener is live).
+    virtual int AddAction(const LoopListener& listener, TCallback action) {
+        if (listener.IsNull()) {
+            D::Warning("Fail to add an action to queue. Listener is null");
+            return -1;
+        }
+        if (!action) {
+            D::Warning("Fail to add an action to queue. Action is null");
+            return -1;
+        }
+        if (auto it = m_ListenerToIndex.find(listener); it != m_ListenerToIndex.end()) {
+            TNode& node = m_Queue[it->second];
+            if (node.IsUsing) return -1;
+            node.SetValue(listener, std::move(action));
+            return it->second;
+        }
+        if (m_UpperBound == static_cast<int>(m_Queue.size())) Expand(m_UpperBound + 1);
+        m_Queue[m_UpperBound].SetValue(listener, std::move(action));
+        m_ListenerToIndex[listener] = m_UpperBound;
+        return m_UpperBound++;
+    }
+
+    // Compacts when needed, then calls every live node from the highest slot down.
+    virtual void Perform() {
+        if (m_NeedResync) Resync();
+        for (int slot = m_UpperBound - 1; slot >= 0; --slot) DoPerform(slot);
+    }
+
+    // Marks the listener's node removed; it stays in its slot until the next compaction.
+    void RemoveAction(const LoopListener& listener) {
+        if (listener.IsNull()) {
+            D::Warning("Fail to remove an action from queue. Listener is null");
+            return;
+        }
+        auto it = m_ListenerToIndex.find(listener);
+        if (it == m_ListenerToIndex.end()) return;
+        if (it->second >= 0 && it->second < m_UpperBound) {
+            m_Queue[it->second].IsUsing = false;
+            m_NeedResync = true;
+        } else {
+            D::Warning("Node index should between zero and m_UpperBound!!! Listener is {0}", listener.ToString());
+        }
+    }
+
+    // Grows the array when it has fewer than `min` slots; true when it grew.
+    bool EnsureCapacity(int min) {
+        if (static_cast<int>(m_Queue.size()) >= min) return false;
+        Expand(min);
+        return true;
+    }
+
+    // Halves the array when it is large and mostly empty.
+    void TrimExcess() {
+        const int length = static_cast<int>(m_Queue.size());
+        if (length > 512 && m_UpperBound < length / 4) m_Queue.resize(length / 2);
+    }
+
+    void Resync() {
+        for (int slot = m_UpperBound - 1; slot >= 0; --slot) {
+            if (m_Queue[slot].IsUsing) continue;
+            --m_UpperBound;
+            RemoveNode(slot, m_UpperBound);
+        }
+        m_NeedResync = false;
+    }
+
+    // Calls a live node, logging what its callback throws.
+    void DoPerform(int slot) {
+        if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
+        try {
+            InvokeAction(slot);
+        } catch (...) {
+            Detail::LogLoopCallbackError(std::current_exception());
+        }
+    }
+
+    void WipeQueue() {
+        for (int slot = 0; slot < m_UpperBound; ++slot) m_Queue[slot] = TNode{};
+        m_ListenerToIndex.clear();
+        m_UpperBound = 0;
+    }
+
+    // Slots in use (live or marked removed) and the array's length.
+    int UpperBound() const { return m_UpperBound; }
+    int Capacity() const { return static_cast<int>(m_Queue.size()); }
+    bool NeedResync() const { return m_NeedResync; }
+
+protected:
+    std::vector<TNode> m_Queue;
+    std::unordered_map<LoopListener, int> m_ListenerToIndex;
+    int m_UpperBound = 0;
+    bool m_NeedResync = false;
+
+private:
+    void Expand(int needed) {
+        const long long doubled = m_Queue.empty() ? 4 : static_cast<long long>(m_Queue.size()) * 2;
+        const int length = static_cast<int>(std::max<long long>(std::min<long long>(doubled, MaxQueueLength), needed));
+        Detail::LogLoopExpand(length);
+        m_Queue.resize(length);
+    }
+};
+
+}  // namespace Qor

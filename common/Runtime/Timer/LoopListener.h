@@ -1,0 +1,47 @@
+// Qor::LoopListener: the key a callback is registered under in the framework's loop registries:
+// an object (by identity) or a constant text (by value, so equal texts are one listener), or none.
+// Plain value; any thread, but the registries that use it are main-thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace Qor {
+
+class LoopListener {
+public:
+    // No listener: the registries refuse it.
+    LoopListener() = default;
+    LoopListener(std::nullptr_t) {}  // NOLINT: implicit, like a null reference
+    LoopListener(const char* key) : isNull_(key == nullptr), key_(key ? key : "") {}  // NOLINT
+    LoopListener(std::string key) : isNull_(false), key_(std::move(key)) {}           // NOLINT
+    // An object, compared by address; a null pointer is no listener.
+    template <typename T>
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) LoopListener(const T* object)  // NOLINT
+        : isNull_(object == nullptr), object_(object) {}
+
+    bool IsNull() const { return isNull_; }
+    // The text for log lines: the key, or the object's address.
+    std::string ToString() const;
+
+    friend bool operator==(const LoopListener& a, const LoopListener& b) {
+        return a.isNull_ == b.isNull_ && a.object_ == b.object_ && a.key_ == b.key_;
+    }
+    std::size_t Hash() const { return object_ ? std::hash<const void*>()(object_) : std::hash<std::string>()(key_); }
+
+private:
+    bool isNull_ = true;
+    const void* object_ = nullptr;
+    std::string key_;
+};
+
+}  // namespace Qor
+
+template <>
+struct std::hash<Qor::LoopListener> {
+    std::size_t operator()(const Qor::LoopListener& l) const { return l.Hash(); }
+};

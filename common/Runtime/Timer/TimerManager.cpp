@@ -1,0 +1,199 @@
+#include "common/Runtime/Timer/TimerManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <vector>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Timer/FrameUpdateRegistry.h"
+#include "host/base/Log.h"
+
+namespace Qor {
+
+namespace {
+constexpr const char* kListener = "TimerManager";
+
+struct State {
+    std::int64_t m_Counter = 0;
+    bool m_Initialized = false;
+    // By id, which is creation order.
+    std::map<std::int64_t, std::shared_ptr<TimerManager::Timer>> m_Timers;
+    std::map<std::int64_t, std::shared_ptr<TimerManager::Timer>> m_TimersToAdd;
+    std::vector<std::int64_t> m_TimersToRemove;
+    // A Clear asked for by a callback waits for the step to end: the step walks m_Timers.
+    bool m_Stepping = false;
+    bool m_ClearRequested = false;
+};
+State& S() {
+    static State state;
+    return state;
+}
+
+std::string ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::string text = Host::TypeNameOf(typeid(e)) + ": " + e.what();
+        const std::string trace = Host::CaptureStackTrace(3);
+        if (!trace.empty()) text += "\n" + trace;
+        return text;
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void ClearTables() {
+    State& s = S();
+    s.m_TimersToRemove.clear();
+    s.m_TimersToAdd.clear();
+    s.m_Timers.clear();
+}
+
+// True when the timer must leave the step (its callback threw).
+bool Fire(TimerManager::Timer& t) {
+    if (!t.Callback) return false;
+    try {
+        t.Callback.fn();
+        return false;
+    } catch (...) {
+        const std::string owner = (t.Callback.owner.empty() ? std::string("null") : t.Callback.owner) + "." +
+                                  (t.Callback.method.empty() ? std::string("null") : t.Callback.method);
+        D::Error("Exception in timer callback: \nowner: {0}\nexception: {1}", owner,
+                 ErrorText(std::current_exception()));
+        t.Destroy();
+        return true;
+    }
+}
+}  // namespace
+
+void TimerManager::Timer::Stop() {
+    Active = false;
+    Time = 0.0f;
+    IntervalTime = 0.0f;
+}
+
+void TimerManager::Timer::Restart() {
+    Stop();
+    Active = true;
+}
+
+void TimerManager::Timer::Start() {
+    Active = true;
+}
+
+void TimerManager::Timer::Destroy() {
+    Stop();
+    S().m_TimersToRemove.push_back(ID);
+}
+
+void TimerManager::Timer::StartCountdown(double second, CallBack callback) {
+    EndTime = second;
+    IsRepeat = false;
+    Callback = std::move(callback);
+    Restart();
+}
+
+void TimerManager::Timer::StartTick(double second, float interval, CallBack callback) {
+    EndTime = second;
+    Interval = interval;
+    IsRepeat = true;
+    Callback = std::move(callback);
+    Restart();
+}
+
+void TimerManager::Init() {
+    State& s = S();
+    if (s.m_Initialized) return;
+    FrameUpdateRegistry::RegisterUpdate(kListener, [](float dt) { Update(dt); });
+    FrameUpdateRegistry::RegisterLateUpdate(kListener, [](float dt) { LateUpdate(dt); });
+    s.m_Initialized = true;
+}
+
+void TimerManager::DeInit() {
+    FrameUpdateRegistry::UnregisterUpdate(kListener);
+    FrameUpdateRegistry::UnregisterLateUpdate(kListener);
+    Clear();
+    S().m_Initialized = false;
+}
+
+bool TimerManager::IsInitialized() {
+    return S().m_Initialized;
+}
+
+void TimerManager::Clear() {
+    State& s = S();
+    if (!s.m_Initialized) return;
+    if (s.m_Stepping) {
+        s.m_ClearRequested = true;
+        return;
+    }
+    ClearTables();
+}
+
+void TimerManager::Reset() {
+    DeInit();
+    ClearTables();
+    S().m_Counter = 0;
+}
+
+std::shared_ptr<TimerManager::TimerHandler> TimerManager::CountDown(double second, CallBack callback) {
+    auto t = CreateTimer();
+    t->StartCountdown(std::min(second, Inf), std::move(callback));
+    return t;
+}
+
+std::shared_ptr<TimerManager::TimerHandler> TimerManager::Tick(double second, float interval, CallBack callback) {
+    auto t = CreateTimer();
+    t->StartTick(std::min(second, Inf), interval, std::move(callback));
+    return t;
+}
+
+std::shared_ptr<TimerManager::Timer> TimerManager::CreateTimer() {
+    State& s = S();
+    auto t = std::make_shared<Timer>(s.m_Counter++);
+    s.m_TimersToAdd[t->ID] = t;
+    return t;
+}
+
+void TimerManager::Update(float deltaTime) {
+    State& s = S();
+    s.m_Stepping = true;
+    for (auto& [id, timer] : s.m_Timers) {
+        if (s.m_ClearRequested) break;
+        Timer& t = *timer;
+        if (!t.Active) continue;
+        if (t.EndTime <= t.Time) {
+            if (!(t.IsRepeat && t.IntervalTime < t.Interval) && Fire(t)) continue;
+            t.Destroy();
+            continue;
+        }
+        if (t.IsRepeat) {
+            if (t.IntervalTime >= t.Interval) {
+                if (Fire(t)) continue;
+                t.IntervalTime = 0.0f;
+            }
+            t.IntervalTime += deltaTime;
+        }
+        t.Time += deltaTime;
+    }
+    s.m_Stepping = false;
+    if (s.m_ClearRequested) {
+        s.m_ClearRequested = false;
+        ClearTables();
+    }
+}
+
+void TimerManager::LateUpdate(float /*deltaTime*/) {
+    State& s = S();
+    for (auto& [id, timer] : s.m_TimersToAdd) s.m_Timers[id] = std::move(timer);
+    s.m_TimersToAdd.clear();
+    for (std::int64_t id : s.m_TimersToRemove) s.m_Timers.erase(id);
+    s.m_TimersToRemove.clear();
+}
+
+int TimerManager::Count() {
+    return static_cast<int>(S().m_Timers.size());
+}
+
+}  // namespace Qor

@@ -1,0 +1,77 @@
+// Qor::CoroutineMgr: runs routines for code that is not a component, on one host component, and
+// keeps them by name so that they can be stopped, suspended, resumed and queried; a routine bound
+// to an owner ends when the owner is destroyed. The host component is made at start-up (see
+// FrameworkHooks) on a persistent object. Main thread; no lock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/object/Component.h"
+#include "host/object/GameObject.h"
+#include "host/object/Object.h"
+#include "host/routine/Routine.h"
+#include "host/routine/RoutineHandle.h"
+
+namespace Qor {
+
+class CoroutineMgr : public Host::Behaviour {
+public:
+    // One started routine and the state its driver reads at every step.
+    class CoroutineProxy {
+    public:
+        CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner);
+
+        // The caller's routine.
+        Host::Routine Enumerator;
+        // False while suspended.
+        bool IsRunning = true;
+
+        // Finished by a stop, by the end of the routine, or because the owner was destroyed.
+        bool IsFinished() const { return m_IsFinished || m_Owner.WasDestroyed(); }
+        void SetFinished(bool value) { m_IsFinished = value; }
+        // Marks it finished and frees its name unless a newer routine has taken it.
+        void Finish();
+        const std::string& Name() const { return m_Name; }
+
+    private:
+        std::string m_Name;
+        Host::Ref<Host::Object> m_Owner;
+        bool m_IsFinished = false;
+    };
+
+    // Registers `routine` under `name` (a generated one when empty) and starts it on the host; a
+    // name in use stops the older routine. `owner` bounds its life (the host object when none or
+    // already destroyed). Throws std::logic_error when there is no live host component.
+    static Host::RoutineHandle StartCoroutine(Host::Routine routine, const std::string& name = {},
+                                              Host::Object* owner = nullptr);
+    static void StopCoroutine(const std::string& name);
+    static void StopAllCoroutines();
+    static void SuspendCoroutine(const std::string& name);
+    static void ResumeCoroutine(const std::string& name);
+    static bool HasCoroutine(const std::string& name);
+    // Routines registered by name.
+    static int Count();
+    // "<prefix>_<counter>_<local time in 100-ns ticks since the year 1>".
+    static std::string GetUniqueName(const std::string& prefix);
+    // Calls `action` after `delay` seconds of scaled time, as an unowned named routine.
+    static void DelayCall(float delay, std::function<void()> action);
+    // Calls `action` at the end of the current frame (not registered by name).
+    static void CallEndOfFrame(std::function<void()> action);
+
+    // The host component, or null.
+    static CoroutineMgr* Instance();
+    // Makes the host: a persistent object with this component. Keeps a live one.
+    static CoroutineMgr* CreateHost();
+    // Stops everything and forgets the host; the host does this when an engine ends.
+    static void Reset();
+
+protected:
+    void Awake() override;
+
+private:
+    static Host::Routine Drive(std::shared_ptr<CoroutineProxy> proxy);
+};
+
+}  // namespace Qor

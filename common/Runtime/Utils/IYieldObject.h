@@ -1,0 +1,14 @@
+// Qor::IYieldObject: an object a named routine may yield to be held until it reports done. It is
+// also a host custom wait, so the host polls it once per frame while it is yielded. Main thread.
+#pragma once
+
+#include "host/routine/Waits.h"
+
+namespace Qor {
+
+class IYieldObject : public Host::CustomWait {
+public:
+    bool IsDone() override = 0;
+};
+
+}  // namespace Qor
