@@ -4,8 +4,11 @@
 #include <stdexcept>
 
 #include "core/Runtime/Common/Dumper.h"
+#include "core/Runtime/Common/ObjectDebugMonitor.h"
 #include "core/Runtime/Common/QorProfiler.h"
+#include "host/object/GameObject.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/testing/HostFixture.h"
 #include "host/testing/LogCapture.h"
 
 namespace {
@@ -88,6 +91,16 @@ TEST(ProfileSampleTest, FormatsTimesAndSizes) {
     Qor::QorProfiler::ProfileSample sample;
     sample.m_pTimes = 12.375;
     EXPECT_EQ(sample.GetFormatedTimes(), "12.38ms");
+}
+
+using ObjectDebugMonitorTest = Host::Testing::HostFixture;
+
+TEST_F(ObjectDebugMonitorTest, ShowsItsTargetOrNull) {
+    auto* monitor = Create("Monitor")->AddComponent<Qor::ObjectDebugMonitor>();
+    EXPECT_EQ(monitor->ToString(), "null");
+    monitor->SetTarget(Host::Any(std::string("pool of 3")));
+    EXPECT_EQ(monitor->ToString(), "pool of 3");
+    Step();
 }
 
 }  // namespace
