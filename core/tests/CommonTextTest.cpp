@@ -124,7 +124,7 @@ TEST(CommonTextTest, DecodesThreeFloatsFromBase64) {
 TEST(CommonTextTest, DebugTexts) {
     EXPECT_EQ(Common::ToDebuggingStr(std::vector<int>{1, 2, 3}), "[1, 2, 3]");
     EXPECT_EQ(Common::ToDebuggingStr(std::vector<std::string>{"a", "b"}, "|"), "[a|b]");
-    EXPECT_EQ(Common::ToDebuggingMapStr(std::map<std::string, int>{{"a", 1}, {"b", 2}}), "[a:1, b:2]");
+    EXPECT_EQ(Common::ToDebuggingStr(std::map<std::string, int>{{"a", 1}, {"b", 2}}), "[a:1, b:2]");
     EXPECT_EQ(Common::GetIndentByLeven(2), "        ");
     EXPECT_EQ(Common::GetIndentByLeven(3, "-"), "---");
     EXPECT_EQ(Common::LogCollectionString(std::vector<int>{1, 2}, 1), "    1,\n    2,\n");

@@ -33,6 +33,14 @@
 
 namespace Qor {
 
+namespace Detail {
+// A keyed container, as opposed to a plain sequence.
+template <typename T>
+concept IsMap = requires {
+    typename T::mapped_type;
+};
+}  // namespace Detail
+
 class Common {
 public:
     Common() = delete;
@@ -163,10 +171,13 @@ public:
     static Host::Vector3 DecodeVec3Base64(std::string_view arg);
 
     // --- Debug texts ----------------------------------------------------------------------
+    // "[a, b]" of a sequence; "[k:v, k:v]" of a map.
     template <typename Range>
-    static std::string ToDebuggingStr(const Range& list, std::string_view separator = ", ");
+    requires(!Detail::IsMap<Range>) static std::string
+        ToDebuggingStr(const Range& list, std::string_view separator = ", ");
     template <typename Map>
-    static std::string ToDebuggingMapStr(const Map& map);
+    requires Detail::IsMap<Map>
+    static std::string ToDebuggingStr(const Map& map);
     static std::string GetIndentByLeven(int indentLevel = 0, std::string_view indentBase = "    ");
     template <typename Range>
     static std::string LogCollectionString(const Range& obList, int indentLevel = 0);
@@ -298,7 +309,7 @@ std::string Common::ConcatStringStringMap(const Map& desc, char sep, char kvSep)
 }
 
 template <typename Range>
-std::string Common::ToDebuggingStr(const Range& list, std::string_view separator) {
+requires(!Detail::IsMap<Range>) std::string Common::ToDebuggingStr(const Range& list, std::string_view separator) {
     std::string out = "[";
     bool first = true;
     for (const auto& item : list) {
@@ -311,7 +322,7 @@ std::string Common::ToDebuggingStr(const Range& list, std::string_view separator
 }
 
 template <typename Map>
-std::string Common::ToDebuggingMapStr(const Map& map) {
+requires Detail::IsMap<Map> std::string Common::ToDebuggingStr(const Map& map) {
     std::string out = "[";
     bool first = true;
     for (const auto& [key, value] : map) {
