@@ -1,71 +1,16 @@
 // The framework's text hot paths: numbers into a TStringBuilder, builder-cache round trips and a
 // disabled tagged log call. Every benchmark reports its heap allocations per iteration
-// ("allocs"), counted by the replaced global operator new below; the steady state must show 0.
+// ("allocs"), counted as bench/AllocationCounter.h does; the steady state must show 0.
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/GCOptmize/TStringBuilderCache.h"
 #include "common/Runtime/Utils/StringBuilderCache.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
 
 namespace {
-
-// Runs `body(i)` once to warm the caches, then counts what the timed loop allocates.
-template <typename Body>
-void Measure(benchmark::State& state, Body body) {
-    body(0);
-    const long long before = g_allocations.load();
-    int i = 1;
-    for (auto _ : state) body(i++);
-    const long long allocations = g_allocations.load() - before;
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
 
 void BM_BuilderIntAndFloat(benchmark::State& state) {
     Qor::TStringBuilder sb(64);
