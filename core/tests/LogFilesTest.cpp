@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Runtime/Debug/Log/AssetLogger.h"
 #include "core/Runtime/Debug/Log/LogDispatcher.h"
 #include "core/Runtime/Debug/Log/LogFileWriter.h"
 #include "host/base/DateTime.h"
@@ -15,6 +16,7 @@
 #include "host/loop/Application.h"
 #include "host/storage/Folders.h"
 #include "host/testing/ContentFixture.h"
+#include "resources/Runtime/AssetManager.h"
 
 namespace {
 
@@ -184,6 +186,43 @@ TEST_F(LogFilesTest, AFileThatCannotBeOpenedLeavesTheWriterIdle) {
     EXPECT_EQ(LogDispatcher::LogFilePath(), "");
     EXPECT_EQ(logs().Count("Log file writer has not been initialized yet", Host::LogType::Error), 1);
     Host::Log::Info("ignored");  // must not fail
+}
+
+}  // namespace
+
+namespace {
+
+class AssetLoggerTest : public Host::Testing::HostFixture {
+protected:
+    void TearDown() override {
+        AssetLogger::Finish();
+        HostFixture::TearDown();
+    }
+    static std::string TodaysFile() {
+        return Host::Folders::Persistent() + "/log/asset/" + LogFileWriter::FileNameFor(Host::DateTime::Today());
+    }
+    static void Loaded(const std::string& path) {
+        Qor::ResourceManagement::AssetManager::GenericOnLoaded().Raise(path);
+    }
+};
+
+TEST_F(AssetLoggerTest, LoadedAssetsAreRecordedOncePerLoadInTodaysFile) {
+    EXPECT_TRUE(TodaysFile().ends_with("000000.txt"));
+    AssetLogger::Start();
+    Loaded("prefab/Coin");
+    AssetLogger::Start();  // refused: the first file stays, and no second subscription
+    EXPECT_EQ(logs().Count("AssetLogger already start", Host::LogType::Error), 1);
+    Loaded("table/Items");
+    AssetLogger::Finish();
+    Loaded("after/Finish");
+    EXPECT_EQ(ReadFile(TodaysFile()), "prefab/Coin\ntable/Items\n");
+
+    // A new start on the same day begins that day's file again.
+    AssetLogger::Start();
+    Loaded("second/Start");
+    RestartHost();  // quitting finishes the record
+    Loaded("after/Quit");
+    EXPECT_EQ(ReadFile(TodaysFile()), "second/Start\n");
 }
 
 }  // namespace

@@ -43,20 +43,14 @@ public:
     // SerializationException.
     template <typename T>
     static std::unique_ptr<T> Deserialize(std::string_view filePath) {
-        std::unique_ptr<T> out;
-        if (const Host::TypeInfo* target = Host::TypeRegistry::Of<T>())
-            ReadAsset(filePath, *target, std::has_virtual_destructor_v<T>, Creator<T>(out));
-        return out;
+        return ReadAs<T>(&ReadAsset, filePath);
     }
 
     // What the two operations above write and read.
     static std::string ToBytes(Host::Instance o);
     template <typename T>
     static std::unique_ptr<T> FromBytes(std::string_view bytes) {
-        std::unique_ptr<T> out;
-        if (const Host::TypeInfo* target = Host::TypeRegistry::Of<T>())
-            ReadBytes(bytes, *target, std::has_virtual_destructor_v<T>, Creator<T>(out));
-        return out;
+        return ReadAs<T>(&ReadBytes, bytes);
     }
 
 private:
@@ -77,6 +71,15 @@ private:
     // virtual destructor); otherwise only `target` itself.
     static void ReadAsset(std::string_view filePath, const Host::TypeInfo& target, bool derived, const Create& create);
     static void ReadBytes(std::string_view bytes, const Host::TypeInfo& target, bool derived, const Create& create);
+
+    using Reader = void (*)(std::string_view, const Host::TypeInfo&, bool, const Create&);
+    template <typename T>
+    static std::unique_ptr<T> ReadAs(Reader read, std::string_view from) {
+        std::unique_ptr<T> out;
+        if (const Host::TypeInfo* target = Host::TypeRegistry::Of<T>())
+            read(from, *target, std::has_virtual_destructor_v<T>, Creator<T>(out));
+        return out;
+    }
 };
 
 }  // namespace Qor
