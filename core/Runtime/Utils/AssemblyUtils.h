@@ -1,7 +1,6 @@
-// Qor::AssemblyUtils: questions about the program's own types, answered from the host's type
-// registry: the game's module, whether a type exists, types by condition, and new instances of
-// the implementations of an interface or the subclasses of a base in the framework core's module.
-// Any thread once registrations are done.
+// Qor::AssemblyUtils: the program's own types, from the host's type registry: the game's module,
+// whether a type exists, types by condition, and new instances of implementations and subclasses in
+// the framework core's module. Any thread once registrations are done.
 #pragma once
 
 #include <atomic>

@@ -1,8 +1,6 @@
-// Qor::DataFormatter: an object of a registered serialisable type, with everything its stored
-// fields hold, written to a binary file and read back from a packaged text asset. Files may come
-// from downloaded bundles: only types registered as serialisable are read, counts, lengths and
-// depth are bounded, and anything else fails with SerializationException. Serialize on any
-// thread; Deserialize on the main thread (it loads through the resource facade).
+// Qor::DataFormatter: binary files of registered serialisable objects. Files may arrive in downloaded
+// bundles, so only types registered as serialisable are read, with bounded counts, lengths and depth.
+// Serialize on any thread; Deserialize on the main thread (it loads through the resource facade).
 #pragma once
 
 #include <functional>
