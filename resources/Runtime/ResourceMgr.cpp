@@ -1,0 +1,50 @@
+#include "resources/Runtime/ResourceMgr.h"
+
+#include "common/Runtime/Settings/SerializedUtils.h"
+#include "common/Runtime/Settings/TextAssetEx.h"
+
+namespace Qor {
+
+namespace {
+// "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without their
+// extension.
+std::string_view WithoutExtension(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
+    return path;
+}
+}  // namespace
+
+void ResourceMgr::Init() {
+    Settings::SerializedUtils::SerializedLoader = [](const std::string& path) -> std::shared_ptr<Host::DataAsset> {
+        return std::dynamic_pointer_cast<Host::DataAsset>(LoadAsset(path));
+    };
+    s_Initialized = true;
+}
+
+std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path) {
+    return Host::Resources::Load(WithoutExtension(path));
+}
+
+std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
+    auto asset = LoadAsset(assetPath);
+    if (!Host::IsAlive(asset.get())) {
+        D::Error("[ResourceMgr] Failed to load text asset: " + std::string(assetPath) + ".");
+        return nullptr;
+    }
+    auto text = std::dynamic_pointer_cast<Host::TextAsset>(asset);
+    if (!text) {
+        D::Error("[ResourceMgr] Error asset type {0}", asset->TypeName());
+        return nullptr;
+    }
+    auto stream = Misc::TextAssetEx::GetStream(*text);
+    // The stream reads the asset's bytes in place, so it holds the asset until it is disposed.
+    stream->OnDispoing = [text = std::move(text)]() mutable {
+        Host::Resources::UnloadAsset(text.get());
+        text.reset();
+    };
+    return stream;
+}
+
+}  // namespace Qor
