@@ -58,8 +58,10 @@ protected:
         SerializedUtils::SerializedLoader = nullptr;
         ContentFixture::TearDown();
     }
-    // Installs a loader that records the paths it is asked for and answers with `answer`.
+    // Installs a loader (forgetting what the last one was asked) that records the paths it is asked for and answers
+    // with `answer`.
     void InstallLoader(std::shared_ptr<Host::DataAsset> answer = nullptr) {
+        asked.clear();
         SerializedUtils::SerializedLoader = [this, answer](const std::string& path) {
             asked.push_back(path);
             return answer;
@@ -92,6 +94,7 @@ TEST_F(ProjectSettingsTest, LoaderFirstThenBuiltInResources) {
 
     // A loader that holds the asset wins over the built-in resources.
     SerializedUtils::UnloadAll();
+    Step();
     auto held = std::make_shared<LogFileSettings>();
     held->expireDays = 30;
     InstallLoader(held);
@@ -160,11 +163,11 @@ TEST_F(ProjectSettingsTest, MissingSettingsReadAsNoneWithOneErrorLinePerAccess) 
 TEST_F(ProjectSettingsTest, PlainPathsGoThroughTheLoaderOnly) {
     // No loader: the loader error and the typed error, and no built-in lookup by file name.
     EXPECT_EQ(PlainAsset::Instance(), nullptr);
-    EXPECT_EQ(logs().Messages(Host::LogType::Error),
-              (std::vector<std::string>{
-                  "Qor.Settings.SerializedUtils.SerializedLoader == NULL, load serialized file failed: "
-                  "Config/Plain/plain.asset",
-                  "Load serialized file failed: Config/Plain/plain.asset"}));
+    EXPECT_EQ(
+        logs().Messages(Host::LogType::Error),
+        (std::vector<std::string>{"Qor.Settings.SerializedUtils.SerializedLoader == NULL, load serialized file failed: "
+                                  "Config/Plain/plain.asset",
+                                  "Load serialized file failed: Config/Plain/plain.asset"}));
 
     // An asset of another type at the path reads as none.
     logs().Clear();
@@ -174,8 +177,13 @@ TEST_F(ProjectSettingsTest, PlainPathsGoThroughTheLoaderOnly) {
     EXPECT_EQ(logs().Messages(Host::LogType::Error),
               std::vector<std::string>{"Load serialized file failed: Config/Plain/plain.asset"});
 
+    // The path cache keeps the other asset until it is unloaded.
     auto plain = std::make_shared<PlainAsset>();
     InstallLoader(plain);
+    EXPECT_EQ(PlainAsset::Instance(), nullptr);
+    EXPECT_TRUE(asked.empty());
+    SerializedUtils::UnloadAll();
+    Step();
     EXPECT_EQ(PlainAsset::Instance(), plain);
 }
 

@@ -54,9 +54,25 @@ TEST(TextAssetExStreamTest, OnDispoingRunsOnceOnTheFirstDisposal) {
         int expectedCalls;
     };
     const Case cases[] = {
-        {"close then dispose", [](TextAssetExStream& s) { s.Close(); s.Dispose(true); }, 1},
-        {"dispose twice", [](TextAssetExStream& s) { s.Dispose(true); s.Dispose(true); }, 1},
-        {"finalised first", [](TextAssetExStream& s) { s.Dispose(false); s.Dispose(true); s.Close(); }, 0},
+        {"close then dispose",
+         [](TextAssetExStream& s) {
+             s.Close();
+             s.Dispose(true);
+         },
+         1},
+        {"dispose twice",
+         [](TextAssetExStream& s) {
+             s.Dispose(true);
+             s.Dispose(true);
+         },
+         1},
+        {"finalised first",
+         [](TextAssetExStream& s) {
+             s.Dispose(false);
+             s.Dispose(true);
+             s.Close();
+         },
+         0},
         {"detach over native memory", [](TextAssetExStream& s) { s.Detach(); }, 0},
     };
     const Host::TextAsset asset("bytes");

@@ -101,7 +101,8 @@ TEST_F(ResourceMgrTest, FailedLoadsAreErrorLinesAndNull) {
 
     logs().Clear();
     EXPECT_EQ(ResourceMgr::LoadResource<Host::TextAsset>(""), nullptr);
-    EXPECT_EQ(logs().Messages(Host::LogType::Error), std::vector<std::string>{"Failed to load Host::TextAsset, empty path"});
+    EXPECT_EQ(logs().Messages(Host::LogType::Error),
+              std::vector<std::string>{"Failed to load Host::TextAsset, empty path"});
     EXPECT_NE(ResourceMgr::LoadResource<Host::TextAsset>("Assets/Config/items.bytes"), nullptr);
     EXPECT_EQ(ResourceMgr::LoadResource<QualityConfig>("Assets/Config/items.bytes"), nullptr);
 }

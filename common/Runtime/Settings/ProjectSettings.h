@@ -12,10 +12,8 @@ namespace Qor::Settings {
 class ProjectSettings {
 public:
     template <typename T>
-        requires std::is_base_of_v<QorProjectSetting<T>, T>
-    static const std::shared_ptr<T>& Get() {
-        return T::Instance();
-    }
+    requires std::is_base_of_v<QorProjectSetting<T>, T>
+    static const std::shared_ptr<T>& Get() { return T::Instance(); }
 };
 
 }  // namespace Qor::Settings

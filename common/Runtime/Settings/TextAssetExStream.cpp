@@ -26,7 +26,9 @@ TextAssetExStream::TextAssetExStream(ManagedBuffer bytes)
     m_ManagedMemoryPtr = m_Data ? m_Data : &kEmpty;
 }
 
-TextAssetExStream::~TextAssetExStream() { TextAssetExStream::Dispose(false); }
+TextAssetExStream::~TextAssetExStream() {
+    TextAssetExStream::Dispose(false);
+}
 
 void TextAssetExStream::EnsureOpen() const {
     if (!m_Open) throw ObjectDisposedException("", kClosed);
@@ -63,7 +65,8 @@ std::int64_t TextAssetExStream::Position() const {
 
 void TextAssetExStream::SetPosition(std::int64_t position) {
     EnsureOpen();
-    if (position < 0) throw std::out_of_range("An attempt was made to move the position before the beginning of the stream.");
+    if (position < 0)
+        throw std::out_of_range("An attempt was made to move the position before the beginning of the stream.");
     m_Position = position;
 }
 
