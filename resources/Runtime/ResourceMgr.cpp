@@ -1,44 +1,50 @@
 #include "resources/Runtime/ResourceMgr.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
-#include "common/Runtime/Debug/D.h"
-#include "core/Runtime/Common/StreamErrors.h"
-#include "host/assets/Resources.h"
+#include "common/Runtime/Settings/SerializedUtils.h"
+#include "common/Runtime/Settings/TextAssetEx.h"
 
 namespace Qor {
 
 namespace {
-// Reads the asset's bytes in place; dropping the stream drops its hold on the asset.
-class TextAssetStream : public Stream {
-public:
-    explicit TextAssetStream(std::shared_ptr<Host::TextAsset> asset) : asset_(std::move(asset)) {}
-    bool CanRead() const override { return true; }
-    bool CanWrite() const override { return false; }
-    std::size_t Read(std::span<std::byte> buffer) override {
-        const std::span<const std::byte> bytes = asset_->bytes();
-        const std::size_t n = std::min(buffer.size(), bytes.size() - position_);
-        if (n > 0) std::memcpy(buffer.data(), bytes.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    void Write(std::span<const std::byte>) override { throw NotSupportedException("Stream does not support writing."); }
-
-private:
-    std::shared_ptr<Host::TextAsset> asset_;
-    std::size_t position_ = 0;
-};
+// "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without their
+// extension.
+std::string_view WithoutExtension(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
+    return path;
+}
 }  // namespace
 
-std::unique_ptr<Stream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
-    auto asset = std::dynamic_pointer_cast<Host::TextAsset>(Host::Resources::Load(assetPath, Host::AssetKind::Text));
-    if (!asset) {
+void ResourceMgr::Init() {
+    Settings::SerializedUtils::SerializedLoader = [](const std::string& path) -> std::shared_ptr<Host::DataAsset> {
+        return std::dynamic_pointer_cast<Host::DataAsset>(LoadAsset(path));
+    };
+    s_Initialized = true;
+}
+
+std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path) {
+    return Host::Resources::Load(WithoutExtension(path));
+}
+
+std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
+    auto asset = LoadAsset(assetPath);
+    if (!Host::IsAlive(asset.get())) {
         D::Error("[ResourceMgr] Failed to load text asset: " + std::string(assetPath) + ".");
         return nullptr;
     }
-    return std::make_unique<TextAssetStream>(std::move(asset));
+    auto text = std::dynamic_pointer_cast<Host::TextAsset>(asset);
+    if (!text) {
+        D::Error("[ResourceMgr] Error asset type {0}", asset->TypeName());
+        return nullptr;
+    }
+    auto stream = Misc::TextAssetEx::GetStream(*text);
+    // The stream reads the asset's bytes in place, so it holds the asset until it is disposed.
+    stream->OnDispoing = [text = std::move(text)]() mutable {
+        Host::Resources::UnloadAsset(text.get());
+        text.reset();
+    };
+    return stream;
 }
 
 }  // namespace Qor

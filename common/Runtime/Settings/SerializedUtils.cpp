@@ -1,0 +1,87 @@
+#include "common/Runtime/Settings/SerializedUtils.h"
+
+#include <algorithm>
+
+#include "host/assets/Resources.h"
+#include "host/loop/Application.h"
+#include "host/object/World.h"
+
+namespace Qor::Settings {
+
+namespace {
+// "Assets/Qor Settings/Resources/LogFileSettings.asset" -> "LogFileSettings": the built-in
+// resources hold project settings under the bare type name.
+std::string FileNameWithoutExtension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+}  // namespace
+
+std::optional<std::string> SerializedUtils::GetRuntimeSerializedPath(const std::optional<std::string>& path) {
+    if (!path) return std::nullopt;
+    static constexpr std::string_view from = "ProjectSettings", to = "Assets";
+    std::string result;
+    std::size_t start = 0;
+    for (auto at = path->find(from); at != std::string::npos; at = path->find(from, start)) {
+        result.append(*path, start, at - start).append(to);
+        start = at + from.size();
+    }
+    return result.append(*path, start);
+}
+
+std::string SerializedUtils::PathOf(const SerializedPathAttribute* attribute, const std::string& shortName) {
+    if (!attribute) {
+        Host::Log::Error("请使用SerializedPathAttribute为类型'" + shortName + "'指定存档路径!");
+        return "";
+    }
+    if (!attribute->SerializedAsProjectSettings()) return attribute->Path().value_or("");
+    return GetRuntimeSerializedPath(attribute->Path()).value_or("") + "/" + shortName + ".asset";
+}
+
+std::shared_ptr<Host::DataAsset> SerializedUtils::LoadSerializedFile(const std::string& path, bool isProjectSetting) {
+    auto cached = std::find_if(m_SerializedObjects.begin(), m_SerializedObjects.end(),
+                               [&](const auto& entry) { return entry.first == path; });
+    if (cached != m_SerializedObjects.end()) {
+        if (Host::IsAlive(cached->second.get())) return cached->second;
+        m_SerializedObjects.erase(cached);
+    }
+
+    std::shared_ptr<Host::DataAsset> result;
+    if (isProjectSetting) {
+        if (SerializedLoader) result = SerializedLoader(path);
+        if (!Host::IsAlive(result.get()))
+            result = Host::Resources::Load<Host::DataAsset>(FileNameWithoutExtension(path));
+    } else if (!SerializedLoader) {
+        Host::Log::Error("Qor.Settings.SerializedUtils.SerializedLoader == NULL, load serialized file failed: " + path);
+    } else {
+        result = SerializedLoader(path);
+    }
+
+    if (Host::IsAlive(result.get())) m_SerializedObjects.emplace_back(path, result);
+    return result;
+}
+
+void SerializedUtils::Unload(Host::DataAsset* asset) {
+    if (!Host::IsAlive(asset)) return;
+    // Dropped before the destroy: a deferred destroy leaves the asset live until the frame ends, and
+    // a reload in between must not be answered with it.
+    std::erase_if(m_SerializedObjects, [&](const auto& entry) { return entry.second.get() == asset; });
+    Host::Resources::UnloadAsset(asset);
+    Host::World* world = Host::World::Current();
+    if (!world) return;
+    if (Host::Application::IsPlaying())
+        world->Destroy(asset);
+    else
+        world->DestroyImmediate(asset);
+}
+
+void SerializedUtils::UnloadAll() {
+    auto cached = std::move(m_SerializedObjects);
+    m_SerializedObjects.clear();
+    for (auto& [path, asset] : cached) Unload(asset.get());
+}
+
+}  // namespace Qor::Settings

@@ -1,0 +1,91 @@
+// Qor::Settings::SerializedUtils: finds the one stored asset of a data asset type from the type
+// alone, through a path cache, the loader the resource system installs and the built-in resources.
+// Main thread; errors go to the engine log directly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Runtime/Settings/SerializedPathAttribute.h"
+#include "host/assets/DataAsset.h"
+#include "host/base/Log.h"
+#include "host/base/TypeName.h"
+
+namespace Qor::Settings {
+
+template <typename T>
+class ScriptableObjectSingleton;
+
+class SerializedUtils {
+public:
+    // Asset path -> the asset, or none when the resource system holds nothing there.
+    using Loader = std::function<std::shared_ptr<Host::DataAsset>(const std::string& path)>;
+
+    // Installed by the resource system when it starts; read on every load that misses the cache.
+    static inline Loader SerializedLoader;
+
+    // T's asset, or none (with an error line) when it cannot be found or is of another type.
+    template <typename T>
+    static std::shared_ptr<T> LoadSerializedFile() {
+        const std::string path = GetSerializedPath<T>();
+        auto asset = std::dynamic_pointer_cast<T>(LoadSerializedFile(path, IsSerializedAsProjectSetting<T>()));
+        if (!Host::IsAlive(asset.get())) {
+            Host::Log::Error("Load serialized file failed: " + path);
+            return nullptr;
+        }
+        return asset;
+    }
+
+    // The asset path of T; "" (with an error line) when T declares none.
+    template <typename T>
+    static std::string GetSerializedPath() {
+        if constexpr (HasSerializedPath<T>)
+            return PathOf(&T::SerializedPath(), ShortName<T>());
+        else
+            return PathOf(nullptr, ShortName<T>());
+    }
+    template <typename T>
+    static std::string GetRuntimeSerializedPath() {
+        return GetSerializedPath<T>();
+    }
+    // `path` with every "ProjectSettings" replaced by "Assets"; none stays none.
+    static std::optional<std::string> GetRuntimeSerializedPath(const std::optional<std::string>& path);
+
+    template <typename T>
+    static bool IsSerializedAsProjectSetting() {
+        if constexpr (HasSerializedPath<T>)
+            return T::SerializedPath().SerializedAsProjectSettings();
+        else
+            return false;
+    }
+
+    // Unloads and destroys one loaded asset (deferred while the app plays, at once in tool mode),
+    // and forgets it in the path cache so that the next load cannot answer with it.
+    static void Unload(Host::DataAsset* asset);
+    // Unloads every cached asset and empties the cache.
+    static void UnloadAll();
+
+private:
+    template <typename T>
+    friend class ScriptableObjectSingleton;
+
+    // The untyped load through the cache and the loaders.
+    static std::shared_ptr<Host::DataAsset> LoadSerializedFile(const std::string& path, bool isProjectSetting);
+    static std::string PathOf(const SerializedPathAttribute* attribute, const std::string& shortName);
+
+    template <typename T>
+    static std::string ShortName() {
+        std::string name = Host::TypeNameOf<T>();
+        const auto colon = name.rfind("::");
+        return colon == std::string::npos ? name : name.substr(colon + 2);
+    }
+
+    // Asset path -> loaded asset, in load order; only live results are added.
+    static inline std::vector<std::pair<std::string, std::shared_ptr<Host::DataAsset>>> m_SerializedObjects;
+};
+
+}  // namespace Qor::Settings
