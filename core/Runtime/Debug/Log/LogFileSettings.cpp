@@ -1,6 +1,6 @@
 #include "core/Runtime/Debug/Log/LogFileSettings.h"
 
-#include "host/assets/Resources.h"
+#include "common/Runtime/Settings/ProjectSettings.h"
 
 namespace Qor {
 
@@ -10,8 +10,7 @@ const Host::TypeRegistration LogFileSettings::reflection_ =
         .Field("expirationDelay", &LogFileSettings::expirationDelay);
 
 std::shared_ptr<LogFileSettings> LogFileSettings::Get() {
-    // Settings assets live in the built-in resources under their type's name.
-    return Host::Resources::Load<LogFileSettings>("LogFileSettings");
+    return Settings::ProjectSettings::Get<LogFileSettings>();
 }
 
 }  // namespace Qor

@@ -4,17 +4,18 @@
 
 #include <memory>
 
-#include "host/assets/DataAsset.h"
+#include "common/Runtime/Settings/QorProjectSetting.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Qor {
 
-class LogFileSettings : public Host::DataAsset {
+class LogFileSettings : public Settings::QorProjectSetting<LogFileSettings> {
 public:
     // Days a log file is kept (1 to 180 in the settings editor).
     int expirationDelay = 7;
 
-    // The packaged asset "LogFileSettings"; none when it is not packaged.
+    // The project settings asset (packaged as "LogFileSettings"); none, with the settings' error
+    // line, when it is missing.
     static std::shared_ptr<LogFileSettings> Get();
 
 private:
