@@ -162,10 +162,13 @@ TEST_F(SceneComponentsTest, ForwardingComponentsCallTheirDelegates) {
     e.functionName = "NewEvent";
     e.stringParameter = "hit";
     EXPECT_EQ(Host::CallOnComponents(*go, e), 1);
+    // Disabling only the notifier leaves its object active; deactivating the object does not.
     notifier->SetEnabled(false);
+    notifier->SetEnabled(true);
+    go->SetActive(false);
     world().DestroyImmediate(go);
-    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable", "active", "start", "update", "event hit", "inactive",
-                                               "disable", "destroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable", "active", "start", "update", "event hit", "active",
+                                               "active", "disable", "inactive", "destroy"}));
 }
 
 TEST_F(SceneComponentsTest, CachingBaseInitializesOnce) {
