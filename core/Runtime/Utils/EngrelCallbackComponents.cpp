@@ -11,4 +11,8 @@ const Host::TypeRegistration EngrelAnimationEventToCallback::reflection_ =
         .Base<Host::Behaviour>()
         .Method("NewEvent", &EngrelAnimationEventToCallback::NewEvent);
 
+EngrelEventFuncToAction::~EngrelEventFuncToAction() = default;
+EngrelVisibleFuncToAction::~EngrelVisibleFuncToAction() = default;
+EngrelAnimationEventToCallback::~EngrelAnimationEventToCallback() = default;
+
 }  // namespace Qor

@@ -1,5 +1,6 @@
 // Components that forward the engine's lifecycle, visibility and animation-event callbacks to
 // delegates code assigns at run time, for objects whose behaviour is written elsewhere. Main thread.
+// The destructors live in the source file, which keeps the type registrations linked in.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@ namespace Qor {
 
 class EngrelEventFuncToAction : public Host::Behaviour {
 public:
+    ~EngrelEventFuncToAction() override;
     using Action = std::function<void()>;
 
     const Action& OnEngrelAwake() const { return onAwake_; }
@@ -46,6 +48,7 @@ private:
 
 class EngrelVisibleFuncToAction : public Host::Behaviour {
 public:
+    ~EngrelVisibleFuncToAction() override;
     std::function<void(bool)> OnEngrelVisible;
     bool IsVisible = false;
 
@@ -64,6 +67,7 @@ private:
 
 class EngrelAnimationEventToCallback : public Host::Behaviour {
 public:
+    ~EngrelAnimationEventToCallback() override;
     std::function<void(const std::string&)> OnEngrelAnimationEvent;
 
     // The receiver animation events name; hands the event's text on.
