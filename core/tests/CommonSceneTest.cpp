@@ -121,6 +121,7 @@ TEST_F(CommonSceneTest, PassUIEventSkipsTheReceiverAndTheNamedHit) {
     GameObject* top = MakeImage("Top", canvas->transform(), {}, {1000, 500})->gameObject();
     for (GameObject* g : {bottom, middle, top}) Record(g);
     Step();
+    events.clear();  // the resting pointer's enter
 
     PointerEventData data;
     data.position = {500, 250};
@@ -161,7 +162,7 @@ TEST_F(CommonSceneTest, SplitBattleLogTextCarriesOneOpenTagAcrossLines) {
         {"Wiii", {"W", "iii"}},
         {"<b>ii</b>", {"<b>ii</b>"}},
         {"", {}},
-        {"i<i", {"i<i"}},
+        {"<", {"<"}},  // no closing bracket: a plain character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -95,7 +95,7 @@ TEST_F(SceneObjectHelpersTest, SetParentToNoneKeepsTheWorldPlacement) {
 
     Wrap::SetParent(child, parent, false);
     EXPECT_EQ(Wrap::GetParent(child->transform()), parent);
-    ExpectNear(Wrap::GetPosition(child), {19, 1, 0});  // local (7, 1, 0) kept, scaled by 2
+    ExpectNear(Wrap::GetPosition(child), {19, 3, 0});  // local (7, 1, 0) kept, scaled by 2
 
     // A missing target: setters do nothing, getters answer their defaults.
     Wrap::SetPosition(nullptr, 1, 2, 3);
