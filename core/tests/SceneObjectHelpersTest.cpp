@@ -4,8 +4,10 @@
 #include "core/Runtime/Utils/CameraTools.h"
 #include "core/Runtime/Utils/EngrelGameObjectWrap.h"
 #include "core/Runtime/Utils/GameObjectExtensions.h"
+#include "core/Runtime/Utils/RendererUtility.h"
 #include "host/object/World.h"
 #include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -135,6 +137,28 @@ TEST_F(SceneObjectHelpersTest, PlaneCornersOfTheViewOrAMissWhenLookingAway) {
     EXPECT_TRUE(Qor::CameraTools::IsInCameraView({0, 20, 0}, camera));
     EXPECT_FALSE(Qor::CameraTools::IsInCameraView({0, 0, 0}, camera));
     EXPECT_FALSE(Qor::CameraTools::IsInCameraView({0, 10, 0}, camera));
+}
+
+TEST_F(SceneObjectHelpersTest, RendererValuesAreOverridesThatKeepEachOtherAndTheSharedMaterial) {
+    auto shared = std::make_shared<Material>("Standard");
+    auto* first = Create("First")->AddComponent<MeshRenderer>();
+    auto* second = Create("Second")->AddComponent<MeshRenderer>();
+    first->SetSharedMaterial(shared);
+    second->SetSharedMaterial(shared);
+    Qor::RendererUtility::SetFloat(first, "_Glow", 2.0f);
+    Qor::RendererUtility::SetColor(first, "_Tint", Color::red());
+    Qor::RendererUtility::SetFloat(second, "_Glow", 5.0f);
+    Qor::RendererUtility::SetFloat(nullptr, "_Glow", 1.0f);
+
+    MaterialPropertyBlock block;
+    first->GetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(block.GetFloat("_Glow"), 2.0f);
+    EXPECT_EQ(block.GetColor("_Tint"), Color::red());
+    second->GetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(block.GetFloat("_Glow"), 5.0f);
+    EXPECT_FALSE(block.HasProperty("_Tint"));
+    EXPECT_EQ(first->sharedMaterial(), shared);
+    EXPECT_EQ(second->sharedMaterial(), shared);
 }
 
 }  // namespace

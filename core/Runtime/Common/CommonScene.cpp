@@ -3,6 +3,7 @@
 
 #include "common/Runtime/Utils/StringBuilderCache.h"
 #include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Utils/GameObjectExtensions.h"
 #include "host/anim/Animator.h"
 #include "host/base/Utf8.h"
 #include "host/object/Layers.h"
@@ -37,16 +38,10 @@ Transform* Common::FindChildByPath(Transform* root, std::string_view path, bool 
         return nullptr;
     }
     if (Transform* direct = root->Find(path)) return direct;
-    Transform* node = root;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', from);
-        const std::string_view part = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
-        node = fuzzy ? FindTransformInChild(node, part) : node->Find(part);
-        if (!node) return nullptr;
-        if (slash == std::string_view::npos) break;
-        from = slash + 1;
-    }
+    Transform* node =
+        fuzzy ? GameObjectExtensions::WalkPath(root, path, FindTransformInChild)
+              : GameObjectExtensions::WalkPath(root, path, [](Transform* t, std::string_view part) { return t->Find(part); });
+    if (!node) return nullptr;
     if (D* d = D::I()) {
         const std::string fullPath = GetHierarchyPath(node, root).substr(1);
         DExtensions::Warning(*d,

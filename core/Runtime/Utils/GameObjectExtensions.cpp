@@ -74,11 +74,16 @@ Transform* Find(Transform* root, std::string_view path) {
         return nullptr;
     }
     if (Transform* direct = root->Find(path)) return direct;
+    return WalkPath(root, path, FindRecursively);
+}
+
+Transform* WalkPath(Transform* root, std::string_view path,
+                    const std::function<Transform*(Transform*, std::string_view)>& step) {
     Transform* node = root;
     std::size_t from = 0;
     while (node) {
         const std::size_t slash = path.find('/', from);
-        node = FindRecursively(node, path.substr(from, slash == std::string_view::npos ? slash : slash - from));
+        node = step(node, path.substr(from, slash == std::string_view::npos ? slash : slash - from));
         if (slash == std::string_view::npos) break;
         from = slash + 1;
     }

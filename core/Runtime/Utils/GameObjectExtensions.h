@@ -64,5 +64,9 @@ Host::GameObject* Find(Host::GameObject* obj, std::string_view path);
 Host::Transform* Find(Host::Transform* root, std::string_view path);
 // A direct child first, then depth first in child order.
 Host::Transform* FindRecursively(Host::Transform* root, std::string_view name);
+// The node reached from `root` by `step` over each '/'-separated part in turn (empty parts kept),
+// or null at the first part not found.
+Host::Transform* WalkPath(Host::Transform* root, std::string_view path,
+                          const std::function<Host::Transform*(Host::Transform*, std::string_view)>& step);
 
 }  // namespace Qor::GameObjectExtensions
