@@ -1,6 +1,7 @@
 // Qor::Common: the framework core's static helpers: number texts for the player's language, time
-// stamps, numeric, angle, geometry and bit helpers, text, collection, stream and file helpers.
-// Stateless apart from read-only tables and the unique-name counter; any thread unless noted.
+// stamps, numeric, angle, geometry and bit helpers, text, collection, stream and file helpers,
+// scene and pointer-event helpers. Stateless apart from read-only tables, the unique-name counter
+// and the shared UI hit list; any thread unless noted (scene helpers: main thread).
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,17 @@
 #include "host/base/Vector3.h"
 #include "host/reflect/EnumInfo.h"
 #include "host/reflect/TypeRegistry.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+#include "host/ui/ExecuteEvents.h"
+#include "host/ui/PointerEventData.h"
+
+namespace Host {
+class Camera;
+class Canvas;
+class Material;
+class RectTransform;
+}  // namespace Host
 
 namespace Qor {
 
@@ -279,7 +291,84 @@ public:
     template <typename T>
     static T SafeDeserialize(std::string_view content);
 
+    // --- Scene hierarchy, layers, cameras and pointer events (main thread) ---------------------
+    // The direct lookup of `name` (a child name or a child path) under `root`, else the same in
+    // each child in order, depth first.
+    static Host::Transform* FindTransformInChild(Host::Transform* root, std::string_view name);
+    static Host::GameObject* FindObjInChild(Host::GameObject* root, std::string_view name);
+    // The node at `path`; a path that only resolves part by part is found but warned about (the
+    // caller should pass the full path). Without `fuzzy` each part must be a direct child.
+    static Host::Transform* FindChildByPath(Host::Transform* root, std::string_view path, bool fuzzy = true);
+    // "Canvas/Panel/Button"; below an ancestor `top` the text starts with "/" ("/Panel/Button").
+    static std::string GetHierarchyPath(const Host::Transform* target, const Host::Transform* top = nullptr);
+    static void TraverseChildren(Host::GameObject* root, const std::function<void(Host::GameObject*)>& handle);
+    template <typename T>
+    static T* CheckAddComponent(Host::GameObject* go) {
+        return go->GetOrAddComponent<T>();
+    }
+    // `root`'s own T, else the T of the descendant named `childName` (warned about when missing
+    // and `doCheck`).
+    template <typename T>
+    static T* FindComponentInObjChild(Host::GameObject* root, std::string_view childName, bool doCheck = true) {
+        if (T* own = root->GetComponent<T>()) return own;
+        if (Host::GameObject* child = FindObjInChild(root, childName)) return child->GetComponent<T>();
+        if (doCheck) WarnMissingChild(root, childName, Host::TypeNameOf<T>());
+        return nullptr;
+    }
+    static bool IsDestroyed(const Host::Component* obj);
+
+    // Every descendant, active or not.
+    static void TraverseSetLayer(Host::GameObject* obj, int layer);
+    // With `recursive`, only descendants active in the scene change; inactive branches keep theirs.
+    static void SetLayer(Host::GameObject* obj, std::string_view layer, bool recursive = true);
+    // Descendants of `trans` (not itself) whose shared material is `org` get `newMat` as their own.
+    static void ReplaceMaterial(Host::Transform* trans, const std::shared_ptr<Host::Material>& org,
+                                const std::shared_ptr<Host::Material>& newMat);
+    static void ReplaceMaterial(Host::Transform* trans, const std::shared_ptr<Host::Material>& newMat);
+    // Deferred: the children go at the end of the frame.
+    static void DestroyAllChild(Host::Transform* trans);
+    static void DestroyAllMonoBehaviours(Host::GameObject* go);
+    static void ResetTransform(Host::Transform* t);
+    static bool TryPlayGameObjectAni(Host::GameObject* ob, std::string_view aniName);
+
+    // Hands `args` to the topmost UI element under the pointer other than the one that received
+    // it and other than one named `skippedObjName` (or to its nearest ancestor handling H).
+    template <typename H>
+    static void PassUIEvent(Host::PointerEventData& args,
+                            const std::function<void(H&, Host::PointerEventData&)>& eventFunction,
+                            std::string_view skippedObjName = {}) {
+        if (Host::GameObject* hit = NextRaycastHit(args, skippedObjName))
+            Host::ExecuteEvents::ExecuteHierarchy<H>(hit, args, eventFunction);
+    }
+    static bool IsInView(Host::Vector3 worldPos, const Host::Camera* c);
+    // World units per pixel of an orthographic camera, the offset turned round.
+    static Host::Vector2 ConvertPixelOffsetToWorldOffset(Host::Vector2 pixelVec, const Host::Camera* cam);
+    static Host::Vector3 ScreenPointToWorldXZPlane(const Host::Camera* camera, Host::Vector3 screenPos, float y = 0.0f);
+    static Host::Vector2 WorldToCanvasPoint(const Host::Canvas* canvas, Host::Vector3 worldPos, const Host::Camera* camera);
+    static void RectTransformSetWorldPositionWithScale(Host::RectTransform* trans, const Host::Camera* cm,
+                                                       Host::Vector2 scaler, Host::Vector3 pos, float scale);
+    // Display lines of `value` that fit `text`'s width, measured with its font; one open tag is
+    // closed at a line's end and reopened at the next one's start.
+    // (A template so this header need not name the UI text class, whose name the host's text
+    // helpers' namespace shares.)
+    template <typename UiText>
+    static std::vector<std::string> SplitBattleLogText(const UiText* text, std::string_view value) {
+        const auto font = text->font();
+        const int size = text->fontSize();
+        const auto style = text->fontStyle();
+        font->RequestCharactersInTexture(value, size, style);
+        const int width = static_cast<int>(text->rectTransform()->rect().width);
+        return SplitRichTextLines(value, width, [&](std::uint32_t ch) { return font->Advance(ch, size, style); });
+    }
+
+    // Shared by every PassUIEvent call.
+    static std::vector<Host::RaycastResult>& recastAllResult();
+
 private:
+    static void WarnMissingChild(const Host::GameObject* root, std::string_view childName, std::string_view typeName);
+    static std::vector<std::string> SplitRichTextLines(std::string_view value, int width,
+                                                       const std::function<int(std::uint32_t)>& advance);
+    static Host::GameObject* NextRaycastHit(const Host::PointerEventData& args, std::string_view skippedObjName);
     static void LogDeserializeFailure(std::string_view content, std::string_view message);
     static std::string ParseIntUnit(std::int64_t val, int precision = 1, bool roundUp = false);
     template <typename T>
