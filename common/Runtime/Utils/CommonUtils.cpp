@@ -1,5 +1,7 @@
 #include "common/Runtime/Utils/CommonUtils.h"
 
+#include "core/Runtime/Common/Common.h"
+
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 
@@ -7,9 +9,6 @@ namespace Qor {
 
 std::vector<Host::RaycastResult> CommonUtils::recastAllResult;
 
-void CommonUtils::TraverseSetLayer(Host::GameObject* obj, int layer) {
-    obj->SetLayer(layer);
-    for (Host::Transform* child : obj->transform()->children()) TraverseSetLayer(child->gameObject(), layer);
-}
+void CommonUtils::TraverseSetLayer(Host::GameObject* obj, int layer) { Common::TraverseSetLayer(obj, layer); }
 
 }  // namespace Qor
