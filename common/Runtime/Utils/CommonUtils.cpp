@@ -7,8 +7,6 @@
 
 namespace Qor {
 
-std::vector<Host::RaycastResult> CommonUtils::recastAllResult;
-
 void CommonUtils::TraverseSetLayer(Host::GameObject* obj, int layer) { Common::TraverseSetLayer(obj, layer); }
 
 }  // namespace Qor

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Runtime/Common/Common.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/ExecuteEvents.h"
 #include "host/ui/PointerEventData.h"
@@ -80,8 +81,9 @@ public:
     // Sets the layer of `obj` and of every descendant, active or not, depth first in child order.
     static void TraverseSetLayer(Host::GameObject* obj, int layer);
 
-    // The UI hits of the last PassUIEvent, refilled by every call.
-    static std::vector<Host::RaycastResult> recastAllResult;
+    // The UI hits of the last PassUIEvent, refilled by every call (the list Qor::Common's
+    // PassUIEvent fills: both calls are one).
+    static inline std::vector<Host::RaycastResult>& recastAllResult = Common::recastAllResult();
 
     // Raycasts every UI target at the event's position and hands the event to the first hit that
     // is neither the event's current raycast object nor named `skippedObjName`: the nearest object
@@ -90,16 +92,7 @@ public:
     static void PassUIEvent(Host::PointerEventData& args,
                             const std::function<void(H&, Host::PointerEventData&)>& eventFunction,
                             const std::string& skippedObjName = {}) {
-        recastAllResult.clear();
-        // Without an event system nothing lies under the pointer.
-        if (auto* events = Host::EventSystem::current()) events->RaycastAll(args, recastAllResult);
-        Host::GameObject* current = args.pointerCurrentRaycastObject();
-        for (const auto& hit : recastAllResult) {
-            Host::GameObject* target = hit.gameObject.Get();
-            if (target == nullptr || target == current || target->name() == skippedObjName) continue;
-            Host::ExecuteEvents::ExecuteHierarchy<H>(target, args, eventFunction);
-            return;
-        }
+        Common::PassUIEvent<H>(args, eventFunction, skippedObjName);
     }
 
     // The elements of `source` whose key (by `keySelector`, compared with ==) was not met before,
