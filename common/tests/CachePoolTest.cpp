@@ -24,6 +24,16 @@ TEST(UtilityCachePoolTest, GetTakesTheNewestCachedObjectElseCreatesElseNone) {
 
     Qor::Utility::CachePool<std::shared_ptr<int>, int> bare(2, 1);
     EXPECT_EQ(bare.Get("a", 0), nullptr);
+
+    // The cache check may be left out: every object is then cached.
+    int destroyed = 0;
+    Qor::Utility::CachePool<std::shared_ptr<int>, int> unchecked(
+        2, 1, [](const int& v) { return std::make_shared<int>(v); }, [&](std::shared_ptr<int>&) { ++destroyed; });
+    auto y = Ob(7);
+    unchecked.Release("a", y);
+    EXPECT_EQ(unchecked.Get("a", 0), y);
+    EXPECT_EQ(*unchecked.Get("a", 3), 3);
+    EXPECT_EQ(destroyed, 0);
 }
 
 TEST(UtilityCachePoolTest, DropsTheLeastRecentlyUsedName) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,21 @@ TEST_F(SDKManagerTest, AdaptersStartInAscendingOrderWithStableTiesOnThePersisten
     SDKManager::Init(nullptr);  // no guard: the same root, every adapter started again
     EXPECT_EQ(SDKManager::Root(), root);
     EXPECT_EQ(calls.size(), 4u);
+}
+
+struct Failing : Qor::SDKBase {
+    int Order() const override { return 1; }
+    void Init(const std::shared_ptr<Qor::ISDKContext>&) override { throw std::runtime_error("no key"); }
+};
+
+TEST_F(SDKManagerTest, AFailingStartLeavesTheAdaptersAfterItUnstarted) {
+    SDKManager::Register(std::make_shared<Ranked>(2, "late"));
+    SDKManager::Register(std::make_shared<Failing>());
+    SDKManager::Register(std::make_shared<Ranked>(0, "early"));
+    EXPECT_EQ(logs().Count("Register SDK: [Failing]", Host::LogType::Log), 1);  // Name defaults to the type
+    EXPECT_THROW(SDKManager::Init(nullptr), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"init early"}));
+    EXPECT_EQ(logs().Count("[SDKManager] Initialize SDK: Failing", Host::LogType::Log), 1);
 }
 
 TEST_F(SDKManagerTest, DuplicatesAreDecidedByIdentity) {

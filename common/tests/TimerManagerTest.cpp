@@ -55,6 +55,35 @@ TEST_F(TimerManagerTest, TimersFireOnTheirSteps) {
     }
 }
 
+TEST_F(TimerManagerTest, LengthsAreCutToTheLargestEndTime) {
+    const auto endOf = [](const std::shared_ptr<TimerManager::TimerHandler>& h) {
+        return std::dynamic_pointer_cast<TimerManager::Timer>(h)->EndTime;
+    };
+    EXPECT_EQ(endOf(TimerManager::CountDown(1e12, [] {})), 4294967295.0);
+    EXPECT_EQ(endOf(TimerManager::Tick(4294967296.0, 1.0f, [] {})), 4294967295.0);
+    EXPECT_EQ(endOf(TimerManager::CountDown(4294967295.0, [] {})), 4294967295.0);
+    EXPECT_EQ(endOf(TimerManager::CountDown(2.5, [] {})), 2.5);
+}
+
+TEST_F(TimerManagerTest, DestroyStopsAtOnceAndTheTimerLeavesAtTheNextMaintenance) {
+    int fired = 0;
+    auto handle = TimerManager::Tick(TimerManager::Inf, 0.5f, [&] { ++fired; });
+    auto timer = std::dynamic_pointer_cast<TimerManager::Timer>(handle);
+    Step(3, 0.5f);
+    ASSERT_EQ(fired, 1);
+    ASSERT_EQ(TimerManager::Count(), 1);
+    handle->Destroy();
+    EXPECT_FALSE(timer->Active);
+    EXPECT_EQ(timer->Time, 0.0f);
+    EXPECT_EQ(timer->IntervalTime, 0.0f);
+    Step(1, 0.5f);
+    EXPECT_EQ(TimerManager::Count(), 0);
+    timer->Restart();  // destroying is final
+    Step(4, 0.5f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(TimerManager::Count(), 0);
+}
+
 TEST_F(TimerManagerTest, AStoppedTickStaysButWaitsForStartOrRestart) {
     int fired = 0;
     auto handle = TimerManager::Tick(TimerManager::Inf, 1.0f, [&] { ++fired; });

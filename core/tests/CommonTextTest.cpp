@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
@@ -26,6 +28,19 @@ TEST(CommonTextTest, JoinsAndUniqueNames) {
     const std::string second = Common::GetUniqueName("go");
     EXPECT_EQ(first, "go_100000");
     EXPECT_EQ(second, "go_100001");
+}
+
+TEST(CommonTextTest, NullAndEmptyTextsAreEmpty) {
+    const std::string empty, word = "a";
+    const char* none = nullptr;
+    EXPECT_TRUE(Common::IsEmpty(empty));
+    EXPECT_FALSE(Common::IsEmpty(word));
+    EXPECT_TRUE(Common::IsEmpty(none));
+    EXPECT_TRUE(Common::IsEmpty(""));
+    EXPECT_FALSE(Common::IsEmpty("b"));
+    EXPECT_TRUE(Common::IsEmpty(std::optional<std::string>()));
+    EXPECT_TRUE(Common::IsEmpty(std::optional<std::string>("")));
+    EXPECT_FALSE(Common::IsEmpty(std::string_view("c")));
 }
 
 TEST(CommonTextTest, SplitsPairMaps) {

@@ -16,9 +16,9 @@ namespace Qor::DExtensions {
 void Log(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 void Warning(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 void Error(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
-// Not checked: writes nothing, whatever the condition.
-inline void Assert(const D& /*d*/, bool /*condition*/, std::string_view /*msg*/ = {},
-                   std::string_view /*memberName*/ = {}, std::string_view /*sourceFilePath*/ = {}) {}
+// Not checked: builds the tagged line and drops it, writing nothing whatever the condition.
+void Assert(const D& d, bool condition, std::string_view msg = {}, std::string_view memberName = {},
+            std::string_view sourceFilePath = {});
 
 namespace Detail {
 void LogTyped(std::string_view typeName, std::string_view msg, std::string_view functions, std::string_view memberName,

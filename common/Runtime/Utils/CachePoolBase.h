@@ -24,8 +24,9 @@ public:
         : m_CreateFunc(std::move(createFunc)),
           m_DestroyFunc(std::move(destroyFunc)),
           m_CacheCheckFunc(std::move(cacheCheckFunc)) {}
+    // Without a cache check every object may be cached.
     CachePoolBase(int typeMaxCount, int elementMaxCount, CreateFunc createFunc, DestroyFunc destroyFunc,
-                  CacheCheckFunc cacheCheckFunc)
+                  CacheCheckFunc cacheCheckFunc = nullptr)
         : m_TypeMaxCount(typeMaxCount),
           m_ElementMaxCount(elementMaxCount),
           m_CreateFunc(std::move(createFunc)),

@@ -148,7 +148,11 @@ public:
     static void Bit4UInt(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t& v);
 
     // --- Texts ----------------------------------------------------------------------------
+    // Null and empty texts are both empty. The string and pointer forms keep a call with a
+    // std::string or a literal from being ambiguous between the view and the optional.
     static bool IsEmpty(std::string_view str) { return str.empty(); }
+    static bool IsEmpty(const std::string& str) { return str.empty(); }
+    static bool IsEmpty(const char* str) { return str == nullptr || *str == '\0'; }
     static bool IsEmpty(const std::optional<std::string>& str) { return !str || str->empty(); }
     static std::string Concat(const std::vector<std::string>& parts, std::string_view seperator);
     // "prefix_100000", then "prefix_100001", ...; main thread.
