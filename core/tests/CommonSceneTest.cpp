@@ -196,7 +196,11 @@ TEST_F(CommonSceneTest, CommonPropertyMapsThePairsWithTheLaterValueWinning) {
 TEST_F(CommonSceneTest, TryPlayGameObjectAniStartsTheFirstActiveAnimator) {
     auto controller = std::make_shared<AnimatorController>();
     AnimatorControllerLayer layer;
-    layer.states = {AnimatorState{.name = "Idle"}, AnimatorState{.name = "Wave"}};
+    for (const char* name : {"Idle", "Wave"}) {
+        AnimatorState state;
+        state.name = name;
+        layer.states.push_back(state);
+    }
     controller->layers = {layer};
     auto animated = [&](const std::string& name, GameObject* parent) {
         GameObject* g = Child(name, parent);
