@@ -3,8 +3,12 @@
 #include "common/Runtime/Debug/D.h"
 #include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Common/CommonProperty.h"
+#include "host/anim/Animator.h"
+#include "host/anim/AnimatorController.h"
 #include "host/object/Layers.h"
 #include "host/object/World.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 #include "host/ui/Text.h"
 #include "host/ui/tests/UiFixture.h"
 
@@ -187,6 +191,160 @@ TEST_F(CommonSceneTest, CommonPropertyMapsThePairsWithTheLaterValueWinning) {
     late->properties = {{"a", "1"}, {"a", "2"}};
     ASSERT_NE(late->Properties(), nullptr);
     EXPECT_EQ(*late->Properties(), (std::unordered_map<std::string, std::string>{{"a", "2"}}));
+}
+
+TEST_F(CommonSceneTest, TryPlayGameObjectAniStartsTheFirstActiveAnimator) {
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorControllerLayer layer;
+    for (const char* name : {"Idle", "Wave"}) {
+        AnimatorState state;
+        state.name = name;
+        layer.states.push_back(state);
+    }
+    controller->layers = {layer};
+    auto animated = [&](const std::string& name, GameObject* parent) {
+        GameObject* g = Child(name, parent);
+        g->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+        return g->GetComponent<Animator>();
+    };
+    auto state = [](Animator* a) { return a->GetCurrentAnimatorStateInfo(0).name; };
+
+    GameObject* root = Create("Root");
+    Animator* asleep = animated("Asleep", root);
+    asleep->gameObject()->SetActive(false);
+    Animator* off = animated("Off", root);
+    off->SetEnabled(false);
+    Animator* deep = animated("Deep", Child("Holder", root));
+    Animator* later = animated("Later", root);
+    Step();
+
+    EXPECT_TRUE(Common::TryPlayGameObjectAni(root, "Wave"));
+    EXPECT_EQ(state(deep), "Wave");
+    for (Animator* a : {asleep, off, later}) EXPECT_EQ(state(a), "Idle") << a->gameObject()->name();
+
+    GameObject* bare = Create("Bare");
+    Child("Plain", bare);
+    EXPECT_FALSE(Common::TryPlayGameObjectAni(bare, "Wave"));
+    EXPECT_FALSE(Common::TryPlayGameObjectAni(asleep->gameObject(), "Wave"));
+}
+
+TEST_F(CommonSceneTest, ResetTransformGivesTheIdentityLocalPlacement) {
+    GameObject* parent = Create("Parent");
+    parent->transform()->SetPosition({3, 4, 5});
+    parent->transform()->SetLocalScale({2, 2, 2});
+    GameObject* g = Child("Moved", parent);
+    g->transform()->SetLocalPosition({1, 2, 3});
+    g->transform()->SetLocalEulerAngles({10, 20, 30});
+    g->transform()->SetLocalScale({4, 5, 6});
+    Common::ResetTransform(g->transform());
+    Testing::ExpectNear(g->transform()->localPosition(), Vector3::zero());
+    Testing::ExpectNear(g->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(g->transform()->localRotation(), Quaternion::identity());
+    // Local: it now sits on its parent.
+    Testing::ExpectNear(g->transform()->position(), {3, 4, 5});
+}
+
+TEST_F(CommonSceneTest, ReplaceMaterialChangesTheDescendantsOnly) {
+    const auto org = std::make_shared<Material>("Org");
+    const auto other = std::make_shared<Material>("Other");
+    const auto fresh = std::make_shared<Material>("Fresh");
+    auto withRenderer = [](GameObject* g, std::shared_ptr<Material> m) {
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    };
+    struct Renderers {
+        MeshRenderer *self, *match, *deepMatch, *different, *empty;
+    };
+    auto build = [&] {
+        GameObject* root = Create("Root");
+        GameObject* match = Child("Match", root);
+        return Renderers{withRenderer(root, org), withRenderer(match, org), withRenderer(Child("Deep", match), org),
+                         withRenderer(Child("Different", root), other), withRenderer(Child("Empty", root), nullptr)};
+    };
+
+    const Renderers only = build();
+    Common::ReplaceMaterial(only.self->transform(), org, fresh);
+    EXPECT_EQ(only.self->sharedMaterial(), org);
+    EXPECT_EQ(only.match->sharedMaterial(), fresh);
+    EXPECT_EQ(only.deepMatch->sharedMaterial(), fresh);
+    EXPECT_EQ(only.different->sharedMaterial(), other);
+    EXPECT_EQ(only.empty->sharedMaterial(), nullptr);
+
+    const Renderers any = build();
+    Common::ReplaceMaterial(any.self->transform(), fresh);
+    EXPECT_EQ(any.self->sharedMaterial(), org);
+    for (MeshRenderer* r : {any.match, any.deepMatch, any.different})
+        EXPECT_EQ(r->sharedMaterial(), fresh) << r->name();
+    EXPECT_EQ(any.empty->sharedMaterial(), nullptr);
+    // The renderer's own material, not a copy of it.
+    EXPECT_EQ(any.different->material(), fresh);
+}
+
+// An orthographic camera at the origin looking along +Z that shows 10 world units over the 500
+// pixels of the screen's height: 50 pixels per unit.
+class CommonCameraTest : public CommonSceneTest {
+protected:
+    Camera* OrthoCamera(Vector3 position = Vector3::zero(), Vector3 euler = Vector3::zero()) {
+        auto* cam = Create("Camera")->AddComponent<Camera>();
+        cam->SetOrthographic(true);
+        cam->SetOrthographicSize(5);
+        cam->transform()->SetPosition(position);
+        cam->transform()->SetEulerAngles(euler);
+        return cam;
+    }
+};
+
+TEST_F(CommonCameraTest, PixelOffsetsTurnRoundIntoWorldOffsets) {
+    const Camera* cam = OrthoCamera();
+    ASSERT_EQ(cam->pixelHeight(), 500);
+    struct Case {
+        Vector2 pixels, world;
+    };
+    for (const Case& c : {Case{{100, -50}, {-2, 1}}, Case{{0, 0}, {0, 0}}, Case{{-25, 250}, {0.5f, -5}}}) {
+        SCOPED_TRACE(testing::Message() << c.pixels.x << "," << c.pixels.y);
+        Testing::ExpectNear(Common::ConvertPixelOffsetToWorldOffset(c.pixels, cam), c.world);
+    }
+}
+
+TEST_F(CommonCameraTest, ScreenPointsMeetTheHorizontalPlaneAtTheGivenHeight) {
+    // Looking straight down from 10 up: screen right is +X, screen up is +Z.
+    const Camera* down = OrthoCamera({0, 10, 0}, {90, 0, 0});
+    // Tilted 45 degrees down from (0, 10, -10): the centre ray runs through the origin.
+    auto* tilted = Create("Tilted")->AddComponent<Camera>();
+    tilted->transform()->SetPosition({0, 10, -10});
+    tilted->transform()->SetEulerAngles({45, 0, 0});
+    struct Case {
+        const Camera* cam;
+        Vector3 screen;
+        float y;
+        Vector3 world;
+    };
+    const Case cases[] = {
+        {down, {500, 250, 0}, 0, {0, 0, 0}},    {down, {600, 300, 0}, 0, {2, 0, 1}},
+        {down, {600, 300, 0}, 3, {2, 3, 1}},    {tilted, {500, 250, 0}, 0, {0, 0, 0}},
+        {tilted, {500, 250, 0}, 5, {0, 5, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cam->name() << " y " << c.y);
+        const Vector3 hit = Common::ScreenPointToWorldXZPlane(c.cam, c.screen, c.y);
+        Testing::ExpectNear(hit, c.world);
+        EXPECT_EQ(hit.y, c.y);
+    }
+}
+
+TEST_F(CommonCameraTest, WorldToCanvasPointIsTheScreenPointInTheCanvasRectangle) {
+    const Camera* cam = OrthoCamera();
+    Step();  // the canvas takes the screen's size
+    struct Case {
+        Vector3 world;
+        Vector2 local;
+    };
+    // The overlay canvas covers the screen with its pivot in the middle.
+    for (const Case& c : {Case{{0, 0, 10}, {0, 0}}, Case{{2, 1, 10}, {100, 50}}, Case{{-10, -5, 3}, {-500, -250}}}) {
+        SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
+        Testing::ExpectNear(Common::WorldToCanvasPoint(canvas, c.world, cam), c.local);
+    }
 }
 
 }  // namespace

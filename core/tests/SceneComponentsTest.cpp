@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/Runtime/Utils/ActiveStateChangeNotifier.h"
 #include "core/Runtime/Utils/CacehedParamsMonoBehaviour.h"
+#include "core/Runtime/Utils/CameraView.h"
 #include "core/Runtime/Utils/EngrelCallbackComponents.h"
 #include "core/Runtime/Utils/LightningChain.h"
 #include "core/Runtime/Utils/TriggerHandler.h"
@@ -16,7 +18,9 @@
 #include "host/object/World.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
+#include "host/render/Camera.h"
 #include "host/render/LineRenderer.h"
+#include "host/render/Renderer.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -178,6 +182,93 @@ TEST_F(SceneComponentsTest, CachingBaseInitializesOnce) {
     EXPECT_EQ(c->gameObject(), go);
     EXPECT_EQ(c->transform(), go->transform());
     EXPECT_FALSE(c->Initialize());
+}
+
+TEST_F(SceneComponentsTest, LightningChainEndsWhateverTheDetail) {
+    // Without a bound these settings would halve forever (or for some hundred levels).
+    struct Case {
+        float displacement, detail;
+    };
+    constexpr size_t kMostPoints = (size_t{1} << Qor::Utils::LightningChain::MaxSubdivisionDepth) + 1;
+    for (const Case c : {Case{15, 0}, Case{15, -1}, Case{1e30f, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.displacement << " / " << c.detail);
+        GameObject* go = world().CreateGameObject("Bolt");
+        auto* chain = go->AddComponent<Qor::Utils::LightningChain>();
+        chain->displacement = c.displacement;
+        chain->detail = c.detail;
+        chain->targetPosition = {10, 0, 0};
+        Step();
+        EXPECT_EQ(chain->KeyPoints().size(), kMostPoints);
+        EXPECT_EQ(chain->KeyPoints().back().x, 10.0f);
+        world().DestroyImmediate(go);
+    }
+}
+
+TEST_F(SceneComponentsTest, VisibilityFollowsTheCamerasThatSeeTheRenderer) {
+    // Two cameras at the origin, one looking along +Z and one along -Z.
+    world().CreateGameObject("Front")->AddComponent<Host::Camera>();
+    auto* back = world().CreateGameObject("Back")->AddComponent<Host::Camera>();
+    back->transform()->SetEulerAngles({0, 180, 0});
+    GameObject* thing = world().CreateGameObject("Thing");
+    thing->AddComponent<Host::MeshRenderer>();
+    thing->transform()->SetPosition({1000, 0, 0});  // seen by neither
+    auto* visible = thing->AddComponent<Qor::EngrelVisibleFuncToAction>();
+    std::vector<bool> calls;
+    visible->OnEngrelVisible = [&](bool v) { calls.push_back(v); };
+    Step();
+    EXPECT_FALSE(visible->IsVisible);
+    EXPECT_TRUE(calls.empty());
+
+    struct Case {
+        Host::Vector3 position;
+        bool isVisible;
+        std::vector<bool> calls;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true, {true}},            // in front of one camera
+        {{0, 0, -10}, true, {true}},           // handed over to the other: still seen
+        {{1000, 0, 0}, false, {true, false}},  // out of every view
+        {{0, 0, 10}, true, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.z);
+        thing->transform()->SetPosition(c.position);
+        Step();
+        EXPECT_EQ(visible->IsVisible, c.isVisible);
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST_F(SceneComponentsTest, CameraViewRecomputesOnlyOnceThePoseLeftTheFirstOne) {
+    GameObject* go = world().CreateGameObject("View");
+    auto* camera = go->AddComponent<Host::Camera>();
+    go->transform()->SetPosition({0, 10, 0});
+    go->transform()->SetEulerAngles({90, 0, 0});  // straight down on the ground
+    auto* view = go->AddComponent<CameraView>();
+    EXPECT_TRUE(view->Corners().empty());
+    Step();
+    ASSERT_EQ(view->Corners().size(), 5u);
+    const float halfWidth = std::abs(view->Corners()[0].x);
+    EXPECT_GT(halfWidth, 0.0f);
+    EXPECT_NEAR(view->Corners()[4].x, 0.0f, 1e-3f);
+    EXPECT_NEAR(view->Corners()[4].y, 0.0f, 1e-3f);
+
+    // A wider lens alone is no change of pose: the footprint stays as it was.
+    camera->SetFieldOfView(90);
+    Step();
+    EXPECT_FLOAT_EQ(std::abs(view->Corners()[0].x), halfWidth);
+
+    go->transform()->SetPosition({5, 10, 0});
+    Step();
+    EXPECT_NEAR(view->Corners()[4].x, 5.0f, 1e-3f);
+    const float wideHalfWidth = std::abs(view->Corners()[0].x - 5.0f);
+    EXPECT_GT(wideHalfWidth, halfWidth);
+
+    // Still away from the first pose, so every frame works it out again, moved or not.
+    camera->SetFieldOfView(30);
+    Step();
+    EXPECT_LT(std::abs(view->Corners()[0].x - 5.0f), halfWidth);
+    view->DrawInEditor();
 }
 
 }  // namespace

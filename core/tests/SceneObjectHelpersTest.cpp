@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/Runtime/UI/EventTriggerListener.h"
 #include "core/Runtime/Utils/CameraTools.h"
 #include "core/Runtime/Utils/EngrelGameObjectWrap.h"
 #include "core/Runtime/Utils/GameObjectExtensions.h"
 #include "core/Runtime/Utils/RendererUtility.h"
 #include "host/object/World.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
 #include "host/testing/HostFixture.h"
@@ -159,6 +165,99 @@ TEST_F(SceneObjectHelpersTest, RendererValuesAreOverridesThatKeepEachOtherAndThe
     EXPECT_FALSE(block.HasProperty("_Tint"));
     EXPECT_EQ(first->sharedMaterial(), shared);
     EXPECT_EQ(second->sharedMaterial(), shared);
+}
+
+TEST_F(SceneObjectHelpersTest, TriggerCallbacksAddTheHandlerAndReplaceTheirPredecessor) {
+    GameObject* go = Create("Zone");
+    std::vector<std::string> calls;
+    auto note = [&calls](std::string what) {
+        return [&calls, what](GameObject* other) { calls.push_back(what + " " + other->name()); };
+    };
+    Wrap::SetOnTriggerEnter(go, note("first"));
+    auto* handler = go->GetComponent<TriggerHandler>();
+    ASSERT_NE(handler, nullptr);
+    Wrap::SetOnTriggerEnter(go, note("enter"));
+    Wrap::SetOnTriggerStay(go, note("stay"));
+    Wrap::SetOnTriggerExit(go, note("exit"));
+    EXPECT_EQ(go->GetComponents<TriggerHandler>().size(), 1u);
+    GameObject* visitor = Create("Visitor");
+    handler->onTriggerEnter(visitor);
+    handler->onTriggerStay(visitor);
+    handler->onTriggerExit(visitor);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter Visitor", "stay Visitor", "exit Visitor"}));
+
+    Wrap::SetOnTriggerEnter(nullptr, note("none"));  // nothing to attach to, no fault
+}
+
+TEST_F(SceneObjectHelpersTest, TriggerShapeSettersSizeAndSelectTheirVolume) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> set;
+        bool boxLeft;
+    };
+    const Case cases[] = {
+        {"box", [](GameObject* g) { Wrap::SetTriggerBoxColliderSize(g, 1, 2, 3); }, true},
+        {"capsule", [](GameObject* g) { Wrap::SetTriggerCapsuleColliderRadiusHeight(g, 0.5f, 4); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Without a handler the setters leave the object alone.
+        GameObject* plain = Create("Plain");
+        c.set(plain);
+        EXPECT_EQ(plain->GetComponent<TriggerHandler>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<CapsuleCollider>(), nullptr);
+
+        GameObject* go = Create("Zone");
+        auto* handler = go->AddComponent<TriggerHandler>();
+        c.set(go);
+        Step();
+        auto* box = go->GetComponent<BoxCollider>();
+        auto* capsule = go->GetComponent<CapsuleCollider>();
+        EXPECT_EQ(IsAlive(box), c.boxLeft);
+        EXPECT_EQ(IsAlive(capsule), !c.boxLeft);
+        EXPECT_EQ(handler->useTriggerType, c.boxLeft ? TriggerHandler::BoxTrigger : TriggerHandler::CapsuleTrigger);
+        if (c.boxLeft) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->enabled());
+            ExpectNear(box->size(), {1, 2, 3});
+        } else {
+            ASSERT_NE(capsule, nullptr);
+            EXPECT_TRUE(capsule->enabled());
+            EXPECT_FLOAT_EQ(capsule->radius(), 0.5f);
+            EXPECT_FLOAT_EQ(capsule->height(), 4.0f);
+        }
+    }
+    Wrap::SetTriggerBoxColliderSize(nullptr, 1, 1, 1);
+    Wrap::SetTriggerCapsuleColliderRadiusHeight(nullptr, 1, 1);
+}
+
+TEST_F(SceneObjectHelpersTest, TriggerEnableSwitchesTheVolumeAndDisablingDropsTheCallbacks) {
+    GameObject* go = Create("Zone");
+    Wrap::SetOnTriggerEnter(go, [](GameObject*) {});
+    Wrap::SetOnTriggerStay(go, [](GameObject*) {});
+    Wrap::SetOnTriggerExit(go, [](GameObject*) {});
+    Wrap::SetTriggerBoxColliderSize(go, 2, 2, 2);
+    Step();
+    auto* handler = go->GetComponent<TriggerHandler>();
+    auto* box = go->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+
+    Wrap::SetTriggerEnable(go, false);
+    EXPECT_FALSE(box->enabled());
+    EXPECT_FALSE(handler->onTriggerEnter);
+    EXPECT_FALSE(handler->onTriggerStay);
+    EXPECT_FALSE(handler->onTriggerExit);
+
+    Wrap::SetOnTriggerEnter(go, [](GameObject*) {});
+    Wrap::SetTriggerEnable(go, true);
+    EXPECT_TRUE(box->enabled());
+    EXPECT_TRUE(handler->onTriggerEnter);
+
+    GameObject* plain = Create("Plain");
+    Wrap::SetTriggerEnable(plain, true);
+    EXPECT_EQ(plain->GetComponent<TriggerHandler>(), nullptr);
+    Wrap::SetTriggerEnable(nullptr, false);
 }
 
 }  // namespace

@@ -67,6 +67,53 @@ Host::GameObject* W::CloneGameObjectSetTransform(Host::GameObject* go) {
     return Host::Instantiate(go, options);
 }
 
+namespace {
+TriggerHandler* HandlerOf(Host::GameObject* go) {
+    if (!Host::IsAlive(go)) return nullptr;
+    TriggerHandler* handler = go->GetComponent<TriggerHandler>();
+    return Host::IsAlive(handler) ? handler : nullptr;
+}
+
+TriggerHandler* AddOrGetHandler(Host::GameObject* go) {
+    return Host::IsAlive(go) ? go->GetOrAddComponent<TriggerHandler>() : nullptr;
+}
+}  // namespace
+
+void W::SetOnTriggerEnter(Host::GameObject* go, TriggerHandler::TriggerCallback callback) {
+    if (auto* handler = AddOrGetHandler(go)) handler->onTriggerEnter = std::move(callback);
+}
+void W::SetOnTriggerStay(Host::GameObject* go, TriggerHandler::TriggerCallback callback) {
+    if (auto* handler = AddOrGetHandler(go)) handler->onTriggerStay = std::move(callback);
+}
+void W::SetOnTriggerExit(Host::GameObject* go, TriggerHandler::TriggerCallback callback) {
+    if (auto* handler = AddOrGetHandler(go)) handler->onTriggerExit = std::move(callback);
+}
+
+void W::SetTriggerEnable(Host::GameObject* go, bool enable) {
+    TriggerHandler* handler = HandlerOf(go);
+    if (!handler) return;
+    handler->SetColliderEnable(enable);
+    if (enable) return;
+    handler->onTriggerEnter = nullptr;
+    handler->onTriggerStay = nullptr;
+    handler->onTriggerExit = nullptr;
+}
+
+void W::SetTriggerBoxColliderSize(Host::GameObject* go, float x, float y, float z) {
+    TriggerHandler* handler = HandlerOf(go);
+    if (!handler) return;
+    handler->SetBoxColliderSize(x, y, z);
+    handler->SetUseTriggerType(TriggerHandler::BoxTrigger);
+}
+
+void W::SetTriggerCapsuleColliderRadiusHeight(Host::GameObject* go, float radius, float height) {
+    TriggerHandler* handler = HandlerOf(go);
+    if (!handler) return;
+    handler->SetCapsuleColliderRadius(radius);
+    handler->SetCapsuleColliderHeight(height);
+    handler->SetUseTriggerType(TriggerHandler::CapsuleTrigger);
+}
+
 void W::SetRenderEnable(Host::GameObject* go, bool enable) {
     if (!Host::IsAlive(go)) return;
     for (Host::Renderer* r : go->GetComponentsInChildren<Host::Renderer>()) r->SetEnabled(enable);

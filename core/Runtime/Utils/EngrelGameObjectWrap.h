@@ -3,6 +3,7 @@
 // makes a setter do nothing and a getter answer its default. Main thread.
 #pragma once
 
+#include "core/Runtime/Utils/TriggerHandler.h"
 #include "host/base/Quaternion.h"
 #include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
@@ -64,6 +65,18 @@ public:
     static Host::GameObject* GetParent(Target target);
     // A copy at the original's world position and rotation, without parent.
     static Host::GameObject* CloneGameObjectSetTransform(Host::GameObject* go);
+
+    // Sets one callback of `go`'s trigger handler (added when missing), replacing the earlier one.
+    static void SetOnTriggerEnter(Host::GameObject* go, TriggerHandler::TriggerCallback callback);
+    static void SetOnTriggerStay(Host::GameObject* go, TriggerHandler::TriggerCallback callback);
+    static void SetOnTriggerExit(Host::GameObject* go, TriggerHandler::TriggerCallback callback);
+    // The rest act only on an object that already has a trigger handler. Disabling also drops its
+    // three callbacks.
+    static void SetTriggerEnable(Host::GameObject* go, bool enable);
+    // Sizes the box volume and puts it in use (the capsule is dropped).
+    static void SetTriggerBoxColliderSize(Host::GameObject* go, float x, float y, float z);
+    // Sizes the capsule volume and puts it in use (the box is dropped).
+    static void SetTriggerCapsuleColliderRadiusHeight(Host::GameObject* go, float radius, float height);
 
     // Every renderer of `go` and its active descendants.
     static void SetRenderEnable(Host::GameObject* go, bool enable);

@@ -34,19 +34,22 @@ void LightningChain::Update() {
     const Host::Vector3 up = Host::Vector3::up() * yOffset;
     const Host::Vector3 s = (start ? start->position() : startPosition) + up + startOffset;
     const Host::Vector3 t = (target ? target->position() : targetPosition) + up;
-    Subdivide(s, t + targetOffset, displacement);
+    Subdivide(s, t + targetOffset, displacement, 0);
     keyPoints_.push_back(t);
     if (lineRenderer_) lineRenderer_->SetPositions(keyPoints_);
 }
 
-void LightningChain::Subdivide(Host::Vector3 a, Host::Vector3 b, float d) {
-    while (d >= detail) {
+void LightningChain::Subdivide(Host::Vector3 a, Host::Vector3 b, float d, int depth) {
+    // A detail of zero or below (or an endless displacement) would never end the halving: a
+    // displacement that is no longer positive and a bounded depth end it whatever the settings.
+    while (d >= detail && d > 0.0f && depth < MaxSubdivisionDepth) {
         Host::Vector3 m = (a + b) * 0.5f;
         m.x += d * (Host::Random::value() - 0.5f);
         m.y += d * (Host::Random::value() - 0.5f);
         m.z += d * (Host::Random::value() - 0.5f);
         d *= 0.5f;
-        Subdivide(a, m, d);
+        ++depth;
+        Subdivide(a, m, d, depth);
         a = m;
     }
     keyPoints_.push_back(a);

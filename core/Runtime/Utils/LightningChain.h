@@ -19,7 +19,8 @@ namespace Qor::Utils {
 
 class LightningChain : public Host::Behaviour {
 public:
-    // The smallest displacement that is still subdivided.
+    // The smallest displacement that is still subdivided. However small (or zero), the halving
+    // stops after MaxSubdivisionDepth levels, so a line never has more than 2^16 + 1 points.
     float detail = 1.0f;
     // The sideways displacement of the first midpoint.
     float displacement = 15.0f;
@@ -32,6 +33,8 @@ public:
     Host::Vector3 targetOffset;
     float yOffset = 0.0f;
 
+    static constexpr int MaxSubdivisionDepth = 16;
+
     const std::vector<Host::Vector3>& KeyPoints() const { return keyPoints_; }
 
 protected:
@@ -39,7 +42,8 @@ protected:
     void Update() override;
 
 private:
-    void Subdivide(Host::Vector3 a, Host::Vector3 b, float d);
+    // `depth`: how often the displacement has been halved to reach `d`.
+    void Subdivide(Host::Vector3 a, Host::Vector3 b, float d, int depth);
 
     Host::Ref<Host::LineRenderer> lineRenderer_;
     std::vector<Host::Vector3> keyPoints_;
