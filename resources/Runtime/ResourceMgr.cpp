@@ -2,8 +2,15 @@
 
 #include "common/Runtime/Settings/SerializedUtils.h"
 #include "common/Runtime/Settings/TextAssetEx.h"
+#include "resources/Runtime/AssetRef.h"
 
 namespace Qor {
+
+// Registered beside the loaders: whoever holds asset references loads through them, so the
+// registration is always part of the program when a reference is read.
+const Host::TypeRegistration ResourceManagement::AssetRef::reflection_ =
+    Host::RegisterType<ResourceManagement::AssetRef>("Qor.ResourceManagement.AssetRef")
+        .Field("assetPath", &ResourceManagement::AssetRef::assetPath);
 
 namespace {
 // "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without their

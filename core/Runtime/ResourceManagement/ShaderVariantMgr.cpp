@@ -1,0 +1,116 @@
+#include "core/Runtime/ResourceManagement/ShaderVariantMgr.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
+#include "common/Runtime/Settings/ProjectSettings.h"
+#include "common/Runtime/Utils/ListPool.h"
+#include "core/Runtime/ResourceManagement/ShaderVariantWarmUpConfig.h"
+#include "host/base/Format.h"
+#include "host/loop/Application.h"
+#include "host/render/ShaderVariantCollection.h"
+#include "resources/Runtime/ResourceMgr.h"
+
+namespace Qor::ResourceManagement {
+
+namespace {
+// The key of the manager's subscriptions.
+const char kOwner = 0;
+}  // namespace
+
+void ShaderVariantMgr::WarmUp(std::string_view groupName) {
+    Prepare();
+    if (!IsWarmedUp(groupName)) WarmUpInternal(groupName, GameQuality::Quality());
+}
+
+void ShaderVariantMgr::Prepare() {
+    if (m_Initialized) return;
+    WarmedUp.clear();
+    MultiQuality.clear();
+    GameQuality::QualityChanged().RemoveAll(&kOwner);
+    GameQuality::QualityChanged().Add(&kOwner, &ShaderVariantMgr::OnQualityChanged);
+    // What was warmed up belongs to this run of the host.
+    Host::Application::Quitting().RemoveAll(&kOwner);
+    Host::Application::Quitting().Add(&kOwner, &ShaderVariantMgr::Reset);
+    m_Initialized = true;
+}
+
+bool ShaderVariantMgr::IsWarmedUp(std::string_view groupName) {
+    return WarmedUp.count(std::string(groupName)) != 0;
+}
+
+bool ShaderVariantMgr::IsMultiQuality(std::string_view groupName) {
+    return MultiQuality.count(std::string(groupName)) != 0;
+}
+
+void ShaderVariantMgr::AddWarmedUp(std::string_view groupName) {
+    WarmedUp.emplace(groupName);
+}
+
+void ShaderVariantMgr::RemoveWarmedUp(std::string_view groupName) {
+    WarmedUp.erase(std::string(groupName));
+}
+
+void ShaderVariantMgr::MarkMultiQualityGroup(const ShaderVariantGroup& group) {
+    const auto& variants = group.ShaderVariants;
+    if (variants.size() < 2 || IsMultiQuality(group.GroupName)) return;
+    for (const ShaderVariant& variant : variants) {
+        if (variant.Quality != variants.front().Quality) {
+            MultiQuality.insert(group.GroupName);
+            return;
+        }
+    }
+}
+
+void ShaderVariantMgr::OnQualityChanged(GameQuality::RenderQuality /*from*/, GameQuality::RenderQuality /*to*/) {
+    auto* stale = Utility::ListPool<std::string>::Get();
+    for (const std::string& name : WarmedUp)
+        if (MultiQuality.count(name)) stale->push_back(name);
+    for (const std::string& name : *stale) RemoveWarmedUp(name);
+    Utility::ListPool<std::string>::Release(stale);
+}
+
+void ShaderVariantMgr::WarmUpInternal(std::string_view groupName, GameQuality::RenderQuality quality) {
+    // Held for the loop: the group below lives in it.
+    const std::shared_ptr<ShaderVariantWarmUpConfig> config =
+        Settings::ProjectSettings::Get<ShaderVariantWarmUpConfig>();
+    if (!Host::IsAlive(config.get()) || !config->enable) return;
+    const ShaderVariantGroup* group = nullptr;
+    for (const ShaderVariantGroup& candidate : config->Groups) {
+        if (candidate.GroupName == groupName) {
+            group = &candidate;
+            break;
+        }
+    }
+    if (!group || group->ShaderVariants.empty()) return;
+
+    for (const ShaderVariant& variant : group->ShaderVariants) {
+        if (variant.Quality > quality) continue;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string& path = variant.Variant.assetPath;
+        auto collection = ResourceMgr::LoadResource<Host::ShaderVariantCollection>(path);
+        if (!Host::IsAlive(collection.get())) continue;
+        collection->WarmUp();
+        if (D* d = D::I()) {
+            const std::int64_t ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                    .count();
+            DExtensions::Log(*d, Host::Format("Warm up {0} takes {1} ms.", path, ms), "WarmUpInternal");
+        }
+    }
+    MarkMultiQualityGroup(*group);
+    AddWarmedUp(group->GroupName);
+}
+
+void ShaderVariantMgr::Reset() {
+    GameQuality::QualityChanged().RemoveAll(&kOwner);
+    Host::Application::Quitting().RemoveAll(&kOwner);
+    WarmedUp.clear();
+    MultiQuality.clear();
+    m_Initialized = false;
+}
+
+}  // namespace Qor::ResourceManagement

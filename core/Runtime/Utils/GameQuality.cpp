@@ -1,0 +1,328 @@
+#include "core/Runtime/Utils/GameQuality.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Settings/ProjectSettings.h"
+#include "common/Runtime/Utils/ListPool.h"
+#include "core/Runtime/Utils/IGameQualityChangeHandler.h"
+#include "core/Runtime/Utils/PlatformUtil.h"
+#include "core/Runtime/Utils/QualityConfig.h"
+#include "core/Runtime/Utils/QualityRedirect.h"
+#include "host/base/Mathf.h"
+#include "host/device/SystemInfo.h"
+#include "host/loop/Application.h"
+#include "host/loop/Time.h"
+#include "host/reflect/TypeRegistration.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/Screen.h"
+#include "host/render/ShaderProperties.h"
+#include "host/storage/Preferences.h"
+
+namespace Qor {
+
+using RenderQuality = GameQuality::RenderQuality;
+
+namespace {
+
+// Graphics chips whose level is known, by the exact name the engine reports.
+const std::unordered_map<std::string, RenderQuality>& LowGpuDict() {
+    static const std::unordered_map<std::string, RenderQuality> dict = [] {
+        std::unordered_map<std::string, RenderQuality> d;
+        const auto add = [&d](RenderQuality level, std::initializer_list<const char*> names) {
+            for (const char* name : names) d.emplace(name, level);
+        };
+        add(RenderQuality::HighQuality,
+            {"Mali-G76 MP14",   "Mali-G76 MP12",   "Mali-G76 MP10",   "Mali-G76 MP5",     "Mali-G76 MC4",
+             "Mali-G72 MP18",   "Mali-G72 MP12",   "Mali-G72",        "Mali-G71 MP20",    "Mali-G68 MC5",
+             "Mali-G68 MC4",    "Mali-G68 MC2",    "Mali-G68",        "Mali-G57 MC6",     "Mali-G57 MC5",
+             "Mali-G57 MC4",    "Mali-G57 MC3",    "Mali-G57 MC2",    "Mali-G57",         "Mali-G52 MP6",
+             "Mali-G52 MP4",    "Adreno (TM) 644", "Adreno (TM) 642", "Adreno (TM) 642L", "Adreno (TM) 630",
+             "Adreno (TM) 620", "Adreno (TM) 619", "Adreno (TM) 618", "Adreno (TM) 530"});
+        add(RenderQuality::MediumQuality,
+            {"Adreno (TM) 619L", "Adreno (TM) 616", "Adreno (TM) 418",      "Adreno (TM) 420", "Adreno (TM) 430",
+             "Adreno (TM) 508",  "Adreno (TM) 509", "Adreno (TM) 510",      "Adreno (TM) 512", "Adreno (TM) 610",
+             "Adreno (TM) 612",  "Adreno (TM) 615", "PowerVR Rogue GM9446", "Mali-G52",        "Mali-G52 MC2",
+             "Mali-G52 MP1",     "Mali-G52 MP2",    "Mali-G51 MP4",         "Mali-G51",        "Mali-G71 MP8",
+             "Mali-G71",         "Mali-G72 MP3",    "Mali-T760 MP8",        "Mali-T830 MP3",   "Mali-T860 MP4",
+             "Mali-T880 MP12"});
+        add(RenderQuality::LowQuality,
+            {"Adreno (TM) 306",      "Adreno (TM) 308",      "Adreno (TM) 405",     "Adreno (TM) 504",
+             "Adreno (TM) 505",      "Adreno (TM) 506",      "Mali-450 MP4",        "Mali-G71 MP1",
+             "Mali-G71 MP2",         "Mali-T604 MP4",        "Mali-T628 MP4",       "Mali-T628 MP6",
+             "Mali-T720 MP1",        "Mali-T720 MP2",        "Mali-T760 MP2",       "Mali-T760 MP4",
+             "Mali-T760 MP6",        "Mali-T830 MP1",        "Mali-T830 MP2",       "Mali-T860 MP2",
+             "Mali-T880 MP2",        "Mali-T880 MP4",        "PowerVR Rogue G6200", "PowerVR Rogue GE8100",
+             "PowerVR Rogue GE8320", "PowerVR Rogue GE8322", "PowerVR Rogue GE8300"});
+        return d;
+    }();
+    return dict;
+}
+
+int Level(RenderQuality quality) {
+    return static_cast<int>(quality);
+}
+
+const Host::EnumRegistration kRenderQuality = Host::RegisterEnum<RenderQuality>("Qor.GameQuality.RenderQuality")
+                                                  .Value("Undefined", RenderQuality::Undefined)
+                                                  .Value("LowQuality", RenderQuality::LowQuality)
+                                                  .Value("MediumQuality", RenderQuality::MediumQuality)
+                                                  .Value("HighQuality", RenderQuality::HighQuality)
+                                                  .Value("VeryHighQuality", RenderQuality::VeryHighQuality);
+
+}  // namespace
+
+void GameQuality::EnsureState() {
+    if (m_StateReady) return;
+    m_StateReady = true;
+    m_RawScreenWidth = Host::Screen::width();
+    m_RawScreenHeight = Host::Screen::height();
+    m_ScreenWidth = m_RawScreenWidth;
+    m_ScreenHeight = m_RawScreenHeight;
+    m_defaultTargetRate = 60;
+    m_QualityResolutionDict = {{RenderQuality::VeryHighQuality, 1920},
+                               {RenderQuality::HighQuality, 1920},
+                               {RenderQuality::MediumQuality, 1280},
+                               {RenderQuality::LowQuality, 1280}};
+    m_QualityShaderProperty = Host::ShaderProperties::PropertyToID("_Quality");
+    // The level belongs to one run of the host: the next host starts from its stored preference.
+    Host::Application::Quitting().RemoveAll(&m_StateReady);
+    Host::Application::Quitting().Add(&m_StateReady, &GameQuality::Reset);
+}
+
+void GameQuality::Reset() {
+    Host::Application::Quitting().RemoveAll(&m_StateReady);
+    m_StateReady = false;
+    m_RawScreenWidth = m_RawScreenHeight = 0;
+    m_ScreenWidth = m_ScreenHeight = 0;
+    m_QualityChanged.Clear();
+    m_DefaultQualityCheckCode = 0;
+    m_IsInit = false;
+    m_defaultTargetRate = 60;
+    m_QualityResolutionDict.clear();
+    m_CurrentQuality = RenderQuality::Undefined;
+    m_QualityChangeHandlers.Clear();
+    LOD::QualityRedirect::Reset();
+}
+
+bool GameQuality::IsValid(RenderQuality quality) {
+    return quality >= RenderQuality::LowQuality && quality <= RenderQuality::VeryHighQuality;
+}
+
+int GameQuality::RawScreenWidth() {
+    EnsureState();
+    return m_RawScreenWidth;
+}
+
+int GameQuality::RawScreenHeight() {
+    EnsureState();
+    return m_RawScreenHeight;
+}
+
+RenderQuality GameQuality::Quality() {
+    EnsureState();
+    if (!m_IsInit) Init();
+    return m_CurrentQuality;
+}
+
+void GameQuality::Init() {
+    EnsureState();
+    if (m_IsInit) return;
+    // The stored value is outside input: anything that is not a level takes the default decision.
+    const int stored = Host::Preferences::GetInt(GameQualityPrefKey, -1);
+    const RenderQuality quality =
+        IsValid(static_cast<RenderQuality>(stored)) ? static_cast<RenderQuality>(stored) : GetDefaultQualityEnum();
+    SetQuality(quality, true);
+    SetTargetFrameRate(Host::Preferences::GetInt(TargetFrameRatePrefKey, Host::Time::TargetFrameRate()), true);
+    m_IsInit = true;
+}
+
+int GameQuality::TargetFrameRate() {
+    EnsureState();
+    if (!m_IsInit) Init();
+    return Host::Time::TargetFrameRate();
+}
+
+int GameQuality::QualityToFrameRate(RenderQuality quality) {
+    return quality == RenderQuality::VeryHighQuality ? 60 : 30;
+}
+
+RenderQuality GameQuality::GetDefaultQualityEnum() {
+    EnsureState();
+    std::uint32_t& code = m_DefaultQualityCheckCode;
+    code = 0;
+    if (PlatformUtil::IsVaruveVO()) {
+        code = 0x2000000;
+        return RenderQuality::VeryHighQuality;
+    }
+    if (Host::SystemInfo::ProcessorCount() < 4) {
+        code = 1;
+        return RenderQuality::LowQuality;
+    }
+
+    RenderQuality candidate;
+    bool lowIsFinal = false;
+    const int frequency = Host::SystemInfo::ProcessorFrequency();
+    if (frequency <= 1800) {
+        code |= 2;
+        candidate = RenderQuality::LowQuality;
+        lowIsFinal = true;
+    } else if (frequency <= 2200) {
+        code |= 3;
+        candidate = RenderQuality::MediumQuality;
+    } else {
+        code |= 4;
+        candidate = RenderQuality::VeryHighQuality;
+    }
+
+    const float memory = PlatformUtil::GetTotalMemorySize();
+    if (memory <= 0.0f) {
+        code |= 0x100;
+    } else if (memory <= 1000.0f) {
+        code |= 0x200;
+        return RenderQuality::LowQuality;
+    }
+    if (lowIsFinal) return RenderQuality::LowQuality;
+
+    const auto& gpus = LowGpuDict();
+    if (auto it = gpus.find(Host::SystemInfo::GraphicsDeviceName()); it != gpus.end()) {
+        candidate = it->second;
+        code |= static_cast<std::uint32_t>(Level(candidate)) << 16;
+    }
+
+    const int graphicsMemory = Host::SystemInfo::GraphicsMemorySize();
+    if (graphicsMemory <= 512) {
+        code |= 0x100000;
+        candidate = RenderQuality::LowQuality;
+    } else if (graphicsMemory <= 1024) {
+        code |= 0x200000;
+        candidate = std::min(candidate, RenderQuality::MediumQuality);
+    }
+    return static_cast<RenderQuality>(std::clamp(Level(candidate), 0, 3));
+}
+
+void GameQuality::SetQuality(RenderQuality quality, bool saveToPrefs) {
+    EnsureState();
+    if (quality == m_CurrentQuality) return;
+    // No resolution cap, frame rate or engine level exists for anything but the four levels, and
+    // the current level must stay one of them: such a request is a caller's mistake and is dropped.
+    if (!IsValid(quality)) {
+        D::Error("[GameQuality] SetQuality ignored an invalid quality: " + std::to_string(Level(quality)));
+        return;
+    }
+    const RenderQuality from = m_CurrentQuality;
+    m_CurrentQuality = PlatformUtil::IsVaruveVO() ? RenderQuality::VeryHighQuality : quality;
+    ApplyQuality();
+    if (saveToPrefs) {
+        Host::Preferences::SetInt(GameQualityPrefKey, Level(m_CurrentQuality));
+        Host::Preferences::Save();
+    }
+    NotifyQualityChanged(from, m_CurrentQuality);
+}
+
+void GameQuality::SetTargetFrameRate(int targetFrameRate, bool saveToPrefs) {
+    EnsureState();
+    if (PlatformUtil::IsVaruveVO()) targetFrameRate = 60;
+    Host::Time::SetTargetFrameRate(targetFrameRate);
+    m_defaultTargetRate = targetFrameRate;
+    if (saveToPrefs) {
+        Host::Preferences::SetInt(TargetFrameRatePrefKey, targetFrameRate);
+        Host::Preferences::Save();
+    }
+}
+
+void GameQuality::ApplyQuality() {
+    EnsureState();
+    // Only reachable before any level was set: there is nothing to apply yet.
+    if (!IsValid(m_CurrentQuality)) {
+        D::Error("[GameQuality] ApplyQuality before a quality was set");
+        return;
+    }
+    ApplyQualityShader();
+    ApplyQualityScreen();
+    ApplyQualityFPS();
+    Host::RenderSettings::SetQualityLevel(Level(m_CurrentQuality), true);
+}
+
+void GameQuality::ApplyQualityShader() {
+    EnsureState();
+    Host::RenderSettings::SetGlobalMaximumLOD(300 + 100 * Level(m_CurrentQuality));
+    Host::RenderSettings::SetGlobalFloat(m_QualityShaderProperty, static_cast<float>(Level(m_CurrentQuality)));
+}
+
+void GameQuality::ApplyQualityScreen() {
+    EnsureState();
+    const auto cap = m_QualityResolutionDict.find(m_CurrentQuality);
+    const int width = cap == m_QualityResolutionDict.end() ? m_RawScreenWidth : std::min(m_RawScreenWidth, cap->second);
+    // A screen without width keeps its height rather than dividing by zero.
+    const int height = m_RawScreenWidth > 0
+                           ? Host::Mathf::CeilToInt(static_cast<float>(width) * static_cast<float>(m_RawScreenHeight) /
+                                                    static_cast<float>(m_RawScreenWidth))
+                           : m_RawScreenHeight;
+    m_ScreenWidth = width;
+    m_ScreenHeight = height;
+    Host::Screen::SetResolution(width, height, true);
+}
+
+void GameQuality::ApplyQualityFPS() {
+    EnsureState();
+    SetTargetFrameRate(QualityToFrameRate(m_CurrentQuality), true);
+}
+
+void GameQuality::NotifyQualityChanged(RenderQuality from, RenderQuality to) {
+    m_QualityChanged.Raise(from, to);
+    NotifyHandlers(m_QualityChangeHandlers, from, to);
+}
+
+void GameQuality::NotifyHandlers(const HandlerSet& handlers, RenderQuality from, RenderQuality to) {
+    auto* snapshot = Utility::ListPool<IGameQualityChangeHandler*>::Get();
+    for (IGameQualityChangeHandler* handler : handlers) snapshot->push_back(handler);
+    try {
+        for (IGameQualityChangeHandler* handler : *snapshot)
+            if (handlers.Contains(handler)) handler->OnQualityChanged(from, to);
+    } catch (...) {
+        Utility::ListPool<IGameQualityChangeHandler*>::Release(snapshot);
+        throw;
+    }
+    Utility::ListPool<IGameQualityChangeHandler*>::Release(snapshot);
+}
+
+void GameQuality::RegisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
+    if (handler) m_QualityChangeHandlers.AddUnique(handler);
+}
+
+void GameQuality::UnregisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
+    m_QualityChangeHandlers.Remove(handler);
+}
+
+RenderQuality GameQuality::NormalizedValueToGameQuality(float normalizedValue) {
+    return static_cast<RenderQuality>(Host::Mathf::RoundToInt(Host::Mathf::Clamp01(normalizedValue) * 3.0f));
+}
+
+float GameQuality::GameQualityToNormalizedValue(RenderQuality quality) {
+    return Host::Mathf::Clamp01(static_cast<float>(Level(quality)) / 3.0f);
+}
+
+std::string GameQuality::UsingVariant() {
+    const auto& config = Settings::ProjectSettings::Get<QualityConfig>();
+    if (!Host::IsAlive(config.get())) return {};
+    return Host::Preferences::GetString(VariantPrefKey, config->defaultVariant);
+}
+
+void GameQuality::SetUsingVariant(std::string_view variant) {
+    Host::Preferences::SetString(VariantPrefKey, variant);
+}
+
+bool GameQuality::ChangeVariantByQuality() {
+    const auto& config = Settings::ProjectSettings::Get<QualityConfig>();
+    if (!Host::IsAlive(config.get())) return false;
+    const auto entry = config->VariantMap.find(Quality());
+    if (entry == config->VariantMap.end()) return false;
+    SetUsingVariant(entry->second);
+    return true;
+}
+
+}  // namespace Qor

@@ -1,0 +1,11 @@
+// Qor::Mode: which strategy the on-demand rendering controller lowers the rate with.
+#pragma once
+
+namespace Qor {
+
+enum class Mode {
+    TargetFrameRate = 0,  // lower the engine's target frame rate
+    OnDemandRending = 1,  // skip frames through the render-frame interval
+};
+
+}  // namespace Qor
