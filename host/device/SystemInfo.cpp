@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -32,17 +34,8 @@ std::string Root() {
     return Overridden(&SystemInfoValues::fileRoot).value_or("");
 }
 
-// Kernel files report a size of 0, so they are read to their end, at most `maxBytes`.
 std::optional<std::string> ReadKernelFile(const std::string& path, std::size_t maxBytes = 1u << 20) {
-    std::ifstream in(Root() + path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
-    char buffer[4096];
-    while (data.size() < maxBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (data.size() > maxBytes) data.resize(maxBytes);
-    return data;
+    return SystemInfo::ReadDeviceFile(path, maxBytes);
 }
 
 std::string Trim(std::string_view text) {
@@ -122,6 +115,27 @@ std::string HashedDeviceId(const std::string& source) {
 }
 
 }  // namespace
+
+std::optional<std::string> SystemInfo::ReadDeviceFile(const std::string& path, std::size_t maxBytes,
+                                                      std::string* error) {
+    const std::string full = Root() + path;
+    const auto fail = [&](int code) -> std::optional<std::string> {
+        if (error) *error = full + ": " + std::strerror(code != 0 ? code : EIO);
+        return std::nullopt;
+    };
+    errno = 0;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return fail(errno);
+    std::string data;
+    char buffer[4096];
+    while (data.size() < maxBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    // A device error part way through.
+    if (in.bad()) return fail(errno);
+    if (data.size() > maxBytes) data.resize(maxBytes);
+    return data;
+}
 
 SystemInfoValues SystemInfo::Overrides() {
     return g_overrides.Get();

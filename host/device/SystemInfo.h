@@ -3,6 +3,7 @@
 // files; tests replace any of them with a Host::SystemInfoOverride. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +68,12 @@ public:
     // 40 hex digits, the same on every run on this machine: a hash of the machine id (never the id
     // itself), or of an id generated once and kept in the persistent folder when there is none.
     static std::string DeviceUniqueIdentifier();
+
+    // A kernel or device file ("/proc/cpuinfo", "/sys/...") under the file root (the fileRoot
+    // override, else "/"), read to its end but at most `maxBytes` (kernel files report a size of
+    // 0). None when it cannot be opened or read; `error` (when given) then holds the reason.
+    static std::optional<std::string> ReadDeviceFile(const std::string& path, std::size_t maxBytes = 1u << 20,
+                                                     std::string* error = nullptr);
 
     // The values overridden now (for the override scope).
     static SystemInfoValues Overrides();

@@ -25,6 +25,7 @@ Value SystemService(const std::string& name) {
     }
     if (name == "alarm") return JavaObject::Make("android.app.AlarmManager").Ref();
     if (name == "window") return JavaObject::Make("android.view.WindowManagerImpl").Ref();
+    if (name == "activity") return JavaObject::Make(kActivityManagerClass).Ref();
     return std::monostate{};  // as Android answers for services it does not know
 }
 
@@ -71,6 +72,11 @@ StandInClass PlayerActivity() {
              [](const Invocation&) -> Value { return JavaObject::Make("android.view.WindowManagerImpl").Ref(); });
     c.Method("getPackageName", {}, T::String,
              [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
+    // Registering no receiver answers the sticky broadcast of the filter's action.
+    c.Method("registerReceiver", {T::Object, T::Object}, T::Object, [](const Invocation& call) -> Value {
+        const auto* action = RequiredObject(call, 1).State<std::string>();
+        return StickyBroadcast(action ? *action : std::string());
+    });
     c.Method("getClass", {}, T::Class, [](const Invocation& call) -> Value { return ClassRef{call.className}; });
     c.Method("checkSelfPermission", {T::String}, T::Int, [](const Invocation& call) -> Value {
         return StandIns::Settings().grantedPermissions.contains(call.Arg<std::string>(0)) ? kPermissionGranted
@@ -129,6 +135,12 @@ StandInClass Intent() {
     c.Method("getFlags", {}, T::Int, [](const Invocation& call) -> Value {
         auto* intent = call.self.State<IntentInfo>();
         return intent ? intent->flags : 0;
+    });
+    c.Method("getIntExtra", {T::String, T::Int}, T::Int, [](const Invocation& call) -> Value {
+        const auto* intent = call.self.State<IntentInfo>();
+        if (!intent) return call.Arg<std::int32_t>(1);
+        auto extra = intent->intExtras.find(call.Arg<std::string>(0));
+        return extra == intent->intExtras.end() ? call.Arg<std::int32_t>(1) : extra->second;
     });
     c.Method("getComponent", {}, T::Object, [](const Invocation& call) -> Value {
         auto* intent = call.self.State<IntentInfo>();

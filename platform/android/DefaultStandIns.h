@@ -1,6 +1,7 @@
 // The stand-in classes the bridge starts with and returns to on Reset (internal to platform/).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/android/StandInClass.h"
@@ -10,5 +11,11 @@ namespace Platform::Android {
 std::vector<StandInClass> ActivityStandInClasses();  // player activity, package manager, intents, alarms, process
 std::vector<StandInClass> DeviceStandInClasses();    // vibrator, window manager and display, build facts
 std::vector<StandInClass> AndroidUtilityStandInClasses();
+std::vector<StandInClass> MemoryStandInClasses();  // activity manager and its memory records, intent filter
+
+// getSystemService("activity") answers an object of this class.
+inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";
+// The last sticky broadcast of `action` (what registerReceiver(null, filter) answers), or null.
+Value StickyBroadcast(const std::string& action);
 
 }  // namespace Platform::Android

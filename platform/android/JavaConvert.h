@@ -57,10 +57,16 @@ Value ToValue(T&& value) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_same_v<D, std::vector<std::int64_t>> || std::is_same_v<D, std::vector<std::int32_t>> ||
                          std::is_same_v<D, std::vector<std::string>> || std::is_same_v<D, ObjectRef> ||
-                         std::is_same_v<D, ClassRef> || std::is_same_v<D, ProxyRef>) {
+                         std::is_same_v<D, ClassRef> || std::is_same_v<D, ProxyRef> ||
+                         std::is_same_v<D, std::vector<ObjectRef>>) {
         return std::forward<T>(value);
     } else if constexpr (std::is_same_v<D, JavaObject>) {
         return value.Ref();
+    } else if constexpr (std::is_same_v<D, std::vector<JavaObject>>) {
+        std::vector<ObjectRef> refs;
+        refs.reserve(value.size());
+        for (const auto& object : value) refs.push_back(object.Ref());
+        return refs;
     } else if constexpr (std::is_same_v<D, JavaClass>) {
         return ClassRef{value.Name()};
     } else if constexpr (requires { typename D::element_type; } &&
@@ -99,6 +105,8 @@ constexpr std::optional<Type> TypeOf() {
         return Type::Object;
     else if constexpr (std::is_same_v<D, JavaClass>)
         return Type::Class;
+    else if constexpr (std::is_same_v<D, std::vector<JavaObject>>)
+        return Type::ObjectArray;
     else
         static_assert(detail::kAlwaysFalse<D>, "no Java type for this C++ type");
 }
@@ -136,6 +144,11 @@ R FromValue(Value value) {
     } else if constexpr (std::is_same_v<D, JavaClass>) {
         if (isNull) return JavaClass();
         if (auto* v = std::get_if<ClassRef>(&value)) return JavaClass(v->name);
+        throw mismatch();
+    } else if constexpr (std::is_same_v<D, std::vector<JavaObject>>) {
+        // Null reads as empty, as for the other arrays.
+        if (isNull) return D{};
+        if (auto* v = std::get_if<std::vector<ObjectRef>>(&value)) return D(v->begin(), v->end());
         throw mismatch();
     } else {
         // std::string and the arrays: null reads as empty.

@@ -19,6 +19,7 @@ const char* JavaTypeName(Type type) {
         case Type::StringArray: return "java.lang.String[]";
         case Type::Object: return "java.lang.Object";
         case Type::Class: return "java.lang.Class";
+        case Type::ObjectArray: return "java.lang.Object[]";
     }
     return "?";
 }
@@ -38,6 +39,7 @@ std::string JavaTypeName(const Value& value) {
         std::string operator()(const ObjectRef& o) const { return o ? o->className : "null"; }
         std::string operator()(const ClassRef&) const { return JavaTypeName(Type::Class); }
         std::string operator()(const ProxyRef& p) const { return p ? p->InterfaceName() : "null"; }
+        std::string operator()(const std::vector<ObjectRef>&) const { return JavaTypeName(Type::ObjectArray); }
     };
     return std::visit(Namer{}, value);
 }
@@ -58,6 +60,7 @@ bool Matches(Type type, const Value& value) {
         case Type::Object:
             return isNull || std::holds_alternative<ObjectRef>(value) || std::holds_alternative<ProxyRef>(value);
         case Type::Class: return isNull || std::holds_alternative<ClassRef>(value);
+        case Type::ObjectArray: return isNull || std::holds_alternative<std::vector<ObjectRef>>(value);
     }
     return false;
 }

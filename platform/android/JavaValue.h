@@ -24,10 +24,25 @@ struct ClassRef {
 // std::monostate is Java's null (and "no result" for void methods).
 using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                            std::vector<std::int64_t>, std::vector<std::int32_t>, std::vector<std::string>, ObjectRef,
-                           ClassRef, ProxyRef>;
+                           ClassRef, ProxyRef, std::vector<ObjectRef>>;
 
-// The Java types of parameters, results and fields. Object takes object handles and proxies.
-enum class Type { Void, Boolean, Int, Long, Float, Double, String, LongArray, IntArray, StringArray, Object, Class };
+// The Java types of parameters, results and fields. Object takes object handles and proxies;
+// ObjectArray is an array of objects (what getProcessMemoryInfo answers, for example).
+enum class Type {
+    Void,
+    Boolean,
+    Int,
+    Long,
+    Float,
+    Double,
+    String,
+    LongArray,
+    IntArray,
+    StringArray,
+    Object,
+    Class,
+    ObjectArray
+};
 
 // The Java spelling of a type ("long", "java.lang.String", "long[]").
 const char* JavaTypeName(Type type);

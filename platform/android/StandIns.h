@@ -1,7 +1,9 @@
 // Platform::Android::StandIns: what the default stand-in classes answer (settings tests change)
 // and what they were asked to do (records tests read): the player activity, package manager,
-// manifest meta-data, permissions, intents, alarm service, process exit, vibrator, display and
-// build facts. Nothing here really finishes, restarts or kills anything. Any thread.
+// manifest meta-data, permissions, intents, alarm service, process exit, vibrator, display, build
+// facts, and the memory and battery readings (taken from Host::SystemInfo, so that a
+// Host::SystemInfoOverride scripts them). Nothing here really finishes, restarts or kills
+// anything. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,9 @@ struct IntentInfo {
     std::string packageName;
     std::string className;
     std::int32_t flags = 0;
+    // A broadcast intent's action and its integer extras (the battery intent's "temperature").
+    std::string action{};
+    std::map<std::string, std::int32_t> intExtras{};
 };
 
 struct PendingIntentInfo {

@@ -40,18 +40,21 @@ public:
     static float GetTotalMemorySize();
     static float GetUnusedMemory();
     static float GetCurrentAppUsedMemory();
-    // The text after the last ':' of the last "Hardware" line of /proc/cpuinfo, else the
-    // processor type; cached.
+    // The text after the last ':' of the last "Hardware" line of /proc/cpuinfo (under the
+    // device file root), else the processor type; cached. Never fails: a read failure is a
+    // tagged warning.
     static std::string GetCpuHardware();
 
     // A routine that asks once for the permission and then checks at the end of every frame
-    // until it is granted.
+    // until it is granted; it does not end while the permission is refused. Off Android nothing
+    // guards a permission and it ends at once.
     static Host::Routine RequestPermission(std::string permission);
-    // Android only: schedule a relaunch through the alarm service, then finish and kill.
+    // Android only (elsewhere nothing happens): schedule a relaunch through the alarm service,
+    // then finish and kill. A bridge failure propagates.
     static void RestartApp();
     // Android only: start the own activity as a new task and exit with code 0.
     static void RestartGame();
-    // Kills the app's own process.
+    // Android only: kills the app's own process.
     static void QuitGame();
 
     // Forgets every cached answer (tests, and a host that restarts).
