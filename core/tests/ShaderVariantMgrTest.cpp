@@ -5,7 +5,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Settings/SerializedUtils.h"
-#include "core/Runtime/ResourceManagement/ShaderVariantMgr.h"
+#include "core/Runtime/Utils/ShaderVariantMgr.h"
 #include "core/Runtime/Utils/GameQuality.h"
 #include "core/Runtime/Utils/PlatformUtil.h"
 #include "host/render/ShaderVariantCollection.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Runtime/Settings/QorProjectSetting.h"
-#include "core/Runtime/ResourceManagement/ShaderVariantGroup.h"
+#include "core/Runtime/Utils/ShaderVariantGroup.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Qor::ResourceManagement {

@@ -1,4 +1,4 @@
-#include "core/Runtime/ResourceManagement/ShaderVariantWarmUpConfig.h"
+#include "core/Runtime/Utils/ShaderVariantWarmUpConfig.h"
 
 namespace Qor::ResourceManagement {
 

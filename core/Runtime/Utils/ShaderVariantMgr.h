@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/Runtime/ResourceManagement/ShaderVariantGroup.h"
+#include "core/Runtime/Utils/ShaderVariantGroup.h"
 #include "core/Runtime/Utils/GameQuality.h"
 
 namespace Qor::ResourceManagement {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Runtime/ResourceManagement/ShaderVariant.h"
+#include "core/Runtime/Utils/ShaderVariant.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Qor::ResourceManagement {

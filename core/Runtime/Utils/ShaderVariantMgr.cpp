@@ -1,4 +1,4 @@
-#include "core/Runtime/ResourceManagement/ShaderVariantMgr.h"
+#include "core/Runtime/Utils/ShaderVariantMgr.h"
 
 #include <chrono>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Settings/ProjectSettings.h"
 #include "common/Runtime/Utils/ListPool.h"
-#include "core/Runtime/ResourceManagement/ShaderVariantWarmUpConfig.h"
+#include "core/Runtime/Utils/ShaderVariantWarmUpConfig.h"
 #include "host/base/Format.h"
 #include "host/loop/Application.h"
 #include "host/render/ShaderVariantCollection.h"
