@@ -35,9 +35,19 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture) {
+    return Create(std::move(texture), Rect());
+}
+
+Rect Sprite::rect() const {
+    if (rect_.width > 0.0f || !texture_) return rect_;
+    return {0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+}
+
 Bounds Sprite::bounds() const {
     const float ppu = pixelsPerUnit_ > 0.0f ? pixelsPerUnit_ : 100.0f;
-    const Vector3 size(rect_.width / ppu, rect_.height / ppu, 0.0f);
+    const Rect r = rect();
+    const Vector3 size(r.width / ppu, r.height / ppu, 0.0f);
     const Vector3 centre((0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f);
     return Bounds(centre, size);
 }

@@ -23,11 +23,17 @@ public:
     // `rect` in pixels of the texture, `pivot` in 0-1 units of the rect.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100.0f);
+    // A sprite over the whole texture, pivot in the centre.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
 
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
-    Rect rect() const { return rect_; }
+    // The region of the texture in pixels; a sprite without a region covers its whole texture.
+    Rect rect() const;
     // The pivot in pixels from the rect's bottom-left, as engines report it.
-    Vector2 pivot() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
+    Vector2 pivot() const {
+        const Rect r = rect();
+        return {pivot_.x * r.width, pivot_.y * r.height};
+    }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The sprite's box in its own space (world units, pivot at the origin, no depth).
     Bounds bounds() const;

@@ -6,7 +6,8 @@
 
 #include "host/base/Rect.h"
 #include "host/ui/Graphic.h"
-#include "host/ui/UiTexture.h"
+#include "host/render/Sprite.h"
+#include "host/render/Texture.h"
 
 namespace Host {
 
@@ -16,8 +17,8 @@ public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-    const std::shared_ptr<UiSprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<UiSprite> s) { sprite_ = std::move(s); }
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
     FillMethod fillMethod() const { return fillMethod_; }
@@ -35,7 +36,7 @@ public:
     void SetNativeSize();
 
 private:
-    std::shared_ptr<UiSprite> sprite_;
+    std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     float fillAmount_ = 1.0f;
@@ -45,14 +46,14 @@ private:
 class RawImage : public Graphic {
 public:
     HOST_REFLECTED;
-    const std::shared_ptr<UiTexture>& texture() const { return texture_; }
-    void SetTexture(std::shared_ptr<UiTexture> t) { texture_ = std::move(t); }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
     // The part of the texture shown, in 0-1 units.
     Rect uvRect() const { return uvRect_; }
     void SetUvRect(Rect r) { uvRect_ = r; }
 
 private:
-    std::shared_ptr<UiTexture> texture_;
+    std::shared_ptr<Texture> texture_;
     Rect uvRect_{0, 0, 1, 1};
 };
 

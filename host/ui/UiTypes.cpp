@@ -14,7 +14,6 @@
 #include "host/ui/Selectable.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
-#include "host/ui/UiTexture.h"
 
 namespace Host {
 
@@ -42,19 +41,6 @@ const TypeRegistration CanvasGroup::reflection_ = RegisterType<CanvasGroup>("Hos
                                                       .Field("interactable", &CanvasGroup::interactable_)
                                                       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
                                                       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
-
-const TypeRegistration UiTexture::reflection_ = RegisterType<UiTexture>("Host.UiTexture")
-                                                    .Base<DataAsset>()
-                                                    .Module("Host")
-                                                    .Field("width", &UiTexture::width_)
-                                                    .Field("height", &UiTexture::height_);
-
-const TypeRegistration UiSprite::reflection_ = RegisterType<UiSprite>("Host.UiSprite")
-                                                   .Base<DataAsset>()
-                                                   .Module("Host")
-                                                   .Field("texture", &UiSprite::texture_)
-                                                   .Field("pivot", &UiSprite::pivot_)
-                                                   .Field("pixelsPerUnit", &UiSprite::pixelsPerUnit_);
 
 const TypeRegistration Graphic::reflection_ = RegisterType<Graphic>("Host.Graphic")
                                                   .Base<Behaviour>()

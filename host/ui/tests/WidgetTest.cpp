@@ -47,12 +47,12 @@ TEST_F(WidgetTest, SliderValuesClampNotifyOnChangeAndFollowThePointer) {
 }
 
 TEST_F(WidgetTest, ImagesTakeTheirNativeSizeFromTheSpriteRegion) {
-    auto texture = std::make_shared<UiTexture>(256, 128);
+    auto texture = std::make_shared<Texture2D>(256, 128);
     Image* icon = MakeImage("Icon", canvas->transform(), {}, {10, 10});
-    icon->SetSprite(UiSprite::Create(texture, Rect(64, 0, 64, 32)));
+    icon->SetSprite(Sprite::Create(texture, Rect(64, 0, 64, 32)));
     icon->SetNativeSize();
     ExpectNear(icon->rectTransform()->rect().size(), {64, 32});
-    icon->SetSprite(UiSprite::Create(texture));
+    icon->SetSprite(Sprite::Create(texture));
     EXPECT_EQ(icon->preferredWidth(), 256.0f) << "a sprite without a region covers its texture";
 }
 
