@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 #include "host/object/Object.h"
 
 namespace Host {
@@ -17,43 +18,37 @@ template <typename T>
 class Ticker {
 public:
     static void Add(T* item) {
-        State* s = Attach();
+        State* s = Local().Get();
         if (!s) return;
         for (auto& r : s->items)
             if (r.Get() == item) return;
         s->items.emplace_back(item);
     }
     static void Remove(T* item) {
-        State& s = S();
-        std::erase_if(s.items, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+        State* s = Local().Peek();
+        if (!s) return;
+        std::erase_if(s->items, [item](const Ref<T>& r) { return !r || r.Get() == item; });
     }
 
 private:
     struct State {
-        Engine* owner = nullptr;
+        explicit State(Engine& engine) {
+            engine.loop().AddHook(T::kTickPhase, T::kTickOrder, [] { TickAll(); });
+        }
         std::vector<Ref<T>> items;
     };
-    static State& S() {
-        static State s;
-        return s;
-    }
-    static State* Attach() {
-        Engine* engine = Engine::Current();
-        if (!engine || engine->IsShutDown()) return nullptr;
-        State& s = S();
-        if (s.owner == engine) return &s;
-        s = State{};
-        s.owner = engine;
-        engine->loop().AddHook(T::kTickPhase, T::kTickOrder, [] { TickAll(); });
-        engine->app().quitting.Add([] { S() = State{}; });
-        return &s;
+    static EngineLocal<State>& Local() {
+        static EngineLocal<State> local;
+        return local;
     }
     static void TickAll() {
+        State* s = Local().Peek();
+        if (!s) return;
         // Items added during the pass start next frame; removed ones are skipped at once.
-        const std::vector<Ref<T>> snapshot = S().items;
+        const std::vector<Ref<T>> snapshot = s->items;
         for (const Ref<T>& r : snapshot)
             if (T* item = r.Get(); item && item->isActiveAndEnabled()) item->Tick();
-        std::erase_if(S().items, [](const Ref<T>& r) { return !r; });
+        if (State* after = Local().Peek()) std::erase_if(after->items, [](const Ref<T>& r) { return !r; });
     }
 };
 

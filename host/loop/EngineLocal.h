@@ -31,6 +31,12 @@ public:
         return value_.get();
     }
 
+    // The running host's value when one was made already; makes nothing.
+    T* Peek() const {
+        Engine* engine = Engine::Current();
+        return engine && owner_ == engine && !engine->IsShutDown() ? value_.get() : nullptr;
+    }
+
 private:
     Engine* owner_ = nullptr;
     std::unique_ptr<T> value_;

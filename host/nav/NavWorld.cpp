@@ -8,6 +8,7 @@
 
 #include "host/base/Log.h"
 #include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/nav/NavMeshGeometry.h"
 #include "host/nav/NavMeshObstacle.h"
@@ -20,11 +21,8 @@ constexpr int kMaxAgents = 1024;
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr int kMaxQueryNodes = 4096;
 
-Engine* g_owner = nullptr;
-std::unique_ptr<NavWorld>& Slot() {
-    static std::unique_ptr<NavWorld> world;
-    return world;
-}
+// The state goes with its host: components that leave during shutdown find none.
+EngineLocal<NavWorld> g_world;
 
 template <typename T>
 void Prune(std::vector<Ref<T>>& list, const T* gone) {
@@ -41,22 +39,11 @@ void NavWorld::CrowdDeleter::operator()(dtCrowd* c) const {
 }
 
 NavWorld* NavWorld::Current() {
-    Engine* engine = Engine::Current();
-    if (!engine || engine->IsShutDown()) return nullptr;
-    if (Slot() && g_owner == engine) return Slot().get();
-    Slot() = std::make_unique<NavWorld>(*engine);
-    g_owner = engine;
-    // The state goes with its host: components that leave during shutdown find none.
-    engine->app().quitting.Add([] {
-        Slot().reset();
-        g_owner = nullptr;
-    });
-    return Slot().get();
+    return g_world.Get();
 }
 
 NavWorld* NavWorld::Existing() {
-    Engine* engine = Engine::Current();
-    return engine && g_owner == engine && !engine->IsShutDown() ? Slot().get() : nullptr;
+    return g_world.Peek();
 }
 
 NavWorld::NavWorld(Engine& engine) : engine_(engine) {

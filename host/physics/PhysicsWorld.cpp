@@ -5,6 +5,7 @@
 
 #include "host/base/Log.h"
 #include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/physics/Collider.h"
@@ -14,8 +15,7 @@
 namespace Host {
 
 namespace {
-std::unique_ptr<PhysicsWorld> g_world;
-const Engine* g_owner = nullptr;
+EngineLocal<PhysicsWorld> g_world;
 
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
@@ -44,28 +44,18 @@ void ForEachBehaviour(GameObject* go, Fn&& fn) {
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() {
-    Engine* engine = Engine::Current();
-    if (!engine || engine->IsShutDown()) return nullptr;
-    if (g_world && g_owner == engine) return g_world.get();
-    g_world = std::make_unique<PhysicsWorld>(*engine);
-    g_owner = engine;
-    return g_world.get();
+    // Nothing of a host's physics outlives it; the next host starts from the defaults.
+    return g_world.Get();
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     hook_ = engine_.loop().AddHook(LoopPhase::FixedStep, HookOrder::Physics, [this] { Step(Time::FixedDeltaTime()); });
     engine_.world().ComponentDestroying.Add(this, [this](Component* c) { Forget(c); });
-    // Nothing of this host's physics outlives it; the next host starts from the defaults.
-    engine_.app().quitting.Add(this, [] {
-        g_world.reset();
-        g_owner = nullptr;
-    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.loop().RemoveHook(hook_);
     engine_.world().ComponentDestroying.RemoveAll(this);
-    engine_.app().quitting.RemoveAll(this);
 }
 
 void PhysicsWorld::Add(Collider* collider) {
