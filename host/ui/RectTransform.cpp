@@ -18,6 +18,12 @@ void CollectAnchored(const Transform* t, std::vector<std::pair<RectTransform*, V
         CollectAnchored(rt, out);
     }
 }
+
+// Exact: canvases and layout groups set the same values every frame, and only a real change
+// should walk the rectangles below.
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 }  // namespace
 
 template <typename Fn>
@@ -51,24 +57,28 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (Same(v, anchorMin_)) return;
     const Vector2 anchored = anchoredPosition();
     ChangeRect([&] { anchorMin_ = v; });
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (Same(v, anchorMax_)) return;
     const Vector2 anchored = anchoredPosition();
     ChangeRect([&] { anchorMax_ = v; });
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    if (Same(v, pivot_)) return;
     const Vector2 anchored = anchoredPosition();
     ChangeRect([&] { pivot_ = v; });
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (Same(v, sizeDelta_)) return;
     ChangeRect([&] { sizeDelta_ = v; });
 }
 
