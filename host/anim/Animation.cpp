@@ -80,7 +80,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 
 void Animation::Tick() {
     if (playing_ < 0) return;
-    const AnimationClip c = clips_[static_cast<std::size_t>(playing_)];
+    const AnimationClip& c = clips_[static_cast<std::size_t>(playing_)];
     const double from = time_;
     double to = time_ + Time::DeltaTime();
     const bool ends = !c.loop && to >= c.length;
@@ -90,10 +90,13 @@ void Animation::Tick() {
     ForEachEventBetween(c.events, c.length, c.loop, from, to, fresh_, [&](std::size_t i) { due.push_back(i); });
     fresh_ = false;
     if (ends) playing_ = -1;
+    if (due.empty()) return;
+    // Called methods may replace or add clips: deliver from a copy of this one.
+    const AnimationClip clip = c;
     const Ref<Animation> self(this);
     for (std::size_t i : due) {
         if (!self || !IsAlive(gameObject())) return;
-        sender_.Send(*gameObject(), c.events[i], c.name, i);
+        sender_.Send(*gameObject(), clip.events[i], clip.name, i);
     }
 }
 

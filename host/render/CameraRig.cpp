@@ -54,9 +54,10 @@ void CameraRig::Step() {
     World* w = World::Current();
     if (!w) return;
     const float dt = Time::DeltaTime();
-    for (VirtualCamera* v : w->FindObjectsOfType<VirtualCamera>())
+    const std::vector<VirtualCamera*> cameras = w->FindObjectsOfType<VirtualCamera>();
+    for (VirtualCamera* v : cameras)
         if (v->enabled()) v->UpdateState(dt);
-    VirtualCamera* live = VirtualCamera::Live();
+    VirtualCamera* live = VirtualCamera::LiveOf(cameras);
     for (CameraBrain* b : w->FindObjectsOfType<CameraBrain>())
         if (b->enabled()) b->Show(live);
 }

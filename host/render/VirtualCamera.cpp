@@ -49,9 +49,12 @@ void VirtualCamera::OnEnable() {
 
 VirtualCamera* VirtualCamera::Live() {
     World* w = World::Current();
-    if (!w) return nullptr;
+    return w ? LiveOf(w->FindObjectsOfType<VirtualCamera>()) : nullptr;
+}
+
+VirtualCamera* VirtualCamera::LiveOf(const std::vector<VirtualCamera*>& cameras) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : w->FindObjectsOfType<VirtualCamera>()) {
+    for (VirtualCamera* v : cameras) {
         if (!v->enabled()) continue;
         if (!best || v->priority_ > best->priority_ ||
             (v->priority_ == best->priority_ && v->enabledSequence_ > best->enabledSequence_))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/base/Quaternion.h"
 #include "host/base/Vector3.h"
@@ -70,6 +71,8 @@ private:
     friend class CameraRig;
     HOST_REFLECTED;
     void UpdateState(float dt);
+    // The live one of `cameras`, as Live() chooses it.
+    static VirtualCamera* LiveOf(const std::vector<VirtualCamera*>& cameras);
 
     int priority_ = 10;
     Ref<Transform> follow_;
