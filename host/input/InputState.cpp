@@ -1,31 +1,25 @@
 #include "host/input/InputState.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Host {
 
 namespace {
-// The state lives in the host's FrameStart hook, so it goes with the host's loop at shutdown;
-// this only watches it.
-std::weak_ptr<InputState> g_state;
+EngineLocal<InputState> g_state;
 }  // namespace
 
+InputState::InputState(Engine& engine) {
+    engine.loop().AddHook(LoopPhase::FrameStart, HookOrder::Input, [this] { Advance(); });
+}
+
 InputState& InputState::Current() {
-    if (auto s = g_state.lock()) return *s;
-    Engine* engine = Engine::Current();
-    if (!engine || engine->IsShutDown()) {
-        static InputState still;
-        still = InputState{};
-        return still;
-    }
-    auto s = std::make_shared<InputState>();
-    engine->loop().AddHook(LoopPhase::FrameStart, HookOrder::Input, [s] { s->Advance(); });
-    g_state = s;
-    return *s;
+    if (InputState* s = g_state.Get()) return *s;
+    static InputState still;
+    still = InputState{};
+    return still;
 }
 
 void InputState::Queue(Change change, int code, Vector2 value) {

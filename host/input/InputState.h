@@ -12,9 +12,15 @@
 
 namespace Host {
 
+class Engine;
+
 class InputState {
 public:
     static constexpr int kMouseButtons = 3;
+
+    InputState() = default;
+    // The host's state, moved on by its FrameStart hook.
+    explicit InputState(Engine& engine);
 
     // The running host's state (a still, empty one when no host runs).
     static InputState& Current();
