@@ -20,14 +20,6 @@ const TypeRegistration Animator::reflection_ = RegisterType<Animator>("Host.Anim
 namespace {
 using PType = AnimatorControllerParameterType;
 
-bool IsAnyState(const std::string& from) {
-    return from.empty() || from == "Any State";
-}
-
-int FindState(const AnimatorControllerLayer& layer, std::string_view name) {
-    return layer.FindState(name);
-}
-
 double NormalizedTime(const AnimatorState& s, double time) {
     // A clip without length is over as soon as it starts.
     return s.length > 0.0f ? time / s.length : 1.0;
@@ -64,7 +56,7 @@ void Animator::EnsureBuilt() {
         LayerRun run;
         run.weight = l.defaultWeight;
         // A default state that is not there was warned about by CheckNames.
-        const int first = l.defaultState.empty() ? 0 : std::max(FindState(l, l.defaultState), 0);
+        const int first = l.defaultState.empty() ? 0 : std::max(l.FindState(l.defaultState), 0);
         run.current.state = l.states.empty() ? -1 : first;
         layers_.push_back(run);
     }
@@ -155,11 +147,11 @@ void Animator::Play(std::string_view stateName, int layer, std::optional<float> 
     int state = -1;
     if (layer < 0) {
         for (std::size_t l = 0; l < layers_.size() && state < 0; ++l) {
-            state = FindState(controller_->layers[l], stateName);
+            state = controller_->layers[l].FindState(stateName);
             if (state >= 0) layer = static_cast<int>(l);
         }
     } else if (FindLayer(layer)) {
-        state = FindState(controller_->layers[static_cast<std::size_t>(layer)], stateName);
+        state = controller_->layers[static_cast<std::size_t>(layer)].FindState(stateName);
     } else {
         return;
     }
@@ -198,7 +190,7 @@ const AnimatorStateTransition* Animator::ChooseTransition(int layer) const {
     if (run.current.state < 0) return nullptr;
     const AnimatorState& current = l.states[static_cast<std::size_t>(run.current.state)];
     const auto ready = [&](const AnimatorStateTransition& t) {
-        if (FindState(l, t.to) < 0) return false;
+        if (l.FindState(t.to) < 0) return false;
         if (t.hasExitTime) {
             const double nt = NormalizedTime(current, run.current.time);
             // A looping state reaches an exit time below 1 again in every pass.
@@ -211,7 +203,7 @@ const AnimatorStateTransition* Animator::ChooseTransition(int layer) const {
     };
     // Transitions from any state are looked at first; they do not re-enter the state that plays.
     for (const auto& t : l.transitions)
-        if (IsAnyState(t.from) && t.to != current.name && ready(t)) return &t;
+        if (t.FromAnyState() && t.to != current.name && ready(t)) return &t;
     for (const auto& t : l.transitions)
         if (t.from == current.name && ready(t)) return &t;
     return nullptr;
@@ -221,7 +213,7 @@ void Animator::Begin(LayerRun& run, int layer, const AnimatorStateTransition& t)
     for (const auto& c : t.conditions)
         for (Param& p : params_)
             if (p.name == c.parameter && p.type == PType::Trigger) p.b = false;
-    const int to = FindState(controller_->layers[static_cast<std::size_t>(layer)], t.to);
+    const int to = controller_->layers[static_cast<std::size_t>(layer)].FindState(t.to);
     if (t.duration <= 0.0f) {
         run.current = Playing{to, 0.0, true};
         return;

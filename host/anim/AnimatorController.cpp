@@ -86,8 +86,8 @@ void AnimatorController::CheckNames() {
         if (!l.defaultState.empty() && l.FindState(l.defaultState) < 0)
             warn("layer '" + l.name + "' starts from '" + l.defaultState + "', which is no state of it");
         for (const auto& t : l.transitions) {
-            const bool anyState = t.from.empty() || t.from == "Any State";
-            if (!anyState && l.FindState(t.from) < 0) warn("a transition leaves '" + t.from + "', which is no state");
+            if (!t.FromAnyState() && l.FindState(t.from) < 0)
+                warn("a transition leaves '" + t.from + "', which is no state");
             if (l.FindState(t.to) < 0) warn("a transition leads to '" + t.to + "', which is no state");
             for (const auto& c : t.conditions)
                 if (!hasParameter(c.parameter)) warn("a transition tests '" + c.parameter + "', which is no parameter");

@@ -42,6 +42,8 @@ struct AnimatorStateTransition {
     float exitTime = 1.0f;
     // Seconds of blending, during which both states play (and both fire their events).
     float duration = 0.0f;
+
+    bool FromAnyState() const { return from.empty() || from == "Any State"; }
 };
 
 struct AnimatorState {
