@@ -8,6 +8,7 @@
 
 #include "host/input/InputInjector.h"
 #include "host/render/Screen.h"
+#include "host/testing/ExpectNear.h"
 #include "host/testing/HostFixture.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventHandlers.h"
@@ -19,11 +20,6 @@
 
 namespace Host::Testing {
 
-inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 inline void ExpectNear(Vector2 a, Vector2 b, float eps = 1e-3f) {
     ExpectNear({a.x, a.y, 0}, {b.x, b.y, 0}, eps);
 }
