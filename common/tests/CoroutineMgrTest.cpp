@@ -164,6 +164,25 @@ TEST_F(CoroutineMgrTest, CallEndOfFrameRunsAfterTheFramesLateUpdates) {
     EXPECT_EQ(CoroutineMgr::Count(), 0);
 }
 
+TEST_F(CoroutineMgrTest, AStartWithoutAHostFailsAndChangesNothing) {
+    int steps = 0;
+    CoroutineMgr::StartCoroutine(Counter(steps), "kept");
+    world().Destroy(CoroutineMgr::Instance()->gameObject());
+    Step();
+    ASSERT_EQ(CoroutineMgr::Instance(), nullptr);
+    const int registered = CoroutineMgr::Count();
+
+    int other = 0;
+    EXPECT_THROW(CoroutineMgr::StartCoroutine(Counter(other), "kept"), std::logic_error);
+    EXPECT_THROW(CoroutineMgr::StartCoroutine(Counter(other), "fresh"), std::logic_error);
+    EXPECT_THROW(CoroutineMgr::DelayCall(0.0f, [] {}), std::logic_error);
+    EXPECT_THROW(CoroutineMgr::CallEndOfFrame([] {}), std::logic_error);
+    EXPECT_FALSE(CoroutineMgr::HasCoroutine("fresh"));
+    EXPECT_EQ(CoroutineMgr::Count(), registered);
+    EXPECT_EQ(logs().Count("kept, 失败!"), 0);
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(CoroutineMgrTest, GeneratedNamesCarryThePrefixAndACounter) {
     const std::string a = CoroutineMgr::GetUniqueName("P");
     const std::string b = CoroutineMgr::GetUniqueName("P");

@@ -73,10 +73,9 @@ void Error(const D& /*d*/, std::string_view msg, std::string_view memberName, st
     Host::Log::Error(Line(msg, memberName, sourceFilePath, LocalTimeOfDay()));
 }
 
-void Assert(const D& /*d*/, bool /*condition*/, std::string_view msg, std::string_view memberName,
-            std::string_view sourceFilePath) {
-    // The line is made as for the other tagged calls, but assertions have no output of their own.
-    [[maybe_unused]] const std::string dropped = Line(msg, memberName, sourceFilePath, LocalTimeOfDay());
+void Assert(const D& /*d*/, bool /*condition*/, std::string_view /*msg*/, std::string_view /*memberName*/,
+            std::string_view /*sourceFilePath*/) {
+    // Assertions have no output of their own, so no tagged line is made for them.
 }
 
 void Detail::LogTyped(std::string_view typeName, std::string_view msg, std::string_view functions,

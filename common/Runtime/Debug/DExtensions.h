@@ -16,7 +16,7 @@ namespace Qor::DExtensions {
 void Log(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 void Warning(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
 void Error(const D& d, std::string_view msg, std::string_view memberName = {}, std::string_view sourceFilePath = {});
-// Not checked: builds the tagged line and drops it, writing nothing whatever the condition.
+// Not checked: writes nothing whatever the condition.
 void Assert(const D& d, bool condition, std::string_view msg = {}, std::string_view memberName = {},
             std::string_view sourceFilePath = {});
 

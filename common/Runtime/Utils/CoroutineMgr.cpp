@@ -27,6 +27,13 @@ State& S() {
     return state;
 }
 
+// The live host component; routines cannot start without it.
+CoroutineMgr& LiveHost() {
+    CoroutineMgr* host = S().m_Instance.Get();
+    if (!host) throw std::logic_error("CoroutineMgr has no host component");
+    return *host;
+}
+
 CoroutineMgr::CoroutineProxy* Find(const std::string& name) {
     auto& map = S().m_Coroutines;
     auto it = map.find(name);
@@ -79,6 +86,9 @@ Host::Routine CoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
 }
 
 Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const std::string& name, Host::Object* owner) {
+    // Checked first, so that a start that cannot run neither stops a routine of the same name nor
+    // leaves a name behind that nothing drives.
+    CoroutineMgr& host = LiveHost();
     State& s = S();
     if (s.m_Coroutines.size() > kManyRoutines) D::Error("Coroutine数量太多!");
     std::string key = name.empty() ? GetUniqueName("AnonymousCoroutine") : name;
@@ -88,9 +98,7 @@ Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const st
     }
     auto proxy = std::make_shared<CoroutineProxy>(key, std::move(routine), owner);
     s.m_Coroutines[key] = proxy;
-    CoroutineMgr* host = s.m_Instance.Get();
-    if (!host) throw std::logic_error("CoroutineMgr has no host component");
-    return host->Host::Behaviour::StartCoroutine(Drive(std::move(proxy)));
+    return host.Host::Behaviour::StartCoroutine(Drive(std::move(proxy)));
 }
 
 void CoroutineMgr::StopCoroutine(const std::string& name) {
@@ -132,9 +140,7 @@ void CoroutineMgr::DelayCall(float delay, std::function<void()> action) {
 }
 
 void CoroutineMgr::CallEndOfFrame(std::function<void()> action) {
-    CoroutineMgr* host = S().m_Instance.Get();
-    if (!host) throw std::logic_error("CoroutineMgr has no host component");
-    host->Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
+    LiveHost().Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
 }
 
 CoroutineMgr* CoroutineMgr::Instance() {

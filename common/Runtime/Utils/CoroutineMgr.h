@@ -43,7 +43,7 @@ public:
 
     // Registers `routine` under `name` (a generated one when empty) and starts it on the host; a
     // name in use stops the older routine. `owner` bounds its life (the host object when none or
-    // already destroyed). Throws std::logic_error when there is no live host component.
+    // already destroyed). Throws std::logic_error, changing nothing, when there is no live host component.
     static Host::RoutineHandle StartCoroutine(Host::Routine routine, const std::string& name = {},
                                               Host::Object* owner = nullptr);
     static void StopCoroutine(const std::string& name);
