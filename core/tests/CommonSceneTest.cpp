@@ -79,6 +79,22 @@ TEST_F(CommonSceneTest, ChildSearchTakesADirectChildFirstThenDepthFirstInOrder) 
     EXPECT_EQ(Common::FindObjInChild(root, "Nothing"), nullptr);
 }
 
+TEST_F(CommonSceneTest, FindComponentInObjChildTakesItsOwnThenTheNamedChildsAndWarnsByShortName) {
+    GameObject* root = Create("Root");
+    auto* childCam = Child("Eye", Child("Head", root))->AddComponent<Camera>();
+    EXPECT_EQ(Common::FindComponentInObjChild<Camera>(root, "Eye"), childCam);
+
+    const std::string warning = "对象 Root 的子对象中，没有找到名为 Tail 的 Camera 控件.";
+    logs().Clear();
+    EXPECT_EQ(Common::FindComponentInObjChild<Camera>(root, "Tail", false), nullptr);
+    EXPECT_FALSE(logs().Contains(warning));
+    EXPECT_EQ(Common::FindComponentInObjChild<Camera>(root, "Tail"), nullptr);
+    EXPECT_EQ(logs().Count(warning, LogType::Warning), 1);
+
+    auto* own = root->AddComponent<Camera>();
+    EXPECT_EQ(Common::FindComponentInObjChild<Camera>(root, "Eye"), own);
+}
+
 TEST_F(CommonSceneTest, HierarchyPathsAreFullOrRelativeToAnAncestor) {
     GameObject* top = Create("Canvas");
     GameObject* button = Child("Button", Child("Panel", top));

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "host/base/Log.h"
 #include "host/base/Regex.h"
 #include "host/loop/Application.h"
+#include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/testing/ContentFixture.h"
 #include "resources/Runtime/AssetManager.h"
@@ -25,10 +25,7 @@ using Qor::LogDispatcher;
 using Qor::LogFileWriter;
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return Host::ReadWholeFile(path).value_or(std::string());
 }
 
 int Occurrences(const std::string& text, const std::string& what) {

@@ -316,7 +316,7 @@ public:
     static T* FindComponentInObjChild(Host::GameObject* root, std::string_view childName, bool doCheck = true) {
         if (T* own = root->GetComponent<T>()) return own;
         if (Host::GameObject* child = FindObjInChild(root, childName)) return child->GetComponent<T>();
-        if (doCheck) WarnMissingChild(root, childName, Host::TypeNameOf<T>());
+        if (doCheck) WarnMissingChild(root, childName, NameOrType<T>({}));
         return nullptr;
     }
     static bool IsDestroyed(const Host::Component* obj);
@@ -369,12 +369,15 @@ public:
     static std::vector<Host::RaycastResult>& recastAllResult();
 
 private:
+    // `typeName` as the warning shows it: the short name.
     static void WarnMissingChild(const Host::GameObject* root, std::string_view childName, std::string_view typeName);
     static std::vector<std::string> SplitRichTextLines(std::string_view value, int width,
                                                        const std::function<int(std::uint32_t)>& advance);
     static Host::GameObject* NextRaycastHit(const Host::PointerEventData& args, std::string_view skippedObjName);
     static void LogDeserializeFailure(std::string_view content, std::string_view message);
-    static std::string ParseIntUnit(std::int64_t val, int precision = 1, bool roundUp = false);
+    // `val` in the largest of `units` it reaches (the current language's, chosen by FormatNumber).
+    static std::string ParseIntUnit(const std::vector<IntUnitMapingInfo>& units, std::int64_t val, int precision,
+                                    bool roundUp);
     template <typename T>
     static void AppendText(std::string& out, const T& value) {
         if constexpr (std::is_convertible_v<const T&, std::string_view>)

@@ -125,15 +125,14 @@ std::string Common::FormatNumber(std::int64_t num, int precision, bool roundUp) 
     }
     if (units->empty() || units->front().digit <= 0) return std::to_string(num);
     if (DecimalLength(num) < units->front().digit) return FormatNumberThousands(num);
-    return ParseIntUnit(num, precision, roundUp);
+    return ParseIntUnit(*units, num, precision, roundUp);
 }
 
-std::string Common::ParseIntUnit(std::int64_t val, int precision, bool roundUp) {
-    const std::vector<IntUnitMapingInfo>* units = UnitsOf(LocalizationMgr::CurrentLanguage());
-    if (!units) units = &EnglishUnits();
+std::string Common::ParseIntUnit(const std::vector<IntUnitMapingInfo>& units, std::int64_t val, int precision,
+                                 bool roundUp) {
     const int len = DecimalLength(val);
     const IntUnitMapingInfo* unit = nullptr;
-    for (const IntUnitMapingInfo& u : *units) {
+    for (const IntUnitMapingInfo& u : units) {
         if (u.digit > len) break;
         unit = &u;
     }

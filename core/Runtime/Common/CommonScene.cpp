@@ -83,14 +83,12 @@ void Common::TraverseChildren(GameObject* root, const std::function<void(GameObj
 void Common::WarnMissingChild(const GameObject* root, std::string_view childName, std::string_view typeName) {
     D* d = D::I();
     if (!d) return;
-    const std::size_t colon = typeName.rfind(':');
-    const std::string_view shortName = colon == std::string_view::npos ? typeName : typeName.substr(colon + 1);
     std::string msg = "对象 ";
     msg += root->name();
     msg += " 的子对象中，没有找到名为 ";
     msg += childName;
     msg += " 的 ";
-    msg += shortName;
+    msg += typeName;
     msg += " 控件.";
     DExtensions::Warning(*d, msg, "FindComponentInObjChild");
 }

@@ -37,14 +37,6 @@ const std::string* AsText(const Host::Any& obj, std::string& scratch) {
     return nullptr;
 }
 
-template <typename T, typename Visit>
-bool ForEachIn(const Host::Any& obj, Visit&& visit) {
-    const auto* list = Host::As<std::vector<T>>(obj);
-    if (!list) return false;
-    for (const T& item : *list) visit(Host::Any(item));
-    return true;
-}
-
 }  // namespace
 
 std::string Dumper::DumpAsString(const Host::Any& obj, std::string_view hint) {
@@ -67,16 +59,17 @@ void Dumper::Dump(const Host::Any& obj, int depth) {
         out += "null,";
         return;
     }
-    const auto element = [next](const Host::Any& item) { Dump(item, next); };
-    if (Host::Is<std::vector<Host::Any>>(obj) || Host::Is<std::vector<std::string>>(obj) ||
-        Host::Is<std::vector<int>>(obj) || Host::Is<std::vector<std::int64_t>>(obj) ||
-        Host::Is<std::vector<float>>(obj) || Host::Is<std::vector<double>>(obj)) {
+    const auto items = [&out, next](const auto& list) {
         out += '[';
-        ForEachIn<Host::Any>(obj, element) || ForEachIn<std::string>(obj, element) || ForEachIn<int>(obj, element) ||
-            ForEachIn<std::int64_t>(obj, element) || ForEachIn<float>(obj, element) || ForEachIn<double>(obj, element);
+        for (const auto& item : list) Dump(Host::Any(item), next);
         out += ']';
-        return;
-    }
+    };
+    if (const auto* list = Host::As<std::vector<Host::Any>>(obj)) return items(*list);
+    if (const auto* list = Host::As<std::vector<std::string>>(obj)) return items(*list);
+    if (const auto* list = Host::As<std::vector<int>>(obj)) return items(*list);
+    if (const auto* list = Host::As<std::vector<std::int64_t>>(obj)) return items(*list);
+    if (const auto* list = Host::As<std::vector<float>>(obj)) return items(*list);
+    if (const auto* list = Host::As<std::vector<double>>(obj)) return items(*list);
     if (IsValue(obj)) {
         Host::AppendAny(out, obj, {}, Host::Culture::Invariant());
         out += ", ";
@@ -89,31 +82,21 @@ void Dumper::Dump(const Host::Any& obj, int depth) {
         out += "\", ";
         return;
     }
-    const auto entry = [&out, next](const Host::Any& key, const Host::Any& value) {
-        out += '[';
-        Dump(key, next);
-        out += ':';
-        Dump(value, next);
-        out += ']';
+    // Text keys and Host::Any keys alike: a key is dumped as the value it is.
+    const auto entries = [&out, next](const auto& map) {
+        out += '{';
+        for (const auto& [key, value] : map) {
+            out += '[';
+            Dump(Host::Any(key), next);
+            out += ':';
+            Dump(value, next);
+            out += ']';
+        }
+        out += '}';
     };
-    if (const auto* map = Host::As<std::map<std::string, Host::Any>>(obj)) {
-        out += '{';
-        for (const auto& [key, value] : *map) entry(Host::Any(key), value);
-        out += '}';
-        return;
-    }
-    if (const auto* map = Host::As<std::unordered_map<std::string, Host::Any>>(obj)) {
-        out += '{';
-        for (const auto& [key, value] : *map) entry(Host::Any(key), value);
-        out += '}';
-        return;
-    }
-    if (const auto* pairs = Host::As<Pairs>(obj)) {
-        out += '{';
-        for (const auto& [key, value] : *pairs) entry(key, value);
-        out += '}';
-        return;
-    }
+    if (const auto* map = Host::As<std::map<std::string, Host::Any>>(obj)) return entries(*map);
+    if (const auto* map = Host::As<std::unordered_map<std::string, Host::Any>>(obj)) return entries(*map);
+    if (const auto* pairs = Host::As<Pairs>(obj)) return entries(*pairs);
     if (const auto* instance = Host::As<Host::Instance>(obj); instance && *instance) {
         out += '<';
         out += instance->type->Name();

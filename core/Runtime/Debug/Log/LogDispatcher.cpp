@@ -9,7 +9,6 @@ namespace Qor {
 
 std::shared_ptr<LogFileWriter> LogDispatcher::m_LogWriter;
 std::mutex LogDispatcher::s_WriterMutex;
-std::atomic<int> LogDispatcher::m_MainThreadID{0};
 bool LogDispatcher::m_Initialized = false;
 Host::ListenerId LogDispatcher::s_MainListener = 0;
 Host::ListenerId LogDispatcher::s_ThreadedListener = 0;
@@ -18,7 +17,6 @@ void LogDispatcher::Init() {
     if (m_Initialized) return;
     Host::Engine* engine = Host::Engine::Current();
     if (!engine) return;
-    m_MainThreadID = Host::Threads::CurrentId();
     auto writer = std::make_shared<LogFileWriter>(engine->pool());
     {
         std::lock_guard lock(s_WriterMutex);
@@ -53,13 +51,14 @@ std::string LogDispatcher::LogFilePath() {
 
 void LogDispatcher::OnLogMessageReceived(const std::string& message, const std::string& stackTrace,
                                          Host::LogType type) {
-    if (Host::Threads::CurrentId() == m_MainThreadID) LogFormat(message, stackTrace, type);
+    // Raised for the host's main thread only.
+    LogFormat(message, stackTrace, type);
 }
 
 void LogDispatcher::OnLogMessageReceivedThreaded(const std::string& message, const std::string& stackTrace,
                                                  Host::LogType type) {
     // Main-thread lines arrive through both events; the other handler writes those.
-    if (Host::Threads::CurrentId() != m_MainThreadID) LogFormat(message, stackTrace, type);
+    if (!Host::Threads::IsMainThread()) LogFormat(message, stackTrace, type);
 }
 
 std::string LogDispatcher::Record(const std::string& message, const std::string& stackTrace, Host::LogType type,

@@ -1,9 +1,8 @@
 // Qor::LogDispatcher: copies every engine log line, from every thread, into this run's log file.
-// Init once on the main thread early at start-up (that thread counts as the main thread); DeInit
-// runs by itself when the app quits. The handlers run on the logging threads.
+// Init once on the main thread early at start-up; DeInit runs by itself when the app quits. The
+// handlers run on the logging threads.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +34,6 @@ private:
     // Shared with the logging threads: a line being queued keeps the writer alive through DeInit.
     static std::shared_ptr<LogFileWriter> m_LogWriter;
     static std::mutex s_WriterMutex;
-    static std::atomic<int> m_MainThreadID;
     static bool m_Initialized;
     static Host::ListenerId s_MainListener, s_ThreadedListener;
 };
