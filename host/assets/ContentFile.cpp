@@ -1,9 +1,9 @@
 #include "host/assets/ContentFile.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/base/Log.h"
+#include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 
 namespace Host::ContentFile {
@@ -21,12 +21,8 @@ std::optional<std::string> Read(const std::string& path) {
                    std::to_string(kMaxBytes) + " a content file may hold");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        Log::Error("Cannot read " + path);
-        return std::nullopt;
-    }
+    auto bytes = ReadWholeFile(path, kMaxBytes);
+    if (!bytes) Log::Error("Cannot read " + path);
     return bytes;
 }
 

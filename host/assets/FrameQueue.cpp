@@ -4,26 +4,32 @@
 #include <vector>
 
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Host {
 
 namespace {
-struct State {
-    Engine* owner = nullptr;
+void RunSteps();
+
+struct Steps {
+    explicit Steps(Engine& engine) { engine.loop().AddHook(LoopPhase::Update, HookOrder::Routines - 10, RunSteps); }
+    ~Steps() {
+        steps.clear();
+        for (auto& fn : atShutdown) fn();
+    }
     std::vector<std::function<bool()>> steps;
     std::vector<std::function<void()>> atShutdown;
 };
-State& S() {
-    static State s;
-    return s;
-}
+
+EngineLocal<Steps> g_steps;
 
 void RunSteps() {
-    auto steps = std::move(S().steps);
-    S().steps.clear();
+    Steps* s = g_steps.Peek();
+    if (!s) return;
+    auto due = std::move(s->steps);
+    s->steps.clear();
     std::vector<std::function<bool()>> later;
-    for (auto& step : steps) {
+    for (auto& step : due) {
         bool done = true;
         try {
             done = step();
@@ -32,25 +38,18 @@ void RunSteps() {
         }
         if (!done) later.push_back(std::move(step));
     }
+    // A step may have shut the host down, and its steps with it.
+    s = g_steps.Peek();
+    if (!s) return;
     // Steps posted while these ran start next frame, after the ones still waiting.
-    for (auto& s : S().steps) later.push_back(std::move(s));
-    S().steps = std::move(later);
+    for (auto& posted : s->steps) later.push_back(std::move(posted));
+    s->steps = std::move(later);
 }
 
-State& Attach() {
-    Engine* engine = Engine::Current();
-    if (!engine || engine->IsShutDown()) throw std::logic_error("no host is running");
-    State& s = S();
-    if (s.owner == engine) return s;
-    s = State{};
-    s.owner = engine;
-    engine->loop().AddHook(LoopPhase::Update, HookOrder::Routines - 10, RunSteps);
-    engine->app().quitting.Add([] {
-        auto fns = std::move(S().atShutdown);
-        S() = State{};
-        for (auto& fn : fns) fn();
-    });
-    return s;
+Steps& Attach() {
+    Steps* s = g_steps.Get();
+    if (!s) throw std::logic_error("no host is running");
+    return *s;
 }
 }  // namespace
 

@@ -1,40 +1,28 @@
 #include "host/audio/AudioRecorder.h"
 
-#include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Host {
 
 namespace {
-struct State {
-    Engine* owner = nullptr;
-    std::vector<AudioRecord> records;
-};
-State& S() {
-    static State s;
-    return s;
-}
 // The records of the running host (none once it quits).
-State& Current() {
-    State& s = S();
-    Engine* engine = Engine::Current();
-    if (s.owner != engine) {
-        s = State{};
-        s.owner = engine;
-        if (engine) engine->app().quitting.Add([] { S() = State{}; });
-    }
-    return s;
-}
+struct State {
+    explicit State(Engine&) {}
+    std::vector<AudioRecord> list;
+};
+EngineLocal<State> g_records;
 }  // namespace
 
 const std::vector<AudioRecord>& AudioRecorder::Records() {
-    return Current().records;
+    static const std::vector<AudioRecord> none;
+    const auto* r = g_records.Peek();
+    return r ? r->list : none;
 }
 void AudioRecorder::Clear() {
-    Current().records.clear();
+    if (auto* r = g_records.Peek()) r->list.clear();
 }
 void AudioRecorder::Add(AudioRecord record) {
-    if (Engine* e = Engine::Current(); !e || e->IsShutDown()) return;
-    Current().records.push_back(std::move(record));
+    if (auto* r = g_records.Get()) r->list.push_back(std::move(record));
 }
 
 }  // namespace Host

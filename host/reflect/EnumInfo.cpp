@@ -1,11 +1,17 @@
 #include "host/reflect/EnumInfo.h"
 
+#include "host/base/EnumNames.h"
 #include "host/reflect/TypeInfo.h"
 
 namespace Host {
 
 EnumInfo::EnumInfo(std::type_index id, std::string fullName) : id_(id), fullName_(std::move(fullName)) {
     SplitFullName(fullName_, namespace_, name_);
+}
+
+void EnumInfo::AddValue(std::string name, std::int64_t value) {
+    EnumNames::Register(id_, {{value, name}});
+    values_.emplace_back(std::move(name), value);
 }
 
 bool EnumInfo::IsDefined(std::int64_t value) const {

@@ -30,7 +30,8 @@ public:
     // The first enumerator with this value, or none.
     std::optional<std::string> NameOf(std::int64_t value) const;
 
-    void AddValue(std::string name, std::int64_t value) { values_.emplace_back(std::move(name), value); }
+    // Also gives the value its name in formatted text (Host::EnumNames).
+    void AddValue(std::string name, std::int64_t value);
 
 private:
     std::type_index id_;

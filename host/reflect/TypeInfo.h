@@ -148,10 +148,7 @@ public:
     void AddInterface(std::type_index iface, Cast cast) { interfaces_.push_back({iface, cast}); }
     void SetModule(std::string module) { module_ = std::move(module); }
     void SetSerializable() { serializable_ = true; }
-    void SetFactory(std::function<void*()> create, std::function<void(void*)> destroy) {
-        create_ = std::move(create);
-        destroy_ = std::move(destroy);
-    }
+    void SetFactory(std::function<void*()> create) { create_ = std::move(create); }
     void SetExecutionOrder(int order) { executionOrder_ = order; }
     void AddMember(MemberInfo m);
     void AddMethod(MethodInfo m);
@@ -173,7 +170,6 @@ private:
     std::vector<Edge> interfaces_;
     bool serializable_ = false;
     std::function<void*()> create_;
-    std::function<void(void*)> destroy_;
     std::optional<int> executionOrder_;
     std::vector<MemberInfo> members_;
     std::vector<MethodInfo> methods_;

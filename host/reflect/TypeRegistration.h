@@ -42,7 +42,7 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(std::string_view fullName) : info_(&TypeRegistry::Define(typeid(T), fullName)) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info_->SetFactory([]() -> void* { return new T(); }, [](void* p) { delete static_cast<T*>(p); });
+            info_->SetFactory([]() -> void* { return new T(); });
         if constexpr (requires { T::ExecutionOrder; }) info_->SetExecutionOrder(static_cast<int>(T::ExecutionOrder));
     }
 

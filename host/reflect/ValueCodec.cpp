@@ -16,10 +16,11 @@ nlohmann::json FloatToJson(float v) {
 void ReadStoredFields(const TypeInfo& type, void* obj, const nlohmann::json& fields, SerialContext& ctx,
                       bool runAfterLoad) {
     if (fields.is_object()) {
+        // Stored fields of bases count, private ones included: they belong to the object.
+        const std::vector<const MemberInfo*> stored = type.StoredFields();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            // Stored fields of bases count, private ones included: they belong to the object.
             const MemberInfo* m = nullptr;
-            for (const MemberInfo* f : type.StoredFields())
+            for (const MemberInfo* f : stored)
                 if (f->name == it.key()) m = f;
             if (!m) {
                 Log::Warning("Unknown field '" + it.key() + "' of type '" + type.FullName() + "' in " + ctx.source);

@@ -105,13 +105,11 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 void SceneManager::Register(std::string name, Source source) {
-    std::string n = name;
-    Put({std::move(n), std::move(source), {}});
+    Put({std::move(name), std::move(source), {}});
 }
 
 void SceneManager::RegisterFile(std::string name, std::string file) {
-    std::string n = name;
-    Put({std::move(n), {}, std::move(file)});
+    Put({std::move(name), {}, std::move(file)});
 }
 
 bool SceneManager::LoadBuildListFile(const std::string& file) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/base/Format.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/testing/HostFixture.h"
@@ -195,6 +196,8 @@ TEST(TypeRegistryTest, EnumTables) {
     EXPECT_TRUE(rank->IsDefined("Top"));
     EXPECT_EQ(rank->NameOf(1), "Low");
     EXPECT_EQ(rank->NameOf(4), std::nullopt);
+    // Formatted text names a registered enumerator; a value without a name stays a number.
+    EXPECT_EQ(Format("{0} {1} {2:D}", Rank::High, static_cast<Rank>(4), Rank::Top), "High 4 9");
 }
 
 class Speaker : public Behaviour {
