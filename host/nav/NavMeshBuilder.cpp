@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "host/base/Log.h"
+#include "host/base/Mathf.h"
 #include "host/object/Transform.h"
 
 namespace Host {
@@ -190,7 +191,7 @@ void NavMeshBuilder::BuildTile(dtNavMesh& mesh, int tx, int tz, const std::vecto
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return;
 
-    const float walkableNormalY = std::cos(s.maxSlope * 3.14159265f / 180.0f);
+    const float walkableNormalY = std::cos(s.maxSlope * Mathf::Deg2Rad);
     int picked = 0;
     for (int i = 0; i < soup_.TriangleCount(); ++i) {
         if (triMax_[i].x < cfg.bmin[0] || triMin_[i].x > cfg.bmax[0] || triMax_[i].z < cfg.bmin[2] ||

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "host/base/Mathf.h"
 #include "host/nav/NavWorld.h"
 #include "host/object/Transform.h"
 
@@ -75,13 +76,13 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
     } else {
         const Vector3 scale = t.lossyScale();
         // The polygon's sides touch the circle, so it covers all of it.
-        const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.z)) / std::cos(3.14159265f / kCircleSides);
+        const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.z)) / std::cos(Mathf::PI / kCircleSides);
         const float height = height_ * std::abs(scale.y);
         if (!(r > 0.0f && height > 0.0f) || !std::isfinite(r) || !std::isfinite(height) || !IsFinite(center_))
             return std::nullopt;
         const Vector3 c = t.TransformPoint(center_);
         for (int i = 0; i < kCircleSides; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kCircleSides;
+            const float a = 2.0f * Mathf::PI * static_cast<float>(i) / kCircleSides;
             carve.footprint.push_back({c.x + r * std::cos(a), c.y, c.z + r * std::sin(a)});
         }
         carve.minY = c.y - height * 0.5f;

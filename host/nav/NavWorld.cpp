@@ -92,11 +92,10 @@ void NavWorld::Remove(NavMeshAgent& agent) {
     Prune<NavMeshAgent>(agents_, &agent);
 }
 
-std::vector<NavCarve> NavWorld::CurrentCarves() {
+std::vector<NavCarve> NavWorld::CurrentCarves() const {
     std::vector<NavCarve> carves;
-    for (ObstacleEntry& e : obstacles_)
-        if (NavMeshObstacle* o = e.obstacle.Get())
-            if (auto c = o->Carve()) carves.push_back(*c);
+    for (const ObstacleEntry& e : obstacles_)
+        if (e.applied) carves.push_back(*e.applied);
     return carves;
 }
 

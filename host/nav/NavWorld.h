@@ -72,7 +72,8 @@ private:
     void Update();
     void RebuildAll();
     void ResetCrowd();
-    std::vector<NavCarve> CurrentCarves();
+    // What the obstacles have carved (their `applied` volumes, refreshed just before a build).
+    std::vector<NavCarve> CurrentCarves() const;
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
