@@ -72,6 +72,16 @@ TEST_F(PrefabReplacerTest, DisableAndEnableReloadsOnlyWhenUnloading) {
     }
 }
 
+TEST_F(PrefabReplacerTest, AnEnableDuringALoadStartsNoSecondOne) {
+    PrefabReplacer* r = Placeholder("prefab/Coin", true, true);
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    Step(3);
+    ASSERT_TRUE(r->IsLoaded());
+    EXPECT_EQ(r->transform()->childCount(), 1);
+    EXPECT_EQ(r->Instance(), r->transform()->GetChild(0)->gameObject());
+}
+
 TEST_F(PrefabReplacerTest, MissingTemplateIsAnErrorAndEmptyPathNothing) {
     Host::Testing::LogCapture log;
     PrefabReplacer* missing = Placeholder("prefab/Nothing", false, true);

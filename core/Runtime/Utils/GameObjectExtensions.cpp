@@ -1,5 +1,6 @@
 #include "core/Runtime/Utils/GameObjectExtensions.h"
 
+#include "common/Runtime/Utils/ListPool.h"
 #include "host/object/World.h"
 #include "host/ui/RectTransform.h"
 

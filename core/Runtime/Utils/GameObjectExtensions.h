@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
-#include "common/Runtime/Utils/ListPool.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 
@@ -44,10 +43,8 @@ template <typename T>
 void TraverseComponentsInChildren(Host::GameObject* obj, const std::function<void(T*)>& handler,
                                   bool includeInactive = false) {
     (void)includeInactive;
-    auto* list = Utility::ListPool<T*>::Get();
-    for (T* c : obj->GetComponentsInChildren<T>(false)) list->push_back(c);
-    for (T* c : *list) handler(c);
-    Utility::ListPool<T*>::Release(list);
+    // The components come as a copy, so the handler may add or remove components as it goes.
+    for (T* c : obj->GetComponentsInChildren<T>(false)) handler(c);
 }
 
 // Deferred, last child first.

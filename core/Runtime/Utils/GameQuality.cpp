@@ -7,7 +7,6 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Settings/ProjectSettings.h"
-#include "common/Runtime/Utils/ListPool.h"
 #include "core/Runtime/Utils/IGameQualityChangeHandler.h"
 #include "core/Runtime/Utils/PlatformUtil.h"
 #include "core/Runtime/Utils/QualityConfig.h"
@@ -278,16 +277,9 @@ void GameQuality::NotifyQualityChanged(RenderQuality from, RenderQuality to) {
 }
 
 void GameQuality::NotifyHandlers(const HandlerSet& handlers, RenderQuality from, RenderQuality to) {
-    auto* snapshot = Utility::ListPool<IGameQualityChangeHandler*>::Get();
-    for (IGameQualityChangeHandler* handler : handlers) snapshot->push_back(handler);
-    try {
-        for (IGameQualityChangeHandler* handler : *snapshot)
-            if (handlers.Contains(handler)) handler->OnQualityChanged(from, to);
-    } catch (...) {
-        Utility::ListPool<IGameQualityChangeHandler*>::Release(snapshot);
-        throw;
-    }
-    Utility::ListPool<IGameQualityChangeHandler*>::Release(snapshot);
+    const std::vector<IGameQualityChangeHandler*> snapshot(handlers.begin(), handlers.end());
+    for (IGameQualityChangeHandler* handler : snapshot)
+        if (handlers.Contains(handler)) handler->OnQualityChanged(from, to);
 }
 
 void GameQuality::RegisterQualityChangeHandler(IGameQualityChangeHandler* handler) {

@@ -77,6 +77,12 @@ public:
         }
     }
 
+    // Keys held.
+    int Count() {
+        std::lock_guard lock(m_LockObj);
+        return static_cast<int>(m_CacheMap.size());
+    }
+
     void Clear() {
         std::lock_guard lock(m_LockObj);
         m_CacheMap.clear();

@@ -34,22 +34,12 @@ constexpr std::int32_t kPermissionGranted = 0;
 constexpr std::int32_t kPermissionRequestCode = 0;
 
 // Asks the current activity's package manager for each feature in turn; the first one present
-// answers true. Handles are released before a failure propagates.
+// answers true. The handles go with their scope, also when a call fails.
 template <typename... Features>
 bool HasAnySystemFeature(Features... features) {
-    JavaObject activity = Android::AndroidUtility::GetCurrentActivity();
-    JavaObject packageManager;
-    try {
-        packageManager = activity.Call<JavaObject>("getPackageManager");
-        bool found = (... || packageManager.Call<bool>("hasSystemFeature", std::string(features)));
-        packageManager.Dispose();
-        activity.Dispose();
-        return found;
-    } catch (...) {
-        packageManager.Dispose();
-        activity.Dispose();
-        throw;
-    }
+    const JavaObject activity = Android::AndroidUtility::GetCurrentActivity();
+    const JavaObject packageManager = activity.Call<JavaObject>("getPackageManager");
+    return (... || packageManager.Call<bool>("hasSystemFeature", std::string(features)));
 }
 
 // A number as the current culture writes it: white space around it, group separators in its

@@ -32,12 +32,15 @@ void SetLayerRecursively(Host::Transform* t, int layer) {
 void PrefabReplacer::Awake() { cachedTransform_ = transform(); }
 
 void PrefabReplacer::OnEnable() {
-    if (instance_ || prefab.empty()) return;
+    // A load still under way fills this placeholder when it ends; a second one would leave an
+    // instance behind that nothing unloads.
+    if (instance_ || loading_ || prefab.empty()) return;
     if (!loadAsync) {
         OnLoaded(InstanceOf(Host::Resources::Load<Host::Template>(prefab)));
         return;
     }
     auto request = Host::Resources::LoadAsync<Host::Template>(prefab);
+    loading_ = true;
     request->OnCompleted([this, request, alive = std::weak_ptr<bool>(alive_)] {
         Host::GameObject* instance = InstanceOf(request->assetAs<Host::Template>());
         if (alive.expired()) {
@@ -45,6 +48,7 @@ void PrefabReplacer::OnEnable() {
             if (instance) Host::World::Current()->Destroy(instance);
             return;
         }
+        loading_ = false;
         OnLoaded(instance);
     });
 }

@@ -33,6 +33,7 @@ private:
     void OnLoaded(Host::GameObject* instance);
 
     bool isLoaded_ = false;
+    bool loading_ = false;
     Host::Ref<Host::Transform> cachedTransform_;
     Host::Ref<Host::GameObject> instance_;
     // Tells a load still under way that this component is gone.

@@ -7,7 +7,6 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Settings/ProjectSettings.h"
-#include "common/Runtime/Utils/ListPool.h"
 #include "core/Runtime/Utils/ShaderVariantWarmUpConfig.h"
 #include "host/base/Format.h"
 #include "host/loop/Application.h"
@@ -66,11 +65,7 @@ void ShaderVariantMgr::MarkMultiQualityGroup(const ShaderVariantGroup& group) {
 }
 
 void ShaderVariantMgr::OnQualityChanged(GameQuality::RenderQuality /*from*/, GameQuality::RenderQuality /*to*/) {
-    auto* stale = Utility::ListPool<std::string>::Get();
-    for (const std::string& name : WarmedUp)
-        if (MultiQuality.count(name)) stale->push_back(name);
-    for (const std::string& name : *stale) RemoveWarmedUp(name);
-    Utility::ListPool<std::string>::Release(stale);
+    std::erase_if(WarmedUp, [](const std::string& name) { return MultiQuality.count(name) != 0; });
 }
 
 void ShaderVariantMgr::WarmUpInternal(std::string_view groupName, GameQuality::RenderQuality quality) {

@@ -91,14 +91,17 @@ float TrackInfo::Progress(float timePercent) const {
     return std::clamp(RouteCurve.Evaluate(std::clamp(timePercent, 0.0f, 1.0f)), 0.0f, 1.0f);
 }
 
+Host::Vector3 TrackInfo::OffsetAt(float progress) const {
+    return {XMoveCurve.Evaluate(progress), YMoveCurve.Evaluate(progress), ZMoveCurve.Evaluate(progress)};
+}
+
 Host::Vector3 TrackInfo::Evaluate(float timePercent) const {
-    const float r = Progress(timePercent);
-    return {XMoveCurve.Evaluate(r), YMoveCurve.Evaluate(r), ZMoveCurve.Evaluate(r)};
+    return OffsetAt(Progress(timePercent));
 }
 
 Host::Vector3 TrackInfo::Evaluate(float timePercent, const Host::Vector3& start, const Host::Vector3& end) const {
     const float r = Progress(timePercent);
-    return start + (end - start) * r + Evaluate(timePercent);
+    return start + (end - start) * r + OffsetAt(r);
 }
 
 Host::Vector3 TrackInfo::Evaluate(float timePercent, const Host::Vector3& start, const Host::Vector3& end,

@@ -60,6 +60,8 @@ public:
 
 private:
     float Progress(float timePercent) const;
+    // The axis curves at a progress the route gave.
+    Host::Vector3 OffsetAt(float progress) const;
     void BuildCurvesWithOffset();
 
     HOST_REFLECTED;

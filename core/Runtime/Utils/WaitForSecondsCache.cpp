@@ -1,19 +1,14 @@
 #include "core/Runtime/Utils/WaitForSecondsCache.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
+
+#include "core/Runtime/Utils/LRUCache.h"
 
 namespace {
-struct Cache {
-    // Most recently used key first.
-    std::list<std::int32_t> cacheQueue;
-    std::unordered_map<std::int32_t, std::shared_ptr<const Host::WaitForSeconds>> cache;
-    Cache() { cache.reserve(WaitForSecondsCache::cacheSize); }
-};
+using Cache = Qor::LRUCache<std::int32_t, std::shared_ptr<const Host::WaitForSeconds>>;
+
 Cache& C() {
-    static Cache c;
+    static Cache c(WaitForSecondsCache::cacheSize);
     return c;
 }
 
@@ -31,24 +26,12 @@ std::shared_ptr<const Host::WaitForSeconds> WaitForSecondsCache::Wait(float seco
     Cache& c = C();
     const std::int32_t key = KeyOf(seconds);
     std::shared_ptr<const Host::WaitForSeconds> wait;
-    if (auto it = c.cache.find(key); it != c.cache.end()) {
-        wait = it->second;
-    } else {
-        if (static_cast<int>(c.cache.size()) >= cacheSize && !c.cacheQueue.empty()) {
-            c.cache.erase(c.cacheQueue.back());
-            c.cacheQueue.pop_back();
-        }
-        wait = std::make_shared<const Host::WaitForSeconds>(seconds);
-        c.cache.emplace(key, wait);
-    }
-    auto node = std::find(c.cacheQueue.begin(), c.cacheQueue.end(), key);
-    if (node == c.cacheQueue.end())
-        c.cacheQueue.push_front(key);
-    else
-        c.cacheQueue.splice(c.cacheQueue.begin(), c.cacheQueue, node);
+    if (c.TryGet(key, wait)) return wait;
+    wait = std::make_shared<const Host::WaitForSeconds>(seconds);
+    c.Set(key, wait);
     return wait;
 }
 
 int WaitForSecondsCache::Count() {
-    return static_cast<int>(C().cache.size());
+    return C().Count();
 }

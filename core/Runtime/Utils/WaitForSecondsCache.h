@@ -1,6 +1,6 @@
 // WaitForSecondsCache: shared seconds waits for routines, so that routines pausing for the same
 // time reuse one wait object. Keys are hundredths of a second; the 64 most recently asked keys are
-// kept. Main thread; no lock.
+// kept. Main thread.
 #pragma once
 
 #include <memory>
