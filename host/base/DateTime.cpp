@@ -5,6 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "host/base/AsciiText.h"
 #include "host/base/FormatError.h"
 
 namespace Host {
@@ -196,17 +197,6 @@ void Tokenize(std::string_view format, Visit visit) {
         visit(Token{0, 0, format.substr(i, 1)});
         ++i;
     }
-}
-
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 #include "host/base/AsciiText.h"
 #include "host/base/Log.h"
 #include "host/loop/Engine.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Host {
 
 namespace {
 
-std::unique_ptr<WebRequestService> g_service;
-Engine* g_owner = nullptr;
+EngineLocal<WebRequestService> g_service;
 
 // Response headers beyond this many bytes fail the request.
 constexpr std::size_t kMaxHeaderBytes = 256u << 10;
@@ -202,37 +202,28 @@ struct WebRequestService::Active {
 };
 
 WebRequestService* WebRequestService::ForCurrentEngine() {
-    Engine* engine = Engine::Current();
-    if (!engine || engine->IsShutDown()) return nullptr;
-    if (g_service && g_owner == engine && !g_service->IsStopped()) return g_service.get();
-    // A service that stopped belongs to a host that has shut down, so this is a new host.
-    g_service.reset();
-    g_service = std::make_unique<WebRequestService>(*engine);
-    g_owner = engine;
-    return g_service.get();
+    return g_service.Get();
 }
 
 WebRequestService* WebRequestService::Current() {
-    return g_service && !g_service->IsStopped() ? g_service.get() : nullptr;
+    return g_service.Peek();
 }
 
 void WebRequestService::Forget(const WebRequest* request) {
-    if (!g_service) return;
-    auto& list = g_service->requests_;
-    list.erase(std::remove(list.begin(), list.end(), request), list.end());
+    if (auto* service = g_service.Peek()) std::erase(service->requests_, request);
 }
 
 WebRequestService::WebRequestService(Engine& engine) : engine_(engine) {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (init != CURLE_OK) Log::Error(std::string("Web requests unavailable: ") + curl_easy_strerror(init));
     multi_ = curl_multi_init();
-    engine_.loop().AddHook(LoopPhase::FrameStart, HookOrder::Input + 1, [this] { OnFrameStart(); });
-    engine_.app().quitting.Add(this, [this] { Stop(); });
+    hook_ = engine_.loop().AddHook(LoopPhase::FrameStart, HookOrder::Input + 1, [this] { OnFrameStart(); });
     worker_.Start([this](std::stop_token stop) { Run(stop); });
 }
 
 WebRequestService::~WebRequestService() {
     Stop();
+    engine_.loop().RemoveHook(hook_);
 }
 
 void WebRequestService::Start(WebRequest& request, std::shared_ptr<WebTransfer> transfer) {

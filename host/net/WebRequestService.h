@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/base/Threads.h"
+#include "host/loop/PlayerLoop.h"
 #include "host/net/WebTransfer.h"
 
 namespace Host {
@@ -20,7 +21,7 @@ public:
     static WebRequestService* ForCurrentEngine();
     // The running service, or null; never makes one.
     static WebRequestService* Current();
-    // Removes a request from the frame-start hook's list, whichever service has it.
+    // Removes a request from the running service's frame-start list.
     static void Forget(const WebRequest* request);
 
     explicit WebRequestService(Engine& engine);
@@ -34,7 +35,6 @@ public:
     void Cancel(WebTransfer& transfer, WebCancel reason);
     // Aborts every transfer and joins the worker.
     void Stop();
-    bool IsStopped() const { return stopped_; }
 
 private:
     struct Active;
@@ -43,6 +43,7 @@ private:
     void Wake();
 
     Engine& engine_;
+    PlayerLoop::HookId hook_ = 0;
     void* multi_ = nullptr;  // CURLM*, used by the worker only (and to wake it)
     std::mutex mutex_;
     std::vector<std::shared_ptr<WebTransfer>> pending_;

@@ -51,9 +51,10 @@ struct IsDictionary<std::unordered_map<std::string, T>> : std::true_type {};
 template <typename>
 inline constexpr bool kAlwaysFalse = false;
 
+// Non-finite values as "NaN", "Infinity", "-Infinity".
 SaveJson WriteReal(double value);
-SaveJson WriteString(const std::string& value);  // malformed UTF-8 as U+FFFD, as it will read back  // non-finite
-                                                 // values as "NaN", "Infinity", "-Infinity"
+// Malformed UTF-8 as U+FFFD, as it will read back.
+SaveJson WriteString(const std::string& value);
 double ReadReal(const SaveJson& json);
 std::int64_t ReadInteger(const SaveJson& json, std::int64_t min, std::int64_t max);
 bool ReadBool(const SaveJson& json);

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "host/testing/ExpectNear.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
-
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using Testing::ExpectNear;
 
 class TransformTest : public Testing::HostFixture {};
 
