@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace Host {
@@ -14,6 +15,17 @@ inline std::string TypeNameOf(const std::type_info& type) { return Demangle(type
 template <typename T>
 std::string TypeNameOf() {
     return Demangle(typeid(T).name());
+}
+
+// The last name outside template arguments: "Qor::Cfg::CfgRecycle" gives "CfgRecycle",
+// "Host::Ref<Host::Object>" gives "Ref<Host::Object>".
+std::string ShortTypeName(std::string_view fullName);
+
+inline std::string ShortTypeNameOf(const std::type_info& type) { return ShortTypeName(TypeNameOf(type)); }
+
+template <typename T>
+std::string ShortTypeNameOf() {
+    return ShortTypeName(TypeNameOf<T>());
 }
 
 }  // namespace Host

@@ -2,6 +2,7 @@
 
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
+#include "host/base/TypeName.h"
 
 namespace Qor::DExtensions {
 
@@ -10,13 +11,6 @@ namespace {
 std::string_view FileName(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// "Qor::Cfg::CfgRecycle" -> "CfgRecycle"; template arguments keep their own qualifiers.
-std::string_view SimpleName(std::string_view fullName) {
-    const std::string_view head = fullName.substr(0, fullName.find('<'));
-    const auto colons = head.rfind("::");
-    return colons == std::string_view::npos ? fullName : fullName.substr(colons + 2);
 }
 
 void AppendTwoDigits(std::string& out, std::int64_t value) {
@@ -53,7 +47,7 @@ std::string Line(std::string_view msg, std::string_view memberName, std::string_
     line.append("[").append(FileName(sourceFilePath)).append("] [").append(memberName);
     if (!typeName.empty()) {
         if (!functions.empty()) line.append("] [").append(functions);
-        line.append("] [").append(SimpleName(typeName));
+        line.append("] [").append(Host::ShortTypeName(typeName));
     }
     line.append("] ");
     AppendTimeOfDay(line, timeOfDay);

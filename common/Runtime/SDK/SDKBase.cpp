@@ -12,9 +12,7 @@ std::string SDKBase::Name() const {
 }
 
 std::string SDKBase::TypeSimpleName() const {
-    const std::string full = Host::TypeNameOf(typeid(*this));
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    return Host::ShortTypeNameOf(typeid(*this));
 }
 
 void SDKBase::RunOnMainThread(SDKAction action) {

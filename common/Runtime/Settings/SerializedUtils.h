@@ -79,9 +79,7 @@ private:
 
     template <typename T>
     static std::string ShortName() {
-        std::string name = Host::TypeNameOf<T>();
-        const auto colon = name.rfind("::");
-        return colon == std::string::npos ? name : name.substr(colon + 2);
+        return Host::ShortTypeNameOf<T>();
     }
 
     // Asset path -> loaded asset, in load order; only live results are added.

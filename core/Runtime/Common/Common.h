@@ -259,9 +259,7 @@ public:
     template <typename T>
     static std::string NameOrType(std::string_view name) {
         if (!name.empty()) return std::string(name);
-        const std::string full = Host::TypeNameOf<T>();
-        const auto colon = full.rfind("::");
-        return colon == std::string::npos ? full : full.substr(colon + 2);
+        return Host::ShortTypeNameOf<T>();
     }
     // True for the exact (case-sensitive) name of a registered enumerator of T.
     template <typename T>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/base/Text.h"
+#include "host/base/TypeName.h"
 
 namespace {
 
@@ -128,3 +129,17 @@ TEST(TextTest, SearchAndReplace) {
 }
 
 }  // namespace
+
+namespace TypeNameCheck {
+struct Inner {};
+template <typename T>
+struct Box {};
+}  // namespace TypeNameCheck
+
+TEST(TypeNameTest, ShortNamesDropOnlyTheOutermostQualifiers) {
+    EXPECT_EQ(Host::ShortTypeName("Qor::Cfg::CfgRecycle"), "CfgRecycle");
+    EXPECT_EQ(Host::ShortTypeName("Plain"), "Plain");
+    EXPECT_EQ(Host::ShortTypeName("Host::Ref<Host::Object>"), "Ref<Host::Object>");
+    EXPECT_EQ(Host::ShortTypeName("A::B<C::D>::E"), "E");
+    EXPECT_EQ(Host::ShortTypeNameOf<TypeNameCheck::Box<TypeNameCheck::Inner>>(), "Box<TypeNameCheck::Inner>");
+}
