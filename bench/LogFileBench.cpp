@@ -15,7 +15,7 @@
 #include "core/Runtime/Debug/Log/LogFileWriter.h"
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/nav/NavMeshGeometry.h"

@@ -8,12 +8,14 @@
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 #include "host/scene/SceneManager.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/loop/Engine.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/Object.h"
 
@@ -32,7 +31,7 @@ public:
 
 private:
     struct State {
-        explicit State(Engine& engine) {
+        explicit State(EngineContext& engine) {
             engine.loop().AddHook(T::kTickPhase, T::kTickOrder, [] { TickAll(); });
         }
         std::vector<Ref<T>> items;

@@ -12,7 +12,9 @@ namespace {
 void RunSteps();
 
 struct Steps {
-    explicit Steps(Engine& engine) { engine.loop().AddHook(LoopPhase::Update, HookOrder::Routines - 10, RunSteps); }
+    explicit Steps(EngineContext& engine) {
+        engine.loop().AddHook(LoopPhase::Update, HookOrder::Routines - 10, RunSteps);
+    }
     ~Steps() {
         steps.clear();
         for (auto& fn : atShutdown) fn();

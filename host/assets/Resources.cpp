@@ -9,7 +9,7 @@
 #include "host/assets/ContentFile.h"
 #include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/loop/EngineContext.h"
 #include "host/reflect/ValueCodec.h"
 #include "host/storage/Folders.h"
 
@@ -35,7 +35,7 @@ Cache& C() {
         c.entries.clear();
         c.root = root;
     }
-    Engine* engine = Engine::Current();
+    EngineContext* engine = EngineContext::Current();
     if (!c.clearsAtShutdown && engine && !engine->IsShutDown()) {
         c.clearsAtShutdown = true;
         FrameQueue::AtShutdown([] {

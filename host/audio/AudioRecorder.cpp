@@ -7,7 +7,7 @@ namespace Host {
 namespace {
 // The records of the running host (none once it quits).
 struct State {
-    explicit State(Engine&) {}
+    explicit State(EngineContext&) {}
     std::vector<AudioRecord> list;
 };
 EngineLocal<State> g_records;

@@ -15,7 +15,7 @@ struct Generator {
     std::uint32_t s[4]{};
 
     Generator() { Seed(std::random_device{}()); }
-    explicit Generator(Engine&) : Generator() {}
+    explicit Generator(EngineContext&) : Generator() {}
 
     void Seed(std::uint64_t seed) {
         for (auto& word : s) {

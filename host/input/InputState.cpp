@@ -11,7 +11,7 @@ namespace {
 EngineLocal<InputState> g_state;
 }  // namespace
 
-InputState::InputState(Engine& engine) {
+InputState::InputState(EngineContext& engine) {
     engine.loop().AddHook(LoopPhase::FrameStart, HookOrder::Input, [this] { Advance(); });
 }
 

@@ -12,7 +12,7 @@
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 
 class InputState {
 public:
@@ -20,7 +20,7 @@ public:
 
     InputState() = default;
     // The host's state, moved on by its FrameStart hook.
-    explicit InputState(Engine& engine);
+    explicit InputState(EngineContext& engine);
 
     // The running host's state (a still, empty one when no host runs).
     static InputState& Current();

@@ -1,11 +1,12 @@
 // Host::EngineLocal<T>: state that belongs to the running host, made on first use and dropped when
-// that host shuts down, so that every host starts from a fresh one. T is built from the Engine.
-// Main thread.
+// that host quits, so that every host starts from a fresh one. T is built from the host's
+// EngineContext, which owns it; the EngineLocal itself is only a key. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
-#include "host/loop/Engine.h"
+#include "host/loop/EngineContext.h"
 
 namespace Host {
 
@@ -18,28 +19,31 @@ public:
 
     // The running host's value, made on first use; null when no host runs or it is shutting down.
     T* Get() {
-        Engine* engine = Engine::Current();
-        if (!engine || engine->IsShutDown()) return nullptr;
-        if (value_ && owner_ == engine) return value_.get();
-        value_.reset();
-        owner_ = engine;
-        value_ = std::make_unique<T>(*engine);
-        engine->app().quitting.Add(this, [this] {
-            value_.reset();
-            owner_ = nullptr;
-        });
-        return value_.get();
+        EngineContext* context = EngineContext::Current();
+        if (!context || context->IsShutDown()) return nullptr;
+        if (T* value = Cached(*context)) return value;
+        auto* value = static_cast<T*>(context->Find(this));
+        if (!value) value = static_cast<T*>(context->Emplace(this, std::make_shared<T>(*context)));
+        serial_ = context->Serial();
+        cached_ = value;
+        return value;
     }
 
     // The running host's value when one was made already; makes nothing.
     T* Peek() const {
-        Engine* engine = Engine::Current();
-        return engine && owner_ == engine && !engine->IsShutDown() ? value_.get() : nullptr;
+        EngineContext* context = EngineContext::Current();
+        if (!context || context->IsShutDown()) return nullptr;
+        if (T* value = Cached(*context)) return value;
+        return static_cast<T*>(context->Find(this));
     }
 
 private:
-    Engine* owner_ = nullptr;
-    std::unique_ptr<T> value_;
+    // The value found last time, while it belongs to this same host (values are dropped only once
+    // the host is shutting down, which the callers test first).
+    T* Cached(const EngineContext& context) const { return serial_ == context.Serial() ? cached_ : nullptr; }
+
+    std::uint64_t serial_ = 0;
+    T* cached_ = nullptr;
 };
 
 }  // namespace Host

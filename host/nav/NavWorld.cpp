@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
 #include "host/loop/EngineLocal.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/nav/NavMeshGeometry.h"
@@ -46,7 +45,7 @@ NavWorld* NavWorld::Existing() {
     return g_world.Peek();
 }
 
-NavWorld::NavWorld(Engine& engine) : engine_(engine) {
+NavWorld::NavWorld(EngineContext& engine) : engine_(engine) {
     slotMasks_.assign(DT_CROWD_MAX_QUERY_FILTER_TYPE, std::nullopt);
     slotMasks_[0] = -1;
     hook_ = engine_.loop().AddHook(LoopPhase::Update, kNavigationHookOrder, [this] { Update(); });

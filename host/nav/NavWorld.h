@@ -21,7 +21,7 @@ class dtQueryFilter;
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 class NavMeshAgent;
 class NavMeshGeometry;
 class NavMeshObstacle;
@@ -36,7 +36,7 @@ public:
     // The state if it exists (no creation): what components call while they go away.
     static NavWorld* Existing();
 
-    explicit NavWorld(Engine& engine);
+    explicit NavWorld(EngineContext& engine);
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
@@ -75,7 +75,7 @@ private:
     // What the obstacles have carved (their `applied` volumes, refreshed just before a build).
     std::vector<NavCarve> CurrentCarves() const;
 
-    Engine& engine_;
+    EngineContext& engine_;
     NavMeshBuildSettings settings_;
     PlayerLoop::HookId hook_ = 0;
     std::vector<Ref<NavMeshGeometry>> geometry_;

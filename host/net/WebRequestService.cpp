@@ -12,7 +12,6 @@
 
 #include "host/base/AsciiText.h"
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
 #include "host/loop/EngineLocal.h"
 
 namespace Host {
@@ -213,7 +212,7 @@ void WebRequestService::Forget(const WebRequest* request) {
     if (auto* service = g_service.Peek()) std::erase(service->requests_, request);
 }
 
-WebRequestService::WebRequestService(Engine& engine) : engine_(engine) {
+WebRequestService::WebRequestService(EngineContext& engine) : engine_(engine) {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (init != CURLE_OK) Log::Error(std::string("Web requests unavailable: ") + curl_easy_strerror(init));
     multi_ = curl_multi_init();

@@ -13,7 +13,7 @@
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 
 class WebRequestService {
 public:
@@ -24,7 +24,7 @@ public:
     // Removes a request from the running service's frame-start list.
     static void Forget(const WebRequest* request);
 
-    explicit WebRequestService(Engine& engine);
+    explicit WebRequestService(EngineContext& engine);
     ~WebRequestService();
     WebRequestService(const WebRequestService&) = delete;
     WebRequestService& operator=(const WebRequestService&) = delete;
@@ -42,7 +42,7 @@ private:
     void OnFrameStart();
     void Wake();
 
-    Engine& engine_;
+    EngineContext& engine_;
     PlayerLoop::HookId hook_ = 0;
     void* multi_ = nullptr;  // CURLM*, used by the worker only (and to wake it)
     std::mutex mutex_;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
 #include "host/physics/Rigidbody.h"
@@ -48,7 +48,7 @@ PhysicsWorld* PhysicsWorld::Current() {
     return g_world.Get();
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(engine) {
     hook_ = engine_.loop().AddHook(LoopPhase::FixedStep, HookOrder::Physics, [this] { Step(Time::FixedDeltaTime()); });
     engine_.world().ComponentDestroying.Add(this, [this](Component* c) { Forget(c); });
 }

@@ -20,7 +20,7 @@ namespace Host {
 class Behaviour;
 class Collider;
 class Component;
-class Engine;
+class EngineContext;
 class Rigidbody;
 struct Collision;
 
@@ -29,7 +29,7 @@ public:
     // The running host's physics, made on first use; null when no host runs or it is shutting down.
     static PhysicsWorld* Current();
 
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(EngineContext& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -72,7 +72,7 @@ private:
     static void Notify(const Ref<Collider>& self, const Ref<Collider>& other, void (Behaviour::*callback)(Collider*));
     static void NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other);
 
-    Engine& engine_;
+    EngineContext& engine_;
     PlayerLoop::HookId hook_ = 0;
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;

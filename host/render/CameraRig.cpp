@@ -22,7 +22,7 @@ float Envelope(const ImpulseDefinition& d, float age) {
 }
 }  // namespace
 
-CameraRig::CameraRig(Engine& engine) {
+CameraRig::CameraRig(EngineContext& engine) {
     engine.loop().AddHook(LoopPhase::LateUpdate, 0, [this] { Step(); });
 }
 

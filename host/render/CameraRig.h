@@ -9,11 +9,11 @@
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 
 class CameraRig {
 public:
-    explicit CameraRig(Engine& engine);
+    explicit CameraRig(EngineContext& engine);
     ~CameraRig();
     CameraRig(const CameraRig&) = delete;
     CameraRig& operator=(const CameraRig&) = delete;

@@ -2,6 +2,7 @@
 
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
 #include "host/render/Camera.h"
 #include "host/render/Frustum.h"
 #include "host/render/RenderSettings.h"
@@ -15,7 +16,7 @@ EngineLocal<RenderPass> g_pass;
 constexpr int kRenderOrder = HookOrder::Routines - 100;
 }  // namespace
 
-RenderPass::RenderPass(Engine& engine) {
+RenderPass::RenderPass(EngineContext& engine) {
     engine.loop().AddHook(LoopPhase::EndOfFrame, kRenderOrder, [this] { Run(); });
 }
 

@@ -5,11 +5,11 @@
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 
 class RenderPass {
 public:
-    explicit RenderPass(Engine& engine);
+    explicit RenderPass(EngineContext& engine);
     ~RenderPass();
     RenderPass(const RenderPass&) = delete;
     RenderPass& operator=(const RenderPass&) = delete;

@@ -12,7 +12,7 @@ namespace Host {
 namespace {
 struct State {
     State() = default;
-    explicit State(Engine&) {}
+    explicit State(EngineContext&) {}
     std::vector<std::string> names{"Low", "Medium", "High", "Very High"};
     int level = 3;
     bool lastApplyExpensive = true;

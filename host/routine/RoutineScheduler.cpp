@@ -3,8 +3,9 @@
 #include <type_traits>
 
 #include "host/base/Log.h"
-#include "host/loop/Engine.h"
+#include "host/loop/EngineContext.h"
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
 #include "host/routine/ReportException.h"
 
 namespace Host {
@@ -24,7 +25,7 @@ constexpr int kShutdownRounds = 100;
 
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
+RoutineScheduler::RoutineScheduler(EngineContext& engine) : engine_(engine) {
     PlayerLoop& loop = engine_.loop();
     hooks_.push_back(loop.AddHook(LoopPhase::Update, HookOrder::Routines, [this] { RunPass(LoopPhase::Update); }));
     hooks_.push_back(
@@ -49,7 +50,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler* RoutineScheduler::Current() {
-    Engine* engine = Engine::Current();
+    EngineContext* engine = EngineContext::Current();
     if (!engine) return nullptr;
     RoutineScheduler* s = engine->routines();
     return s && !s->shutDown_ ? s : nullptr;

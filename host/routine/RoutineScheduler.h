@@ -24,7 +24,7 @@
 namespace Host {
 
 class Behaviour;
-class Engine;
+class EngineContext;
 
 namespace Detail {
 // One started routine: the chain of nested routines it is running (innermost last) and its wait.
@@ -53,7 +53,7 @@ struct TaskWait {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Engine& engine);
+    explicit RoutineScheduler(EngineContext& engine);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -93,7 +93,7 @@ private:
     void ArmCondition(Detail::WaitCondition& c) const;
     RoutineHandle Launch(Behaviour& owner, Routine routine, bool delayedCall);
 
-    Engine& engine_;
+    EngineContext& engine_;
     std::map<std::uint64_t, EntryPtr> entries_;  // by start order
     std::unordered_map<const Behaviour*, int> perOwner_;
     std::vector<Detail::TaskWait*> taskWaits_;

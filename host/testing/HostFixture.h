@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 #include "host/testing/LogCapture.h"
 
 namespace Host::Testing {

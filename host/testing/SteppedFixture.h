@@ -2,7 +2,7 @@
 // `Delta` seconds (a power of two keeps clip and marker times exact as frames add up).
 #pragma once
 
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 
 namespace Host::Testing {
 

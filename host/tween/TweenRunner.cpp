@@ -13,7 +13,7 @@ bool TweenRunner::Live(const Tween& t) {
     return t.IsActive() && !t.nested_;
 }
 
-TweenRunner::TweenRunner(Engine& engine) {
+TweenRunner::TweenRunner(EngineContext& engine) {
     engine.loop().AddHook(LoopPhase::Update, HookOrder::Tweens, [this] { Update(); });
 }
 

@@ -10,11 +10,11 @@
 
 namespace Host {
 
-class Engine;
+class EngineContext;
 
 class TweenRunner {
 public:
-    explicit TweenRunner(Engine& engine);
+    explicit TweenRunner(EngineContext& engine);
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;

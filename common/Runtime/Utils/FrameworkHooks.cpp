@@ -5,8 +5,8 @@
 #include "common/Runtime/Timer/TimerManager.h"
 #include "common/Runtime/Utils/CoroutineMgr.h"
 #include "common/Runtime/Utils/ThreadMgr.h"
+#include "host/engine/Engine.h"
 #include "host/loop/Application.h"
-#include "host/loop/Engine.h"
 #include "host/loop/LoadHooks.h"
 #include "host/loop/Time.h"
 

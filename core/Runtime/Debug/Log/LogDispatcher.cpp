@@ -2,8 +2,8 @@
 
 #include "host/base/Format.h"
 #include "host/base/Threads.h"
+#include "host/engine/Engine.h"
 #include "host/loop/Application.h"
-#include "host/loop/Engine.h"
 
 namespace Qor {
 

@@ -1,4 +1,4 @@
-#include "host/loop/Engine.h"
+#include "host/engine/Engine.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,11 +21,14 @@ Engine* g_engine = nullptr;
 constexpr const char* kPreferencesFile = "prefs.json";
 }  // namespace
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_engine) throw std::logic_error("a host is already running");
     g_engine = this;
+    context_.Activate();
     Threads::SetMainThread();
 
     Folders::SetPersistent(options_.persistentFolder);
@@ -45,8 +48,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     pool_ = std::make_unique<ThreadPool>(options_.threadPoolWorkers);
     world_ = std::make_unique<World>();
     World::SetCurrent(world_.get());
+    context_.SetWorld(world_.get());
     mainThreadQueue_ = std::make_unique<MainThreadQueue>(loop_);
-    routines_ = std::make_unique<RoutineScheduler>(*this);
+    routines_ = std::make_unique<RoutineScheduler>(context_);
+    context_.SetRoutines(routines_.get());
 
     // Declared start-up steps: some before any scene exists, some once the first scene is built.
     LoadHooks::Run(LoadHookPhase::BeforeFirstScene);
@@ -60,9 +65,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     Shutdown();
+    context_.SetRoutines(nullptr);
     routines_.reset();
     mainThreadQueue_.reset();
     world_.reset();
+    context_.SetWorld(nullptr);
     World::SetCurrent(nullptr);
     PreferenceStore::SetCurrent(nullptr);
     Application::SetCurrent(nullptr);
@@ -167,6 +174,7 @@ void Engine::SetFocused(bool focused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    context_.MarkShutDown();
     world_->BroadcastQuit();
     try {
         app_.quitting.Raise();

@@ -1,6 +1,8 @@
-// Host::Engine: one running host. Owns the world of scene objects, the clocks, the player loop,
-// the preference store and the thread pool; runs frames for the app (Run) or for tests (Step).
-// One at a time per process. Main thread.
+// Host::Engine: one running host, and the place where the host's pieces are put together. Owns the
+// world of scene objects, the clocks, the player loop, the preference store, the thread pool and
+// the routine scheduler, and fills the EngineContext through which the pieces below it reach their
+// per-engine state; runs frames for the app (Run) or for tests (Step). One at a time per process.
+// Main thread.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 
 #include "host/base/ThreadPool.h"
 #include "host/loop/Application.h"
+#include "host/loop/EngineContext.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/loop/Time.h"
 #include "host/object/World.h"
@@ -50,6 +53,8 @@ public:
     Time::State& time() { return time_; }
     Application::State& app() { return app_; }
     const EngineOptions& options() const { return options_; }
+    // What the pieces below the engine see of it.
+    EngineContext& context() { return context_; }
     // The scheduler of this host's routines and awaited loop waits (it refuses work after Shutdown).
     RoutineScheduler* routines() { return routines_.get(); }
 
@@ -80,6 +85,7 @@ private:
     Time::State time_;
     Application::State app_;
     PlayerLoop loop_;
+    EngineContext context_{loop_, time_, app_};
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ThreadPool> pool_;
     std::unique_ptr<World> world_;
