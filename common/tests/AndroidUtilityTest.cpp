@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/Runtime/Utils/AndroidUtility.h"
 #include "host/testing/HostFixture.h"

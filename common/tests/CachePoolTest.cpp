@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/Runtime/Utils/CachePool.h"
-#include "common/tests/CachePoolRecorder.h"
+#include "common/testing/CachePoolRecorder.h"
 
 namespace {
 
-using Fixture = Testing::CachePoolRecorder<Qor::Utility::CachePool<std::shared_ptr<int>, int>>;
-using Testing::Ob;
+using Fixture = Qor::Testing::CachePoolRecorder<Qor::Utility::CachePool<std::shared_ptr<int>, int>>;
+using Qor::Testing::Ob;
 
 TEST(UtilityCachePoolTest, GetTakesTheNewestCachedObjectElseCreatesElseNone) {
     Fixture f;

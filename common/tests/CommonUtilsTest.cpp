@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/Runtime/Utils/CommonUtils.h"
 #include "common/Runtime/Utils/IOSUtility.h"
@@ -9,7 +9,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/testing/HostFixture.h"
-#include "host/ui/tests/UiFixture.h"
+#include "host/testing/UiFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/Runtime/Utils/CoroutineMgr.h"
 #include "common/Runtime/Utils/IYieldObject.h"
-#include "common/tests/QorLoopFixture.h"
+#include "common/testing/QorLoopFixture.h"
 #include "core/Runtime/Utils/WaitForSecondsCache.h"
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
@@ -24,7 +24,7 @@ Host::Routine Counter(int& steps) {
     }
 }
 
-class CoroutineMgrTest : public QorLoopFixture {};
+class CoroutineMgrTest : public Qor::Testing::QorLoopFixture {};
 
 TEST_F(CoroutineMgrTest, TheHostIsAPersistentComponentMadeAtStartUp) {
     CoroutineMgr* host = CoroutineMgr::Instance();

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
-#include "common/tests/QorLoopFixture.h"
+#include "common/testing/QorLoopFixture.h"
 
 namespace {
 
 using Qor::FrameUpdateRegistry;
 
-class FrameUpdateRegistryTest : public QorLoopFixture {};
+class FrameUpdateRegistryTest : public Qor::Testing::QorLoopFixture {};
 
 TEST_F(FrameUpdateRegistryTest, HostLoopRunsUpdateBeforeLateUpdateWithTheFrameDelta) {
     std::vector<std::string> calls;

@@ -11,7 +11,7 @@
 
 #include "common/Runtime/SDK/SDKManager.h"
 #include "common/Runtime/Utils/ThreadMgr.h"
-#include "common/tests/QorLoopFixture.h"
+#include "common/testing/QorLoopFixture.h"
 #include "host/base/Threads.h"
 
 namespace {
@@ -34,7 +34,7 @@ const Queue kQueues[] = {
      [] { SDKManager::Update(); }},
 };
 
-class MainThreadQueuesTest : public QorLoopFixture {
+class MainThreadQueuesTest : public Qor::Testing::QorLoopFixture {
 protected:
     void SetUp() override {
         QorLoopFixture::SetUp();

@@ -8,7 +8,7 @@
 #include "common/Runtime/SDK/SDKBehaviour.h"
 #include "common/Runtime/SDK/SDKEvents.h"
 #include "common/Runtime/SDK/SDKManager.h"
-#include "common/tests/QorLoopFixture.h"
+#include "common/testing/QorLoopFixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Context : Qor::ISDKContext {
     bool Debug() const override { return true; }
 };
 
-class SDKManagerTest : public QorLoopFixture {
+class SDKManagerTest : public Qor::Testing::QorLoopFixture {
 protected:
     void SetUp() override {
         QorLoopFixture::SetUp();

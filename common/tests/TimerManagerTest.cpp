@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "common/Runtime/Timer/TimerManager.h"
-#include "common/tests/QorLoopFixture.h"
+#include "common/testing/QorLoopFixture.h"
 #include "host/base/TypeName.h"
 
 namespace {
 
 using Qor::TimerManager;
 
-class TimerManagerTest : public QorLoopFixture {
+class TimerManagerTest : public Qor::Testing::QorLoopFixture {
 protected:
     // Frames of 0.5 s; returns the steps (1-based, counted from the frame that takes the timer in)
     // at which `fired` grew.

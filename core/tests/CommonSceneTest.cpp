@@ -9,8 +9,8 @@
 #include "host/object/World.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
+#include "host/testing/UiFixture.h"
 #include "host/ui/Text.h"
-#include "host/ui/tests/UiFixture.h"
 
 namespace {
 
@@ -28,17 +28,12 @@ protected:
         Qor::D::SetEnable(false);
         UiFixture::TearDown();
     }
-    GameObject* Child(const std::string& name, GameObject* parent) {
-        GameObject* g = Create(name);
-        g->transform()->SetParent(parent->transform(), false);
-        return g;
-    }
 };
 
 TEST_F(CommonSceneTest, FindChildByPathPrefersTheFullPathAndWarnsAboutPartialOnes) {
     GameObject* canvasObj = Create("Root");
-    GameObject* panel = Child("Panel", canvasObj);
-    GameObject* button = Child("Button", panel);
+    GameObject* panel = CreateChild("Panel", canvasObj);
+    GameObject* button = CreateChild("Button", panel);
     struct Case {
         const char* path;
         bool fuzzy;
@@ -68,12 +63,12 @@ TEST_F(CommonSceneTest, FindChildByPathPrefersTheFullPathAndWarnsAboutPartialOne
 
 TEST_F(CommonSceneTest, ChildSearchTakesADirectChildFirstThenDepthFirstInOrder) {
     GameObject* root = Create("Root");
-    GameObject* a = Child("A", root);
-    GameObject* deepX = Child("X", Child("B", a));
-    GameObject* c = Child("C", root);
-    GameObject* laterX = Child("X", c);
+    GameObject* a = CreateChild("A", root);
+    GameObject* deepX = CreateChild("X", CreateChild("B", a));
+    GameObject* c = CreateChild("C", root);
+    GameObject* laterX = CreateChild("X", c);
     EXPECT_EQ(Common::FindObjInChild(root, "X"), deepX);
-    GameObject* directX = Child("X", root);
+    GameObject* directX = CreateChild("X", root);
     EXPECT_EQ(Common::FindObjInChild(root, "X"), directX);
     EXPECT_EQ(Common::FindObjInChild(c, "X"), laterX);
     EXPECT_EQ(Common::FindObjInChild(root, "Nothing"), nullptr);
@@ -81,7 +76,7 @@ TEST_F(CommonSceneTest, ChildSearchTakesADirectChildFirstThenDepthFirstInOrder) 
 
 TEST_F(CommonSceneTest, FindComponentInObjChildTakesItsOwnThenTheNamedChildsAndWarnsByShortName) {
     GameObject* root = Create("Root");
-    auto* childCam = Child("Eye", Child("Head", root))->AddComponent<Camera>();
+    auto* childCam = CreateChild("Eye", CreateChild("Head", root))->AddComponent<Camera>();
     EXPECT_EQ(Common::FindComponentInObjChild<Camera>(root, "Eye"), childCam);
 
     const std::string warning = "对象 Root 的子对象中，没有找到名为 Tail 的 Camera 控件.";
@@ -97,7 +92,7 @@ TEST_F(CommonSceneTest, FindComponentInObjChildTakesItsOwnThenTheNamedChildsAndW
 
 TEST_F(CommonSceneTest, HierarchyPathsAreFullOrRelativeToAnAncestor) {
     GameObject* top = Create("Canvas");
-    GameObject* button = Child("Button", Child("Panel", top));
+    GameObject* button = CreateChild("Button", CreateChild("Panel", top));
     GameObject* other = Create("Other");
     EXPECT_EQ(Common::GetHierarchyPath(button->transform()), "Canvas/Panel/Button");
     EXPECT_EQ(Common::GetHierarchyPath(button->transform(), top->transform()), "/Panel/Button");
@@ -110,9 +105,9 @@ TEST_F(CommonSceneTest, SetLayerSkipsInactiveBranchesWhileTraverseSetLayerDoesNo
     const int ui = Layers::NameToLayer("UI");
     ASSERT_GT(ui, 0);
     GameObject* root = Create("Root");
-    GameObject* active = Child("Active", root);
-    GameObject* hidden = Child("Hidden", root);
-    GameObject* belowHidden = Child("BelowHidden", hidden);
+    GameObject* active = CreateChild("Active", root);
+    GameObject* hidden = CreateChild("Hidden", root);
+    GameObject* belowHidden = CreateChild("BelowHidden", hidden);
     hidden->SetActive(false);
 
     Common::SetLayer(root, "UI");
@@ -219,7 +214,7 @@ TEST_F(CommonSceneTest, TryPlayGameObjectAniStartsTheFirstActiveAnimator) {
     }
     controller->layers = {layer};
     auto animated = [&](const std::string& name, GameObject* parent) {
-        GameObject* g = Child(name, parent);
+        GameObject* g = CreateChild(name, parent);
         g->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
         return g->GetComponent<Animator>();
     };
@@ -230,7 +225,7 @@ TEST_F(CommonSceneTest, TryPlayGameObjectAniStartsTheFirstActiveAnimator) {
     asleep->gameObject()->SetActive(false);
     Animator* off = animated("Off", root);
     off->SetEnabled(false);
-    Animator* deep = animated("Deep", Child("Holder", root));
+    Animator* deep = animated("Deep", CreateChild("Holder", root));
     Animator* later = animated("Later", root);
     Step();
 
@@ -239,7 +234,7 @@ TEST_F(CommonSceneTest, TryPlayGameObjectAniStartsTheFirstActiveAnimator) {
     for (Animator* a : {asleep, off, later}) EXPECT_EQ(state(a), "Idle") << a->gameObject()->name();
 
     GameObject* bare = Create("Bare");
-    Child("Plain", bare);
+    CreateChild("Plain", bare);
     EXPECT_FALSE(Common::TryPlayGameObjectAni(bare, "Wave"));
     EXPECT_FALSE(Common::TryPlayGameObjectAni(asleep->gameObject(), "Wave"));
 }
@@ -248,7 +243,7 @@ TEST_F(CommonSceneTest, ResetTransformGivesTheIdentityLocalPlacement) {
     GameObject* parent = Create("Parent");
     parent->transform()->SetPosition({3, 4, 5});
     parent->transform()->SetLocalScale({2, 2, 2});
-    GameObject* g = Child("Moved", parent);
+    GameObject* g = CreateChild("Moved", parent);
     g->transform()->SetLocalPosition({1, 2, 3});
     g->transform()->SetLocalEulerAngles({10, 20, 30});
     g->transform()->SetLocalScale({4, 5, 6});
@@ -274,9 +269,9 @@ TEST_F(CommonSceneTest, ReplaceMaterialChangesTheDescendantsOnly) {
     };
     auto build = [&] {
         GameObject* root = Create("Root");
-        GameObject* match = Child("Match", root);
-        return Renderers{withRenderer(root, org), withRenderer(match, org), withRenderer(Child("Deep", match), org),
-                         withRenderer(Child("Different", root), other), withRenderer(Child("Empty", root), nullptr)};
+        GameObject* match = CreateChild("Match", root);
+        return Renderers{withRenderer(root, org), withRenderer(match, org), withRenderer(CreateChild("Deep", match), org),
+                         withRenderer(CreateChild("Different", root), other), withRenderer(CreateChild("Empty", root), nullptr)};
     };
 
     const Renderers only = build();

@@ -7,14 +7,14 @@
 
 #include "common/Runtime/Utils/ListPool.h"
 #include "common/Runtime/Utils/Pool.h"
-#include "common/tests/CachePoolRecorder.h"
+#include "common/testing/CachePoolRecorder.h"
 #include "core/Runtime/Utils/CachePool.h"
 #include "core/Runtime/Utils/PooledListProxy.h"
 
 namespace {
 
-using Fixture = Testing::CachePoolRecorder<Qor::CachePool<std::shared_ptr<int>, int>>;
-using Testing::Ob;
+using Fixture = Qor::Testing::CachePoolRecorder<Qor::CachePool<std::shared_ptr<int>, int>>;
+using Qor::Testing::Ob;
 
 TEST(CoreCachePoolTest, TakesNewestFirstAndCreatesWhenEmpty) {
     Fixture f;

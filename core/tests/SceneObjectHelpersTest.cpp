@@ -28,31 +28,21 @@ void ExpectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-3f);
 }
 
-class SceneObjectHelpersTest : public Testing::HostFixture {
-protected:
-    GameObject* Child(const std::string& name, GameObject* parent) {
-        GameObject* g = Create(name);
-        g->transform()->SetParent(parent->transform(), false);
-        return g;
-    }
-};
+class SceneObjectHelpersTest : public Testing::HostFixture {};
 
 TEST_F(SceneObjectHelpersTest, FindSearchesEachPartAtAnyDepthWhileFindByFullPathDoesNot) {
     GameObject* root = Create("Root");
-    GameObject* a = Child("a", root);
-    GameObject* b = Child("b", Child("mid", a));
-    GameObject* direct = Child("c", a);
+    GameObject* a = CreateChild("a", root);
+    GameObject* b = CreateChild("b", CreateChild("mid", a));
+    GameObject* direct = CreateChild("c", a);
     struct Case {
         const char* path;
         GameObject* find;
         GameObject* fullPath;
     };
     const Case cases[] = {
-        {"a/b", b, nullptr},
-        {"a/c", direct, direct},
-        {"b", b, nullptr},
-        {"a/x", nullptr, nullptr},
-        {"x/b", nullptr, nullptr},
+        {"a/b", b, nullptr},       {"a/c", direct, direct},   {"b", b, nullptr},
+        {"a/x", nullptr, nullptr}, {"x/b", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -67,9 +57,9 @@ TEST_F(SceneObjectHelpersTest, ChildTransferDestructionAndActivation) {
     GameObject* from = Create("From");
     GameObject* to = Create("To");
     to->transform()->SetPosition({10, 0, 0});
-    GameObject* first = Child("First", from);
+    GameObject* first = CreateChild("First", from);
     first->transform()->SetLocalPosition({1, 2, 3});
-    Child("Second", from);
+    CreateChild("Second", from);
     Ext::TransferChildren(from, to);
     EXPECT_EQ(from->transform()->childCount(), 0);
     ASSERT_EQ(Ext::FirstChild(to), first);
@@ -82,7 +72,7 @@ TEST_F(SceneObjectHelpersTest, ChildTransferDestructionAndActivation) {
     EXPECT_EQ(to->transform()->childCount(), 0);
 
     EXPECT_EQ(Ext::TrySetActive(nullptr, true), nullptr);
-    Child("Flag", to);
+    CreateChild("Flag", to);
     Ext::SetActive(to, "Flag", false);
     EXPECT_FALSE(Ext::FindByFullPath(to, "Flag")->activeSelf());
     Ext::TransferChildren(to, nullptr);
@@ -93,7 +83,7 @@ TEST_F(SceneObjectHelpersTest, SetParentToNoneKeepsTheWorldPlacement) {
     GameObject* parent = Create("Parent");
     parent->transform()->SetPosition({5, 1, 0});
     parent->transform()->SetLocalScale({2, 2, 2});
-    GameObject* child = Child("Child", parent);
+    GameObject* child = CreateChild("Child", parent);
     child->transform()->SetLocalPosition({1, 0, 0});
     ExpectNear(Wrap::GetPosition(child), {7, 1, 0});
 

@@ -8,6 +8,7 @@
 #include "host/device/Reachability.h"
 #include "host/object/Layers.h"
 #include "host/scene/SceneManager.h"
+#include "host/testing/Recorder.h"
 
 namespace Host::Testing {
 
@@ -17,6 +18,7 @@ void HostFixture::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brask-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     tempDir_ = pattern;
+    Calls().clear();
     StartHost();
 }
 
@@ -39,8 +41,15 @@ void HostFixture::RestartHost() {
     StartHost();
 }
 
+GameObject* HostFixture::CreateChild(const std::string& name, GameObject* parent) {
+    GameObject* g = Create(name);
+    g->transform()->SetParent(parent->transform(), false);
+    return g;
+}
+
 void HostFixture::TearDown() {
     engine_.reset();
+    Calls().clear();  // what the host's shutdown recorded belongs to no test
     logs_.Detach();
     SceneManager::ClearBuildList();
     Layers::ResetNames();

@@ -1,6 +1,7 @@
 // Host::Testing::HostFixture: the base of every test that needs a running host: a fresh Engine on
 // a virtual clock with its own temporary persistent and cache folders, a log capture, and a
-// complete teardown so that nothing leaks from one test to the next. Set BRASK_TEST_LOG=1 to see
+// complete teardown so that nothing leaks from one test to the next (the recorders' call log is
+// emptied too). Set BRASK_TEST_LOG=1 to see
 // the engine log on the console.
 #pragma once
 
@@ -37,6 +38,8 @@ public:
 
     // A new active root object in the active scene.
     GameObject* Create(const std::string& name = "Object") { return world().CreateGameObject(name); }
+    // A new active object under `parent`, keeping its local placement.
+    GameObject* CreateChild(const std::string& name, GameObject* parent);
 
 private:
     void StartHost();

@@ -4,8 +4,12 @@
 
 namespace Host::Testing {
 
-LogCapture::LogCapture() { Attach(); }
-LogCapture::~LogCapture() { Detach(); }
+LogCapture::LogCapture() {
+    Attach();
+}
+LogCapture::~LogCapture() {
+    Detach();
+}
 
 void LogCapture::Attach() {
     Detach();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/input/OnScreenJoystick.h"
-#include "host/ui/tests/UiFixture.h"
+#include "host/testing/UiFixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "host/object/tests/Recorder.h"
 #include "host/testing/HostFixture.h"
+#include "host/testing/Recorder.h"
 
 namespace {
 
 using namespace Host;
-using HostTest::Calls;
-using HostTest::Recorder;
+using Host::Testing::Calls;
+using Host::Testing::Recorder;
 
 class DestroyTest : public Testing::HostFixture {
 protected:

@@ -3,14 +3,14 @@
 #include <functional>
 #include <stdexcept>
 
-#include "host/object/tests/Recorder.h"
 #include "host/testing/HostFixture.h"
+#include "host/testing/Recorder.h"
 
 namespace {
 
 using namespace Host;
-using HostTest::Calls;
-using HostTest::Recorder;
+using Host::Testing::Calls;
+using Host::Testing::Recorder;
 using Strings = std::vector<std::string>;
 
 class LifecycleTest : public Testing::HostFixture {
@@ -144,8 +144,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
                                 "o.LateUpdate", "late.LateUpdate"}));
 }
 
-struct Early : HostTest::Recorder {};
-struct Late : HostTest::Recorder {
+struct Early : Host::Testing::Recorder {};
+struct Late : Host::Testing::Recorder {
     static constexpr int ExecutionOrder = 50;
 };
 

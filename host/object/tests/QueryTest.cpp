@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "host/object/tests/Recorder.h"
 #include "host/testing/HostFixture.h"
+#include "host/testing/Recorder.h"
 
 namespace {
 
 using namespace Host;
-using HostTest::Recorder;
+using Host::Testing::Recorder;
 
 struct IHitable {
     virtual ~IHitable() = default;

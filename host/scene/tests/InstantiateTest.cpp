@@ -10,7 +10,7 @@ namespace SceneTest {
 namespace {
 
 using namespace Host;
-using HostTest::Calls;
+using Host::Testing::Calls;
 
 class InstantiateTest : public Testing::ContentFixture {
 protected:

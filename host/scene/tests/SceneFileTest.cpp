@@ -11,7 +11,7 @@ namespace SceneTest {
 namespace {
 
 using namespace Host;
-using HostTest::Calls;
+using Host::Testing::Calls;
 
 constexpr const char* kLevel = R"({"objects": [
   {"id": "boss", "name": "Boss", "components": [{"type": "Test.Manager", "fields": {"player": {"ref": "hero", "component": 0}}}]},

@@ -1,15 +1,14 @@
-#include "host/scene/SceneManager.h"
-
 #include <gtest/gtest.h>
 
-#include "host/object/tests/Recorder.h"
+#include "host/scene/SceneManager.h"
 #include "host/testing/HostFixture.h"
+#include "host/testing/Recorder.h"
 
 namespace {
 
 using namespace Host;
-using HostTest::Calls;
-using HostTest::Recorder;
+using Host::Testing::Calls;
+using Host::Testing::Recorder;
 
 struct Manager : Recorder {
     static constexpr int ExecutionOrder = -100;

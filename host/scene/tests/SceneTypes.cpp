@@ -5,15 +5,15 @@ namespace SceneTest {
 using namespace Host;
 
 namespace {
-const TypeRegistration kRecorder = RegisterType<HostTest::Recorder>("Test.Recorder").Base<Behaviour>();
+const TypeRegistration kRecorder = RegisterType<Host::Testing::Recorder>("Test.Recorder").Base<Behaviour>();
 const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team").Value("Red", Team::Red).Value("Blue", Team::Blue);
 const TypeRegistration kLoot = RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
 const TypeRegistration kManager =
-    RegisterType<Manager>("Test.Manager").Base<HostTest::Recorder>().Field("player", &Manager::player);
+    RegisterType<Manager>("Test.Manager").Base<Host::Testing::Recorder>().Field("player", &Manager::player);
 }  // namespace
 
 const TypeRegistration Unit::reflection_ = RegisterType<Unit>("Test.Unit")
-                                               .Base<HostTest::Recorder>()
+                                               .Base<Host::Testing::Recorder>()
                                                .Field("speed", &Unit::speed)
                                                .Field("hp", &Unit::hp)
                                                .Field("title", &Unit::title)

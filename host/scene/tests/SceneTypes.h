@@ -8,8 +8,8 @@
 #include "host/assets/Template.h"
 #include "host/base/Color.h"
 #include "host/object/Transform.h"
-#include "host/object/tests/Recorder.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/testing/Recorder.h"
 
 namespace SceneTest {
 
@@ -21,7 +21,7 @@ struct Loot {
     bool operator==(const Loot&) const = default;
 };
 
-class Unit : public HostTest::Recorder {
+class Unit : public Host::Testing::Recorder {
 public:
     float speed = 1.0f;
     int hp = 10;
@@ -49,7 +49,7 @@ private:
     HOST_REFLECTED;
 };
 
-class Manager : public HostTest::Recorder {
+class Manager : public Host::Testing::Recorder {
 public:
     static constexpr int ExecutionOrder = -100;
     Host::Ref<Unit> player;

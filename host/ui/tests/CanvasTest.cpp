@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "host/render/Camera.h"
+#include "host/testing/UiFixture.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransformUtility.h"
-#include "host/ui/tests/UiFixture.h"
 
 namespace {
 

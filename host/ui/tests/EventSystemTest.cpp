@@ -3,10 +3,10 @@
 #include "host/object/World.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneReader.h"
+#include "host/testing/UiFixture.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
-#include "host/ui/tests/UiFixture.h"
 
 namespace {
 

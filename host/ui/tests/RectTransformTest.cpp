@@ -3,8 +3,8 @@
 #include "host/object/World.h"
 #include "host/scene/Instantiate.h"
 #include "host/scene/SceneReader.h"
+#include "host/testing/UiFixture.h"
 #include "host/ui/RectTransform.h"
-#include "host/ui/tests/UiFixture.h"
 
 namespace {
 

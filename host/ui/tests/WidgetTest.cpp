@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/testing/UiFixture.h"
 #include "host/ui/HorizontalLayoutGroup.h"
 #include "host/ui/LayoutRebuilder.h"
 #include "host/ui/Slider.h"
-#include "host/ui/tests/UiFixture.h"
 
 namespace {
 

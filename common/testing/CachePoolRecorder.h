@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Testing {
+namespace Qor::Testing {
 
 template <typename Pool>
 struct CachePoolRecorder {
@@ -35,4 +35,4 @@ inline std::shared_ptr<int> Ob(int v) {
     return std::make_shared<int>(v);
 }
 
-}  // namespace Testing
+}  // namespace Qor::Testing

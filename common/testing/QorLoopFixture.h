@@ -1,9 +1,12 @@
-// A stepped host with the framework's loop hooks wired, as the app runs it.
+// Qor::Testing::QorLoopFixture: the base of framework tests that need the framework's heartbeat: a
+// stepped host (Host::Testing::HostFixture) with the framework's loop hooks wired, as the app runs it.
 #pragma once
 
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/loop/Time.h"
 #include "host/testing/HostFixture.h"
+
+namespace Qor::Testing {
 
 class QorLoopFixture : public Host::Testing::HostFixture {
 protected:
@@ -14,3 +17,5 @@ protected:
         Host::Time::SetMaximumDeltaTime(1.0f);
     }
 };
+
+}  // namespace Qor::Testing

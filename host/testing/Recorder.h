@@ -1,4 +1,6 @@
-// A behaviour that records its lifecycle calls as "<object>.<Method>", for lifecycle tests.
+// Host::Testing::Recorder: a behaviour that records its lifecycle calls as "<object>.<Method>" in
+// the running test's call log, for lifecycle and scene tests. HostFixture empties the log before
+// each test and once the test's host is gone, so what a teardown records never reaches the next test.
 #pragma once
 
 #include <functional>
@@ -7,8 +9,9 @@
 
 #include "host/object/GameObject.h"
 
-namespace HostTest {
+namespace Host::Testing {
 
+// The call log of the running test.
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
@@ -36,4 +39,4 @@ protected:
     void OnApplicationQuit() override { Note("Quit"); }
 };
 
-}  // namespace HostTest
+}  // namespace Host::Testing
