@@ -13,7 +13,6 @@
 #include "core/Runtime/Utils/GameQualityActiveComp.h"
 #include "core/Runtime/Utils/GameQualityChangeNode.h"
 #include "core/Runtime/Utils/IGameQualityChangeHandler.h"
-#include "core/Runtime/Utils/PlatformUtil.h"
 #include "core/Runtime/Utils/QualityRedirect.h"
 #include "core/Runtime/Utils/QualitySetting.h"
 #include "host/device/SystemInfoOverride.h"
@@ -57,7 +56,6 @@ class GameQualityTest : public Host::Testing::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        Qor::PlatformUtil::ResetCaches();
         device_.emplace(FastDevice());
     }
     void TearDown() override {
@@ -65,7 +63,6 @@ protected:
         Qor::Settings::SerializedUtils::UnloadAll();
         Step();
         ContentFixture::TearDown();
-        Qor::PlatformUtil::ResetCaches();
     }
     // Records every QualityChanged raise from now on.
     std::vector<Change>& RecordChanges() {

@@ -40,10 +40,6 @@ void Touch(const std::string& path) {
 
 class LogFilesTest : public Host::Testing::ContentFixture {
 protected:
-    void TearDown() override {
-        LogDispatcher::DeInit();
-        ContentFixture::TearDown();
-    }
     std::string LogDir() const { return LogFileWriter::LogFileDirectory(); }
 };
 
@@ -191,10 +187,6 @@ namespace {
 
 class AssetLoggerTest : public Host::Testing::HostFixture {
 protected:
-    void TearDown() override {
-        AssetLogger::Finish();
-        HostFixture::TearDown();
-    }
     static std::string TodaysFile() {
         return Host::Folders::Persistent() + "/log/asset/" + LogFileWriter::FileNameFor(Host::DateTime::Today());
     }

@@ -17,13 +17,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-5f);
 }
 
-class MovementTracksTest : public Host::Testing::ContentFixture {
-protected:
-    void TearDown() override {
-        Qor::TrackMgr::DeInit();
-        ContentFixture::TearDown();
-    }
-};
+class MovementTracksTest : public Host::Testing::ContentFixture {};
 
 TEST_F(MovementTracksTest, EvaluateClampsTimeAndFollowsTheEasedLine) {
     TrackInfo track;

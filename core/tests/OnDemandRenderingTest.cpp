@@ -7,7 +7,6 @@
 #include "core/Runtime/Utils/OnDemandRending.h"
 #include "core/Runtime/Utils/OnDemandRendingMgr.h"
 #include "core/Runtime/Utils/OnDemandRendingTargetFrameRate.h"
-#include "core/Runtime/Utils/PlatformUtil.h"
 #include "host/input/InputInjector.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/loop/Time.h"
@@ -26,7 +25,6 @@ class OnDemandRenderingTest : public Host::Testing::Stepped<Host::Testing::HostF
 protected:
     void SetUp() override {
         Stepped::SetUp();
-        Qor::PlatformUtil::ResetCaches();
         // As a host that wants on-demand rendering does: the step every frame.
         engine().loop().AddHook(Host::LoopPhase::Update, Host::HookOrder::Registries,
                                 [] { OnDemandRendingMgr::Update(); });

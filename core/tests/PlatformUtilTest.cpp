@@ -31,12 +31,7 @@ class PlatformUtilTest : public Host::Testing::HostFixture {
 protected:
     Platform::Android::StandInScope scope_{PlatformKind::LinuxDesktop};
 
-    void SetUp() override {
-        HostFixture::SetUp();
-        PlatformUtil::ResetCaches();
-    }
     void TearDown() override {
-        PlatformUtil::ResetCaches();
         Qor::D::SetEnable(false);
         Host::Culture::SetCurrent(Host::Culture::Invariant());
         HostFixture::TearDown();

@@ -5,9 +5,8 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Settings/SerializedUtils.h"
-#include "core/Runtime/Utils/ShaderVariantMgr.h"
 #include "core/Runtime/Utils/GameQuality.h"
-#include "core/Runtime/Utils/PlatformUtil.h"
+#include "core/Runtime/Utils/ShaderVariantMgr.h"
 #include "host/render/ShaderVariantCollection.h"
 #include "host/testing/ContentFixture.h"
 #include "resources/Runtime/ResourceMgr.h"
@@ -27,7 +26,6 @@ class ShaderVariantMgrTest : public Host::Testing::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        Qor::PlatformUtil::ResetCaches();
         for (const char* name : {"battle_low", "battle_high", "ui_a", "ui_b"})
             WriteContent(std::string("Resources/Assets/Shaders/") + name + ".json",
                          R"({"asset": "Host.ShaderVariantCollection", "fields": {}})");

@@ -86,7 +86,6 @@ TEST_F(AwakeSingletonTest, TheFirstComponentOfTheLatestObjectWins) {
     EXPECT_EQ(Radar::Instance(), first);  // not awoken while its object is inactive
     inactive->SetActive(true);
     EXPECT_EQ(Radar::Instance(), later);
-    later->CleanInstance();
 }
 
 TEST_F(AwakeSingletonTest, ADestroyedInstanceReadsNullWithoutTheLine) {

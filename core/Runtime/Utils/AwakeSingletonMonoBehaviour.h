@@ -1,12 +1,13 @@
 // Qor::AwakeSingletonMonoBehaviour<T>: a component base whose type's latest awoken component is
 // reached through Instance(). Derive as `class Hud : public Qor::AwakeSingletonMonoBehaviour<Hud>`;
-// an override of Awake calls this one. Main thread.
+// an override of Awake calls this one. The registration belongs to the running host. Main thread.
 #pragma once
 
 #include <string>
 
 #include "common/Runtime/Debug/D.h"
 #include "host/base/TypeName.h"
+#include "host/loop/EngineLocal.h"
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
 
@@ -18,21 +19,31 @@ public:
     // The registered component; null with an error line when none was registered (or it was
     // cleaned). A registered component that has been destroyed reads as null without the line.
     static T* Instance() {
-        if (!mInstance.Get() && !mInstance.WasDestroyed())
+        const Slot* slot = mInstance.Peek();
+        const Host::Ref<T> instance = slot ? slot->instance : nullptr;
+        if (!instance.Get() && !instance.WasDestroyed())
             D::Error("SingletonMonoBehaviour Object have no be init. type = {0}", Host::TypeNameOf<T>());
-        return mInstance.Get();
+        return instance.Get();
     }
 
     // Empties the slot, whichever component calls it.
-    void CleanInstance() { mInstance = nullptr; }
+    void CleanInstance() {
+        if (Slot* slot = mInstance.Peek()) slot->instance = nullptr;
+    }
 
 protected:
     // Registers the first T of this component's object, replacing any earlier instance.
-    void Awake() override { mInstance = gameObject()->template GetComponent<T>(); }
+    void Awake() override {
+        if (Slot* slot = mInstance.Get()) slot->instance = gameObject()->template GetComponent<T>();
+    }
 
 private:
     // A handle, so a destroyed component is never reached.
-    static inline Host::Ref<T> mInstance;
+    struct Slot {
+        explicit Slot(Host::EngineContext&) {}
+        Host::Ref<T> instance;
+    };
+    static inline Host::EngineLocal<Slot> mInstance;
 };
 
 }  // namespace Qor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
@@ -10,10 +11,9 @@
 #include "core/Runtime/Utils/IGameQualityChangeHandler.h"
 #include "core/Runtime/Utils/PlatformUtil.h"
 #include "core/Runtime/Utils/QualityConfig.h"
-#include "core/Runtime/Utils/QualityRedirect.h"
 #include "host/base/Mathf.h"
 #include "host/device/SystemInfo.h"
-#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/RenderSettings.h"
@@ -72,76 +72,103 @@ const Host::EnumRegistration kRenderQuality = Host::RegisterEnum<RenderQuality>(
                                                   .Value("HighQuality", RenderQuality::HighQuality)
                                                   .Value("VeryHighQuality", RenderQuality::VeryHighQuality);
 
+using LevelMap =
+    std::unordered_map<RenderQuality, int, GameQuality::RenderQualityComparer, GameQuality::RenderQualityComparer>;
+
+// One host's level, listeners and handlers; a new host starts from its stored preference.
+struct QualityRun {
+    explicit QualityRun(Host::EngineContext&) {}
+
+    // Set by the first-use step (Ready).
+    bool m_StateReady = false;
+    int m_RawScreenWidth = 0;
+    int m_RawScreenHeight = 0;
+    int m_ScreenWidth = 0;
+    int m_ScreenHeight = 0;
+    LevelMap m_QualityResolutionDict;
+    int m_QualityShaderProperty = 0;
+
+    Host::Event<RenderQuality, RenderQuality> m_QualityChanged;
+    std::uint32_t m_DefaultQualityCheckCode = 0;
+    bool m_IsInit = false;
+    int m_defaultTargetRate = 60;
+    RenderQuality m_CurrentQuality = RenderQuality::Undefined;
+    GameQuality::HandlerSet m_QualityChangeHandlers;
+};
+Host::EngineLocal<QualityRun> g_run;
+
+// The running host's state after the first-use step (the screen size, the resolution caps, the
+// shader value's id); null without a host.
+QualityRun* Ready() {
+    QualityRun* run = g_run.Get();
+    if (!run || run->m_StateReady) return run;
+    run->m_StateReady = true;
+    run->m_RawScreenWidth = Host::Screen::width();
+    run->m_RawScreenHeight = Host::Screen::height();
+    run->m_ScreenWidth = run->m_RawScreenWidth;
+    run->m_ScreenHeight = run->m_RawScreenHeight;
+    run->m_QualityResolutionDict = {{RenderQuality::VeryHighQuality, 1920},
+                                    {RenderQuality::HighQuality, 1920},
+                                    {RenderQuality::MediumQuality, 1280},
+                                    {RenderQuality::LowQuality, 1280}};
+    run->m_QualityShaderProperty = Host::ShaderProperties::PropertyToID("_Quality");
+    return run;
+}
+
 }  // namespace
-
-void GameQuality::EnsureState() {
-    if (m_StateReady) return;
-    m_StateReady = true;
-    m_RawScreenWidth = Host::Screen::width();
-    m_RawScreenHeight = Host::Screen::height();
-    m_ScreenWidth = m_RawScreenWidth;
-    m_ScreenHeight = m_RawScreenHeight;
-    m_defaultTargetRate = 60;
-    m_QualityResolutionDict = {{RenderQuality::VeryHighQuality, 1920},
-                               {RenderQuality::HighQuality, 1920},
-                               {RenderQuality::MediumQuality, 1280},
-                               {RenderQuality::LowQuality, 1280}};
-    m_QualityShaderProperty = Host::ShaderProperties::PropertyToID("_Quality");
-    // The level belongs to one run of the host: the next host starts from its stored preference.
-    Host::Application::Quitting().RemoveAll(&m_StateReady);
-    Host::Application::Quitting().Add(&m_StateReady, &GameQuality::Reset);
-}
-
-void GameQuality::Reset() {
-    Host::Application::Quitting().RemoveAll(&m_StateReady);
-    m_StateReady = false;
-    m_RawScreenWidth = m_RawScreenHeight = 0;
-    m_ScreenWidth = m_ScreenHeight = 0;
-    m_QualityChanged.Clear();
-    m_DefaultQualityCheckCode = 0;
-    m_IsInit = false;
-    m_defaultTargetRate = 60;
-    m_QualityResolutionDict.clear();
-    m_CurrentQuality = RenderQuality::Undefined;
-    m_QualityChangeHandlers.Clear();
-    LOD::QualityRedirect::Reset();
-}
 
 bool GameQuality::IsValid(RenderQuality quality) {
     return quality >= RenderQuality::LowQuality && quality <= RenderQuality::VeryHighQuality;
 }
 
 int GameQuality::RawScreenWidth() {
-    EnsureState();
-    return m_RawScreenWidth;
+    const QualityRun* run = Ready();
+    return run ? run->m_RawScreenWidth : 0;
 }
 
 int GameQuality::RawScreenHeight() {
-    EnsureState();
-    return m_RawScreenHeight;
+    const QualityRun* run = Ready();
+    return run ? run->m_RawScreenHeight : 0;
+}
+
+Host::Event<RenderQuality, RenderQuality>& GameQuality::QualityChanged() {
+    QualityRun* run = g_run.Get();
+    return run ? run->m_QualityChanged : DetachedEvent();
+}
+
+Host::Event<RenderQuality, RenderQuality>& GameQuality::DetachedEvent() {
+    static Host::Event<RenderQuality, RenderQuality> detached;
+    detached.Clear();
+    return detached;
+}
+
+std::uint32_t GameQuality::DefaultQualityCheckCode() {
+    const QualityRun* run = g_run.Peek();
+    return run ? run->m_DefaultQualityCheckCode : 0;
 }
 
 RenderQuality GameQuality::Quality() {
-    EnsureState();
-    if (!m_IsInit) Init();
-    return m_CurrentQuality;
+    const QualityRun* run = Ready();
+    if (!run) return RenderQuality::Undefined;
+    if (!run->m_IsInit) Init();
+    return run->m_CurrentQuality;
 }
 
 void GameQuality::Init() {
-    EnsureState();
-    if (m_IsInit) return;
+    QualityRun* run = Ready();
+    if (!run || run->m_IsInit) return;
     // The stored value is outside input: anything that is not a level takes the default decision.
     const int stored = Host::Preferences::GetInt(GameQualityPrefKey, -1);
     const RenderQuality quality =
         IsValid(static_cast<RenderQuality>(stored)) ? static_cast<RenderQuality>(stored) : GetDefaultQualityEnum();
     SetQuality(quality, true);
     SetTargetFrameRate(Host::Preferences::GetInt(TargetFrameRatePrefKey, Host::Time::TargetFrameRate()), true);
-    m_IsInit = true;
+    run->m_IsInit = true;
 }
 
 int GameQuality::TargetFrameRate() {
-    EnsureState();
-    if (!m_IsInit) Init();
+    const QualityRun* run = Ready();
+    if (run && !run->m_IsInit) Init();
     return Host::Time::TargetFrameRate();
 }
 
@@ -150,8 +177,10 @@ int GameQuality::QualityToFrameRate(RenderQuality quality) {
 }
 
 RenderQuality GameQuality::GetDefaultQualityEnum() {
-    EnsureState();
-    std::uint32_t& code = m_DefaultQualityCheckCode;
+    QualityRun* run = Ready();
+    // Without a host the decision is still the device's; only its code is not kept.
+    std::uint32_t unkept = 0;
+    std::uint32_t& code = run ? run->m_DefaultQualityCheckCode : unkept;
     code = 0;
     if (PlatformUtil::IsVaruveVO()) {
         code = 0x2000000;
@@ -204,76 +233,89 @@ RenderQuality GameQuality::GetDefaultQualityEnum() {
 }
 
 void GameQuality::SetQuality(RenderQuality quality, bool saveToPrefs) {
-    EnsureState();
-    if (quality == m_CurrentQuality) return;
+    QualityRun* run = Ready();
+    if (!run || quality == run->m_CurrentQuality) return;
     // No resolution cap, frame rate or engine level exists for anything but the four levels, and
     // the current level must stay one of them: such a request is a caller's mistake and is dropped.
     if (!IsValid(quality)) {
         D::Error("[GameQuality] SetQuality ignored an invalid quality: " + std::to_string(Level(quality)));
         return;
     }
-    const RenderQuality from = m_CurrentQuality;
-    m_CurrentQuality = PlatformUtil::IsVaruveVO() ? RenderQuality::VeryHighQuality : quality;
+    const RenderQuality from = run->m_CurrentQuality;
+    run->m_CurrentQuality = PlatformUtil::IsVaruveVO() ? RenderQuality::VeryHighQuality : quality;
     ApplyQuality();
     if (saveToPrefs) {
-        Host::Preferences::SetInt(GameQualityPrefKey, Level(m_CurrentQuality));
+        Host::Preferences::SetInt(GameQualityPrefKey, Level(run->m_CurrentQuality));
         Host::Preferences::Save();
     }
-    NotifyQualityChanged(from, m_CurrentQuality);
+    NotifyQualityChanged(from, run->m_CurrentQuality);
 }
 
 void GameQuality::SetTargetFrameRate(int targetFrameRate, bool saveToPrefs) {
-    EnsureState();
+    QualityRun* run = Ready();
+    if (!run) return;
     if (PlatformUtil::IsVaruveVO()) targetFrameRate = 60;
     Host::Time::SetTargetFrameRate(targetFrameRate);
-    m_defaultTargetRate = targetFrameRate;
+    run->m_defaultTargetRate = targetFrameRate;
     if (saveToPrefs) {
         Host::Preferences::SetInt(TargetFrameRatePrefKey, targetFrameRate);
         Host::Preferences::Save();
     }
 }
 
+int GameQuality::GetDefaultTargetRate() {
+    const QualityRun* run = g_run.Peek();
+    return run ? run->m_defaultTargetRate : 60;
+}
+
 void GameQuality::ApplyQuality() {
-    EnsureState();
+    const QualityRun* run = Ready();
+    if (!run) return;
     // Only reachable before any level was set: there is nothing to apply yet.
-    if (!IsValid(m_CurrentQuality)) {
+    if (!IsValid(run->m_CurrentQuality)) {
         D::Error("[GameQuality] ApplyQuality before a quality was set");
         return;
     }
     ApplyQualityShader();
     ApplyQualityScreen();
     ApplyQualityFPS();
-    Host::RenderSettings::SetQualityLevel(Level(m_CurrentQuality), true);
+    Host::RenderSettings::SetQualityLevel(Level(run->m_CurrentQuality), true);
 }
 
 void GameQuality::ApplyQualityShader() {
-    EnsureState();
-    Host::RenderSettings::SetGlobalMaximumLOD(300 + 100 * Level(m_CurrentQuality));
-    Host::RenderSettings::SetGlobalFloat(m_QualityShaderProperty, static_cast<float>(Level(m_CurrentQuality)));
+    const QualityRun* run = Ready();
+    if (!run) return;
+    Host::RenderSettings::SetGlobalMaximumLOD(300 + 100 * Level(run->m_CurrentQuality));
+    Host::RenderSettings::SetGlobalFloat(run->m_QualityShaderProperty,
+                                         static_cast<float>(Level(run->m_CurrentQuality)));
 }
 
 void GameQuality::ApplyQualityScreen() {
-    EnsureState();
-    const auto cap = m_QualityResolutionDict.find(m_CurrentQuality);
-    const int width = cap == m_QualityResolutionDict.end() ? m_RawScreenWidth : std::min(m_RawScreenWidth, cap->second);
+    QualityRun* run = Ready();
+    if (!run) return;
+    const int rawWidth = run->m_RawScreenWidth, rawHeight = run->m_RawScreenHeight;
+    const auto cap = run->m_QualityResolutionDict.find(run->m_CurrentQuality);
+    const int width = cap == run->m_QualityResolutionDict.end() ? rawWidth : std::min(rawWidth, cap->second);
     // A screen without width keeps its height rather than dividing by zero.
-    const int height = m_RawScreenWidth > 0
-                           ? Host::Mathf::CeilToInt(static_cast<float>(width) * static_cast<float>(m_RawScreenHeight) /
-                                                    static_cast<float>(m_RawScreenWidth))
-                           : m_RawScreenHeight;
-    m_ScreenWidth = width;
-    m_ScreenHeight = height;
+    const int height = rawWidth > 0 ? Host::Mathf::CeilToInt(static_cast<float>(width) * static_cast<float>(rawHeight) /
+                                                             static_cast<float>(rawWidth))
+                                    : rawHeight;
+    run->m_ScreenWidth = width;
+    run->m_ScreenHeight = height;
     Host::Screen::SetResolution(width, height, true);
 }
 
 void GameQuality::ApplyQualityFPS() {
-    EnsureState();
-    SetTargetFrameRate(QualityToFrameRate(m_CurrentQuality), true);
+    const QualityRun* run = Ready();
+    if (!run) return;
+    SetTargetFrameRate(QualityToFrameRate(run->m_CurrentQuality), true);
 }
 
 void GameQuality::NotifyQualityChanged(RenderQuality from, RenderQuality to) {
-    m_QualityChanged.Raise(from, to);
-    NotifyHandlers(m_QualityChangeHandlers, from, to);
+    QualityRun* run = g_run.Peek();
+    if (!run) return;
+    run->m_QualityChanged.Raise(from, to);
+    NotifyHandlers(run->m_QualityChangeHandlers, from, to);
 }
 
 void GameQuality::NotifyHandlers(const HandlerSet& handlers, RenderQuality from, RenderQuality to) {
@@ -283,11 +325,12 @@ void GameQuality::NotifyHandlers(const HandlerSet& handlers, RenderQuality from,
 }
 
 void GameQuality::RegisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
-    if (handler) m_QualityChangeHandlers.AddUnique(handler);
+    QualityRun* run = g_run.Get();
+    if (run && handler) run->m_QualityChangeHandlers.AddUnique(handler);
 }
 
 void GameQuality::UnregisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
-    m_QualityChangeHandlers.Remove(handler);
+    if (QualityRun* run = g_run.Peek()) run->m_QualityChangeHandlers.Remove(handler);
 }
 
 RenderQuality GameQuality::NormalizedValueToGameQuality(float normalizedValue) {
@@ -298,17 +341,20 @@ float GameQuality::GameQualityToNormalizedValue(RenderQuality quality) {
     return Host::Mathf::Clamp01(static_cast<float>(Level(quality)) / 3.0f);
 }
 
+// The variant is kept in the host's preference store: without a host there is none.
 std::string GameQuality::UsingVariant() {
+    if (!g_run.Get()) return {};
     const auto& config = Settings::ProjectSettings::Get<QualityConfig>();
     if (!Host::IsAlive(config.get())) return {};
     return Host::Preferences::GetString(VariantPrefKey, config->defaultVariant);
 }
 
 void GameQuality::SetUsingVariant(std::string_view variant) {
-    Host::Preferences::SetString(VariantPrefKey, variant);
+    if (g_run.Get()) Host::Preferences::SetString(VariantPrefKey, variant);
 }
 
 bool GameQuality::ChangeVariantByQuality() {
+    if (!g_run.Get()) return false;
     const auto& config = Settings::ProjectSettings::Get<QualityConfig>();
     if (!Host::IsAlive(config.get())) return false;
     const auto entry = config->VariantMap.find(Quality());

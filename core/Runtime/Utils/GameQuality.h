@@ -1,15 +1,15 @@
 // Qor::GameQuality: the render-quality level of the device: chosen from the processor, memory and
 // graphics chip the first time it is read, applied to the engine (shader level of detail, the
 // "_Quality" shader value, screen resolution, target frame rate, engine quality level), kept in the
-// preference store across runs, and announced to listeners when it changes. Main thread, except
-// that QualityChanged may be subscribed to from any thread.
+// preference store across runs, and announced to listeners when it changes. The level, the listeners
+// and the handlers belong to the running host; without one, changes do nothing and reads answer a
+// fresh run's values. Main thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/Runtime/Utils/IndexedSet.h"
 #include "host/base/Event.h"
@@ -46,14 +46,15 @@ public:
     static constexpr const char* TargetFrameRatePrefKey = "TargetFrameRateCacheVal";
     static constexpr const char* VariantPrefKey = "CurrentQualityVariant";
 
-    // The screen size in pixels when the class was first used (after a Reset: first used again).
+    // The screen size in pixels when the class was first used on this host.
     static int RawScreenWidth();
     static int RawScreenHeight();
 
-    // Raised with (from, to) on every level change, before the registered handlers.
-    static Host::Event<RenderQuality, RenderQuality>& QualityChanged() { return m_QualityChanged; }
+    // Raised with (from, to) on every level change, before the registered handlers. Without a
+    // host: an event that nothing raises, emptied on every such call.
+    static Host::Event<RenderQuality, RenderQuality>& QualityChanged();
     // Describes the last default-level decision (bits: see GetDefaultQualityEnum).
-    static std::uint32_t DefaultQualityCheckCode() { return m_DefaultQualityCheckCode; }
+    static std::uint32_t DefaultQualityCheckCode();
 
     // The current level; the first read runs Init.
     static RenderQuality Quality();
@@ -72,7 +73,7 @@ public:
     static void SetQuality(RenderQuality quality, bool saveToPrefs = true);
     // Frames per second (60 on a PC), kept as the default rate and optionally stored.
     static void SetTargetFrameRate(int targetFrameRate, bool saveToPrefs = true);
-    static int GetDefaultTargetRate() { return m_defaultTargetRate; }
+    static int GetDefaultTargetRate();
 
     // The current level to the engine: shader, screen, frame rate, then the engine's quality level.
     static void ApplyQuality();
@@ -96,34 +97,15 @@ public:
     // Switches UsingVariant to the config's variant for the current level when there is one.
     static bool ChangeVariantByQuality();
 
-    // Forgets everything (level, listeners, handlers, the raw screen size); the next use starts
-    // afresh. Runs by itself when the host quits.
-    static void Reset();
-
 private:
     friend class LOD::QualityRedirect;
-    using LevelMap = std::unordered_map<RenderQuality, int, RenderQualityComparer, RenderQualityComparer>;
 
-    // The first-use step: the screen size, the resolution caps, the shader value's id.
-    static void EnsureState();
     static bool IsValid(RenderQuality quality);
+    // What QualityChanged hands out without a host: raised by nothing, emptied on every hand-out.
+    static Host::Event<RenderQuality, RenderQuality>& DetachedEvent();
     // Walks the handlers present when it begins, skipping those removed meanwhile, so that a
     // handler may (un)register handlers, or hide an object whose handler goes, while it runs.
     static void NotifyHandlers(const HandlerSet& handlers, RenderQuality from, RenderQuality to);
-
-    static inline bool m_StateReady = false;
-    static inline int m_RawScreenWidth = 0;
-    static inline int m_RawScreenHeight = 0;
-    static inline Host::Event<RenderQuality, RenderQuality> m_QualityChanged;
-    static inline std::uint32_t m_DefaultQualityCheckCode = 0;
-    static inline bool m_IsInit = false;
-    static inline int m_ScreenWidth = 0;
-    static inline int m_ScreenHeight = 0;
-    static inline int m_defaultTargetRate = 60;
-    static inline LevelMap m_QualityResolutionDict;
-    static inline RenderQuality m_CurrentQuality = RenderQuality::Undefined;
-    static inline HandlerSet m_QualityChangeHandlers;
-    static inline int m_QualityShaderProperty = 0;
 };
 
 }  // namespace Qor

@@ -1,9 +1,12 @@
 #include "core/Runtime/Utils/OnDemandRendingMgr.h"
 
+#include <memory>
+
+#include "core/Runtime/Utils/Mode.h"
 #include "core/Runtime/Utils/OnDemandRending.h"
 #include "core/Runtime/Utils/OnDemandRendingTargetFrameRate.h"
 #include "host/input/Input.h"
-#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 
 namespace Qor {
@@ -11,20 +14,40 @@ namespace Qor {
 namespace {
 // The key of the controller's subscriptions.
 const char kOwner = 0;
+
+// One host's style, exclusive mode and strategy.
+struct RendingRun {
+    RendingRun() = default;
+    explicit RendingRun(Host::EngineContext&) {}
+    float g_fTimeLeft = 0.0f;
+    bool g_bExclusive = false;
+    std::string g_strExclusiveName;
+    EDemandRendingStyle _gRenderStyle = EDemandRendingStyle::None;
+    std::unique_ptr<IOnDemandRending> _OnDemandRendingMgr;
+    Mode g_mode = Mode::OnDemandRending;
+};
+Host::EngineLocal<RendingRun> g_run;
+
+// Reads answer the values before Init when nothing was made on this host, or no host runs.
+const RendingRun& Read() {
+    static const RendingRun before;
+    const RendingRun* run = g_run.Peek();
+    return run ? *run : before;
+}
 }  // namespace
 
 void OnDemandRendingMgr::Init() {
-    if (g_mode == Mode::OnDemandRending)
-        _OnDemandRendingMgr = std::make_unique<OnDemandRending>();
+    RendingRun* run = g_run.Get();
+    if (!run) return;
+    if (run->g_mode == Mode::OnDemandRending)
+        run->_OnDemandRendingMgr = std::make_unique<OnDemandRending>();
     else
-        _OnDemandRendingMgr = std::make_unique<OnDemandRendingTargetFrameRate>();
+        run->_OnDemandRendingMgr = std::make_unique<OnDemandRendingTargetFrameRate>();
     DefaultStyle();
     // A second Init must not follow each change twice.
     GameQuality::QualityChanged().RemoveAll(&kOwner);
     GameQuality::QualityChanged().Add(
         &kOwner, [](GameQuality::RenderQuality from, GameQuality::RenderQuality to) { OnQualityChanged(from, to); });
-    Host::Application::Quitting().RemoveAll(&kOwner);
-    Host::Application::Quitting().Add(&kOwner, &OnDemandRendingMgr::Reset);
 }
 
 void OnDemandRendingMgr::DeInit() {
@@ -32,10 +55,11 @@ void OnDemandRendingMgr::DeInit() {
 }
 
 void OnDemandRendingMgr::Execute(EDemandRendingStyle eStyle, float fDurationTime) {
-    if (g_bExclusive) return;
-    if (_OnDemandRendingMgr) _OnDemandRendingMgr->Execute(eStyle, fDurationTime);
-    g_fTimeLeft = fDurationTime;
-    _gRenderStyle = eStyle;
+    RendingRun* run = g_run.Get();
+    if (!run || run->g_bExclusive) return;
+    if (run->_OnDemandRendingMgr) run->_OnDemandRendingMgr->Execute(eStyle, fDurationTime);
+    run->g_fTimeLeft = fDurationTime;
+    run->_gRenderStyle = eStyle;
 }
 
 void OnDemandRendingMgr::DefaultStyle() {
@@ -47,17 +71,21 @@ void OnDemandRendingMgr::Close() {
 }
 
 void OnDemandRendingMgr::SetRenderInterval() {
-    if (_OnDemandRendingMgr) _OnDemandRendingMgr->SetRenderInterval();
+    if (IOnDemandRending* strategy = Strategy()) strategy->SetRenderInterval();
 }
 
 void OnDemandRendingMgr::EnableExclusive(std::string_view strExclusiveName) {
-    g_strExclusiveName = strExclusiveName;
-    g_bExclusive = true;
+    RendingRun* run = g_run.Get();
+    if (!run) return;
+    run->g_strExclusiveName = strExclusiveName;
+    run->g_bExclusive = true;
 }
 
 void OnDemandRendingMgr::DisableExclusive() {
-    g_bExclusive = false;
-    g_strExclusiveName.clear();
+    RendingRun* run = g_run.Peek();
+    if (!run) return;
+    run->g_bExclusive = false;
+    run->g_strExclusiveName.clear();
 }
 
 void OnDemandRendingMgr::OnQualityChanged(GameQuality::RenderQuality /*from*/, GameQuality::RenderQuality /*to*/) {
@@ -69,33 +97,47 @@ void OnDemandRendingMgr::OnQualityChanged() {
 }
 
 void OnDemandRendingMgr::Update() {
-    if (_gRenderStyle == EDemandRendingStyle::None || _gRenderStyle == EDemandRendingStyle::Always) return;
-    if (!_OnDemandRendingMgr) return;
-    const int now = _OnDemandRendingMgr->NowFrameParam();
-    if (_gRenderStyle == EDemandRendingStyle::TimeLeft) {
-        g_fTimeLeft -= Host::Time::DeltaTime();
-        if (g_fTimeLeft <= 0.0f) DefaultStyle();
-    } else if (_gRenderStyle == EDemandRendingStyle::CheckInput) {
+    RendingRun* run = g_run.Peek();
+    if (!run) return;
+    const EDemandRendingStyle style = run->_gRenderStyle;
+    if (style == EDemandRendingStyle::None || style == EDemandRendingStyle::Always) return;
+    IOnDemandRending* strategy = run->_OnDemandRendingMgr.get();
+    if (!strategy) return;
+    const int now = strategy->NowFrameParam();
+    if (style == EDemandRendingStyle::TimeLeft) {
+        run->g_fTimeLeft -= Host::Time::DeltaTime();
+        if (run->g_fTimeLeft <= 0.0f) DefaultStyle();
+    } else if (style == EDemandRendingStyle::CheckInput) {
         if (Host::Input::GetMouseButton(0) || Host::Input::touchCount() > 0) {
             SetRenderInterval();
-            g_fTimeLeft = DEFAULT_ON_DEMAND_RENDING_TIME;
+            run->g_fTimeLeft = DEFAULT_ON_DEMAND_RENDING_TIME;
             return;
         }
-        const int reduced = _OnDemandRendingMgr->CalculateOptimizedFrame();
+        const int reduced = strategy->CalculateOptimizedFrame();
         if (now == reduced) return;
-        g_fTimeLeft -= Host::Time::DeltaTime();
-        if (g_fTimeLeft <= 0.0f) _OnDemandRendingMgr->SetFrameParam(reduced);
+        run->g_fTimeLeft -= Host::Time::DeltaTime();
+        if (run->g_fTimeLeft <= 0.0f) strategy->SetFrameParam(reduced);
     }
 }
 
-void OnDemandRendingMgr::Reset() {
-    GameQuality::QualityChanged().RemoveAll(&kOwner);
-    Host::Application::Quitting().RemoveAll(&kOwner);
-    g_fTimeLeft = 0.0f;
-    g_bExclusive = false;
-    g_strExclusiveName.clear();
-    _gRenderStyle = EDemandRendingStyle::None;
-    _OnDemandRendingMgr.reset();
+EDemandRendingStyle OnDemandRendingMgr::RenderStyle() {
+    return Read()._gRenderStyle;
+}
+
+float OnDemandRendingMgr::TimeLeft() {
+    return Read().g_fTimeLeft;
+}
+
+bool OnDemandRendingMgr::IsExclusive() {
+    return Read().g_bExclusive;
+}
+
+const std::string& OnDemandRendingMgr::ExclusiveName() {
+    return Read().g_strExclusiveName;
+}
+
+IOnDemandRending* OnDemandRendingMgr::Strategy() {
+    return Read()._OnDemandRendingMgr.get();
 }
 
 }  // namespace Qor

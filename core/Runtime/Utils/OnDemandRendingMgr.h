@@ -2,17 +2,16 @@
 // it while the player touches the screen or holds the mouse button, through a strategy
 // (Qor::IOnDemandRending). A caller may freeze the style for a while (exclusive mode); a render
 // quality change goes back to the default style. The host calls Init once after the render quality
-// is set, Update every frame and DeInit when it stops. Main thread.
+// is set, Update every frame and DeInit when it stops; what Init made belongs to that host. Without
+// a host, calls do nothing and reads answer the values before Init. Main thread.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Runtime/Utils/EDemandRendingStyle.h"
 #include "core/Runtime/Utils/GameQuality.h"
 #include "core/Runtime/Utils/IOnDemandRending.h"
-#include "core/Runtime/Utils/Mode.h"
 
 namespace Qor {
 
@@ -46,23 +45,12 @@ public:
     // The per-frame step (does nothing before Init).
     static void Update();
 
-    static EDemandRendingStyle RenderStyle() { return _gRenderStyle; }
-    static float TimeLeft() { return g_fTimeLeft; }
-    static bool IsExclusive() { return g_bExclusive; }
-    static const std::string& ExclusiveName() { return g_strExclusiveName; }
+    static EDemandRendingStyle RenderStyle();
+    static float TimeLeft();
+    static bool IsExclusive();
+    static const std::string& ExclusiveName();
     // The strategy in use (null before Init).
-    static IOnDemandRending* Strategy() { return _OnDemandRendingMgr.get(); }
-
-    // Back to the state before Init (runs by itself when the host quits).
-    static void Reset();
-
-private:
-    static inline float g_fTimeLeft = 0.0f;
-    static inline bool g_bExclusive = false;
-    static inline std::string g_strExclusiveName;
-    static inline EDemandRendingStyle _gRenderStyle = EDemandRendingStyle::None;
-    static inline std::unique_ptr<IOnDemandRending> _OnDemandRendingMgr;
-    static inline Mode g_mode = Mode::OnDemandRending;
+    static IOnDemandRending* Strategy();
 };
 
 }  // namespace Qor

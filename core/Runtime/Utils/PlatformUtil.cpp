@@ -1,6 +1,7 @@
 #include "core/Runtime/Utils/PlatformUtil.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
@@ -14,6 +15,7 @@
 #include "host/device/PlatformKind.h"
 #include "host/device/Reachability.h"
 #include "host/device/SystemInfo.h"
+#include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Foundation/Foundation.h"
@@ -91,18 +93,35 @@ void KillOwnProcess() {
     process.CallStatic("killProcess", process.CallStatic<std::int32_t>("myPid"));
 }
 
+// What one host learnt of the device.
+struct Caches {
+    explicit Caches(Host::EngineContext&) {}
+    std::string m_CpuInfoHardware;
+    std::optional<bool> m_IsVaruveVO;
+    std::optional<bool> m_IsVaruveVOSimulator;
+};
+Host::EngineLocal<Caches> g_caches;
+
+// The host's cached answer, asked for once; asked every time without a host.
+template <typename Ask>
+bool Cached(std::optional<bool> Caches::*answer, Ask ask) {
+    Caches* caches = g_caches.Get();
+    if (!caches) return ask();
+    std::optional<bool>& cached = caches->*answer;
+    if (!cached) cached = ask();
+    return *cached;
+}
+
 }  // namespace
 
 bool PlatformUtil::IsVaruveVO() {
     if (!Host::Platform::IsAndroid()) return false;
-    if (!m_IsVaruveVO) m_IsVaruveVO = HasAnySystemFeature(kPcFeature, kArcFeature);
-    return *m_IsVaruveVO;
+    return Cached(&Caches::m_IsVaruveVO, [] { return HasAnySystemFeature(kPcFeature, kArcFeature); });
 }
 
 bool PlatformUtil::IsVaruveVOSimulator() {
     if (!Host::Platform::IsAndroid()) return false;
-    if (!m_IsVaruveVOSimulator) m_IsVaruveVOSimulator = HasAnySystemFeature(kPcFeature);
-    return *m_IsVaruveVOSimulator;
+    return Cached(&Caches::m_IsVaruveVOSimulator, [] { return HasAnySystemFeature(kPcFeature); });
 }
 
 // The editor kind is the development editor on every desktop system; LinuxDesktop and
@@ -159,17 +178,20 @@ float PlatformUtil::GetCurrentAppUsedMemory() {
 }
 
 std::string PlatformUtil::GetCpuHardware() {
-    if (!m_CpuInfoHardware.empty()) return m_CpuInfoHardware;
+    Caches* caches = g_caches.Get();
+    if (caches && !caches->m_CpuInfoHardware.empty()) return caches->m_CpuInfoHardware;
+    std::string hardware;
     std::string error;
     if (const auto cpuInfo = Host::SystemInfo::ReadDeviceFile(kCpuInfoFile, 1u << 20, &error)) {
-        m_CpuInfoHardware = HardwareOf(*cpuInfo).value_or(Host::SystemInfo::ProcessorType());
+        hardware = HardwareOf(*cpuInfo).value_or(Host::SystemInfo::ProcessorType());
     } else {
         if (D* d = D::I()) {
             DExtensions::Warning(*d, "[PlatformUtil] Read '/proc/cpuinfo' failed, e = " + error, "GetCpuHardware");
         }
-        m_CpuInfoHardware = Host::SystemInfo::ProcessorType();
+        hardware = Host::SystemInfo::ProcessorType();
     }
-    return m_CpuInfoHardware;
+    if (caches) caches->m_CpuInfoHardware = hardware;
+    return hardware;
 }
 
 Host::Routine PlatformUtil::RequestPermission(std::string permission) {
@@ -211,9 +233,11 @@ void PlatformUtil::QuitGame() {
 }
 
 void PlatformUtil::ResetCaches() {
-    m_CpuInfoHardware.clear();
-    m_IsVaruveVO.reset();
-    m_IsVaruveVOSimulator.reset();
+    Caches* caches = g_caches.Peek();
+    if (!caches) return;
+    caches->m_CpuInfoHardware.clear();
+    caches->m_IsVaruveVO.reset();
+    caches->m_IsVaruveVOSimulator.reset();
 }
 
 }  // namespace Qor

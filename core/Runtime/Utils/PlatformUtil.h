@@ -1,10 +1,10 @@
 // Qor::PlatformUtil: questions about the platform and the device (PC or phone, platform name,
 // network type, temperatures, memory, processor hardware), restarting or quitting the Android app
 // and asking for a permission. Memory and temperatures come from the services client's device
-// layer. Main thread; the caches take no lock.
+// layer. The cached answers belong to the running host (a new host is a new run of the app and asks
+// again); without a host nothing is cached. Main thread; the caches take no lock.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "host/routine/Routine.h"
@@ -57,13 +57,8 @@ public:
     // Android only: kills the app's own process.
     static void QuitGame();
 
-    // Forgets every cached answer (tests, and a host that restarts).
+    // Forgets every answer this host cached so far.
     static void ResetCaches();
-
-private:
-    static inline std::string m_CpuInfoHardware;
-    static inline std::optional<bool> m_IsVaruveVO;
-    static inline std::optional<bool> m_IsVaruveVOSimulator;
 };
 
 }  // namespace Qor

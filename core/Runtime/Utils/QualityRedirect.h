@@ -1,9 +1,8 @@
 // Qor::LOD::QualityRedirect: a level that the level-of-detail nodes can follow instead of the real
 // render quality, for settings screens and previews; it changes neither the real level nor the
-// stored one. Main thread, except that QualityChanged may be subscribed to from any thread.
+// stored one. The redirection, the listeners and the handlers belong to the running host. Main
+// thread.
 #pragma once
-
-#include <optional>
 
 #include "core/Runtime/Utils/GameQuality.h"
 #include "host/base/Event.h"
@@ -13,9 +12,7 @@ namespace Qor::LOD {
 class QualityRedirect {
 public:
     // Raised with (from, to) when the redirected level changes, before the registered handlers.
-    static Host::Event<GameQuality::RenderQuality, GameQuality::RenderQuality>& QualityChanged() {
-        return m_QualityChanged;
-    }
+    static Host::Event<GameQuality::RenderQuality, GameQuality::RenderQuality>& QualityChanged();
 
     // The redirected level once one was set, else the real one.
     static GameQuality::RenderQuality RenderQuality();
@@ -24,14 +21,6 @@ public:
 
     static void RegisterQualityChangeHandler(IGameQualityChangeHandler* handler);
     static void UnregisterQualityChangeHandler(IGameQualityChangeHandler* handler);
-
-    // Drops the redirection, the listeners and the handlers (runs with GameQuality::Reset).
-    static void Reset();
-
-private:
-    static inline Host::Event<GameQuality::RenderQuality, GameQuality::RenderQuality> m_QualityChanged;
-    static inline std::optional<GameQuality::RenderQuality> m_RedirectQuality;
-    static inline GameQuality::HandlerSet m_QualityChangeHandlers;
 };
 
 }  // namespace Qor::LOD

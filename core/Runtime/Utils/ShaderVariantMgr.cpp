@@ -3,13 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Settings/ProjectSettings.h"
 #include "core/Runtime/Utils/ShaderVariantWarmUpConfig.h"
 #include "host/base/Format.h"
-#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 #include "host/render/ShaderVariantCollection.h"
 #include "resources/Runtime/ResourceMgr.h"
 
@@ -18,54 +19,72 @@ namespace Qor::ResourceManagement {
 namespace {
 // The key of the manager's subscriptions.
 const char kOwner = 0;
+
+// What one host warmed up.
+struct WarmUpRun {
+    explicit WarmUpRun(Host::EngineContext&) {}
+    std::unordered_set<std::string> WarmedUp;
+    std::unordered_set<std::string> MultiQuality;
+    bool m_Initialized = false;
+};
+Host::EngineLocal<WarmUpRun> g_run;
 }  // namespace
 
 void ShaderVariantMgr::WarmUp(std::string_view groupName) {
+    if (!g_run.Get()) return;
     Prepare();
     if (!IsWarmedUp(groupName)) WarmUpInternal(groupName, GameQuality::Quality());
 }
 
 void ShaderVariantMgr::Prepare() {
-    if (m_Initialized) return;
-    WarmedUp.clear();
-    MultiQuality.clear();
+    WarmUpRun* run = g_run.Get();
+    if (!run || run->m_Initialized) return;
+    run->WarmedUp.clear();
+    run->MultiQuality.clear();
     GameQuality::QualityChanged().RemoveAll(&kOwner);
     GameQuality::QualityChanged().Add(&kOwner, &ShaderVariantMgr::OnQualityChanged);
-    // What was warmed up belongs to this run of the host.
-    Host::Application::Quitting().RemoveAll(&kOwner);
-    Host::Application::Quitting().Add(&kOwner, &ShaderVariantMgr::Reset);
-    m_Initialized = true;
+    run->m_Initialized = true;
+}
+
+bool ShaderVariantMgr::Initialized() {
+    const WarmUpRun* run = g_run.Peek();
+    return run && run->m_Initialized;
 }
 
 bool ShaderVariantMgr::IsWarmedUp(std::string_view groupName) {
-    return WarmedUp.count(std::string(groupName)) != 0;
+    const WarmUpRun* run = g_run.Peek();
+    return run && run->WarmedUp.count(std::string(groupName)) != 0;
 }
 
 bool ShaderVariantMgr::IsMultiQuality(std::string_view groupName) {
-    return MultiQuality.count(std::string(groupName)) != 0;
+    const WarmUpRun* run = g_run.Peek();
+    return run && run->MultiQuality.count(std::string(groupName)) != 0;
 }
 
 void ShaderVariantMgr::AddWarmedUp(std::string_view groupName) {
-    WarmedUp.emplace(groupName);
+    if (WarmUpRun* run = g_run.Get()) run->WarmedUp.emplace(groupName);
 }
 
 void ShaderVariantMgr::RemoveWarmedUp(std::string_view groupName) {
-    WarmedUp.erase(std::string(groupName));
+    if (WarmUpRun* run = g_run.Peek()) run->WarmedUp.erase(std::string(groupName));
 }
 
 void ShaderVariantMgr::MarkMultiQualityGroup(const ShaderVariantGroup& group) {
+    WarmUpRun* run = g_run.Get();
     const auto& variants = group.ShaderVariants;
-    if (variants.size() < 2 || IsMultiQuality(group.GroupName)) return;
+    if (!run || variants.size() < 2 || IsMultiQuality(group.GroupName)) return;
     for (const ShaderVariant& variant : variants) {
         if (variant.Quality != variants.front().Quality) {
-            MultiQuality.insert(group.GroupName);
+            run->MultiQuality.insert(group.GroupName);
             return;
         }
     }
 }
 
 void ShaderVariantMgr::OnQualityChanged(GameQuality::RenderQuality /*from*/, GameQuality::RenderQuality /*to*/) {
-    std::erase_if(WarmedUp, [](const std::string& name) { return MultiQuality.count(name) != 0; });
+    WarmUpRun* run = g_run.Peek();
+    if (!run) return;
+    std::erase_if(run->WarmedUp, [run](const std::string& name) { return run->MultiQuality.count(name) != 0; });
 }
 
 void ShaderVariantMgr::WarmUpInternal(std::string_view groupName, GameQuality::RenderQuality quality) {
@@ -98,14 +117,6 @@ void ShaderVariantMgr::WarmUpInternal(std::string_view groupName, GameQuality::R
     }
     MarkMultiQualityGroup(*group);
     AddWarmedUp(group->GroupName);
-}
-
-void ShaderVariantMgr::Reset() {
-    GameQuality::QualityChanged().RemoveAll(&kOwner);
-    Host::Application::Quitting().RemoveAll(&kOwner);
-    WarmedUp.clear();
-    MultiQuality.clear();
-    m_Initialized = false;
 }
 
 }  // namespace Qor::ResourceManagement

@@ -1,15 +1,16 @@
 // Qor::ResourceManagement::ShaderVariantMgr: warms up named groups of shader-variant collections
 // ahead of drawing: every collection of the group needed at the current render quality, once.
 // Groups with collections for several levels are warmed again after a quality change, on their
-// next request. The host chooses the groups and when (typically during loading screens). Main thread.
+// next request. The host chooses the groups and when (typically during loading screens). What was
+// warmed up belongs to the running host; without one, calls do nothing and reads answer false.
+// Main thread.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
-#include "core/Runtime/Utils/ShaderVariantGroup.h"
 #include "core/Runtime/Utils/GameQuality.h"
+#include "core/Runtime/Utils/ShaderVariantGroup.h"
 
 namespace Qor::ResourceManagement {
 
@@ -20,7 +21,7 @@ public:
     static void WarmUp(std::string_view groupName);
     // Once: follows render quality changes.
     static void Prepare();
-    static bool Initialized() { return m_Initialized; }
+    static bool Initialized();
 
     static bool IsWarmedUp(std::string_view groupName);
     static bool IsMultiQuality(std::string_view groupName);
@@ -31,15 +32,8 @@ public:
     // Groups for several levels are to be warmed again; nothing is warmed now.
     static void OnQualityChanged(GameQuality::RenderQuality from, GameQuality::RenderQuality to);
 
-    // Forgets the groups and the subscription (runs by itself when the host quits).
-    static void Reset();
-
 private:
     static void WarmUpInternal(std::string_view groupName, GameQuality::RenderQuality quality);
-
-    static inline std::unordered_set<std::string> WarmedUp;
-    static inline std::unordered_set<std::string> MultiQuality;
-    static inline bool m_Initialized = false;
 };
 
 }  // namespace Qor::ResourceManagement

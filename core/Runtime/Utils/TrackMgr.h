@@ -1,11 +1,10 @@
 // Qor::TrackMgr: the registry of movement tracks by asset name, filled from a track list asset
-// (a later track of the same name replaces an earlier one). Main thread.
+// (a later track of the same name replaces an earlier one). The registry belongs to the running host;
+// without one, loading does nothing and no track is found. Main thread.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/Runtime/Utils/TrackAssetList.h"
 #include "core/Runtime/Utils/TrackInfo.h"
@@ -21,10 +20,6 @@ public:
     static void Reload() {}
     static void DeInit();
     static std::shared_ptr<TrackInfo> GetTrack(std::string_view name);
-
-private:
-    static inline std::unordered_map<std::string, std::shared_ptr<TrackInfo>> m_Tracks;
-    static inline std::shared_ptr<TrackAssetList> m_TrackAssetList;
 };
 
 }  // namespace Qor

@@ -1,9 +1,9 @@
 // AssetLogger: records the path of every asset the resource manager finishes loading, one per
 // line, in "<persistent>/log/asset/log-<today>000000.txt". Started by the host when it wants the
-// record; stops by itself when the app quits. Main thread.
+// record; the record belongs to that host and stops by itself when the app quits (without a host
+// nothing is recorded). Main thread.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 class AssetLogger {
@@ -12,9 +12,6 @@ public:
     static void Start();
     // Writes one path and flushes; nothing when not recording.
     static void LogAsset(const std::string& assetPath);
-    // Closes the file and stops following the loads and the quit.
+    // Closes the file and stops following the loads.
     static void Finish();
-
-private:
-    static std::FILE* m_FileStream;
 };

@@ -1,64 +1,72 @@
 #include "core/Runtime/Debug/Log/LogDispatcher.h"
 
+#include <memory>
+
 #include "host/base/Format.h"
 #include "host/base/Threads.h"
 #include "host/engine/Engine.h"
-#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Qor {
 
-std::shared_ptr<LogFileWriter> LogDispatcher::m_LogWriter;
-std::mutex LogDispatcher::s_WriterMutex;
-bool LogDispatcher::m_Initialized = false;
-Host::ListenerId LogDispatcher::s_MainListener = 0;
-Host::ListenerId LogDispatcher::s_ThreadedListener = 0;
+namespace {
+// One host's log file and the subscriptions that fill it; released when the host quits.
+struct DispatchRun {
+    explicit DispatchRun(Host::EngineContext&) {}
+    ~DispatchRun() { Release(); }
+
+    void Release() {
+        if (!m_LogWriter) return;
+        Host::Log::MessageReceived().Remove(s_MainListener);
+        Host::Log::MessageReceivedThreaded().Remove(s_ThreadedListener);
+        std::shared_ptr<LogFileWriter> writer = std::move(m_LogWriter);
+        writer->Release();
+    }
+
+    // Set from Init to DeInit, also when the file could not be opened.
+    std::shared_ptr<LogFileWriter> m_LogWriter;
+    Host::ListenerId s_MainListener = 0, s_ThreadedListener = 0;
+};
+Host::EngineLocal<DispatchRun> g_run;
+}  // namespace
 
 void LogDispatcher::Init() {
-    if (m_Initialized) return;
     Host::Engine* engine = Host::Engine::Current();
-    if (!engine) return;
-    auto writer = std::make_shared<LogFileWriter>(engine->pool());
-    {
-        std::lock_guard lock(s_WriterMutex);
-        m_LogWriter = writer;
-    }
-    writer->Start();
-    s_MainListener = Host::Log::MessageReceived().Add(&OnLogMessageReceived);
-    s_ThreadedListener = Host::Log::MessageReceivedThreaded().Add(&OnLogMessageReceivedThreaded);
+    DispatchRun* run = g_run.Get();
     // Once per host: a later Init on the same host finds it already there.
-    Host::Application::Quitting().RemoveAll(&m_Initialized);
-    Host::Application::Quitting().Add(&m_Initialized, &DeInit);
-    m_Initialized = true;
+    if (!engine || !run || run->m_LogWriter) return;
+    auto writer = std::make_shared<LogFileWriter>(engine->pool());
+    run->m_LogWriter = writer;
+    writer->Start();
+    run->s_MainListener = Host::Log::MessageReceived().Add(
+        [writer](const std::string& message, const std::string& stackTrace, Host::LogType type) {
+            OnLogMessageReceived(*writer, message, stackTrace, type);
+        });
+    run->s_ThreadedListener = Host::Log::MessageReceivedThreaded().Add(
+        [writer](const std::string& message, const std::string& stackTrace, Host::LogType type) {
+            OnLogMessageReceivedThreaded(*writer, message, stackTrace, type);
+        });
 }
 
 void LogDispatcher::DeInit() {
-    if (!m_Initialized) return;
-    m_Initialized = false;
-    Host::Log::MessageReceived().Remove(s_MainListener);
-    Host::Log::MessageReceivedThreaded().Remove(s_ThreadedListener);
-    std::shared_ptr<LogFileWriter> writer;
-    {
-        std::lock_guard lock(s_WriterMutex);
-        writer.swap(m_LogWriter);
-    }
-    if (writer) writer->Release();
+    if (DispatchRun* run = g_run.Peek()) run->Release();
 }
 
 std::string LogDispatcher::LogFilePath() {
-    std::lock_guard lock(s_WriterMutex);
-    return m_LogWriter ? m_LogWriter->FilePath() : std::string();
+    const DispatchRun* run = g_run.Peek();
+    return run && run->m_LogWriter ? run->m_LogWriter->FilePath() : std::string();
 }
 
-void LogDispatcher::OnLogMessageReceived(const std::string& message, const std::string& stackTrace,
-                                         Host::LogType type) {
+void LogDispatcher::OnLogMessageReceived(LogFileWriter& writer, const std::string& message,
+                                         const std::string& stackTrace, Host::LogType type) {
     // Raised for the host's main thread only.
-    LogFormat(message, stackTrace, type);
+    LogFormat(writer, message, stackTrace, type);
 }
 
-void LogDispatcher::OnLogMessageReceivedThreaded(const std::string& message, const std::string& stackTrace,
-                                                 Host::LogType type) {
+void LogDispatcher::OnLogMessageReceivedThreaded(LogFileWriter& writer, const std::string& message,
+                                                 const std::string& stackTrace, Host::LogType type) {
     // Main-thread lines arrive through both events; the other handler writes those.
-    if (!Host::Threads::IsMainThread()) LogFormat(message, stackTrace, type);
+    if (!Host::Threads::IsMainThread()) LogFormat(writer, message, stackTrace, type);
 }
 
 std::string LogDispatcher::Record(const std::string& message, const std::string& stackTrace, Host::LogType type,
@@ -67,13 +75,9 @@ std::string LogDispatcher::Record(const std::string& message, const std::string&
                         stackTrace);
 }
 
-void LogDispatcher::LogFormat(const std::string& message, const std::string& stackTrace, Host::LogType type) {
-    std::shared_ptr<LogFileWriter> writer;
-    {
-        std::lock_guard lock(s_WriterMutex);
-        writer = m_LogWriter;
-    }
-    if (writer) writer->Write(Record(message, stackTrace, type, Host::DateTime::Now()));
+void LogDispatcher::LogFormat(LogFileWriter& writer, const std::string& message, const std::string& stackTrace,
+                              Host::LogType type) {
+    writer.Write(Record(message, stackTrace, type, Host::DateTime::Now()));
 }
 
 }  // namespace Qor

@@ -1,14 +1,11 @@
 // Qor::LogDispatcher: copies every engine log line, from every thread, into this run's log file.
-// Init once on the main thread early at start-up; DeInit runs by itself when the app quits. The
-// handlers run on the logging threads.
+// Init once on the main thread early at start-up; the writer belongs to that host and is released
+// by itself when the app quits. The handlers run on the logging threads; the rest on the main thread.
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/Runtime/Debug/Log/LogFileWriter.h"
-#include "host/base/Event.h"
 #include "host/base/Log.h"
 
 namespace Qor {
@@ -26,16 +23,13 @@ public:
                               Host::DateTime received);
 
 private:
-    static void OnLogMessageReceived(const std::string& message, const std::string& stackTrace, Host::LogType type);
-    static void OnLogMessageReceivedThreaded(const std::string& message, const std::string& stackTrace,
-                                             Host::LogType type);
-    static void LogFormat(const std::string& message, const std::string& stackTrace, Host::LogType type);
-
-    // Shared with the logging threads: a line being queued keeps the writer alive through DeInit.
-    static std::shared_ptr<LogFileWriter> m_LogWriter;
-    static std::mutex s_WriterMutex;
-    static bool m_Initialized;
-    static Host::ListenerId s_MainListener, s_ThreadedListener;
+    // The handlers hold the writer: a line being queued keeps it alive through DeInit.
+    static void OnLogMessageReceived(LogFileWriter& writer, const std::string& message, const std::string& stackTrace,
+                                     Host::LogType type);
+    static void OnLogMessageReceivedThreaded(LogFileWriter& writer, const std::string& message,
+                                             const std::string& stackTrace, Host::LogType type);
+    static void LogFormat(LogFileWriter& writer, const std::string& message, const std::string& stackTrace,
+                          Host::LogType type);
 };
 
 }  // namespace Qor
