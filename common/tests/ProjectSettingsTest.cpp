@@ -49,12 +49,9 @@ protected:
                      R"({"asset": "QorSettingsTest.LogFileSettings", "fields": {"expireDays": 7}})");
         // Under the plain asset's file name: a plain path must never fall back to it.
         WriteContent("Resources/plain.json", R"({"asset": "QorSettingsTest.PlainAsset", "fields": {}})");
-        SerializedUtils::SerializedLoader = nullptr;
     }
     void TearDown() override {
-        // The instances are process-wide: destroy them so that the next test loads its own.
-        SerializedUtils::UnloadAll();
-        Step();
+        // The loader is the process's and the test's loaders record into the fixture.
         SerializedUtils::SerializedLoader = nullptr;
         ContentFixture::TearDown();
     }
