@@ -103,6 +103,9 @@ TEST_F(PerHostStateTest, ANewHostKeepsNothingOfTheLastOne) {
              ThreadMgr::FixedUpdate();
              return threadCalls > 0;
          }},
+        {"an installed settings loader",
+         [] { SerializedUtils::SetSerializedLoader([](const std::string&) { return nullptr; }); },
+         [] { return static_cast<bool>(SerializedUtils::SerializedLoader()); }},
         {"a cached setting",
          [&] {
              settings = ProjectSettings::Get<HostSettings>();

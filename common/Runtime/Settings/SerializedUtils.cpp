@@ -11,10 +11,11 @@ namespace Qor::Settings {
 
 namespace {
 // The running host's path cache: asset path -> loaded asset, in load order; only live results are
-// added.
+// added. And the loader the resource system installed on this host.
 struct Cache {
     explicit Cache(Host::EngineContext& /*engine*/) {}
     std::vector<std::pair<std::string, std::shared_ptr<Host::DataAsset>>> m_SerializedObjects;
+    SerializedUtils::Loader m_SerializedLoader;
 };
 Host::EngineLocal<Cache> g_cache;
 
@@ -50,6 +51,16 @@ std::string SerializedUtils::PathOf(const SerializedPathAttribute* attribute, co
     return GetRuntimeSerializedPath(attribute->Path()).value_or("") + "/" + shortName + ".asset";
 }
 
+const SerializedUtils::Loader& SerializedUtils::SerializedLoader() {
+    static const Loader none;
+    const Cache* cache = g_cache.Peek();
+    return cache ? cache->m_SerializedLoader : none;
+}
+
+void SerializedUtils::SetSerializedLoader(Loader loader) {
+    if (Cache* cache = g_cache.Get()) cache->m_SerializedLoader = std::move(loader);
+}
+
 bool SerializedUtils::HostRuns() {
     return g_cache.Get() != nullptr;
 }
@@ -65,14 +76,15 @@ std::shared_ptr<Host::DataAsset> SerializedUtils::LoadSerializedFile(const std::
     }
 
     std::shared_ptr<Host::DataAsset> result;
+    const Loader& loader = cache->m_SerializedLoader;
     if (isProjectSetting) {
-        if (SerializedLoader) result = SerializedLoader(path);
+        if (loader) result = loader(path);
         if (!Host::IsAlive(result.get()))
             result = Host::Resources::Load<Host::DataAsset>(FileNameWithoutExtension(path));
-    } else if (!SerializedLoader) {
+    } else if (!loader) {
         Host::Log::Error("Qor.Settings.SerializedUtils.SerializedLoader == NULL, load serialized file failed: " + path);
     } else {
-        result = SerializedLoader(path);
+        result = loader(path);
     }
 
     if (Host::IsAlive(result.get())) objects.emplace_back(path, result);

@@ -25,9 +25,11 @@ public:
     // Asset path -> the asset, or none when the resource system holds nothing there.
     using Loader = std::function<std::shared_ptr<Host::DataAsset>(const std::string& path)>;
 
-    // Installed by the resource system when it starts; read on every load that misses the cache.
-    // The process's, not a host's: whoever installs it also takes it away.
-    static inline Loader SerializedLoader;
+    // Installed by the resource system when it starts on a host; read on every load that misses the
+    // cache. The running host's: it goes when the host quits (empty, and setting it does nothing,
+    // while no host runs).
+    static const Loader& SerializedLoader();
+    static void SetSerializedLoader(Loader loader);
 
     // T's asset, or none when it cannot be found or is of another type (with an error line) or no
     // host runs.
