@@ -1,27 +1,58 @@
 // The framework's per-frame heartbeat: one frame of the frame update registry with 10,000
 // listeners (with and without add/remove churn), one timer step with 10,000 timers, and one
 // worker-to-main-thread hand-off through the thread manager's queue. Each iteration is one frame.
+// Every run has a headless host of its own, whose framework state it fills and which ends with it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 #include "common/Runtime/Timer/TimerManager.h"
 #include "common/Runtime/Utils/ThreadMgr.h"
 #include "host/base/Log.h"
-#include "host/base/Threads.h"
+#include "host/engine/Engine.h"
 
 namespace {
 
 constexpr int kListeners = 10000;
 
+// A headless host in a fresh temporary folder, removed with it. The framework is not wired into
+// its loop: the runs drive the registry, the timers and the queue themselves.
+class BenchHost {
+public:
+    BenchHost() {
+        Host::Log::SetConsoleEnabled(false);  // the registry array's growth lines
+        std::string pattern = (std::filesystem::temp_directory_path() / "brask-heartbeat-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+        Host::EngineOptions o;
+        o.persistentFolder = folder_ + "/persistent";
+        o.cacheFolder = folder_ + "/cache";
+        o.headless = true;
+        engine_ = std::make_unique<Host::Engine>(o);
+    }
+    ~BenchHost() {
+        engine_.reset();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    BenchHost(const BenchHost&) = delete;
+    BenchHost& operator=(const BenchHost&) = delete;
+
+private:
+    std::string folder_;
+    std::unique_ptr<Host::Engine> engine_;
+};
+
 void BM_FrameUpdateRegistry(benchmark::State& state) {
     const int churn = static_cast<int>(state.range(0));
-    Host::Log::SetConsoleEnabled(false);  // the array's growth lines
-    Qor::FrameUpdateRegistry::Reset();
+    BenchHost host;
     std::vector<int> keys(kListeners + churn);
     long long sum = 0;
     for (int i = 0; i < kListeners; ++i) Qor::FrameUpdateRegistry::RegisterUpdate(&keys[i], [&sum](float) { ++sum; });
@@ -40,12 +71,11 @@ void BM_FrameUpdateRegistry(benchmark::State& state) {
         next = (next + churn) % kListeners;
     }
     benchmark::DoNotOptimize(sum);
-    Qor::FrameUpdateRegistry::Reset();
 }
 BENCHMARK(BM_FrameUpdateRegistry)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_TimerManagerStep(benchmark::State& state) {
-    Qor::TimerManager::Reset();
+    BenchHost host;
     Qor::TimerManager::Init();
     long long fired = 0;
     for (int i = 0; i < kListeners; ++i) Qor::TimerManager::Tick(Qor::TimerManager::Inf, 0.5f, [&fired] { ++fired; });
@@ -55,15 +85,13 @@ void BM_TimerManagerStep(benchmark::State& state) {
         Qor::TimerManager::LateUpdate(1.0f / 60.0f);
     }
     benchmark::DoNotOptimize(fired);
-    Qor::TimerManager::Reset();
-    Qor::FrameUpdateRegistry::Reset();
 }
 BENCHMARK(BM_TimerManagerStep)->Unit(benchmark::kMicrosecond);
 
 // The main thread asks a worker for work; the worker hands the answer back through the queue;
 // the main thread drains until it arrives.
 void BM_WorkerToMainThreadRoundTrip(benchmark::State& state) {
-    Host::Threads::SetMainThread();
+    BenchHost host;
     Qor::ThreadMgr::Init();
     std::mutex m;
     std::condition_variable cv;
@@ -93,6 +121,7 @@ void BM_WorkerToMainThreadRoundTrip(benchmark::State& state) {
         Qor::ThreadMgr::CloseThreadAll();
     }
     cv.notify_all();
+    // Joined here rather than at the host's end: the worker uses the locals above.
     Qor::ThreadMgr::Shutdown();
 }
 BENCHMARK(BM_WorkerToMainThreadRoundTrip)->Unit(benchmark::kMicrosecond);

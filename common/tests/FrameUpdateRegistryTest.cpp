@@ -22,7 +22,7 @@ TEST_F(FrameUpdateRegistryTest, HostLoopRunsUpdateBeforeLateUpdateWithTheFrameDe
 }
 
 TEST_F(FrameUpdateRegistryTest, RemovalIsDeferredAndAReAddedListenerIsRevivedInPlace) {
-    auto& list = FrameUpdateRegistry::UpdateController();
+    auto& list = *FrameUpdateRegistry::UpdateController();
     const int base = list.UpperBound();  // the timer manager's step
     std::vector<std::string> calls;
     int keyA = 0, keyB = 0, keyC = 0;
@@ -53,7 +53,7 @@ TEST_F(FrameUpdateRegistryTest, RemovalIsDeferredAndAReAddedListenerIsRevivedInP
 }
 
 TEST_F(FrameUpdateRegistryTest, ALiveListenerKeepsItsFirstCallbackAndNullsAreRefused) {
-    auto& list = FrameUpdateRegistry::UpdateController();
+    auto& list = *FrameUpdateRegistry::UpdateController();
     const int slot = list.UpperBound();
     int calls = 0;
     EXPECT_EQ(list.AddAction("A", [&](float) { ++calls; }), slot);
@@ -80,7 +80,7 @@ TEST_F(FrameUpdateRegistryTest, The257thListenerGrowsTheArrayTo512) {
 
 TEST_F(FrameUpdateRegistryTest, ACallbackThatGrowsItsListWhileRunningIsSafe) {
     std::vector<int> keys(600);
-    const int base = FrameUpdateRegistry::UpdateController().UpperBound();
+    const int base = FrameUpdateRegistry::UpdateController()->UpperBound();
     int calls = 0;
     FrameUpdateRegistry::RegisterUpdate("grower", [&](float) {
         ++calls;
@@ -88,7 +88,7 @@ TEST_F(FrameUpdateRegistryTest, ACallbackThatGrowsItsListWhileRunningIsSafe) {
     });
     Step(2);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(FrameUpdateRegistry::UpdateController().UpperBound(), base + 601);
+    EXPECT_EQ(FrameUpdateRegistry::UpdateController()->UpperBound(), base + 601);
 }
 
 TEST_F(FrameUpdateRegistryTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
@@ -135,7 +135,7 @@ TEST_F(FrameUpdateRegistryTest, PerSecondListCompactsOnlyWhenItWraps) {
     FrameUpdateRegistry::UnregisterPerSecondUpdate(&keys[2]);
     Step(3, 0.25f);  // 1, (2 skipped), 3 then wrap
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3}));
-    EXPECT_EQ(FrameUpdateRegistry::PerSecondUpdateController().UpperBound(), 3);
+    EXPECT_EQ(FrameUpdateRegistry::PerSecondUpdateController()->UpperBound(), 3);
 }
 
 TEST_F(FrameUpdateRegistryTest, LabelFadeRisesHoldsFallsAndTheLabelFlipsEverySixSeconds) {

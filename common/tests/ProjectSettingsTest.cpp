@@ -49,23 +49,15 @@ protected:
                      R"({"asset": "QorSettingsTest.LogFileSettings", "fields": {"expireDays": 7}})");
         // Under the plain asset's file name: a plain path must never fall back to it.
         WriteContent("Resources/plain.json", R"({"asset": "QorSettingsTest.PlainAsset", "fields": {}})");
-        SerializedUtils::SerializedLoader = nullptr;
-    }
-    void TearDown() override {
-        // The instances are process-wide: destroy them so that the next test loads its own.
-        SerializedUtils::UnloadAll();
-        Step();
-        SerializedUtils::SerializedLoader = nullptr;
-        ContentFixture::TearDown();
     }
     // Installs a loader (forgetting what the last one was asked) that records the paths it is asked for and answers
     // with `answer`.
     void InstallLoader(std::shared_ptr<Host::DataAsset> answer = nullptr) {
         asked.clear();
-        SerializedUtils::SerializedLoader = [this, answer](const std::string& path) {
+        SerializedUtils::SetSerializedLoader([this, answer](const std::string& path) {
             asked.push_back(path);
             return answer;
-        };
+        });
     }
     std::vector<std::string> asked;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Settings/SerializedUtils.h"
 #include "common/Runtime/Settings/TextAssetEx.h"
+#include "host/loop/EngineLocal.h"
 #include "resources/Runtime/AssetRef.h"
 
 namespace Qor {
@@ -21,13 +22,25 @@ std::string_view WithoutExtension(std::string_view path) {
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
     return path;
 }
+
+// Whether the resource system started on the running host.
+struct Started {
+    explicit Started(Host::EngineContext& /*engine*/) {}
+    bool m_Initialized = false;
+};
+Host::EngineLocal<Started> g_started;
 }  // namespace
 
+bool ResourceMgr::Initialized() {
+    const Started* started = g_started.Peek();
+    return started && started->m_Initialized;
+}
+
 void ResourceMgr::Init() {
-    Settings::SerializedUtils::SerializedLoader = [](const std::string& path) -> std::shared_ptr<Host::DataAsset> {
+    Settings::SerializedUtils::SetSerializedLoader([](const std::string& path) -> std::shared_ptr<Host::DataAsset> {
         return std::dynamic_pointer_cast<Host::DataAsset>(LoadAsset(path));
-    };
-    s_Initialized = true;
+    });
+    if (Started* started = g_started.Get()) started->m_Initialized = true;
 }
 
 std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path) {

@@ -16,10 +16,10 @@ namespace Qor {
 
 class ResourceMgr {
 public:
-    // Starts the resource system: installs the project settings loader, then marks it initialised.
-    // Settings read before this come from the built-in resources.
+    // Starts the resource system on the running host: installs the project settings loader, then
+    // marks it initialised. Settings read before this come from the built-in resources.
     static void Init();
-    static bool Initialized() { return s_Initialized; }
+    static bool Initialized();
 
     // The asset of type T at `path`; none when there is none or it is of another type. An empty
     // path is an error line.
@@ -38,7 +38,6 @@ public:
 
 private:
     static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path);
-    static inline bool s_Initialized = false;
 };
 
 }  // namespace Qor

@@ -11,7 +11,6 @@
 namespace QorResourcesTest {
 
 using Qor::ResourceMgr;
-using Qor::Settings::SerializedUtils;
 
 class StreamingSettings : public Qor::Settings::QorProjectSetting<StreamingSettings> {
 public:
@@ -38,18 +37,11 @@ class ResourceMgrTest : public Host::Testing::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        SerializedUtils::SerializedLoader = nullptr;
         WriteContent("Resources/Assets/Qor Settings/Resources/StreamingSettings.json",
                      Settings("StreamingSettings", "resource system"));
         WriteContent("Resources/StreamingSettings.json", Settings("StreamingSettings", "built-in"));
         WriteContent("Resources/QualityConfig.json", Settings("QualityConfig", "built-in"));
         WriteContent("Resources/Assets/Config/items.bytes", "id,name\n1,coin\n");
-    }
-    void TearDown() override {
-        SerializedUtils::UnloadAll();
-        Step();
-        SerializedUtils::SerializedLoader = nullptr;
-        ContentFixture::TearDown();
     }
 };
 

@@ -8,26 +8,50 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/SDK/SDKBehaviour.h"
 #include "common/Runtime/SDK/SDKEvents.h"
+#include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 
 namespace Qor {
 
 namespace {
+struct State;
+// Callers on other threads reach the running host's queue through this pointer, so it is guarded
+// with the queue: held while queueing and for a whole drain; re-entrant so that an action may
+// queue more.
+std::recursive_mutex g_SDKActionLock;
+State* g_live = nullptr;
+
 struct State {
+    explicit State(Host::EngineContext& /*engine*/) {
+        std::lock_guard lock(g_SDKActionLock);
+        g_live = this;
+    }
+    // The host is going: the queue is closed to other threads, then everything is forgotten.
+    ~State() {
+        {
+            std::lock_guard lock(g_SDKActionLock);
+            g_live = nullptr;
+        }
+        Forget();
+    }
+
+    // Adapters, context, root, then queued actions.
+    void Forget() {
+        m_Instances.reset();
+        m_Context.reset();
+        root.Reset();
+        std::lock_guard lock(g_SDKActionLock);
+        m_SDKActionQueue.clear();
+    }
+
     Host::Ref<Host::GameObject> root;
     std::optional<std::vector<std::shared_ptr<SDKBase>>> m_Instances;
     std::shared_ptr<ISDKContext> m_Context;
-    // Held while queueing and for a whole drain; re-entrant so that an action may queue more.
-    std::recursive_mutex m_SDKActionLock;
-    std::deque<SDKAction> m_SDKActionQueue;
+    std::deque<SDKAction> m_SDKActionQueue;  // guarded by g_SDKActionLock
 };
-State& S() {
-    static State state;
-    return state;
-}
+Host::EngineLocal<State> g_state;
 
-void CreateRoot() {
-    State& s = S();
+void CreateRoot(State& s) {
     if (s.root) return;
     Host::World* world = Host::World::Current();
     if (!world) return;
@@ -40,10 +64,11 @@ void CreateRoot() {
 
 bool SDKManager::Register(std::shared_ptr<SDKBase> baseSDK) {
     if (!baseSDK) return false;
-    State& s = S();
+    State* s = g_state.Get();
+    if (!s) return false;
     D::Log("Register SDK: [" + baseSDK->Name() + "]");
-    if (!s.m_Instances) s.m_Instances.emplace();
-    auto& list = *s.m_Instances;
+    if (!s->m_Instances) s->m_Instances.emplace();
+    auto& list = *s->m_Instances;
     if (std::find(list.begin(), list.end(), baseSDK) != list.end()) {
         D::Error("SDK instance: [" + baseSDK->Name() + "] already registered");
         return false;
@@ -53,9 +78,9 @@ bool SDKManager::Register(std::shared_ptr<SDKBase> baseSDK) {
 }
 
 bool SDKManager::Unregister(const SDKBase* baseSDK) {
-    State& s = S();
-    if (!s.m_Instances) return false;
-    auto& list = *s.m_Instances;
+    State* s = g_state.Peek();
+    if (!s || !s->m_Instances) return false;
+    auto& list = *s->m_Instances;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == baseSDK; });
     if (it == list.end()) return false;
     list.erase(it);
@@ -63,56 +88,60 @@ bool SDKManager::Unregister(const SDKBase* baseSDK) {
 }
 
 const std::shared_ptr<ISDKContext>& SDKManager::Context() {
-    return S().m_Context;
+    static const std::shared_ptr<ISDKContext> none;
+    const State* s = g_state.Peek();
+    return s ? s->m_Context : none;
 }
 
 void SDKManager::SetContext(std::shared_ptr<ISDKContext> value) {
-    State& s = S();
-    if (value == s.m_Context) return;
-    s.m_Context = std::move(value);
-    Trigger<ISDKContextChanged>([&](ISDKContextChanged& e) { e.OnContextChanged(s.m_Context); });
+    State* s = g_state.Get();
+    if (!s || value == s->m_Context) return;
+    s->m_Context = std::move(value);
+    Trigger<ISDKContextChanged>([&](ISDKContextChanged& e) { e.OnContextChanged(s->m_Context); });
 }
 
 Host::GameObject* SDKManager::Root() {
-    return S().root.Get();
+    const State* s = g_state.Peek();
+    return s ? s->root.Get() : nullptr;
 }
 void SDKManager::SetRoot(Host::GameObject* root) {
-    S().root = root;
+    if (State* s = g_state.Get()) s->root = root;
 }
 
 void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
-    State& s = S();
+    State* s = g_state.Get();
+    if (!s) return;
     SetContext(std::move(context));
-    CreateRoot();
-    if (!s.m_Instances) return;
-    auto& list = *s.m_Instances;
+    CreateRoot(*s);
+    if (!s->m_Instances) return;
+    auto& list = *s->m_Instances;
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
     // By index, and holding the adapter: one that registers or unregisters another from its Init
     // must not break the walk.
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::shared_ptr<SDKBase> sdk = list[i];
         D::Log("[SDKManager] Initialize SDK: " + sdk->TypeSimpleName());
-        sdk->Init(s.m_Context);
+        sdk->Init(s->m_Context);
     }
 }
 
 void SDKManager::Update() {
-    State& s = S();
-    if (s.m_Instances)
-        for (std::size_t i = 0; i < s.m_Instances->size(); ++i)
-            if (const std::shared_ptr<SDKBase> sdk = (*s.m_Instances)[i]) sdk->Update();
-    std::lock_guard lock(s.m_SDKActionLock);
-    while (!s.m_SDKActionQueue.empty()) {
-        SDKAction action = std::move(s.m_SDKActionQueue.front());
-        s.m_SDKActionQueue.pop_front();
+    State* s = g_state.Peek();
+    if (!s) return;
+    if (s->m_Instances)
+        for (std::size_t i = 0; i < s->m_Instances->size(); ++i)
+            if (const std::shared_ptr<SDKBase> sdk = (*s->m_Instances)[i]) sdk->Update();
+    std::lock_guard lock(g_SDKActionLock);
+    while (!s->m_SDKActionQueue.empty()) {
+        SDKAction action = std::move(s->m_SDKActionQueue.front());
+        s->m_SDKActionQueue.pop_front();
         action.Run();
     }
 }
 
 void SDKManager::RunOnMainThread(SDKAction action) {
-    State& s = S();
-    std::lock_guard lock(s.m_SDKActionLock);
-    s.m_SDKActionQueue.push_back(std::move(action));
+    std::lock_guard lock(g_SDKActionLock);
+    if (g_live) g_live->m_SDKActionQueue.push_back(std::move(action));
 }
 
 void SDKManager::OnApplicationFocus(bool isFocus) {
@@ -124,25 +153,24 @@ void SDKManager::OnApplicationPause(bool isPause) {
 }
 
 void SDKManager::Release() {
-    State& s = S();
-    if (!s.m_Instances) return;
-    const auto copy = *s.m_Instances;
+    const auto* list = Instances();
+    if (!list) return;
+    const auto copy = *list;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it)
         if (*it) (*it)->Release();
 }
 
 const std::vector<std::shared_ptr<SDKBase>>* SDKManager::Instances() {
-    const auto& list = S().m_Instances;
-    return list ? &*list : nullptr;
+    const State* s = g_state.Peek();
+    return s && s->m_Instances ? &*s->m_Instances : nullptr;
 }
 
 void SDKManager::Reset() {
-    State& s = S();
-    s.m_Instances.reset();
-    s.m_Context.reset();
-    s.root.Reset();
-    std::lock_guard lock(s.m_SDKActionLock);
-    s.m_SDKActionQueue.clear();
+    if (State* s = g_state.Peek()) s->Forget();
+}
+
+void SDKManager::MakeState() {
+    g_state.Get();
 }
 
 }  // namespace Qor

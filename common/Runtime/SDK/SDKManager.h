@@ -1,5 +1,5 @@
-// Qor::SDKManager: the registry of app-side service adapters. Starts them in ascending Order,
-// steps them every frame from the persistent "SDKRoot" object, forwards focus, pause and context
+// Qor::SDKManager: the running host's registry of app-side service adapters. Starts them in ascending
+// Order, steps them every frame from the persistent "SDKRoot" object, forwards focus, pause and context
 // changes, finds them by type, and offers a queue to the main thread. RunOnMainThread: any thread;
 // everything else: the main thread, with no change to the adapter list while it is walked.
 #pragma once
@@ -16,8 +16,13 @@
 
 namespace Qor {
 
+class FrameworkHooks;
+
 class SDKManager {
 public:
+    // With no host running (or while it shuts down) the calls below do nothing, the queries answer
+    // false or null, and queued actions are dropped.
+
     // Registers a new T made with its parameterless constructor.
     template <typename T>
     static bool Register() {
@@ -71,7 +76,7 @@ public:
     static void Init(std::shared_ptr<ISDKContext> context);
     // Every frame (from SDKBehaviour): the adapters' Update, then the queued actions.
     static void Update();
-    // Queues `action` for the next step. Any thread.
+    // Queues `action` for the running host's next step. Any thread.
     static void RunOnMainThread(SDKAction action);
     static void OnApplicationFocus(bool isFocus);
     static void OnApplicationPause(bool isPause);
@@ -80,8 +85,14 @@ public:
 
     // The adapters in list order; null before the first Register.
     static const std::vector<std::shared_ptr<SDKBase>>* Instances();
-    // Forgets adapters, context, root and queued actions; the host does this when an engine ends.
+    // Forgets adapters, context, root and queued actions (the host's end does this by itself).
     static void Reset();
+
+private:
+    friend class FrameworkHooks;
+    // Makes the running host's (empty) registry now: FrameworkHooks orders the framework's
+    // teardown by the order its states were made.
+    static void MakeState();
 };
 
 }  // namespace Qor

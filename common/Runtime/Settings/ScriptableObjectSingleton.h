@@ -1,5 +1,6 @@
 // Qor::Settings::ScriptableObjectSingleton<T>: the base of data assets that exist once per type;
-// the instance is loaded on first access and again whenever it has been destroyed. Main thread.
+// the running host's instance is loaded on first access and again whenever it has been destroyed
+// (none while no host runs). Main thread.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "common/Runtime/Settings/SerializedUtils.h"
 #include "host/assets/DataAsset.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Qor::Settings {
 
@@ -16,15 +18,19 @@ public:
     // The loaded instance; none (with an error line) while its asset cannot be found. After the
     // first load this costs one liveness test.
     static const std::shared_ptr<T>& Instance() {
-        if (!Host::IsAlive(s_Instance.get())) s_Instance = LoadOrCreate();
-        return s_Instance;
+        State* s = Local().Get();
+        if (!s) return None();
+        if (!Host::IsAlive(s->instance.get())) s->instance = LoadOrCreate();
+        return s->instance;
     }
 
     // Unloads the current instance and loads its asset again.
     static const std::shared_ptr<T>& Reload() {
-        SerializedUtils::Unload(s_Instance.get());
-        s_Instance = SerializedUtils::LoadSerializedFile<T>();
-        return s_Instance;
+        State* s = Local().Get();
+        if (!s) return None();
+        SerializedUtils::Unload(s->instance.get());
+        s->instance = SerializedUtils::LoadSerializedFile<T>();
+        return s->instance;
     }
 
 protected:
@@ -34,10 +40,23 @@ protected:
     }
 
 private:
+    struct State {
+        explicit State(Host::EngineContext& /*engine*/) {}
+        std::shared_ptr<T> instance;
+    };
+    static Host::EngineLocal<State>& Local() {
+        static Host::EngineLocal<State> local;
+        return local;
+    }
+    static const std::shared_ptr<T>& None() {
+        static const std::shared_ptr<T> none;
+        return none;
+    }
+
     // Never creates an asset: a missing one stays none.
     static std::shared_ptr<T> LoadOrCreate() { return SerializedUtils::LoadSerializedFile<T>(); }
 
-    static inline std::shared_ptr<T> s_Instance;
+    // Derived from the type alone, so the same for every host.
     static inline std::string m_SerializedPath;
 };
 

@@ -4,11 +4,21 @@
 
 #include "host/assets/Resources.h"
 #include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 
 namespace Qor::Settings {
 
 namespace {
+// The running host's path cache: asset path -> loaded asset, in load order; only live results are
+// added. And the loader the resource system installed on this host.
+struct Cache {
+    explicit Cache(Host::EngineContext& /*engine*/) {}
+    std::vector<std::pair<std::string, std::shared_ptr<Host::DataAsset>>> m_SerializedObjects;
+    SerializedUtils::Loader m_SerializedLoader;
+};
+Host::EngineLocal<Cache> g_cache;
+
 // "Assets/Qor Settings/Resources/LogFileSettings.asset" -> "LogFileSettings": the built-in
 // resources hold project settings under the bare type name.
 std::string FileNameWithoutExtension(const std::string& path) {
@@ -41,34 +51,52 @@ std::string SerializedUtils::PathOf(const SerializedPathAttribute* attribute, co
     return GetRuntimeSerializedPath(attribute->Path()).value_or("") + "/" + shortName + ".asset";
 }
 
+const SerializedUtils::Loader& SerializedUtils::SerializedLoader() {
+    static const Loader none;
+    const Cache* cache = g_cache.Peek();
+    return cache ? cache->m_SerializedLoader : none;
+}
+
+void SerializedUtils::SetSerializedLoader(Loader loader) {
+    if (Cache* cache = g_cache.Get()) cache->m_SerializedLoader = std::move(loader);
+}
+
+bool SerializedUtils::HostRuns() {
+    return g_cache.Get() != nullptr;
+}
+
 std::shared_ptr<Host::DataAsset> SerializedUtils::LoadSerializedFile(const std::string& path, bool isProjectSetting) {
-    auto cached = std::find_if(m_SerializedObjects.begin(), m_SerializedObjects.end(),
-                               [&](const auto& entry) { return entry.first == path; });
-    if (cached != m_SerializedObjects.end()) {
+    Cache* cache = g_cache.Get();
+    if (!cache) return nullptr;
+    auto& objects = cache->m_SerializedObjects;
+    auto cached = std::find_if(objects.begin(), objects.end(), [&](const auto& entry) { return entry.first == path; });
+    if (cached != objects.end()) {
         if (Host::IsAlive(cached->second.get())) return cached->second;
-        m_SerializedObjects.erase(cached);
+        objects.erase(cached);
     }
 
     std::shared_ptr<Host::DataAsset> result;
+    const Loader& loader = cache->m_SerializedLoader;
     if (isProjectSetting) {
-        if (SerializedLoader) result = SerializedLoader(path);
+        if (loader) result = loader(path);
         if (!Host::IsAlive(result.get()))
             result = Host::Resources::Load<Host::DataAsset>(FileNameWithoutExtension(path));
-    } else if (!SerializedLoader) {
+    } else if (!loader) {
         Host::Log::Error("Qor.Settings.SerializedUtils.SerializedLoader == NULL, load serialized file failed: " + path);
     } else {
-        result = SerializedLoader(path);
+        result = loader(path);
     }
 
-    if (Host::IsAlive(result.get())) m_SerializedObjects.emplace_back(path, result);
+    if (Host::IsAlive(result.get())) objects.emplace_back(path, result);
     return result;
 }
 
 void SerializedUtils::Unload(Host::DataAsset* asset) {
-    if (!Host::IsAlive(asset)) return;
+    Cache* cache = g_cache.Peek();
+    if (!cache || !Host::IsAlive(asset)) return;
     // Dropped before the destroy: a deferred destroy leaves the asset live until the frame ends, and
     // a reload in between must not be answered with it.
-    std::erase_if(m_SerializedObjects, [&](const auto& entry) { return entry.second.get() == asset; });
+    std::erase_if(cache->m_SerializedObjects, [&](const auto& entry) { return entry.second.get() == asset; });
     Host::Resources::UnloadAsset(asset);
     Host::World* world = Host::World::Current();
     if (!world) return;
@@ -79,8 +107,10 @@ void SerializedUtils::Unload(Host::DataAsset* asset) {
 }
 
 void SerializedUtils::UnloadAll() {
-    auto cached = std::move(m_SerializedObjects);
-    m_SerializedObjects.clear();
+    Cache* cache = g_cache.Peek();
+    if (!cache) return;
+    auto cached = std::move(cache->m_SerializedObjects);
+    cache->m_SerializedObjects.clear();
     for (auto& [path, asset] : cached) Unload(asset.get());
 }
 

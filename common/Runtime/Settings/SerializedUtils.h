@@ -1,6 +1,6 @@
 // Qor::Settings::SerializedUtils: finds the one stored asset of a data asset type from the type
-// alone, through a path cache, the loader the resource system installs and the built-in resources.
-// Main thread; errors go to the engine log directly.
+// alone, through the running host's path cache, the loader the resource system installs and the
+// built-in resources. Main thread; errors go to the engine log directly.
 #pragma once
 
 #include <functional>
@@ -25,16 +25,20 @@ public:
     // Asset path -> the asset, or none when the resource system holds nothing there.
     using Loader = std::function<std::shared_ptr<Host::DataAsset>(const std::string& path)>;
 
-    // Installed by the resource system when it starts; read on every load that misses the cache.
-    static inline Loader SerializedLoader;
+    // Installed by the resource system when it starts on a host; read on every load that misses the
+    // cache. The running host's: it goes when the host quits (empty, and setting it does nothing,
+    // while no host runs).
+    static const Loader& SerializedLoader();
+    static void SetSerializedLoader(Loader loader);
 
-    // T's asset, or none (with an error line) when it cannot be found or is of another type.
+    // T's asset, or none when it cannot be found or is of another type (with an error line) or no
+    // host runs.
     template <typename T>
     static std::shared_ptr<T> LoadSerializedFile() {
         const std::string path = GetSerializedPath<T>();
         auto asset = std::dynamic_pointer_cast<T>(LoadSerializedFile(path, IsSerializedAsProjectSetting<T>()));
         if (!Host::IsAlive(asset.get())) {
-            Host::Log::Error("Load serialized file failed: " + path);
+            if (HostRuns()) Host::Log::Error("Load serialized file failed: " + path);
             return nullptr;
         }
         return asset;
@@ -64,7 +68,8 @@ public:
     }
 
     // Unloads and destroys one loaded asset (deferred while the app plays, at once in tool mode),
-    // and forgets it in the path cache so that the next load cannot answer with it.
+    // and forgets it in the path cache so that the next load cannot answer with it. With no host
+    // running (or while it shuts down) these do nothing.
     static void Unload(Host::DataAsset* asset);
     // Unloads every cached asset and empties the cache.
     static void UnloadAll();
@@ -73,17 +78,16 @@ private:
     template <typename T>
     friend class ScriptableObjectSingleton;
 
-    // The untyped load through the cache and the loaders.
+    // The untyped load through the cache and the loaders; none when no host runs.
     static std::shared_ptr<Host::DataAsset> LoadSerializedFile(const std::string& path, bool isProjectSetting);
     static std::string PathOf(const SerializedPathAttribute* attribute, const std::string& shortName);
+    // Whether a host runs (and is not shutting down), so that loads are answered.
+    static bool HostRuns();
 
     template <typename T>
     static std::string ShortName() {
         return Host::ShortTypeNameOf<T>();
     }
-
-    // Asset path -> loaded asset, in load order; only live results are added.
-    static inline std::vector<std::pair<std::string, std::shared_ptr<Host::DataAsset>>> m_SerializedObjects;
 };
 
 }  // namespace Qor::Settings

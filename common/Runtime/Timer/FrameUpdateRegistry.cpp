@@ -1,11 +1,13 @@
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 
-#include <memory>
+#include <optional>
+
+#include "host/loop/EngineLocal.h"
 
 namespace Qor {
 
 namespace {
-struct State {
+struct Lists {
     DeltaTimeUpdateController m_UpdateController;
     DeltaTimeUpdateController m_LateUpdateController;
     IntervalUpdateController m_PerSecondUpdateController{1.0f};
@@ -14,91 +16,114 @@ struct State {
     float m_TimerLabelUpdate = 0.0f;
 };
 
-std::unique_ptr<State>& Slot() {
-    static std::unique_ptr<State> state = std::make_unique<State>();
-    return state;
+// The running host's lists; Reset makes them anew in place (the controllers cannot be assigned).
+struct State {
+    explicit State(Host::EngineContext& /*engine*/) {}
+    std::optional<Lists> lists{std::in_place};
+};
+Host::EngineLocal<State> g_state;
+
+// Made on first use: for the calls that store something and for inspection.
+Lists* Live() {
+    State* s = g_state.Get();
+    return s ? &*s->lists : nullptr;
 }
-State& S() {
-    return *Slot();
+// Only when made already: for the calls that have nothing to do on empty lists.
+Lists* Made() {
+    State* s = g_state.Peek();
+    return s ? &*s->lists : nullptr;
+}
+// One of the running host's lists, or null.
+template <typename Controller>
+Controller* ListOf(Controller Lists::*list) {
+    Lists* l = Live();
+    return l ? &(l->*list) : nullptr;
 }
 }  // namespace
 
 void FrameUpdateRegistry::RegisterUpdate(const LoopListener& listener, DeltaTimeAction handler) {
-    S().m_UpdateController.AddAction(listener, std::move(handler));
+    if (Lists* l = Live()) l->m_UpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterUpdate(const LoopListener& listener) {
-    S().m_UpdateController.RemoveAction(listener);
+    if (Lists* l = Made()) l->m_UpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterLateUpdate(const LoopListener& listener, DeltaTimeAction handler) {
-    S().m_LateUpdateController.AddAction(listener, std::move(handler));
+    if (Lists* l = Live()) l->m_LateUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterLateUpdate(const LoopListener& listener) {
-    S().m_LateUpdateController.RemoveAction(listener);
+    if (Lists* l = Made()) l->m_LateUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterPerSecondUpdate(const LoopListener& listener, IntervalAction handler) {
-    S().m_PerSecondUpdateController.AddAction(listener, std::move(handler));
+    if (Lists* l = Live()) l->m_PerSecondUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterPerSecondUpdate(const LoopListener& listener) {
-    S().m_PerSecondUpdateController.RemoveAction(listener);
+    if (Lists* l = Made()) l->m_PerSecondUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterLabelUpdate(const LoopListener& listener, LabelAction handler) {
-    S().m_LabelUpdateController.AddAction(listener, std::move(handler));
+    if (Lists* l = Live()) l->m_LabelUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterLabelUpdate(const LoopListener& listener) {
-    S().m_LabelUpdateController.RemoveAction(listener);
+    if (Lists* l = Made()) l->m_LabelUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::Update(float deltaTime) {
-    State& s = S();
-    s.m_UpdateController.DeltaTime = deltaTime;
-    s.m_UpdateController.Perform();
-    s.m_PerSecondUpdateController.DeltaTime = deltaTime;
-    s.m_PerSecondUpdateController.Perform();
+    Lists* l = Made();
+    if (!l) return;
+    l->m_UpdateController.DeltaTime = deltaTime;
+    l->m_UpdateController.Perform();
+    l->m_PerSecondUpdateController.DeltaTime = deltaTime;
+    l->m_PerSecondUpdateController.Perform();
     UpdateLabel(deltaTime);
 }
 
 void FrameUpdateRegistry::LateUpdate(float deltaTime) {
-    State& s = S();
-    s.m_LateUpdateController.DeltaTime = deltaTime;
-    s.m_LateUpdateController.Perform();
+    Lists* l = Made();
+    if (!l) return;
+    l->m_LateUpdateController.DeltaTime = deltaTime;
+    l->m_LateUpdateController.Perform();
 }
 
 void FrameUpdateRegistry::UpdateLabel(float deltaTime) {
-    State& s = S();
-    s.m_TimerLabelUpdate += deltaTime;
-    if (s.m_TimerLabelUpdate >= IntervalLabelUpdate) {
-        s.m_CurrentLabel = (s.m_CurrentLabel + 1) % NumLabel;
-        s.m_TimerLabelUpdate = 0.0f;
+    Lists* l = Made();
+    if (!l) return;
+    l->m_TimerLabelUpdate += deltaTime;
+    if (l->m_TimerLabelUpdate >= IntervalLabelUpdate) {
+        l->m_CurrentLabel = (l->m_CurrentLabel + 1) % NumLabel;
+        l->m_TimerLabelUpdate = 0.0f;
     }
-    const float t = s.m_TimerLabelUpdate;
+    const float t = l->m_TimerLabelUpdate;
     float fade = 1.0f;
     if (t < 2.0f)
         fade = t * 0.5f;
     else if (t > 4.0f)
         fade = (IntervalLabelUpdate - t) * 0.5f;
-    s.m_LabelUpdateController.DeltaTime = fade;
-    s.m_LabelUpdateController.CurrentLabel = s.m_CurrentLabel;
-    s.m_LabelUpdateController.Perform();
+    l->m_LabelUpdateController.DeltaTime = fade;
+    l->m_LabelUpdateController.CurrentLabel = l->m_CurrentLabel;
+    l->m_LabelUpdateController.Perform();
 }
 
 void FrameUpdateRegistry::Reset() {
-    Slot() = std::make_unique<State>();
+    if (State* s = g_state.Peek()) s->lists.emplace();
 }
 
-DeltaTimeUpdateController& FrameUpdateRegistry::UpdateController() {
-    return S().m_UpdateController;
+void FrameUpdateRegistry::MakeState() {
+    g_state.Get();
 }
-DeltaTimeUpdateController& FrameUpdateRegistry::LateUpdateController() {
-    return S().m_LateUpdateController;
+
+DeltaTimeUpdateController* FrameUpdateRegistry::UpdateController() {
+    return ListOf(&Lists::m_UpdateController);
 }
-IntervalUpdateController& FrameUpdateRegistry::PerSecondUpdateController() {
-    return S().m_PerSecondUpdateController;
+DeltaTimeUpdateController* FrameUpdateRegistry::LateUpdateController() {
+    return ListOf(&Lists::m_LateUpdateController);
 }
-LabelUpdateController& FrameUpdateRegistry::LabelController() {
-    return S().m_LabelUpdateController;
+IntervalUpdateController* FrameUpdateRegistry::PerSecondUpdateController() {
+    return ListOf(&Lists::m_PerSecondUpdateController);
+}
+LabelUpdateController* FrameUpdateRegistry::LabelController() {
+    return ListOf(&Lists::m_LabelUpdateController);
 }
 
 }  // namespace Qor

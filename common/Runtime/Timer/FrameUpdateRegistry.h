@@ -1,6 +1,6 @@
-// Qor::FrameUpdateRegistry: per-frame, after-frame, per-second (spread over the second) and
-// 6-second label callbacks for plain objects, keyed by a listener. The host loop drives it (see
-// FrameworkHooks). Main thread; no lock.
+// Qor::FrameUpdateRegistry: the running host's per-frame, after-frame, per-second (spread over the
+// second) and 6-second label callbacks for plain objects, keyed by a listener; gone when it quits.
+// The host loop drives it (see FrameworkHooks). Main thread; no lock.
 #pragma once
 
 #include "common/Runtime/Timer/DeltaTimeUpdateController.h"
@@ -10,10 +10,14 @@
 
 namespace Qor {
 
+class FrameworkHooks;
+
 class FrameUpdateRegistry {
 public:
     static constexpr float IntervalLabelUpdate = 6.0f;
     static constexpr int NumLabel = 2;
+
+    // With no host running (or while it shuts down) the calls below do nothing.
 
     // Registering a listener that is already live is refused silently; the first callback stays.
     static void RegisterUpdate(const LoopListener& listener, DeltaTimeAction handler);
@@ -33,14 +37,21 @@ public:
     // Advances the label clock and runs the label list.
     static void UpdateLabel(float deltaTime);
 
-    // Drops every callback and restarts the label clock; the host does this when an engine ends.
+    // Drops every callback of the running host and restarts its label clock (the host's end does
+    // this by itself).
     static void Reset();
 
-    // The lists, for inspection.
-    static DeltaTimeUpdateController& UpdateController();
-    static DeltaTimeUpdateController& LateUpdateController();
-    static IntervalUpdateController& PerSecondUpdateController();
-    static LabelUpdateController& LabelController();
+    // The running host's lists, for inspection; null when no host runs.
+    static DeltaTimeUpdateController* UpdateController();
+    static DeltaTimeUpdateController* LateUpdateController();
+    static IntervalUpdateController* PerSecondUpdateController();
+    static LabelUpdateController* LabelController();
+
+private:
+    friend class FrameworkHooks;
+    // Makes the running host's (empty) lists now: FrameworkHooks orders the framework's teardown
+    // by the order its states were made.
+    static void MakeState();
 };
 
 }  // namespace Qor

@@ -8,6 +8,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 #include "host/base/Log.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Qor {
 
@@ -15,6 +16,16 @@ namespace {
 constexpr const char* kListener = "TimerManager";
 
 struct State {
+    explicit State(Host::EngineContext& /*engine*/) {}
+
+    // Whether `t` is the timer this host keeps under its id: a timer of an earlier host may carry
+    // the id of one of this host's.
+    bool Holds(const TimerManager::Timer& t) const {
+        for (const auto* table : {&m_Timers, &m_TimersToAdd})
+            if (auto it = table->find(t.ID); it != table->end() && it->second.get() == &t) return true;
+        return false;
+    }
+
     std::int64_t m_Counter = 0;
     bool m_Initialized = false;
     // By id, which is creation order.
@@ -25,10 +36,7 @@ struct State {
     bool m_Stepping = false;
     bool m_ClearRequested = false;
 };
-State& S() {
-    static State state;
-    return state;
-}
+Host::EngineLocal<State> g_state;
 
 std::string ErrorText(std::exception_ptr error) {
     try {
@@ -43,8 +51,7 @@ std::string ErrorText(std::exception_ptr error) {
     }
 }
 
-void ClearTables() {
-    State& s = S();
+void ClearTables(State& s) {
     s.m_TimersToRemove.clear();
     s.m_TimersToAdd.clear();
     s.m_Timers.clear();
@@ -84,7 +91,7 @@ void TimerManager::Timer::Start() {
 
 void TimerManager::Timer::Destroy() {
     Stop();
-    S().m_TimersToRemove.push_back(ID);
+    if (State* s = g_state.Peek(); s && s->Holds(*this)) s->m_TimersToRemove.push_back(ID);
 }
 
 void TimerManager::Timer::StartCountdown(double second, CallBack callback) {
@@ -103,38 +110,47 @@ void TimerManager::Timer::StartTick(double second, float interval, CallBack call
 }
 
 void TimerManager::Init() {
-    State& s = S();
-    if (s.m_Initialized) return;
+    State* s = g_state.Get();
+    if (!s || s->m_Initialized) return;
     FrameUpdateRegistry::RegisterUpdate(kListener, [](float dt) { Update(dt); });
     FrameUpdateRegistry::RegisterLateUpdate(kListener, [](float dt) { LateUpdate(dt); });
-    s.m_Initialized = true;
+    s->m_Initialized = true;
 }
 
 void TimerManager::DeInit() {
+    State* s = g_state.Peek();
+    if (!s) return;
     FrameUpdateRegistry::UnregisterUpdate(kListener);
     FrameUpdateRegistry::UnregisterLateUpdate(kListener);
     Clear();
-    S().m_Initialized = false;
+    s->m_Initialized = false;
 }
 
 bool TimerManager::IsInitialized() {
-    return S().m_Initialized;
+    const State* s = g_state.Peek();
+    return s && s->m_Initialized;
 }
 
 void TimerManager::Clear() {
-    State& s = S();
-    if (!s.m_Initialized) return;
-    if (s.m_Stepping) {
-        s.m_ClearRequested = true;
+    State* s = g_state.Peek();
+    if (!s || !s->m_Initialized) return;
+    if (s->m_Stepping) {
+        s->m_ClearRequested = true;
         return;
     }
-    ClearTables();
+    ClearTables(*s);
 }
 
 void TimerManager::Reset() {
+    State* s = g_state.Peek();
+    if (!s) return;
     DeInit();
-    ClearTables();
-    S().m_Counter = 0;
+    ClearTables(*s);
+    s->m_Counter = 0;
+}
+
+void TimerManager::MakeState() {
+    g_state.Get();
 }
 
 std::shared_ptr<TimerManager::TimerHandler> TimerManager::CountDown(double second, CallBack callback) {
@@ -150,14 +166,17 @@ std::shared_ptr<TimerManager::TimerHandler> TimerManager::Tick(double second, fl
 }
 
 std::shared_ptr<TimerManager::Timer> TimerManager::CreateTimer() {
-    State& s = S();
-    auto t = std::make_shared<Timer>(s.m_Counter++);
-    s.m_TimersToAdd[t->ID] = t;
+    State* s = g_state.Get();
+    if (!s) return std::make_shared<Timer>(-1);
+    auto t = std::make_shared<Timer>(s->m_Counter++);
+    s->m_TimersToAdd[t->ID] = t;
     return t;
 }
 
 void TimerManager::Update(float deltaTime) {
-    State& s = S();
+    State* state = g_state.Peek();
+    if (!state) return;
+    State& s = *state;
     s.m_Stepping = true;
     for (auto& [id, timer] : s.m_Timers) {
         if (s.m_ClearRequested) break;
@@ -180,12 +199,14 @@ void TimerManager::Update(float deltaTime) {
     s.m_Stepping = false;
     if (s.m_ClearRequested) {
         s.m_ClearRequested = false;
-        ClearTables();
+        ClearTables(s);
     }
 }
 
 void TimerManager::LateUpdate(float /*deltaTime*/) {
-    State& s = S();
+    State* state = g_state.Peek();
+    if (!state) return;
+    State& s = *state;
     for (auto& [id, timer] : s.m_TimersToAdd) s.m_Timers[id] = std::move(timer);
     s.m_TimersToAdd.clear();
     for (std::int64_t id : s.m_TimersToRemove) s.m_Timers.erase(id);
@@ -193,7 +214,8 @@ void TimerManager::LateUpdate(float /*deltaTime*/) {
 }
 
 int TimerManager::Count() {
-    return static_cast<int>(S().m_Timers.size());
+    const State* s = g_state.Peek();
+    return s ? static_cast<int>(s->m_Timers.size()) : 0;
 }
 
 }  // namespace Qor

@@ -1,6 +1,6 @@
-// Qor::TimerManager: one-shot countdowns and repeating ticks advanced by the frame's delta time,
-// on the frame update registry under the listener "TimerManager". Timers join and leave the tables
-// only between steps, so callbacks may create and destroy timers freely. Main thread; no lock.
+// Qor::TimerManager: the running host's one-shot countdowns and repeating ticks, advanced by the
+// frame's delta time on the frame update registry under the listener "TimerManager". Timers join and
+// leave the tables only between steps, so callbacks may create and destroy timers freely. Main thread; no lock.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include "host/base/TypeName.h"
 
 namespace Qor {
+
+class FrameworkHooks;
 
 class TimerManager {
 public:
@@ -71,7 +73,8 @@ public:
         void Stop() override;
         void Restart() override;
         void Start();
-        // Final: the timer leaves the table at the next maintenance.
+        // Final: the timer leaves its host's table at the next maintenance (a timer of a host that
+        // has quit only stops).
         void Destroy() override;
         void StartCountdown(double second, CallBack callback);
         void StartTick(double second, float interval, CallBack callback);
@@ -80,12 +83,15 @@ public:
 
     static constexpr double Inf = 4294967295.0;
 
+    // With no host running (or while it shuts down) the calls below do nothing, the queries answer
+    // 0 or false, and new timers belong to no host: they never run.
+
     // Registers the step and the maintenance with the frame update registry; later calls do nothing.
     static void Init();
     static void DeInit();
     static bool IsInitialized();
     static void Clear();
-    // DeInit, every table emptied and ids from 0 again; the host does this when an engine ends.
+    // DeInit, every table emptied and ids from 0 again (the host's end does this by itself).
     static void Reset();
 
     // A one-shot timer, started; it fires in the first step whose counted time reaches `second`.
@@ -98,11 +104,18 @@ public:
     // The maintenance: pending timers join, destroyed ones leave.
     static void LateUpdate(float deltaTime);
 
-    // A new inactive timer with the next id, joining at the next maintenance.
+    // A new inactive timer with the next id, joining at the next maintenance; with no host, one of
+    // id -1 that joins nothing.
     static std::shared_ptr<Timer> CreateTimer();
 
     // Timers being advanced (pending ones not counted).
     static int Count();
+
+private:
+    friend class FrameworkHooks;
+    // Makes the running host's (empty) tables now: FrameworkHooks orders the framework's teardown
+    // by the order its states were made.
+    static void MakeState();
 };
 
 }  // namespace Qor

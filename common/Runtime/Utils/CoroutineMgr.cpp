@@ -8,6 +8,7 @@
 #include "common/Runtime/Utils/IYieldObject.h"
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
+#include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
 
@@ -17,27 +18,34 @@ namespace {
 constexpr std::size_t kManyRoutines = 1000;
 
 struct State {
+    explicit State(Host::EngineContext& /*engine*/) {}
+    // The host is going: what is still registered reads as finished to its driver.
+    ~State() { StopAll(); }
+
+    void StopAll() {
+        for (auto& [name, proxy] : m_Coroutines) proxy->SetFinished(true);
+        m_Coroutines.clear();
+    }
+
     Host::Ref<Host::GameObject> m_CoroutineObject;
     Host::Ref<CoroutineMgr> m_Instance;
     int m_IDCounter = 0;
     std::unordered_map<std::string, std::shared_ptr<CoroutineMgr::CoroutineProxy>> m_Coroutines;
 };
-State& S() {
-    static State state;
-    return state;
-}
+Host::EngineLocal<State> g_state;
 
 // The live host component; routines cannot start without it.
-CoroutineMgr& LiveHost() {
-    CoroutineMgr* host = S().m_Instance.Get();
+CoroutineMgr& LiveHost(State& s) {
+    CoroutineMgr* host = s.m_Instance.Get();
     if (!host) throw std::logic_error("CoroutineMgr has no host component");
     return *host;
 }
 
 CoroutineMgr::CoroutineProxy* Find(const std::string& name) {
-    auto& map = S().m_Coroutines;
-    auto it = map.find(name);
-    return it == map.end() ? nullptr : it->second.get();
+    State* s = g_state.Peek();
+    if (!s) return nullptr;
+    auto it = s->m_Coroutines.find(name);
+    return it == s->m_Coroutines.end() ? nullptr : it->second.get();
 }
 
 Host::Routine DelayCallImp(float delay, std::function<void()> action) {
@@ -59,14 +67,17 @@ Host::Routine EndOfFrameImp(std::function<void()> action) {
 CoroutineMgr::CoroutineProxy::CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner)
     : Enumerator(std::move(enumerator)), m_Name(std::move(name)) {
     Host::Object* bound = owner;
-    if (!Host::IsAlive(bound)) bound = S().m_CoroutineObject.Get();
+    if (!Host::IsAlive(bound))
+        if (const State* s = g_state.Peek()) bound = s->m_CoroutineObject.Get();
     m_Owner = bound;
 }
 
 void CoroutineMgr::CoroutineProxy::Finish() {
     m_IsFinished = true;
-    auto& map = S().m_Coroutines;
-    if (auto it = map.find(m_Name); it != map.end() && it->second.get() == this) map.erase(it);
+    State* s = g_state.Peek();
+    if (!s) return;
+    if (auto it = s->m_Coroutines.find(m_Name); it != s->m_Coroutines.end() && it->second.get() == this)
+        s->m_Coroutines.erase(it);
 }
 
 Host::Routine CoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
@@ -86,33 +97,33 @@ Host::Routine CoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
 }
 
 Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const std::string& name, Host::Object* owner) {
+    State* s = g_state.Get();
+    if (!s) return {};
     // Checked first, so that a start that cannot run neither stops a routine of the same name nor
     // leaves a name behind that nothing drives.
-    CoroutineMgr& host = LiveHost();
-    State& s = S();
-    if (s.m_Coroutines.size() > kManyRoutines) D::Error("Coroutine数量太多!");
+    CoroutineMgr& host = LiveHost(*s);
+    if (s->m_Coroutines.size() > kManyRoutines) D::Error("Coroutine数量太多!");
     std::string key = name.empty() ? GetUniqueName("AnonymousCoroutine") : name;
-    if (s.m_Coroutines.count(key)) {
+    if (s->m_Coroutines.count(key)) {
         D::Error("{0}, 失败!", key);
         StopCoroutine(key);
     }
     auto proxy = std::make_shared<CoroutineProxy>(key, std::move(routine), owner);
-    s.m_Coroutines[key] = proxy;
+    s->m_Coroutines[key] = proxy;
     return host.Host::Behaviour::StartCoroutine(Drive(std::move(proxy)));
 }
 
 void CoroutineMgr::StopCoroutine(const std::string& name) {
-    auto& map = S().m_Coroutines;
-    auto it = map.find(name);
-    if (it == map.end()) return;
+    State* s = g_state.Peek();
+    if (!s) return;
+    auto it = s->m_Coroutines.find(name);
+    if (it == s->m_Coroutines.end()) return;
     it->second->SetFinished(true);
-    map.erase(it);
+    s->m_Coroutines.erase(it);
 }
 
 void CoroutineMgr::StopAllCoroutines() {
-    auto& map = S().m_Coroutines;
-    for (auto& [name, proxy] : map) proxy->SetFinished(true);
-    map.clear();
+    if (State* s = g_state.Peek()) s->StopAll();
 }
 
 void CoroutineMgr::SuspendCoroutine(const std::string& name) {
@@ -124,15 +135,18 @@ void CoroutineMgr::ResumeCoroutine(const std::string& name) {
 }
 
 bool CoroutineMgr::HasCoroutine(const std::string& name) {
-    return S().m_Coroutines.count(name) > 0;
+    return Find(name) != nullptr;
 }
 
 int CoroutineMgr::Count() {
-    return static_cast<int>(S().m_Coroutines.size());
+    const State* s = g_state.Peek();
+    return s ? static_cast<int>(s->m_Coroutines.size()) : 0;
 }
 
 std::string CoroutineMgr::GetUniqueName(const std::string& prefix) {
-    return prefix + "_" + std::to_string(S().m_IDCounter++) + "_" + std::to_string(Host::DateTime::Now().Ticks());
+    State* s = g_state.Get();
+    const int counter = s ? s->m_IDCounter++ : 0;
+    return prefix + "_" + std::to_string(counter) + "_" + std::to_string(Host::DateTime::Now().Ticks());
 }
 
 void CoroutineMgr::DelayCall(float delay, std::function<void()> action) {
@@ -140,15 +154,17 @@ void CoroutineMgr::DelayCall(float delay, std::function<void()> action) {
 }
 
 void CoroutineMgr::CallEndOfFrame(std::function<void()> action) {
-    LiveHost().Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
+    if (State* s = g_state.Get()) LiveHost(*s).Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
 }
 
 CoroutineMgr* CoroutineMgr::Instance() {
-    return S().m_Instance.Get();
+    const State* s = g_state.Peek();
+    return s ? s->m_Instance.Get() : nullptr;
 }
 
 CoroutineMgr* CoroutineMgr::CreateHost() {
-    if (CoroutineMgr* live = S().m_Instance.Get()) return live;
+    if (CoroutineMgr* live = Instance()) return live;
+    if (!g_state.Get()) return nullptr;
     Host::World* world = Host::World::Current();
     if (!world) return nullptr;
     Host::GameObject* go = world->CreateGameObject("CoroutineMgr");
@@ -157,19 +173,25 @@ CoroutineMgr* CoroutineMgr::CreateHost() {
 }
 
 void CoroutineMgr::Reset() {
-    StopAllCoroutines();
-    State& s = S();
-    s.m_Instance.Reset();
-    s.m_CoroutineObject.Reset();
-    s.m_IDCounter = 0;
+    State* s = g_state.Peek();
+    if (!s) return;
+    s->StopAll();
+    s->m_Instance.Reset();
+    s->m_CoroutineObject.Reset();
+    s->m_IDCounter = 0;
+}
+
+void CoroutineMgr::MakeState() {
+    g_state.Get();
 }
 
 // Recorded on creation rather than at the first frame, so that routines started by the first
 // scene's objects already find their host.
 void CoroutineMgr::Awake() {
-    State& s = S();
-    s.m_CoroutineObject = gameObject();
-    s.m_Instance = gameObject()->GetComponent<CoroutineMgr>();
+    State* s = g_state.Get();
+    if (!s) return;
+    s->m_CoroutineObject = gameObject();
+    s->m_Instance = gameObject()->GetComponent<CoroutineMgr>();
 }
 
 }  // namespace Qor

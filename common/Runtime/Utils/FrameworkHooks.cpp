@@ -5,8 +5,7 @@
 #include "common/Runtime/Timer/TimerManager.h"
 #include "common/Runtime/Utils/CoroutineMgr.h"
 #include "common/Runtime/Utils/ThreadMgr.h"
-#include "host/engine/Engine.h"
-#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
 #include "host/loop/LoadHooks.h"
 #include "host/loop/Time.h"
 
@@ -14,39 +13,46 @@ namespace Qor {
 
 namespace {
 bool g_declared = false;
-bool g_hadEngine = false;
-Host::Engine* g_wired = nullptr;
 
-// Everything the framework keeps per engine goes with it, so that the next engine starts clean.
-void TearDown() {
-    CoroutineMgr::Reset();
-    TimerManager::Reset();
-    FrameUpdateRegistry::Reset();
-    ThreadMgr::Shutdown();
-    SDKManager::Reset();
-    g_wired = nullptr;
-}
+// One engine's wiring: made at its start, dropped when it quits.
+class Wiring {
+public:
+    explicit Wiring(Host::EngineContext& engine) : loop_(engine.loop()) {
+        ThreadMgr::Init();
+        TimerManager::Init();
+        hooks_[0] = loop_.AddHook(Host::LoopPhase::Update, Host::HookOrder::Registries,
+                                  [] { FrameUpdateRegistry::Update(Host::Time::DeltaTime()); });
+        hooks_[1] = loop_.AddHook(Host::LoopPhase::LateUpdate, Host::HookOrder::Registries,
+                                  [] { FrameUpdateRegistry::LateUpdate(Host::Time::DeltaTime()); });
+        hooks_[2] =
+            loop_.AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::FixedQueues, [] { ThreadMgr::FixedUpdate(); });
+        CoroutineMgr::CreateHost();
+    }
+    ~Wiring() {
+        for (Host::PlayerLoop::HookId hook : hooks_) loop_.RemoveHook(hook);
+    }
+    Wiring(const Wiring&) = delete;
+    Wiring& operator=(const Wiring&) = delete;
 
-void Wire() {
-    Host::Engine* engine = Host::Engine::Current();
-    if (!engine || g_wired == engine) return;
-    // What the previous engine's objects left while they were destroyed goes too.
-    if (g_hadEngine) TearDown();
-    g_hadEngine = true;
-    g_wired = engine;
-
-    ThreadMgr::Init();
-    TimerManager::Init();
-    Host::PlayerLoop& loop = engine->loop();
-    loop.AddHook(Host::LoopPhase::Update, Host::HookOrder::Registries,
-                 [] { FrameUpdateRegistry::Update(Host::Time::DeltaTime()); });
-    loop.AddHook(Host::LoopPhase::LateUpdate, Host::HookOrder::Registries,
-                 [] { FrameUpdateRegistry::LateUpdate(Host::Time::DeltaTime()); });
-    loop.AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::FixedQueues, [] { ThreadMgr::FixedUpdate(); });
-    CoroutineMgr::CreateHost();
-    Host::Application::Quitting().Add([] { TearDown(); });
-}
+private:
+    Host::PlayerLoop& loop_;
+    Host::PlayerLoop::HookId hooks_[3] = {};
+};
+Host::EngineLocal<Wiring> g_wiring;
 }  // namespace
+
+void FrameworkHooks::Wire() {
+    if (g_wiring.Peek()) return;
+    // An engine drops its values at the quit in the order they were made. Made here first, the
+    // framework's states go in the order they always have: routines, timers, the registry, the
+    // threads (stopped and joined), the adapters; the wiring goes after them.
+    CoroutineMgr::MakeState();
+    TimerManager::MakeState();
+    FrameUpdateRegistry::MakeState();
+    ThreadMgr::MakeState();
+    SDKManager::MakeState();
+    g_wiring.Get();
+}
 
 void FrameworkHooks::Install() {
     if (!g_declared) {
@@ -57,7 +63,7 @@ void FrameworkHooks::Install() {
 }
 
 bool FrameworkHooks::IsInstalled() {
-    return g_wired != nullptr && g_wired == Host::Engine::Current();
+    return g_wiring.Peek() != nullptr;
 }
 
 }  // namespace Qor

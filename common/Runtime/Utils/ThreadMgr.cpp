@@ -15,6 +15,7 @@
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/base/TypeName.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Qor {
 
@@ -26,76 +27,113 @@ struct Registry {
     std::vector<ThreadPtr> m_Threads;  // start order; owns the threads
 };
 
+struct State;
+// Callers on other threads reach the running host's queue through this pointer, so it is guarded
+// with the queue: held while queueing and for a whole drain; re-entrant so that a callback may
+// queue more.
+std::recursive_mutex g_mainFuncLock;
+State* g_live = nullptr;
+// The running host's main thread, for IsMainThread on any thread; 0 while no host runs.
+std::atomic<int> g_mainThreadID{0};
+
 struct State {
-    std::atomic<int> m_MainThreadID{Host::Threads::CurrentId()};
+    explicit State(Host::EngineContext& engine);
+    // The host is going: the queue is closed to other threads, and every thread it started is
+    // asked to stop and joined.
+    ~State();
+
     std::optional<Registry> registry;
     // Closed threads that may still run: joined once they have ended, or at Shutdown.
     std::vector<ThreadPtr> closing;
-    // Held while queueing and for a whole drain; re-entrant so that a callback may queue more.
-    std::recursive_mutex m_MainFuncLock;
-    std::optional<std::deque<std::function<void()>>> m_MainFuncList;
+    std::optional<std::deque<std::function<void()>>> m_MainFuncList;  // guarded by g_mainFuncLock
 };
-State& S() {
-    static State state;
-    return state;
-}
+Host::EngineLocal<State> g_state;
 
 // Forgets a thread but keeps it to join; a closed one is also asked to stop.
-void Retire(ThreadPtr thread, bool requestStop) {
+void Retire(State& s, ThreadPtr thread, bool requestStop) {
     if (requestStop) thread->RequestStop();
-    S().closing.push_back(std::move(thread));
+    s.closing.push_back(std::move(thread));
 }
 
-void ReapClosing() {
-    auto& closing = S().closing;
-    std::erase_if(closing, [](const ThreadPtr& t) { return !t->IsAlive(); });
+void ReapClosing(State& s) {
+    std::erase_if(s.closing, [](const ThreadPtr& t) { return !t->IsAlive(); });
+}
+
+void DeInitState(State& s) {
+    {
+        std::lock_guard lock(g_mainFuncLock);
+        s.m_MainFuncList.reset();
+    }
+    if (s.registry)
+        for (auto& t : s.registry->m_Threads) Retire(s, std::move(t), false);
+    s.registry.reset();
+}
+
+void ShutdownState(State& s) {
+    DeInitState(s);
+    for (auto& t : s.closing) t->RequestStop();
+    for (auto& t : s.closing) t->Join();
+    s.closing.clear();
+}
+
+State::State(Host::EngineContext& /*engine*/) {
+    g_mainThreadID = Host::Threads::CurrentId();
+    std::lock_guard lock(g_mainFuncLock);
+    g_live = this;
+}
+
+State::~State() {
+    {
+        std::lock_guard lock(g_mainFuncLock);
+        g_live = nullptr;
+    }
+    g_mainThreadID = 0;
+    // Outside the lock: a thread that hands something back while it ends must not wait for it.
+    ShutdownState(*this);
 }
 }  // namespace
 
 void ThreadMgr::Init() {
-    State& s = S();
-    s.m_MainThreadID = Host::Threads::CurrentId();
-    if (s.registry)
-        for (auto& t : s.registry->m_Threads) Retire(std::move(t), false);
-    s.registry.emplace();
-    std::lock_guard lock(s.m_MainFuncLock);
-    s.m_MainFuncList.emplace();
+    State* s = g_state.Get();
+    if (!s) return;
+    g_mainThreadID = Host::Threads::CurrentId();
+    if (s->registry)
+        for (auto& t : s->registry->m_Threads) Retire(*s, std::move(t), false);
+    s->registry.emplace();
+    std::lock_guard lock(g_mainFuncLock);
+    s->m_MainFuncList.emplace();
 }
 
 void ThreadMgr::DeInit() {
-    State& s = S();
-    {
-        std::lock_guard lock(s.m_MainFuncLock);
-        s.m_MainFuncList.reset();
-    }
-    if (s.registry)
-        for (auto& t : s.registry->m_Threads) Retire(std::move(t), false);
-    s.registry.reset();
+    if (State* s = g_state.Peek()) DeInitState(*s);
 }
 
 void ThreadMgr::Shutdown() {
-    DeInit();
-    auto& closing = S().closing;
-    for (auto& t : closing) t->RequestStop();
-    for (auto& t : closing) t->Join();
-    closing.clear();
+    if (State* s = g_state.Peek()) ShutdownState(*s);
+}
+
+void ThreadMgr::MakeState() {
+    g_state.Get();
 }
 
 bool ThreadMgr::IsMainThread() {
-    return Host::Threads::CurrentId() == S().m_MainThreadID.load();
+    // Only the main thread goes on to the host's state, which belongs to it.
+    const int main = g_mainThreadID.load();
+    return main != 0 && Host::Threads::CurrentId() == main && g_state.Peek() != nullptr;
 }
 
 int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
-    State& s = S();
+    State* s = g_state.Get();
+    if (!s) return 0;
     try {
-        if (!s.registry) throw std::logic_error("ThreadMgr is not initialised");
+        if (!s->registry) throw std::logic_error("ThreadMgr is not initialised");
         if (!threadFun) throw std::invalid_argument("threadFun is null");
         auto thread = std::make_unique<Host::Thread>(std::string(), isBackground);
         const int id = thread->Id();
         // The name carries the id, which exists only once the thread object does.
         Host::Thread* raw = thread.get();
-        s.registry->m_ThreadMap[id] = raw;
-        s.registry->m_Threads.push_back(std::move(thread));
+        s->registry->m_ThreadMap[id] = raw;
+        s->registry->m_Threads.push_back(std::move(thread));
         raw->Start([name = "ThreadMgr_" + std::to_string(id), fn = std::move(threadFun)](std::stop_token stop) {
             Host::Threads::SetCurrentName(name);
             fn(stop);
@@ -109,60 +147,61 @@ int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
 }
 
 void ThreadMgr::CloseThread(int threadId) {
-    State& s = S();
-    if (!s.registry) return;
-    auto it = s.registry->m_ThreadMap.find(threadId);
-    if (it == s.registry->m_ThreadMap.end()) return;
-    auto& list = s.registry->m_Threads;
+    State* s = g_state.Peek();
+    if (!s || !s->registry) return;
+    auto it = s->registry->m_ThreadMap.find(threadId);
+    if (it == s->registry->m_ThreadMap.end()) return;
+    auto& list = s->registry->m_Threads;
     for (auto t = list.begin(); t != list.end(); ++t) {
         if (t->get() != it->second) continue;
-        Retire(std::move(*t), true);
+        Retire(*s, std::move(*t), true);
         list.erase(t);
         break;
     }
-    s.registry->m_ThreadMap.erase(it);
+    s->registry->m_ThreadMap.erase(it);
 }
 
 void ThreadMgr::CloseThreadAll() {
-    State& s = S();
-    if (!s.registry) return;
-    for (auto& t : s.registry->m_Threads) Retire(std::move(t), true);
-    s.registry->m_Threads.clear();
-    s.registry->m_ThreadMap.clear();
+    State* s = g_state.Peek();
+    if (!s || !s->registry) return;
+    for (auto& t : s->registry->m_Threads) Retire(*s, std::move(t), true);
+    s->registry->m_Threads.clear();
+    s->registry->m_ThreadMap.clear();
 }
 
 bool ThreadMgr::HasThread(int threadId) {
-    State& s = S();
-    return s.registry && s.registry->m_ThreadMap.count(threadId) > 0;
+    const State* s = g_state.Peek();
+    return s && s->registry && s->registry->m_ThreadMap.count(threadId) > 0;
 }
 
 void ThreadMgr::RunInMainThread(std::function<void()> fun) {
-    State& s = S();
-    std::lock_guard lock(s.m_MainFuncLock);
-    if (!s.m_MainFuncList) throw std::logic_error("ThreadMgr is not initialised");
-    s.m_MainFuncList->push_back(std::move(fun));
+    std::lock_guard lock(g_mainFuncLock);
+    if (!g_live) return;
+    if (!g_live->m_MainFuncList) throw std::logic_error("ThreadMgr is not initialised");
+    g_live->m_MainFuncList->push_back(std::move(fun));
 }
 
 void ThreadMgr::FixedUpdate() {
-    State& s = S();
-    if (!s.registry) throw std::logic_error("ThreadMgr is not initialised");
-    auto& list = s.registry->m_Threads;
+    State* s = g_state.Get();
+    if (!s) return;
+    if (!s->registry) throw std::logic_error("ThreadMgr is not initialised");
+    auto& list = s->registry->m_Threads;
     for (auto t = list.begin(); t != list.end();) {
         if ((*t)->IsAlive()) {
             ++t;
             continue;
         }
-        s.registry->m_ThreadMap.erase((*t)->Id());
+        s->registry->m_ThreadMap.erase((*t)->Id());
         (*t)->Join();
         t = list.erase(t);
     }
-    ReapClosing();
+    ReapClosing(*s);
 
-    std::lock_guard lock(s.m_MainFuncLock);
+    std::lock_guard lock(g_mainFuncLock);
     // A callback may drop the queue (DeInit), so it is looked up again after every call.
-    while (s.m_MainFuncList && !s.m_MainFuncList->empty()) {
-        std::function<void()> fn = std::move(s.m_MainFuncList->front());
-        s.m_MainFuncList->pop_front();
+    while (s->m_MainFuncList && !s->m_MainFuncList->empty()) {
+        std::function<void()> fn = std::move(s->m_MainFuncList->front());
+        s->m_MainFuncList->pop_front();
         if (fn) fn();
     }
 }
