@@ -60,8 +60,6 @@ protected:
     }
     void TearDown() override {
         device_.reset();
-        Qor::Settings::SerializedUtils::UnloadAll();
-        Step();
         ContentFixture::TearDown();
     }
     // Records every QualityChanged raise from now on.

@@ -34,8 +34,6 @@ protected:
     }
     void TearDown() override {
         Qor::D::SetEnable(false);
-        Qor::Settings::SerializedUtils::UnloadAll();
-        Step();
         ContentFixture::TearDown();
     }
     // The packaged config (replacing one already loaded).
