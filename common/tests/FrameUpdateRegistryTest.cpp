@@ -52,6 +52,20 @@ TEST_F(FrameUpdateRegistryTest, RemovalIsDeferredAndAReAddedListenerIsRevivedInP
     EXPECT_EQ(list.UpperBound(), base + 1);
 }
 
+TEST_F(FrameUpdateRegistryTest, ACallbackThatReplacesItsOwnEntryRunsToItsEndOnItsOwnCaptures) {
+    int key = 0;
+    std::vector<std::string> calls;
+    // The capture lives in the callable that the call replaces: it must outlive the call.
+    const std::string name = std::string(64, 'x');
+    FrameUpdateRegistry::RegisterUpdate(&key, [&calls, &key, name](float) {
+        FrameUpdateRegistry::UnregisterUpdate(&key);
+        FrameUpdateRegistry::RegisterUpdate(&key, [&calls](float) { calls.push_back("second"); });
+        calls.push_back(name.substr(0, 3));
+    });
+    Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"xxx", "second"}));
+}
+
 TEST_F(FrameUpdateRegistryTest, ALiveListenerKeepsItsFirstCallbackAndNullsAreRefused) {
     auto& list = *FrameUpdateRegistry::UpdateController();
     const int slot = list.UpperBound();

@@ -13,6 +13,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Timer/LoopListener.h"
+#include "common/Runtime/Timer/SharedCallback.h"
 #include "host/base/Log.h"
 
 namespace Qor {
@@ -21,13 +22,13 @@ namespace Qor {
 // while the callback replaces or removes its own entry, or makes the array grow.
 template <typename TCallback>
 struct LoopNode {
-    std::shared_ptr<const TCallback> Action;
+    SharedCallback<TCallback> Action;
     bool IsUsing = false;
     LoopListener Listener;
 
     void SetValue(LoopListener newListener, TCallback newAction, bool isUsing = true) {
         Listener = std::move(newListener);
-        Action = std::make_shared<const TCallback>(std::move(newAction));
+        Action = SharedCallback<TCallback>(std::move(newAction));
         IsUsing = isUsing;
     }
 };
