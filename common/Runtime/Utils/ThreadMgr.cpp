@@ -33,6 +33,10 @@ struct State;
 // queue more.
 std::recursive_mutex g_mainFuncLock;
 State* g_live = nullptr;
+// How many callbacks the queue holds, written under the lock. The main thread's step reads it
+// without the lock, so that a step with nothing queued takes no lock: a worker handing something
+// over then never has to sleep until the main thread lets go of it.
+std::atomic<std::size_t> g_queued{0};
 // The running host's main thread, for IsMainThread on any thread; 0 while no host runs.
 std::atomic<int> g_mainThreadID{0};
 
@@ -63,6 +67,7 @@ void DeInitState(State& s) {
     {
         std::lock_guard lock(g_mainFuncLock);
         s.m_MainFuncList.reset();
+        g_queued = 0;
     }
     if (s.registry)
         for (auto& t : s.registry->m_Threads) Retire(s, std::move(t), false);
@@ -102,6 +107,7 @@ void ThreadMgr::Init() {
     s->registry.emplace();
     std::lock_guard lock(g_mainFuncLock);
     s->m_MainFuncList.emplace();
+    g_queued = 0;
 }
 
 void ThreadMgr::DeInit() {
@@ -179,6 +185,7 @@ void ThreadMgr::RunInMainThread(std::function<void()> fun) {
     if (!g_live) return;
     if (!g_live->m_MainFuncList) throw std::logic_error("ThreadMgr is not initialised");
     g_live->m_MainFuncList->push_back(std::move(fun));
+    g_queued.store(g_live->m_MainFuncList->size(), std::memory_order_release);
 }
 
 void ThreadMgr::FixedUpdate() {
@@ -197,11 +204,15 @@ void ThreadMgr::FixedUpdate() {
     }
     ReapClosing(*s);
 
+    // Seen a little late at worst: what is queued meanwhile waits for the next step, as it would
+    // had it come a moment later.
+    if (g_queued.load(std::memory_order_acquire) == 0) return;
     std::lock_guard lock(g_mainFuncLock);
     // A callback may drop the queue (DeInit), so it is looked up again after every call.
     while (s->m_MainFuncList && !s->m_MainFuncList->empty()) {
         std::function<void()> fn = std::move(s->m_MainFuncList->front());
         s->m_MainFuncList->pop_front();
+        g_queued.store(s->m_MainFuncList->size(), std::memory_order_release);
         if (fn) fn();
     }
 }
