@@ -1,6 +1,6 @@
 #include "app/layercheck/LayerRules.h"
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace Brask::LayerCheck {
@@ -70,11 +70,113 @@ std::string WhyNot(const Rules& rules, const Place& from, const Place& to) {
     return to.folder + " is on a floor above " + from.folder;
 }
 
-const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
-const std::regex kForward(R"(^\s*(?:friend\s+)?(?:class|struct)\s+(\w+)\s*;)");
-const std::regex kDefinition(R"(^\s*(?:template\s*<.*>\s*)?(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?:\{|:[^:]|:$|$))");
-const std::regex kEnum(R"(^\s*enum\s+(?:class\s+|struct\s+)?(\w+)\b(.*)$)");
-const std::regex kEnumNames(R"(HOST_ENUM_NAMES\(\s*([\w:]+)\s*,)");
+// A cursor over one line of code, for the few shapes the check reads.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+
+    void SkipSpace() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    }
+    // Takes `c` after any space.
+    bool Take(char c) {
+        SkipSpace();
+        if (pos_ >= text_.size() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+    // An identifier (or, with `qualified`, a name with "::" in it) after any space; empty if none.
+    std::string Name(bool qualified = false) {
+        SkipSpace();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (qualified && c == ':'))
+                ++pos_;
+            else
+                break;
+        }
+        return std::string(text_.substr(start, pos_ - start));
+    }
+    // Takes the word `word` (not a prefix of a longer name) after any space.
+    bool TakeWord(std::string_view word) {
+        const std::size_t saved = pos_;
+        if (Name() == word) return true;
+        pos_ = saved;
+        return false;
+    }
+    std::string_view Rest() const { return text_.substr(pos_); }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool EndsWithSemicolon(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return last != std::string_view::npos && text[last] == ';';
+}
+
+// #include "path"
+std::optional<std::string> ReadInclude(std::string_view line) {
+    Cursor c(line);
+    if (!c.Take('#') || !c.TakeWord("include") || !c.Take('"')) return std::nullopt;
+    const std::string_view rest = c.Rest();
+    const std::size_t end = rest.find('"');
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(rest.substr(0, end));
+}
+
+// [friend] class|struct Name;
+std::optional<std::string> ReadForwardDeclaration(std::string_view line) {
+    Cursor c(line);
+    c.TakeWord("friend");
+    if (!c.TakeWord("class") && !c.TakeWord("struct")) return std::nullopt;
+    std::string name = c.Name();
+    if (name.empty() || !c.Take(';')) return std::nullopt;
+    return name;
+}
+
+// [template <...>] class|struct Name [final] followed by a body, a base list or the line's end.
+std::optional<std::string> ReadDefinition(std::string_view line) {
+    Cursor c(line);
+    if (c.TakeWord("template")) {
+        const std::size_t close = c.Rest().rfind('>');
+        if (close == std::string_view::npos) return std::nullopt;
+        c = Cursor(c.Rest().substr(close + 1));
+    }
+    if (!c.TakeWord("class") && !c.TakeWord("struct")) return std::nullopt;
+    std::string name = c.Name();
+    if (name.empty()) return std::nullopt;
+    c.TakeWord("final");
+    c.SkipSpace();
+    const std::string_view rest = c.Rest();
+    const bool bodyOrBase = rest.empty() || rest[0] == '{' || (rest[0] == ':' && !rest.starts_with("::"));
+    if (!bodyOrBase || (rest.find('{') == std::string_view::npos && EndsWithSemicolon(rest))) return std::nullopt;
+    return name;
+}
+
+// enum [class|struct] Name ..., unless it is only a declaration ("enum class Name : int;").
+std::optional<std::string> ReadEnum(std::string_view line) {
+    Cursor c(line);
+    if (!c.TakeWord("enum")) return std::nullopt;
+    if (!c.TakeWord("class")) c.TakeWord("struct");
+    std::string name = c.Name();
+    if (name.empty()) return std::nullopt;
+    const std::string_view rest = c.Rest();
+    if (rest.find('{') == std::string_view::npos && EndsWithSemicolon(rest)) return std::nullopt;
+    return name;
+}
+
+// The first arguments of every HOST_ENUM_NAMES( on a line.
+void ReadEnumNames(std::string_view line, std::vector<std::string>& out) {
+    constexpr std::string_view kMacro = "HOST_ENUM_NAMES(";
+    for (std::size_t at = line.find(kMacro); at != std::string_view::npos; at = line.find(kMacro, at + 1)) {
+        Cursor c(line.substr(at + kMacro.size()));
+        std::string name = c.Name(true);
+        if (!name.empty() && c.Take(',')) out.push_back(std::move(name));
+    }
+}
 
 std::string LastName(const std::string& qualified) {
     const auto colon = qualified.rfind(':');
@@ -156,12 +258,8 @@ void IndexTypes(const Rules& rules, std::string_view path, std::string_view cont
     const std::optional<Place> place = Locate(rules, path);
     if (!place || place->floor < 0) return;
     for (const std::string& line : CodeLines(content)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, kDefinition)) continue;
-        if (line.find('{') == std::string::npos && line.find_last_not_of(" \t\r") != std::string::npos &&
-            line[line.find_last_not_of(" \t\r")] == ';')
-            continue;
-        byLibrary[place->library][m[1]].insert(std::string(path));
+        if (const std::optional<std::string> name = ReadDefinition(line))
+            byLibrary[place->library][*name].insert(std::string(path));
     }
 }
 
@@ -179,25 +277,25 @@ std::vector<Finding> CheckFile(const Rules& rules, const std::map<int, TypeIndex
     const bool header = IsHeader(path);
     std::set<std::string> named;
     if (header)
-        for (const std::string& line : lines)
-            for (std::sregex_iterator it(line.begin(), line.end(), kEnumNames), end; it != end; ++it)
-                named.insert(LastName((*it)[1]));
+        for (const std::string& line : lines) {
+            std::vector<std::string> names;
+            ReadEnumNames(line, names);
+            for (const std::string& name : names) named.insert(LastName(name));
+        }
     const auto allowedHere = rules.allowed.find(file);
     const auto typesHere = types.find(from->library);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const int number = static_cast<int>(i) + 1;
-        std::smatch m;
-        if (std::regex_search(line, m, kInclude)) {
-            const std::string target = m[1];
-            if (const std::optional<Place> to = Locate(rules, target); to && !MayReach(*from, *to))
-                findings.push_back({file, number, "includes " + target + ": " + WhyNot(rules, *from, *to)});
+        if (const std::optional<std::string> target = ReadInclude(line)) {
+            if (const std::optional<Place> to = Locate(rules, *target); to && !MayReach(*from, *to))
+                findings.push_back({file, number, "includes " + *target + ": " + WhyNot(rules, *from, *to)});
             continue;
         }
         if (!header) continue;
-        if (std::regex_search(line, m, kForward) && typesHere != types.end()) {
-            const std::string name = m[1];
-            const auto defined = typesHere->second.find(name);
+        if (const std::optional<std::string> name = ReadForwardDeclaration(line)) {
+            if (typesHere == types.end()) continue;
+            const auto defined = typesHere->second.find(*name);
             if (defined == typesHere->second.end()) continue;
             // A name defined in more than one place is not known well enough to judge.
             std::optional<Place> to;
@@ -208,24 +306,17 @@ std::vector<Finding> CheckFile(const Rules& rules, const std::map<int, TypeIndex
                 to = at;
             }
             if (!onePlace || !to || MayReach(*from, *to)) continue;
-            if (allowedHere != rules.allowed.end() && allowedHere->second.contains(name)) {
-                used.emplace(file, name);
+            if (allowedHere != rules.allowed.end() && allowedHere->second.contains(*name)) {
+                used.emplace(file, *name);
                 continue;
             }
             findings.push_back({file, number,
-                                "declares " + name + ", which " + *defined->second.begin() +
+                                "declares " + *name + ", which " + *defined->second.begin() +
                                     " defines: " + WhyNot(rules, *from, *to)});
             continue;
         }
-        if (std::regex_search(line, m, kEnum)) {
-            const std::string rest = m[2];
-            const bool forwardOnly = rest.find('{') == std::string::npos &&
-                                     rest.find_last_not_of(" \t\r") != std::string::npos &&
-                                     rest[rest.find_last_not_of(" \t\r")] == ';';
-            if (!forwardOnly && !named.contains(m[1]))
-                findings.push_back(
-                    {file, number, "enum " + std::string(m[1]) + " has no HOST_ENUM_NAMES line beside it"});
-        }
+        if (const std::optional<std::string> name = ReadEnum(line); name && !named.contains(*name))
+            findings.push_back({file, number, "enum " + *name + " has no HOST_ENUM_NAMES line beside it"});
     }
     return findings;
 }
