@@ -1,6 +1,12 @@
 // Host::Component and Host::Behaviour: parts of a scene object. Behaviours receive the lifecycle
 // callbacks (awake, enable, start, per frame, after frame, physics step, disable, destroy, app
 // pause, focus and quit). Main thread.
+// The object layer's only references to folders above it are here: Behaviour's routine calls
+// (StartCoroutine, StopCoroutine, StopAllCoroutines, Invoke, CancelInvoke: defined in
+// host/routine/BehaviourRoutines.cpp), the friends PhysicsWorld and Renderer, and the declared-only
+// Collider, Collision, Routine and RoutineHandle. They are declared, never included: the lifecycle
+// reaches them on the component (its routines end with it; physics and rendering call its protected
+// callbacks) while the upper floors define them. The include-order check allows exactly these.
 #pragma once
 
 #include <cstdint>

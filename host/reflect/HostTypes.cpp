@@ -8,7 +8,6 @@
 namespace Host::Detail {
 
 void RegisterUiTypes();
-void RegisterInputTypes();
 
 void RegisterHostTypes() {
     RegisterType<Object>("Host.Object").Module("Host");
@@ -16,9 +15,8 @@ void RegisterHostTypes() {
     RegisterType<Component>("Host.Component").Base<Object>().Module("Host");
     RegisterType<Behaviour>("Host.Behaviour").Base<Component>().Module("Host");
     RegisterType<Transform>("Host.Transform").Base<Component>().Module("Host");
-    // Keeps the UI's and the input's registrations in every program that uses the registry.
+    // Keeps the UI's registrations in every program that uses the registry.
     RegisterUiTypes();
-    RegisterInputTypes();
 }
 
 }  // namespace Host::Detail

@@ -6,6 +6,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/reflect/EnumInfo.h"
+#include "host/reflect/TransformExtension.h"
 #include "host/reflect/TypeInfo.h"
 
 namespace Host {
@@ -24,6 +25,9 @@ struct Registry {
     std::unordered_map<std::type_index, EnumInfo*> enumById;
     std::unordered_map<std::string, EnumInfo*> enumByName;
     std::vector<ModuleInfo> modules;
+    std::deque<TransformExtension> extensions;  // stable addresses
+    std::unordered_map<std::type_index, const TransformExtension*> extensionById;
+    std::unordered_map<std::string, const TransformExtension*> extensionByKey;
 };
 
 // The entry under `key`, or null.
@@ -75,6 +79,29 @@ void TypeRegistry::AddToModule(const TypeInfo& type, const std::string& module) 
         return;
     }
     r.modules.push_back({module, {&type}});
+}
+
+const TransformExtension& TypeRegistry::AddTransformExtension(std::type_index id, TransformExtension extension) {
+    Registry& r = R();
+    if (auto it = r.extensionById.find(id); it != r.extensionById.end()) return *it->second;
+    if (auto it = r.extensionByKey.find(extension.key); it != r.extensionByKey.end()) return *it->second;
+    const TransformExtension& e = r.extensions.emplace_back(std::move(extension));
+    r.extensionById.emplace(id, &e);
+    r.extensionByKey.emplace(e.key, &e);
+    return e;
+}
+
+const TransformExtension* TypeRegistry::FindTransformExtension(std::string_view key) {
+    return Lookup(R().extensionByKey, std::string(key));
+}
+
+const TransformExtension* TypeRegistry::TransformExtensionOf(std::type_index id) {
+    const Registry& r = R();
+    if (const TransformExtension* e = Lookup(r.extensionById, id)) return e;
+    // A registered subclass of an extended transform type stores what its base does.
+    for (const TypeInfo* t = Of(id); t; t = t->BaseType())
+        if (const TransformExtension* e = Lookup(r.extensionById, t->Id())) return e;
+    return nullptr;
 }
 
 const TypeInfo* TypeRegistry::FindByFullName(std::string_view fullName) {

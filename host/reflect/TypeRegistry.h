@@ -1,5 +1,6 @@
 // Host::TypeRegistry: every registered type and enumeration by full name, short name and C++
-// type; modules (named groups of types in registration order); "create a component by type name".
+// type; modules (named groups of types in registration order); "create a component by type name";
+// the transform types with fields of their own in scene files (TransformExtension.h).
 // Registrations run before main; queries from any thread after.
 #pragma once
 
@@ -14,6 +15,7 @@ class Component;
 class EnumInfo;
 class GameObject;
 class TypeInfo;
+struct TransformExtension;
 
 struct ModuleInfo {
     std::string name;
@@ -46,11 +48,20 @@ public:
     static Component* AddComponent(GameObject& go, std::string_view typeName);
     static Component* AddComponent(GameObject& go, const TypeInfo& type);
 
+    // The transform extension stored under `key` of a "transform" node, or null.
+    static const TransformExtension* FindTransformExtension(std::string_view key);
+    // The transform extension of the transform type `id`, else of its nearest registered base; null
+    // when none.
+    static const TransformExtension* TransformExtensionOf(std::type_index id);
+
     // --- Used by registrations --------------------------------------------------------------
     // The entry of `id`, created with `fullName` on first use.
     static TypeInfo& Define(std::type_index id, std::string_view fullName);
     static EnumInfo& DefineEnum(std::type_index id, std::string_view fullName);
     static void AddToModule(const TypeInfo& type, const std::string& module);
+    // Registers the extension of the transform type `id` (one per type and per key: a second for
+    // either is ignored and the first returned).
+    static const TransformExtension& AddTransformExtension(std::type_index id, TransformExtension extension);
 };
 
 }  // namespace Host

@@ -6,9 +6,9 @@
 #include "host/base/Log.h"
 #include "host/object/Layers.h"
 #include "host/object/World.h"
+#include "host/reflect/TransformExtension.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/reflect/ValueCodec.h"
-#include "host/ui/RectTransform.h"
 
 namespace Host {
 
@@ -91,19 +91,6 @@ private:
 };
 
 template <typename V>
-void ReadPlacement(const json& t, const char* key, V& out, const std::string& where) {
-    auto it = t.find(key);
-    if (it == t.end()) return;
-    SerialContext none;
-    std::string why;
-    V value{};
-    if (Detail::ReadValue<V>(*it, value, none, why))
-        out = value;
-    else
-        Log::Warning(std::string("Transform ") + key + " of " + where + " has a value of the wrong type (" + why + ")");
-}
-
-template <typename V>
 void ReadFlag(const json& node, const char* key, const std::string& where, V fallback, V& out) {
     out = fallback;
     auto it = node.find(key);
@@ -113,30 +100,6 @@ void ReadFlag(const json& node, const char* key, const std::string& where, V fal
     if (!Detail::ReadValue<V>(*it, out, none, why)) {
         out = fallback;
         Log::Warning(std::string("'") + key + "' of " + where + " has a value of the wrong type (" + why + ")");
-    }
-}
-
-// The rectangle fields of a UI object's transform; its position is already set.
-void ReadRect(RectTransform& rt, const json& r, const std::string& where) {
-    if (!r.is_object()) {
-        Log::Warning("Transform rect of " + where + " is not an object");
-        return;
-    }
-    const Vector3 position = rt.localPosition();
-    Vector2 anchorMin = rt.anchorMin(), anchorMax = rt.anchorMax(), pivot = rt.pivot(), size = rt.sizeDelta();
-    ReadPlacement(r, "anchorMin", anchorMin, where);
-    ReadPlacement(r, "anchorMax", anchorMax, where);
-    ReadPlacement(r, "pivot", pivot, where);
-    ReadPlacement(r, "sizeDelta", size, where);
-    rt.SetAnchorMin(anchorMin);
-    rt.SetAnchorMax(anchorMax);
-    rt.SetPivot(pivot);
-    rt.SetSizeDelta(size);
-    rt.SetLocalPosition(position);
-    if (r.contains("anchoredPosition")) {
-        Vector2 anchored;
-        ReadPlacement(r, "anchoredPosition", anchored, where);
-        rt.SetAnchoredPosition(anchored);
     }
 }
 
@@ -216,17 +179,20 @@ std::vector<GameObject*> SceneReader::Build(const json& objects, Scene* scene, T
             Transform* tr = go->transform();
             Vector3 position = tr->localPosition(), scale = tr->localScale(), euler;
             Quaternion rotation = tr->localRotation();
-            ReadPlacement(*t, "position", position, where);
-            ReadPlacement(*t, "rotation", rotation, where);
+            ReadTransformField(*t, "position", position, where);
+            ReadTransformField(*t, "rotation", rotation, where);
             if (t->contains("euler")) {
-                ReadPlacement(*t, "euler", euler, where);
+                ReadTransformField(*t, "euler", euler, where);
                 rotation = Quaternion::Euler(euler);
             }
-            ReadPlacement(*t, "scale", scale, where);
+            ReadTransformField(*t, "scale", scale, where);
             tr->SetLocalPosition(position);
             tr->SetLocalRotation(rotation);
             tr->SetLocalScale(scale);
-            if (auto r = t->find("rect"); r != t->end()) ReadRect(*go->AddComponent<RectTransform>(), *r, where);
+            // Fields of other transform types (the UI's "rect"), by the extension registered for the key.
+            for (const auto& item : t->items())
+                if (const TransformExtension* e = TypeRegistry::FindTransformExtension(item.key()))
+                    e->read(*go, item.value(), where);
         }
 
         static const json kNone = json::array();

@@ -4,9 +4,9 @@
 #include "host/base/Log.h"
 #include "host/object/GameObject.h"
 #include "host/object/Scene.h"
+#include "host/reflect/TransformExtension.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/reflect/ValueCodec.h"
-#include "host/ui/RectTransform.h"
 
 namespace Host {
 
@@ -71,14 +71,7 @@ json WriteObject(const GameObject& go, const Names& names, SerialContext& ctx) {
     Detail::WriteValue(t->localPosition(), tr["position"], ctx);
     Detail::WriteValue(t->localRotation(), tr["rotation"], ctx);
     Detail::WriteValue(t->localScale(), tr["scale"], ctx);
-    if (const auto* rt = dynamic_cast<const RectTransform*>(t)) {
-        json& r = tr["rect"];
-        Detail::WriteValue(rt->anchorMin(), r["anchorMin"], ctx);
-        Detail::WriteValue(rt->anchorMax(), r["anchorMax"], ctx);
-        Detail::WriteValue(rt->pivot(), r["pivot"], ctx);
-        Detail::WriteValue(rt->sizeDelta(), r["sizeDelta"], ctx);
-        Detail::WriteValue(rt->anchoredPosition(), r["anchoredPosition"], ctx);
-    }
+    if (const TransformExtension* e = TypeRegistry::TransformExtensionOf(typeid(*t))) e->write(*t, tr[e->key], ctx);
     json& components = node["components"] = json::array();
     for (Component* c : Listed(go)) {
         const TypeInfo* type = TypeRegistry::Of(typeid(*c));

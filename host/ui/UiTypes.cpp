@@ -1,6 +1,10 @@
-// The UI's types in the registry, so that scene files and templates can name them. They are all
+// The UI's types in the registry, so that scene files and templates can name them, and the
+// rectangle of a UI object's transform ("rect" in a scene file's "transform" node). They are all
 // here, not beside each type, because a static library links a source file only when something in
 // it is used: the registry calls RegisterUiTypes, and with it every registration below runs.
+#include "host/base/Log.h"
+#include "host/object/GameObject.h"
+#include "host/reflect/TransformExtension.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -10,6 +14,7 @@
 #include "host/ui/GraphicRaycaster.h"
 #include "host/ui/HorizontalLayoutGroup.h"
 #include "host/ui/Image.h"
+#include "host/ui/OnScreenJoystick.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/Slider.h"
@@ -162,7 +167,49 @@ const EnumRegistration kVertical = RegisterEnum<VerticalWrapMode>("Host.Vertical
 const TypeRegistration kRectTransform =
     RegisterType<RectTransform>("Host.RectTransform").Base<Transform>().Module("Host");
 
+// The rectangle fields of a UI object's transform, read after its position, which they keep.
+void ReadRect(GameObject& go, const nlohmann::json& r, const std::string& where) {
+    RectTransform& rt = *go.AddComponent<RectTransform>();
+    if (!r.is_object()) {
+        Log::Warning("Transform rect of " + where + " is not an object");
+        return;
+    }
+    const Vector3 position = rt.localPosition();
+    Vector2 anchorMin = rt.anchorMin(), anchorMax = rt.anchorMax(), pivot = rt.pivot(), size = rt.sizeDelta();
+    ReadTransformField(r, "anchorMin", anchorMin, where);
+    ReadTransformField(r, "anchorMax", anchorMax, where);
+    ReadTransformField(r, "pivot", pivot, where);
+    ReadTransformField(r, "sizeDelta", size, where);
+    rt.SetAnchorMin(anchorMin);
+    rt.SetAnchorMax(anchorMax);
+    rt.SetPivot(pivot);
+    rt.SetSizeDelta(size);
+    rt.SetLocalPosition(position);
+    if (r.contains("anchoredPosition")) {
+        Vector2 anchored;
+        ReadTransformField(r, "anchoredPosition", anchored, where);
+        rt.SetAnchoredPosition(anchored);
+    }
+}
+
+void WriteRect(const Transform& t, nlohmann::json& r, SerialContext& ctx) {
+    const auto& rt = static_cast<const RectTransform&>(t);
+    Detail::WriteValue(rt.anchorMin(), r["anchorMin"], ctx);
+    Detail::WriteValue(rt.anchorMax(), r["anchorMax"], ctx);
+    Detail::WriteValue(rt.pivot(), r["pivot"], ctx);
+    Detail::WriteValue(rt.sizeDelta(), r["sizeDelta"], ctx);
+    Detail::WriteValue(rt.anchoredPosition(), r["anchoredPosition"], ctx);
+}
+
+const TransformExtension& kRect =
+    TypeRegistry::AddTransformExtension(typeid(RectTransform), {"rect", ReadRect, WriteRect});
+
 }  // namespace
+
+const TypeRegistration OnScreenJoystick::reflection_ = RegisterType<OnScreenJoystick>("Host.OnScreenJoystick")
+                                                           .Base<Behaviour>()
+                                                           .Module("Host")
+                                                           .Field("movementRange", &OnScreenJoystick::movementRange_);
 
 namespace Detail {
 void RegisterUiTypes() {}

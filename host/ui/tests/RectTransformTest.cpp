@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "host/object/World.h"
+#include "host/reflect/TransformExtension.h"
 #include "host/scene/Instantiate.h"
 #include "host/scene/SceneReader.h"
+#include "host/scene/SceneWriter.h"
 #include "host/testing/UiFixture.h"
 #include "host/ui/RectTransform.h"
 
@@ -196,6 +198,40 @@ TEST_F(RectTransformTest, SceneFilesAndCopiesKeepTheRectangle) {
     ExpectNear(copied->sizeDelta(), {-10, 20});
     ExpectNear(copied->anchoredPosition(), {0, -5});
     EXPECT_FALSE(logs().Contains("", LogType::Warning));
+}
+
+TEST_F(RectTransformTest, SceneFilesReachTheRectangleThroughTheEntryTheUiRegisters) {
+    // The scene reader and writer know the rectangle only by the "rect" entry of the registry.
+    const TransformExtension* entry = TypeRegistry::FindTransformExtension("rect");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(TypeRegistry::TransformExtensionOf(typeid(RectTransform)), entry);
+    EXPECT_EQ(TypeRegistry::TransformExtensionOf(typeid(Transform)), nullptr);
+
+    const auto objects = nlohmann::json::parse(R"([
+      {"name": "Flat", "transform": {"rect": 5}},
+      {"name": "Odd", "transform": {"position": [1, 2, 3], "rect": {"pivot": "middle", "sizeDelta": [30, 40]}}},
+      {"name": "Plain", "transform": {"position": [1, 2, 3]}}
+    ])");
+    std::vector<GameObject*> roots;
+    {
+        World::Batch batch(world());
+        roots = SceneReader("test objects").Build(objects, world().ActiveScene());
+    }
+    ASSERT_EQ(roots.size(), 3u);
+    // A rect that is not an object still makes a UI object, with the default rectangle.
+    EXPECT_NE(dynamic_cast<RectTransform*>(roots[0]->transform()), nullptr);
+    EXPECT_TRUE(logs().Contains("Transform rect of \"Flat\" in test objects is not an object", LogType::Warning));
+    EXPECT_TRUE(
+        logs().Contains("Transform pivot of \"Odd\" in test objects has a value of the wrong type (expected [x, y])",
+                        LogType::Warning));
+    EXPECT_EQ(logs().Count("", LogType::Warning), 2);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(roots[2]->transform()), nullptr);
+
+    const nlohmann::json written = SceneWriter("test objects", SceneWriter::Mode::File).Write(roots);
+    EXPECT_EQ(written[1]["transform"]["rect"], nlohmann::json::parse(R"({"anchorMin": [0.5, 0.5],
+        "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "sizeDelta": [30, 40], "anchoredPosition": [1, 2]})"));
+    EXPECT_EQ(written[1]["transform"]["position"], nlohmann::json::parse("[1, 2, 3]"));
+    EXPECT_FALSE(written[2]["transform"].contains("rect"));
 }
 
 }  // namespace

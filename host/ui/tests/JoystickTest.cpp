@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/input/OnScreenJoystick.h"
 #include "host/testing/UiFixture.h"
+#include "host/ui/OnScreenJoystick.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/input/OnScreenJoystick.h"
+#include "host/ui/OnScreenJoystick.h"
 
 #include "host/object/GameObject.h"
 #include "host/ui/PointerEventData.h"
