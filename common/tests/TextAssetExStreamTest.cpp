@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "common/Runtime/IO/StreamErrors.h"
 #include "common/Runtime/Settings/TextAssetEx.h"
-#include "core/Runtime/Common/StreamErrors.h"
 
 namespace QorTextStreamTest {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/Runtime/IO/StreamErrors.h"
 #include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Common/MemoryStream.h"
-#include "core/Runtime/Common/StreamErrors.h"
 #include "host/base/Xml.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/HostFixture.h"

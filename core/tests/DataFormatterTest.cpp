@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Runtime/Common/StreamErrors.h"
+#include "common/Runtime/IO/StreamErrors.h"
 #include "core/Runtime/Utils/DataFormatter.h"
 #include "host/base/Vector3.h"
 #include "host/reflect/TypeRegistration.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/Runtime/Common/StreamErrors.h"
+#include "common/Runtime/IO/StreamErrors.h"
 
 namespace Qor::Misc {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "core/Runtime/Common/Stream.h"
+#include "common/Runtime/IO/Stream.h"
 
 namespace Qor::Misc {
 

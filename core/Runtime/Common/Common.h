@@ -20,7 +20,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
-#include "core/Runtime/Common/Stream.h"
+#include "common/Runtime/IO/Stream.h"
 #include "host/base/Any.h"
 #include "host/base/Color.h"
 #include "host/base/DateTime.h"

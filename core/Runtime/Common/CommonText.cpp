@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/Runtime/IO/StreamErrors.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
 #include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Common/MemoryStream.h"
-#include "core/Runtime/Common/StreamErrors.h"
 #include "host/base/Base64.h"
 #include "host/base/NumberParse.h"
 #include "host/base/Text.h"

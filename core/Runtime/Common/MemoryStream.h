@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Runtime/Common/Stream.h"
+#include "common/Runtime/IO/Stream.h"
 
 namespace Qor {
 

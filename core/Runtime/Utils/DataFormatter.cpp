@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "core/Runtime/Common/StreamErrors.h"
+#include "common/Runtime/IO/StreamErrors.h"
 #include "host/reflect/SerialContext.h"
 #include "host/reflect/ValueCodec.h"
 #include "host/storage/AtomicFile.h"
