@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonData.h"
+#include "core/Runtime/Common/CommonFiles.h"
 #include "core/Runtime/Common/MemoryStream.h"
 #include "core/Runtime/Common/StreamErrors.h"
 #include "host/base/Xml.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Qor::Common;
+namespace Common = Qor::Common;
 using Qor::MemoryStream;
 namespace fs = std::filesystem;
 
