@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonNumber.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
 
 namespace {

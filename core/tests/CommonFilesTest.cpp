@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "common/Runtime/IO/StreamErrors.h"
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonData.h"
+#include "core/Runtime/Common/CommonFiles.h"
 #include "core/Runtime/Common/MemoryStream.h"
 #include "host/base/Xml.h"
 #include "host/storage/AtomicFile.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Qor::Common;
+namespace Common = Qor::Common;
 using Qor::MemoryStream;
 namespace fs = std::filesystem;
 

@@ -2,14 +2,15 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "core/Runtime/Common/AngleTool.h"
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonMath.h"
+#include "core/Runtime/Common/CommonTime.h"
 #include "host/testing/LogCapture.h"
 
 namespace {
 
 using Host::Vector3;
 using Qor::AngleTool;
-using Qor::Common;
+namespace Common = Qor::Common;
 
 TEST(CommonTimeTest, StampsCountFromTheEpoch) {
     EXPECT_EQ(Common::ToUTCTimestamp(Host::DateTime(1970, 1, 1, 0, 0, 1)), 1000);

@@ -4,13 +4,13 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonNumber.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "host/testing/LogCapture.h"
 
 namespace {
 
-using Qor::Common;
+namespace Common = Qor::Common;
 using Qor::Localization::LocalizationMgr;
 
 // Every test starts and ends in English with the tagged log off.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Runtime/Debug/D.h"
-#include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Common/CommonProperty.h"
+#include "core/Runtime/Common/CommonScene.h"
 #include "host/anim/Animator.h"
 #include "host/anim/AnimatorController.h"
 #include "host/object/Layers.h"
@@ -15,7 +15,7 @@
 namespace {
 
 using namespace Host;
-using Qor::Common;
+namespace Common = Qor::Common;
 using Lines = std::vector<std::string>;
 
 class CommonSceneTest : public Testing::UiFixture {

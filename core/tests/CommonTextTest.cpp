@@ -6,7 +6,9 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonCollections.h"
+#include "core/Runtime/Common/CommonDebug.h"
+#include "core/Runtime/Common/CommonText.h"
 #include "core/Runtime/Common/StringHelper.h"
 #include "host/base/Base64.h"
 #include "host/reflect/TypeRegistration.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-using Qor::Common;
+namespace Common = Qor::Common;
 
 enum class Weather { Sun, Rain };
 const Host::EnumRegistration weatherNames =

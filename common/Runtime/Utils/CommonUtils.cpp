@@ -1,7 +1,6 @@
 #include "common/Runtime/Utils/CommonUtils.h"
 
-#include "core/Runtime/Common/Common.h"
-
+#include "core/Runtime/Common/CommonScene.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Runtime/Common/Common.h"
+#include "core/Runtime/Common/CommonScene.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/ExecuteEvents.h"
 #include "host/ui/PointerEventData.h"

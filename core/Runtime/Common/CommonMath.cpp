@@ -1,100 +1,61 @@
-// Time stamps, numbers, angles, geometry and bits of Qor::Common.
+// Numbers, angles, geometry and bits of Qor::Common.
+#include "core/Runtime/Common/CommonMath.h"
+
+#include <algorithm>
 #include <cmath>
 
-#include "core/Runtime/Common/Common.h"
-#include "host/base/NumberParse.h"
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
+#include "host/base/Format.h"
 #include "host/base/Rounding.h"
 
-namespace Qor {
-
-// --- Time stamps ----------------------------------------------------------------------------
-
-std::int64_t Common::GetUtcTime() {
-    return static_cast<std::int64_t>((Host::DateTime::UtcNow() - UTC_1970()).TotalMilliseconds());
-}
-
-std::int64_t Common::GetUtcTimestamp() {
-    return TicksToUTCTimestamp(Host::DateTime::UtcNow().Ticks());
-}
-
-std::int64_t Common::GetLocalTimestamp() {
-    return TicksToUTCTimestamp(Host::DateTime::Now().Ticks());
-}
-
-std::int64_t Common::ToUTCTimestamp(Host::DateTime dateTime) {
-    return (dateTime - UTC_1970()).Ticks() / Host::TimeSpan::TicksPerMillisecond;
-}
-
-std::int64_t Common::TicksToUTCTimestamp(std::int64_t seconds) {
-    return (seconds - UTC_1970_TICK) / Host::TimeSpan::TicksPerMillisecond;
-}
-
-std::int64_t Common::TotalSeconds(Host::DateTime dateTime) {
-    return (dateTime - UTC_1970()).Ticks() / Host::TimeSpan::TicksPerSecond;
-}
-
-std::string Common::GetFormatUTCTime() {
-    return Host::DateTime::UtcNow().ToString("yyyy-MM-dd HH:mm:ss.ffffff");
-}
-
-Host::DateTime Common::ConvertUnixTimeStampToDateTime(std::string_view strTimestamp) {
-    const auto ms = Host::Parse<std::int64_t>(strTimestamp);
-    return Host::DateTime::SpecifyKind(UTC_1970().AddMilliseconds(static_cast<double>(ms)), Host::DateTimeKind::Local);
-}
-
-Host::DateTime Common::ConvertUtcTimeStampToDateTime(std::int64_t timestamp) {
-    return UTC_1970().AddSeconds(static_cast<double>(timestamp));
-}
-
-Host::DateTime Common::UnixTimestampToDateTime(std::int64_t timestamp) {
-    return Host::DateTime::UnixEpoch().AddSeconds(static_cast<double>(timestamp));
-}
+namespace Qor::Common {
 
 // --- Numbers --------------------------------------------------------------------------------
 
-float Common::GetRangeValue(float v, float min, float max) {
+float GetRangeValue(float v, float min, float max) {
     if (min < max) return std::clamp(v, min, max);
     D::Error("[PublicFunc] Error min and max.");
     return v;
 }
 
-float Common::Round(float num, int precision) {
+float Round(float num, int precision) {
     return static_cast<float>(Round(static_cast<double>(num), precision));
 }
 
-double Common::Round(double num, int precision) {
+double Round(double num, int precision) {
     return Host::Round(num, precision, Host::MidpointRounding::AwayFromZero);
 }
 
-bool Common::FloatEqual(float a, float b, float tolerance) {
+bool FloatEqual(float a, float b, float tolerance) {
     return std::fabs(b - a) <= tolerance;
 }
 
-bool Common::Approximately(float a, float b, float esp) {
+bool Approximately(float a, float b, float esp) {
     return std::fabs(a - b) <= esp;
 }
 
-bool Common::IsClamp(int value, int minValue, int maxValue) {
+bool IsClamp(int value, int minValue, int maxValue) {
     return value >= std::min(minValue, maxValue) && value <= std::max(minValue, maxValue);
 }
 
-int Common::Clamp(int value, int min, int max) {
+int Clamp(int value, int min, int max) {
     if (value < min) return min;
     if (value > max) return max;
     return value;
 }
 
-float Common::InverseLerpLong(std::int64_t a, std::int64_t b, std::int64_t value) {
+float InverseLerpLong(std::int64_t a, std::int64_t b, std::int64_t value) {
     if (a == b) return 0.0f;
     const float t = static_cast<float>(value - a) / static_cast<float>(b - a);
     return std::clamp(t, 0.0f, 1.0f);
 }
 
-std::int64_t Common::LerpLong(std::int64_t a, std::int64_t b, float t) {
+std::int64_t LerpLong(std::int64_t a, std::int64_t b, float t) {
     return a + static_cast<std::int64_t>(std::clamp(t, 0.0f, 1.0f) * static_cast<float>(b - a));
 }
 
-bool Common::CalcMedian(float& median, const std::vector<float>& list, int startIndex, int endIndex) {
+bool CalcMedian(float& median, const std::vector<float>& list, int startIndex, int endIndex) {
     const auto count = static_cast<int>(list.size());
     if (startIndex >= count || endIndex >= count || startIndex < 0 || endIndex < 0) {
         if (const D* d = D::I())
@@ -113,31 +74,31 @@ bool Common::CalcMedian(float& median, const std::vector<float>& list, int start
     return true;
 }
 
-Host::Vector2Int Common::ToVector2Int(Host::Vector2 v) {
+Host::Vector2Int ToVector2Int(Host::Vector2 v) {
     return {static_cast<int>(std::nearbyint(v.x)), static_cast<int>(std::nearbyint(v.y))};
 }
 
-Host::Color Common::ConverHex2RGBA(std::uint32_t hex) {
+Host::Color ConverHex2RGBA(std::uint32_t hex) {
     const auto channel = [hex](int shift) { return static_cast<float>((hex >> shift) & 0xFFu) / 255.0f; };
     return Host::Color(channel(24), channel(16), channel(8), channel(0));
 }
 
 // --- Angles ---------------------------------------------------------------------------------
 
-float Common::SimplifyDegree_360(float degreeValue) {
+float SimplifyDegree_360(float degreeValue) {
     float s = std::fmod(degreeValue, 360.0f);
     if (s < 0) s += 360.0f;
     return s;
 }
 
-float Common::SimplifyDegree_90(float degreeValue) {
+float SimplifyDegree_90(float degreeValue) {
     const float s = SimplifyDegree_360(degreeValue);
     if (s > 270.0f) return s - 360.0f;
     if (s > 90.0f) return 180.0f - s;
     return s;
 }
 
-float Common::DegreeTowards(float from, float to, float maxDelta) {
+float DegreeTowards(float from, float to, float maxDelta) {
     from = SimplifyDegree_360(from);
     to = SimplifyDegree_360(to);
     const float d = to - from;
@@ -153,8 +114,8 @@ float Common::DegreeTowards(float from, float to, float maxDelta) {
 
 // --- Geometry -------------------------------------------------------------------------------
 
-int Common::LineInterCircle(Host::Vector3 ptStart, Host::Vector3 ptEnd, Host::Vector3 ptCenter, double Radius2,
-                            Host::Vector3& ptInter1, Host::Vector3& ptInter2) {
+int LineInterCircle(Host::Vector3 ptStart, Host::Vector3 ptEnd, Host::Vector3 ptCenter, double Radius2,
+                    Host::Vector3& ptInter1, Host::Vector3& ptInter2) {
     ptInter1 = Host::Vector3::zero();
     ptInter2 = Host::Vector3::zero();
     const Host::Vector2 start(ptStart.x, ptStart.z);
@@ -188,7 +149,7 @@ int Common::LineInterCircle(Host::Vector3 ptStart, Host::Vector3 ptEnd, Host::Ve
     return 0;
 }
 
-void Common::GetSurroundPath(int minX, int maxX, int minY, int maxY, std::vector<Host::Vector2Int>& result) {
+void GetSurroundPath(int minX, int maxX, int minY, int maxY, std::vector<Host::Vector2Int>& result) {
     for (int x = minX; x < maxX; ++x) result.emplace_back(x, minY);
     for (int y = minY; y < maxY; ++y) result.emplace_back(maxX, y);
     for (int x = maxX; x > minX; --x) result.emplace_back(x, maxY);
@@ -197,35 +158,35 @@ void Common::GetSurroundPath(int minX, int maxX, int minY, int maxY, std::vector
 
 // --- Bits -----------------------------------------------------------------------------------
 
-std::uint8_t Common::RecyclingShiftLeft(std::uint8_t v, int bits) {
+std::uint8_t RecyclingShiftLeft(std::uint8_t v, int bits) {
     bits &= 7;
     return static_cast<std::uint8_t>((v << bits) | (v >> ((8 - bits) & 7)));
 }
 
-std::uint32_t Common::RecyclingShiftLeft(std::uint32_t v, int bits) {
+std::uint32_t RecyclingShiftLeft(std::uint32_t v, int bits) {
     bits &= 31;
     return (v << bits) | (v >> ((32 - bits) & 31));
 }
 
-std::uint8_t Common::RecyclingShiftRight(std::uint8_t v, int bits) {
+std::uint8_t RecyclingShiftRight(std::uint8_t v, int bits) {
     bits &= 7;
     return static_cast<std::uint8_t>((v >> bits) | (v << ((8 - bits) & 7)));
 }
 
-std::uint32_t Common::RecyclingShiftRight(std::uint32_t v, int bits) {
+std::uint32_t RecyclingShiftRight(std::uint32_t v, int bits) {
     bits &= 31;
     return (v >> bits) | (v << ((32 - bits) & 31));
 }
 
-void Common::UInt4Bit(std::uint32_t v, std::uint32_t& v1, std::uint32_t& v2, std::uint32_t& v3, std::uint32_t& v4) {
+void UInt4Bit(std::uint32_t v, std::uint32_t& v1, std::uint32_t& v2, std::uint32_t& v3, std::uint32_t& v4) {
     v1 = (v >> 24) & 0xFFu;
     v2 = (v >> 16) & 0xFFu;
     v3 = (v >> 8) & 0xFFu;
     v4 = v & 0xFFu;
 }
 
-void Common::Bit4UInt(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t& v) {
+void Bit4UInt(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t& v) {
     v = v1 << 24 | (v2 & 0xFFu) << 16 | (v3 & 0xFFu) << 8 | (v4 & 0xFFu);
 }
 
-}  // namespace Qor
+}  // namespace Qor::Common

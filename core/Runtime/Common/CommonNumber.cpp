@@ -1,15 +1,22 @@
 // Number texts of Qor::Common: grouping, language units, the magnitude ladder, byte sizes,
 // ordinals and offline durations.
+#include "core/Runtime/Common/CommonNumber.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
-#include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
+#include "host/base/Format.h"
+#include "host/base/Regex.h"
 #include "host/base/Rounding.h"
 
-namespace Qor {
+namespace Qor::Common {
 
 namespace {
 
@@ -45,91 +52,19 @@ std::int64_t TruncateToInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-const std::vector<Common::IntUnitMapingInfo>* UnitsOf(const std::string& language) {
-    const auto& map = Common::IntUnitMaping();
+const std::vector<IntUnitMapingInfo>* UnitsOf(const std::string& language) {
+    const auto& map = IntUnitMaping();
     const auto it = map.find(language);
     return it == map.end() ? nullptr : &it->second;
 }
 
-const std::vector<Common::IntUnitMapingInfo>& EnglishUnits() {
+const std::vector<IntUnitMapingInfo>& EnglishUnits() {
     static const auto* units = UnitsOf("en");
     return *units;
 }
 
-}  // namespace
-
-const std::vector<std::string>& Common::NumSpecification() {
-    static const std::vector<std::string> table = [] {
-        std::vector<std::string> t{"", "K", "M", "B", "T"};
-        for (char first = 'A'; first <= 'E'; ++first)
-            for (char second = 'A'; second <= 'Z'; ++second) t.push_back(std::string{first, second});
-        return t;
-    }();
-    return table;
-}
-
-const std::unordered_map<std::string, std::vector<Common::IntUnitMapingInfo>>& Common::IntUnitMaping() {
-    static const auto table = [] {
-        const std::vector<IntUnitMapingInfo> western{{4, "K"}, {7, "M"}, {10, "B"}, {13, "T"}};
-        const std::vector<IntUnitMapingInfo> romance{{4, "K"}, {7, "M"}, {10, "Md"}, {13, "B"}};
-        std::unordered_map<std::string, std::vector<IntUnitMapingInfo>> t{
-            {"cn", {{5, "万"}, {9, "亿"}, {12, "兆"}}},
-            {"zh", {{5, "萬"}, {9, "億"}, {12, "兆"}}},
-            {"jp", {{5, "万"}, {9, "億"}, {12, "兆"}}},
-            {"kr", {{5, "만"}, {9, "억"}, {12, "조"}}},
-        };
-        for (const char* code : {"en", "de", "ru"}) t.emplace(code, western);
-        for (const char* code : {"fr", "sp", "po", "vi", "tr"}) t.emplace(code, romance);
-        return t;
-    }();
-    return table;
-}
-
-const std::vector<std::string>& Common::SizeSuffixes() {
-    static const std::vector<std::string> table{"bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
-    return table;
-}
-
-std::string Common::FormatNumberThousands(std::int32_t num) {
-    return FormatNumberThousands(static_cast<std::int64_t>(num));
-}
-
-std::string Common::FormatNumberThousands(std::int64_t num) {
-    std::string out = Host::ToString(num, "N0", *Host::Culture::Current());
-    if (LocalizationMgr::CurrentLanguage() == "sp") std::replace(out.begin(), out.end(), ',', '.');
-    return out;
-}
-
-std::string Common::FormatNumberThousandsWithTxt(std::string_view txt) {
-    static const Host::Regex digits("\\d+");
-    return digits.Replace(txt, [](const Host::RegexMatch& m) {
-        std::int64_t value = 0;
-        const std::string& run = m.Value();
-        const auto [ptr, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
-        if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was too large for an Int64: " + run);
-        if (ec != std::errc() || ptr != run.data() + run.size())
-            throw Host::FormatError("Not a decimal number: " + run);
-        return FormatNumberThousands(value);
-    });
-}
-
-std::string Common::FormatNumber(std::int32_t num, int precision) {
-    return FormatNumber(static_cast<std::int64_t>(num), precision, false);
-}
-
-std::string Common::FormatNumber(std::int64_t num, int precision, bool roundUp) {
-    const std::vector<IntUnitMapingInfo>* units = UnitsOf(LocalizationMgr::CurrentLanguage());
-    if (!units) {
-        if (const D* d = D::I()) DExtensions::Warning(*d, "本地化中没有设置对应语言，将默认映射到en", "FormatNumber");
-        units = &EnglishUnits();
-    }
-    if (units->empty() || units->front().digit <= 0) return std::to_string(num);
-    if (DecimalLength(num) < units->front().digit) return FormatNumberThousands(num);
-    return ParseIntUnit(*units, num, precision, roundUp);
-}
-
-std::string Common::ParseIntUnit(const std::vector<IntUnitMapingInfo>& units, std::int64_t val, int precision,
-                                 bool roundUp) {
+// `val` in the largest of `units` it reaches (the current language's, chosen by FormatNumber).
+std::string ParseIntUnit(const std::vector<IntUnitMapingInfo>& units, std::int64_t val, int precision, bool roundUp) {
     const int len = DecimalLength(val);
     const IntUnitMapingInfo* unit = nullptr;
     for (const IntUnitMapingInfo& u : units) {
@@ -161,7 +96,79 @@ std::string Common::ParseIntUnit(const std::vector<IntUnitMapingInfo>& units, st
     return out;
 }
 
-std::string Common::FormatNumber(double num, double threshold) {
+}  // namespace
+
+const std::vector<std::string>& NumSpecification() {
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> t{"", "K", "M", "B", "T"};
+        for (char first = 'A'; first <= 'E'; ++first)
+            for (char second = 'A'; second <= 'Z'; ++second) t.push_back(std::string{first, second});
+        return t;
+    }();
+    return table;
+}
+
+const std::unordered_map<std::string, std::vector<IntUnitMapingInfo>>& IntUnitMaping() {
+    static const auto table = [] {
+        const std::vector<IntUnitMapingInfo> western{{4, "K"}, {7, "M"}, {10, "B"}, {13, "T"}};
+        const std::vector<IntUnitMapingInfo> romance{{4, "K"}, {7, "M"}, {10, "Md"}, {13, "B"}};
+        std::unordered_map<std::string, std::vector<IntUnitMapingInfo>> t{
+            {"cn", {{5, "万"}, {9, "亿"}, {12, "兆"}}},
+            {"zh", {{5, "萬"}, {9, "億"}, {12, "兆"}}},
+            {"jp", {{5, "万"}, {9, "億"}, {12, "兆"}}},
+            {"kr", {{5, "만"}, {9, "억"}, {12, "조"}}},
+        };
+        for (const char* code : {"en", "de", "ru"}) t.emplace(code, western);
+        for (const char* code : {"fr", "sp", "po", "vi", "tr"}) t.emplace(code, romance);
+        return t;
+    }();
+    return table;
+}
+
+const std::vector<std::string>& SizeSuffixes() {
+    static const std::vector<std::string> table{"bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    return table;
+}
+
+std::string FormatNumberThousands(std::int32_t num) {
+    return FormatNumberThousands(static_cast<std::int64_t>(num));
+}
+
+std::string FormatNumberThousands(std::int64_t num) {
+    std::string out = Host::ToString(num, "N0", *Host::Culture::Current());
+    if (LocalizationMgr::CurrentLanguage() == "sp") std::replace(out.begin(), out.end(), ',', '.');
+    return out;
+}
+
+std::string FormatNumberThousandsWithTxt(std::string_view txt) {
+    static const Host::Regex digits("\\d+");
+    return digits.Replace(txt, [](const Host::RegexMatch& m) {
+        std::int64_t value = 0;
+        const std::string& run = m.Value();
+        const auto [ptr, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
+        if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was too large for an Int64: " + run);
+        if (ec != std::errc() || ptr != run.data() + run.size())
+            throw Host::FormatError("Not a decimal number: " + run);
+        return FormatNumberThousands(value);
+    });
+}
+
+std::string FormatNumber(std::int32_t num, int precision) {
+    return FormatNumber(static_cast<std::int64_t>(num), precision, false);
+}
+
+std::string FormatNumber(std::int64_t num, int precision, bool roundUp) {
+    const std::vector<IntUnitMapingInfo>* units = UnitsOf(LocalizationMgr::CurrentLanguage());
+    if (!units) {
+        if (const D* d = D::I()) DExtensions::Warning(*d, "本地化中没有设置对应语言，将默认映射到en", "FormatNumber");
+        units = &EnglishUnits();
+    }
+    if (units->empty() || units->front().digit <= 0) return std::to_string(num);
+    if (DecimalLength(num) < units->front().digit) return FormatNumberThousands(num);
+    return ParseIntUnit(*units, num, precision, roundUp);
+}
+
+std::string FormatNumber(double num, double threshold) {
     if (num <= threshold) return FormatNumberThousands(TruncateToInt64(num));
     if (!(num >= 1) || std::isinf(num))
         throw ArgumentOutOfRangeException("num", "a value on the magnitude ladder must be finite and at least 1");
@@ -177,11 +184,11 @@ std::string Common::FormatNumber(double num, double threshold) {
     return out;
 }
 
-std::string Common::FormatNumberWithSep(std::int64_t num, std::int64_t sepNum) {
+std::string FormatNumberWithSep(std::int64_t num, std::int64_t sepNum) {
     return num > sepNum ? FormatNumber(num, 1, false) : FormatNumberThousands(num);
 }
 
-std::string Common::ToSizeSuffix(std::int64_t v, int decimalPlaces) {
+std::string ToSizeSuffix(std::int64_t v, int decimalPlaces) {
     if (decimalPlaces < 0) throw ArgumentOutOfRangeException("decimalPlaces", "must not be negative");
     // The magnitude is taken unsigned, so the most negative value has one too.
     const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -200,7 +207,7 @@ std::string Common::ToSizeSuffix(std::int64_t v, int decimalPlaces) {
     return out;
 }
 
-std::string_view Common::GetPositionSuffix(int rank) {
+std::string_view GetPositionSuffix(int rank) {
     if (rank <= 0) return "";
     if (const int tens = rank % 100; tens >= 11 && tens <= 13) return "th";
     switch (rank % 10) {
@@ -211,7 +218,7 @@ std::string_view Common::GetPositionSuffix(int rank) {
     }
 }
 
-std::string Common::FormatOfflineTime(std::int64_t time, const std::vector<std::string>& localKey) {
+std::string FormatOfflineTime(std::int64_t time, const std::vector<std::string>& localKey) {
     struct Bracket {
         std::int64_t below;
         std::int64_t unit;
@@ -230,11 +237,11 @@ std::string Common::FormatOfflineTime(std::int64_t time, const std::vector<std::
     return LocalizationMgr::Format(localKey.at(entry), count);
 }
 
-int Common::DisplayKeyFromOfflineTime(std::int64_t time) {
+int DisplayKeyFromOfflineTime(std::int64_t time) {
     if (time < 86400) return 15110353;
     if (time < 259200) return 15110354;
     if (time <= 604799) return 15110355;
     return 15110356;
 }
 
-}  // namespace Qor
+}  // namespace Qor::Common

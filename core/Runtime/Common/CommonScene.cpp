@@ -1,10 +1,14 @@
 // Qor::Common's scene hierarchy, layer, camera and pointer-event helpers. Main thread.
+#include "core/Runtime/Common/CommonScene.h"
+
 #include <cmath>
 
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Utils/StringBuilderCache.h"
-#include "core/Runtime/Common/Common.h"
 #include "core/Runtime/Utils/GameObjectExtensions.h"
 #include "host/anim/Animator.h"
+#include "host/base/Format.h"
 #include "host/base/Utf8.h"
 #include "host/object/Layers.h"
 #include "host/object/World.h"
@@ -15,39 +19,40 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/RectTransformUtility.h"
 
-namespace Qor {
+namespace Qor::Common {
 
 using Host::GameObject;
 using Host::Transform;
 
-Transform* Common::FindTransformInChild(Transform* root, std::string_view name) {
+Transform* FindTransformInChild(Transform* root, std::string_view name) {
     if (Transform* direct = root->Find(name)) return direct;
     for (Transform* child : root->children())
         if (Transform* hit = FindTransformInChild(child, name)) return hit;
     return nullptr;
 }
 
-GameObject* Common::FindObjInChild(GameObject* root, std::string_view name) {
+GameObject* FindObjInChild(GameObject* root, std::string_view name) {
     Transform* t = FindTransformInChild(root->transform(), name);
     return t ? t->gameObject() : nullptr;
 }
 
-Transform* Common::FindChildByPath(Transform* root, std::string_view path, bool fuzzy) {
+Transform* FindChildByPath(Transform* root, std::string_view path, bool fuzzy) {
     if (!Host::IsAlive(root)) {
         D::Error("Null root node");
         return nullptr;
     }
     if (Transform* direct = root->Find(path)) return direct;
-    Transform* node =
-        fuzzy ? GameObjectExtensions::WalkPath(root, path, FindTransformInChild)
-              : GameObjectExtensions::WalkPath(root, path, [](Transform* t, std::string_view part) { return t->Find(part); });
+    Transform* node = fuzzy ? GameObjectExtensions::WalkPath(root, path, FindTransformInChild)
+                            : GameObjectExtensions::WalkPath(
+                                  root, path, [](Transform* t, std::string_view part) { return t->Find(part); });
     if (!node) return nullptr;
     if (D* d = D::I()) {
         const std::string fullPath = GetHierarchyPath(node, root).substr(1);
-        DExtensions::Warning(*d,
-                             Host::Format("Please Use FullPath to GetChildByPath: root = {0}, path = {1}, fullPath = {2}",
-                                          root->name(), std::string(path), fullPath),
-                             "FindChildByPath");
+        DExtensions::Warning(
+            *d,
+            Host::Format("Please Use FullPath to GetChildByPath: root = {0}, path = {1}, fullPath = {2}", root->name(),
+                         std::string(path), fullPath),
+            "FindChildByPath");
     }
     return node;
 }
@@ -63,14 +68,14 @@ void WritePath(std::string& sb, const Transform* node, const Transform* top) {
 }
 }  // namespace
 
-std::string Common::GetHierarchyPath(const Transform* target, const Transform* top) {
+std::string GetHierarchyPath(const Transform* target, const Transform* top) {
     if (!Host::IsAlive(target)) return {};
     const auto sb = StringBuilderCache::Acquire(256);
     WritePath(*sb, target, top);
     return StringBuilderCache::GetStringAndRelease(sb);
 }
 
-void Common::TraverseChildren(GameObject* root, const std::function<void(GameObject*)>& handle) {
+void TraverseChildren(GameObject* root, const std::function<void(GameObject*)>& handle) {
     if (!Host::IsAlive(root)) {
         D::Error("Null root gameObject");
         return;
@@ -80,7 +85,7 @@ void Common::TraverseChildren(GameObject* root, const std::function<void(GameObj
     for (Transform* child : children) handle(child->gameObject());
 }
 
-void Common::WarnMissingChild(const GameObject* root, std::string_view childName, std::string_view typeName) {
+void Detail::WarnMissingChild(const GameObject* root, std::string_view childName, std::string_view typeName) {
     D* d = D::I();
     if (!d) return;
     std::string msg = "对象 ";
@@ -93,7 +98,7 @@ void Common::WarnMissingChild(const GameObject* root, std::string_view childName
     DExtensions::Warning(*d, msg, "FindComponentInObjChild");
 }
 
-bool Common::IsDestroyed(const Host::Component* obj) {
+bool IsDestroyed(const Host::Component* obj) {
     return !Host::IsAlive(obj) || !Host::IsAlive(obj->gameObject());
 }
 
@@ -115,9 +120,11 @@ void ForEachRendererBelow(Transform* trans, const std::function<void(Host::Rende
 }
 }  // namespace
 
-void Common::TraverseSetLayer(GameObject* obj, int layer) { SetLayerBelow(obj, layer, false); }
+void TraverseSetLayer(GameObject* obj, int layer) {
+    SetLayerBelow(obj, layer, false);
+}
 
-void Common::SetLayer(GameObject* obj, std::string_view layer, bool recursive) {
+void SetLayer(GameObject* obj, std::string_view layer, bool recursive) {
     if (!Host::IsAlive(obj)) return;
     const int number = Host::Layers::NameToLayer(layer);
     if (number < 0) {
@@ -131,36 +138,36 @@ void Common::SetLayer(GameObject* obj, std::string_view layer, bool recursive) {
         obj->SetLayer(number);
 }
 
-void Common::ReplaceMaterial(Transform* trans, const std::shared_ptr<Host::Material>& org,
-                             const std::shared_ptr<Host::Material>& newMat) {
+void ReplaceMaterial(Transform* trans, const std::shared_ptr<Host::Material>& org,
+                     const std::shared_ptr<Host::Material>& newMat) {
     ForEachRendererBelow(trans, [&](Host::Renderer& r) {
         const auto shared = r.sharedMaterial();
         if (shared && shared == org) r.SetMaterial(newMat);
     });
 }
 
-void Common::ReplaceMaterial(Transform* trans, const std::shared_ptr<Host::Material>& newMat) {
+void ReplaceMaterial(Transform* trans, const std::shared_ptr<Host::Material>& newMat) {
     ForEachRendererBelow(trans, [&](Host::Renderer& r) {
         if (r.sharedMaterial()) r.SetMaterial(newMat);
     });
 }
 
-void Common::DestroyAllChild(Transform* trans) {
+void DestroyAllChild(Transform* trans) {
     for (Transform* child : trans->children()) child->gameObject()->world().Destroy(child->gameObject());
 }
 
-void Common::DestroyAllMonoBehaviours(GameObject* go) {
+void DestroyAllMonoBehaviours(GameObject* go) {
     for (const auto& c : go->components())
         if (c->IsScript() && !c->IsDestroyed()) go->world().Destroy(c.get());
 }
 
-void Common::ResetTransform(Transform* t) {
+void ResetTransform(Transform* t) {
     t->SetLocalScale(Host::Vector3::one());
     t->SetLocalPosition(Host::Vector3::zero());
     t->SetLocalRotation(Host::Quaternion::identity());
 }
 
-bool Common::TryPlayGameObjectAni(GameObject* ob, std::string_view aniName) {
+bool TryPlayGameObjectAni(GameObject* ob, std::string_view aniName) {
     for (Host::Animator* animator : ob->GetComponentsInChildren<Host::Animator>()) {
         if (!animator->isActiveAndEnabled()) continue;
         animator->Play(aniName);
@@ -169,12 +176,12 @@ bool Common::TryPlayGameObjectAni(GameObject* ob, std::string_view aniName) {
     return false;
 }
 
-std::vector<Host::RaycastResult>& Common::recastAllResult() {
+std::vector<Host::RaycastResult>& recastAllResult() {
     static std::vector<Host::RaycastResult> hits;
     return hits;
 }
 
-GameObject* Common::NextRaycastHit(const Host::PointerEventData& args, std::string_view skippedObjName) {
+GameObject* Detail::NextRaycastHit(const Host::PointerEventData& args, std::string_view skippedObjName) {
     auto& hits = recastAllResult();
     hits.clear();
     Host::EventSystem* system = Host::EventSystem::current();
@@ -189,7 +196,7 @@ GameObject* Common::NextRaycastHit(const Host::PointerEventData& args, std::stri
     return nullptr;
 }
 
-bool Common::IsInView(Host::Vector3 worldPos, const Host::Camera* c) {
+bool IsInView(Host::Vector3 worldPos, const Host::Camera* c) {
     if (!Host::IsAlive(c)) return false;
     const Host::Vector3 vp = c->WorldToViewportPoint(worldPos);
     const Transform* t = c->transform();
@@ -197,12 +204,12 @@ bool Common::IsInView(Host::Vector3 worldPos, const Host::Camera* c) {
     return vp.x >= 0.0f && vp.x <= 1.0f && vp.y >= 0.0f && vp.y <= 1.0f && inFront;
 }
 
-Host::Vector2 Common::ConvertPixelOffsetToWorldOffset(Host::Vector2 pixelVec, const Host::Camera* cam) {
+Host::Vector2 ConvertPixelOffsetToWorldOffset(Host::Vector2 pixelVec, const Host::Camera* cam) {
     const float k = 2.0f * cam->orthographicSize() / static_cast<float>(cam->pixelHeight());
     return {-pixelVec.x * k, -pixelVec.y * k};
 }
 
-Host::Vector3 Common::ScreenPointToWorldXZPlane(const Host::Camera* camera, Host::Vector3 screenPos, float y) {
+Host::Vector3 ScreenPointToWorldXZPlane(const Host::Camera* camera, Host::Vector3 screenPos, float y) {
     const Host::Ray ray = camera->ScreenPointToRay(screenPos);
     const float t = (y - ray.origin.y) / ray.direction.y;
     Host::Vector3 p = ray.origin + ray.direction * t;
@@ -210,22 +217,23 @@ Host::Vector3 Common::ScreenPointToWorldXZPlane(const Host::Camera* camera, Host
     return p;
 }
 
-Host::Vector2 Common::WorldToCanvasPoint(const Host::Canvas* canvas, Host::Vector3 worldPos, const Host::Camera* camera) {
+Host::Vector2 WorldToCanvasPoint(const Host::Canvas* canvas, Host::Vector3 worldPos, const Host::Camera* camera) {
     const Host::Vector2 screen = Host::RectTransformUtility::WorldToScreenPoint(camera, worldPos);
     const auto* rect = dynamic_cast<const Host::RectTransform*>(canvas->transform());
     Host::Vector2 local;
-    if (rect) Host::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screen, canvas->worldCamera(), local);
+    if (rect)
+        Host::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screen, canvas->worldCamera(), local);
     return local;
 }
 
-void Common::RectTransformSetWorldPositionWithScale(Host::RectTransform* trans, const Host::Camera* cm,
-                                                    Host::Vector2 scaler, Host::Vector3 pos, float scale) {
+void RectTransformSetWorldPositionWithScale(Host::RectTransform* trans, const Host::Camera* cm, Host::Vector2 scaler,
+                                            Host::Vector3 pos, float scale) {
     const Host::Vector3 screen = cm->WorldToScreenPoint(pos);
     trans->SetAnchoredPosition({scaler.x * screen.x, scaler.y * screen.y});
     trans->SetLocalScale({scale, scale, scale});
 }
 
-std::vector<std::string> Common::SplitRichTextLines(std::string_view value, int width,
+std::vector<std::string> Detail::SplitRichTextLines(std::string_view value, int width,
                                                     const std::function<int(std::uint32_t)>& advance) {
     std::vector<std::string> lines;
 
@@ -274,4 +282,4 @@ std::vector<std::string> Common::SplitRichTextLines(std::string_view value, int 
     return lines;
 }
 
-}  // namespace Qor
+}  // namespace Qor::Common
