@@ -507,9 +507,15 @@ template <typename T>
 bool Common::EnumTryParse(std::string_view valueToParse, T& value) {
     static_assert(std::is_enum_v<T>);
     value = T{};
-    const Host::EnumInfo* info = Host::TypeRegistry::EnumOf(typeid(T));
-    if (!info) return false;
-    const std::optional<std::int64_t> parsed = info->Parse(valueToParse);
+    std::optional<std::int64_t> parsed;
+    if (const Host::EnumNameTable* names = Host::EnumNamesOf<T>()) {
+        parsed = names->Parse(valueToParse);
+    } else {
+        Host::EnumNames::ExpectNames(typeid(T));
+        const Host::EnumInfo* info = Host::TypeRegistry::EnumOf(typeid(T));
+        if (!info) return false;
+        parsed = info->Parse(valueToParse);
+    }
     if (!parsed) return false;
     value = static_cast<T>(*parsed);
     return true;
