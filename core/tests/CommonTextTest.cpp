@@ -5,12 +5,18 @@
 #include <string>
 
 #include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Settings/TextAssetExStream.h"
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
 #include "core/Runtime/Common/CommonCollections.h"
 #include "core/Runtime/Common/CommonDebug.h"
 #include "core/Runtime/Common/CommonText.h"
+#include "core/Runtime/Common/QorProfiler.h"
 #include "core/Runtime/Common/StringHelper.h"
+#include "core/Runtime/Utils/EDemandRendingStyle.h"
+#include "core/Runtime/Utils/Mode.h"
+#include "core/Runtime/Utils/TrackDirectionType.h"
 #include "host/base/Base64.h"
+#include "host/base/Format.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/testing/LogCapture.h"
 
@@ -21,6 +27,7 @@ namespace Common = Qor::Common;
 enum class Weather { Sun, Rain };
 const Host::EnumRegistration weatherNames =
     Host::RegisterEnum<Weather>("Test.Weather").Value("Sun", Weather::Sun).Value("Rain", Weather::Rain);
+enum class Loose { Unheard };
 
 TEST(CommonTextTest, JoinsAndUniqueNames) {
     EXPECT_EQ(Common::Concat({}, "-"), "");
@@ -223,6 +230,41 @@ TEST(CommonCollectionsTest, NamesAndEnumParsing) {
         EXPECT_FALSE(Common::EnumTryParse(text, w)) << text;
         EXPECT_EQ(w, Weather::Sun) << text;
     }
+}
+
+// The formatted name of `value`, and whether `name` parses back to it.
+template <typename E>
+std::pair<std::string, bool> NameAndParse(E value, std::string_view name) {
+    E parsed{};
+    const bool ok = Common::EnumTryParse(name, parsed) && parsed == value;
+    return {Host::Format("{0}", value), ok};
+}
+
+TEST(CommonCollectionsTest, EnumsParseAndFormatByTheirDeclaredNames) {
+    struct Case {
+        std::pair<std::string, bool> got;
+        std::string name;
+    };
+    const Case cases[] = {
+        {NameAndParse(Qor::TrackDirectionType::Tangent, "Tangent"), "Tangent"},
+        {NameAndParse(Qor::Mode::OnDemandRending, "OnDemandRending"), "OnDemandRending"},
+        {NameAndParse(Qor::EDemandRendingStyle::CheckInput, "CheckInput"), "CheckInput"},
+        {NameAndParse(Qor::QorProfiler::ERecordingStatus::Tailing, "Tailing"), "Tailing"},
+        {NameAndParse(Qor::Misc::SeekOrigin::End, "End"), "End"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.first, c.name);
+        EXPECT_TRUE(c.got.second) << c.name;
+    }
+    Qor::TrackDirectionType t = Qor::TrackDirectionType::Target;
+    EXPECT_FALSE(Common::EnumTryParse("tangent", t));
+    EXPECT_EQ(t, Qor::TrackDirectionType::Fixed);
+}
+
+TEST(CommonCollectionsDeathTest, ParsingAnEnumNobodyNamedAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Loose l{};
+    EXPECT_DEATH(Common::EnumTryParse("Unheard", l), "Loose has no member names");
 }
 
 }  // namespace

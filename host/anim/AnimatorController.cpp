@@ -9,18 +9,8 @@ namespace {
 using PType = AnimatorControllerParameterType;
 using CMode = AnimatorConditionMode;
 
-const EnumRegistration kParameterType = RegisterEnum<PType>("Host.AnimatorControllerParameterType")
-                                            .Value("Float", PType::Float)
-                                            .Value("Int", PType::Int)
-                                            .Value("Bool", PType::Bool)
-                                            .Value("Trigger", PType::Trigger);
-const EnumRegistration kConditionMode = RegisterEnum<CMode>("Host.AnimatorConditionMode")
-                                            .Value("If", CMode::If)
-                                            .Value("IfNot", CMode::IfNot)
-                                            .Value("Greater", CMode::Greater)
-                                            .Value("Less", CMode::Less)
-                                            .Value("Equals", CMode::Equals)
-                                            .Value("NotEqual", CMode::NotEqual);
+const EnumRegistration kParameterType = RegisterEnum<PType>("Host.AnimatorControllerParameterType");
+const EnumRegistration kConditionMode = RegisterEnum<CMode>("Host.AnimatorConditionMode");
 
 const TypeRegistration kParameter = RegisterType<AnimatorControllerParameter>("Host.AnimatorControllerParameter")
                                         .Module("Host")

@@ -9,11 +9,13 @@
 
 #include "host/anim/AnimationEvent.h"
 #include "host/assets/DataAsset.h"
+#include "host/base/EnumNames.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Host {
 
 enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+HOST_ENUM_NAMES(AnimatorControllerParameterType, Float, Int, Bool, Trigger);
 
 struct AnimatorControllerParameter {
     std::string name;
@@ -25,6 +27,7 @@ struct AnimatorControllerParameter {
 
 // If / IfNot test a bool or trigger; Greater / Less a float or int; Equals / NotEqual an int.
 enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+HOST_ENUM_NAMES(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual);
 
 struct AnimatorCondition {
     std::string parameter;

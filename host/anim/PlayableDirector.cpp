@@ -11,12 +11,8 @@
 namespace Host {
 
 namespace {
-const EnumRegistration kWrapMode = RegisterEnum<DirectorWrapMode>("Host.DirectorWrapMode")
-                                       .Value("Hold", DirectorWrapMode::Hold)
-                                       .Value("Loop", DirectorWrapMode::Loop)
-                                       .Value("None", DirectorWrapMode::None);
-const EnumRegistration kPlayState =
-    RegisterEnum<PlayState>("Host.PlayState").Value("Paused", PlayState::Paused).Value("Playing", PlayState::Playing);
+const EnumRegistration kWrapMode = RegisterEnum<DirectorWrapMode>("Host.DirectorWrapMode");
+const EnumRegistration kPlayState = RegisterEnum<PlayState>("Host.PlayState");
 const TypeRegistration kBinding = RegisterType<DirectorBinding>("Host.DirectorBinding")
                                       .Module("Host")
                                       .Field("name", &DirectorBinding::name)

@@ -11,6 +11,7 @@
 #include "host/anim/AnimationEvent.h"
 #include "host/anim/PlayableBehaviour.h"
 #include "host/anim/TimelineAsset.h"
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Component.h"
@@ -20,8 +21,10 @@ namespace Host {
 
 // At the end: Hold keeps the last frame (and goes on playing), Loop starts over, None stops.
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
+HOST_ENUM_NAMES(DirectorWrapMode, Hold, Loop, None);
 // A stopped director reads as paused.
 enum class PlayState { Paused = 0, Playing = 1 };
+HOST_ENUM_NAMES(PlayState, Paused, Playing);
 
 // A name on the director that leads to a scene object: track bindings and exposed references.
 struct DirectorBinding {

@@ -14,10 +14,12 @@
 #include "host/assets/ResourceRequest.h"
 #include "host/assets/Template.h"
 #include "host/assets/TextAsset.h"
+#include "host/base/EnumNames.h"
 
 namespace Host {
 
 enum class AssetKind { Any, Text, Data, Template };
+HOST_ENUM_NAMES(AssetKind, Any, Text, Data, Template);
 
 class Resources {
 public:

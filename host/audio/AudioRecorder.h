@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/object/Object.h"
 
 namespace Host {
@@ -13,6 +14,7 @@ namespace Host {
 class AudioSource;
 
 enum class AudioAction { Play, PlayOneShot, Pause, UnPause, Stop };
+HOST_ENUM_NAMES(AudioAction, Play, PlayOneShot, Pause, UnPause, Stop);
 
 struct AudioRecord {
     AudioAction action;

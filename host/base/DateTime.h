@@ -9,12 +9,15 @@
 #include <string_view>
 
 #include "host/base/Culture.h"
+#include "host/base/EnumNames.h"
 #include "host/base/TimeSpan.h"
 
 namespace Host {
 
 enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
+HOST_ENUM_NAMES(DateTimeKind, Unspecified, Utc, Local);
 enum class DayOfWeek { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6 };
+HOST_ENUM_NAMES(DayOfWeek, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday);
 
 class DateTime {
 public:

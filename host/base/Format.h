@@ -41,7 +41,8 @@ void FormatValue(std::string& out, const Color& value, std::string_view format, 
 // type name.
 void AppendAny(std::string& out, const Any& value, std::string_view format, const Culture& culture);
 
-// An enumeration value: its registered name for "" and "G", else its number by the integer formats.
+// An enumeration value: its registered name for "" and "G", else its number by the integer formats
+// (for a type with no names at all, strict builds abort instead: see EnumNames::AppendName).
 void AppendEnum(std::string& out, const std::type_info& type, std::uint64_t bits, bool isSigned, int widthBits,
                 std::string_view format, const Culture& culture);
 
@@ -71,6 +72,7 @@ void Write(std::string& out, const void* p, std::string_view format, const Cultu
     } else if constexpr (std::is_same_v<T, long double>) {
         AppendDouble(out, static_cast<double>(v), format, culture);
     } else if constexpr (std::is_enum_v<T>) {
+        EnumNamesOf<T>();  // registers the names declared beside T for AppendEnum's lookup by type
         using U = std::underlying_type_t<T>;
         const auto bits = std::is_signed_v<U> ? static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
                                               : static_cast<std::uint64_t>(v);

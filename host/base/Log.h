@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 
 namespace Host {
 
 // In the engine's order; the names are what log files print.
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+HOST_ENUM_NAMES(LogType, Error, Assert, Warning, Log, Exception);
 
 const char* LogTypeName(LogType type);
 

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class RegexOptions : unsigned {
@@ -34,6 +36,7 @@ enum class RegexOptions : unsigned {
     Multiline = 2,   // "^" and "$" also at line breaks
     Singleline = 4,  // "." also matches "\n"
 };
+HOST_ENUM_NAMES(RegexOptions, None, IgnoreCase, Multiline, Singleline);
 constexpr RegexOptions operator|(RegexOptions a, RegexOptions b) {
     return static_cast<RegexOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }

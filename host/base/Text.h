@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Host::Text {
 
 enum class StringComparison { Ordinal, OrdinalIgnoreCase };
+HOST_ENUM_NAMES(StringComparison, Ordinal, OrdinalIgnoreCase);
 
 enum class SplitOptions : unsigned { None = 0, RemoveEmptyEntries = 1, TrimEntries = 2 };
+HOST_ENUM_NAMES(SplitOptions, None, RemoveEmptyEntries, TrimEntries);
 constexpr SplitOptions operator|(SplitOptions a, SplitOptions b) {
     return static_cast<SplitOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }

@@ -5,9 +5,12 @@
 
 #include <atomic>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class PlatformKind { LinuxDesktop, Editor, Android, IPhone, WindowsPlayer };
+HOST_ENUM_NAMES(PlatformKind, LinuxDesktop, Editor, Android, IPhone, WindowsPlayer);
 
 // The enumerator's name ("Android", "LinuxDesktop", ...), which is what the platform name reports.
 constexpr const char* PlatformKindName(PlatformKind kind) {

@@ -4,9 +4,12 @@
 
 #include <atomic>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+HOST_ENUM_NAMES(NetworkReachability, NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork);
 
 class Reachability {
 public:

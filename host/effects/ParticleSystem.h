@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Host {
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
+HOST_ENUM_NAMES(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting);
 
 // It emits for `duration` seconds (round and round when looping); its particles live
 // `startLifetime` seconds after emission stops.

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector2.h"
 #include "host/input/KeyCode.h"
 #include "host/input/Touch.h"
@@ -60,5 +61,7 @@ private:
     Touch* FindTouch(int fingerId);
     std::vector<Queued> queued_;
 };
+HOST_ENUM_NAMES(InputState::Change, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Scroll, TouchBegin, TouchMove,
+                TouchEnd, TouchCancel);
 
 }  // namespace Host

@@ -2,6 +2,8 @@
 // modifiers, function keys) and the mouse buttons as keys. Any thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 // clang-format off
@@ -16,6 +18,16 @@ enum class KeyCode {
     RightShift = 303, LeftShift = 304, RightControl = 305, LeftControl = 306, RightAlt = 307, LeftAlt = 308,
     Mouse0 = 323, Mouse1 = 324, Mouse2 = 325,
 };
+HOST_ENUM_NAMES(KeyCode,
+    None,
+    Backspace, Tab, Return, Escape, Space,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Delete,
+    UpArrow, DownArrow, RightArrow, LeftArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    RightShift, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
+    Mouse0, Mouse1, Mouse2);
 // clang-format on
 
 }  // namespace Host

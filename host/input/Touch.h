@@ -2,11 +2,13 @@
 // movement since the last frame. Any thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector2.h"
 
 namespace Host {
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+HOST_ENUM_NAMES(TouchPhase, Began, Moved, Stationary, Ended, Canceled);
 
 struct Touch {
     int fingerId = 0;

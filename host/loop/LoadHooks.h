@@ -5,9 +5,12 @@
 
 #include <functional>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class LoadHookPhase { BeforeFirstScene, AfterFirstScene };
+HOST_ENUM_NAMES(LoadHookPhase, BeforeFirstScene, AfterFirstScene);
 
 class LoadHooks {
 public:

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 // Where a hook runs. A frame is: FrameStart; for each physics step owed, the components'
@@ -14,6 +16,7 @@ namespace Host {
 // registries, tweens, animation, in that order of `order`); the components' LateUpdate then
 // LateUpdate hooks; EndOfFrame hooks; deferred destroys; FrameEnd hooks.
 enum class LoopPhase { FrameStart, FixedStep, Update, LateUpdate, EndOfFrame, FrameEnd };
+HOST_ENUM_NAMES(LoopPhase, FrameStart, FixedStep, Update, LateUpdate, EndOfFrame, FrameEnd);
 
 // Suggested orders, so that the pieces run as the system expects within one phase.
 namespace HookOrder {

@@ -16,13 +16,7 @@
 namespace Host {
 
 namespace {
-const EnumRegistration kAvoidance =
-    RegisterEnum<ObstacleAvoidanceType>("Host.ObstacleAvoidanceType")
-        .Value("NoObstacleAvoidance", ObstacleAvoidanceType::NoObstacleAvoidance)
-        .Value("LowQualityObstacleAvoidance", ObstacleAvoidanceType::LowQualityObstacleAvoidance)
-        .Value("MedQualityObstacleAvoidance", ObstacleAvoidanceType::MedQualityObstacleAvoidance)
-        .Value("GoodQualityObstacleAvoidance", ObstacleAvoidanceType::GoodQualityObstacleAvoidance)
-        .Value("HighQualityObstacleAvoidance", ObstacleAvoidanceType::HighQualityObstacleAvoidance);
+const EnumRegistration kAvoidance = RegisterEnum<ObstacleAvoidanceType>("Host.ObstacleAvoidanceType");
 
 // Closer than this to the destination counts as there, so an agent with no stopping distance
 // does not creep towards the point for ever as the crowd slows it.

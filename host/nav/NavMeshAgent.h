@@ -3,6 +3,7 @@
 // and facing; other agents are avoided at the chosen quality. Main thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
@@ -18,6 +19,8 @@ enum class ObstacleAvoidanceType {
     GoodQualityObstacleAvoidance = 3,
     HighQualityObstacleAvoidance = 4,
 };
+HOST_ENUM_NAMES(ObstacleAvoidanceType, NoObstacleAvoidance, LowQualityObstacleAvoidance, MedQualityObstacleAvoidance,
+                GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance);
 
 class NavMeshAgent : public Behaviour {
 public:

@@ -11,9 +11,7 @@
 namespace Host {
 
 namespace {
-const EnumRegistration kShape = RegisterEnum<NavMeshObstacleShape>("Host.NavMeshObstacleShape")
-                                    .Value("Capsule", NavMeshObstacleShape::Capsule)
-                                    .Value("Box", NavMeshObstacleShape::Box);
+const EnumRegistration kShape = RegisterEnum<NavMeshObstacleShape>("Host.NavMeshObstacleShape");
 // Sides of the polygon that stands in for a capsule's circle.
 constexpr int kCircleSides = 12;
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 #include "host/nav/NavMeshBuilder.h"
 #include "host/object/Component.h"
@@ -13,6 +14,7 @@
 namespace Host {
 
 enum class NavMeshObstacleShape { Capsule = 0, Box = 1 };
+HOST_ENUM_NAMES(NavMeshObstacleShape, Capsule, Box);
 
 class NavMeshObstacle : public Behaviour {
 public:

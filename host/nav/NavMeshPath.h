@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 
 namespace Host {
@@ -11,6 +12,7 @@ namespace Host {
 // Complete: reaches the target. Partial: ends at the reachable point nearest the target.
 // Invalid: no path (an end off the mesh, or no mesh).
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
+HOST_ENUM_NAMES(NavMeshPathStatus, PathComplete, PathPartial, PathInvalid);
 
 class NavMeshPath {
 public:

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/routine/AsyncOperation.h"
 
 namespace Host {
@@ -29,6 +30,7 @@ enum class WebRequestState {
     ConnectionTimedOut,  // no connection within the connect time-out
     ProcessingTimedOut,  // not complete within SetTimeout's seconds
 };
+HOST_ENUM_NAMES(WebRequestState, NotSent, InProgress, Finished, Error, Aborted, ConnectionTimedOut, ProcessingTimedOut);
 
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 

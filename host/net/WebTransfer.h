@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "host/base/EnumNames.h"
 #include "host/net/WebRequest.h"
 
 namespace Host {
 
 enum class WebCancel { None, Abort, Timeout };
+HOST_ENUM_NAMES(WebCancel, None, Abort, Timeout);
 
 struct WebTransfer {
     // Request, fixed at Send.

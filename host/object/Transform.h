@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Quaternion.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
@@ -12,6 +13,7 @@
 namespace Host {
 
 enum class Space { World, Self };
+HOST_ENUM_NAMES(Space, World, Self);
 
 class Transform : public Component {
 public:

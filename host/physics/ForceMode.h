@@ -1,6 +1,8 @@
 // Host::ForceMode: how Rigidbody::AddForce reads its vector. Plain value.
 #pragma once
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class ForceMode {
@@ -9,5 +11,6 @@ enum class ForceMode {
     VelocityChange = 5,  // metres per second added at once, whatever the mass
     Acceleration = 6,    // metres per second squared over the next step, whatever the mass
 };
+HOST_ENUM_NAMES(ForceMode, Force, Impulse, VelocityChange, Acceleration);
 
 }  // namespace Host

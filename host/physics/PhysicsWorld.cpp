@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
@@ -41,6 +42,10 @@ void ForEachBehaviour(GameObject* go, Fn&& fn) {
         }
     }
 }
+
+// What a step tells the two sides of a pair.
+enum class What { Enter, Stay, Exit, Touch };
+HOST_ENUM_NAMES(What, Enter, Stay, Exit, Touch);
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -135,7 +140,6 @@ void PhysicsWorld::Step(float dt) {
     Integrate(dt);
     std::map<Key, Pair> current = FindPairs();
 
-    enum class What { Enter, Stay, Exit, Touch };
     struct Event {
         Ref<Collider> a, b;
         What what;

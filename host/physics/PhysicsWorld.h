@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Object.h"
@@ -58,6 +59,7 @@ public:
 
 private:
     enum class Contact { Trigger, Solid };
+    HOST_ENUM_NAMES_ACCESS(Contact);
     struct Pair {
         Ref<Collider> a, b;
         Contact kind;
@@ -81,5 +83,6 @@ private:
     // Bit b of ignored_[a]: layers a and b do not interact.
     std::array<std::uint32_t, 32> ignored_{};
 };
+HOST_ENUM_NAMES(PhysicsWorld::Contact, Trigger, Solid);
 
 }  // namespace Host

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 
 namespace Host {
@@ -27,6 +28,7 @@ struct WorldShape {
 
     bool IsEmpty() const { return kind == Kind::Empty; }
 };
+HOST_ENUM_NAMES(WorldShape::Kind, Empty, Sphere, Capsule, Box);
 
 // Where a cast met a shape: the distance travelled along the direction, the contact point and the
 // surface normal there.

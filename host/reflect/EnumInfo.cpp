@@ -14,6 +14,12 @@ void EnumInfo::AddValue(std::string name, std::int64_t value) {
     values_.emplace_back(std::move(name), value);
 }
 
+void EnumInfo::SetValues(const EnumNameTable& names) {
+    values_.clear();
+    values_.reserve(names.Entries().size());
+    for (const EnumNameTable::Entry& e : names.Entries()) values_.emplace_back(std::string(e.name), e.value);
+}
+
 bool EnumInfo::IsDefined(std::int64_t value) const {
     for (auto& [n, v] : values_)
         if (v == value) return true;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 class EnumInfo {
@@ -32,6 +34,11 @@ public:
 
     // Also gives the value its name in formatted text (Host::EnumNames).
     void AddValue(std::string name, std::int64_t value);
+    // The members declared beside the type (HOST_ENUM_NAMES), in place of any given before; the
+    // formatter takes its names from the same table, on first use.
+    void SetValues(const EnumNameTable& names);
+    // Drops the members, for a registration that lists the names its files store itself.
+    void ClearValues() { values_.clear(); }
 
 private:
     std::type_index id_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/base/Any.h"
+#include "host/base/EnumNames.h"
 
 namespace Host {
 
@@ -20,8 +21,10 @@ class TypeInfo;
 struct SerialContext;
 
 enum class MemberKind { Field, Property };
+HOST_ENUM_NAMES(MemberKind, Field, Property);
 // Private members of a base are not found through a derived type; protected ones are.
 enum class Visibility { Public, Protected, Private };
+HOST_ENUM_NAMES(Visibility, Public, Protected, Private);
 
 // A pointer to an object together with its registered, most derived type.
 struct Instance {

@@ -185,11 +185,22 @@ TypeBuilder<T> RegisterType(std::string_view fullName) {
     return TypeBuilder<T>(fullName);
 }
 
+// An enumeration with HOST_ENUM_NAMES beside it takes its members from there; one that stores other
+// names than its members' lists them with Value, and the first Value drops the declared ones.
 template <typename E>
 class EnumBuilder {
 public:
-    explicit EnumBuilder(std::string_view fullName) : info_(&TypeRegistry::DefineEnum(typeid(E), fullName)) {}
+    explicit EnumBuilder(std::string_view fullName) : info_(&TypeRegistry::DefineEnum(typeid(E), fullName)) {
+        if constexpr (DeclaresEnumNames<E>) {
+            info_->SetValues(HostEnumNamesOf(E{}));
+            declared_ = true;
+        }
+    }
     EnumBuilder& Value(std::string name, E value) {
+        if (declared_) {
+            info_->ClearValues();
+            declared_ = false;
+        }
         info_->AddValue(std::move(name), static_cast<std::int64_t>(value));
         return *this;
     }
@@ -197,6 +208,7 @@ public:
 
 private:
     EnumInfo* info_;
+    bool declared_ = false;
 };
 
 // Keeps an enumeration's registration alive as a static.

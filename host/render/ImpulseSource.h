@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
@@ -12,7 +13,9 @@
 namespace Host {
 
 enum class ImpulseShape { Custom = 0, Recoil = 1, Bump = 2, Explosion = 3, Rumble = 4 };
+HOST_ENUM_NAMES(ImpulseShape, Custom, Recoil, Bump, Explosion, Rumble);
 enum class ImpulseType { Uniform = 0, Dissipating = 1, Propagating = 2, Legacy = 3 };
+HOST_ENUM_NAMES(ImpulseType, Uniform, Dissipating, Propagating, Legacy);
 
 struct ImpulseDefinition {
     // Bit mask of the listeners' channels that hear it.

@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Host::Detail {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
+HOST_ENUM_NAMES(TaskStatus, Pending, Succeeded, Faulted, Canceled);
 
 class TaskStateBase {
 public:

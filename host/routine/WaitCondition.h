@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "host/base/EnumNames.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/loop/Time.h"
 
@@ -33,5 +34,6 @@ struct WaitCondition {
         return !until || until();
     }
 };
+HOST_ENUM_NAMES(WaitCondition::Clock, None, Scaled, Real);
 
 }  // namespace Host::Detail

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/object/Scene.h"
 #include "host/scene/SceneLoadOperation.h"
@@ -16,6 +17,7 @@
 namespace Host {
 
 enum class LoadSceneMode { Single, Additive };
+HOST_ENUM_NAMES(LoadSceneMode, Single, Additive);
 
 class SceneManager {
 public:

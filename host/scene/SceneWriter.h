@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/object/Object.h"
 
 namespace Host {
@@ -38,5 +39,6 @@ private:
     Mode mode_;
     std::unordered_map<int, Ref<Object>> instances_;
 };
+HOST_ENUM_NAMES(SceneWriter::Mode, File, Copy);
 
 }  // namespace Host

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class SaveErrorKind {
@@ -14,6 +16,7 @@ enum class SaveErrorKind {
     Unsupported,   // a setting or value type the store does not handle
     Io,            // the file system refused a read or write
 };
+HOST_ENUM_NAMES(SaveErrorKind, NotFound, TypeMismatch, Corrupt, Unsupported, Io);
 
 class SaveError : public std::runtime_error {
 public:

@@ -4,12 +4,18 @@
 
 #include <string>
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class SaveEncryption { None, Aes };      // only None is supported; the game's save is plain
+HOST_ENUM_NAMES(SaveEncryption, None, Aes);
 enum class SaveTextEncoding { Utf8, Utf16 };  // Utf16: little-endian units, no byte-order mark
+HOST_ENUM_NAMES(SaveTextEncoding, Utf8, Utf16);
 enum class SaveLocation { File };
+HOST_ENUM_NAMES(SaveLocation, File);
 enum class SaveDirectory { PersistentDataPath, DataPath };
+HOST_ENUM_NAMES(SaveDirectory, PersistentDataPath, DataPath);
 
 struct SaveSettings {
     // Relative to the folder `directory` names, or absolute.

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "host/base/EnumNames.h"
+
 namespace Host::Testing {
 
 class LoopbackServer {
@@ -52,5 +54,6 @@ private:
     std::condition_variable released_;
     bool isReleased_ = false;
 };
+HOST_ENUM_NAMES(LoopbackServer::Kind, Http, SelfSignedTls);
 
 }  // namespace Host::Testing

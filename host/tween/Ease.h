@@ -2,6 +2,8 @@
 // 0-1 progress (out-back overshoots past 1 on the way). Any thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class Ease {
@@ -18,6 +20,8 @@ enum class Ease {
     OutBack,
     OutBounce,
 };
+HOST_ENUM_NAMES(Ease, Linear, InQuad, OutQuad, InOutQuad, InSine, OutSine, InOutSine, InCubic, OutCubic, InOutCubic,
+                OutBack, OutBounce);
 
 // How far past the end the back eases swing.
 inline constexpr float kDefaultOvershoot = 1.70158f;

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "host/base/EnumNames.h"
 #include "host/object/Object.h"
 #include "host/tween/Ease.h"
 
 namespace Host {
 
 enum class LoopType { Restart, Yoyo };
+HOST_ENUM_NAMES(LoopType, Restart, Yoyo);
 
 // Tweens advance from the Update phase (HookOrder::Tweens). Loops restart or yo-yo, -1 for ever.
 // A tween bound to a target (SetTarget) ends quietly, without its callback, once the target is

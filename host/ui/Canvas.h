@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
 
@@ -14,6 +15,7 @@ class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+HOST_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
 
 class Canvas : public Behaviour {
 public:

@@ -2,6 +2,7 @@
 // a reference resolution (blending the width and height ratios logarithmically). Main thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector2.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
@@ -33,5 +34,6 @@ private:
     float matchWidthOrHeight_ = 0.0f;
     float scaleFactor_ = 1.0f;
 };
+HOST_ENUM_NAMES(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
 
 }  // namespace Host

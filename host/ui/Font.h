@@ -10,10 +10,12 @@
 #include <unordered_map>
 
 #include "host/assets/Asset.h"
+#include "host/base/EnumNames.h"
 
 namespace Host {
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+HOST_ENUM_NAMES(FontStyle, Normal, Bold, Italic, BoldAndItalic);
 
 struct CharacterInfo {
     std::uint32_t index = 0;  // the code point

@@ -4,10 +4,11 @@
 
 #include <memory>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Rect.h"
-#include "host/ui/Graphic.h"
 #include "host/render/Sprite.h"
 #include "host/render/Texture.h"
+#include "host/ui/Graphic.h"
 
 namespace Host {
 
@@ -42,6 +43,8 @@ private:
     float fillAmount_ = 1.0f;
     bool preserveAspect_ = false;
 };
+HOST_ENUM_NAMES(Image::Type, Simple, Sliced, Tiled, Filled);
+HOST_ENUM_NAMES(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
 
 class RawImage : public Graphic {
 public:

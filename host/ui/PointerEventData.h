@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Vector2.h"
 #include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
@@ -69,5 +70,6 @@ public:
 private:
     bool used_ = false;
 };
+HOST_ENUM_NAMES(PointerEventData::InputButton, Left, Right, Middle);
 
 }  // namespace Host

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Rect.h"
 #include "host/base/Vector2.h"
 #include "host/object/Transform.h"
@@ -57,5 +58,6 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
 };
+HOST_ENUM_NAMES(RectTransform::Axis, Horizontal, Vertical);
 
 }  // namespace Host

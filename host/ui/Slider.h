@@ -3,6 +3,7 @@
 // in code tells the listeners when it changes (SetValueWithoutNotify does not). Main thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/ui/Selectable.h"
 
@@ -62,5 +63,6 @@ private:
     Ref<RectTransform> handleRect_;
     Event<float> onValueChanged_;
 };
+HOST_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 
 }  // namespace Host

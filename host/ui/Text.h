@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/ui/Font.h"
 #include "host/ui/Graphic.h"
 
@@ -23,8 +24,12 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+HOST_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                LowerCenter, LowerRight);
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+HOST_ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow);
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+HOST_ENUM_NAMES(VerticalWrapMode, Truncate, Overflow);
 
 class Text : public Graphic {
 public:

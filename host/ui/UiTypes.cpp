@@ -112,57 +112,22 @@ const TypeRegistration HorizontalLayoutGroup::reflection_ =
         .Field("childAlignment", &HorizontalLayoutGroup::childAlignment_);
 
 namespace {
-const EnumRegistration kSliderDirection = RegisterEnum<Slider::Direction>("Host.Slider.Direction")
-                                              .Value("LeftToRight", Slider::Direction::LeftToRight)
-                                              .Value("RightToLeft", Slider::Direction::RightToLeft)
-                                              .Value("BottomToTop", Slider::Direction::BottomToTop)
-                                              .Value("TopToBottom", Slider::Direction::TopToBottom);
-const EnumRegistration kRenderMode = RegisterEnum<RenderMode>("Host.RenderMode")
-                                         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-                                         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-                                         .Value("WorldSpace", RenderMode::WorldSpace);
+const EnumRegistration kSliderDirection = RegisterEnum<Slider::Direction>("Host.Slider.Direction");
+const EnumRegistration kRenderMode = RegisterEnum<RenderMode>("Host.RenderMode");
 
-const EnumRegistration kScaleMode = RegisterEnum<CanvasScaler::ScaleMode>("Host.CanvasScaler.ScaleMode")
-                                        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
-                                        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize);
+const EnumRegistration kScaleMode = RegisterEnum<CanvasScaler::ScaleMode>("Host.CanvasScaler.ScaleMode");
 
-const EnumRegistration kType = RegisterEnum<Image::Type>("Host.Image.Type")
-                                   .Value("Simple", Image::Type::Simple)
-                                   .Value("Sliced", Image::Type::Sliced)
-                                   .Value("Tiled", Image::Type::Tiled)
-                                   .Value("Filled", Image::Type::Filled);
+const EnumRegistration kType = RegisterEnum<Image::Type>("Host.Image.Type");
 
-const EnumRegistration kFillMethod = RegisterEnum<Image::FillMethod>("Host.Image.FillMethod")
-                                         .Value("Horizontal", Image::FillMethod::Horizontal)
-                                         .Value("Vertical", Image::FillMethod::Vertical)
-                                         .Value("Radial90", Image::FillMethod::Radial90)
-                                         .Value("Radial180", Image::FillMethod::Radial180)
-                                         .Value("Radial360", Image::FillMethod::Radial360);
+const EnumRegistration kFillMethod = RegisterEnum<Image::FillMethod>("Host.Image.FillMethod");
 
-const EnumRegistration kFontStyle = RegisterEnum<FontStyle>("Host.FontStyle")
-                                        .Value("Normal", FontStyle::Normal)
-                                        .Value("Bold", FontStyle::Bold)
-                                        .Value("Italic", FontStyle::Italic)
-                                        .Value("BoldAndItalic", FontStyle::BoldAndItalic);
+const EnumRegistration kFontStyle = RegisterEnum<FontStyle>("Host.FontStyle");
 
-const EnumRegistration kAnchor = RegisterEnum<TextAnchor>("Host.TextAnchor")
-                                     .Value("UpperLeft", TextAnchor::UpperLeft)
-                                     .Value("UpperCenter", TextAnchor::UpperCenter)
-                                     .Value("UpperRight", TextAnchor::UpperRight)
-                                     .Value("MiddleLeft", TextAnchor::MiddleLeft)
-                                     .Value("MiddleCenter", TextAnchor::MiddleCenter)
-                                     .Value("MiddleRight", TextAnchor::MiddleRight)
-                                     .Value("LowerLeft", TextAnchor::LowerLeft)
-                                     .Value("LowerCenter", TextAnchor::LowerCenter)
-                                     .Value("LowerRight", TextAnchor::LowerRight);
+const EnumRegistration kAnchor = RegisterEnum<TextAnchor>("Host.TextAnchor");
 
-const EnumRegistration kHorizontal = RegisterEnum<HorizontalWrapMode>("Host.HorizontalWrapMode")
-                                         .Value("Wrap", HorizontalWrapMode::Wrap)
-                                         .Value("Overflow", HorizontalWrapMode::Overflow);
+const EnumRegistration kHorizontal = RegisterEnum<HorizontalWrapMode>("Host.HorizontalWrapMode");
 
-const EnumRegistration kVertical = RegisterEnum<VerticalWrapMode>("Host.VerticalWrapMode")
-                                       .Value("Truncate", VerticalWrapMode::Truncate)
-                                       .Value("Overflow", VerticalWrapMode::Overflow);
+const EnumRegistration kVertical = RegisterEnum<VerticalWrapMode>("Host.VerticalWrapMode");
 
 const TypeRegistration kRectTransform =
     RegisterType<RectTransform>("Host.RectTransform").Base<Transform>().Module("Host");

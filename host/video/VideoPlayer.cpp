@@ -12,20 +12,9 @@
 namespace Host {
 
 namespace {
-const EnumRegistration kSource = RegisterEnum<VideoSource>("Host.VideoSource")
-                                     .Value("VideoClip", VideoSource::VideoClip)
-                                     .Value("Url", VideoSource::Url);
-const EnumRegistration kRenderMode = RegisterEnum<VideoRenderMode>("Host.VideoRenderMode")
-                                         .Value("CameraFarPlane", VideoRenderMode::CameraFarPlane)
-                                         .Value("CameraNearPlane", VideoRenderMode::CameraNearPlane)
-                                         .Value("RenderTexture", VideoRenderMode::RenderTexture)
-                                         .Value("MaterialOverride", VideoRenderMode::MaterialOverride)
-                                         .Value("APIOnly", VideoRenderMode::APIOnly);
-const EnumRegistration kAudioMode = RegisterEnum<VideoAudioOutputMode>("Host.VideoAudioOutputMode")
-                                        .Value("None", VideoAudioOutputMode::None)
-                                        .Value("AudioSource", VideoAudioOutputMode::AudioSource)
-                                        .Value("Direct", VideoAudioOutputMode::Direct)
-                                        .Value("APIOnly", VideoAudioOutputMode::APIOnly);
+const EnumRegistration kSource = RegisterEnum<VideoSource>("Host.VideoSource");
+const EnumRegistration kRenderMode = RegisterEnum<VideoRenderMode>("Host.VideoRenderMode");
+const EnumRegistration kAudioMode = RegisterEnum<VideoAudioOutputMode>("Host.VideoAudioOutputMode");
 }  // namespace
 
 const TypeRegistration VideoPlayer::reflection_ = RegisterType<VideoPlayer>("Host.VideoPlayer")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Component.h"
@@ -19,6 +20,7 @@ namespace Host {
 class AudioSource;
 
 enum class VideoSource { VideoClip = 0, Url = 1 };
+HOST_ENUM_NAMES(VideoSource, VideoClip, Url);
 enum class VideoRenderMode {
     CameraFarPlane = 0,
     CameraNearPlane = 1,
@@ -26,7 +28,9 @@ enum class VideoRenderMode {
     MaterialOverride = 3,
     APIOnly = 4
 };
+HOST_ENUM_NAMES(VideoRenderMode, CameraFarPlane, CameraNearPlane, RenderTexture, MaterialOverride, APIOnly);
 enum class VideoAudioOutputMode { None = 0, AudioSource = 1, Direct = 2, APIOnly = 3 };
+HOST_ENUM_NAMES(VideoAudioOutputMode, None, AudioSource, Direct, APIOnly);
 
 class VideoPlayer : public Behaviour {
 public:

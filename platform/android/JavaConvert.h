@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "platform/android/AndroidException.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
@@ -20,6 +21,7 @@ namespace Platform::Android {
 namespace detail {
 
 enum class CallKind { Static, Instance, Constructor };
+HOST_ENUM_NAMES(CallKind, Static, Instance, Constructor);
 
 // Runs one call on the Android side. `expected` is the result type the caller asks for (none:
 // any). Raises AndroidException for a missing class or method, wrong arguments and whatever the

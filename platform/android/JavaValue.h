@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Platform::Android {
 
 struct ObjectData;  // the Android-side object behind a JavaObject handle
@@ -43,6 +45,8 @@ enum class Type {
     Class,
     ObjectArray
 };
+HOST_ENUM_NAMES(Type, Void, Boolean, Int, Long, Float, Double, String, LongArray, IntArray, StringArray, Object, Class,
+                ObjectArray);
 
 // The Java spelling of a type ("long", "java.lang.String", "long[]").
 const char* JavaTypeName(Type type);

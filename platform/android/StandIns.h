@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "platform/android/JavaObject.h"
 
 namespace Platform::Android {
@@ -79,6 +80,7 @@ struct VibratorCall {
     std::int32_t repeat = 0;
     friend bool operator==(const VibratorCall&, const VibratorCall&) = default;
 };
+HOST_ENUM_NAMES(VibratorCall::Kind, HasVibrator, Vibrate, VibratePattern, Cancel);
 
 struct PermissionRequest {
     std::vector<std::string> permissions;

@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
+#include "host/base/EnumNames.h"
 
 namespace Qor {
 
 // How a cache makes, measures, empties and grows its builder type; specialised beside each cache.
 template <typename Builder>
 struct BuilderTraits;
+
+// What Acquire does when no free builder is large enough: grow the last free one, or make a new one
+// and leave the small free ones free. Outside the class template, so that every cache shares the
+// one type and its names.
+enum class BuilderCacheWhenNoneFits { GrowLastFree, MakeNew };
+HOST_ENUM_NAMES(BuilderCacheWhenNoneFits, GrowLastFree, MakeNew);
 
 template <typename Builder>
 class BuilderCache {
@@ -23,9 +30,7 @@ public:
     using Traits = BuilderTraits<Builder>;
     static constexpr int MAX_BUILDER_COUNT = 5;
 
-    // What Acquire does when no free builder is large enough: grow the last free one, or make a
-    // new one and leave the small free ones free.
-    enum class WhenNoneFits { GrowLastFree, MakeNew };
+    using WhenNoneFits = BuilderCacheWhenNoneFits;
 
     BuilderCache(int maxBufferSize, WhenNoneFits whenNoneFits)
         : maxBufferSize_(maxBufferSize), whenNoneFits_(whenNoneFits) {

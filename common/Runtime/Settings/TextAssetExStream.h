@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "common/Runtime/IO/Stream.h"
+#include "host/base/EnumNames.h"
 
 namespace Qor::Misc {
 
 enum class SeekOrigin { Begin, Current, End };
+HOST_ENUM_NAMES(SeekOrigin, Begin, Current, End);
 
 class TextAssetExStream : public Stream {
 public:

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Format.h"
 #include "host/base/Regex.h"
 #include "host/base/TypeName.h"
@@ -94,14 +95,21 @@ std::string NameOrType(std::string_view name) {
     if (!name.empty()) return std::string(name);
     return Host::ShortTypeNameOf<T>();
 }
-// True for the exact (case-sensitive) name of a registered enumerator of T.
+// True for the exact (case-sensitive) name of a member of T: as HOST_ENUM_NAMES beside T lists
+// it, else as T's reflection registration does. Test builds abort for a T that has no names.
 template <typename T>
 bool EnumTryParse(std::string_view valueToParse, T& value) {
     static_assert(std::is_enum_v<T>);
     value = T{};
-    const Host::EnumInfo* info = Host::TypeRegistry::EnumOf(typeid(T));
-    if (!info) return false;
-    const std::optional<std::int64_t> parsed = info->Parse(valueToParse);
+    std::optional<std::int64_t> parsed;
+    if (const Host::EnumNameTable* names = Host::EnumNamesOf<T>()) {
+        parsed = names->Parse(valueToParse);
+    } else {
+        Host::EnumNames::ExpectNames(typeid(T));
+        const Host::EnumInfo* info = Host::TypeRegistry::EnumOf(typeid(T));
+        if (!info) return false;
+        parsed = info->Parse(valueToParse);
+    }
     if (!parsed) return false;
     value = static_cast<T>(*parsed);
     return true;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/base/EnumNames.h"
+
 namespace Qor {
 
 class QorProfiler {
@@ -26,5 +28,6 @@ public:
     static void DoStartRecord(const std::string& /*i_SampleRegex*/) {}
     static void DoEndRecord() {}
 };
+HOST_ENUM_NAMES(QorProfiler::ERecordingStatus, None, Recording, Tailing);
 
 }  // namespace Qor

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Runtime/IO/StreamErrors.h"
+#include "host/base/EnumNames.h"
 #include "host/reflect/SerialContext.h"
 #include "host/reflect/ValueCodec.h"
 #include "host/storage/AtomicFile.h"
@@ -26,6 +27,7 @@ constexpr std::uint32_t kMaxTypeName = 512;
 constexpr std::size_t kMaxValues = 1u << 20;
 
 enum Tag : std::uint8_t { Null, False, True, Int, UInt, Double, String, Array, Object };
+HOST_ENUM_NAMES(Tag, Null, False, True, Int, UInt, Double, String, Array, Object);
 
 void PutU64(std::string& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));

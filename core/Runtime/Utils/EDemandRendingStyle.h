@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "host/base/EnumNames.h"
+
 namespace Qor {
 
 enum class EDemandRendingStyle : std::uint8_t {
@@ -11,5 +13,6 @@ enum class EDemandRendingStyle : std::uint8_t {
     TimeLeft = 2,    // reduced for a given time, then the default style
     CheckInput = 3,  // full rate while there is input, reduced after a quiet period (the default)
 };
+HOST_ENUM_NAMES(EDemandRendingStyle, None, Always, TimeLeft, CheckInput);
 
 }  // namespace Qor

@@ -65,12 +65,7 @@ int Level(RenderQuality quality) {
     return static_cast<int>(quality);
 }
 
-const Host::EnumRegistration kRenderQuality = Host::RegisterEnum<RenderQuality>("Qor.GameQuality.RenderQuality")
-                                                  .Value("Undefined", RenderQuality::Undefined)
-                                                  .Value("LowQuality", RenderQuality::LowQuality)
-                                                  .Value("MediumQuality", RenderQuality::MediumQuality)
-                                                  .Value("HighQuality", RenderQuality::HighQuality)
-                                                  .Value("VeryHighQuality", RenderQuality::VeryHighQuality);
+const Host::EnumRegistration kRenderQuality = Host::RegisterEnum<RenderQuality>("Qor.GameQuality.RenderQuality");
 
 using LevelMap =
     std::unordered_map<RenderQuality, int, GameQuality::RenderQualityComparer, GameQuality::RenderQualityComparer>;

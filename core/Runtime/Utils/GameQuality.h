@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/Runtime/Utils/IndexedSet.h"
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 
 namespace Qor {
@@ -107,5 +108,6 @@ private:
     // handler may (un)register handlers, or hide an object whose handler goes, while it runs.
     static void NotifyHandlers(const HandlerSet& handlers, RenderQuality from, RenderQuality to);
 };
+HOST_ENUM_NAMES(GameQuality::RenderQuality, Undefined, LowQuality, MediumQuality, HighQuality, VeryHighQuality);
 
 }  // namespace Qor

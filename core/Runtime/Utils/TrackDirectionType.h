@@ -1,6 +1,8 @@
 // Qor::TrackDirectionType: how a movement track turns what it moves. Any thread.
 #pragma once
 
+#include "host/base/EnumNames.h"
+
 namespace Qor {
 
 enum class TrackDirectionType : int {
@@ -8,5 +10,6 @@ enum class TrackDirectionType : int {
     Tangent = 1,
     Target = 2,
 };
+HOST_ENUM_NAMES(TrackDirectionType, Fixed, Tangent, Target);
 
 }  // namespace Qor

@@ -14,6 +14,7 @@ using namespace Host;
 
 enum class GemStatus { Locked = 0, Ready = 1, Spent = 2 };
 enum class Unnamed : std::uint8_t { A = 7 };
+HOST_ENUM_NAMES(Unnamed);  // known to have no names, so its values print as numbers
 
 struct Named {
     int id;

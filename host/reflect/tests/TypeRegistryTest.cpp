@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/base/EnumNames.h"
 #include "host/base/Format.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/reflect/TypeRegistry.h"
@@ -14,6 +20,11 @@ public:
 };
 
 enum class Rank { Low = 1, High = 5, Top = 9 };
+// Registered without a member list, and with one that stores other names than the members'.
+enum class Diet { Grass = 2, Meat = 4 };
+HOST_ENUM_NAMES(Diet, Grass, Meat);
+enum class Coat { Short, Long };
+HOST_ENUM_NAMES(Coat, Short, Long);
 
 class Animal {
 public:
@@ -74,6 +85,8 @@ const Host::TypeRegistration kSavable = Host::RegisterType<ISavable>("Zoo.ISavab
 const Host::TypeRegistration kPuppy = Host::RegisterType<Puppy>("Zoo.Animals.Puppy").Module("Zoo").Base<Dog>();
 const Host::EnumRegistration kRank =
     Host::RegisterEnum<Rank>("Zoo.Rank").Value("Low", Rank::Low).Value("High", Rank::High).Value("Top", Rank::Top);
+const Host::EnumRegistration kDiet = Host::RegisterEnum<Diet>("Zoo.Diet");
+const Host::EnumRegistration kCoat = Host::RegisterEnum<Coat>("Zoo.Coat").Value("short", Coat::Short);
 
 using namespace Host;
 
@@ -198,6 +211,14 @@ TEST(TypeRegistryTest, EnumTables) {
     EXPECT_EQ(rank->NameOf(4), std::nullopt);
     // Formatted text names a registered enumerator; a value without a name stays a number.
     EXPECT_EQ(Format("{0} {1} {2:D}", Rank::High, static_cast<Rank>(4), Rank::Top), "High 4 9");
+}
+
+TEST(TypeRegistryTest, EnumTablesFromDeclaredNames) {
+    using Values = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(TypeRegistry::FindEnum("Zoo.Diet")->Values(), (Values{{"Grass", 2}, {"Meat", 4}}));
+    EXPECT_EQ(TypeRegistry::FindEnum("Zoo.Diet")->Parse("Meat"), 4);
+    EXPECT_EQ(TypeRegistry::FindEnum("Zoo.Coat")->Values(), (Values{{"short", 0}}));
+    EXPECT_EQ(Format("{0} {1}", Diet::Meat, Coat::Long), "Meat Long");
 }
 
 class Speaker : public Behaviour {

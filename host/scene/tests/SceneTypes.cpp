@@ -6,7 +6,7 @@ using namespace Host;
 
 namespace {
 const TypeRegistration kRecorder = RegisterType<Host::Testing::Recorder>("Test.Recorder").Base<Behaviour>();
-const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team").Value("Red", Team::Red).Value("Blue", Team::Blue);
+const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team");
 const TypeRegistration kLoot = RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
 const TypeRegistration kManager =
     RegisterType<Manager>("Test.Manager").Base<Host::Testing::Recorder>().Field("player", &Manager::player);

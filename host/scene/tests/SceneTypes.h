@@ -7,6 +7,7 @@
 
 #include "host/assets/Template.h"
 #include "host/base/Color.h"
+#include "host/base/EnumNames.h"
 #include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/testing/Recorder.h"
@@ -14,6 +15,7 @@
 namespace SceneTest {
 
 enum class Team { Red, Blue };
+HOST_ENUM_NAMES(Team, Red, Blue);
 
 struct Loot {
     std::string item;
