@@ -15,6 +15,13 @@ allow lib/a/F.h Up
 allow lib/a/F.h Gone
 )";
 
+// One file of the tree and the findings it must give, each "line: message".
+struct Case {
+    const char* path;
+    const char* content;
+    std::vector<std::string> expected;
+};
+
 class LayerRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,18 +43,17 @@ protected:
         return messages;
     }
 
+    void ExpectFindings(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) EXPECT_EQ(Check(c.path, c.content), c.expected) << c.path << "\n" << c.content;
+    }
+
     Rules rules_;
     std::map<int, TypeIndex> types_;
     Allowances used_;
 };
 
 TEST_F(LayerRulesTest, IncludesFollowFloorsAndLibraries) {
-    struct Case {
-        const char* path;
-        const char* content;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
+    ExpectFindings({
         {"lib/b/X.cpp", "#include \"lib/a/Y.h\"\n#include <vector>\n", {}},
         {"lib/b/X.cpp", "#include \"lib/b/X.h\"\n", {}},
         {"lib/a/Y.h", "\n#include \"lib/b/X.h\"\n", {"2: includes lib/b/X.h: lib/b is on a floor above lib/a"}},
@@ -65,17 +71,11 @@ TEST_F(LayerRulesTest, IncludesFollowFloorsAndLibraries) {
         {"lib/a/TopMore.h", "#include \"lib/b/X.h\"\n", {"1: includes lib/b/X.h: lib/b is on a floor above lib/a"}},
         {"lib/e/Lost.cpp", "#include \"lib/a/Y.h\"\n", {"1: its folder is on no floor of layers.txt"}},
         {"elsewhere/Z.cpp", "#include \"top/T.h\"\n", {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Check(c.path, c.content), c.expected) << c.path << "\n" << c.content;
+    });
 }
 
 TEST_F(LayerRulesTest, HeadersNameTheirEnums) {
-    struct Case {
-        const char* path;
-        const char* content;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
+    ExpectFindings({
         {"lib/a/E.h", "enum class Mode { A, B };\n", {"1: enum Mode has no HOST_ENUM_NAMES line beside it"}},
         {"lib/a/E.h", "enum class Mode : int {\n A };\nHOST_ENUM_NAMES(Mode, A);\n", {}},
         {"lib/a/E.h", "struct S {\n  enum Direction\n  { Left };\n};\nHOST_ENUM_NAMES(S::Direction, Left);\n", {}},
@@ -85,8 +85,7 @@ TEST_F(LayerRulesTest, HeadersNameTheirEnums) {
          "enum struct One { A };\nHOST_ENUM_NAMES(Other, A);\n",
          {"1: enum One has no HOST_ENUM_NAMES line beside it"}},
         {"lib/a/E.cpp", "enum class Local { A };\n", {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Check(c.path, c.content), c.expected) << c.content;
+    });
 }
 
 TEST_F(LayerRulesTest, DeclarationsOfUpperTypesNeedAnAllowance) {
