@@ -22,6 +22,12 @@ bool UnderFolder(std::string_view path, std::string_view folder) {
     return next == '/' || (next == '.' && path.find('/', folder.size()) == std::string_view::npos);
 }
 
+bool InLibrary(const Library& library, std::string_view path) {
+    for (const std::string& folder : library.folders)
+        if (UnderFolder(path, folder)) return true;
+    return false;
+}
+
 bool IsHeader(std::string_view path) {
     return path.ends_with(".h") || path.ends_with(".hpp");
 }
@@ -209,9 +215,8 @@ std::optional<Rules> ParseRules(std::string_view text, std::string& error) {
             Library& library = rules.libraries.back();
             std::vector<std::string> floor(words.begin() + 1, words.end());
             for (const std::string& folder : floor) {
-                bool inside = false;
-                for (const std::string& top : library.folders) inside = inside || UnderFolder(folder, top);
-                if (!inside) return fail(folder + " is not inside a folder of library " + library.name);
+                if (!InLibrary(library, folder))
+                    return fail(folder + " is not inside a folder of library " + library.name);
                 if (!placed.insert(folder).second) return fail(folder + " is on two floors");
             }
             library.floors.push_back(std::move(floor));
@@ -232,9 +237,7 @@ std::optional<Rules> ParseRules(std::string_view text, std::string& error) {
 std::optional<Place> Locate(const Rules& rules, std::string_view path) {
     for (std::size_t l = 0; l < rules.libraries.size(); ++l) {
         const Library& library = rules.libraries[l];
-        bool inside = false;
-        for (const std::string& folder : library.folders) inside = inside || UnderFolder(path, folder);
-        if (!inside) continue;
+        if (!InLibrary(library, path)) continue;
         Place place{static_cast<int>(l), library.floors.empty() ? 0 : -1, {}};
         for (std::size_t f = 0; f < library.floors.size(); ++f)
             for (const std::string& folder : library.floors[f])
