@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,35 @@ TEST(IndexedSetTest, ChangeDuringEnumerationFails) {
             for (const std::string& item : t) t.AddUnique(item + "!");
         },
         std::logic_error);
+}
+
+// Each change made fails the walk; a change refused leaves it going.
+TEST(IndexedSetTest, WalkFailsOnEveryChangeMadeAndNoChangeRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Set&)> change;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"Set", [](Set& s) { s.Set(2, "X"); }, true},
+        {"Sort", [](Set& s) { s.Sort(std::greater<std::string>()); }, true},
+        {"Clear", [](Set& s) { s.Clear(); }, true},
+        {"AddUnique of a present item", [](Set& s) { s.AddUnique("B"); }, false},
+        {"Remove of an absent item", [](Set& s) { s.Remove("Z"); }, false},
+        {"Set of an item present elsewhere", [](Set& s) { EXPECT_THROW(s.Set(0, "B"), std::invalid_argument); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set s = Of({"A", "B", "C"});
+        const auto walk = [&] {
+            for (const std::string& item : s)
+                if (item == "A") c.change(s);
+        };
+        if (c.fails)
+            EXPECT_THROW(walk(), std::logic_error);
+        else
+            EXPECT_NO_THROW(walk());
+    }
 }
 
 }  // namespace

@@ -103,6 +103,38 @@ TEST(LinkedHashListTest, ChangingTheListDuringAWalkThrows) {
     EXPECT_NO_THROW(walk(read, [](List& l) { (void)l.PeekLast(); }));
 }
 
+// Each change made fails the walk; a change refused leaves it going.
+TEST(LinkedHashListTest, WalkFailsOnEveryChangeMadeAndNoChangeRefused) {
+    using List = Qor::LinkedHashList<std::string>;
+    struct Case {
+        const char* name;
+        void (*change)(List&);
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"AddFirst", [](List& l) { l.AddFirst("c"); }, true},
+        {"AddLast", [](List& l) { l.AddLast("c"); }, true},
+        {"PopLast", [](List& l) { l.PopLast(); }, true},
+        {"AddLast of a present key", [](List& l) { EXPECT_THROW(l.AddLast("b"), std::invalid_argument); }, false},
+        {"Remove of an absent key", [](List& l) { l.Remove("z"); }, false},
+        {"MoveToFirst of an absent key", [](List& l) { l.MoveToFirst("z"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List list;
+        list.AddLast("a");
+        list.AddLast("b");
+        const auto walk = [&] {
+            for (const std::string& item : list)
+                if (item == "a") c.change(list);
+        };
+        if (c.fails)
+            EXPECT_THROW(walk(), std::logic_error);
+        else
+            EXPECT_NO_THROW(walk());
+    }
+}
+
 TEST(LinkedHashListTest, TaggedLogDoesNotChangePops) {
     Qor::D::SetEnable(true);
     Qor::LinkedHashList<std::string, int> list;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/Runtime/Utils/ArgumentOutOfRangeException.h"
+#include "core/Runtime/Utils/CollectionVersion.h"
 
 namespace Qor::Utility {
 
@@ -50,14 +50,14 @@ public:
 
     private:
         friend class IndexedSet;
-        Iterator(const IndexedSet* set, std::size_t index) : set_(set), index_(index), version_(set->version_) {}
+        Iterator(const IndexedSet* set, std::size_t index)
+            : set_(set), index_(index), version_(set->version_.Current()) {}
         void Check() const {
-            if (set_ && set_->version_ != version_)
-                throw std::logic_error("Collection was modified; enumeration operation may not execute.");
+            if (set_) set_->version_.Check(version_);
         }
         const IndexedSet* set_ = nullptr;
         std::size_t index_ = 0;
-        std::uint64_t version_ = 0;
+        CollectionVersion::Stamp version_ = 0;
     };
 
     const T& operator[](int index) const { return m_List[Checked(index)]; }
@@ -70,7 +70,7 @@ public:
         m_Dictionary.erase(m_List[at]);
         m_List[at] = item;
         m_Dictionary[item] = index;
-        ++version_;
+        version_.Bump();
     }
     int IndexOf(const T& item) const {
         auto it = m_Dictionary.find(item);
@@ -89,7 +89,7 @@ public:
             m_Dictionary[m_List[at]] = index;
         }
         m_List.pop_back();
-        ++version_;
+        version_.Bump();
     }
     int Count() const { return static_cast<int>(m_List.size()); }
     bool IsReadOnly() const { return false; }
@@ -98,7 +98,7 @@ public:
         if (!m_Dictionary.emplace(item, Count()).second)
             throw std::invalid_argument("An item with the same key has already been added.");
         m_List.push_back(item);
-        ++version_;
+        version_.Bump();
     }
     bool AddUnique(const T& item) {
         if (Contains(item)) return false;
@@ -108,7 +108,7 @@ public:
     void Clear() {
         m_List.clear();
         m_Dictionary.clear();
-        ++version_;
+        version_.Bump();
     }
     bool Contains(const T& item) const { return m_Dictionary.count(item) != 0; }
     // Copies the items in list order into `array` from `arrayIndex` on; `array` must have room.
@@ -140,7 +140,7 @@ public:
                 return comparison(a, b) < 0;
         });
         for (std::size_t i = 0; i < m_List.size(); ++i) m_Dictionary[m_List[i]] = static_cast<int>(i);
-        ++version_;
+        version_.Bump();
     }
 
     Iterator begin() const { return Iterator(this, 0); }
@@ -157,7 +157,7 @@ private:
 
     std::vector<T> m_List;
     std::unordered_map<T, int, Hash, Eq> m_Dictionary;
-    std::uint64_t version_ = 0;
+    CollectionVersion version_;
 };
 
 }  // namespace Qor::Utility

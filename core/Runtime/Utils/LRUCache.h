@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/Runtime/Utils/CollectionVersion.h"
+
 namespace Qor {
 
 template <typename TKey, typename TValue>
@@ -60,7 +62,7 @@ public:
             m_CacheList.erase(node);
             throw;
         }
-        ++m_Version;
+        m_Version.Bump();
     }
 
     // Calls action(key, value) for every key, in the map's order, holding the lock; the recency
@@ -69,11 +71,10 @@ public:
     void ForEach(const std::function<void(const TKey&, const TValue&)>& action) {
         if (!action) throw std::invalid_argument("Value cannot be null. (Parameter 'action')");
         std::lock_guard lock(m_LockObj);
-        const unsigned long long version = m_Version;
+        const CollectionVersion::Stamp version = m_Version.Current();
         for (auto it = m_CacheMap.begin(); it != m_CacheMap.end(); ++it) {
             action(it->first, it->second.value);
-            if (m_Version != version)
-                throw std::logic_error("Collection was modified; enumeration operation may not execute.");
+            m_Version.Check(version);
         }
     }
 
@@ -87,7 +88,7 @@ public:
         std::lock_guard lock(m_LockObj);
         m_CacheMap.clear();
         m_CacheList.clear();
-        ++m_Version;
+        m_Version.Bump();
     }
 
 private:
@@ -106,7 +107,7 @@ private:
     std::unordered_map<TKey, Entry> m_CacheMap;
     // Most recently used first; exactly the keys of m_CacheMap.
     KeyList m_CacheList;
-    unsigned long long m_Version = 0;
+    CollectionVersion m_Version;
 };
 
 }  // namespace Qor

@@ -15,6 +15,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
+#include "core/Runtime/Utils/CollectionVersion.h"
 #include "host/base/Format.h"
 
 namespace Qor {
@@ -59,14 +60,11 @@ public:
     private:
         friend class LinkedHashList;
         Enumerator(const LinkedHashList* owner, typename NodeList::const_iterator at)
-            : owner_(owner), at_(at), version_(owner->m_Version) {}
-        void Check() const {
-            if (owner_->m_Version != version_)
-                throw std::logic_error("Collection was modified; enumeration operation may not execute.");
-        }
+            : owner_(owner), at_(at), version_(owner->m_Version.Current()) {}
+        void Check() const { owner_->m_Version.Check(version_); }
         const LinkedHashList* owner_ = nullptr;
         typename NodeList::const_iterator at_;
-        unsigned long long version_ = 0;
+        CollectionVersion::Stamp version_ = 0;
     };
 
     LinkedHashList() = default;
@@ -119,7 +117,7 @@ public:
         m_Key2NodeDict.erase(found);
         ITEM item = std::move(node->item);
         m_StackList.erase(node);
-        ++m_Version;
+        m_Version.Bump();
         return item;
     }
 
@@ -130,7 +128,7 @@ public:
     void Clear() {
         m_StackList.clear();
         m_Key2NodeDict.clear();
-        ++m_Version;
+        m_Version.Bump();
     }
 
     Enumerator begin() const { return Enumerator(this, m_StackList.cbegin()); }
@@ -148,7 +146,7 @@ private:
             m_StackList.erase(node);
             throw;
         }
-        ++m_Version;
+        m_Version.Bump();
     }
 
     ITEM Pop(typename NodeList::iterator node, const char* memberName) {
@@ -162,7 +160,7 @@ private:
         m_Key2NodeDict.erase(node->key);
         ITEM item = std::move(node->item);
         m_StackList.erase(node);
-        ++m_Version;
+        m_Version.Bump();
         return item;
     }
 
@@ -170,7 +168,7 @@ private:
         const auto found = m_Key2NodeDict.find(key);
         if (found == m_Key2NodeDict.end()) return false;
         m_StackList.splice(to, m_StackList, found->second);
-        ++m_Version;
+        m_Version.Bump();
         return true;
     }
 
@@ -185,7 +183,7 @@ private:
     // Each node carries its key, so the node-to-key lookup is the node itself.
     NodeList m_StackList;
     std::unordered_map<KEY, typename NodeList::iterator> m_Key2NodeDict;
-    unsigned long long m_Version = 0;
+    CollectionVersion m_Version;
 };
 
 // The one-type form: every item is its own key; a key argument is ignored.
