@@ -31,6 +31,8 @@ protected:
 
 struct Loader {
     void Fail() { throw std::runtime_error("load timed out"); }
+    Host::WeakGuard Lifeline() const { return lifetime.Guard(); }
+    Host::Lifetime lifetime;
 };
 
 TEST_F(TimerManagerTest, TimersFireOnTheirSteps) {

@@ -1,19 +1,19 @@
 // Host::Event: a multicast callback list keyed by listener, as engine and framework events need.
 // Any thread may add, remove or raise. A handler removed during a raise is not called after the
-// removal; a handler added during a raise is first called by the next raise.
+// removal; a handler added during a raise is first called by the next raise. A handler added under
+// an owner the base can watch (a Host::Object, or any class holding a Host::Lifetime) is skipped
+// and dropped once its owner has gone; any other owner is only a key, and removes its handlers
+// itself before it goes.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <utility>
+
+#include "host/base/CallbackList.h"
+#include "host/base/Lifetime.h"
 
 namespace Host {
-
-// Identifies one subscription, or every subscription made under one owner pointer.
-using ListenerId = std::uint64_t;
 
 template <typename... Args>
 class Event {
@@ -25,97 +25,46 @@ public:
     Event& operator=(const Event&) = delete;
 
     // Adds a handler; the returned id removes it again.
-    ListenerId Add(Handler handler) { return AddEntry(nullptr, std::move(handler)); }
+    ListenerId Add(Handler handler) { return list_.Add(std::move(handler)); }
 
     // Adds a handler under an owner key; RemoveAll(owner) removes every handler of that owner.
-    ListenerId Add(const void* owner, Handler handler) { return AddEntry(owner, std::move(handler)); }
+    ListenerId Add(const void* owner, Handler handler) { return list_.Add(std::move(handler), owner); }
+    // The same for an owner the event watches: once it has gone, its handlers are dropped.
+    template <Watchable Owner>
+    ListenerId Add(const Owner* owner, Handler handler) {
+        return list_.Add(std::move(handler), static_cast<const void*>(owner), GuardOf(owner));
+    }
 
     // Removes one subscription. Returns false when the id is unknown.
-    bool Remove(ListenerId id) {
-        std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->removed.store(true);
-                entries_.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Remove(ListenerId id) { return list_.Remove(id); }
 
     // Removes every subscription made under `owner`; returns how many went.
     int RemoveAll(const void* owner) {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if ((*it)->owner == owner && owner != nullptr) {
-                (*it)->removed.store(true);
-                it = entries_.erase(it);
-                ++n;
-            } else {
-                ++it;
-            }
-        }
-        return n;
+        if (owner == nullptr) return 0;
+        return list_.RemoveIf([owner](const void* key) { return key == owner; });
     }
 
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        for (auto& e : entries_) e->removed.store(true);
-        entries_.clear();
-    }
+    void Clear() { list_.Clear(); }
 
     bool Contains(const void* owner) const {
-        std::lock_guard lock(mutex_);
-        for (auto& e : entries_)
-            if (e->owner == owner) return true;
-        return false;
+        return list_.Any([owner](const void* key) { return key == owner; });
     }
 
-    std::size_t Count() const {
-        std::lock_guard lock(mutex_);
-        return entries_.size();
-    }
+    std::size_t Count() const { return list_.Count(); }
 
     bool Empty() const { return Count() == 0; }
 
     // Calls every handler subscribed when the raise began, in subscription order. Exceptions
     // thrown by a handler propagate to the caller; the handlers after it are not called.
     void Raise(Args... args) const {
-        std::vector<std::shared_ptr<Entry>> snapshot;
-        {
-            std::lock_guard lock(mutex_);
-            if (entries_.empty()) return;
-            snapshot = entries_;
-        }
-        for (auto& e : snapshot) {
-            if (!e->removed.load()) e->handler(args...);
-        }
+        list_.Run([](const void*) { return true; }, [&](const Handler& handler) { handler(args...); });
     }
 
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
 private:
-    struct Entry {
-        ListenerId id;
-        const void* owner;
-        Handler handler;
-        std::atomic<bool> removed{false};
-    };
-
-    ListenerId AddEntry(const void* owner, Handler handler) {
-        auto e = std::make_shared<Entry>();
-        e->owner = owner;
-        e->handler = std::move(handler);
-        std::lock_guard lock(mutex_);
-        e->id = ++lastId_;
-        entries_.push_back(e);
-        return e->id;
-    }
-
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Entry>> entries_;
-    ListenerId lastId_ = 0;
+    // Tagged with the owner key (null for none).
+    mutable CallbackList<Handler, const void*> list_;
 };
 
 }  // namespace Host

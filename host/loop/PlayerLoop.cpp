@@ -1,6 +1,5 @@
 #include "host/loop/PlayerLoop.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "host/base/Log.h"
@@ -9,43 +8,22 @@
 namespace Host {
 
 PlayerLoop::HookId PlayerLoop::AddHook(LoopPhase phase, int order, std::function<void()> fn) {
-    auto h = std::make_shared<Hook>();
-    h->id = ++lastId_;
-    h->phase = phase;
-    h->order = order;
-    h->fn = std::move(fn);
-    auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const auto& a, const auto& b) {
-        return a->order < b->order;
-    });
-    hooks_.insert(it, h);
-    return h->id;
+    return hooks_.Insert(std::move(fn), Place{phase, order}, {},
+                         [](const Place& listed, const Place& added) { return listed.order > added.order; });
 }
 
-bool PlayerLoop::RemoveHook(HookId id) {
-    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
-        if ((*it)->id == id) {
-            (*it)->removed = true;
-            hooks_.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
+bool PlayerLoop::RemoveHook(HookId id) { return hooks_.Remove(id); }
 
 void PlayerLoop::RunHooks(LoopPhase phase) {
-    std::vector<std::shared_ptr<Hook>> snapshot;
-    for (auto& h : hooks_)
-        if (h->phase == phase) snapshot.push_back(h);
-    for (auto& h : snapshot) {
-        if (h->removed) continue;
+    hooks_.Run([phase](const Place& place) { return place.phase == phase; }, [](const std::function<void()>& fn) {
         try {
-            h->fn();
+            fn();
         } catch (const std::exception& e) {
             Log::Exception(e);
         } catch (...) {
             Log::Error("PlayerLoop: a hook threw a non-standard exception");
         }
-    }
+    });
 }
 
 }  // namespace Host

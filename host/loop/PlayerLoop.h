@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
+#include "host/base/CallbackList.h"
 #include "host/base/EnumNames.h"
 
 namespace Host {
@@ -38,18 +37,15 @@ public:
     bool RemoveHook(HookId id);
     // Runs the hooks of one phase; a hook's exception is logged and the others still run.
     void RunHooks(LoopPhase phase);
-    void Clear() { hooks_.clear(); }
+    void Clear() { hooks_.Clear(); }
 
 private:
-    struct Hook {
-        HookId id;
-        LoopPhase phase;
-        int order;
-        std::function<void()> fn;
-        bool removed = false;
+    struct Place {
+        LoopPhase phase = LoopPhase::FrameStart;
+        int order = 0;
     };
-    std::vector<std::shared_ptr<Hook>> hooks_;
-    HookId lastId_ = 0;
+    // In `order`; a hook removed or added while its phase runs waits for the next run.
+    CallbackList<std::function<void()>, Place> hooks_;
 };
 
 }  // namespace Host

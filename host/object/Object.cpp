@@ -11,11 +11,9 @@ namespace {
 std::atomic<int> g_nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1)), life_(std::make_shared<Detail::Life>()) {
-    life_->object = this;
-}
+Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1)) {}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() = default;
 
 std::string Object::TypeName() const { return TypeNameOf(typeid(*this)); }
 

@@ -6,16 +6,9 @@
 #include <string>
 #include <type_traits>
 
+#include "host/base/Lifetime.h"
+
 namespace Host {
-
-class Object;
-
-namespace Detail {
-// Shared between an object and the handles to it; cleared when the object is destroyed.
-struct Life {
-    Object* object = nullptr;
-};
-}  // namespace Detail
 
 class Object {
 public:
@@ -34,19 +27,21 @@ public:
     std::string TypeName() const;
 
     // False from the moment the object is destroyed (the end of the frame for a deferred destroy).
-    bool IsDestroyed() const { return !life_->object; }
+    bool IsDestroyed() const { return lifetime_.Ended(); }
 
-    const std::shared_ptr<Detail::Life>& Life() const { return life_; }
+    // A guard that expires when the object is destroyed: handles and callbacks bound to the
+    // object hold it.
+    WeakGuard Lifeline() const { return lifetime_.Guard(); }
 
 protected:
     // Marks the object gone for every handle. Called by the owner when it destroys the object.
-    void MarkDestroyed() { life_->object = nullptr; }
+    void MarkDestroyed() { lifetime_.End(); }
     friend class World;
 
 private:
     int instanceId_;
     std::string name_;
-    std::shared_ptr<Detail::Life> life_;
+    Lifetime lifetime_;
 };
 
 // True when `obj` is set and not destroyed. For pointers used within one frame; keep a Ref<T>
@@ -67,25 +62,25 @@ public:
     }
 
     // The object, or nullptr once it is destroyed.
-    T* Get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
+    T* Get() const { return guard_.Alive() ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     // True when the handle was set and its object has been destroyed since.
-    bool WasDestroyed() const { return life_ && !life_->object; }
+    bool WasDestroyed() const { return guard_.Expired(); }
 
     void Reset(T* ptr = nullptr) {
         ptr_ = ptr;
-        life_.reset();
+        guard_ = WeakGuard{};
         if (!ptr) return;
         const Object* obj;
         if constexpr (std::is_base_of_v<Object, T>)
             obj = ptr;
         else
             obj = dynamic_cast<const Object*>(ptr);
-        if (obj) life_ = obj->Life();
-        if (!life_ || !life_->object) ptr_ = nullptr;
+        if (obj) guard_ = obj->Lifeline();
+        if (!guard_.Alive()) ptr_ = nullptr;
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -94,7 +89,7 @@ public:
 
 private:
     T* ptr_ = nullptr;
-    std::shared_ptr<Detail::Life> life_;
+    WeakGuard guard_;
 };
 
 template <typename T>

@@ -75,7 +75,8 @@ public:
         }
         if (auto it = m_ListenerToIndex.find(listener); it != m_ListenerToIndex.end()) {
             TNode& node = m_Queue[it->second];
-            if (node.IsUsing) return -1;
+            // A gone object's address may come back as a new object's: its node is not live.
+            if (node.IsUsing && !node.Listener.Expired()) return -1;
             node.SetValue(listener, std::move(action));
             return it->second;
         }
@@ -129,9 +130,15 @@ public:
         m_NeedResync = false;
     }
 
-    // Calls a live node, logging what its callback throws.
+    // Calls a live node, logging what its callback throws. A node whose listener has gone is
+    // removed instead, without a word.
     void DoPerform(int slot) {
         if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
+        if (m_Queue[slot].Listener.Expired()) {
+            m_Queue[slot].IsUsing = false;
+            m_NeedResync = true;
+            return;
+        }
         try {
             InvokeAction(slot);
         } catch (...) {

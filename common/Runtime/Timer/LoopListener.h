@@ -1,5 +1,7 @@
 // Qor::LoopListener: the key a callback is registered under in the framework's loop registries:
 // an object (by identity) or a constant text (by value, so equal texts are one listener), or none.
+// An object the base can watch (a Host::Object, or any class holding a Host::Lifetime) also
+// lends the key its guard: the registries skip and drop the callback once the object has gone.
 // Plain value; any thread, but the registries that use it are main-thread only.
 #pragma once
 
@@ -9,6 +11,8 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "host/base/Lifetime.h"
 
 namespace Qor {
 
@@ -22,9 +26,13 @@ public:
     // An object, compared by address; a null pointer is no listener.
     template <typename T>
     requires(!std::is_same_v<std::remove_cv_t<T>, char>) LoopListener(const T* object)  // NOLINT
-        : isNull_(object == nullptr), object_(object) {}
+        : isNull_(object == nullptr), object_(object) {
+        if constexpr (Host::Watchable<T>) guard_ = Host::GuardOf(object);
+    }
 
     bool IsNull() const { return isNull_; }
+    // True when the key is an object that has gone since it was registered.
+    bool Expired() const { return guard_.Expired(); }
     // The text for log lines: the key, or the object's address.
     std::string ToString() const;
 
@@ -37,6 +45,8 @@ private:
     bool isNull_ = true;
     const void* object_ = nullptr;
     std::string key_;
+    // Not part of the key: only says whether the object is still there.
+    Host::WeakGuard guard_;
 };
 
 }  // namespace Qor

@@ -57,9 +57,13 @@ void ClearTables(State& s) {
     s.m_Timers.clear();
 }
 
-// True when the timer must leave the step (its callback threw).
+// True when the timer must leave the step (its callback threw, or its target has gone).
 bool Fire(TimerManager::Timer& t) {
     if (!t.Callback) return false;
+    if (t.Callback.guard.Expired()) {
+        t.Destroy();
+        return true;
+    }
     try {
         t.Callback.fn();
         return false;

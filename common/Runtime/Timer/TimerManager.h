@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "host/base/Lifetime.h"
 #include "host/base/TypeName.h"
 
 namespace Qor {
@@ -24,19 +25,23 @@ public:
         std::function<void()> fn;
         std::string owner;
         std::string method;
+        // The bound target's: once the target has gone, its timer ends without calling it.
+        Host::WeakGuard guard;
 
         CallBack() = default;
         template <typename F>
         requires std::is_constructible_v<std::function<void()>, F> CallBack(F&& f)  // NOLINT: implicit
             : fn(std::forward<F>(f)) {}
 
-        // Binds `method` of `target` (borrowed: the timer must end before the target does).
-        template <typename T>
+        // Binds `method` of `target`, which the timer watches: a Host::Object, or any class holding a
+        // Host::Lifetime. A timer whose target has gone ends at its next call, quietly.
+        template <Host::Watchable T>
         static CallBack Bind(T* target, void (T::*method)(), std::string methodName) {
             CallBack cb;
             if (target) {
                 cb.fn = [target, method] { (target->*method)(); };
                 cb.owner = Host::TypeNameOf(typeid(*target));
+                cb.guard = Host::GuardOf(target);
             }
             cb.method = std::move(methodName);
             return cb;

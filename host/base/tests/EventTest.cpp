@@ -42,6 +42,27 @@ TEST(EventTest, OwnerKeysRemoveTheirHandlersOnly) {
     EXPECT_FALSE(e.Remove(12345));
 }
 
+TEST(EventTest, AWatchedOwnerThatHasGoneIsSkippedAndDropped) {
+    struct Owner {
+        Host::WeakGuard Lifeline() const { return lifetime.Guard(); }
+        Host::Lifetime lifetime;
+    };
+    Host::Event<> e;
+    Owner watched, removed;
+    int key = 0;
+    std::vector<std::string> calls;
+    e.Add(&watched, [&] { calls.push_back("watched"); });
+    e.Add(&removed, [&] { calls.push_back("removed"); });
+    e.Add(&key, [&] { calls.push_back("key"); });
+    EXPECT_EQ(e.RemoveAll(&removed), 1);  // a watched owner is still a key
+    e.Raise();
+    watched.lifetime.End();
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"watched", "key", "key"}));
+    EXPECT_EQ(e.Count(), 1u);
+    EXPECT_FALSE(e.Contains(&watched));
+}
+
 TEST(EventTest, ConcurrentAddRemoveAndRaise) {
     Host::Event<int> e;
     std::atomic<int> sum{0};
