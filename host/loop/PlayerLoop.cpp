@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
-#include "host/base/TypeName.h"
 
 namespace Host {
 
@@ -40,10 +40,12 @@ void PlayerLoop::RunHooks(LoopPhase phase) {
         if (h->removed) continue;
         try {
             h->fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
         } catch (...) {
-            Log::Error("PlayerLoop: a hook threw a non-standard exception");
+            const CaughtException caught = CaughtException::Current();
+            if (caught.isStandard)
+                Log::Exception(caught.typeName, caught.message);
+            else
+                Log::Error("PlayerLoop: a hook threw a non-standard exception");
         }
     }
 }
