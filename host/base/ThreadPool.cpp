@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 
 namespace Host {
@@ -51,10 +52,12 @@ void ThreadPool::WorkerLoop() {
         }
         try {
             fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
         } catch (...) {
-            Log::Error("ThreadPool: a task threw a non-standard exception");
+            const CaughtException caught = CaughtException::Current();
+            if (caught.isStandard)
+                Log::Exception(caught.typeName, caught.message);
+            else
+                Log::Error("ThreadPool: a task threw a non-standard exception");
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
-#include "host/base/TypeName.h"
 
 namespace Host {
 
@@ -18,10 +18,12 @@ void PlayerLoop::RunHooks(LoopPhase phase) {
     hooks_.Run([phase](const Place& place) { return place.phase == phase; }, [](const std::function<void()>& fn) {
         try {
             fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
         } catch (...) {
-            Log::Error("PlayerLoop: a hook threw a non-standard exception");
+            const CaughtException caught = CaughtException::Current();
+            if (caught.isStandard)
+                Log::Exception(caught.typeName, caught.message);
+            else
+                Log::Error("PlayerLoop: a hook threw a non-standard exception");
         }
     });
 }

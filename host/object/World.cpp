@@ -4,8 +4,8 @@
 #include <exception>
 #include <unordered_set>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
-#include "host/base/TypeName.h"
 
 namespace Host {
 
@@ -112,12 +112,13 @@ template <typename Fn>
 void World::Invoke(Behaviour* b, const char* method, Fn&& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        Log::Exception(TypeNameOf(typeid(e)), std::string(e.what()) + " (in " + b->TypeName() + "." + method +
-                                                  " on \"" + b->gameObject()->name() + "\")");
     } catch (...) {
-        Log::Exception("unknown exception", std::string("(in ") + b->TypeName() + "." + method + " on \"" +
-                                                b->gameObject()->name() + "\")");
+        const CaughtException caught = CaughtException::Current();
+        const std::string where = "(in " + b->TypeName() + "." + method + " on \"" + b->gameObject()->name() + "\")";
+        if (caught.isStandard)
+            Log::Exception(caught.typeName, caught.message + " " + where);
+        else
+            Log::Exception("unknown exception", where);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/loop/Application.h"
@@ -68,10 +69,12 @@ private:
             lock.unlock();
             try {
                 work();
-            } catch (const std::exception& e) {
-                Host::Log::Exception(e);
             } catch (...) {
-                Host::Log::Error("Android thread: unknown exception");
+                const auto caught = Host::CaughtException::Current();
+                if (caught.isStandard)
+                    Host::Log::Exception(caught.typeName, caught.message);
+                else
+                    Host::Log::Error("Android thread: unknown exception");
             }
             lock.lock();
             if (--pending_ == 0) idle_.notify_all();

@@ -1,19 +1,12 @@
 #include "common/Runtime/Timer/LoopActionController.h"
 
-#include "host/base/TypeName.h"
+#include "host/base/CaughtException.h"
 
 namespace Qor::Detail {
 
 void LogLoopCallbackError(std::exception_ptr error) {
-    std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "unknown exception";
-    }
-    D::Error("{0}{1}{2}", message, "\r\n", Host::CaptureStackTrace(2));
+    const auto caught = Host::CaughtException::Of(error, Host::WithStackTrace{.skipFrames = 2});
+    D::Error("{0}{1}{2}", caught.isStandard ? caught.message : "unknown exception", "\r\n", caught.stackTrace);
 }
 
 void LogLoopExpand(int length) {

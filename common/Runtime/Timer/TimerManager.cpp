@@ -7,6 +7,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 
@@ -39,16 +40,11 @@ struct State {
 Host::EngineLocal<State> g_state;
 
 std::string ErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::string text = Host::TypeNameOf(typeid(e)) + ": " + e.what();
-        const std::string trace = Host::CaptureStackTrace(3);
-        if (!trace.empty()) text += "\n" + trace;
-        return text;
-    } catch (...) {
-        return "unknown exception";
-    }
+    const auto caught = Host::CaughtException::Of(error, Host::WithStackTrace{.skipFrames = 3});
+    if (!caught.isStandard) return "unknown exception";
+    std::string text = caught.typeName + ": " + caught.message;
+    if (!caught.stackTrace.empty()) text += "\n" + caught.stackTrace;
+    return text;
 }
 
 void ClearTables(State& s) {

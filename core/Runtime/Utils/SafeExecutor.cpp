@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 
 namespace Qor {
@@ -13,10 +14,12 @@ void SafeExecutor::SafeInvoke(const std::function<void()>& action) {
 void SafeExecutor::Run(const std::function<void()>& action) {
     try {
         action();
-    } catch (const std::exception& e) {
-        Host::Log::Exception(e);
     } catch (...) {
-        Host::Log::Exception("Exception", "unknown failure");
+        const auto caught = Host::CaughtException::Current();
+        if (caught.isStandard)
+            Host::Log::Exception(caught.typeName, caught.message);
+        else
+            Host::Log::Exception("Exception", "unknown failure");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/device/PlatformKind.h"
 #include "host/device/SystemInfo.h"
@@ -46,10 +47,10 @@ template <typename R, typename Query>
 R Guarded(std::string_view operation, R fallback, Query&& query) {
     try {
         return query();
-    } catch (const std::exception& e) {
-        Host::Log::Error("ZuFoundation error : " + std::string(operation) + " error -> " + e.what());
     } catch (...) {
-        Host::Log::Error("ZuFoundation error : " + std::string(operation) + " error -> unknown exception");
+        const auto caught = Host::CaughtException::Current();
+        Host::Log::Error("ZuFoundation error : " + std::string(operation) + " error -> " +
+                         (caught.isStandard ? caught.message : "unknown exception"));
     }
     return fallback;
 }
