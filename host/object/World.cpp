@@ -4,8 +4,8 @@
 #include <exception>
 #include <unordered_set>
 
-#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
+#include "host/base/ReportException.h"
 
 namespace Host {
 
@@ -113,12 +113,8 @@ void World::Invoke(Behaviour* b, const char* method, Fn&& fn) {
     try {
         fn();
     } catch (...) {
-        const CaughtException caught = CaughtException::Current();
-        const std::string where = "(in " + b->TypeName() + "." + method + " on \"" + b->gameObject()->name() + "\")";
-        if (caught.isStandard)
-            Log::Exception(caught.typeName, caught.message + " " + where);
-        else
-            Log::Exception("unknown exception", where);
+        Detail::ReportException(std::current_exception(),
+                                "(in " + b->TypeName() + "." + method + " on \"" + b->gameObject()->name() + "\")");
     }
 }
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <mutex>
 
-#include "host/routine/ReportException.h"
+#include "host/base/ReportException.h"
 
 namespace Host {
 

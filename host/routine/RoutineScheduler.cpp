@@ -6,7 +6,7 @@
 #include "host/loop/EngineContext.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
-#include "host/routine/ReportException.h"
+#include "host/base/ReportException.h"
 
 namespace Host {
 

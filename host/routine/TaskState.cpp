@@ -6,7 +6,7 @@
 #include "host/base/OperationCanceled.h"
 #include "host/base/Threads.h"
 #include "host/routine/MainThreadQueue.h"
-#include "host/routine/ReportException.h"
+#include "host/base/ReportException.h"
 
 namespace Host::Detail {
 

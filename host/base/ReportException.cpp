@@ -1,4 +1,4 @@
-#include "host/routine/ReportException.h"
+#include "host/base/ReportException.h"
 
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"

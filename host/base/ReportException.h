@@ -1,5 +1,5 @@
-// Logs an exception that escaped a routine, a task or a queued callback, with where it happened,
-// as "<Type>: <what> <where>". Any thread.
+// Logs an exception that escaped a routine, a task, a queued callback or a component's call, with
+// where it happened, as "<Type>: <what> <where>". Any thread.
 #pragma once
 
 #include <exception>
