@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "host/base/Log.h"
+#include "host/base/Threads.h"
 #include "host/base/TypeName.h"
 
 namespace Host {
 
 PlayerLoop::HookId PlayerLoop::AddHook(LoopPhase phase, int order, std::function<void()> fn) {
+    HOST_MAIN_THREAD_ONLY("PlayerLoop::AddHook");
     auto h = std::make_shared<Hook>();
     h->id = ++lastId_;
     h->phase = phase;
@@ -22,6 +24,7 @@ PlayerLoop::HookId PlayerLoop::AddHook(LoopPhase phase, int order, std::function
 }
 
 bool PlayerLoop::RemoveHook(HookId id) {
+    HOST_MAIN_THREAD_ONLY("PlayerLoop::RemoveHook");
     for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
         if ((*it)->id == id) {
             (*it)->removed = true;
@@ -33,6 +36,7 @@ bool PlayerLoop::RemoveHook(HookId id) {
 }
 
 void PlayerLoop::RunHooks(LoopPhase phase) {
+    HOST_MAIN_THREAD_ONLY("PlayerLoop::RunHooks");
     std::vector<std::shared_ptr<Hook>> snapshot;
     for (auto& h : hooks_)
         if (h->phase == phase) snapshot.push_back(h);
