@@ -6,12 +6,26 @@
 
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 #include "common/testing/QorLoopFixture.h"
+#include "host/base/Threads.h"
 
 namespace {
 
 using Qor::FrameUpdateRegistry;
 
 class FrameUpdateRegistryTest : public Qor::Testing::QorLoopFixture {};
+using FrameUpdateRegistryDeathTest = FrameUpdateRegistryTest;
+
+// The lists belong to the main thread that steps them: a worker registering into them would race it.
+TEST_F(FrameUpdateRegistryDeathTest, RegisteringFromAWorkerThreadStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto registerOnWorker = [] {
+        Host::Thread worker("Loader");
+        worker.Start([](std::stop_token) { FrameUpdateRegistry::RegisterUpdate("loader", [](float) {}); });
+        worker.Join();
+    };
+    EXPECT_DEATH(registerOnWorker(),
+                 "FrameUpdateRegistry::RegisterUpdate called off the main thread \\(thread [0-9]+ \"Loader\"");
+}
 
 TEST_F(FrameUpdateRegistryTest, HostLoopRunsUpdateBeforeLateUpdateWithTheFrameDelta) {
     std::vector<std::string> calls;

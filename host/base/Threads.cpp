@@ -1,32 +1,46 @@
 #include "host/base/Threads.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+
+#include "host/base/Log.h"
 
 namespace Host {
 
 namespace {
 std::atomic<int> g_nextId{1};
-std::atomic<int> g_mainId{0};
-
-struct ThreadInfo {
-    int id = 0;
-    std::string name;
-};
-thread_local ThreadInfo t_info;
+// The id lives in Threads::Detail::currentId, where the main-thread check reads it.
+thread_local std::string t_name;
 
 int NewId() { return g_nextId.fetch_add(1); }
 }  // namespace
 
 namespace Threads {
 int CurrentId() {
-    if (t_info.id == 0) t_info.id = NewId();
-    return t_info.id;
+    if (Detail::currentId == 0) Detail::currentId = NewId();
+    return Detail::currentId;
 }
-std::string CurrentName() { return t_info.name; }
-void SetCurrentName(std::string name) { t_info.name = std::move(name); }
-void SetMainThread() { g_mainId.store(CurrentId()); }
-bool IsMainThread() { return g_mainId.load() != 0 && g_mainId.load() == CurrentId(); }
-int MainThreadId() { return g_mainId.load(); }
+std::string CurrentName() { return t_name; }
+void SetCurrentName(std::string name) { t_name = std::move(name); }
+void SetMainThread() { Detail::mainId.store(CurrentId()); }
+bool IsMainThread() { return Detail::mainId.load() != 0 && Detail::mainId.load() == CurrentId(); }
+int MainThreadId() { return Detail::mainId.load(); }
+
+void Detail::OffMainThread(const char* call) {
+    std::string thread = "thread " + std::to_string(CurrentId());
+    if (!t_name.empty()) thread += " \"" + t_name + "\"";
+    const std::string line = std::string(call) + " called off the main thread (" + thread + "; the main thread is " +
+                             std::to_string(MainThreadId()) + ")";
+    // The program stops here, so the line must be seen even where the tests turned the console off.
+    const bool console = Log::ConsoleEnabled();
+    Log::Error(line);
+    if (!console) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+    std::abort();
+}
 }  // namespace Threads
 
 Thread::Thread(std::string name, bool background)
@@ -42,8 +56,8 @@ bool Thread::Start(Body body) {
     if (thread_.joinable()) return false;
     alive_->store(true);
     thread_ = std::jthread([id = id_, name = name_, alive = alive_, body = std::move(body)](std::stop_token st) {
-        t_info.id = id;
-        t_info.name = name;
+        Threads::Detail::currentId = id;
+        t_name = name;
         body(st);
         alive->store(false);
     });

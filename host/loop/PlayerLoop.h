@@ -37,7 +37,7 @@ public:
     bool RemoveHook(HookId id);
     // Runs the hooks of one phase; a hook's exception is logged and the others still run.
     void RunHooks(LoopPhase phase);
-    void Clear() { hooks_.Clear(); }
+    void Clear();
 
 private:
     struct Place {

@@ -54,7 +54,10 @@ World::~World() {
 
 // --- ordering --------------------------------------------------------------------------------
 
-void World::SetExecutionOrder(std::type_index type, int order) { executionOrders_[type] = order; }
+void World::SetExecutionOrder(std::type_index type, int order) {
+    HOST_MAIN_THREAD_ONLY("World::SetExecutionOrder");
+    executionOrders_[type] = order;
+}
 
 bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
     if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
@@ -134,9 +137,13 @@ void World::RunPass(Fn&& fn) {
 
 std::vector<Transform*>& World::RootsOf(Scene* scene) { return scene->roots_; }
 
-const std::vector<Transform*>& World::RootTransforms(Scene* scene) const { return scene->roots_; }
+const std::vector<Transform*>& World::RootTransforms(Scene* scene) const {
+    HOST_MAIN_THREAD_ONLY("World::RootTransforms");
+    return scene->roots_;
+}
 
 GameObject* World::CreateGameObject(std::string name, Scene* scene) {
+    HOST_MAIN_THREAD_ONLY("World::CreateGameObject");
     if (!scene) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
     std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name), scene));
     GameObject* raw = go.get();
@@ -147,6 +154,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
 }
 
 Component* World::Attach(GameObject* go, std::unique_ptr<Component> c, std::optional<int> executionOrder) {
+    HOST_MAIN_THREAD_ONLY("World::Attach");
     Component* raw = c.get();
     go->components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
@@ -192,9 +200,13 @@ void World::QueueStart(Behaviour* b) {
     startQueue_.emplace_back(b);
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    HOST_MAIN_THREAD_ONLY("World::BeginBatch");
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
+    HOST_MAIN_THREAD_ONLY("World::EndBatch");
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     auto pending = std::move(pendingActivation_);
     pendingActivation_.clear();
@@ -205,6 +217,7 @@ void World::EndBatch() {
 }
 
 void World::SetEnabled(Behaviour* b, bool value) {
+    HOST_MAIN_THREAD_ONLY("World::SetEnabled");
     if (b->enabled_ == value) return;
     b->enabled_ = value;
     GameObject* go = b->gameObject();
@@ -216,6 +229,7 @@ void World::SetEnabled(Behaviour* b, bool value) {
 }
 
 void World::SetActive(GameObject* go, bool value) {
+    HOST_MAIN_THREAD_ONLY("World::SetActive");
     if (go->activeSelf_ == value) return;
     const bool was = go->activeInHierarchy();
     go->activeSelf_ = value;
@@ -251,6 +265,7 @@ void World::HierarchyActivityChanged(GameObject* top, bool nowActive) {
 }
 
 void World::Reparent(Transform* t, Transform* newParent, bool stays) {
+    HOST_MAIN_THREAD_ONLY("World::Reparent");
     if (newParent == t->parent_) return;
     if (newParent && newParent->IsChildOf(t)) {
         Log::Error("Cannot make \"" + t->gameObject()->name() + "\" a child of its own descendant");
@@ -282,6 +297,7 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
 }
 
 void World::MoveSibling(Transform* t, int index) {
+    HOST_MAIN_THREAD_ONLY("World::MoveSibling");
     auto& list = t->parent_ ? t->parent_->children_ : t->gameObject()->scene_->roots_;
     std::erase(list, t);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -289,6 +305,7 @@ void World::MoveSibling(Transform* t, int index) {
 }
 
 Transform* World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacement) {
+    HOST_MAIN_THREAD_ONLY("World::ReplaceTransform");
     Transform* old = go->transform_;
     if (typeid(*old) == typeid(*replacement) || typeid(*replacement) == typeid(Transform)) return old;
     Transform* t = replacement.get();
@@ -312,6 +329,7 @@ Transform* World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> re
 }
 
 void World::DontDestroyOnLoad(Object* obj) {
+    HOST_MAIN_THREAD_ONLY("World::DontDestroyOnLoad");
     GameObject* go = dynamic_cast<GameObject*>(obj);
     if (!go) {
         if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
@@ -328,11 +346,13 @@ void World::DontDestroyOnLoad(Object* obj) {
 // --- destruction -----------------------------------------------------------------------------
 
 void World::Destroy(Object* obj, float delaySeconds) {
+    HOST_MAIN_THREAD_ONLY("World::Destroy");
     if (!IsAlive(obj)) return;
     destroyQueue_.push_back({Ref<Object>(obj), now_ + std::max(0.0f, delaySeconds), delaySeconds > 0.0f});
 }
 
 void World::DestroyImmediate(Object* obj) {
+    HOST_MAIN_THREAD_ONLY("World::DestroyImmediate");
     if (!IsAlive(obj)) return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyObjectNow(go);
@@ -412,6 +432,7 @@ void World::DestroyObjectNow(GameObject* top) {
 }
 
 void World::ProcessDestroys(double now) {
+    HOST_MAIN_THREAD_ONLY("World::ProcessDestroys");
     now_ = now;
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
         std::vector<PendingDestroy> due;
@@ -430,6 +451,7 @@ void World::ProcessDestroys(double now) {
 }
 
 void World::DestroyAll() {
+    HOST_MAIN_THREAD_ONLY("World::DestroyAll");
     for (auto& s : scenes_) {
         auto roots = s->roots_;
         for (Transform* t : roots) {
@@ -445,6 +467,7 @@ void World::DestroyAll() {
 // --- passes ----------------------------------------------------------------------------------
 
 void World::RunPendingStarts() {
+    HOST_MAIN_THREAD_ONLY("World::RunPendingStarts");
     for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
@@ -460,18 +483,22 @@ void World::RunPendingStarts() {
 }
 
 void World::RunFixedUpdate() {
+    HOST_MAIN_THREAD_ONLY("World::RunFixedUpdate");
     RunPass([this](Behaviour* b) { Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
 }
 
 void World::RunUpdate() {
+    HOST_MAIN_THREAD_ONLY("World::RunUpdate");
     RunPass([this](Behaviour* b) { Invoke(b, "Update", [b] { b->Update(); }); });
 }
 
 void World::RunLateUpdate() {
+    HOST_MAIN_THREAD_ONLY("World::RunLateUpdate");
     RunPass([this](Behaviour* b) { Invoke(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void World::BroadcastPause(bool paused) {
+    HOST_MAIN_THREAD_ONLY("World::BroadcastPause");
     std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
     for (auto& r : refs)
         if (Behaviour* b = r.Get(); b && b->awoken_)
@@ -479,6 +506,7 @@ void World::BroadcastPause(bool paused) {
 }
 
 void World::BroadcastFocus(bool focused) {
+    HOST_MAIN_THREAD_ONLY("World::BroadcastFocus");
     std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
     for (auto& r : refs)
         if (Behaviour* b = r.Get(); b && b->awoken_)
@@ -486,6 +514,7 @@ void World::BroadcastFocus(bool focused) {
 }
 
 void World::BroadcastQuit() {
+    HOST_MAIN_THREAD_ONLY("World::BroadcastQuit");
     std::vector<Ref<Behaviour>> refs(behaviours_.begin(), behaviours_.end());
     for (auto& r : refs)
         if (Behaviour* b = r.Get(); b && b->awoken_) Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
@@ -494,6 +523,7 @@ void World::BroadcastQuit() {
 // --- scenes ----------------------------------------------------------------------------------
 
 Scene* World::CreateScene(std::string name, int buildIndex) {
+    HOST_MAIN_THREAD_ONLY("World::CreateScene");
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex, nextSceneHandle_++));
     Scene* s = scenes_.back().get();
     if (!activeScene_) activeScene_ = s;
@@ -501,18 +531,21 @@ Scene* World::CreateScene(std::string name, int buildIndex) {
 }
 
 bool World::SetActiveScene(Scene* scene) {
+    HOST_MAIN_THREAD_ONLY("World::SetActiveScene");
     if (!scene || scene == keptScene_ || !scene->loaded_) return false;
     activeScene_ = scene;
     return true;
 }
 
 Scene* World::FindScene(std::string_view name) const {
+    HOST_MAIN_THREAD_ONLY("World::FindScene");
     for (auto& s : scenes_)
         if (s.get() != keptScene_ && s->name_ == name) return s.get();
     return nullptr;
 }
 
 std::vector<Scene*> World::Scenes() const {
+    HOST_MAIN_THREAD_ONLY("World::Scenes");
     std::vector<Scene*> out;
     for (auto& s : scenes_)
         if (s.get() != keptScene_) out.push_back(s.get());
@@ -520,6 +553,7 @@ std::vector<Scene*> World::Scenes() const {
 }
 
 void World::UnloadScene(Scene* scene) {
+    HOST_MAIN_THREAD_ONLY("World::UnloadScene");
     if (!scene || scene == keptScene_) return;
     auto roots = scene->roots_;
     for (Transform* t : roots) {
@@ -541,6 +575,7 @@ void World::UnloadScene(Scene* scene) {
 }
 
 GameObject* World::Find(std::string_view path) const {
+    HOST_MAIN_THREAD_ONLY("World::Find");
     if (path.empty()) return nullptr;
     if (path.front() == '/') {
         path.remove_prefix(1);

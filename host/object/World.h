@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/base/Event.h"
+#include "host/base/Threads.h"
 #include "host/object/GameObject.h"
 #include "host/object/Scene.h"
 
@@ -43,9 +44,15 @@ public:
 
     // --- Scenes ----------------------------------------------------------------------------
     Scene* CreateScene(std::string name, int buildIndex = -1);
-    Scene* ActiveScene() const { return activeScene_; }
+    Scene* ActiveScene() const {
+        HOST_MAIN_THREAD_ONLY("World::ActiveScene");
+        return activeScene_;
+    }
     bool SetActiveScene(Scene* scene);
-    Scene* KeptScene() const { return keptScene_; }
+    Scene* KeptScene() const {
+        HOST_MAIN_THREAD_ONLY("World::KeptScene");
+        return keptScene_;
+    }
     Scene* FindScene(std::string_view name) const;
     std::vector<Scene*> Scenes() const;
     // Destroys the scene's objects at once and removes it.
@@ -53,9 +60,13 @@ public:
     const std::vector<Transform*>& RootTransforms(Scene* scene) const;
 
     // --- Queries (stable creation order) ---------------------------------------------------
-    const std::vector<GameObject*>& AllObjects() const { return order_; }
+    const std::vector<GameObject*>& AllObjects() const {
+        HOST_MAIN_THREAD_ONLY("World::AllObjects");
+        return order_;
+    }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
         for (GameObject* g : order_) {
             if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
@@ -65,6 +76,7 @@ public:
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        HOST_MAIN_THREAD_ONLY("World::FindObjectOfType");
         for (GameObject* g : order_) {
             if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
             if (T* t = g->GetComponent<T>()) return t;
@@ -110,7 +122,10 @@ public:
     // Shutdown: every object's OnDisable and OnDestroy, then nothing is left.
     void DestroyAll();
     // Sets the scaled time that delayed destroys count from.
-    void SetClock(double now) { now_ = now; }
+    void SetClock(double now) {
+        HOST_MAIN_THREAD_ONLY("World::SetClock");
+        now_ = now;
+    }
 
     // --- Hooks for the other host pieces -------------------------------------------------
     // An object stopped being active in the hierarchy (routines on it end).

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "host/base/Log.h"
+#include "host/base/Threads.h"
 #include "host/loop/EngineContext.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
@@ -59,10 +60,12 @@ RoutineScheduler* RoutineScheduler::Current() {
 // --- routines ----------------------------------------------------------------------------------
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::Start");
     return Launch(owner, std::move(routine), false);
 }
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::function<void()> fn, float seconds) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::Invoke");
     Launch(owner, DelayedCall(seconds, std::move(fn)), true);
 }
 
@@ -95,21 +98,25 @@ RoutineHandle RoutineScheduler::Launch(Behaviour& owner, Routine routine, bool d
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, const RoutineHandle& handle) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::Stop");
     auto e = handle.entry_.lock();
     if (e && e->owner == &owner) End(*e);
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::StopAll");
     if (!perOwner_.count(&owner)) return;
     StopWhere([&owner](const Detail::RoutineEntry& e) { return e.owner == &owner && !e.delayedCall; });
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::CancelInvoke");
     if (!perOwner_.count(&owner)) return;
     StopWhere([&owner](const Detail::RoutineEntry& e) { return e.owner == &owner && e.delayedCall; });
 }
 
 int RoutineScheduler::CountOn(const Behaviour& owner) const {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::CountOn");
     auto it = perOwner_.find(&owner);
     return it == perOwner_.end() ? 0 : it->second;
 }
@@ -267,6 +274,7 @@ void RoutineScheduler::RunPass(LoopPhase phase) {
 // --- task waits ---------------------------------------------------------------------------------
 
 bool RoutineScheduler::Await(Detail::TaskWait& w) {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::Await");
     using Clock = Detail::WaitCondition::Clock;
     if (shutDown_ || w.token.IsCancellationRequested()) {
         w.canceled = true;
@@ -281,6 +289,7 @@ bool RoutineScheduler::Await(Detail::TaskWait& w) {
 }
 
 void RoutineScheduler::Shutdown() {
+    HOST_MAIN_THREAD_ONLY("RoutineScheduler::Shutdown");
     if (shutDown_) return;
     shutDown_ = true;
     for (PlayerLoop::HookId id : hooks_) engine_.loop().RemoveHook(id);

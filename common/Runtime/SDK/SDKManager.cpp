@@ -8,6 +8,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/SDK/SDKBehaviour.h"
 #include "common/Runtime/SDK/SDKEvents.h"
+#include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 
@@ -63,6 +64,7 @@ void CreateRoot(State& s) {
 }  // namespace
 
 bool SDKManager::Register(std::shared_ptr<SDKBase> baseSDK) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Register");
     if (!baseSDK) return false;
     State* s = g_state.Get();
     if (!s) return false;
@@ -78,6 +80,7 @@ bool SDKManager::Register(std::shared_ptr<SDKBase> baseSDK) {
 }
 
 bool SDKManager::Unregister(const SDKBase* baseSDK) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Unregister");
     State* s = g_state.Peek();
     if (!s || !s->m_Instances) return false;
     auto& list = *s->m_Instances;
@@ -88,12 +91,14 @@ bool SDKManager::Unregister(const SDKBase* baseSDK) {
 }
 
 const std::shared_ptr<ISDKContext>& SDKManager::Context() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Context");
     static const std::shared_ptr<ISDKContext> none;
     const State* s = g_state.Peek();
     return s ? s->m_Context : none;
 }
 
 void SDKManager::SetContext(std::shared_ptr<ISDKContext> value) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::SetContext");
     State* s = g_state.Get();
     if (!s || value == s->m_Context) return;
     s->m_Context = std::move(value);
@@ -101,14 +106,17 @@ void SDKManager::SetContext(std::shared_ptr<ISDKContext> value) {
 }
 
 Host::GameObject* SDKManager::Root() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Root");
     const State* s = g_state.Peek();
     return s ? s->root.Get() : nullptr;
 }
 void SDKManager::SetRoot(Host::GameObject* root) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::SetRoot");
     if (State* s = g_state.Get()) s->root = root;
 }
 
 void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Init");
     State* s = g_state.Get();
     if (!s) return;
     SetContext(std::move(context));
@@ -126,6 +134,7 @@ void SDKManager::Init(std::shared_ptr<ISDKContext> context) {
 }
 
 void SDKManager::Update() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Update");
     State* s = g_state.Peek();
     if (!s) return;
     if (s->m_Instances)
@@ -145,14 +154,17 @@ void SDKManager::RunOnMainThread(SDKAction action) {
 }
 
 void SDKManager::OnApplicationFocus(bool isFocus) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::OnApplicationFocus");
     Trigger<IApplicationFocus>([&](IApplicationFocus& e) { e.OnApplicationFocus(isFocus); });
 }
 
 void SDKManager::OnApplicationPause(bool isPause) {
+    HOST_MAIN_THREAD_ONLY("SDKManager::OnApplicationPause");
     Trigger<IApplicationPause>([&](IApplicationPause& e) { e.OnApplicationPause(isPause); });
 }
 
 void SDKManager::Release() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Release");
     const auto* list = Instances();
     if (!list) return;
     const auto copy = *list;
@@ -161,11 +173,13 @@ void SDKManager::Release() {
 }
 
 const std::vector<std::shared_ptr<SDKBase>>* SDKManager::Instances() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Instances");
     const State* s = g_state.Peek();
     return s && s->m_Instances ? &*s->m_Instances : nullptr;
 }
 
 void SDKManager::Reset() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::Reset");
     if (State* s = g_state.Peek()) s->Forget();
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 
 namespace Qor {
@@ -42,34 +43,43 @@ Controller* ListOf(Controller Lists::*list) {
 }  // namespace
 
 void FrameUpdateRegistry::RegisterUpdate(const LoopListener& listener, DeltaTimeAction handler) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::RegisterUpdate");
     if (Lists* l = Live()) l->m_UpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterUpdate(const LoopListener& listener) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UnregisterUpdate");
     if (Lists* l = Made()) l->m_UpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterLateUpdate(const LoopListener& listener, DeltaTimeAction handler) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::RegisterLateUpdate");
     if (Lists* l = Live()) l->m_LateUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterLateUpdate(const LoopListener& listener) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UnregisterLateUpdate");
     if (Lists* l = Made()) l->m_LateUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterPerSecondUpdate(const LoopListener& listener, IntervalAction handler) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::RegisterPerSecondUpdate");
     if (Lists* l = Live()) l->m_PerSecondUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterPerSecondUpdate(const LoopListener& listener) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UnregisterPerSecondUpdate");
     if (Lists* l = Made()) l->m_PerSecondUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::RegisterLabelUpdate(const LoopListener& listener, LabelAction handler) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::RegisterLabelUpdate");
     if (Lists* l = Live()) l->m_LabelUpdateController.AddAction(listener, std::move(handler));
 }
 void FrameUpdateRegistry::UnregisterLabelUpdate(const LoopListener& listener) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UnregisterLabelUpdate");
     if (Lists* l = Made()) l->m_LabelUpdateController.RemoveAction(listener);
 }
 
 void FrameUpdateRegistry::Update(float deltaTime) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::Update");
     Lists* l = Made();
     if (!l) return;
     l->m_UpdateController.DeltaTime = deltaTime;
@@ -80,6 +90,7 @@ void FrameUpdateRegistry::Update(float deltaTime) {
 }
 
 void FrameUpdateRegistry::LateUpdate(float deltaTime) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::LateUpdate");
     Lists* l = Made();
     if (!l) return;
     l->m_LateUpdateController.DeltaTime = deltaTime;
@@ -87,6 +98,7 @@ void FrameUpdateRegistry::LateUpdate(float deltaTime) {
 }
 
 void FrameUpdateRegistry::UpdateLabel(float deltaTime) {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UpdateLabel");
     Lists* l = Made();
     if (!l) return;
     l->m_TimerLabelUpdate += deltaTime;
@@ -106,6 +118,7 @@ void FrameUpdateRegistry::UpdateLabel(float deltaTime) {
 }
 
 void FrameUpdateRegistry::Reset() {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::Reset");
     if (State* s = g_state.Peek()) s->lists.emplace();
 }
 
@@ -114,15 +127,19 @@ void FrameUpdateRegistry::MakeState() {
 }
 
 DeltaTimeUpdateController* FrameUpdateRegistry::UpdateController() {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::UpdateController");
     return ListOf(&Lists::m_UpdateController);
 }
 DeltaTimeUpdateController* FrameUpdateRegistry::LateUpdateController() {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::LateUpdateController");
     return ListOf(&Lists::m_LateUpdateController);
 }
 IntervalUpdateController* FrameUpdateRegistry::PerSecondUpdateController() {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::PerSecondUpdateController");
     return ListOf(&Lists::m_PerSecondUpdateController);
 }
 LabelUpdateController* FrameUpdateRegistry::LabelController() {
+    HOST_MAIN_THREAD_ONLY("FrameUpdateRegistry::LabelController");
     return ListOf(&Lists::m_LabelUpdateController);
 }
 

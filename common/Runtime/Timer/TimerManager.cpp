@@ -9,6 +9,7 @@
 #include "common/Runtime/Timer/FrameUpdateRegistry.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
+#include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 
 namespace Qor {
@@ -75,26 +76,31 @@ bool Fire(TimerManager::Timer& t) {
 }  // namespace
 
 void TimerManager::Timer::Stop() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::Stop");
     Active = false;
     Time = 0.0f;
     IntervalTime = 0.0f;
 }
 
 void TimerManager::Timer::Restart() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::Restart");
     Stop();
     Active = true;
 }
 
 void TimerManager::Timer::Start() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::Start");
     Active = true;
 }
 
 void TimerManager::Timer::Destroy() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::Destroy");
     Stop();
     if (State* s = g_state.Peek(); s && s->Holds(*this)) s->m_TimersToRemove.push_back(ID);
 }
 
 void TimerManager::Timer::StartCountdown(double second, CallBack callback) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::StartCountdown");
     EndTime = second;
     IsRepeat = false;
     Callback = std::move(callback);
@@ -102,6 +108,7 @@ void TimerManager::Timer::StartCountdown(double second, CallBack callback) {
 }
 
 void TimerManager::Timer::StartTick(double second, float interval, CallBack callback) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Timer::StartTick");
     EndTime = second;
     Interval = interval;
     IsRepeat = true;
@@ -110,6 +117,7 @@ void TimerManager::Timer::StartTick(double second, float interval, CallBack call
 }
 
 void TimerManager::Init() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Init");
     State* s = g_state.Get();
     if (!s || s->m_Initialized) return;
     FrameUpdateRegistry::RegisterUpdate(kListener, [](float dt) { Update(dt); });
@@ -118,6 +126,7 @@ void TimerManager::Init() {
 }
 
 void TimerManager::DeInit() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::DeInit");
     State* s = g_state.Peek();
     if (!s) return;
     FrameUpdateRegistry::UnregisterUpdate(kListener);
@@ -127,11 +136,13 @@ void TimerManager::DeInit() {
 }
 
 bool TimerManager::IsInitialized() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::IsInitialized");
     const State* s = g_state.Peek();
     return s && s->m_Initialized;
 }
 
 void TimerManager::Clear() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Clear");
     State* s = g_state.Peek();
     if (!s || !s->m_Initialized) return;
     if (s->m_Stepping) {
@@ -142,6 +153,7 @@ void TimerManager::Clear() {
 }
 
 void TimerManager::Reset() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Reset");
     State* s = g_state.Peek();
     if (!s) return;
     DeInit();
@@ -154,18 +166,21 @@ void TimerManager::MakeState() {
 }
 
 std::shared_ptr<TimerManager::TimerHandler> TimerManager::CountDown(double second, CallBack callback) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::CountDown");
     auto t = CreateTimer();
     t->StartCountdown(std::min(second, Inf), std::move(callback));
     return t;
 }
 
 std::shared_ptr<TimerManager::TimerHandler> TimerManager::Tick(double second, float interval, CallBack callback) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Tick");
     auto t = CreateTimer();
     t->StartTick(std::min(second, Inf), interval, std::move(callback));
     return t;
 }
 
 std::shared_ptr<TimerManager::Timer> TimerManager::CreateTimer() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::CreateTimer");
     State* s = g_state.Get();
     if (!s) return std::make_shared<Timer>(-1);
     auto t = std::make_shared<Timer>(s->m_Counter++);
@@ -174,6 +189,7 @@ std::shared_ptr<TimerManager::Timer> TimerManager::CreateTimer() {
 }
 
 void TimerManager::Update(float deltaTime) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Update");
     State* state = g_state.Peek();
     if (!state) return;
     State& s = *state;
@@ -204,6 +220,7 @@ void TimerManager::Update(float deltaTime) {
 }
 
 void TimerManager::LateUpdate(float /*deltaTime*/) {
+    HOST_MAIN_THREAD_ONLY("TimerManager::LateUpdate");
     State* state = g_state.Peek();
     if (!state) return;
     State& s = *state;
@@ -214,6 +231,7 @@ void TimerManager::LateUpdate(float /*deltaTime*/) {
 }
 
 int TimerManager::Count() {
+    HOST_MAIN_THREAD_ONLY("TimerManager::Count");
     const State* s = g_state.Peek();
     return s ? static_cast<int>(s->m_Timers.size()) : 0;
 }

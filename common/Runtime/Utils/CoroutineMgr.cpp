@@ -8,6 +8,7 @@
 #include "common/Runtime/Utils/IYieldObject.h"
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
+#include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
@@ -73,6 +74,7 @@ CoroutineMgr::CoroutineProxy::CoroutineProxy(std::string name, Host::Routine enu
 }
 
 void CoroutineMgr::CoroutineProxy::Finish() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::CoroutineProxy::Finish");
     m_IsFinished = true;
     State* s = g_state.Peek();
     if (!s) return;
@@ -97,6 +99,7 @@ Host::Routine CoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
 }
 
 Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const std::string& name, Host::Object* owner) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::StartCoroutine");
     State* s = g_state.Get();
     if (!s) return {};
     // Checked first, so that a start that cannot run neither stops a routine of the same name nor
@@ -114,6 +117,7 @@ Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const st
 }
 
 void CoroutineMgr::StopCoroutine(const std::string& name) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::StopCoroutine");
     State* s = g_state.Peek();
     if (!s) return;
     auto it = s->m_Coroutines.find(name);
@@ -123,46 +127,56 @@ void CoroutineMgr::StopCoroutine(const std::string& name) {
 }
 
 void CoroutineMgr::StopAllCoroutines() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::StopAllCoroutines");
     if (State* s = g_state.Peek()) s->StopAll();
 }
 
 void CoroutineMgr::SuspendCoroutine(const std::string& name) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::SuspendCoroutine");
     if (CoroutineProxy* p = Find(name)) p->IsRunning = false;
 }
 
 void CoroutineMgr::ResumeCoroutine(const std::string& name) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::ResumeCoroutine");
     if (CoroutineProxy* p = Find(name)) p->IsRunning = true;
 }
 
 bool CoroutineMgr::HasCoroutine(const std::string& name) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::HasCoroutine");
     return Find(name) != nullptr;
 }
 
 int CoroutineMgr::Count() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::Count");
     const State* s = g_state.Peek();
     return s ? static_cast<int>(s->m_Coroutines.size()) : 0;
 }
 
 std::string CoroutineMgr::GetUniqueName(const std::string& prefix) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::GetUniqueName");
     State* s = g_state.Get();
     const int counter = s ? s->m_IDCounter++ : 0;
     return prefix + "_" + std::to_string(counter) + "_" + std::to_string(Host::DateTime::Now().Ticks());
 }
 
 void CoroutineMgr::DelayCall(float delay, std::function<void()> action) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::DelayCall");
     StartCoroutine(DelayCallImp(delay, std::move(action)));
 }
 
 void CoroutineMgr::CallEndOfFrame(std::function<void()> action) {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::CallEndOfFrame");
     if (State* s = g_state.Get()) LiveHost(*s).Host::Behaviour::StartCoroutine(EndOfFrameImp(std::move(action)));
 }
 
 CoroutineMgr* CoroutineMgr::Instance() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::Instance");
     const State* s = g_state.Peek();
     return s ? s->m_Instance.Get() : nullptr;
 }
 
 CoroutineMgr* CoroutineMgr::CreateHost() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::CreateHost");
     if (CoroutineMgr* live = Instance()) return live;
     if (!g_state.Get()) return nullptr;
     Host::World* world = Host::World::Current();
@@ -173,6 +187,7 @@ CoroutineMgr* CoroutineMgr::CreateHost() {
 }
 
 void CoroutineMgr::Reset() {
+    HOST_MAIN_THREAD_ONLY("CoroutineMgr::Reset");
     State* s = g_state.Peek();
     if (!s) return;
     s->StopAll();

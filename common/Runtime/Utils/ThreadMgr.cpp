@@ -99,6 +99,7 @@ State::~State() {
 }  // namespace
 
 void ThreadMgr::Init() {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::Init");
     State* s = g_state.Get();
     if (!s) return;
     g_mainThreadID = Host::Threads::CurrentId();
@@ -111,10 +112,12 @@ void ThreadMgr::Init() {
 }
 
 void ThreadMgr::DeInit() {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::DeInit");
     if (State* s = g_state.Peek()) DeInitState(*s);
 }
 
 void ThreadMgr::Shutdown() {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::Shutdown");
     if (State* s = g_state.Peek()) ShutdownState(*s);
 }
 
@@ -129,6 +132,7 @@ bool ThreadMgr::IsMainThread() {
 }
 
 int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::OpenThread");
     State* s = g_state.Get();
     if (!s) return 0;
     try {
@@ -153,6 +157,7 @@ int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
 }
 
 void ThreadMgr::CloseThread(int threadId) {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::CloseThread");
     State* s = g_state.Peek();
     if (!s || !s->registry) return;
     auto it = s->registry->m_ThreadMap.find(threadId);
@@ -168,6 +173,7 @@ void ThreadMgr::CloseThread(int threadId) {
 }
 
 void ThreadMgr::CloseThreadAll() {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::CloseThreadAll");
     State* s = g_state.Peek();
     if (!s || !s->registry) return;
     for (auto& t : s->registry->m_Threads) Retire(*s, std::move(t), true);
@@ -176,6 +182,7 @@ void ThreadMgr::CloseThreadAll() {
 }
 
 bool ThreadMgr::HasThread(int threadId) {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::HasThread");
     const State* s = g_state.Peek();
     return s && s->registry && s->registry->m_ThreadMap.count(threadId) > 0;
 }
@@ -189,6 +196,7 @@ void ThreadMgr::RunInMainThread(std::function<void()> fun) {
 }
 
 void ThreadMgr::FixedUpdate() {
+    HOST_MAIN_THREAD_ONLY("ThreadMgr::FixedUpdate");
     State* s = g_state.Get();
     if (!s) return;
     if (!s->registry) throw std::logic_error("ThreadMgr is not initialised");

@@ -12,6 +12,7 @@
 #include "core/Runtime/Utils/PlatformUtil.h"
 #include "core/Runtime/Utils/QualityConfig.h"
 #include "host/base/Mathf.h"
+#include "host/base/Threads.h"
 #include "host/device/SystemInfo.h"
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
@@ -127,6 +128,7 @@ int GameQuality::RawScreenHeight() {
 }
 
 Host::Event<RenderQuality, RenderQuality>& GameQuality::QualityChanged() {
+    HOST_MAIN_THREAD_ONLY("GameQuality::QualityChanged");
     QualityRun* run = g_run.Get();
     return run ? run->m_QualityChanged : DetachedEvent();
 }
@@ -307,6 +309,7 @@ void GameQuality::ApplyQualityFPS() {
 }
 
 void GameQuality::NotifyQualityChanged(RenderQuality from, RenderQuality to) {
+    HOST_MAIN_THREAD_ONLY("GameQuality::NotifyQualityChanged");
     QualityRun* run = g_run.Peek();
     if (!run) return;
     run->m_QualityChanged.Raise(from, to);
@@ -320,11 +323,13 @@ void GameQuality::NotifyHandlers(const HandlerSet& handlers, RenderQuality from,
 }
 
 void GameQuality::RegisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
+    HOST_MAIN_THREAD_ONLY("GameQuality::RegisterQualityChangeHandler");
     QualityRun* run = g_run.Get();
     if (run && handler) run->m_QualityChangeHandlers.AddUnique(handler);
 }
 
 void GameQuality::UnregisterQualityChangeHandler(IGameQualityChangeHandler* handler) {
+    HOST_MAIN_THREAD_ONLY("GameQuality::UnregisterQualityChangeHandler");
     if (QualityRun* run = g_run.Peek()) run->m_QualityChangeHandlers.Remove(handler);
 }
 

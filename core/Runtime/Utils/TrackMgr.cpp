@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/Runtime/Debug/D.h"
+#include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "resources/Runtime/ResourceMgr.h"
 
@@ -30,6 +31,7 @@ Host::EngineLocal<TrackRun> g_run;
 }  // namespace
 
 void TrackMgr::Init(std::string_view trackAssetListPath) {
+    HOST_MAIN_THREAD_ONLY("TrackMgr::Init");
     TrackRun* run = g_run.Get();
     if (!run) return;
     run->m_TrackAssetList = ResourceMgr::LoadResource<TrackAssetList>(trackAssetListPath);
@@ -39,6 +41,7 @@ void TrackMgr::Init(std::string_view trackAssetListPath) {
 }
 
 void TrackMgr::LoadTrackResource() {
+    HOST_MAIN_THREAD_ONLY("TrackMgr::LoadTrackResource");
     TrackRun* run = g_run.Peek();
     if (!run) return;
     run->m_Tracks.clear();
@@ -51,10 +54,12 @@ void TrackMgr::LoadTrackResource() {
 }
 
 void TrackMgr::ReloadTrackResource() {
+    HOST_MAIN_THREAD_ONLY("TrackMgr::ReloadTrackResource");
     LoadTrackResource();
 }
 
 void TrackMgr::DeInit() {
+    HOST_MAIN_THREAD_ONLY("TrackMgr::DeInit");
     TrackRun* run = g_run.Peek();
     if (!run) return;
     run->m_TrackAssetList.reset();
@@ -62,6 +67,7 @@ void TrackMgr::DeInit() {
 }
 
 std::shared_ptr<TrackInfo> TrackMgr::GetTrack(std::string_view name) {
+    HOST_MAIN_THREAD_ONLY("TrackMgr::GetTrack");
     const TrackRun* run = g_run.Peek();
     if (!run) return nullptr;
     auto it = run->m_Tracks.find(std::string(name));
