@@ -7,14 +7,25 @@
 
 #include <atomic>
 #include <concepts>
-#include <memory>
+#include <cstdint>
+#include <utility>
 
 namespace Host {
 
 namespace Detail {
-// Shared between a lifetime and the guards taken from it.
+// Shared between a lifetime and the guards taken from it; counted by hand so that a guard is one
+// pointer wide (registries keep one per entry).
 struct Life {
     std::atomic<bool> alive{true};
+    std::atomic<std::uint32_t> holders{1};
+
+    static Life* Hold(Life* life) {
+        if (life) life->holders.fetch_add(1, std::memory_order_relaxed);
+        return life;
+    }
+    static void Release(Life* life) {
+        if (life && life->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete life;
+    }
 };
 }  // namespace Detail
 
@@ -22,6 +33,13 @@ class WeakGuard {
 public:
     // Watches nothing: never expires (a plain callable, or a key the holder cannot watch).
     WeakGuard() = default;
+    WeakGuard(const WeakGuard& other) : life_(Detail::Life::Hold(other.life_)) {}
+    WeakGuard(WeakGuard&& other) noexcept : life_(std::exchange(other.life_, nullptr)) {}
+    WeakGuard& operator=(WeakGuard other) noexcept {
+        std::swap(life_, other.life_);
+        return *this;
+    }
+    ~WeakGuard() { Detail::Life::Release(life_); }
 
     // True when the guard watches a receiver.
     bool Watches() const { return life_ != nullptr; }
@@ -32,16 +50,19 @@ public:
 
 private:
     friend class Lifetime;
-    explicit WeakGuard(std::shared_ptr<const Detail::Life> life) : life_(std::move(life)) {}
-    std::shared_ptr<const Detail::Life> life_;
+    explicit WeakGuard(Detail::Life* life) : life_(Detail::Life::Hold(life)) {}
+    Detail::Life* life_ = nullptr;
 };
 
 // Held by a receiver as a member. Copying or moving a receiver gives the copy a lifetime of its
 // own: guards keep watching the object they were taken from.
 class Lifetime {
 public:
-    Lifetime() : life_(std::make_shared<Detail::Life>()) {}
-    ~Lifetime() { End(); }
+    Lifetime() : life_(new Detail::Life) {}
+    ~Lifetime() {
+        End();
+        Detail::Life::Release(life_);
+    }
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
 
@@ -52,7 +73,7 @@ public:
     WeakGuard Guard() const { return WeakGuard(life_); }
 
 private:
-    std::shared_ptr<Detail::Life> life_;
+    Detail::Life* life_;
 };
 
 // A receiver the base can watch: one that hands out a guard of its lifetime.

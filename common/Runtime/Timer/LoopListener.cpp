@@ -5,8 +5,8 @@
 namespace Qor {
 
 std::string LoopListener::ToString() const {
-    if (isNull_) return "null";
-    if (!object_) return key_;
+    if (IsNull()) return "null";
+    if (object_ == &kTextKey) return key_;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", object_);
     return buf;

@@ -57,7 +57,7 @@ void ClearTables(State& s) {
 // True when the timer must leave the step (its callback threw, or its target has gone).
 bool Fire(TimerManager::Timer& t) {
     if (!t.Callback) return false;
-    if (t.Callback.guard.Expired()) {
+    if (t.Callback.Expired()) {
         t.Destroy();
         return true;
     }
@@ -65,8 +65,10 @@ bool Fire(TimerManager::Timer& t) {
         t.Callback.fn();
         return false;
     } catch (...) {
-        const std::string owner = (t.Callback.owner.empty() ? std::string("null") : t.Callback.owner) + "." +
-                                  (t.Callback.method.empty() ? std::string("null") : t.Callback.method);
+        static const TimerManager::CallBack::Binding kUnbound;
+        const auto& bound = t.Callback.binding ? *t.Callback.binding : kUnbound;
+        const std::string owner = (bound.owner.empty() ? std::string("null") : bound.owner) + "." +
+                                  (bound.method.empty() ? std::string("null") : bound.method);
         D::Error("Exception in timer callback: \nowner: {0}\nexception: {1}", owner,
                  ErrorText(std::current_exception()));
         t.Destroy();

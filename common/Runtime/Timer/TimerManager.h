@@ -22,11 +22,17 @@ public:
     // A timer callback with the owner and method it was bound to, for the error line of a failing
     // callback. A plain callable has neither ("null.null").
     struct CallBack {
+        // What a bound callback was bound to, kept apart so that timers stay small to step over.
+        struct Binding {
+            std::string owner;
+            std::string method;
+            // The target's: once the target has gone, its timer ends without calling it.
+            Host::WeakGuard guard;
+        };
+
         std::function<void()> fn;
-        std::string owner;
-        std::string method;
-        // The bound target's: once the target has gone, its timer ends without calling it.
-        Host::WeakGuard guard;
+        // None for a plain callable.
+        std::shared_ptr<const Binding> binding;
 
         CallBack() = default;
         template <typename F>
@@ -38,14 +44,18 @@ public:
         template <Host::Watchable T>
         static CallBack Bind(T* target, void (T::*method)(), std::string methodName) {
             CallBack cb;
+            auto binding = std::make_shared<Binding>();
             if (target) {
                 cb.fn = [target, method] { (target->*method)(); };
-                cb.owner = Host::TypeNameOf(typeid(*target));
-                cb.guard = Host::GuardOf(target);
+                binding->owner = Host::TypeNameOf(typeid(*target));
+                binding->guard = Host::GuardOf(target);
             }
-            cb.method = std::move(methodName);
+            binding->method = std::move(methodName);
+            cb.binding = std::move(binding);
             return cb;
         }
+        // True when the callback was bound to a target that has gone.
+        bool Expired() const { return binding && binding->guard.Expired(); }
         explicit operator bool() const { return static_cast<bool>(fn); }
     };
 
