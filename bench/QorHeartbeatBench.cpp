@@ -34,7 +34,7 @@ public:
         Host::EngineOptions o;
         o.persistentFolder = folder_ + "/persistent";
         o.cacheFolder = folder_ + "/cache";
-        o.headless = true;
+        o.virtualClock = true;
         engine_ = std::make_unique<Host::Engine>(o);
     }
     ~BenchHost() {

@@ -1,6 +1,7 @@
 #include "app/brask/Options.h"
 
 #include <charconv>
+#include <limits>
 
 namespace Brask::App {
 
@@ -20,9 +21,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
-            int n = 0;
+            std::int64_t n = 0;
             auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (ec != std::errc() || p != v->data() + v->size() || n < 0) {
+            const bool whole = p == v->data() + v->size() && !v->starts_with('-');
+            if (ec == std::errc::result_out_of_range && whole) {
+                error = "--frames " + *v + " is out of range; the largest accepted is " +
+                        std::to_string(std::numeric_limits<std::int64_t>::max());
+                return std::nullopt;
+            }
+            if (ec != std::errc() || !whole) {
                 error = "--frames takes a whole number of frames (0 or more), not '" + *v + "'";
                 return std::nullopt;
             }
@@ -35,6 +42,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dataDir = *v;
+        } else if (a == "--unpaced") {
+            o.unpaced = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -45,13 +54,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
-std::string Usage(const std::string& program) {
-    return "usage: " + program +
-           " [--frames N] [--data-dir DIR] [--headless] [--help]\n"
+std::string Usage() {
+    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
-           "  --headless      virtual clock, no waiting between frames (the default)\n"
+           "  --unpaced       run each frame right after the last on a virtual clock of 1/60 s\n"
+           "                  frames (default: wait between frames to hold the target frame rate)\n"
+           "  --headless      no window (the only mode so far)\n"
            "  --help          show this text\n";
 }
 

@@ -1,6 +1,7 @@
 // The game executable's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,15 +9,18 @@
 namespace Brask::App {
 
 struct Options {
-    int frames = -1;  // stop after this many frames; -1: run until quit
-    std::string dataDir;  // root of the persistent and cache folders; empty: the user's folders
-    bool headless = true;
+    std::int64_t frames = -1;  // stop after this many frames; -1: run until quit
+    std::string dataDir;       // root of the persistent and cache folders; empty: the user's folders
+    // The virtual clock: frames follow each other without waiting (measurements, scripted runs).
+    // Off: frames are paced on the real clock to the target frame rate.
+    bool unpaced = false;
+    bool headless = true;  // no window; the only mode so far
     bool help = false;
 };
 
 // The parsed options, or none with the reason in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-std::string Usage(const std::string& program);
+std::string Usage();
 
 }  // namespace Brask::App

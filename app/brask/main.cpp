@@ -1,5 +1,6 @@
 // brask: the game executable. Starts the host, loads the first scene, runs frames until quit (or
 // --frames N), and shuts down cleanly.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"
 #include "host/scene/SceneManager.h"
+#include "host/storage/Folders.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -19,27 +21,40 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string program = argc > 0 ? argv[0] : "brask";
     std::string error;
     const auto options = Brask::App::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "brask: %s\n%s", error.c_str(), Brask::App::Usage(program).c_str());
+        std::fprintf(stderr, "brask: %s\n%s", error.c_str(), Brask::App::Usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(Brask::App::Usage(program).c_str(), stdout);
+        std::fputs(Brask::App::Usage().c_str(), stdout);
         return 0;
     }
 
+    Host::EngineOptions eo;
+    eo.persistentFolder =
+        options->dataDir.empty() ? Host::Folders::DefaultPersistent() : options->dataDir + "/persistent";
+    eo.cacheFolder = options->dataDir.empty() ? Host::Folders::DefaultTemporaryCache() : options->dataDir + "/cache";
+    eo.virtualClock = options->unpaced;
+
+    // Saves go to the persistent folder: a game that cannot keep them must not start and lose the
+    // player's progress. The cache only saves work, so the game runs on without it.
+    if (const std::string why = Host::Folders::Prepare(eo.persistentFolder); !why.empty()) {
+        std::fprintf(stderr, "brask: cannot use the persistent folder %s: %s\n", eo.persistentFolder.c_str(),
+                     why.c_str());
+        return 1;
+    }
+    Host::Log::Info("Content folder: " + Host::Folders::DefaultPackaged());
+    Host::Log::Info("Persistent folder: " + eo.persistentFolder);
+    Host::Log::Info("Cache folder: " + eo.cacheFolder);
+    std::fflush(stdout);  // before a warning on stderr, so that a terminal shows them in order
+    if (const std::string why = Host::Folders::Prepare(eo.cacheFolder); !why.empty())
+        std::fprintf(stderr, "brask: warning: cannot use the cache folder %s: %s\n", eo.cacheFolder.c_str(),
+                     why.c_str());
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-
-    Host::EngineOptions eo;
-    if (!options->dataDir.empty()) {
-        eo.persistentFolder = options->dataDir + "/persistent";
-        eo.cacheFolder = options->dataDir + "/cache";
-    }
-    eo.headless = options->headless;
 
     // The framework's per-frame registries, timers and main-thread queues ride on every engine.
     Qor::FrameworkHooks::Install();
@@ -52,9 +67,13 @@ int main(int argc, char** argv) {
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
         Host::SceneManager::Register("Boot", [](Host::Scene&) {});
     if (!Host::SceneManager::LoadScene(0)) return 1;
-    Host::Log::Info("Loaded scene \"" + Host::SceneManager::GetActiveScene()->name() + "\"");
 
+    const auto start = std::chrono::steady_clock::now();
     const int code = engine.Run(options->frames);
-    Host::Log::Info("Shut down after " + std::to_string(Host::Time::FrameCount()) + " frames");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "Shut down after %lld frames in %.2f s",
+                  static_cast<long long>(engine.time().frameCount), seconds);
+    Host::Log::Info(line);
     return code;
 }

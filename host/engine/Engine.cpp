@@ -1,7 +1,7 @@
 #include "host/engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -34,10 +34,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Folders::SetPersistent(options_.persistentFolder);
     Folders::SetTemporaryCache(options_.cacheFolder);
     Folders::SetPackaged(options_.packagedFolder);
-    std::error_code ec;
-    std::filesystem::create_directories(Folders::Persistent(), ec);
-    if (ec) Log::Warning("Cannot create the persistent folder " + Folders::Persistent() + ": " + ec.message());
-    std::filesystem::create_directories(Folders::TemporaryCache(), ec);
+    if (const std::string why = Folders::Prepare(Folders::Persistent()); !why.empty())
+        Log::Warning("Cannot use the persistent folder " + Folders::Persistent() + ": " + why);
+    Folders::Prepare(Folders::TemporaryCache());
 
     app_.playing = options_.playing;
     Screen::Reset();
@@ -80,9 +79,13 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
+int Engine::FrameRate() const {
+    return time_.targetFrameRate > 0 ? time_.targetFrameRate : Time::DefaultFrameRate;
+}
+
 float Engine::StepDelta() const {
     if (options_.stepDelta > 0.0f) return options_.stepDelta;
-    return time_.targetFrameRate > 0 ? 1.0f / static_cast<float>(time_.targetFrameRate) : 1.0f / 60.0f;
+    return 1.0f / static_cast<float>(FrameRate());
 }
 
 void Engine::RunFrame(float unscaledDelta) {
@@ -135,22 +138,24 @@ void Engine::StepSeconds(float seconds) {
     while (time_.unscaledTime < end && !shutDown_) RunFrame(StepDelta());
 }
 
-int Engine::Run(int maxFrames) {
+int Engine::Run(std::int64_t maxFrames) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !app_.quitRequested; ++frame) {
-        if (options_.headless) {
+    auto due = Clock::now();  // when the next frame may begin on the real clock
+    auto last = due;
+    for (std::int64_t frame = 0; (maxFrames < 0 || frame < maxFrames) && !app_.quitRequested; ++frame) {
+        if (options_.virtualClock) {
             RunFrame(StepDelta());
             continue;
         }
+        std::this_thread::sleep_until(due);
         const auto now = Clock::now();
         RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
-        if (time_.targetFrameRate > 0) {
-            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(1.0 / time_.targetFrameRate));
-            std::this_thread::sleep_until(frameEnd);
-        }
+        // One frame length after the last one was due; a frame that ran late owes at most that one
+        // frame, so the loop does not race to make up for a stall.
+        const auto length =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / FrameRate()));
+        due = std::max(due + length, now);
     }
     const int code = app_.exitCode;
     Shutdown();

@@ -5,6 +5,7 @@
 // Main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ struct EngineOptions {
     std::string persistentFolder;
     std::string cacheFolder;
     std::string packagedFolder;
-    // Virtual clock: every frame lasts StepDelta() and the loop never waits.
-    bool headless = true;
+    // Virtual clock: every frame lasts StepDelta() and Run never waits (tests, measurements). Off:
+    // Run paces frames on the real clock to the target frame rate, sleeping between them.
+    bool virtualClock = true;
     // Frame length on the virtual clock; 0 means 1 / target frame rate (1/60 s when unset).
     float stepDelta = 0.0f;
     // False for tool mode: Application::IsPlaying() answers false.
@@ -69,7 +71,7 @@ public:
 
     // The app's loop: frames until Application::Quit or `maxFrames` (negative: no limit); then
     // shuts down. Returns the exit code given to Quit (0 otherwise).
-    int Run(int maxFrames = -1);
+    int Run(std::int64_t maxFrames = -1);
 
     // Pause/resume and focus changes, as the platform reports them.
     void SetPaused(bool paused);
@@ -81,6 +83,9 @@ public:
     bool IsShutDown() const { return shutDown_; }
 
 private:
+    // The target frame rate, or Time::DefaultFrameRate while none is set.
+    int FrameRate() const;
+
     EngineOptions options_;
     Time::State time_;
     Application::State app_;

@@ -1,6 +1,7 @@
 #include "host/loop/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Host {
 
@@ -27,7 +28,10 @@ double Time::timeAsDouble() {
 float Time::UnscaledTime() { return g_state ? static_cast<float>(g_state->unscaledTime) : 0; }
 float Time::FixedTime() { return g_state ? static_cast<float>(g_state->fixedTime) : 0; }
 float Time::RealtimeSinceStartup() { return g_state ? static_cast<float>(g_state->realtime) : 0; }
-int Time::FrameCount() { return g_state ? g_state->frameCount : 0; }
+int Time::FrameCount() {
+    return static_cast<int>(std::min<std::int64_t>(FrameCount64(), std::numeric_limits<int>::max()));
+}
+std::int64_t Time::FrameCount64() { return g_state ? g_state->frameCount : 0; }
 float Time::TimeScale() { return g_state ? g_state->timeScale : 1.0f; }
 void Time::SetTimeScale(float s) {
     if (g_state) g_state->timeScale = std::max(0.0f, s);

@@ -2,6 +2,8 @@
 // step. Main thread; all zero when no host runs.
 #pragma once
 
+#include <cstdint>
+
 namespace Host {
 
 class Time {
@@ -16,7 +18,9 @@ public:
     static float FixedTime();
     // Real seconds since start-up (the virtual clock's when stepped).
     static float RealtimeSinceStartup();
+    // Frames run since start-up; stops at the largest int rather than wrapping (FrameCount64 goes on).
     static int FrameCount();
+    static std::int64_t FrameCount64();
     static float TimeScale();
     // Negative values count as 0.
     static void SetTimeScale(float scale);
@@ -26,15 +30,17 @@ public:
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
     static bool InFixedTimeStep();
-    // Frames per second the loop aims for; -1 means the platform's default.
+    // Frames per second the loop aims for; -1 means the platform's default (DefaultFrameRate).
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // The rate the loop keeps while no target frame rate is set: what a phone's display runs at.
+    static constexpr int DefaultFrameRate = 60;
 
     struct State {
         double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0;
         float deltaTime = 0, unscaledDeltaTime = 0;
         float timeScale = 1.0f, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
-        int frameCount = 0;
+        std::int64_t frameCount = 0;
         int targetFrameRate = -1;
         bool inFixedStep = false;
         double fixedAccumulator = 0;

@@ -91,7 +91,7 @@ void RenderSettings::SetRenderFrameInterval(int interval) {
 }
 
 bool RenderSettings::WillCurrentFrameRender() {
-    return Time::FrameCount() % RenderFrameInterval() == 0;
+    return Time::FrameCount64() % RenderFrameInterval() == 0;
 }
 
 }  // namespace Host

@@ -19,7 +19,7 @@ struct WaitCondition {
     Clock clock = Clock::None;
     double deadline = 0.0;        // on `clock`, in seconds since start-up
     std::function<bool()> until;  // polled from the frame after the wait began; over once true
-    int frame = 0;                // the frame the wait began in
+    std::int64_t frame = 0;       // the frame the wait began in
     std::uint64_t pass = 0;       // the scheduler pass the wait began in (or the one before)
 
     // Whether the wait is over in pass `passNow` of `now`. May throw what the predicate throws.

@@ -1,7 +1,13 @@
 #include "host/storage/Folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #ifndef BRASK_CONTENT_DIR
 #define BRASK_CONTENT_DIR "content"
@@ -59,6 +65,20 @@ std::string Folders::DefaultTemporaryCache() {
 std::string Folders::DefaultPackaged() {
     const std::string x = Env("BRASK_CONTENT_DIR");
     return x.empty() ? std::string(BRASK_CONTENT_DIR) : x;
+}
+
+std::string Folders::Prepare(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return ec.message();
+    // Permissions can say yes where the file system says no (read-only mounts, quotas), and no
+    // where the user may write anyway; only making a file shows it.
+    const std::string probe = path + "/.write-probe-" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::error_code(errno, std::system_category()).message();
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 }  // namespace Host

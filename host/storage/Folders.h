@@ -24,6 +24,10 @@ public:
     static std::string DefaultPersistent();
     static std::string DefaultTemporaryCache();
     static std::string DefaultPackaged();
+
+    // Makes `path` and its parents where missing and checks that files can be made in it, by making
+    // and removing one. Empty when the folder is usable; otherwise the system's reason.
+    static std::string Prepare(const std::string& path);
 };
 
 }  // namespace Host

@@ -26,7 +26,7 @@ EngineOptions HostFixture::Options() const {
     EngineOptions o;
     o.persistentFolder = tempDir_ + "/persistent";
     o.cacheFolder = tempDir_ + "/cache";
-    o.headless = true;
+    o.virtualClock = true;
     o.threadPoolWorkers = 2;
     return o;
 }

@@ -12,7 +12,10 @@ TEST(OptionsTest, ParsesAndRejects) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frames, 120);
     EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_FALSE(o->unpaced) << "--headless only means no window; frames stay paced";
     EXPECT_EQ(ParseOptions({}, error)->frames, -1);
+    EXPECT_TRUE(ParseOptions({"--unpaced"}, error)->unpaced);
+    EXPECT_EQ(ParseOptions({"--frames", "9223372036854775807"}, error)->frames, INT64_C(9223372036854775807));
 
     struct Bad {
         std::vector<std::string> args;
@@ -22,6 +25,10 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "12x"}, "whole number"},
         {{"--frames", "-3"}, "whole number"},
+        {{"--frames", ""}, "whole number"},
+        {{"--frames", "-99999999999999999999"}, "whole number"},
+        {{"--frames", "99999999999999999999"},
+         "--frames 99999999999999999999 is out of range; the largest accepted is 9223372036854775807"},
         {{"--data-dir", ""}, "needs a folder"},
     };
     for (const auto& b : bad) {

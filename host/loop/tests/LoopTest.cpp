@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "host/loop/LoadHooks.h"
 #include "host/scene/SceneManager.h"
@@ -98,6 +100,45 @@ TEST_F(LoopTest, RunStopsOnQuitAndShutsDown) {
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(quitting);
     EXPECT_TRUE(engine().IsShutDown());
+}
+
+TEST_F(LoopTest, FrameCountsGoPastTheIntRange) {
+    constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+    engine().time().frameCount = kIntMax - 1;
+    Step(1);
+    EXPECT_EQ(Time::FrameCount(), kIntMax);
+    Step(2);
+    EXPECT_EQ(Time::FrameCount(), kIntMax) << "the int count stops rather than wrapping";
+    EXPECT_EQ(Time::FrameCount64(), kIntMax + 2);
+    EXPECT_EQ(engine().Run(3), 0);
+    EXPECT_EQ(Time::FrameCount64(), kIntMax + 5);
+}
+
+// Run on the real clock, as the game runs.
+class PacedLoopTest : public LoopTest {
+protected:
+    EngineOptions Options() const override {
+        EngineOptions o = LoopTest::Options();
+        o.virtualClock = false;
+        return o;
+    }
+};
+
+TEST_F(PacedLoopTest, RunWaitsBetweenFramesToHoldTheTargetRate) {
+    struct Case {
+        int targetFrameRate;  // -1: unset, which holds 60
+        int frames;
+    } cases[] = {{-1, 4}, {200, 5}};
+    for (const auto& c : cases) {
+        Time::SetTargetFrameRate(c.targetFrameRate);
+        engine().Run(c.frames);
+        // A sleep never ends early, so the frames after the first begin at least one frame length
+        // apart on average (a single late frame may shorten the next wait).
+        const float rate = c.targetFrameRate > 0 ? static_cast<float>(c.targetFrameRate) : 60.0f;
+        EXPECT_GE(Time::RealtimeSinceStartup(), (c.frames - 1) / rate - 1e-4f) << c.targetFrameRate;
+        EXPECT_EQ(Time::FrameCount(), c.frames);
+        RestartHost();
+    }
 }
 
 }  // namespace

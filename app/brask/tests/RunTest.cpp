@@ -1,0 +1,130 @@
+// The game executable as a player starts it: what a run prints, and how it refuses folders it
+// cannot use and options it does not understand.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string p = (fs::temp_directory_path() / "brask-run-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(p.data()), nullptr);
+        dir = p;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir / "data" / "persistent", fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    Result Brask(const std::string& args, const std::string& exe = BRASK_EXE) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        const std::string command = Quoted(exe) + " " + args + " > " + Quoted(out) + " 2> " + Quoted(err);
+        const int raw = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+    std::string Data() const { return Quoted((dir / "data").string()); }
+    std::string Folder(const char* name) const { return (dir / "data" / name).string(); }
+};
+
+TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
+    const Result r = Brask("--frames 3 --data-dir " + Data());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::istringstream lines(r.out);
+    std::string content, persistent, cache, last, more;
+    std::getline(lines, content);
+    std::getline(lines, persistent);
+    std::getline(lines, cache);
+    std::getline(lines, last);
+    EXPECT_EQ(content.rfind("Content folder: /", 0), 0u) << content;
+    EXPECT_EQ(persistent, "Persistent folder: " + Folder("persistent"));
+    EXPECT_EQ(cache, "Cache folder: " + Folder("cache"));
+    EXPECT_EQ(last.rfind("Shut down after 3 frames in ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - 2), " s") << last;
+    EXPECT_FALSE(std::getline(lines, more)) << more;
+    // Checking that the folders take files leaves nothing behind in them.
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
+        EXPECT_EQ(entry.path().filename().string().find("probe"), std::string::npos) << entry.path();
+}
+
+TEST_F(RunTest, APersistentFolderItCannotUseStopsTheGameBeforeAnyScene) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "persistent") << "not a folder";
+    const Result r = Brask("--unpaced --frames 3 --data-dir " + Data());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "nothing of a run starts";
+    EXPECT_EQ(r.err, "brask: cannot use the persistent folder " + Folder("persistent") + ": Not a directory\n");
+}
+
+TEST_F(RunTest, AReadOnlyPersistentFolderStopsTheGame) {
+    const fs::path persistent = dir / "data" / "persistent";
+    fs::create_directories(persistent);
+    fs::permissions(persistent, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(persistent / "probe")) {
+        fs::remove(persistent / "probe");
+        GTEST_SKIP() << "this user (root) writes into a read-only folder anyway, so the refusal cannot be shown";
+    }
+    const Result r = Brask("--unpaced --frames 3 --data-dir " + Data());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brask: cannot use the persistent folder " + persistent.string() + ": Permission denied\n");
+}
+
+TEST_F(RunTest, ACacheFolderItCannotUseIsAWarningAndTheGamePlaysOn) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "cache") << "not a folder";
+    const Result r = Brask("--unpaced --frames 3 --data-dir " + Data());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "brask: warning: cannot use the cache folder " + Folder("cache") + ": Not a directory\n");
+    EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(RunTest, AnOptionErrorGivesTheReasonTheUsageAndStatus2) {
+    // Started through another name, the usage text still names the game.
+    const fs::path other = dir / "game";
+    fs::create_symlink(BRASK_EXE, other);
+    const Result r = Brask("--frames 99999999999999999999", other.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("brask: --frames 99999999999999999999 is out of range; the largest accepted is "
+                          "9223372036854775807\nusage: brask [",
+                          0),
+              0u)
+        << r.err;
+}
+
+}  // namespace
