@@ -35,6 +35,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dataDir = *v;
+        } else if (a == "--services") {
+            auto v = value("--services");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--services needs a file";
+                return std::nullopt;
+            }
+            o.servicesFile = *v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -47,11 +55,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage(const std::string& program) {
     return "usage: " + program +
-           " [--frames N] [--data-dir DIR] [--headless] [--help]\n"
+           " [--frames N] [--data-dir DIR] [--headless] [--services FILE] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
            "  --headless      virtual clock, no waiting between frames (the default)\n"
+           "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --help          show this text\n";
 }
 

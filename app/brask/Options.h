@@ -11,6 +11,7 @@ struct Options {
     int frames = -1;  // stop after this many frames; -1: run until quit
     std::string dataDir;  // root of the persistent and cache folders; empty: the user's folders
     bool headless = true;
+    std::string servicesFile;  // the services file to hand to the services client; empty: none
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"
 #include "host/scene/SceneManager.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -31,6 +32,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<Vyn::ServicesFile> services;
+    if (!options->servicesFile.empty()) {
+        services = Vyn::ServicesFile::Load(options->servicesFile, error);
+        if (!services) {
+            std::fprintf(stderr, "brask: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -44,6 +54,10 @@ int main(int argc, char** argv) {
     // The framework's per-frame registries, timers and main-thread queues ride on every engine.
     Qor::FrameworkHooks::Install();
     Host::Engine engine(eo);
+    if (services) {
+        Host::Log::Info("Services file: " + services->Path());
+        Vyn::ServicesFile::Use(std::move(*services));
+    }
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);
     });

@@ -13,6 +13,7 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_EQ(o->frames, 120);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(ParseOptions({}, error)->frames, -1);
+    EXPECT_EQ(ParseOptions({"--services", "run/services.json"}, error)->servicesFile, "run/services.json");
 
     struct Bad {
         std::vector<std::string> args;
@@ -23,6 +24,8 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--frames", "12x"}, "whole number"},
         {{"--frames", "-3"}, "whole number"},
         {{"--data-dir", ""}, "needs a folder"},
+        {{"--services"}, "--services needs a value"},
+        {{"--services", ""}, "needs a file"},
     };
     for (const auto& b : bad) {
         error.clear();
