@@ -5,7 +5,9 @@
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "host/storage/AtomicFile.h"
 
@@ -23,12 +25,10 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-void SetCommonName(X509_NAME* name, const char* text) {
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(text), -1, -1, 0);
-}
-
-// A certificate for `key`, valid from an hour ago for two days, with a random serial.
-X509* NewCertificate(EVP_PKEY* key) {
+// A certificate for `key` named `commonName`, valid from an hour ago for two days, with a random
+// serial and the given extensions, signed by `issuerKey` as `issuer` (itself when null).
+X509* SignedCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
+                        std::initializer_list<std::pair<int, const char*>> extensions) {
     X509* cert = X509_new();
     if (!cert) throw std::runtime_error("cannot make a certificate");
     X509_set_version(cert, 2);
@@ -41,6 +41,20 @@ X509* NewCertificate(EVP_PKEY* key) {
     X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
     X509_gmtime_adj(X509_getm_notAfter(cert), 2 * 24 * 3600);
     X509_set_pubkey(cert, key);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    if (!issuer) issuer = cert;
+    X509_set_issuer_name(cert, X509_get_subject_name(issuer));
+    try {
+        for (const auto& [nid, value] : extensions) AddExtension(cert, issuer, nid, value);
+    } catch (...) {
+        X509_free(cert);
+        throw;
+    }
+    if (X509_sign(cert, issuerKey, EVP_sha256()) <= 0) {
+        X509_free(cert);
+        throw std::runtime_error(std::string("cannot sign the test certificate ") + commonName);
+    }
     return cert;
 }
 
@@ -49,27 +63,16 @@ X509* NewCertificate(EVP_PKEY* key) {
 TlsIdentity::TlsIdentity()
     : caKey_(EVP_EC_gen("P-256")), serverKey_(EVP_EC_gen("P-256")) {
     if (!caKey_ || !serverKey_) throw std::runtime_error("cannot make a test key");
-
-    caCert_.reset(NewCertificate(caKey_.get()));
-    SetCommonName(X509_get_subject_name(caCert_.get()), "Brask loopback test authority");
-    X509_set_issuer_name(caCert_.get(), X509_get_subject_name(caCert_.get()));
-    AddExtension(caCert_.get(), caCert_.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
-    AddExtension(caCert_.get(), caCert_.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
-    AddExtension(caCert_.get(), caCert_.get(), NID_subject_key_identifier, "hash");
-    if (X509_sign(caCert_.get(), caKey_.get(), EVP_sha256()) <= 0)
-        throw std::runtime_error("cannot sign the test authority");
-
-    serverCert_.reset(NewCertificate(serverKey_.get()));
-    SetCommonName(X509_get_subject_name(serverCert_.get()), "localhost");
-    X509_set_issuer_name(serverCert_.get(), X509_get_subject_name(caCert_.get()));
-    AddExtension(serverCert_.get(), caCert_.get(), NID_basic_constraints, "critical,CA:FALSE");
-    AddExtension(serverCert_.get(), caCert_.get(), NID_key_usage, "critical,digitalSignature");
-    AddExtension(serverCert_.get(), caCert_.get(), NID_ext_key_usage, "serverAuth");
-    AddExtension(serverCert_.get(), caCert_.get(), NID_authority_key_identifier, "keyid:always");
-    AddExtension(serverCert_.get(), caCert_.get(), NID_subject_alt_name,
-                 "IP:127.0.0.1,DNS:localhost,DNS:*.localhost");
-    if (X509_sign(serverCert_.get(), caKey_.get(), EVP_sha256()) <= 0)
-        throw std::runtime_error("cannot sign the test server certificate");
+    caCert_.reset(SignedCertificate(caKey_.get(), "Brask loopback test authority", nullptr, caKey_.get(),
+                                    {{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
+                                     {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                                     {NID_subject_key_identifier, "hash"}}));
+    serverCert_.reset(SignedCertificate(serverKey_.get(), "localhost", caCert_.get(), caKey_.get(),
+                                        {{NID_basic_constraints, "critical,CA:FALSE"},
+                                         {NID_key_usage, "critical,digitalSignature"},
+                                         {NID_ext_key_usage, "serverAuth"},
+                                         {NID_authority_key_identifier, "keyid:always"},
+                                         {NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:*.localhost"}}));
 }
 
 TlsIdentity::~TlsIdentity() = default;
