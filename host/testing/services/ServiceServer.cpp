@@ -118,6 +118,7 @@ void ServiceServer::On(const std::string& method, const std::string& pattern, En
 }
 
 bool ServiceServer::Start() {
+    if (thread_.joinable()) return true;
     // A client that hangs up mid-answer (or a connection closed on purpose) must not end the process.
     static std::once_flag ignorePipe;
     std::call_once(ignorePipe, [] { std::signal(SIGPIPE, SIG_IGN); });
