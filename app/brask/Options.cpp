@@ -16,6 +16,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             return args[++i];
         };
+        // A value that must not be empty, `what` naming what it must be.
+        auto named = [&](const char* name, const char* what) -> std::optional<std::string> {
+            auto v = value(name);
+            if (v && v->empty()) {
+                error = std::string(name) + " needs " + what;
+                return std::nullopt;
+            }
+            return v;
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -35,15 +44,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = n;
         } else if (a == "--data-dir") {
-            auto v = value("--data-dir");
+            auto v = named("--data-dir", "a folder");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
             o.dataDir = *v;
         } else if (a == "--unpaced") {
             o.unpaced = true;
+        } else if (a == "--services") {
+            auto v = named("--services", "a file");
+            if (!v) return std::nullopt;
+            o.servicesFile = *v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -55,13 +64,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string Usage() {
-    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--help]\n"
+    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
            "  --unpaced       run each frame right after the last on a virtual clock of 1/60 s\n"
            "                  frames (default: wait between frames to hold the target frame rate)\n"
            "  --headless      no window (the only mode so far)\n"
+           "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --help          show this text\n";
 }
 

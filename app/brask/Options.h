@@ -15,6 +15,7 @@ struct Options {
     // Off: frames are paced on the real clock to the target frame rate.
     bool unpaced = false;
     bool headless = true;  // no window; the only mode so far
+    std::string servicesFile;  // the services file to hand to the services client; empty: none
     bool help = false;
 };
 

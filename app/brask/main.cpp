@@ -12,6 +12,7 @@
 #include "host/engine/Engine.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -30,6 +31,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(Brask::App::Usage().c_str(), stdout);
         return 0;
+    }
+
+    std::optional<Vyn::ServicesFile> services;
+    if (!options->servicesFile.empty()) {
+        services = Vyn::ServicesFile::Load(options->servicesFile, error);
+        if (!services) {
+            std::fprintf(stderr, "brask: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     Host::EngineOptions eo;
@@ -59,6 +69,10 @@ int main(int argc, char** argv) {
     // The framework's per-frame registries, timers and main-thread queues ride on every engine.
     Qor::FrameworkHooks::Install();
     Host::Engine engine(eo);
+    if (services) {
+        Host::Log::Info("Services file: " + services->Path());
+        Vyn::ServicesFile::Use(std::move(*services));
+    }
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);
     });

@@ -109,6 +109,10 @@ void WebRequest::SetTimeout(int seconds) {
     timeoutSeconds_ = std::max(0, seconds);
 }
 
+void WebRequest::SetExtraCaFile(std::string path) {
+    if (!sent_) transfer_->extraCaFile = std::move(path);
+}
+
 void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     if (!sent_) transfer_->maxBodyBytes = bytes;
 }

@@ -68,6 +68,10 @@ public:
     // with ProcessingTimedOut; 0 (the default) never times out.
     void SetTimeout(int seconds);
     void SetMaxBodyBytes(std::size_t bytes);
+    // A PEM file of certificate authorities trusted besides the system's (a test or development
+    // set of services); certificates are still verified. A file that cannot be read fails the
+    // request.
+    void SetExtraCaFile(std::string path);
     // Called once on the main thread, at the start of the frame after the request ended.
     void SetCompleted(Completed callback);
 

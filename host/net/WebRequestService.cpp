@@ -1,6 +1,8 @@
 #include "host/net/WebRequestService.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +93,13 @@ struct WebRequestService::Active {
         return t.cancel.load() == WebCancel::None ? 0 : 1;
     }
 
+    // Adds the transfer's extra authorities to the trust store curl has already filled.
+    static CURLcode OnSslContext(CURL*, void* sslContext, void* self) {
+        const std::string& path = static_cast<Active*>(self)->transfer->extraCaFile;
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+        return store && X509_STORE_load_file(store, path.c_str()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+    }
+
     // Prepares the easy handle; false (with `error`) when the transfer cannot start.
     bool Open(std::string& error) {
         WebTransfer& t = *transfer;
@@ -127,6 +136,12 @@ struct WebRequestService::Active {
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Active::OnProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        if (!t.extraCaFile.empty() &&
+            (curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Active::OnSslContext) != CURLE_OK ||
+             curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this) != CURLE_OK)) {
+            error = "Cannot trust " + t.extraCaFile + ": this build's TLS library takes no extra authorities";
+            return false;
+        }
 
         if (t.method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);

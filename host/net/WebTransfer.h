@@ -25,6 +25,7 @@ struct WebTransfer {
     std::optional<std::string> body;
     std::string filePath;  // empty: the body is kept in memory
     std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
+    std::string extraCaFile;  // empty: only the system's authorities
 
     // Live.
     std::atomic<std::uint64_t> downloaded{0};

@@ -16,6 +16,7 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_EQ(ParseOptions({}, error)->frames, -1);
     EXPECT_TRUE(ParseOptions({"--unpaced"}, error)->unpaced);
     EXPECT_EQ(ParseOptions({"--frames", "9223372036854775807"}, error)->frames, INT64_C(9223372036854775807));
+    EXPECT_EQ(ParseOptions({"--services", "run/services.json"}, error)->servicesFile, "run/services.json");
 
     struct Bad {
         std::vector<std::string> args;
@@ -30,6 +31,8 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--frames", "99999999999999999999"},
          "--frames 99999999999999999999 is out of range; the largest accepted is 9223372036854775807"},
         {{"--data-dir", ""}, "needs a folder"},
+        {{"--services"}, "--services needs a value"},
+        {{"--services", ""}, "needs a file"},
     };
     for (const auto& b : bad) {
         error.clear();

@@ -1,0 +1,122 @@
+// brask-services: runs every stand-in service on 127.0.0.1 for playing the game against them,
+// prints one line per request, writes the services file the game takes (`brask --services FILE`)
+// and stops on Ctrl-C.
+#include <openssl/rand.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/testing/services/ServiceSet.h"
+
+namespace {
+
+using Host::Testing::Services::RecordedRequest;
+using Host::Testing::Services::ServiceSet;
+using Host::Testing::Services::ServiceSetSettings;
+
+const char* const kUsage =
+    "usage: brask-services [--dir DIR] [--http]\n"
+    "  --dir DIR  keep the services file (DIR/services.json) and the test authority (DIR/ca.pem) in DIR\n"
+    "             (default: a new temporary folder)\n"
+    "  --http     plain HTTP instead of HTTPS\n"
+    "  --help     show this text\n";
+
+// A new signing key of 17 letters and digits, the collector key's length.
+std::string NewSigningKey() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[17];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    std::string key;
+    // 62 * 4 = 248: bytes from 248 up would favour the first letters, so they are drawn again.
+    for (unsigned char& b : bytes) {
+        while (b >= 248)
+            if (RAND_bytes(&b, 1) != 1) return {};
+        key += kAlphabet[b % 62];
+    }
+    return key;
+}
+
+std::mutex g_printing;
+
+// One line per request: time, service, method, path and the status answered. The query and the
+// body stay out, so nothing a client sent (nor the key) is echoed.
+void PrintRequest(const RecordedRequest& request) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char clock[16];
+    std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
+    const std::string status = request.status == 0 ? "closed" : std::to_string(request.status);
+    std::lock_guard lock(g_printing);
+    std::printf("%s %-24s %-6s %s -> %s\n", clock, request.service.c_str(), request.method.c_str(),
+                request.path.c_str(), status.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServiceSetSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            settings.runFolder = argv[++i];
+        } else if (a == "--http") {
+            settings.tls = false;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "brask-services: unknown option or missing value '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
+    settings.signingKey = NewSigningKey();
+    if (settings.signingKey.empty()) {
+        std::fputs("brask-services: cannot make a signing key\n", stderr);
+        return 1;
+    }
+
+    // The servers' threads inherit this mask, so Ctrl-C reaches only the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    ServiceSet set(settings);
+    for (auto* server : set.Servers()) server->SetObserver(PrintRequest);
+    std::string error;
+    if (!set.Start(error)) {
+        std::fprintf(stderr, "brask-services: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string servicesFile = set.RunFolder() + "/services.json";
+    if (!set.WriteServicesFile(servicesFile, error)) {
+        std::fprintf(stderr, "brask-services: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::printf("services: name service %s\n", set.Server("names").Url().c_str());
+    for (auto* server : set.Servers()) std::printf("services:   %-24s %s\n", server->Name().c_str(), server->Url().c_str());
+    std::printf("services: web tracking as %s (resolve %s)\n", set.TrackingUrl().c_str(), set.TrackingResolve().c_str());
+    if (!set.CaFile().empty()) std::printf("services: test authority %s\n", set.CaFile().c_str());
+    std::printf("services: services file %s\n", servicesFile.c_str());
+    std::printf("services: play with  scripts/play --services %s\n", servicesFile.c_str());
+    std::printf("services: Ctrl-C stops them\n");
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::printf("services: stopping\n");
+    set.Stop();
+    // The key in it is this run's only.
+    ::unlink(servicesFile.c_str());
+    return 0;
+}

@@ -1,0 +1,162 @@
+// Host::Testing::Services::ServiceServer: one stand-in service on 127.0.0.1 and an ephemeral port
+// (HTTPS with a TlsIdentity, or plain HTTP). Every request is kept for reading back, and answers
+// can be scripted per path: a fixed reply, failing the next N, closing the next N without an
+// answer, or holding the next N until Release or until the hold bound ends. Endpoints run on the
+// server's threads; every member may be called from any thread.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace Host::Testing::Services {
+
+class TlsIdentity;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// The first value of `name` among `fields` (names compared exactly), none when absent.
+std::optional<std::string> FieldValue(const Fields& fields, std::string_view name);
+
+struct RecordedRequest {
+    std::string service;  // the server's name
+    std::string method;
+    std::string path;     // without the query
+    Fields query;         // percent-decoded, in order
+    Fields form;          // the decoded fields of an application/x-www-form-urlencoded body
+    Fields headers;
+    std::string body;
+    std::string remoteAddress;
+    // The status answered; 0 while the request is open and for one closed without an answer.
+    int status = 0;
+
+    std::optional<std::string> Query(std::string_view name) const { return FieldValue(query, name); }
+    // Header names compared without case.
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+// Thrown by an endpoint for a request it cannot read: answered 400 with {"error": message}.
+class BadRequest : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ServerSettings {
+    // Bodies above this many bytes are refused with 413.
+    std::size_t maxBodyBytes = 8u << 20;
+    // The longest a held request waits for Release.
+    std::chrono::milliseconds holdBound{10000};
+    // Requests served at once (held ones included).
+    int threads = 4;
+};
+
+class ServiceServer {
+public:
+    // An endpoint's answer to a request already recorded.
+    using Endpoint = std::function<Reply(const RecordedRequest&)>;
+
+    // Plain HTTP when `tls` is null; otherwise the identity must outlive the server.
+    ServiceServer(std::string name, const ServerSettings& settings, const TlsIdentity* tls);
+    ~ServiceServer();
+    ServiceServer(const ServiceServer&) = delete;
+    ServiceServer& operator=(const ServiceServer&) = delete;
+
+    // Before Start. `method` is "GET", "POST", "PUT", "DELETE" or "*" (any); `pattern` is a
+    // regular expression the whole path must match. A path no endpoint matches answers 404.
+    void On(const std::string& method, const std::string& pattern, Endpoint endpoint);
+
+    // Binds 127.0.0.1 on an ephemeral port and starts serving; false when no port could be bound.
+    bool Start();
+    // Releases held requests, stops serving and joins the threads; also done by the destructor.
+    void Stop();
+
+    const std::string& Name() const { return name_; }
+    int Port() const { return port_; }
+    bool IsTls() const { return tls_ != nullptr; }
+    // "https://127.0.0.1:<port><path>" (http without TLS).
+    std::string Url(std::string_view path = "") const;
+
+    // Scripts, keyed by path: a key ending in '*' matches every path that begins with the rest.
+    // One-shot scripts act in this order: hold, then close, then fail; a fixed reply replaces the
+    // endpoint's own answer until cleared.
+    void Answer(const std::string& path, Reply reply);
+    void FailNext(const std::string& path, int count,
+                  Reply failure = {500, R"({"success":false,"error":"scripted failure"})"});
+    void CloseNext(const std::string& path, int count);
+    void HoldNext(const std::string& path, int count);
+    void ClearScripts();
+    // Lets every request held now go on.
+    void Release();
+    // Requests waiting in a hold now.
+    int HeldCount() const;
+
+    std::vector<RecordedRequest> Requests() const;
+    std::vector<RecordedRequest> Requests(std::string_view path) const;
+    // Waits until at least `count` requests have arrived (answered or not); false on time-out.
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until at least `count` held requests wait at once; false on time-out.
+    bool WaitForHeld(int count, std::chrono::milliseconds timeout) const;
+
+    // Called once for every request, after its answer (or its closing) was decided.
+    void SetObserver(std::function<void(const RecordedRequest&)> observer);
+
+private:
+    struct Script {
+        std::optional<Reply> fixed;
+        int failNext = 0;
+        Reply failure;
+        int closeNext = 0;
+        int holdNext = 0;
+    };
+
+    void Serve(const Endpoint& endpoint, const httplib::Request& req, httplib::Response& res);
+    void OnError(const httplib::Request& req, httplib::Response& res);
+    std::size_t Record(const httplib::Request& req);
+    void Finish(std::size_t index, int status);
+    Script* FindScript(const std::string& path);
+    // Takes the scripts that apply to a request: whether to hold it first, whether to close it
+    // without an answer, and the reply that replaces the endpoint's own (none: the endpoint answers).
+    void TakeScript(const std::string& path, bool& hold, bool& close, std::optional<Reply>& reply);
+    void Hold();
+
+    std::string name_;
+    ServerSettings settings_;
+    const TlsIdentity* tls_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<RecordedRequest> requests_;
+    std::map<std::string, Script> scripts_;
+    std::function<void(const RecordedRequest&)> observer_;
+    std::uint64_t releases_ = 0;
+    int held_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace Host::Testing::Services

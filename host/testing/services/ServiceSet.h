@@ -1,0 +1,128 @@
+// Host::Testing::Services::ServiceSet: every service the services client calls, each a
+// ServiceServer of its own on 127.0.0.1: the name service (switches and locate), the
+// content-delivery probe, the gateway (entrance and client configuration), the collector (signed
+// log and statistics uploads), the log-file target, a put-record stream endpoint, the log
+// service's web tracking, the address-echo page, and a bare recording server for every other named
+// service. The locate answer points every service name at its server in this set. Two sets share
+// nothing. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/testing/services/ServiceServer.h"
+#include "host/testing/services/TlsIdentity.h"
+
+namespace Host::Testing::Services {
+
+struct ServiceSetSettings {
+    // HTTPS with a throwaway authority; plain HTTP when false. The web tracking is always plain
+    // HTTP, as its clients call it.
+    bool tls = true;
+    ServerSettings server;
+    // The collector checks every signature with this key; required (the set refuses to start
+    // without one).
+    std::string signingKey;
+    // Where the authority's file goes; empty: a new temporary folder, removed by Stop.
+    std::string runFolder;
+    // The web tracking's host name (any name reaches it; this one goes into the services file).
+    std::string logServiceHost = "brask.logs.localhost";
+    // The "ttl" of the locate answer.
+    std::int64_t locateTtl = 1800;
+};
+
+// One record the put-record endpoint took.
+struct StreamRecord {
+    std::string partitionKey;
+    std::string data;  // decoded
+};
+
+// One web-tracking request.
+struct TrackedRecord {
+    std::string host;
+    std::string logstore;
+    Fields parameters;  // decoded, "APIVersion" included
+};
+
+class ServiceSet {
+public:
+    // The fourteen service names the client asks the name service for, in its order.
+    static const std::vector<std::string>& ServiceNames();
+
+    explicit ServiceSet(ServiceSetSettings settings);
+    ~ServiceSet();
+    ServiceSet(const ServiceSet&) = delete;
+    ServiceSet& operator=(const ServiceSet&) = delete;
+
+    // Starts every server; false with the reason in `error` (the servers started are stopped).
+    bool Start(std::string& error);
+    void Stop();
+
+    // The servers: "names", "cdn", "logcache", "stream", "tracking", "echo", or a service name of
+    // ServiceNames ("gateway2", "collector", "auth2", ...). Throws std::out_of_range for others.
+    ServiceServer& Server(std::string_view name);
+    const ServiceServer& Server(std::string_view name) const;
+    std::vector<ServiceServer*> Servers();
+
+    // The authority's file ("" over plain HTTP) and the folder it is in.
+    const std::string& CaFile() const { return caFile_; }
+    const std::string& RunFolder() const { return runFolder_; }
+    const ServiceSetSettings& Settings() const { return settings_; }
+
+    // The name service's answers as they stand.
+    std::string LocateBody() const;
+    std::string SwitchBody() const;
+    // Sets one switch value (a text) of the switch answer.
+    void SetSwitch(const std::string& key, const std::string& value);
+    // The id of the log-file request the default switches carry.
+    const std::string& LogFileRequestId() const { return logFileRequestId_; }
+
+    // What the endpoints kept.
+    std::map<std::string, std::string> LogFiles() const;  // id -> bytes
+    std::map<std::string, std::vector<StreamRecord>> StreamRecords() const;  // stream -> records
+    std::vector<TrackedRecord> TrackedRecords() const;
+
+    // The web tracking's base address, "http://<logServiceHost>:<port>", and the resolve entry
+    // "<logServiceHost>:<port>:127.0.0.1" that points the name at this machine.
+    std::string TrackingUrl() const;
+    std::string TrackingResolve() const;
+
+    // The services file: a JSON object with the addresses, the authority's file, the collector's
+    // signing key and the log service's host name and resolve entry. Written with mode 0600 (it
+    // holds the key), replacing the file whole; false with the reason in `error`.
+    std::string ServicesFileText() const;
+    bool WriteServicesFile(const std::string& path, std::string& error) const;
+
+private:
+    ServiceServer& Add(const std::string& name, bool tls);
+    void AddNameService(ServiceServer& server);
+    void AddGateway(ServiceServer& server);
+    void AddCollector(ServiceServer& server);
+    void AddLogFileTarget(ServiceServer& server);
+    void AddStream(ServiceServer& server);
+    void AddTracking(ServiceServer& server);
+    void AddEcho(ServiceServer& server);
+
+    ServiceSetSettings settings_;
+    std::unique_ptr<TlsIdentity> tls_;
+    std::vector<std::unique_ptr<ServiceServer>> servers_;
+    std::string runFolder_;
+    bool ownsRunFolder_ = false;
+    std::string caFile_;
+    std::string logFileRequestId_;
+    bool started_ = false;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> switches_;
+    std::map<std::string, std::string> logFiles_;
+    std::map<std::string, std::vector<StreamRecord>> streams_;
+    std::vector<TrackedRecord> tracked_;
+    std::uint64_t nextSequence_ = 1;
+};
+
+}  // namespace Host::Testing::Services

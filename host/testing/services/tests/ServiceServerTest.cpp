@@ -1,0 +1,207 @@
+#include "host/testing/services/ServiceServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "host/testing/services/TlsIdentity.h"
+#include "host/testing/services/Wire.h"
+#include "host/testing/services/tests/TestClient.h"
+
+namespace Host::Testing::Services {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ServiceServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("service-server-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        caFile_ = (folder_ / "ca.pem").string();
+        std::string error;
+        ASSERT_TRUE(identity_.WriteCaFile(caFile_, error)) << error;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // A started server with an echoing endpoint at /echo.
+    std::unique_ptr<ServiceServer> Started(bool tls, ServerSettings settings = {}) {
+        auto server = std::make_unique<ServiceServer>("test", settings, tls ? &identity_ : nullptr);
+        server->On("*", "/echo", [](const RecordedRequest& r) { return Reply{200, "echo:" + r.body, "text/plain"}; });
+        EXPECT_TRUE(server->Start());
+        return server;
+    }
+
+    TlsIdentity identity_;
+    std::filesystem::path folder_;
+    std::string caFile_;
+};
+
+TEST_F(ServiceServerTest, HttpsIsVerifiedOnlyAgainstTheGivenAuthorityForEachLoopbackName) {
+    auto server = Started(true);
+    const std::string port = std::to_string(server->Port());
+    // The system's trust store does not know the throwaway authority.
+    auto untrusting = ClientFor(*server, "/nonexistent/ca.pem");
+    EXPECT_FALSE(untrusting->Get("/echo"));
+    for (const std::string host : {"127.0.0.1", "localhost", "game.localhost"}) {
+        auto client = ClientFor("https://" + host + ":" + port, caFile_);
+        // The name is checked against the certificate; the address is always the loopback one.
+        client->set_hostname_addr_map({{host, "127.0.0.1"}});
+        auto res = client->Get("/echo");
+        ASSERT_TRUE(res) << host << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+    }
+    auto wrongName = ClientFor("https://example.test:" + port, caFile_);
+    wrongName->set_hostname_addr_map({{"example.test", "127.0.0.1"}});
+    EXPECT_FALSE(wrongName->Get("/echo"));
+}
+
+TEST_F(ServiceServerTest, KeepsEveryRequestWithDecodedQueryFormHeadersAndBody) {
+    auto server = Started(false);
+    auto client = ClientFor(*server, "");
+    ASSERT_TRUE(client->Post("/echo?a=1%2B2&b=x+y&a=3&flag", {{"X-Test", "yes"}}, "name=J%C3%B6rg&n=1+2",
+                             "application/x-www-form-urlencoded"));
+    ASSERT_TRUE(client->Get("/elsewhere"));
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const RecordedRequest& r = requests[0];
+    EXPECT_EQ(r.service, "test");
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/echo");
+    EXPECT_EQ(r.query, (Fields{{"a", "1+2"}, {"b", "x y"}, {"a", "3"}, {"flag", ""}}));
+    EXPECT_EQ(r.form, (Fields{{"name", "J\xC3\xB6rg"}, {"n", "1 2"}}));
+    EXPECT_EQ(r.Header("x-test"), "yes");
+    EXPECT_EQ(r.body, "name=J%C3%B6rg&n=1+2");
+    EXPECT_EQ(r.remoteAddress, "127.0.0.1");
+    EXPECT_EQ(r.status, 200);
+    // A path no endpoint takes is kept too, and answered 404 with an error object.
+    EXPECT_EQ(requests[1].path, "/elsewhere");
+    EXPECT_EQ(requests[1].status, 404);
+    EXPECT_EQ(server->Requests("/echo").size(), 1u);
+}
+
+TEST_F(ServiceServerTest, ScriptsAnswerFailAndCloseTheNextRequestsOfAPath) {
+    auto server = Started(true);
+    auto client = ClientFor(*server, caFile_);
+    server->FailNext("/echo", 2, {503, "busy", "text/plain"});
+    for (int i = 0; i < 2; ++i) {
+        auto res = client->Post("/echo", "x", "text/plain");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 503);
+        EXPECT_EQ(res->body, "busy");
+    }
+    EXPECT_EQ(client->Post("/echo", "x", "text/plain")->body, "echo:x");
+
+    // A prefix key covers every path under it, and a fixed reply holds until cleared.
+    server->Answer("/files/*", {201, R"({"made":true})"});
+    EXPECT_EQ(client->Get("/files/a/b")->status, 201);
+    EXPECT_EQ(client->Get("/files/c")->status, 201);
+
+    server->CloseNext("/echo", 1);
+    auto closed = client->Get("/echo");
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(client->Get("/echo")->status, 200);
+    const auto echoes = server->Requests("/echo");
+    ASSERT_EQ(echoes.size(), 5u);
+    EXPECT_EQ(echoes[3].status, 0) << "closed without an answer";
+
+    server->ClearScripts();
+    EXPECT_EQ(client->Get("/files/c")->status, 404);
+}
+
+TEST_F(ServiceServerTest, AHeldRequestStaysOpenUntilReleasedOrUntilItsBoundEnds) {
+    ServerSettings settings;
+    settings.holdBound = 300ms;
+    auto server = Started(false, settings);
+    server->HoldNext("/echo", 2);
+
+    auto released = std::async(std::launch::async, [&] { return ClientFor(*server, "")->Post("/echo", "a", "text/plain"); });
+    ASSERT_TRUE(server->WaitForHeld(1, 5s));
+    EXPECT_EQ(released.wait_for(100ms), std::future_status::timeout);
+    EXPECT_EQ(server->Requests()[0].status, 0);
+    server->Release();
+    auto res = released.get();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "echo:a");
+
+    // Nobody releases the second: it is answered once the bound has passed.
+    const auto start = std::chrono::steady_clock::now();
+    auto bounded = ClientFor(*server, "")->Post("/echo", "b", "text/plain");
+    ASSERT_TRUE(bounded);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    EXPECT_EQ(server->HeldCount(), 0);
+}
+
+TEST_F(ServiceServerTest, StoppingReleasesHeldRequests) {
+    ServerSettings settings;
+    settings.holdBound = 60s;
+    auto server = Started(false, settings);
+    server->HoldNext("/echo", 1);
+    auto pending = std::async(std::launch::async, [&] { return ClientFor(*server, "")->Get("/echo"); });
+    ASSERT_TRUE(server->WaitForHeld(1, 5s));
+    const auto start = std::chrono::steady_clock::now();
+    server->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    pending.get();
+}
+
+TEST_F(ServiceServerTest, MalformedAndOversizedRequestsGetAnErrorObjectAndAreKept) {
+    ServerSettings settings;
+    settings.maxBodyBytes = 1024;
+    auto server = Started(false, settings);
+
+    const std::string garbage = RawExchange(server->Port(), "NOT A REQUEST\r\n\r\n");
+    EXPECT_NE(garbage.find(" 400 "), std::string::npos) << garbage;
+    EXPECT_NE(garbage.find("{\"error\":"), std::string::npos) << garbage;
+
+    auto client = ClientFor(*server, "");
+    auto big = client->Post("/echo", std::string(2048, 'x'), "text/plain");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_EQ(nlohmann::json::parse(big->body)["error"], "body over 1024 bytes");
+
+    // Still serving.
+    EXPECT_EQ(client->Post("/echo", "ok", "text/plain")->body, "echo:ok");
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].status, 400);
+    EXPECT_EQ(requests[1].status, 413);
+
+    // Closing without an answer over plain HTTP too.
+    server->CloseNext("/echo", 1);
+    EXPECT_FALSE(client->Get("/echo"));
+    EXPECT_EQ(server->Requests().back().status, 0);
+}
+
+TEST_F(ServiceServerTest, AnEndpointRefusingItsInputAnswers400WithItsReason) {
+    auto server = std::make_unique<ServiceServer>("test", ServerSettings{}, nullptr);
+    server->On("GET", "/strict", [](const RecordedRequest&) -> Reply { throw BadRequest("no thanks"); });
+    ASSERT_TRUE(server->Start());
+    auto res = ClientFor(*server, "")->Get("/strict");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->body, R"({"error":"no thanks"})");
+    EXPECT_EQ(server->Requests()[0].status, 400);
+}
+
+TEST(ServiceWireTest, DecodesFormsBase64AndSignsLikeTheCollector) {
+    EXPECT_EQ(FormDecode("a%20b+c%2x%"), "a b c%2x%");
+    EXPECT_EQ(Base64Decode("aGVsbG8="), "hello");
+    EXPECT_EQ(Base64Decode("aGk="), "hi");
+    EXPECT_EQ(Base64Decode(""), "");
+    EXPECT_FALSE(Base64Decode("aGk"));
+    EXPECT_FALSE(Base64Decode("a*k="));
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    // Values ordered by name, a repeated name's values joined by ",", "sign" left out; then the body
+    // and the key.
+    EXPECT_EQ(CollectorSignature({{"vynReqId", "r"}, {"client_id", "a:1"}, {"sign", "x"}, {"nonce", "5"}, {"nonce", "6"}},
+                                 "B", "key"),
+              Md5Hex("a:15,6rBkey"));
+}
+
+}  // namespace
+}  // namespace Host::Testing::Services

@@ -1,0 +1,53 @@
+// Clients for the stand-in services' tests: cpp-httplib clients that trust only the set's own
+// authority, and a raw socket for bytes no client would send.
+#pragma once
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "host/testing/services/ServiceServer.h"
+
+namespace Host::Testing::Services {
+
+inline std::unique_ptr<httplib::Client> ClientFor(const std::string& baseUrl, const std::string& caFile) {
+    auto client = std::make_unique<httplib::Client>(baseUrl);
+    if (!caFile.empty()) client->set_ca_cert_path(caFile.c_str());
+    client->enable_server_certificate_verification(true);
+    // Paths go out as the test wrote them, escapes included.
+    client->set_url_encode(false);
+    client->set_connection_timeout(5);
+    client->set_read_timeout(10);
+    return client;
+}
+
+inline std::unique_ptr<httplib::Client> ClientFor(const ServiceServer& server, const std::string& caFile) {
+    return ClientFor(server.Url(), caFile);
+}
+
+// Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes.
+inline std::string RawExchange(int port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return reply;
+}
+
+}  // namespace Host::Testing::Services
