@@ -2,11 +2,11 @@
 // at the first frame IsDone answers true (the host polls it once a frame). Main thread.
 #pragma once
 
-#include "host/routine/Waits.h"
+#include "host/routine/NamedRoutines.h"
 
 namespace Vyn {
 
-class IYieldObject : public Host::CustomWait {
+class IYieldObject : public Host::HeldWait {
 public:
     bool IsDone() override = 0;
 };

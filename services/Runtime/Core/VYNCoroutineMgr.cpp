@@ -1,46 +1,25 @@
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 
-#include <unordered_map>
-
 #include "host/base/DateTime.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/routine/Waits.h"
-#include "services/Runtime/Core/IYieldObject.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
 
 namespace {
-constexpr std::size_t kManyRoutines = 1000;
-
 struct State {
     explicit State(Host::EngineContext& /*engine*/) {}
-    // The host is going: what is still registered reads as finished to its wrapper.
-    ~State() { StopAll(); }
-
-    void StopAll() {
-        for (auto& [name, proxy] : m_Coroutines) proxy->SetFinished(true);
-        m_Coroutines.clear();
-    }
 
     Host::Ref<Host::GameObject> m_CoroutineObject;
     Host::Ref<VYNCoroutineMgr> m_Instance;
-    int m_IDCounter = 0;
-    std::unordered_map<std::string, std::shared_ptr<VYNCoroutineMgr::CoroutineProxy>> m_Coroutines;
+    // Dropped with the host: what is still registered then reads as finished to its wrapper.
+    Host::NamedRoutines m_Coroutines{[](const std::string& line) {
+        if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+    }};
 };
 Host::EngineLocal<State> g_state;
-
-void LogError(const std::string& message) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(message);
-}
-
-VYNCoroutineMgr::CoroutineProxy* Find(const std::string& name) {
-    State* s = g_state.Peek();
-    if (!s) return nullptr;
-    auto it = s->m_Coroutines.find(name);
-    return it == s->m_Coroutines.end() ? nullptr : it->second.get();
-}
 
 Host::Routine DelayCallImp(float delay, std::function<void()> action) {
     co_yield Host::WaitForSeconds(delay);
@@ -53,39 +32,6 @@ Host::Routine EndOfFrameImp(std::function<void()> action) {
 }
 }  // namespace
 
-VYNCoroutineMgr::CoroutineProxy::CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner)
-    : Enumerator(std::move(enumerator)), m_Name(std::move(name)) {
-    Host::Object* bound = owner;
-    if (!Host::IsAlive(bound))
-        if (const State* s = g_state.Peek()) bound = s->m_CoroutineObject.Get();
-    m_Owner = bound;
-}
-
-void VYNCoroutineMgr::CoroutineProxy::Finish() {
-    HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::CoroutineProxy::Finish");
-    m_IsFinished = true;
-    State* s = g_state.Peek();
-    if (!s) return;
-    if (auto it = s->m_Coroutines.find(m_Name); it != s->m_Coroutines.end() && it->second.get() == this)
-        s->m_Coroutines.erase(it);
-}
-
-Host::Routine VYNCoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
-    for (;;) {
-        if (!proxy->IsFinished() && proxy->IsRunning) {
-            bool held = false;
-            if (const auto* wait = proxy->Enumerator.Current().As<std::shared_ptr<Host::CustomWait>>())
-                if (auto* yieldObject = dynamic_cast<IYieldObject*>(wait->get())) held = !yieldObject->IsDone();
-            if (!held && !proxy->Enumerator.MoveNext()) proxy->SetFinished(true);
-        }
-        if (proxy->IsFinished()) {
-            proxy->Finish();
-            co_return;
-        }
-        co_yield proxy->Enumerator.Current();
-    }
-}
-
 Host::RoutineHandle VYNCoroutineMgr::StartCoroutine(Host::Routine routine, const std::string& name,
                                                     Host::Object* owner) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::StartCoroutine");
@@ -93,58 +39,45 @@ Host::RoutineHandle VYNCoroutineMgr::StartCoroutine(Host::Routine routine, const
     // Without the host component nothing could drive the routine: nothing is registered either.
     VYNCoroutineMgr* host = s ? s->m_Instance.Get() : nullptr;
     if (!host) return {};
-    if (s->m_Coroutines.size() > kManyRoutines) LogError("Coroutine数量太多!");
-    std::string key = name.empty() ? GetUniqueName("AnonymousCoroutine") : name;
-    if (s->m_Coroutines.count(key)) {
-        LogError(key + ", 失败!");
-        StopCoroutine(key);
-    }
-    auto proxy = std::make_shared<CoroutineProxy>(key, std::move(routine), owner);
-    s->m_Coroutines[key] = proxy;
-    return host->Host::Behaviour::StartCoroutine(Drive(std::move(proxy)));
+    return s->m_Coroutines.Start(*host, std::move(routine), name, owner, s->m_CoroutineObject.Get());
 }
 
 void VYNCoroutineMgr::StopCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::StopCoroutine");
-    State* s = g_state.Peek();
-    if (!s) return;
-    auto it = s->m_Coroutines.find(name);
-    if (it == s->m_Coroutines.end()) return;
-    it->second->SetFinished(true);
-    s->m_Coroutines.erase(it);
+    if (State* s = g_state.Peek()) s->m_Coroutines.Stop(name);
 }
 
 void VYNCoroutineMgr::StopAllCoroutines() {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::StopAllCoroutines");
-    if (State* s = g_state.Peek()) s->StopAll();
+    if (State* s = g_state.Peek()) s->m_Coroutines.StopAll();
 }
 
 void VYNCoroutineMgr::SuspendCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::SuspendCoroutine");
-    if (CoroutineProxy* p = Find(name)) p->IsRunning = false;
+    if (State* s = g_state.Peek()) s->m_Coroutines.Suspend(name);
 }
 
 void VYNCoroutineMgr::ResumeCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::ResumeCoroutine");
-    if (CoroutineProxy* p = Find(name)) p->IsRunning = true;
+    if (State* s = g_state.Peek()) s->m_Coroutines.Resume(name);
 }
 
 bool VYNCoroutineMgr::HasCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::HasCoroutine");
-    return Find(name) != nullptr;
+    const State* s = g_state.Peek();
+    return s && s->m_Coroutines.Has(name);
 }
 
 int VYNCoroutineMgr::Count() {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::Count");
     const State* s = g_state.Peek();
-    return s ? static_cast<int>(s->m_Coroutines.size()) : 0;
+    return s ? s->m_Coroutines.Count() : 0;
 }
 
 std::string VYNCoroutineMgr::GetUniqueName(const std::string& prefix) {
     HOST_MAIN_THREAD_ONLY("VYNCoroutineMgr::GetUniqueName");
-    State* s = g_state.Get();
-    const int counter = s ? s->m_IDCounter++ : 0;
-    return prefix + "_" + std::to_string(counter) + "_" + std::to_string(Host::DateTime::Now().Ticks());
+    if (State* s = g_state.Get()) return s->m_Coroutines.UniqueName(prefix);
+    return prefix + "_0_" + std::to_string(Host::DateTime::Now().Ticks());
 }
 
 void VYNCoroutineMgr::DelayCall(float delay, std::function<void()> action) {

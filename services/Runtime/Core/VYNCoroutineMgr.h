@@ -5,12 +5,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
 #include "host/object/Object.h"
+#include "host/routine/NamedRoutines.h"
 #include "host/routine/Routine.h"
 #include "host/routine/RoutineHandle.h"
 
@@ -19,26 +19,7 @@ namespace Vyn {
 class VYNCoroutineMgr : public Host::Behaviour {
 public:
     // One named routine and what its wrapper reads at every step.
-    class CoroutineProxy {
-    public:
-        CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner);
-
-        Host::Routine Enumerator;
-        // False while suspended.
-        bool IsRunning = true;
-
-        // Stopped, ended, or its owner is gone.
-        bool IsFinished() const { return m_IsFinished || m_Owner.WasDestroyed(); }
-        void SetFinished(bool value) { m_IsFinished = value; }
-        // Marks it finished and frees its name unless a newer routine has taken it.
-        void Finish();
-        const std::string& Name() const { return m_Name; }
-
-    private:
-        std::string m_Name;
-        Host::Ref<Host::Object> m_Owner;
-        bool m_IsFinished = false;
-    };
+    using CoroutineProxy = Host::NamedRoutines::Proxy;
 
     // Registers `routine` under `name` (a generated one when empty) and starts it on the host
     // component; its first step runs inside this call. A name in use logs name + ", 失败!" and
@@ -66,9 +47,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    static Host::Routine Drive(std::shared_ptr<CoroutineProxy> proxy);
 };
 
 }  // namespace Vyn

@@ -14,28 +14,13 @@
 #include <string_view>
 #include <utility>
 
+#include "host/device/LockedValue.h"
 #include "services/Runtime/Foundation/Foundation.h"
 
 namespace Vyn::Utils {
 
-// One shared value, read as a copy and replaced whole.
 template <typename T>
-class Slot {
-public:
-    explicit Slot(T initial = T{}) : value_(std::move(initial)) {}
-    T Get() const {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
-    void Set(T value) {
-        std::lock_guard lock(mutex_);
-        value_ = std::move(value);
-    }
-
-private:
-    mutable std::mutex mutex_;
-    T value_;
-};
+using Slot = Host::LockedValue<T>;
 
 class GlobalUtil {
 public:

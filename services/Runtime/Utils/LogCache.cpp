@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/storage/Folders.h"
 #include "services/Runtime/Utils/LogRun.h"
@@ -124,7 +125,11 @@ std::shared_future<void> LogCache::Flush() {
     lock.unlock();
     auto self = shared_from_this();
     const bool posted = pool && pool->Post([self, done] {
-        self->FlushNow();
+        try {
+            self->FlushNow();
+        } catch (...) {
+            self->FlushFailed(Host::CaughtException::Current().message);
+        }
         done->set_value();
     });
     if (!posted) {
@@ -180,6 +185,14 @@ void LogCache::FlushNow() {
         cacheSize_ -= count;
     }
     finish(true);
+}
+
+void LogCache::FlushFailed(const std::string& message) {
+    ToStandardOutput("Write cache file failed: " + message);
+    std::lock_guard lock(mutex_);
+    lastFlushTime_ = LogUtil::UtcNow();
+    isFlushing_ = false;
+    TakeWaiting();
 }
 
 void LogCache::FlushIfNeeded() {

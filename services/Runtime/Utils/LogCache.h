@@ -72,6 +72,8 @@ public:
 private:
     void CheckExpiredLog(Host::DateTime now);
     void FlushNow();
+    // What ends a flush that threw: its bytes stay for a later one.
+    void FlushFailed(const std::string& message);
     // Under the lock: moves waiting lines behind the buffered bytes while they fit; drops the rest.
     void TakeWaiting();
 

@@ -32,6 +32,15 @@ const char* LevelName(LogLevel level) {
     }
 }
 
+// No logging operation lets a failure out to its caller: a line that cannot be written is lost.
+template <typename F>
+void Quietly(F&& write) {
+    try {
+        write();
+    } catch (...) {
+    }
+}
+
 void SetSwitch(std::atomic<bool>& flag, bool enable) {
     // Turning a switch on needs the host whose end turns it off again.
     if (enable && !Detail::TheLogRun().Get()) return;
@@ -74,22 +83,30 @@ void LogUtil::Collect(LogLevel level, std::string_view message) {
 }
 
 void LogUtil::Log(std::string_view message, std::string_view tag) {
-    if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + std::string(tag) + ": " + std::string(message));
-    Collect(LogLevel::Information, message);
+    Quietly([&] {
+        if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + std::string(tag) + ": " + std::string(message));
+        Collect(LogLevel::Information, message);
+    });
 }
 
 void LogUtil::LogWarning(std::string_view message) {
-    if (GetInternalLogEnable()) Host::Log::Warning(message);
-    Collect(LogLevel::Warning, message);
+    Quietly([&] {
+        if (GetInternalLogEnable()) Host::Log::Warning(message);
+        Collect(LogLevel::Warning, message);
+    });
 }
 
 void LogUtil::LogError(std::string_view message) {
-    if (GetInternalLogEnable()) Host::Log::Warning(message);
-    Collect(LogLevel::Error, message);
+    Quietly([&] {
+        if (GetInternalLogEnable()) Host::Log::Warning(message);
+        Collect(LogLevel::Error, message);
+    });
 }
 
 void LogUtil::LogSocket(std::string_view message) {
-    if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + SocketTag + ": " + std::string(message));
+    Quietly([&] {
+        if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + SocketTag + ": " + std::string(message));
+    });
 }
 
 void LogUtil::SetInternalLogEnable(bool enable) {
