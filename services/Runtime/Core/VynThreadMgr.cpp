@@ -45,8 +45,9 @@ struct State {
 };
 
 Utils::RunShared<State>& TheState() {
-    static Utils::RunShared<State> state;
-    return state;
+    // Never destroyed: a host that ends after the statics still finds it.
+    static auto* state = new Utils::RunShared<State>();
+    return *state;
 }
 
 void Retire(State& s, ThreadPtr thread, bool requestStop) {

@@ -9,8 +9,9 @@ namespace Vyn::Utils {
 
 namespace {
 RunShared<GlobalUtil>& TheRun() {
-    static RunShared<GlobalUtil> run;
-    return run;
+    // Never destroyed: a host that ends after the statics still finds it.
+    static auto* run = new RunShared<GlobalUtil>();
+    return *run;
 }
 }  // namespace
 

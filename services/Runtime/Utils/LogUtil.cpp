@@ -66,8 +66,9 @@ void LogRun::OnHostQuit() {
 }
 
 RunShared<LogRun>& TheLogRun() {
-    static RunShared<LogRun> run;
-    return run;
+    // Never destroyed: a host that ends after the statics still finds it.
+    static auto* run = new RunShared<LogRun>();
+    return *run;
 }
 }  // namespace Detail
 

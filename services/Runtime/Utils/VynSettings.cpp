@@ -16,8 +16,9 @@ struct Run {
 };
 
 RunShared<Run>& TheRun() {
-    static RunShared<Run> run;
-    return run;
+    // Never destroyed: a host that ends after the statics still finds it.
+    static auto* run = new RunShared<Run>();
+    return *run;
 }
 
 std::shared_ptr<const VynSettingsValues> FromPackage() {
