@@ -40,10 +40,10 @@ void ToStandardOutput(const std::string& line) {
 }  // namespace
 
 std::shared_ptr<LogCache> LogCache::Instance() {
-    auto run = Detail::TheLogRun().Get();
+    auto run = Detail::MakeRun();
     if (!run) return nullptr;
+    Detail::CacheOf(*run);
     std::lock_guard lock(run->cacheMutex);
-    if (!run->cache) run->cache = std::make_shared<LogCache>(run->pool, LogUtil::UtcNow());
     return run->cache;
 }
 

@@ -22,11 +22,22 @@ struct LogRun {
     void OnHostQuit();
 
     std::atomic<std::shared_ptr<const Clock>> clock;
+    // Whether `clock` holds one, so that the system's clock costs no load of it.
+    std::atomic<bool> hasClock{false};
     std::mutex cacheMutex;
     std::shared_ptr<LogCache> cache;  // guarded by cacheMutex
+    // The cache once made; it lives as long as this run.
+    std::atomic<LogCache*> cacheRaw{nullptr};
     Host::ThreadPool* pool = nullptr;
 };
 
 RunShared<LogRun>& TheLogRun();
+// Main thread: the running host's run, made on first use (other threads: the one made already).
+std::shared_ptr<LogRun> MakeRun();
+// Any thread: the running host's run, or null. Each thread keeps the one it found until the
+// host's run changes, so that a line costs no shared count; a run that has ended stays inert.
+LogRun* CurrentRun();
+// The run's cache, made on first use.
+LogCache& CacheOf(LogRun& run);
 
 }  // namespace Vyn::Utils::Detail

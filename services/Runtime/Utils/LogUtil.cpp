@@ -1,6 +1,7 @@
 #include "services/Runtime/Utils/LogUtil.h"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 
 #include "host/engine/Engine.h"
@@ -43,8 +44,33 @@ void Quietly(F&& write) {
 
 void SetSwitch(std::atomic<bool>& flag, bool enable) {
     // Turning a switch on needs the host whose end turns it off again.
-    if (enable && !Detail::TheLogRun().Get()) return;
+    if (enable && !Detail::MakeRun()) return;
     flag.store(enable, std::memory_order_relaxed);
+}
+
+// Moves on whenever a host's log state is made or ends: threads then look for the current one.
+std::atomic<std::uint64_t> g_runGeneration{1};
+
+// "yyyy-MM-dd HH:mm:ss.fff", written by hand: it stands in every file line.
+void AppendStamp(std::string& out, Host::DateTime t) {
+    char text[24];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, t.Year(), 4);
+    text[4] = '-';
+    put(5, t.Month(), 2);
+    text[7] = '-';
+    put(8, t.Day(), 2);
+    text[10] = ' ';
+    put(11, t.Hour(), 2);
+    text[13] = ':';
+    put(14, t.Minute(), 2);
+    text[16] = ':';
+    put(17, t.Second(), 2);
+    text[19] = '.';
+    put(20, t.Millisecond(), 3);
+    out.append(text, 23);
 }
 }  // namespace
 
@@ -63,6 +89,36 @@ void LogRun::OnHostQuit() {
     if (last) last->Detach();
     g_enableInternalLog = false;
     g_enableCollectLog = false;
+    g_runGeneration.fetch_add(1);
+}
+
+std::shared_ptr<LogRun> MakeRun() {
+    const auto before = TheLogRun().Live();
+    auto run = TheLogRun().Get();
+    // Published by Get: the threads that look again now find it.
+    if (run != before) g_runGeneration.fetch_add(1);
+    return run;
+}
+
+LogRun* CurrentRun() {
+    thread_local std::shared_ptr<LogRun> held;
+    thread_local std::uint64_t heldGeneration = 0;
+    const std::uint64_t generation = g_runGeneration.load(std::memory_order_acquire);
+    if (generation != heldGeneration) {
+        held = TheLogRun().Live();
+        heldGeneration = generation;
+    }
+    return held.get();
+}
+
+LogCache& CacheOf(LogRun& run) {
+    if (LogCache* cache = run.cacheRaw.load(std::memory_order_acquire)) return *cache;
+    std::lock_guard lock(run.cacheMutex);
+    if (!run.cache) {
+        run.cache = std::make_shared<LogCache>(run.pool, LogUtil::UtcNow());
+        run.cacheRaw.store(run.cache.get(), std::memory_order_release);
+    }
+    return *run.cache;
 }
 
 RunShared<LogRun>& TheLogRun() {
@@ -80,7 +136,7 @@ LogUtil* LogUtil::I() {
 
 void LogUtil::Collect(LogLevel level, std::string_view message) {
     if (!GetCollectLogEnable()) return;
-    if (auto cache = LogCache::Instance()) cache->WriteLog(GetLogString(level, Tag, message));
+    if (Detail::LogRun* run = Detail::CurrentRun()) Detail::CacheOf(*run).WriteLog(GetLogString(level, Tag, message));
 }
 
 void LogUtil::Log(std::string_view message, std::string_view tag) {
@@ -129,8 +185,17 @@ bool LogUtil::GetCollectLogEnable() {
 }
 
 std::string LogUtil::GetLogString(LogLevel level, std::string_view tag, std::string_view content) {
-    std::string line = "[UTC " + UtcNow().ToString("yyyy-MM-dd HH:mm:ss.fff") + "] [" + LevelName(level) + "] " +
-                       std::string(tag) + " " + std::string(content) + "\n";
+    std::string line;
+    line.reserve(48 + tag.size() + content.size());
+    line += "[UTC ";
+    AppendStamp(line, UtcNow());
+    line += "] [";
+    line += LevelName(level);
+    line += "] ";
+    line += tag;
+    line += ' ';
+    line += content;
+    line += '\n';
     if (level != LogLevel::Error) return line;
     // Starting at this call, so that the first two frames are the logger's own.
     const std::string trace = Host::CaptureStackTrace(0, kStackFrames);
@@ -159,15 +224,17 @@ void LogUtil::AddNativeLog() {
 }
 
 Host::DateTime LogUtil::UtcNow() {
-    if (auto run = Detail::TheLogRun().Live())
+    if (Detail::LogRun* run = Detail::CurrentRun(); run && run->hasClock.load(std::memory_order_acquire))
         if (auto clock = run->clock.load(); clock && *clock) return (*clock)();
     return Host::DateTime::UtcNow();
 }
 
 void LogUtil::SetUtcClock(std::function<Host::DateTime()> clock) {
-    auto run = Detail::TheLogRun().Get();
+    auto run = Detail::MakeRun();
     if (!run) return;
-    run->clock.store(clock ? std::make_shared<const Detail::LogRun::Clock>(std::move(clock)) : nullptr);
+    const bool given = static_cast<bool>(clock);
+    run->clock.store(given ? std::make_shared<const Detail::LogRun::Clock>(std::move(clock)) : nullptr);
+    run->hasClock.store(given, std::memory_order_release);
 }
 
 }  // namespace Vyn::Utils
