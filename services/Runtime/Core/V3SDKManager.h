@@ -17,6 +17,8 @@ public:
 
     // The running host's hub, made on first use; null when no host runs.
     static V3SDKManager* Instance();
+    // The same hub.
+    static V3SDKManager* Manager() { return Instance(); }
     explicit V3SDKManager(Host::EngineContext& engine);
 
     // Installs the pump once per host: later calls only log "already has register update". A

@@ -53,24 +53,20 @@ std::atomic<std::uint64_t> g_runGeneration{1};
 
 // "yyyy-MM-dd HH:mm:ss.fff", written by hand: it stands in every file line.
 void AppendStamp(std::string& out, Host::DateTime t) {
-    char text[24];
-    auto put = [&text](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+    struct Field {
+        int value;
+        int digits;
+        char after;
     };
-    put(0, t.Year(), 4);
-    text[4] = '-';
-    put(5, t.Month(), 2);
-    text[7] = '-';
-    put(8, t.Day(), 2);
-    text[10] = ' ';
-    put(11, t.Hour(), 2);
-    text[13] = ':';
-    put(14, t.Minute(), 2);
-    text[16] = ':';
-    put(17, t.Second(), 2);
-    text[19] = '.';
-    put(20, t.Millisecond(), 3);
-    out.append(text, 23);
+    const Field fields[] = {{t.Year(), 4, '-'},   {t.Month(), 2, '-'},  {t.Day(), 2, ' '},         {t.Hour(), 2, ':'},
+                            {t.Minute(), 2, ':'}, {t.Second(), 2, '.'}, {t.Millisecond(), 3, '\0'}};
+    for (const Field& f : fields) {
+        char digits[4];
+        int value = f.value;
+        for (int i = f.digits - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+        out.append(digits, static_cast<std::size_t>(f.digits));
+        if (f.after) out += f.after;
+    }
 }
 }  // namespace
 
