@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "core/Runtime/Debug/Log/LogFileWriter.h"
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
+#include "bench/BenchHost.h"
 #include "host/engine/Engine.h"
 
 namespace {
@@ -23,26 +22,13 @@ constexpr int kLines = 100000;
 constexpr int kCallerLines = 100000;  // per thread; the writer's queue is unbounded
 const std::string kMessage = "Player 1024 entered scene Battle_03 with 12 units and 3 buildings";
 
-std::string TempFolder() {
-    static const std::string dir = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("qor-logbench-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+const std::string& TempFolder() {
+    return Bench::TempFolder("qor-logbench");
 }
 
-// The host whose pool runs the writer task.
+// The host whose pool writes the files.
 Host::Engine& TheHost() {
-    static Host::Engine engine([] {
-        Host::EngineOptions o;
-        o.persistentFolder = TempFolder() + "/persistent";
-        o.packagedFolder = TempFolder() + "/content";
-        o.cacheFolder = TempFolder() + "/cache";
-        return o;
-    }());
-    return engine;
+    return Bench::TheHost("qor-logbench");
 }
 
 std::string Record() {

@@ -10,6 +10,9 @@ namespace Host {
 template <typename T>
 class LockedValue {
 public:
+    LockedValue() = default;
+    explicit LockedValue(T initial) : value_(std::move(initial)) {}
+
     T Get() const {
         std::lock_guard lock(mutex_);
         return value_;

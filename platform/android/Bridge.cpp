@@ -27,7 +27,8 @@ struct Registry {
     // Under the lock (or before anyone can see the registry).
     void AddDefaults() {
         for (auto* group :
-             {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses}) {
+             {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
+              &VynDebugStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

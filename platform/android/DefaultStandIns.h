@@ -12,6 +12,7 @@ std::vector<StandInClass> ActivityStandInClasses();  // player activity, package
 std::vector<StandInClass> DeviceStandInClasses();    // vibrator, window manager and display, build facts
 std::vector<StandInClass> AndroidUtilityStandInClasses();
 std::vector<StandInClass> MemoryStandInClasses();  // activity manager and its memory records, intent filter
+std::vector<StandInClass> VynDebugStandInClasses();  // the services client's debug-log class
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";

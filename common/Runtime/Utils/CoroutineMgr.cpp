@@ -2,10 +2,8 @@
 
 #include <exception>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "common/Runtime/Debug/D.h"
-#include "common/Runtime/Utils/IYieldObject.h"
 #include "host/base/DateTime.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
@@ -16,22 +14,13 @@
 namespace Qor {
 
 namespace {
-constexpr std::size_t kManyRoutines = 1000;
-
 struct State {
     explicit State(Host::EngineContext& /*engine*/) {}
-    // The host is going: what is still registered reads as finished to its driver.
-    ~State() { StopAll(); }
-
-    void StopAll() {
-        for (auto& [name, proxy] : m_Coroutines) proxy->SetFinished(true);
-        m_Coroutines.clear();
-    }
 
     Host::Ref<Host::GameObject> m_CoroutineObject;
     Host::Ref<CoroutineMgr> m_Instance;
-    int m_IDCounter = 0;
-    std::unordered_map<std::string, std::shared_ptr<CoroutineMgr::CoroutineProxy>> m_Coroutines;
+    // Dropped with the host: what is still registered then reads as finished to its driver.
+    Host::NamedRoutines m_Coroutines{[](const std::string& line) { D::Error(line); }};
 };
 Host::EngineLocal<State> g_state;
 
@@ -40,13 +29,6 @@ CoroutineMgr& LiveHost(State& s) {
     CoroutineMgr* host = s.m_Instance.Get();
     if (!host) throw std::logic_error("CoroutineMgr has no host component");
     return *host;
-}
-
-CoroutineMgr::CoroutineProxy* Find(const std::string& name) {
-    State* s = g_state.Peek();
-    if (!s) return nullptr;
-    auto it = s->m_Coroutines.find(name);
-    return it == s->m_Coroutines.end() ? nullptr : it->second.get();
 }
 
 Host::Routine DelayCallImp(float delay, std::function<void()> action) {
@@ -65,39 +47,6 @@ Host::Routine EndOfFrameImp(std::function<void()> action) {
 }
 }  // namespace
 
-CoroutineMgr::CoroutineProxy::CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner)
-    : Enumerator(std::move(enumerator)), m_Name(std::move(name)) {
-    Host::Object* bound = owner;
-    if (!Host::IsAlive(bound))
-        if (const State* s = g_state.Peek()) bound = s->m_CoroutineObject.Get();
-    m_Owner = bound;
-}
-
-void CoroutineMgr::CoroutineProxy::Finish() {
-    HOST_MAIN_THREAD_ONLY("CoroutineMgr::CoroutineProxy::Finish");
-    m_IsFinished = true;
-    State* s = g_state.Peek();
-    if (!s) return;
-    if (auto it = s->m_Coroutines.find(m_Name); it != s->m_Coroutines.end() && it->second.get() == this)
-        s->m_Coroutines.erase(it);
-}
-
-Host::Routine CoroutineMgr::Drive(std::shared_ptr<CoroutineProxy> proxy) {
-    for (;;) {
-        if (!proxy->IsFinished() && proxy->IsRunning) {
-            bool held = false;
-            if (const auto* wait = proxy->Enumerator.Current().As<std::shared_ptr<Host::CustomWait>>())
-                if (auto* yieldObject = dynamic_cast<IYieldObject*>(wait->get())) held = !yieldObject->IsDone();
-            if (!held && !proxy->Enumerator.MoveNext()) proxy->SetFinished(true);
-        }
-        if (proxy->IsFinished()) {
-            proxy->Finish();
-            co_return;
-        }
-        co_yield proxy->Enumerator.Current();
-    }
-}
-
 Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const std::string& name, Host::Object* owner) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::StartCoroutine");
     State* s = g_state.Get();
@@ -105,58 +54,45 @@ Host::RoutineHandle CoroutineMgr::StartCoroutine(Host::Routine routine, const st
     // Checked first, so that a start that cannot run neither stops a routine of the same name nor
     // leaves a name behind that nothing drives.
     CoroutineMgr& host = LiveHost(*s);
-    if (s->m_Coroutines.size() > kManyRoutines) D::Error("Coroutine数量太多!");
-    std::string key = name.empty() ? GetUniqueName("AnonymousCoroutine") : name;
-    if (s->m_Coroutines.count(key)) {
-        D::Error("{0}, 失败!", key);
-        StopCoroutine(key);
-    }
-    auto proxy = std::make_shared<CoroutineProxy>(key, std::move(routine), owner);
-    s->m_Coroutines[key] = proxy;
-    return host.Host::Behaviour::StartCoroutine(Drive(std::move(proxy)));
+    return s->m_Coroutines.Start(host, std::move(routine), name, owner, s->m_CoroutineObject.Get());
 }
 
 void CoroutineMgr::StopCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::StopCoroutine");
-    State* s = g_state.Peek();
-    if (!s) return;
-    auto it = s->m_Coroutines.find(name);
-    if (it == s->m_Coroutines.end()) return;
-    it->second->SetFinished(true);
-    s->m_Coroutines.erase(it);
+    if (State* s = g_state.Peek()) s->m_Coroutines.Stop(name);
 }
 
 void CoroutineMgr::StopAllCoroutines() {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::StopAllCoroutines");
-    if (State* s = g_state.Peek()) s->StopAll();
+    if (State* s = g_state.Peek()) s->m_Coroutines.StopAll();
 }
 
 void CoroutineMgr::SuspendCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::SuspendCoroutine");
-    if (CoroutineProxy* p = Find(name)) p->IsRunning = false;
+    if (State* s = g_state.Peek()) s->m_Coroutines.Suspend(name);
 }
 
 void CoroutineMgr::ResumeCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::ResumeCoroutine");
-    if (CoroutineProxy* p = Find(name)) p->IsRunning = true;
+    if (State* s = g_state.Peek()) s->m_Coroutines.Resume(name);
 }
 
 bool CoroutineMgr::HasCoroutine(const std::string& name) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::HasCoroutine");
-    return Find(name) != nullptr;
+    const State* s = g_state.Peek();
+    return s && s->m_Coroutines.Has(name);
 }
 
 int CoroutineMgr::Count() {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::Count");
     const State* s = g_state.Peek();
-    return s ? static_cast<int>(s->m_Coroutines.size()) : 0;
+    return s ? s->m_Coroutines.Count() : 0;
 }
 
 std::string CoroutineMgr::GetUniqueName(const std::string& prefix) {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::GetUniqueName");
-    State* s = g_state.Get();
-    const int counter = s ? s->m_IDCounter++ : 0;
-    return prefix + "_" + std::to_string(counter) + "_" + std::to_string(Host::DateTime::Now().Ticks());
+    if (State* s = g_state.Get()) return s->m_Coroutines.UniqueName(prefix);
+    return prefix + "_0_" + std::to_string(Host::DateTime::Now().Ticks());
 }
 
 void CoroutineMgr::DelayCall(float delay, std::function<void()> action) {
@@ -190,10 +126,10 @@ void CoroutineMgr::Reset() {
     HOST_MAIN_THREAD_ONLY("CoroutineMgr::Reset");
     State* s = g_state.Peek();
     if (!s) return;
-    s->StopAll();
+    s->m_Coroutines.StopAll();
     s->m_Instance.Reset();
     s->m_CoroutineObject.Reset();
-    s->m_IDCounter = 0;
+    s->m_Coroutines.ResetCounter();
 }
 
 void CoroutineMgr::MakeState() {

@@ -11,6 +11,7 @@
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
 #include "host/object/Object.h"
+#include "host/routine/NamedRoutines.h"
 #include "host/routine/Routine.h"
 #include "host/routine/RoutineHandle.h"
 
@@ -21,27 +22,7 @@ class FrameworkHooks;
 class CoroutineMgr : public Host::Behaviour {
 public:
     // One started routine and the state its driver reads at every step.
-    class CoroutineProxy {
-    public:
-        CoroutineProxy(std::string name, Host::Routine enumerator, Host::Object* owner);
-
-        // The caller's routine.
-        Host::Routine Enumerator;
-        // False while suspended.
-        bool IsRunning = true;
-
-        // Finished by a stop, by the end of the routine, or because the owner was destroyed.
-        bool IsFinished() const { return m_IsFinished || m_Owner.WasDestroyed(); }
-        void SetFinished(bool value) { m_IsFinished = value; }
-        // Marks it finished and frees its name unless a newer routine has taken it.
-        void Finish();
-        const std::string& Name() const { return m_Name; }
-
-    private:
-        std::string m_Name;
-        Host::Ref<Host::Object> m_Owner;
-        bool m_IsFinished = false;
-    };
+    using CoroutineProxy = Host::NamedRoutines::Proxy;
 
     // With no host running (or while it shuts down) the calls below do nothing, starts give the
     // empty handle and the queries answer 0, false or null.
@@ -82,8 +63,6 @@ private:
     // Makes the running host's (empty) registry now: FrameworkHooks orders the framework's
     // teardown by the order its states were made.
     static void MakeState();
-
-    static Host::Routine Drive(std::shared_ptr<CoroutineProxy> proxy);
 };
 
 }  // namespace Qor

@@ -2,11 +2,11 @@
 // also a host custom wait, so the host polls it once per frame while it is yielded. Main thread.
 #pragma once
 
-#include "host/routine/Waits.h"
+#include "host/routine/NamedRoutines.h"
 
 namespace Qor {
 
-class IYieldObject : public Host::CustomWait {
+class IYieldObject : public Host::HeldWait {
 public:
     bool IsDone() override = 0;
 };

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Vyn {
 
 class Foundation {
 public:
+    // Whether a VPN carries the device's traffic, as the request headers report it.
+    enum class VPNConnectState { Unknown = 0, Disconnected = 1, Connected = 2 };
+
     // The device's total memory in MiB; -1 (with an error line) when it cannot be read.
     static std::int64_t GetMemorySize();
     // The device's available memory in MiB; -1 (with an error line) when it cannot be read.
@@ -25,5 +30,6 @@ public:
     // when none can be read.
     static std::vector<std::string> GetCPUTemperature();
 };
+HOST_ENUM_NAMES(Foundation::VPNConnectState, Unknown, Disconnected, Connected);
 
 }  // namespace Vyn

@@ -1,0 +1,76 @@
+#include "services/Runtime/Core/V3SDKManager.h"
+
+#include <exception>
+#include <string>
+
+#include "host/base/CaughtException.h"
+#include "host/base/Threads.h"
+#include "host/loop/EngineLocal.h"
+#include "host/object/World.h"
+#include "host/routine/Waits.h"
+#include "services/Runtime/Core/VYNCoroutineMgr.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn {
+
+namespace {
+Host::EngineLocal<V3SDKManager> g_hub;
+
+void Log(const std::string& message) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(message);
+}
+
+void LogError(const std::string& message) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(message);
+}
+}  // namespace
+
+V3SDKManager* V3SDKManager::Instance() {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::Instance");
+    return g_hub.Get();
+}
+
+V3SDKManager::V3SDKManager(Host::EngineContext& /*engine*/) {
+    // The main thread of the services client is the host's: its first use of the queue is here.
+    VynThreadMgr::Init();
+}
+
+void V3SDKManager::RegisterUpdate() {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterUpdate");
+    if (hasRegisterUpdate_) {
+        Log("already has register update");
+        return;
+    }
+    hasRegisterUpdate_ = true;
+    try {
+        Log("Start register new Update.");
+        Host::World* world = Host::World::Current();
+        if (!world) throw std::logic_error("no world runs");
+        Host::GameObject* go = world->CreateGameObject("VYNCoroutineMgr");
+        world->DontDestroyOnLoad(go);
+        go->AddComponent<VYNCoroutineMgr>();
+        if (!VYNCoroutineMgr::StartCoroutine(Pump())) throw std::logic_error("the pump routine did not start");
+    } catch (...) {
+        hasRegisterUpdate_ = false;
+        LogError("SDKManager registerUpdate cause exception inner, e = " + Host::CaughtException::Current().message);
+    }
+}
+
+Host::Routine V3SDKManager::Pump() {
+    const Host::WaitForSeconds wait(UpdateFrequency);
+    for (;;) {
+        co_yield wait;
+        try {
+            VynThreadMgr::FixedUpdate();
+        } catch (...) {
+            LogError("SDKManager FixedUpdate cause exception, e = " + Host::CaughtException::Current().message);
+        }
+    }
+}
+
+void V3SDKManager::SetInternalLogEnable(bool enable) {
+    Utils::LogUtil::SetInternalLogEnable(enable);
+}
+
+}  // namespace Vyn

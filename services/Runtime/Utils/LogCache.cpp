@@ -1,0 +1,278 @@
+#include "services/Runtime/Utils/LogCache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "host/base/CaughtException.h"
+#include "host/base/Log.h"
+#include "host/storage/Folders.h"
+#include "services/Runtime/Utils/LogRun.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn::Utils {
+
+namespace fs = std::filesystem;
+
+namespace {
+// The file name's date: the eight characters behind "log_".
+constexpr std::size_t kDateAt = 4;
+constexpr std::size_t kDateLength = 8;
+
+std::shared_future<void> Ready() {
+    std::promise<void> done;
+    done.set_value();
+    return done.get_future().share();
+}
+
+std::string DayName(Host::DateTime date) {
+    const Host::DateTime utc = date.Kind() == Host::DateTimeKind::Local ? date.ToUniversalTime() : date;
+    return utc.ToString("yyyyMMdd");
+}
+
+// What the cache reports where its own log may be the failing part.
+void ToStandardOutput(const std::string& line) {
+    Host::Log::Info(line);
+}
+}  // namespace
+
+std::shared_ptr<LogCache> LogCache::Instance() {
+    auto run = Detail::MakeRun();
+    if (!run) return nullptr;
+    Detail::CacheOf(*run);
+    std::lock_guard lock(run->cacheMutex);
+    return run->cache;
+}
+
+std::shared_ptr<LogCache> LogCache::Existing() {
+    auto run = Detail::TheLogRun().Live();
+    if (!run) return nullptr;
+    std::lock_guard lock(run->cacheMutex);
+    return run->cache;
+}
+
+LogCache::LogCache(Host::ThreadPool* pool, Host::DateTime utcNow)
+    : cachePath_(GetCachePath(utcNow)), pool_(pool), cacheBuffer_(MAX_CACHE_SIZE), lastFlushTime_(utcNow) {
+    CheckExpiredLog(utcNow);
+}
+
+LogCache::~LogCache() = default;
+
+void LogCache::CheckExpiredLog(Host::DateTime now) {
+    const fs::path folder = LogFolder();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string path = it->path().generic_string();
+        const std::string name = it->path().filename().string();
+        std::string failure;
+        Host::DateTime day;
+        if (name.size() < kDateAt + kDateLength)
+            failure = "the file name is too short to hold a date";
+        else if (!Host::DateTime::TryParseExact(name.substr(kDateAt, kDateLength), "yyyyMMdd", day))
+            failure = "\"" + name.substr(kDateAt, kDateLength) + "\" is not a date";
+        else if ((now - day).TotalDays() > maxDay) {
+            std::error_code removed;
+            if (!fs::remove(it->path(), removed) && removed) failure = removed.message();
+        }
+        if (!failure.empty()) ToStandardOutput("CheckExpiredLog remove cache failed,path is " + path + ": " + failure);
+    }
+}
+
+void LogCache::WriteLog(std::string_view line) {
+    {
+        std::lock_guard lock(mutex_);
+        if (waiting_.empty() && cacheSize_ + line.size() <= MAX_CACHE_SIZE) {
+            std::memcpy(cacheBuffer_.data() + cacheSize_, line.data(), line.size());
+            cacheSize_ += line.size();
+            return;
+        }
+        // Waits behind the flush, as long as the lines already waiting leave room for it.
+        if (line.size() <= MAX_CACHE_SIZE && waitingBytes_ + line.size() <= MAX_CACHE_SIZE) {
+            waiting_.emplace_back(line);
+            waitingBytes_ += line.size();
+        }
+    }
+    Flush();
+}
+
+void LogCache::TakeWaiting() {
+    while (!waiting_.empty()) {
+        const std::string& line = waiting_.front();
+        if (cacheSize_ + line.size() <= MAX_CACHE_SIZE) {
+            std::memcpy(cacheBuffer_.data() + cacheSize_, line.data(), line.size());
+            cacheSize_ += line.size();
+        }
+        waitingBytes_ -= line.size();
+        waiting_.pop_front();
+    }
+}
+
+std::shared_future<void> LogCache::Flush() {
+    std::unique_lock lock(mutex_);
+    if (isFlushing_) return Ready();
+    isFlushing_ = true;
+    Host::ThreadPool* pool = pool_;
+    auto done = std::make_shared<std::promise<void>>();
+    flushing_ = done->get_future().share();
+    std::shared_future<void> result = flushing_;
+    lock.unlock();
+    auto self = shared_from_this();
+    const bool posted = pool && pool->Post([self, done] {
+        try {
+            self->FlushNow();
+        } catch (...) {
+            self->FlushFailed(Host::CaughtException::Current().message);
+        }
+        done->set_value();
+    });
+    if (!posted) {
+        lock.lock();
+        isFlushing_ = false;
+        TakeWaiting();
+        lock.unlock();
+        done->set_value();
+    }
+    return result;
+}
+
+void LogCache::FlushNow() {
+    auto finish = [this](bool stamp) {
+        std::lock_guard lock(mutex_);
+        if (stamp) lastFlushTime_ = LogUtil::UtcNow();
+        isFlushing_ = false;
+        TakeWaiting();
+    };
+    if (!LogUtil::GetCollectLogEnable()) return finish(false);
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(mutex_);
+        count = cacheSize_;
+    }
+    if (count == 0) return finish(true);
+
+    std::FILE* file = std::fopen(cachePath_.c_str(), "ab");
+    if (!file) {
+        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(errno)) + ": " + cachePath_);
+        return finish(true);
+    }
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    if (length >= 0 && static_cast<std::int64_t>(length) + static_cast<std::int64_t>(count) > MAX_FILE_CACHE_SIZE) {
+        std::fclose(file);
+        LogUtil::SetCollectLogEnable(false);
+        if (LogUtil* log = LogUtil::I()) log->Log("Log cache file size is too large, not write now.");
+        return finish(false);
+    }
+    // The bytes below `count` stay as they are while other threads append behind them.
+    const bool written =
+        length >= 0 && std::fwrite(cacheBuffer_.data(), 1, count, file) == count && std::fflush(file) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(error)) + ": " + cachePath_);
+        return finish(true);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        std::memmove(cacheBuffer_.data(), cacheBuffer_.data() + count, cacheSize_ - count);
+        cacheSize_ -= count;
+    }
+    finish(true);
+}
+
+void LogCache::FlushFailed(const std::string& message) {
+    ToStandardOutput("Write cache file failed: " + message);
+    std::lock_guard lock(mutex_);
+    lastFlushTime_ = LogUtil::UtcNow();
+    isFlushing_ = false;
+    TakeWaiting();
+}
+
+void LogCache::FlushIfNeeded() {
+    if (!LogUtil::GetCollectLogEnable()) return;
+    bool due = false;
+    {
+        std::lock_guard lock(mutex_);
+        due = (LogUtil::UtcNow() - lastFlushTime_).TotalSeconds() > maxAutoFlushSeconds ||
+              cacheSize_ > MAX_CACHE_SIZE - 1;
+    }
+    if (due) Flush();
+}
+
+std::string LogCache::LogFolder() {
+    return Host::Folders::Persistent() + "/vyn/log";
+}
+
+std::string LogCache::GetCachePath(Host::DateTime date) {
+    return LogFolder() + "/log_" + DayName(date) + ".log";
+}
+
+std::string LogCache::GetCacheZipPath(Host::DateTime date) {
+    return LogFolder() + "/log_" + DayName(date) + ".zip";
+}
+
+std::vector<std::uint8_t> LogCache::GetCacheLogData(Host::DateTime date) const {
+    std::ifstream in(GetCachePath(date), std::ios::binary);
+    if (!in) return {};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {};
+    return bytes;
+}
+
+bool LogCache::DeleteCacheLog(Host::DateTime date) const {
+    std::error_code ec;
+    fs::remove(GetCacheZipPath(date), ec);
+    return !ec;
+}
+
+void LogCache::ClearAllLog() {
+    const std::string folder = LogFolder();
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return;
+    fs::remove_all(folder, ec);
+    if (ec)
+        if (LogUtil* log = LogUtil::I())
+            log->Log("ClearAllLog remove cache failed,path is " + folder + ": " + ec.message());
+}
+
+std::size_t LogCache::CacheSize() const {
+    std::lock_guard lock(mutex_);
+    return cacheSize_;
+}
+
+Host::DateTime LogCache::LastFlushTime() const {
+    std::lock_guard lock(mutex_);
+    return lastFlushTime_;
+}
+
+bool LogCache::IsFlushing() const {
+    std::lock_guard lock(mutex_);
+    return isFlushing_;
+}
+
+void LogCache::WaitForFlush() {
+    std::shared_future<void> flushing;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isFlushing_) return;
+        flushing = flushing_;
+    }
+    if (flushing.valid()) flushing.wait();
+}
+
+void LogCache::Detach() {
+    {
+        std::lock_guard lock(mutex_);
+        pool_ = nullptr;
+    }
+    WaitForFlush();
+}
+
+}  // namespace Vyn::Utils

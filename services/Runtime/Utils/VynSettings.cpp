@@ -1,0 +1,77 @@
+#include "services/Runtime/Utils/VynSettings.h"
+
+#include <atomic>
+#include <utility>
+
+#include "host/assets/ContentFile.h"
+#include "host/base/Json.h"
+#include "host/base/Log.h"
+#include "services/Runtime/Utils/RunShared.h"
+
+namespace Vyn::Utils {
+
+namespace {
+struct Run {
+    std::atomic<std::shared_ptr<const VynSettingsValues>> values;
+};
+
+RunShared<Run>& TheRun() {
+    // Never destroyed: a host that ends after the statics still finds it.
+    static auto* run = new RunShared<Run>();
+    return *run;
+}
+
+std::shared_ptr<const VynSettingsValues> FromPackage() {
+    const std::string path = Host::ContentFile::PackagedPath(VynSettings::kFile);
+    std::string error;
+    auto values = VynSettings::Read(path, &error);
+    if (!values) {
+        Host::Log::Error("[VynSettings] " + error);
+        return std::make_shared<const VynSettingsValues>();
+    }
+    return std::make_shared<const VynSettingsValues>(std::move(*values));
+}
+}  // namespace
+
+std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<VynSettingsValues> {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    auto text = Host::ContentFile::Read(path);
+    if (!text) return fail("cannot be read");
+    // The parser's message may quote the text, and the text holds the key: only say where it failed.
+    auto json = Host::ParseJson(*text);
+    if (!json) return fail("is not JSON");
+    if (!json->is_object()) return fail("is not a JSON object");
+    VynSettingsValues values;
+    const std::pair<const char*, std::string*> fields[] = {
+        {"logSecretKey", &values.logSecretKey},     {"fileNamePrefix", &values.fileNamePrefix},
+        {"deviceIdPrefix", &values.deviceIdPrefix}, {"chatDomainWord", &values.chatDomainWord},
+        {"addressEchoUrl", &values.addressEchoUrl},
+    };
+    for (const auto& [key, slot] : fields) {
+        auto it = json->find(key);
+        if (it == json->end()) return fail(std::string("\"") + key + "\" is missing");
+        if (!it->is_string()) return fail(std::string("\"") + key + "\" is not a string");
+        *slot = it->get<std::string>();
+    }
+    return values;
+}
+
+std::shared_ptr<const VynSettingsValues> VynSettings::Current() {
+    auto run = TheRun().Get();
+    if (!run) return FromPackage();
+    if (auto values = run->values.load()) return values;
+    // Two threads reading at once read the same file; the first to store wins.
+    auto read = FromPackage();
+    std::shared_ptr<const VynSettingsValues> none;
+    run->values.compare_exchange_strong(none, read);
+    return run->values.load();
+}
+
+void VynSettings::Use(VynSettingsValues values) {
+    if (auto run = TheRun().Get()) run->values.store(std::make_shared<const VynSettingsValues>(std::move(values)));
+}
+
+}  // namespace Vyn::Utils

@@ -1,0 +1,42 @@
+// Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
+// the code: the collector signing key, the three built words and the address-echo page. Read once
+// per running host from the packaged "Services/VynSettings.json" (which deployment replaces); the
+// signing key is never written to a log. Current: any thread once read; Use: main thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Vyn::Utils {
+
+struct VynSettingsValues {
+    // Signs collector requests and statistics uploads.
+    std::string logSecretKey;
+    // The prefix of the client's own file names.
+    std::string fileNamePrefix;
+    // The prefix of the device-id preference key.
+    std::string deviceIdPrefix;
+    // The chat domain word (lower-cased where it is used).
+    std::string chatDomainWord;
+    // The public address-echo page.
+    std::string addressEchoUrl;
+};
+
+class VynSettings {
+public:
+    static constexpr const char* kFile = "Services/VynSettings.json";
+
+    // The running host's settings: those given to Use, else the packaged file's, read on the first
+    // call (empty words, with an error line, when it is missing or wrong). Without a host, the
+    // file's, read again at each call.
+    static std::shared_ptr<const VynSettingsValues> Current();
+    // Main thread: this host's settings in place of the file's.
+    static void Use(VynSettingsValues values);
+
+    // Reads a settings file, checked whole: every key present and a string. None, with the reason
+    // (naming the file and the key, never a value) in `error`, when it is not.
+    static std::optional<VynSettingsValues> Read(const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace Vyn::Utils

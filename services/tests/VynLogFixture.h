@@ -1,0 +1,42 @@
+// The services client's log tests: a host whose log goes by a UTC clock the test sets.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "host/base/DateTime.h"
+#include "host/testing/HostFixture.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn::Testing {
+
+class VynLogFixture : public Host::Testing::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        UseClock();
+    }
+
+    // The log's clock for the running host (again after RestartHost).
+    void UseClock() {
+        auto ticks = ticks_;
+        Utils::LogUtil::SetUtcClock([ticks] { return Host::DateTime(ticks->load(), Host::DateTimeKind::Utc); });
+    }
+    void SetNow(Host::DateTime utc) { ticks_->store(utc.Ticks()); }
+    void Advance(double seconds) { ticks_->fetch_add(static_cast<std::int64_t>(seconds * 1e7)); }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> ticks_ = std::make_shared<std::atomic<std::int64_t>>(
+        Host::DateTime(2024, 5, 1, 8, 3, 7, 45, Host::DateTimeKind::Utc).Ticks());
+};
+
+}  // namespace Vyn::Testing
