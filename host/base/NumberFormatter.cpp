@@ -59,6 +59,26 @@ void Read(Number& n, const char* first, const char* last) {
     n.scale = n.count == 0 ? 0 : beforePoint + exponent - leadingZeros;
 }
 
+// Reads the shortest scientific text std::to_chars writes for a non-negative value,
+// d[.ddd]e(+|-)dd, faster than Read: this is the text of every "{0}" of a float or double.
+void ReadShortestScientific(Number& n, const char* first, const char* last) {
+    // The exponent is the last 3 to 5 characters.
+    const char* e = last - 4;
+    while (*e != 'e') --e;
+    n.d[0] = *first;
+    n.count = 1;
+    if (first + 1 < e) {
+        const auto fraction = static_cast<std::size_t>(e - first - 2);
+        std::memcpy(n.d + 1, first + 2, fraction);
+        n.count += static_cast<int>(fraction);
+    }
+    int exponent = 0;
+    for (const char* p = e + 2; p < last; ++p) exponent = exponent * 10 + (*p - '0');
+    if (e[1] == '-') exponent = -exponent;
+    while (n.count > 0 && n.d[n.count - 1] == '0') --n.count;
+    n.scale = n.count == 0 ? 0 : exponent + 1;
+}
+
 // Keeps the first `keep` digits, rounding the rest half away from zero.
 void RoundAway(Number& n, int keep) {
     if (keep >= n.count) return;
@@ -209,10 +229,20 @@ void AppendGeneral(std::string& out, const Number& n, int maxDigits, char letter
         AppendExponent(out, letter, n.scale - 1, 2);
         return;
     }
-    AppendIntegerPart(out, n, false, c);
+    // The digits in runs rather than one by one: this is the text of every "{0}" of a number.
+    if (n.scale <= 0) {
+        out += '0';
+    } else if (n.scale <= n.count) {
+        out.append(n.d, static_cast<std::size_t>(n.scale));
+    } else {
+        out.append(n.d, static_cast<std::size_t>(n.count));
+        out.append(static_cast<std::size_t>(n.scale - n.count), '0');
+    }
     if (n.count > n.scale) {
         out += c.DecimalSeparator;
-        for (int j = n.scale; j < n.count; ++j) out += n.At(j);
+        if (n.scale < 0) out.append(static_cast<std::size_t>(-n.scale), '0');
+        const int from = n.scale > 0 ? n.scale : 0;
+        out.append(n.d + from, static_cast<std::size_t>(n.count - from));
     }
 }
 
@@ -529,8 +559,15 @@ void AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
         const auto r =
             isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
                     : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-        Read(n, buf, r.ptr);
+        ReadShortestScientific(n, buf, r.ptr);
     };
+    if (format.empty()) {
+        // "G" with no precision, the text of every "{0}": the shortest round-trip digits.
+        readShortest();
+        AppendSign(out, negative, n, c);
+        AppendGeneral(out, n, n.count > (isFloat ? 7 : 15) ? n.count : (isFloat ? 7 : 15), 'E', c);
+        return;
+    }
     if (!ParseStandard(format, s)) {
         // Custom formats see 15 significant digits of a double and 7 of a float, as the platform's
         // do, so that "0.00" writes 1.005 as "1.01" and "0.####" writes no binary noise.
@@ -563,6 +600,12 @@ void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int widt
     const bool negative = isSigned && static_cast<std::int64_t>(bits) < 0;
     const std::uint64_t magnitude = negative ? ~bits + 1 : bits;
     char buf[32];
+    if (format.empty()) {
+        // "G" with no precision, the text of every "{0}": the plain digits.
+        if (negative) out += c.NegativeSign;
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude).ptr);
+        return;
+    }
     Standard s;
     if (!ParseStandard(format, s)) {
         Number n;
