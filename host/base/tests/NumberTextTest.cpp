@@ -52,4 +52,36 @@ TEST(NumberTextTest, DefaultTextMatchesTheGeneralFormat) {
     EXPECT_EQ(Format("{0}", 123456780.0f), "1.2345678E+08");
 }
 
+// Custom formats with an exponent part: as many significant digits as placeholders, the integer
+// places filled, the rest of the scale in the exponent.
+TEST(NumberTextTest, CustomFormatsWithAnExponent) {
+    struct Case {
+        double value;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {1234.5, "0.0e+00", "1.2e+03"},
+        {1234.5, "#0.0e0", "12.3e2"},
+        {1234.5, "0.###E+000", "1.235E+003"},  // halves away from zero
+        {1000.0, "0.###E+000", "1E+003"},
+        {0.00012345, "0.00E+00", "1.23E-04"},
+        {0.00012345, "0.00e0", "1.23e-4"},  // no sign asked for: only a negative exponent has one
+        {12345.0, "0.00E-0", "1.23E4"},
+        {9.99, "0.0e0", "1.0e1"},  // rounding carries into the exponent
+        {1.0, "00.0e0", "10.0e-1"},
+        {0.0, "0.0e+00", "0.0e+00"},
+        {-1234.5, "0.0e+00", "-1.2e+03"},
+        {-1234.5, "0.0e+00;(0.0e+00)", "(1.2e+03)"},
+        {0.256, "0.0%e0", "2.6%e1"},
+        {1234.5, "0.0e+00 'e0'", "1.2e+03 e0"},  // quoted: literal
+        {1234.5, "0.0e0 e0", "1.2e3 e0"},      // a second exponent part is literal
+        {5.0, "0E+", "5E+"},                   // no zero after it: no exponent part
+        {5.0, "0 sec", "5 sec"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.format;
+    EXPECT_EQ(Format("{0:0.0e+00}", 1234.5f), "1.2e+03");
+    EXPECT_EQ(Format("{0:0.0e+0}", 12345), "1.2e+4");
+    EXPECT_EQ(Format("{0:0.0e+0}", -12345), "-1.2e+4");
+}
+
 }  // namespace
