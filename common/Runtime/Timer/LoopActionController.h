@@ -160,7 +160,13 @@ protected:
     template <typename Invoke>
     void PerformEach(Invoke invoke) {
         if (m_NeedResync) Resync();
-        for (int slot = m_UpperBound - 1; slot >= 0; --slot) DoPerformWith(slot, invoke);
+        for (int slot = m_UpperBound - 1; slot >= 0; --slot) {
+            // The callables live apart from the array: ask for one a few slots ahead while this
+            // one runs, so that a long list does not wait on memory at every slot.
+            if (slot >= kPrefetchAhead && slot < static_cast<int>(m_Queue.size()))
+                __builtin_prefetch(m_Queue[slot - kPrefetchAhead].Action.Identity());
+            DoPerformWith(slot, invoke);
+        }
     }
     template <typename Invoke>
     void DoPerformWith(int slot, Invoke invoke) {
@@ -193,6 +199,8 @@ protected:
     bool m_NeedResync = false;
 
 private:
+    static constexpr int kPrefetchAhead = 16;
+
     // The callables being called, innermost first (a callback may run a list itself).
     struct Running {
         const void* callable;
