@@ -1,6 +1,11 @@
 // The framework's pools and LRU cache against the plain standard forms, side by side in one run:
-// a pooled scratch list against a fresh std::vector, and Qor::LRUCache against an
-// std::unordered_map + std::list cache behind a std::mutex, on one thread and on four.
+//   a pooled scratch list of 16 ints   a fresh std::vector that reserves the 16 first, as a careful
+//                                      caller who knows the size does (one allocation a use)
+//   Qor::LRUCache                      std::unordered_map + std::list behind one std::mutex, on
+//                                      one thread and on four, over the same keys
+// The peers are fair: each does the same work with the standard containers written the way a
+// careful caller would. No figure is set for these yet: they are read side by side, ours against
+// its peer.
 #include <benchmark/benchmark.h>
 
 #include <list>
@@ -28,6 +33,7 @@ void BM_ListPoolGetRelease(benchmark::State& state) {
 void BM_StdVectorAllocation(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<int> list;
+        list.reserve(kFill);
         for (int i = 0; i < kFill; ++i) list.push_back(i);
         benchmark::DoNotOptimize(list.data());
     }

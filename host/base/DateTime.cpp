@@ -82,9 +82,27 @@ std::int64_t CheckedTicks(long double ticks) {
 
 // Seconds east of UTC of the local zone at the UTC instant `unixSeconds`.
 long LocalOffsetSeconds(std::int64_t unixSeconds) {
+    // localtime_r takes a lock and reads the zone's rules, and every log line asks for the local
+    // time: each thread keeps the offset of the second it asked last, for as long as the zone that
+    // tzset last read is the same one.
+    struct Last {
+        bool valid = false;
+        std::int64_t second = 0;
+        long offset = 0;
+        const char* names[2] = {nullptr, nullptr};
+        long zone = 0;
+        int dst = 0;
+        bool Same(std::int64_t s) const {
+            return valid && second == s && names[0] == tzname[0] && names[1] == tzname[1] && zone == timezone &&
+                   dst == daylight;
+        }
+    };
+    thread_local Last last;
+    if (last.Same(unixSeconds)) return last.offset;
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) return 0;
+    last = Last{true, unixSeconds, local.tm_gmtoff, {tzname[0], tzname[1]}, timezone, daylight};
     return local.tm_gmtoff;
 }
 

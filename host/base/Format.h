@@ -101,8 +101,15 @@ void AppendFormat(std::string& out, const Culture& culture, std::string_view for
 
 template <typename... Args>
 std::string Format(const Culture& culture, std::string_view format, const Args&... args) {
-    const std::array<FormatArg, sizeof...(Args)> list{FormatDetail::MakeArg(args)...};
     std::string out;
+    if constexpr (sizeof...(Args) == 1) {
+        // "{0}" alone is the argument's own text: written straight, without reading the format.
+        if (format == "{0}") {
+            (FormatDetail::Write<Args>(out, &args, {}, culture), ...);
+            return out;
+        }
+    }
+    const std::array<FormatArg, sizeof...(Args)> list{FormatDetail::MakeArg(args)...};
     AppendFormat(out, culture, format, list);
     return out;
 }

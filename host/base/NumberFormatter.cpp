@@ -59,6 +59,26 @@ void Read(Number& n, const char* first, const char* last) {
     n.scale = n.count == 0 ? 0 : beforePoint + exponent - leadingZeros;
 }
 
+// Reads the shortest scientific text std::to_chars writes for a non-negative value,
+// d[.ddd]e(+|-)dd, faster than Read: this is the text of every "{0}" of a float or double.
+void ReadShortestScientific(Number& n, const char* first, const char* last) {
+    // The exponent is the last 3 to 5 characters.
+    const char* e = last - 4;
+    while (*e != 'e') --e;
+    n.d[0] = *first;
+    n.count = 1;
+    if (first + 1 < e) {
+        const auto fraction = static_cast<std::size_t>(e - first - 2);
+        std::memcpy(n.d + 1, first + 2, fraction);
+        n.count += static_cast<int>(fraction);
+    }
+    int exponent = 0;
+    for (const char* p = e + 2; p < last; ++p) exponent = exponent * 10 + (*p - '0');
+    if (e[1] == '-') exponent = -exponent;
+    while (n.count > 0 && n.d[n.count - 1] == '0') --n.count;
+    n.scale = n.count == 0 ? 0 : exponent + 1;
+}
+
 // Keeps the first `keep` digits, rounding the rest half away from zero.
 void RoundAway(Number& n, int keep) {
     if (keep >= n.count) return;
@@ -209,10 +229,20 @@ void AppendGeneral(std::string& out, const Number& n, int maxDigits, char letter
         AppendExponent(out, letter, n.scale - 1, 2);
         return;
     }
-    AppendIntegerPart(out, n, false, c);
+    // The digits in runs rather than one by one: this is the text of every "{0}" of a number.
+    if (n.scale <= 0) {
+        out += '0';
+    } else if (n.scale <= n.count) {
+        out.append(n.d, static_cast<std::size_t>(n.scale));
+    } else {
+        out.append(n.d, static_cast<std::size_t>(n.count));
+        out.append(static_cast<std::size_t>(n.scale - n.count), '0');
+    }
     if (n.count > n.scale) {
         out += c.DecimalSeparator;
-        for (int j = n.scale; j < n.count; ++j) out += n.At(j);
+        if (n.scale < 0) out.append(static_cast<std::size_t>(-n.scale), '0');
+        const int from = n.scale > 0 ? n.scale : 0;
+        out.append(n.d + from, static_cast<std::size_t>(n.count - from));
     }
 }
 
@@ -279,6 +309,28 @@ void AppendCurrency(std::string& out, bool negative, const Number& n, int precis
 
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
+// An exponent part of a custom format: 'E' or 'e', an optional sign, at least one '0'.
+struct ExponentPart {
+    char letter = 'E';
+    bool plus = false;  // "E+0": a sign on positive exponents too
+    int minDigits = 1;  // its zeros, at most 10
+};
+
+// The exponent part starting at `s[i]`, and its length; 0 when there is none there.
+std::size_t ReadExponent(std::string_view s, std::size_t i, ExponentPart& e) {
+    if (s[i] != 'E' && s[i] != 'e') return 0;
+    std::size_t k = i + 1;
+    const bool sign = k < s.size() && (s[k] == '+' || s[k] == '-');
+    if (sign) ++k;
+    if (k >= s.size() || s[k] != '0') return 0;
+    e.letter = s[i];
+    e.plus = sign && s[i + 1] == '+';
+    e.minDigits = 0;
+    for (; k < s.size() && s[k] == '0'; ++k) ++e.minDigits;
+    if (e.minDigits > 10) e.minDigits = 10;
+    return k - i;
+}
+
 struct CustomPlan {
     int intPlaceholders = 0;
     int firstIntZero = -1;  // index among the integer placeholders of the first '0'
@@ -286,14 +338,27 @@ struct CustomPlan {
     int minFraction = 0;  // placeholders up to the last '0' after the point
     bool group = false;
     int shift = 0;  // powers of ten: +2 per '%', +3 per per-mille, -3 per scaling ','
+    bool scientific = false;  // the section has an exponent part
 };
 
-// Calls `literal(text)` for the literal pieces and `token(char)` for the rest, in order.
-template <typename Literal, typename Token>
-void WalkSection(std::string_view s, Literal literal, Token token) {
+// Calls `literal(text)` for the literal pieces, `token(char)` for the placeholders and symbols and
+// `exponent(part)` for the section's first exponent part, in order. Exponent parts after the
+// first are literal text.
+template <typename Literal, typename Token, typename Exponent>
+void WalkSection(std::string_view s, Literal literal, Token token, Exponent exponent) {
+    bool exponentSeen = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char ch = s[i];
-        if (ch == '\'' || ch == '"') {
+        ExponentPart part;
+        if (const std::size_t length = ReadExponent(s, i, part); length > 0) {
+            if (exponentSeen) {
+                literal(s.substr(i, length));
+            } else {
+                exponentSeen = true;
+                exponent(part);
+            }
+            i += length - 1;
+        } else if (ch == '\'' || ch == '"') {
             const std::size_t end = s.find(ch, i + 1);
             if (end == std::string_view::npos)
                 throw FormatError("Unterminated quote in format \"" + std::string(s) + "\"");
@@ -348,7 +413,8 @@ CustomPlan PlanSection(std::string_view s) {
                 case '%': p.shift += 2; break;
                 default: p.shift += 3; break;  // per mille
             }
-        });
+        },
+        [&](const ExponentPart&) { p.scientific = true; });
     if (!point) p.shift -= 3 * pendingCommas;
     return p;
 }
@@ -373,8 +439,10 @@ int SplitSections(std::string_view f, std::string_view (&sections)[3]) {
     return count;
 }
 
+// `exponent` is the power of ten a scientific section writes (its digits in `n` already scaled
+// to the section's integer places).
 void AppendSection(std::string& out, std::string_view section, const Number& n, const CustomPlan& p, bool minus,
-                   const Culture& c) {
+                   int exponent, const Culture& c) {
     // The integer digits, at least as many as the '0' placeholders ask for.
     const int have = n.scale > 0 ? n.scale : 0;
     const int minInt = p.firstIntZero < 0 ? 0 : p.intPlaceholders - p.firstIntZero;
@@ -431,7 +499,31 @@ void AppendSection(std::string& out, std::string_view section, const Number& n, 
                 case '%': out += c.PercentSymbol; break;
                 default: out += c.PerMilleSymbol; break;
             }
+        },
+        [&](const ExponentPart& e) {
+            emitAllInt();
+            out += e.letter;
+            if (exponent < 0)
+                out += c.NegativeSign;
+            else if (e.plus)
+                out += '+';
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
+            for (int k = static_cast<int>(r.ptr - buf); k < e.minDigits; ++k) out += '0';
+            out.append(buf, r.ptr);
         });
+}
+
+// A scientific section's digits: as many significant ones as the section has placeholders, the
+// integer places filled, the rest of the scale left to the exponent, which is returned.
+int ScaleForExponent(Number& n, const CustomPlan& p) {
+    if (n.IsZero()) return 0;
+    n.scale += p.shift;
+    RoundAway(n, p.intPlaceholders + p.fracPlaceholders);
+    if (n.IsZero()) return 0;
+    const int exponent = n.scale - p.intPlaceholders;
+    n.scale = p.intPlaceholders;
+    return exponent;
 }
 
 // `src` holds exact digits: the platform's custom formats start from 15 (double) or 7 (float)
@@ -445,13 +537,18 @@ void AppendCustom(std::string& out, std::string_view format, const Source& src, 
     if (zero && count >= 3 && !sections[2].empty()) chosen = 2;
 
     CustomPlan plan = PlanSection(sections[chosen]);
+    if (plan.scientific) {
+        const int exponent = ScaleForExponent(src.n, plan);
+        AppendSection(out, sections[chosen], src.n, plan, negative && chosen == 0, exponent, c);
+        return;
+    }
     src.Fixed(plan.fracPlaceholders, plan.shift);
     if (src.n.IsZero() && !zero && count >= 3 && !sections[2].empty()) {
         // Non-zero, but zero once rounded: the zero section writes it.
         chosen = 2;
         plan = PlanSection(sections[2]);
     }
-    AppendSection(out, sections[chosen], src.n, plan, negative && chosen == 0, c);
+    AppendSection(out, sections[chosen], src.n, plan, negative && chosen == 0, 0, c);
 }
 
 bool AppendSpecial(std::string& out, double v, const Culture& c) {
@@ -529,8 +626,15 @@ void AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
         const auto r =
             isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
                     : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-        Read(n, buf, r.ptr);
+        ReadShortestScientific(n, buf, r.ptr);
     };
+    if (format.empty()) {
+        // "G" with no precision, the text of every "{0}": the shortest round-trip digits.
+        readShortest();
+        AppendSign(out, negative, n, c);
+        AppendGeneral(out, n, n.count > (isFloat ? 7 : 15) ? n.count : (isFloat ? 7 : 15), 'E', c);
+        return;
+    }
     if (!ParseStandard(format, s)) {
         // Custom formats see 15 significant digits of a double and 7 of a float, as the platform's
         // do, so that "0.00" writes 1.005 as "1.01" and "0.####" writes no binary noise.
@@ -563,6 +667,12 @@ void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int widt
     const bool negative = isSigned && static_cast<std::int64_t>(bits) < 0;
     const std::uint64_t magnitude = negative ? ~bits + 1 : bits;
     char buf[32];
+    if (format.empty()) {
+        // "G" with no precision, the text of every "{0}": the plain digits.
+        if (negative) out += c.NegativeSign;
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude).ptr);
+        return;
+    }
     Standard s;
     if (!ParseStandard(format, s)) {
         Number n;

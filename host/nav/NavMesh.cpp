@@ -46,14 +46,17 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
     const dtNavMeshQuery& q = *w->query();
     const float s[3] = {start.x, start.y, start.z};
     float e[3] = {end.x, end.y, end.z};
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    // The query object's scratch room: two buffers of 512 entries, not made anew for every path.
+    std::vector<dtPolyRef>& polys = w->pathPolys();
+    std::vector<float>& corners = w->pathCorners();
+    polys.resize(kMaxPathPolys);
+    corners.resize(kMaxCorners * 3);
     int count = 0;
     if (dtStatusFailed(q.findPath(startRef, endRef, s, e, &filter, polys.data(), &count, kMaxPathPolys)) || count == 0)
         return false;
     const bool complete = polys[count - 1] == endRef;
     // A partial path ends at the point of its last polygon nearest the target.
     if (!complete) q.closestPointOnPoly(polys[count - 1], e, e, nullptr);
-    std::vector<float> corners(kMaxCorners * 3);
     int cornerCount = 0;
     if (dtStatusFailed(
             q.findStraightPath(s, e, polys.data(), count, corners.data(), nullptr, nullptr, &cornerCount, kMaxCorners)))

@@ -53,6 +53,10 @@ public:
     // Brings the mesh up to date with the geometry and obstacles; false when there is no mesh.
     bool EnsureBuilt();
     dtNavMeshQuery* query() const { return query_.get(); }
+    // Scratch room of path queries on query(), kept from one query to the next: polygons, and
+    // corners as x, y, z. Only one query uses them at a time (main thread).
+    std::vector<dtPolyRef>& pathPolys() { return pathPolys_; }
+    std::vector<float>& pathCorners() { return pathCorners_; }
     dtCrowd* crowd() { return crowd_.get(); }
     const NavMeshBuildSettings& settings() const { return settings_; }
 
@@ -94,6 +98,8 @@ private:
     };
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::vector<dtPolyRef> pathPolys_;
+    std::vector<float> pathCorners_;
     std::vector<std::optional<int>> slotMasks_;  // area mask per crowd filter slot; slot 0 is every area
 };
 

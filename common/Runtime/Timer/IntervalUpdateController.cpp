@@ -14,8 +14,8 @@ void LoopNodeInterval::SetValue(LoopListener newListener, IntervalAction newActi
 
 void IntervalUpdateController::InvokeAction(int slot) {
     const float now = Host::Time::time();
-    const auto action = m_Queue[slot].Action;
-    (*action)(now - m_Queue[slot].LastUpdateTime);
+    // The list keeps the callable alive while it runs (see LoopActionController).
+    (*m_Queue[slot].Action)(now - m_Queue[slot].LastUpdateTime);
     // Indexed again: the call may have grown the array.
     m_Queue[slot].LastUpdateTime = now;
 }

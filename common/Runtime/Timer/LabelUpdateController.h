@@ -16,10 +16,15 @@ public:
     float DeltaTime = 0.0f;
     int CurrentLabel = 0;
 
-    void InvokeAction(int slot) override {
-        const auto action = m_Queue[slot].Action;
-        (*action)(DeltaTime, CurrentLabel);
+    // The walk calls this list's own call, not through the virtual one.
+    void Perform() override {
+        PerformEach([this](int slot) { Call(slot); });
     }
+    void InvokeAction(int slot) override { Call(slot); }
+
+private:
+    // The list keeps the callable alive while it runs (see LoopActionController).
+    void Call(int slot) { (*m_Queue[slot].Action)(DeltaTime, CurrentLabel); }
 };
 
 }  // namespace Qor

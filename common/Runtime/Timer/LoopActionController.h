@@ -1,6 +1,8 @@
 // Qor::LoopActionController: one list of per-frame callbacks keyed by listener, kept as a compact
 // array of nodes. Removal only marks a node; the array is compacted before the next run, so
-// callbacks may add and remove entries of the list that is running them. Main thread; no lock.
+// callbacks may add and remove entries of the list that is running them. A callback that replaces
+// or drops its own entry, or makes the array grow, runs to its end: the list holds on to a
+// callable it overwrites while that callable runs. Main thread; no lock.
 #pragma once
 
 #include <algorithm>
@@ -18,8 +20,8 @@
 
 namespace Qor {
 
-// One slot of a list. The callback is shared so that a call in progress keeps its callable alive
-// while the callback replaces or removes its own entry, or makes the array grow.
+// One slot of a list. The callback is shared, so that the list can keep a running callable alive
+// past its slot (see LoopActionController) and the array can grow under a running call.
 template <typename TCallback>
 struct LoopNode {
     SharedCallback<TCallback> Action;
@@ -55,6 +57,8 @@ public:
 
     // Moves the node of `lastNodeIndex` into the freed `nodeIndex` and clears the last slot.
     virtual void RemoveNode(int nodeIndex, int lastNodeIndex) {
+        KeepIfRunning(m_Queue[nodeIndex]);
+        KeepIfRunning(m_Queue[lastNodeIndex]);
         m_ListenerToIndex.erase(m_Queue[nodeIndex].Listener);
         if (nodeIndex != lastNodeIndex) {
             m_Queue[nodeIndex] = std::move(m_Queue[lastNodeIndex]);
@@ -77,6 +81,7 @@ public:
             TNode& node = m_Queue[it->second];
             // A gone object's address may come back as a new object's: its node is not live.
             if (node.IsUsing && !node.Listener.Expired()) return -1;
+            KeepIfRunning(node);
             node.SetValue(listener, std::move(action));
             return it->second;
         }
@@ -88,8 +93,7 @@ public:
 
     // Compacts when needed, then calls every live node from the highest slot down.
     virtual void Perform() {
-        if (m_NeedResync) Resync();
-        for (int slot = m_UpperBound - 1; slot >= 0; --slot) DoPerform(slot);
+        PerformEach([this](int slot) { InvokeAction(slot); });
     }
 
     // Marks the listener's node removed; it stays in its slot until the next compaction.
@@ -133,21 +137,14 @@ public:
     // Calls a live node, logging what its callback throws. A node whose listener has gone is
     // removed instead, without a word.
     void DoPerform(int slot) {
-        if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
-        if (m_Queue[slot].Listener.Expired()) {
-            m_Queue[slot].IsUsing = false;
-            m_NeedResync = true;
-            return;
-        }
-        try {
-            InvokeAction(slot);
-        } catch (...) {
-            Detail::LogLoopCallbackError(std::current_exception());
-        }
+        DoPerformWith(slot, [this](int s) { InvokeAction(s); });
     }
 
     void WipeQueue() {
-        for (int slot = 0; slot < m_UpperBound; ++slot) m_Queue[slot] = TNode{};
+        for (int slot = 0; slot < m_UpperBound; ++slot) {
+            KeepIfRunning(m_Queue[slot]);
+            m_Queue[slot] = TNode{};
+        }
         m_ListenerToIndex.clear();
         m_UpperBound = 0;
     }
@@ -158,12 +155,71 @@ public:
     bool NeedResync() const { return m_NeedResync; }
 
 protected:
+    // Perform and DoPerform with `invoke(slot)` in place of InvokeAction: a final list passes its
+    // own call, which the compiler can then inline into the walk.
+    template <typename Invoke>
+    void PerformEach(Invoke invoke) {
+        if (m_NeedResync) Resync();
+        for (int slot = m_UpperBound - 1; slot >= 0; --slot) {
+            // The callables live apart from the array: ask for one a few slots ahead while this
+            // one runs, so that a long list does not wait on memory at every slot.
+            if (slot >= kPrefetchAhead && slot < static_cast<int>(m_Queue.size()))
+                __builtin_prefetch(m_Queue[slot - kPrefetchAhead].Action.Identity());
+            DoPerformWith(slot, invoke);
+        }
+    }
+    template <typename Invoke>
+    void DoPerformWith(int slot, Invoke invoke) {
+        if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
+        if (m_Queue[slot].Listener.Expired()) {
+            m_Queue[slot].IsUsing = false;
+            m_NeedResync = true;
+            return;
+        }
+        // InvokeAction calls the callable in the slot's box without holding a count of its own:
+        // what overwrites the slot during the call hands the box to m_Kept (KeepIfRunning).
+        Running running{m_Queue[slot].Action.Identity(), m_Running};
+        m_Running = &running;
+        try {
+            invoke(slot);
+        } catch (...) {
+            Detail::LogLoopCallbackError(std::current_exception());
+        }
+        m_Running = running.outer;
+        if (!m_Running && !m_Kept.empty()) {
+            // Let go outside the member: a callable's captures may reach this list as they go.
+            const std::vector<SharedCallback<TCallback>> kept = std::move(m_Kept);
+            m_Kept.clear();
+        }
+    }
+
     std::vector<TNode> m_Queue;
     std::unordered_map<LoopListener, int> m_ListenerToIndex;
     int m_UpperBound = 0;
     bool m_NeedResync = false;
 
 private:
+    static constexpr int kPrefetchAhead = 16;
+
+    // The callables being called, innermost first (a callback may run a list itself).
+    struct Running {
+        const void* callable;
+        Running* outer;
+    };
+
+    // Keeps the node's callable alive until the calls in progress end, when one of them runs it.
+    void KeepIfRunning(const TNode& node) {
+        for (const Running* r = m_Running; r != nullptr; r = r->outer) {
+            if (node.Action && node.Action.Identity() == r->callable) {
+                m_Kept.push_back(node.Action);
+                return;
+            }
+        }
+    }
+
+    Running* m_Running = nullptr;
+    std::vector<SharedCallback<TCallback>> m_Kept;
+
     void Expand(int needed) {
         const long long doubled = m_Queue.empty() ? 4 : static_cast<long long>(m_Queue.size()) * 2;
         const int length = static_cast<int>(std::max<long long>(std::min<long long>(doubled, MaxQueueLength), needed));

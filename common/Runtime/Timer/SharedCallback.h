@@ -29,6 +29,8 @@ public:
     const F& operator*() const { return box_->fn; }
     // How many holders share the callable (0 when empty).
     int use_count() const { return box_ ? box_->refs : 0; }
+    // The shared callable's identity: equal for holders of the same one, null when empty.
+    const void* Identity() const { return box_; }
 
 private:
     struct Box {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <set>
 #include <thread>
 
@@ -64,6 +65,32 @@ TEST(ThreadsTest, BlockingQueueCompletionAndCancellation) {
     });
     EXPECT_EQ(waiting.Take(cts.Token()), std::nullopt);
     canceller.join();
+}
+
+TEST(ThreadsTest, BlockingQueueTakeAllMovesTheBacklogInOrder) {
+    BlockingQueue<int> q;
+    std::deque<int> into{0};
+    q.Add(1);
+    q.Add(2);
+    ASSERT_TRUE(q.TakeAll(into));
+    EXPECT_EQ(into, (std::deque<int>{0, 1, 2}));  // after what `into` held
+    EXPECT_EQ(q.Count(), 0u);
+    std::deque<int> empty;
+    q.Add(3);
+    q.CompleteAdding();
+    ASSERT_TRUE(q.TakeAll(empty));
+    EXPECT_EQ(empty, (std::deque<int>{3}));
+    EXPECT_FALSE(q.TakeAll(empty));  // completed and drained
+    EXPECT_EQ(empty.size(), 1u);
+
+    BlockingQueue<int> cancelled;
+    cancelled.Add(4);
+    CancellationSource cts;
+    cts.Cancel();
+    std::deque<int> none;
+    EXPECT_FALSE(cancelled.TakeAll(none, cts.Token()));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(cancelled.TryTake(), 4);  // left for whoever drains the queue
 }
 
 TEST(ThreadsTest, PoolRunsQueuedWorkAndHonoursCancellation) {

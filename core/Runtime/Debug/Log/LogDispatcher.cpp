@@ -1,8 +1,10 @@
 #include "core/Runtime/Debug/Log/LogDispatcher.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
-#include "host/base/Format.h"
 #include "host/base/Threads.h"
 #include "host/engine/Engine.h"
 #include "host/loop/EngineLocal.h"
@@ -69,10 +71,46 @@ void LogDispatcher::OnLogMessageReceivedThreaded(LogFileWriter& writer, const st
     if (!Host::Threads::IsMainThread()) LogFormat(writer, message, stackTrace, type);
 }
 
+namespace {
+// Writes `value` as `width` digits (the year has four in every date a DateTime holds).
+char* Digits(char* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+    return at + width;
+}
+}  // namespace
+
 std::string LogDispatcher::Record(const std::string& message, const std::string& stackTrace, Host::LogType type,
                                   Host::DateTime received) {
-    return Host::Format("[{0}][{1:yyyy-MM-dd HH:mm:ss:fff}]{2}\n{3}", Host::LogTypeName(type), received, message,
-                        stackTrace);
+    // Written piece by piece into one string of the right size: this runs for every line logged.
+    char stamp[] = "][yyyy-MM-dd HH:mm:ss:fff]";
+    // The date changes once a day: each thread keeps the last one it wrote.
+    thread_local std::int64_t lastDay = -1;
+    thread_local char date[10];
+    const std::int64_t day = received.Ticks() / Host::TimeSpan::TicksPerDay;
+    if (day != lastDay) {
+        char* d = Digits(date, received.Year(), 4) + 1;
+        d = Digits(d, received.Month(), 2) + 1;
+        Digits(d, received.Day(), 2);
+        date[4] = date[7] = '-';
+        lastDay = day;
+    }
+    std::memcpy(stamp + 2, date, sizeof date);
+    char* at = stamp + 2 + sizeof date + 1;
+    at = Digits(at, received.Hour(), 2) + 1;
+    at = Digits(at, received.Minute(), 2) + 1;
+    at = Digits(at, received.Second(), 2) + 1;
+    Digits(at, received.Millisecond(), 3);
+    const std::string_view name = Host::LogTypeName(type);
+    const std::string_view time(stamp, sizeof stamp - 1);
+    std::string record;
+    record.reserve(1 + name.size() + time.size() + message.size() + 1 + stackTrace.size());
+    record += '[';
+    record += name;
+    record += time;
+    record += message;
+    record += '\n';
+    record += stackTrace;
+    return record;
 }
 
 void LogDispatcher::LogFormat(LogFileWriter& writer, const std::string& message, const std::string& stackTrace,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -93,19 +94,25 @@ void LogFileWriter::Write(std::string msg) {
 }
 
 void LogFileWriter::Perform(Host::CancellationToken token) {
+    // The whole backlog in one take, so that logging threads rarely meet the writer at the lock;
+    // each line is still written and flushed on its own. Lines taken are written even when a stop
+    // comes meanwhile: they are no longer in the queue for Release to write.
+    std::deque<std::string> lines;
     while (m_IsRunning) {
-        std::optional<std::string> line = m_WritingLogs.Take(token);
-        if (!line) return;  // released and drained, or stopped
-        WriteLine(*line);
+        if (!m_WritingLogs.TakeAll(lines, token)) return;  // released and drained, or stopped
+        for (const std::string& line : lines) WriteLine(line);
+        lines.clear();
     }
 }
 
 void LogFileWriter::WriteLine(const std::string& line) {
     if (!m_FileStream) return;
-    std::fwrite(line.data(), 1, line.size(), m_FileStream);
-    std::fputc('\n', m_FileStream);
+    // One thread at a time writes the file (the writer task, then Release once it has ended), so
+    // the stream's own lock is not taken for each of the three calls.
+    fwrite_unlocked(line.data(), 1, line.size(), m_FileStream);
+    fputc_unlocked('\n', m_FileStream);
     // Flushed at once, so that the file holds every line up to the last if the process dies.
-    std::fflush(m_FileStream);
+    fflush_unlocked(m_FileStream);
 }
 
 void LogFileWriter::ClearExpiredLogFiles(Host::CancellationToken token) {
