@@ -10,7 +10,6 @@
 #include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineContext.h"
-#include "host/reflect/ValueCodec.h"
 #include "host/storage/Folders.h"
 
 namespace Host {
@@ -89,25 +88,8 @@ std::shared_ptr<Asset> MakeTemplate(const nlohmann::json& doc, const std::string
 }
 
 std::shared_ptr<Asset> MakeData(const nlohmann::json& doc, const std::string& file) {
-    const nlohmann::json& name = doc["asset"];
-    const TypeInfo* base = TypeRegistry::Of<DataAsset>();
-    const TypeInfo* type = name.is_string() ? TypeRegistry::Find(name.get<std::string>()) : nullptr;
-    if (!type || !base || !type->IsAssignableTo(*base) || !type->CanCreate()) {
-        Log::Warning("Unknown data asset type " + name.dump() + " in " + file);
-        return nullptr;
-    }
-    std::shared_ptr<DataAsset> asset(type->CreateAs<DataAsset>());
     AssetReferences refs;
-    SerialContext ctx{&refs, file};
-    auto fields = doc.find("fields");
-    try {
-        ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(),
-                         ctx);
-    } catch (const std::exception& e) {
-        // A failing after-load step is the type's fault; the fields read so far stay.
-        Log::Exception(e);
-    }
-    return asset;
+    return DataAsset::Read(doc, file, refs);
 }
 
 std::shared_ptr<Asset> Build(AssetKind kind, const std::string& bytes, const nlohmann::json& doc,
