@@ -20,19 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// The loader finds an asset by its path or by its file name without extension; so does the packer.
-std::string Stem(std::string_view path) {
-    if (const auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-    if (const auto dot = path.rfind('.'); dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
-    return std::string(path);
-}
+using Host::BundleFormat::FileStem;
+using Host::BundleFormat::LookupKey;
 
 bool ReadFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -127,6 +116,7 @@ bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const st
     PlannedAsset asset;
     asset.name = file;
     asset.entry = "assets/" + file;
+    if (!Host::BundleFormat::IsSafeName(asset.entry)) return error = file + " has a name a bundle cannot hold", false;
     if (!ReadFile(fs::path(contentDir) / file, asset.bytes)) return error = "Cannot read " + file, false;
     if (asset.bytes.size() > Host::BundleFormat::kMaxEntryBytes)
         return error = file + " is larger than a bundle entry may be", false;
@@ -222,16 +212,17 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
         PlannedBundle bundle{layout[b].name, layout[b].scenes, {}, {}};
         for (const auto& file : layout[b].files)
             if (!AddFile(contentDir, layout[b], file, bundle, refs[b], error)) return false;
-        for (const auto& a : bundle.assets) holder.try_emplace(Lower(a.name), b);
+        for (const auto& a : bundle.assets)
+            if (a.parent.empty()) holder.try_emplace(LookupKey(a.name), b);
         plan.bundles.push_back(std::move(bundle));
     }
     for (std::size_t b = 0; b < layout.size(); ++b)
         for (const auto& a : plan.bundles[b].assets)
-            if (a.parent.empty()) holder.try_emplace(Lower(Stem(a.name)), b);
+            if (a.parent.empty()) holder.try_emplace(LookupKey(FileStem(a.name)), b);
     for (std::size_t b = 0; b < layout.size(); ++b) {
         std::set<std::string> deps;
         for (const auto& r : refs[b]) {
-            auto it = holder.find(Lower(r));
+            auto it = holder.find(LookupKey(r));
             if (it != holder.end() && it->second != b) deps.insert(plan.bundles[it->second].name);
         }
         plan.bundles[b].dependencies.assign(deps.begin(), deps.end());
@@ -239,36 +230,38 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
     return true;
 }
 
+namespace {
+std::string IndexHead(const std::string& bundle, bool scenes) {
+    return "bundle\t" + std::to_string(Host::BundleFormat::kVersion) + "\t" + bundle + "\t" + (scenes ? "1" : "0") +
+           "\n";
+}
+
+std::string IndexLine(BundleAssetKind kind, const std::string& entry, const std::string& type,
+                      const std::string& parent, const std::string& name) {
+    return "asset\t" + Host::ToString(kind) + "\t" + entry + "\t" + type + "\t" + parent + "\t" + name + "\n";
+}
+}  // namespace
+
 bool WriteBundles(const Plan& plan, const std::string& outputDir, std::string& error) {
     json manifest = {{"bundles", json::object()}};
     for (const auto& bundle : plan.bundles) {
-        json assets = json::array();
         std::vector<std::pair<std::string, std::string>> entries;
+        std::string index = IndexHead(bundle.name, bundle.streamedScenes);
         entries.emplace_back(std::string(Host::BundleFormat::kHeaderEntry), std::string());
         for (const auto& a : bundle.assets) {
-            json item = {{"name", a.name}, {"kind", Host::ToString(a.kind)}, {"entry", a.entry}};
-            if (!a.type.empty()) item["type"] = a.type;
-            if (!a.parent.empty()) item["parent"] = a.parent;
-            assets.push_back(std::move(item));
+            index += IndexLine(a.kind, a.entry, a.type, a.parent, a.name);
             entries.emplace_back(a.entry, a.bytes);
         }
-        const json header = {{"format", Host::BundleFormat::kVersion},
-                             {"name", bundle.name},
-                             {"streamedScenes", bundle.streamedScenes},
-                             {"assets", assets}};
-        entries.front().second = header.dump(1);
+        entries.front().second = std::move(index);
         if (!WriteArchive(fs::path(outputDir) / bundle.name, entries, error)) return false;
         manifest["bundles"][bundle.name] = {{"dependencies", bundle.dependencies}};
     }
     const std::string manifestName(Host::BundleFormat::kManifestAsset);
-    const json header = {
-        {"format", Host::BundleFormat::kVersion},
-        {"name", plan.mainBundle},
-        {"streamedScenes", false},
-        {"assets", json::array({{{"name", manifestName}, {"kind", "Manifest"}, {"entry", manifestName}}})}};
-    return WriteArchive(
-        fs::path(outputDir) / plan.mainBundle,
-        {{std::string(Host::BundleFormat::kHeaderEntry), header.dump(1)}, {manifestName, manifest.dump(1)}}, error);
+    const std::string index =
+        IndexHead(plan.mainBundle, false) + IndexLine(BundleAssetKind::Manifest, manifestName, "", "", manifestName);
+    return WriteArchive(fs::path(outputDir) / plan.mainBundle,
+                        {{std::string(Host::BundleFormat::kHeaderEntry), index}, {manifestName, manifest.dump(1)}},
+                        error);
 }
 
 bool Pack(const std::string& contentDir, const std::string& layoutFile, const std::string& outputDir,

@@ -38,19 +38,8 @@ struct Loaded {
 };
 EngineLocal<Loaded> g_loaded;
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// "UI/Icons/coin.json" -> "coin".
-std::string_view FileStem(std::string_view path) {
-    if (const auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-    if (const auto dot = path.rfind('.'); dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
-    return path;
-}
+using BundleFormat::FileStem;
+using BundleFormat::LookupKey;
 
 const TypeInfo* TypeOf(const BundleAssetInfo& info) {
     switch (info.kind) {
@@ -109,10 +98,11 @@ std::shared_ptr<AssetBundle::Opened> AssetBundle::Prepare(std::unique_ptr<Bundle
             continue;
         }
         mains.emplace(assets[i].name, i);
-        p->byName.try_emplace(Lower(assets[i].name), i);
+        p->byName.try_emplace(LookupKey(assets[i].name), i);
     }
     // File names come second: a path always wins over another asset's file name.
-    for (const auto& [name, i] : mains) p->byName.try_emplace(Lower(FileStem(name)), i);
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        if (assets[i].parent.empty()) p->byName.try_emplace(LookupKey(FileStem(assets[i].name)), i);
     p->archive = std::move(archive);
     return p;
 }
@@ -244,7 +234,7 @@ bool AssetBundle::isStreamedSceneAssetBundle() const {
 
 std::optional<std::size_t> AssetBundle::Find(std::string_view name) const {
     if (unloaded_ || !data_) return std::nullopt;
-    auto it = data_->byName.find(Lower(name));
+    auto it = data_->byName.find(LookupKey(name));
     return it != data_->byName.end() ? std::optional(it->second) : std::nullopt;
 }
 

@@ -2,26 +2,18 @@
 
 #include <zip.h>
 
-#include <array>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace Host {
 
 namespace {
-const std::array<std::pair<std::string_view, BundleAssetKind>, 5> kKinds{{{"Text", BundleAssetKind::Text},
-                                                                          {"Data", BundleAssetKind::Data},
-                                                                          {"Template", BundleAssetKind::Template},
-                                                                          {"Scene", BundleAssetKind::Scene},
-                                                                          {"Manifest", BundleAssetKind::Manifest}}};
-
-std::optional<BundleAssetKind> KindNamed(const nlohmann::json& j) {
-    if (!j.is_string()) return std::nullopt;
-    for (const auto& [name, kind] : kKinds)
-        if (j.get_ref<const std::string&>() == name) return kind;
-    return std::nullopt;
+// The declared names themselves, without the registration that the formatter's lookup makes (this
+// runs on workers too).
+std::optional<BundleAssetKind> KindNamed(std::string_view text) {
+    const auto value = HostEnumNamesOf(BundleAssetKind{}).Parse(text);
+    return value ? std::optional(static_cast<BundleAssetKind>(*value)) : std::nullopt;
 }
 
 std::string ZipError(int code) {
@@ -32,10 +24,6 @@ std::string ZipError(int code) {
     return text;
 }
 
-const std::string* StringAt(const nlohmann::json& item, const char* key) {
-    auto it = item.find(key);
-    return it != item.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
 }  // namespace
 
 BundleArchive::~BundleArchive() {
@@ -158,55 +146,67 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
     return archive;
 }
 
-bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return why = "is not a bundle description", false;
-    auto format = doc.find("format");
-    if (format == doc.end() || !format->is_number_integer() || format->get<int>() != BundleFormat::kVersion)
-        return why = "format " + (format == doc.end() ? std::string("none") : format->dump()) + " is not known", false;
-    const std::string* name = StringAt(doc, "name");
-    if (!name || !BundleFormat::IsSafeName(*name)) return why = "the bundle has no usable name", false;
-    header_.name = *name;
-    if (auto s = doc.find("streamedScenes"); s != doc.end()) {
-        if (!s->is_boolean()) return why = "\"streamedScenes\" is not true or false", false;
-        header_.streamedScenes = s->get<bool>();
+namespace {
+// The tab-separated fields of one line.
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (std::size_t start = 0;;) {
+        const auto tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return out;
+        start = tab + 1;
     }
-    auto assets = doc.find("assets");
-    if (assets == doc.end() || !assets->is_array()) return why = "\"assets\" is not a list", false;
-    if (assets->size() > BundleFormat::kMaxEntries) return why = "it lists too many assets", false;
-    header_.assets.reserve(assets->size());
-    std::unordered_set<std::string> mains, seen;
-    for (std::size_t i = 0; i < assets->size(); ++i) {
-        const auto& item = (*assets)[i];
-        const std::string at = "asset " + std::to_string(i);
-        if (!item.is_object()) return why = at + " is not an object", false;
-        BundleAssetInfo info;
-        const std::string* n = StringAt(item, "name");
-        const std::string* entry = StringAt(item, "entry");
-        const auto kind = KindNamed(item.value("kind", nlohmann::json()));
-        if (!n || n->empty() || n->size() > 1024) return why = at + " has no usable name", false;
-        if (!entry || !BundleFormat::IsSafeName(*entry))
-            return why = at + " (\"" + *n + "\") has no usable entry", false;
-        if (!kind) return why = at + " (\"" + *n + "\") has no known kind", false;
-        info.name = *n;
-        info.entry = *entry;
-        info.kind = *kind;
-        if (const std::string* type = StringAt(item, "type")) info.type = *type;
-        if (info.kind == BundleAssetKind::Data && info.type.empty())
-            return why = at + " (\"" + *n + "\") is a data asset without a type", false;
-        if ((info.kind == BundleAssetKind::Scene) != header_.streamedScenes)
-            return why = at + " (\"" + *n + "\"): a streamed-scene bundle holds scenes and only scenes", false;
-        if (const std::string* parent = StringAt(item, "parent")) {
-            if (!mains.contains(*parent))
-                return why = at + " (\"" + *n + "\") belongs to \"" + *parent + "\", which is not listed before it",
-                       false;
-            info.parent = *parent;
-        } else {
-            if (!mains.insert(info.name).second) return why = at + " (\"" + *n + "\") is listed twice", false;
+}
+}  // namespace
+
+bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
+    std::string_view rest = text;
+    std::unordered_set<std::string_view> mains, seen;
+    for (std::size_t lineNo = 1; !rest.empty(); ++lineNo) {
+        const auto end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::string at = "line " + std::to_string(lineNo);
+        const auto f = Fields(line);
+        if (lineNo == 1) {
+            if (f.size() != 4 || f[0] != "bundle") return why = "is not a bundle index", false;
+            if (f[1] != std::to_string(BundleFormat::kVersion))
+                return why = "format " + std::string(f[1]) + " is not known", false;
+            if (!BundleFormat::IsSafeName(f[2])) return why = "the bundle has no usable name", false;
+            if (f[3] != "0" && f[3] != "1") return why = at + ": the scene mark is not 0 or 1", false;
+            header_.name = f[2];
+            header_.streamedScenes = f[3] == "1";
+            continue;
         }
-        if (!seen.insert(info.entry).second) return why = at + " (\"" + *n + "\") shares its entry", false;
+        if (line.empty()) continue;
+        if (f.size() != 6 || f[0] != "asset") return why = at + " is not an asset line", false;
+        if (header_.assets.size() >= BundleFormat::kMaxEntries) return why = "it lists too many assets", false;
+        BundleAssetInfo info;
+        const std::string_view name = f[5];
+        const auto kind = KindNamed(f[1]);
+        if (name.empty() || name.size() > 1024) return why = at + ": the asset has no usable name", false;
+        const std::string quoted = at + " (\"" + std::string(name) + "\")";
+        if (!BundleFormat::IsSafeName(f[2])) return why = quoted + " has no usable entry", false;
+        if (!kind) return why = quoted + " has no known kind", false;
+        info.name = name;
+        info.entry = f[2];
+        info.kind = *kind;
+        info.type = f[3];
+        if (info.kind == BundleAssetKind::Data && info.type.empty())
+            return why = quoted + " is a data asset without a type", false;
+        if ((info.kind == BundleAssetKind::Scene) != header_.streamedScenes)
+            return why = quoted + ": a streamed-scene bundle holds scenes and only scenes", false;
+        if (!f[4].empty()) {
+            if (!mains.contains(f[4]))
+                return why = quoted + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it", false;
+            info.parent = f[4];
+        } else if (!mains.insert(name).second) {
+            return why = quoted + " is listed twice", false;
+        }
+        if (!seen.insert(f[2]).second) return why = quoted + " shares its entry", false;
         header_.assets.push_back(std::move(info));
     }
+    if (header_.name.empty()) return why = "is not a bundle index", false;
     return true;
 }
 

@@ -1,10 +1,14 @@
 // Host::BundleFormat: the layout of a bundle file, shared by the loader and the packer. A bundle is
-// a zip archive: the entry "bundle.json" describes it ({"format": 1, "name": "<bundle>",
-// "streamedScenes": false, "assets": [{"name", "kind", "type", "entry", "parent"}]}) and each asset's
+// a zip archive whose entry "bundle.index" lists it in UTF-8 lines of tab-separated fields (quick
+// to read however many assets it holds):
+//   bundle <TAB> 1 <TAB> <bundle name> <TAB> <1 for a streamed-scene bundle, else 0>
+//   asset <TAB> <kind> <TAB> <entry> <TAB> <data asset type or empty> <TAB> <parent or empty> <TAB> <name>
+// one asset line per asset, a sub-asset after the asset it belongs to (its parent). Each asset's
 // bytes are the entry it names. Any thread.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "host/base/EnumNames.h"
@@ -19,7 +23,7 @@ HOST_ENUM_NAMES(BundleAssetKind, Text, Data, Template, Scene, Manifest);
 
 namespace BundleFormat {
 
-inline constexpr std::string_view kHeaderEntry = "bundle.json";
+inline constexpr std::string_view kHeaderEntry = "bundle.index";
 inline constexpr int kVersion = 1;
 // The name of the main bundle's manifest asset.
 inline constexpr std::string_view kManifestAsset = "AssetBundleManifest";
@@ -34,6 +38,11 @@ inline constexpr std::uint64_t kMaxHeaderBytes = 16ull << 20;
 // An asset or entry name: relative, '/'-separated, no empty, "." or ".." parts, no backslash, colon
 // or control characters.
 bool IsSafeName(std::string_view name);
+
+// How an asset is looked up: by its name (its path) or by its file name without extension
+// ("UI/Icons/coin.json" -> "coin"), ignoring ASCII case. The key for either.
+std::string LookupKey(std::string_view name);
+std::string_view FileStem(std::string_view path);
 
 }  // namespace BundleFormat
 }  // namespace Host

@@ -298,10 +298,10 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries)
 }
 
 std::string Header(const std::string& assets) {
-    return R"({"format": 1, "name": "bad", "assets": [)" + assets + "]}";
+    return "bundle\t1\tbad\t0\n" + assets;
 }
 
-const std::string kNotes = R"({"name": "notes.txt", "kind": "Text", "entry": "assets/notes.txt"})";
+const std::string kNotes = "asset\tText\tassets/notes.txt\t\t\tnotes.txt\n";
 
 // Sets the uncompressed size the central directory states for the first entry named `name`.
 std::string WithStatedSize(std::string bytes, const std::string& name, std::uint32_t size) {
@@ -314,7 +314,7 @@ std::string WithStatedSize(std::string bytes, const std::string& name, std::uint
 }
 
 TEST_F(AssetBundleTest, DamagedBundlesAreRefusedWhole) {
-    const std::string good = Zip({{"bundle.json", Header(kNotes)}, {"assets/notes.txt", "hello"}});
+    const std::string good = Zip({{"bundle.index", Header(kNotes)}, {"assets/notes.txt", "hello"}});
     ASSERT_NE(AssetBundle::LoadFromMemory(good), nullptr);
     AssetBundle::UnloadAllAssetBundles(true);
     struct Case {
@@ -325,18 +325,20 @@ TEST_F(AssetBundleTest, DamagedBundlesAreRefusedWhole) {
     const std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() / 2), "bundle in memory"},
         {"not a zip", "not a bundle at all", "bundle in memory"},
-        {"a name climbing out", Zip({{"bundle.json", Header(kNotes)}, {"../evil", "x"}}), "\"../evil\""},
-        {"an absolute name", Zip({{"bundle.json", Header(kNotes)}, {"/etc/evil", "x"}}), "\"/etc/evil\""},
-        {"a backslash", Zip({{"bundle.json", Header(kNotes)}, {"a\\b", "x"}}), "\"a\\b\""},
-        {"no description", Zip({{"assets/notes.txt", "hello"}}), "\"bundle.json\" is missing"},
-        {"a description that is not JSON", Zip({{"bundle.json", "{"}, {"assets/notes.txt", "x"}}), "\"bundle.json\""},
-        {"an unknown format", Zip({{"bundle.json", R"({"format": 9, "name": "bad", "assets": []})"}}), "format 9"},
-        {"a listed entry missing", Zip({{"bundle.json", Header(kNotes)}}), "\"assets/notes.txt\""},
-        {"a listed entry outside", Zip({{"bundle.json", Header(R"({"name": "n", "kind": "Text", "entry": "../x"})")}}),
-         "\"bundle.json\""},
+        {"a name climbing out", Zip({{"bundle.index", Header(kNotes)}, {"../evil", "x"}}), "\"../evil\""},
+        {"an absolute name", Zip({{"bundle.index", Header(kNotes)}, {"/etc/evil", "x"}}), "\"/etc/evil\""},
+        {"a backslash", Zip({{"bundle.index", Header(kNotes)}, {"a\\b", "x"}}), "\"a\\b\""},
+        {"no index", Zip({{"assets/notes.txt", "hello"}}), "\"bundle.index\" is missing"},
+        {"an index of another kind", Zip({{"bundle.index", "{}"}, {"assets/notes.txt", "x"}}), "\"bundle.index\""},
+        {"an unknown format", Zip({{"bundle.index", "bundle\t9\tbad\t0\n"}}), "format 9"},
+        {"a listed entry missing", Zip({{"bundle.index", Header(kNotes)}}), "\"assets/notes.txt\""},
+        {"a listed entry outside", Zip({{"bundle.index", Header("asset\tText\t../x\t\t\tn\n")}}), "\"bundle.index\""},
+        {"a sub-asset before its asset",
+         Zip({{"bundle.index", Header("asset\tText\ts\t\tnotes.txt\tsub\n" + kNotes)}, {"s", "x"}}),
+         "belongs to \"notes.txt\""},
         {"an oversized entry", WithStatedSize(good, "assets/notes.txt", 0x7FFFFFF0u), "\"assets/notes.txt\" states"},
-        {"a scene in a plain bundle",
-         Zip({{"bundle.json", Header(R"({"name": "s", "kind": "Scene", "entry": "s"})")}, {"s", "{}"}}), "\"s\""},
+        {"a scene in a plain bundle", Zip({{"bundle.index", Header("asset\tScene\ts\t\t\ts\n")}, {"s", "{}"}}),
+         "\"s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,7 +353,7 @@ TEST_F(AssetBundleTest, DamagedBundlesAreRefusedWhole) {
 }
 
 TEST_F(AssetBundleTest, ADamagedEntryGivesNoneNamingIt) {
-    std::string bytes = Zip({{"bundle.json", Header(kNotes)}, {"assets/notes.txt", "hello hello"}});
+    std::string bytes = Zip({{"bundle.index", Header(kNotes)}, {"assets/notes.txt", "hello hello"}});
     bytes[bytes.find("hello hello")] = 'J';  // the stored data no longer matches its checksum
     auto bundle = AssetBundle::LoadFromMemory(bytes);
     ASSERT_NE(bundle, nullptr);
