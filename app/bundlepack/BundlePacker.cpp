@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "host/base/Format.h"
+#include "host/storage/AtomicFile.h"
 
 namespace Brask::BundlePack {
 
@@ -24,12 +24,9 @@ using Host::BundleFormat::FileStem;
 using Host::BundleFormat::LookupKey;
 
 bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return static_cast<bool>(in) || in.eof();
+    auto bytes = Host::ReadWholeFile(path.string(), Host::BundleFormat::kMaxEntryBytes);
+    if (bytes) out = std::move(*bytes);
+    return bytes.has_value();
 }
 
 std::string Trim(const std::string& line) {
@@ -117,9 +114,8 @@ bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const st
     asset.name = file;
     asset.entry = "assets/" + file;
     if (!Host::BundleFormat::IsSafeName(asset.entry)) return error = file + " has a name a bundle cannot hold", false;
-    if (!ReadFile(fs::path(contentDir) / file, asset.bytes)) return error = "Cannot read " + file, false;
-    if (asset.bytes.size() > Host::BundleFormat::kMaxEntryBytes)
-        return error = file + " is larger than a bundle entry may be", false;
+    if (!ReadFile(fs::path(contentDir) / file, asset.bytes))
+        return error = "Cannot read " + file + ", or it is larger than a bundle entry may be", false;
     const bool isJson = fs::path(file).extension() == ".json";
     const json doc = isJson ? json::parse(asset.bytes, nullptr, false) : json();
     const bool object = isJson && !doc.is_discarded() && doc.is_object();

@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
+#include "host/assets/ContentFile.h"
+
 namespace Host::BundleFormat {
 
 bool IsSafeName(std::string_view name) {
-    // A leading '/' or a drive ("C:") makes a name absolute somewhere.
-    if (name.empty() || name.front() == '/' || name.find(':') != std::string_view::npos) return false;
-    if (std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; }))
-        return false;
-    for (std::size_t start = 0; start <= name.size();) {
-        const auto slash = std::min(name.find('/', start), name.size());
-        const auto part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = slash + 1;
-    }
-    return true;
+    // A drive ("C:") makes a name absolute somewhere too.
+    if (name.find(':') != std::string_view::npos) return false;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
+    return ContentFile::IsInsidePath(name);
 }
 
 std::string LookupKey(std::string_view name) {

@@ -45,18 +45,6 @@ Cache& C() {
     return c;
 }
 
-// Resource paths stay inside Resources/: relative, '/'-separated, no "." or ".." parts.
-bool IsResourcePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    for (std::size_t start = 0; start <= path.size();) {
-        const auto slash = std::min(path.find('/', start), path.size());
-        const auto part = path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
 // The files named `path` (any extension), in name order.
 std::vector<fs::path> Candidates(const std::string& root, std::string_view path) {
     const fs::path rel{std::string(path)};
@@ -103,7 +91,8 @@ std::shared_ptr<Asset> Build(AssetKind kind, const std::string& bytes, const nlo
 }  // namespace
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
-    if (!IsResourcePath(path)) return nullptr;
+    // Resource paths stay inside Resources/.
+    if (!ContentFile::IsInsidePath(path)) return nullptr;
     Cache& cache = C();
     const std::string key(path);
     if (auto it = cache.entries.find({key, kind}); it != cache.entries.end()) {
