@@ -21,7 +21,6 @@ using nlohmann::json;
 namespace {
 
 using Host::BundleFormat::FileStem;
-using Host::BundleFormat::LookupKey;
 
 bool ReadFile(const fs::path& path, std::string& out) {
     auto bytes = Host::ReadWholeFile(path.string(), Host::BundleFormat::kMaxEntryBytes);
@@ -201,7 +200,7 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
     std::sort(layout.begin(), layout.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::vector<std::vector<std::string>> refs(layout.size());
     // Names (and file names) of the assets each bundle holds, for finding where a reference leads.
-    std::unordered_map<std::string, std::size_t> holder;
+    std::unordered_map<std::string, std::size_t, Host::BundleFormat::NameHash, Host::BundleFormat::NameEqual> holder;
     for (std::size_t b = 0; b < layout.size(); ++b) {
         if (layout[b].name == plan.mainBundle)
             return error = "The bundle " + layout[b].name + " has the main bundle's name", false;
@@ -209,16 +208,16 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
         for (const auto& file : layout[b].files)
             if (!AddFile(contentDir, layout[b], file, bundle, refs[b], error)) return false;
         for (const auto& a : bundle.assets)
-            if (a.parent.empty()) holder.try_emplace(LookupKey(a.name), b);
+            if (a.parent.empty()) holder.try_emplace(a.name, b);
         plan.bundles.push_back(std::move(bundle));
     }
     for (std::size_t b = 0; b < layout.size(); ++b)
         for (const auto& a : plan.bundles[b].assets)
-            if (a.parent.empty()) holder.try_emplace(LookupKey(FileStem(a.name)), b);
+            if (a.parent.empty()) holder.try_emplace(std::string(FileStem(a.name)), b);
     for (std::size_t b = 0; b < layout.size(); ++b) {
         std::set<std::string> deps;
         for (const auto& r : refs[b]) {
-            auto it = holder.find(LookupKey(r));
+            auto it = holder.find(r);
             if (it != holder.end() && it->second != b) deps.insert(plan.bundles[it->second].name);
         }
         plan.bundles[b].dependencies.assign(deps.begin(), deps.end());

@@ -28,7 +28,8 @@ struct AssetBundle::Slot {
 struct AssetBundle::Opened {
     std::shared_ptr<BundleArchive> archive;
     std::vector<Slot> slots;
-    std::unordered_map<std::string, std::size_t> byName;  // lower-case path and file name -> asset
+    // Paths and file names (views of the archive's own names) -> asset.
+    std::unordered_map<std::string_view, std::size_t, BundleFormat::NameHash, BundleFormat::NameEqual> byName;
 };
 
 namespace {
@@ -39,7 +40,6 @@ struct Loaded {
 EngineLocal<Loaded> g_loaded;
 
 using BundleFormat::FileStem;
-using BundleFormat::LookupKey;
 
 const TypeInfo* TypeOf(const BundleAssetInfo& info) {
     switch (info.kind) {
@@ -88,6 +88,8 @@ std::shared_ptr<AssetBundle::Opened> AssetBundle::Prepare(std::unique_ptr<Bundle
     const auto& assets = archive->header().assets;
     p->slots.resize(assets.size());
     std::unordered_map<std::string_view, std::size_t> mains;
+    mains.reserve(assets.size());
+    p->byName.reserve(2 * assets.size());
     for (std::size_t i = 0; i < assets.size(); ++i) {
         Slot& slot = p->slots[i];
         slot.info = &assets[i];
@@ -98,11 +100,11 @@ std::shared_ptr<AssetBundle::Opened> AssetBundle::Prepare(std::unique_ptr<Bundle
             continue;
         }
         mains.emplace(assets[i].name, i);
-        p->byName.try_emplace(LookupKey(assets[i].name), i);
+        p->byName.try_emplace(assets[i].name, i);
     }
     // File names come second: a path always wins over another asset's file name.
     for (std::size_t i = 0; i < assets.size(); ++i)
-        if (assets[i].parent.empty()) p->byName.try_emplace(LookupKey(FileStem(assets[i].name)), i);
+        if (assets[i].parent.empty()) p->byName.try_emplace(FileStem(assets[i].name), i);
     p->archive = std::move(archive);
     return p;
 }
@@ -234,7 +236,7 @@ bool AssetBundle::isStreamedSceneAssetBundle() const {
 
 std::optional<std::size_t> AssetBundle::Find(std::string_view name) const {
     if (unloaded_ || !data_) return std::nullopt;
-    auto it = data_->byName.find(LookupKey(name));
+    auto it = data_->byName.find(name);
     return it != data_->byName.end() ? std::optional(it->second) : std::nullopt;
 }
 
@@ -294,9 +296,10 @@ std::shared_ptr<Asset> AssetBundle::Build(std::size_t i, std::string bytes) {
     Slot& slot = data_->slots[i];
     if (slot.loaded && !slot.loaded->IsDestroyed()) return slot.loaded;
     const BundleAssetInfo& info = *slot.info;
-    const std::string label = data_->archive->label() + ": entry \"" + info.entry + "\"";
     std::shared_ptr<Asset> asset;
     slot.building = true;
+    std::string label;
+    if (info.kind != BundleAssetKind::Text) label = data_->archive->label() + ": entry \"" + info.entry + "\"";
     if (info.kind == BundleAssetKind::Text) {
         asset = std::make_shared<TextAsset>(std::move(bytes));
     } else if (auto doc = ContentFile::ParseJson(bytes, label)) {

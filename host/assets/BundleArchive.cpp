@@ -2,8 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace Host {
@@ -90,8 +91,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
     }
     // Every entry of the archive is checked, listed or not: a bundle with a hostile name or size
     // anywhere in it is refused whole.
-    std::unordered_map<std::string, std::pair<std::uint64_t, std::uint64_t>> entries;
-    entries.reserve(static_cast<std::size_t>(count));
+    std::vector<std::uint64_t> sizes(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
@@ -99,33 +99,31 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
             error = "Cannot load the bundle " + label + ": entry " + std::to_string(i) + " cannot be read";
             return nullptr;
         }
-        const std::string name = st.name;
+        const std::string_view name = st.name;
         if (!BundleFormat::IsSafeName(name)) {
-            error = "Cannot load the bundle " + label + ": entry \"" + name + "\" has a name outside the bundle";
+            error = "Cannot load the bundle " + label + ": entry \"" + std::string(name) + "\" has a name outside the bundle";
             return nullptr;
         }
         if (st.size > BundleFormat::kMaxEntryBytes || st.comp_size > archive->archiveBytes_) {
-            error = "Cannot load the bundle " + label + ": entry \"" + name + "\" states " + std::to_string(st.size) +
-                    " bytes, more than an entry may hold or the archive has";
+            error = "Cannot load the bundle " + label + ": entry \"" + std::string(name) + "\" states " +
+                    std::to_string(st.size) + " bytes, more than an entry may hold or the archive has";
             return nullptr;
         }
-        if (!entries.emplace(name, std::make_pair(static_cast<std::uint64_t>(i), st.size)).second) {
-            error = "Cannot load the bundle " + label + ": entry \"" + name + "\" is there twice";
-            return nullptr;
-        }
+        sizes[static_cast<std::size_t>(i)] = st.size;
     }
     const std::string headerName(BundleFormat::kHeaderEntry);
-    auto header = entries.find(headerName);
-    if (header == entries.end()) {
+    const zip_int64_t header = zip_name_locate(za, headerName.c_str(), 0);
+    if (header < 0) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is missing";
         return nullptr;
     }
-    if (header->second.second > BundleFormat::kMaxHeaderBytes) {
+    const std::uint64_t headerSize = sizes[static_cast<std::size_t>(header)];
+    if (headerSize > BundleFormat::kMaxHeaderBytes) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is too large";
         return nullptr;
     }
     std::string text, why;
-    if (!archive->ReadEntry(header->second.first, header->second.second, text, why)) {
+    if (!archive->ReadEntry(static_cast<std::uint64_t>(header), headerSize, text, why)) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" " + why;
         return nullptr;
     }
@@ -134,26 +132,28 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
         return nullptr;
     }
     for (auto& asset : archive->header_.assets) {
-        auto it = entries.find(asset.entry);
-        if (it == entries.end() || asset.entry == headerName) {
+        const zip_int64_t at = zip_name_locate(za, asset.entry.c_str(), 0);
+        if (at < 0 || at == header) {
             error = "Cannot load the bundle " + label + ": entry \"" + asset.entry + "\" of asset \"" + asset.name +
                     "\" is missing";
             return nullptr;
         }
-        asset.index = it->second.first;
-        asset.size = it->second.second;
+        asset.index = static_cast<std::uint64_t>(at);
+        asset.size = sizes[static_cast<std::size_t>(at)];
     }
     return archive;
 }
 
 namespace {
-// The tab-separated fields of one line.
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
+// The tab-separated fields of one line; more than `N` count as N + 1 (a malformed line).
+template <std::size_t N>
+std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) {
+    std::size_t n = 0;
     for (std::size_t start = 0;;) {
         const auto tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return out;
+        if (n == N) return N + 1;
+        out[n++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (tab == std::string_view::npos) return n;
         start = tab + 1;
     }
 }
@@ -162,49 +162,53 @@ std::vector<std::string_view> Fields(std::string_view line) {
 bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
     std::string_view rest = text;
     std::unordered_set<std::string_view> mains, seen;
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    mains.reserve(lines);
+    seen.reserve(lines);
+    header_.assets.reserve(lines);
+    const std::string version = std::to_string(BundleFormat::kVersion);
+    std::array<std::string_view, 6> f;
     for (std::size_t lineNo = 1; !rest.empty(); ++lineNo) {
         const auto end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::string at = "line " + std::to_string(lineNo);
-        const auto f = Fields(line);
+        const std::size_t n = Fields(line, f);
+        // Error texts are put together only when one is needed.
+        auto at = [&] { return "line " + std::to_string(lineNo); };
+        auto quoted = [&] { return at() + " (\"" + std::string(f[5]) + "\")"; };
         if (lineNo == 1) {
-            if (f.size() != 4 || f[0] != "bundle") return why = "is not a bundle index", false;
-            if (f[1] != std::to_string(BundleFormat::kVersion))
-                return why = "format " + std::string(f[1]) + " is not known", false;
+            if (n != 4 || f[0] != "bundle") return why = "is not a bundle index", false;
+            if (f[1] != version) return why = "format " + std::string(f[1]) + " is not known", false;
             if (!BundleFormat::IsSafeName(f[2])) return why = "the bundle has no usable name", false;
-            if (f[3] != "0" && f[3] != "1") return why = at + ": the scene mark is not 0 or 1", false;
+            if (f[3] != "0" && f[3] != "1") return why = at() + ": the scene mark is not 0 or 1", false;
             header_.name = f[2];
             header_.streamedScenes = f[3] == "1";
             continue;
         }
         if (line.empty()) continue;
-        if (f.size() != 6 || f[0] != "asset") return why = at + " is not an asset line", false;
+        if (n != 6 || f[0] != "asset") return why = at() + " is not an asset line", false;
         if (header_.assets.size() >= BundleFormat::kMaxEntries) return why = "it lists too many assets", false;
-        BundleAssetInfo info;
         const std::string_view name = f[5];
         const auto kind = KindNamed(f[1]);
-        if (name.empty() || name.size() > 1024) return why = at + ": the asset has no usable name", false;
-        const std::string quoted = at + " (\"" + std::string(name) + "\")";
-        if (!BundleFormat::IsSafeName(f[2])) return why = quoted + " has no usable entry", false;
-        if (!kind) return why = quoted + " has no known kind", false;
+        if (name.empty() || name.size() > 1024) return why = at() + ": the asset has no usable name", false;
+        if (!BundleFormat::IsSafeName(f[2])) return why = quoted() + " has no usable entry", false;
+        if (!kind) return why = quoted() + " has no known kind", false;
+        if (*kind == BundleAssetKind::Data && f[3].empty()) return why = quoted() + " is a data asset without a type", false;
+        if ((*kind == BundleAssetKind::Scene) != header_.streamedScenes)
+            return why = quoted() + ": a streamed-scene bundle holds scenes and only scenes", false;
+        if (!f[4].empty()) {
+            if (!mains.contains(f[4]))
+                return why = quoted() + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it", false;
+        } else if (!mains.insert(name).second) {
+            return why = quoted() + " is listed twice", false;
+        }
+        if (!seen.insert(f[2]).second) return why = quoted() + " shares its entry", false;
+        BundleAssetInfo& info = header_.assets.emplace_back();
         info.name = name;
         info.entry = f[2];
         info.kind = *kind;
         info.type = f[3];
-        if (info.kind == BundleAssetKind::Data && info.type.empty())
-            return why = quoted + " is a data asset without a type", false;
-        if ((info.kind == BundleAssetKind::Scene) != header_.streamedScenes)
-            return why = quoted + ": a streamed-scene bundle holds scenes and only scenes", false;
-        if (!f[4].empty()) {
-            if (!mains.contains(f[4]))
-                return why = quoted + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it", false;
-            info.parent = f[4];
-        } else if (!mains.insert(name).second) {
-            return why = quoted + " is listed twice", false;
-        }
-        if (!seen.insert(f[2]).second) return why = quoted + " shares its entry", false;
-        header_.assets.push_back(std::move(info));
+        info.parent = f[4];
     }
     if (header_.name.empty()) return why = "is not a bundle index", false;
     return true;

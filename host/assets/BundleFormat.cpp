@@ -13,11 +13,21 @@ bool IsSafeName(std::string_view name) {
     return ContentFile::IsInsidePath(name);
 }
 
-std::string LookupKey(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+namespace {
+char Folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+std::size_t NameHash::operator()(std::string_view name) const {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+    return h;
+}
+
+bool NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 std::string_view FileStem(std::string_view path) {

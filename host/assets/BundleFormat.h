@@ -7,8 +7,8 @@
 // bytes are the entry it names. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "host/base/EnumNames.h"
@@ -40,9 +40,15 @@ inline constexpr std::uint64_t kMaxHeaderBytes = 16ull << 20;
 bool IsSafeName(std::string_view name);
 
 // How an asset is looked up: by its name (its path) or by its file name without extension
-// ("UI/Icons/coin.json" -> "coin"), ignoring ASCII case. The key for either.
-std::string LookupKey(std::string_view name);
+// ("UI/Icons/coin.json" -> "coin"), ignoring ASCII case: the file name, and the hash and equality
+// of maps keyed that way.
 std::string_view FileStem(std::string_view path);
+struct NameHash {
+    std::size_t operator()(std::string_view name) const;
+};
+struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+};
 
 }  // namespace BundleFormat
 }  // namespace Host
