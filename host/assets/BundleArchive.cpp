@@ -162,7 +162,9 @@ std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) 
 bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
     std::string_view rest = text;
     std::unordered_set<std::string_view> mains, seen;
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    // No more lines can be assets than the archive has entries.
+    const std::size_t lines = std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+                                       static_cast<std::size_t>(zip_get_num_entries(zip_, 0)));
     mains.reserve(lines);
     seen.reserve(lines);
     header_.assets.reserve(lines);
