@@ -52,8 +52,10 @@ const TypeInfo* TypeOf(const BundleAssetInfo& info) {
     return nullptr;
 }
 
-bool Matches(const TypeInfo* slotType, const TypeInfo* wanted) {
-    return slotType && (!wanted || slotType->IsAssignableTo(*wanted));
+// Any asset but a scene matches no type, so that one of an unknown type is tried (and warned about).
+bool Matches(const BundleAssetInfo& info, const TypeInfo* slotType, const TypeInfo* wanted) {
+    if (info.kind == BundleAssetKind::Scene) return false;
+    return !wanted || (slotType && slotType->IsAssignableTo(*wanted));
 }
 }  // namespace
 
@@ -138,56 +140,51 @@ namespace {
 const std::string kMemoryLabel = "(bundle in memory)";
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
-    HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromFile");
+std::shared_ptr<AssetBundle> AssetBundle::LoadNow(const Opener& open) {
     std::string error;
-    auto archive = BundleArchive::OpenFile(path, error);
+    auto archive = open(error);
     Opened none;
     return Register(archive ? *Prepare(std::move(archive)) : none, error);
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadLater(Opener open) {
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    auto state = std::make_shared<std::pair<std::shared_ptr<Opened>, std::string>>();
+    std::weak_ptr<AssetBundleCreateRequest> weak = request;
+    request->load_ = BackgroundLoad::Start(
+        [state, open = std::move(open)] {
+            if (auto archive = open(state->second)) state->first = Prepare(std::move(archive));
+        },
+        [state, weak] {
+            // Registered even when nobody waits for the request any more, as a load at once would be.
+            Opened none;
+            auto bundle = Register(state->first ? *state->first : none, state->second);
+            if (auto r = weak.lock()) r->Finish(std::move(bundle));
+        });
+    return request;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+    HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromFile");
+    return LoadNow([&path](std::string& error) { return BundleArchive::OpenFile(path, error); });
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes) {
     HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromMemory");
-    std::string error;
-    auto archive = BundleArchive::OpenMemory(std::move(bytes), kMemoryLabel, error);
-    Opened none;
-    return Register(archive ? *Prepare(std::move(archive)) : none, error);
+    return LoadNow(
+        [&bytes](std::string& error) { return BundleArchive::OpenMemory(std::move(bytes), kMemoryLabel, error); });
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromFileAsync");
-    auto request = std::make_shared<AssetBundleCreateRequest>();
-    auto state = std::make_shared<std::pair<std::shared_ptr<Opened>, std::string>>();
-    std::weak_ptr<AssetBundleCreateRequest> weak = request;
-    request->load_ = BackgroundLoad::Start(
-        [state, path] {
-            if (auto archive = BundleArchive::OpenFile(path, state->second)) state->first = Prepare(std::move(archive));
-        },
-        [state, weak] {
-            Opened none;
-            auto bundle = Register(state->first ? *state->first : none, state->second);
-            if (auto r = weak.lock()) r->Finish(std::move(bundle));
-        });
-    return request;
+    return LoadLater([path](std::string& error) { return BundleArchive::OpenFile(path, error); });
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::string bytes) {
     HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromMemoryAsync");
-    auto request = std::make_shared<AssetBundleCreateRequest>();
-    auto state = std::make_shared<std::pair<std::shared_ptr<Opened>, std::string>>();
     auto input = std::make_shared<std::string>(std::move(bytes));
-    std::weak_ptr<AssetBundleCreateRequest> weak = request;
-    request->load_ = BackgroundLoad::Start(
-        [state, input] {
-            if (auto archive = BundleArchive::OpenMemory(std::move(*input), kMemoryLabel, state->second))
-                state->first = Prepare(std::move(archive));
-        },
-        [state, weak] {
-            Opened none;
-            auto bundle = Register(state->first ? *state->first : none, state->second);
-            if (auto r = weak.lock()) r->Finish(std::move(bundle));
-        });
-    return request;
+    return LoadLater(
+        [input](std::string& error) { return BundleArchive::OpenMemory(std::move(*input), kMemoryLabel, error); });
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
@@ -263,12 +260,12 @@ std::vector<std::size_t> AssetBundle::Pick(std::optional<std::size_t> main, cons
     std::vector<std::size_t> out;
     if (!main || isStreamedSceneAssetBundle()) return out;
     const Slot& m = data_->slots[*main];
-    if (Matches(m.type, type)) {
+    if (Matches(*m.info, m.type, type)) {
         out.push_back(*main);
         if (!all) return out;
     }
     for (std::size_t s : m.subs) {
-        if (!Matches(data_->slots[s].type, type)) continue;
+        if (!Matches(*data_->slots[s].info, data_->slots[s].type, type)) continue;
         out.push_back(s);
         if (!all) break;
     }
@@ -370,7 +367,7 @@ std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets(const TypeInfo* t
     std::vector<std::shared_ptr<Asset>> out;
     if (unloaded_ || isStreamedSceneAssetBundle()) return out;
     for (std::size_t i = 0; i < data_->slots.size(); ++i)
-        if (Matches(data_->slots[i].type, type))
+        if (Matches(*data_->slots[i].info, data_->slots[i].type, type))
             if (auto a = Get(i)) out.push_back(std::move(a));
     return out;
 }
@@ -434,7 +431,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync(const TypeIn
     std::vector<std::size_t> slots;
     if (!unloaded_ && !isStreamedSceneAssetBundle())
         for (std::size_t i = 0; i < data_->slots.size(); ++i)
-            if (Matches(data_->slots[i].type, type)) slots.push_back(i);
+            if (Matches(*data_->slots[i].info, data_->slots[i].type, type)) slots.push_back(i);
     return LoadAsync(std::move(slots));
 }
 

@@ -86,6 +86,9 @@ private:
     struct Opened;
     class References;
     AssetBundle();
+    using Opener = std::function<std::unique_ptr<BundleArchive>(std::string& error)>;
+    static std::shared_ptr<AssetBundle> LoadNow(const Opener& open);
+    static std::shared_ptr<AssetBundleCreateRequest> LoadLater(Opener open);
     static std::shared_ptr<Opened> Prepare(std::unique_ptr<BundleArchive> archive);
     static std::shared_ptr<AssetBundle> Register(Opened& prepared, const std::string& error);
     std::optional<std::size_t> Find(std::string_view name) const;
