@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/assets/AssetBundle.h"
 #include "host/assets/Resources.h"
 
 namespace Host {
@@ -13,7 +14,9 @@ Object* AssetReferences::ResolveObject(const nlohmann::json&) {
 std::shared_ptr<Object> AssetReferences::ResolveAsset(const nlohmann::json& node) {
     auto it = node.find("asset");
     if (it == node.end() || !it->is_string()) return nullptr;
-    return Resources::Load(it->get<std::string>());
+    const std::string& path = it->get_ref<const std::string&>();
+    if (auto asset = Resources::Load(path)) return asset;
+    return AssetBundle::FindLoadedAsset(path);
 }
 
 nlohmann::json AssetReferences::WriteReference(const Object& obj) {

@@ -1,5 +1,6 @@
-// Host::AssetReferences: resolves {"asset": "<path>"} references through Host::Resources and
-// names loaded assets by their path; scene objects are not known here (data assets). Main thread.
+// Host::AssetReferences: resolves {"asset": "<path>"} references through Host::Resources, then
+// among the assets of the loaded bundles, and names loaded assets by their path; scene objects are
+// not known here (data assets). Main thread.
 #pragma once
 
 #include "host/reflect/SerialContext.h"

@@ -50,6 +50,17 @@ std::optional<nlohmann::json> ParseJson(const std::string& text, const std::stri
     }
 }
 
+bool IsInsidePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const auto slash = std::min(path.find('/', start), path.size());
+        const auto part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::string PackagedPath(const std::string& relative) {
     if (std::filesystem::path(relative).is_absolute()) return relative;
     return (std::filesystem::path(Folders::Packaged()) / relative).string();

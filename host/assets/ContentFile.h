@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Host::ContentFile {
 
@@ -19,6 +20,10 @@ std::optional<std::string> Read(const std::string& path);
 // The parsed document; none and the error line "Failed to parse <label> at line L, column C: ..."
 // when the text is not JSON.
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& label);
+
+// True for a path that stays inside the folder it is taken from: relative, '/'-separated, no
+// backslash and no empty, "." or ".." parts.
+bool IsInsidePath(std::string_view path);
 
 // The packaged folder joined with a relative path (an absolute path is kept as is).
 std::string PackagedPath(const std::string& relative);

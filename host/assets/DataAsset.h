@@ -3,14 +3,24 @@
 // of this kind. Main thread.
 #pragma once
 
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
 #include "host/assets/Asset.h"
 
 namespace Host {
+
+class ReferenceResolver;
 
 class DataAsset : public Asset {
 public:
     DataAsset() = default;
     ~DataAsset() override;
+
+    // The data asset a document describes, its references read through `refs`; none and a
+    // warning naming `file` when "asset" names no registered data-asset type.
+    static std::shared_ptr<DataAsset> Read(const nlohmann::json& doc, const std::string& file, ReferenceResolver& refs);
 };
 
 }  // namespace Host

@@ -10,7 +10,6 @@
 #include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineContext.h"
-#include "host/reflect/ValueCodec.h"
 #include "host/storage/Folders.h"
 
 namespace Host {
@@ -46,18 +45,6 @@ Cache& C() {
     return c;
 }
 
-// Resource paths stay inside Resources/: relative, '/'-separated, no "." or ".." parts.
-bool IsResourcePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    for (std::size_t start = 0; start <= path.size();) {
-        const auto slash = std::min(path.find('/', start), path.size());
-        const auto part = path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
 // The files named `path` (any extension), in name order.
 std::vector<fs::path> Candidates(const std::string& root, std::string_view path) {
     const fs::path rel{std::string(path)};
@@ -89,25 +76,8 @@ std::shared_ptr<Asset> MakeTemplate(const nlohmann::json& doc, const std::string
 }
 
 std::shared_ptr<Asset> MakeData(const nlohmann::json& doc, const std::string& file) {
-    const nlohmann::json& name = doc["asset"];
-    const TypeInfo* base = TypeRegistry::Of<DataAsset>();
-    const TypeInfo* type = name.is_string() ? TypeRegistry::Find(name.get<std::string>()) : nullptr;
-    if (!type || !base || !type->IsAssignableTo(*base) || !type->CanCreate()) {
-        Log::Warning("Unknown data asset type " + name.dump() + " in " + file);
-        return nullptr;
-    }
-    std::shared_ptr<DataAsset> asset(type->CreateAs<DataAsset>());
     AssetReferences refs;
-    SerialContext ctx{&refs, file};
-    auto fields = doc.find("fields");
-    try {
-        ReadStoredFields(*type, dynamic_cast<void*>(asset.get()), fields != doc.end() ? *fields : nlohmann::json(),
-                         ctx);
-    } catch (const std::exception& e) {
-        // A failing after-load step is the type's fault; the fields read so far stay.
-        Log::Exception(e);
-    }
-    return asset;
+    return DataAsset::Read(doc, file, refs);
 }
 
 std::shared_ptr<Asset> Build(AssetKind kind, const std::string& bytes, const nlohmann::json& doc,
@@ -121,7 +91,8 @@ std::shared_ptr<Asset> Build(AssetKind kind, const std::string& bytes, const nlo
 }  // namespace
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
-    if (!IsResourcePath(path)) return nullptr;
+    // Resource paths stay inside Resources/.
+    if (!ContentFile::IsInsidePath(path)) return nullptr;
     Cache& cache = C();
     const std::string key(path);
     if (auto it = cache.entries.find({key, kind}); it != cache.entries.end()) {

@@ -45,6 +45,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     prefs_ = std::make_unique<PreferenceStore>(Folders::Persistent() + "/" + kPreferencesFile);
     PreferenceStore::SetCurrent(prefs_.get());
     pool_ = std::make_unique<ThreadPool>(options_.threadPoolWorkers);
+    context_.SetPool(pool_.get());
     world_ = std::make_unique<World>();
     World::SetCurrent(world_.get());
     context_.SetWorld(world_.get());
@@ -194,6 +195,7 @@ void Engine::Shutdown() {
     loop_.Clear();
     prefs_->Save();
     pool_->Shutdown();
+    context_.SetPool(nullptr);
     SceneManager::SceneLoaded().Clear();
     Log::ResetListeners();
 }

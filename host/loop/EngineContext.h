@@ -17,6 +17,7 @@ namespace Host {
 
 class World;
 class RoutineScheduler;
+class ThreadPool;
 
 class EngineContext {
 public:
@@ -38,6 +39,9 @@ public:
     World& world() { return *world_; }
     // The host's routine scheduler; null before the engine made it and after it is gone.
     RoutineScheduler* routines() { return routines_; }
+    // The host's thread pool for file and parsing work; null before the engine made it and after
+    // it is gone.
+    ThreadPool* pool() { return pool_; }
     // True from the start of the host's shutdown on: per-engine values are no longer made.
     bool IsShutDown() const { return shutDown_; }
 
@@ -51,6 +55,7 @@ public:
     void Activate();
     void SetWorld(World* world) { world_ = world; }
     void SetRoutines(RoutineScheduler* routines) { routines_ = routines; }
+    void SetPool(ThreadPool* pool) { pool_ = pool; }
     void MarkShutDown() { shutDown_ = true; }
 
 private:
@@ -61,6 +66,7 @@ private:
     Application::State& app_;
     World* world_ = nullptr;
     RoutineScheduler* routines_ = nullptr;
+    ThreadPool* pool_ = nullptr;
     bool shutDown_ = false;
     std::uint64_t serial_;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> values_;

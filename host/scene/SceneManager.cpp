@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/assets/AssetBundle.h"
 #include "host/assets/ContentFile.h"
 #include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
@@ -15,6 +16,8 @@ struct Entry {
     std::string name;
     SceneManager::Source source;
     std::string file;  // set for file-backed scenes
+    std::string label = {};  // set for a scene of a loaded bundle: the bundle file and the scene path
+    std::function<std::optional<std::string>()> read = {};  // and how its file is read
 };
 std::vector<Entry>& List() {
     static std::vector<Entry> list;
@@ -34,11 +37,16 @@ void Put(Entry entry) {
         List().push_back(std::move(entry));
 }
 
-bool CheckIndex(int buildIndex) {
+bool CheckHost() {
     if (!World::Current()) {
         Log::Error("LoadScene called while no host runs");
         return false;
     }
+    return true;
+}
+
+bool CheckIndex(int buildIndex) {
+    if (!CheckHost()) return false;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(List().size())) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
         return false;
@@ -46,9 +54,17 @@ bool CheckIndex(int buildIndex) {
     return true;
 }
 
+// A scene of a loaded streamed-scene bundle, by path or name; it has no build index.
+std::optional<Entry> BundleScene(std::string_view name) {
+    auto scene = AssetBundle::FindScene(name);
+    if (!scene) return std::nullopt;
+    return Entry{scene->name, {}, {}, scene->source, scene->read};
+}
+
 int CheckName(std::string_view name) {
     const int i = IndexOf(name);
-    if (i < 0) Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    if (i < 0 && !AssetBundle::FindScene(name))
+        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
     return i;
 }
 
@@ -59,9 +75,17 @@ struct Prepared {
     nlohmann::json objects;
 };
 
-std::optional<Prepared> Prepare(int buildIndex) {
-    Prepared p{List()[buildIndex], buildIndex, nlohmann::json::array()};
-    if (!p.entry.file.empty()) {
+std::optional<Prepared> Prepare(Entry entry, int buildIndex) {
+    Prepared p{std::move(entry), buildIndex, nlohmann::json::array()};
+    if (p.entry.read) {
+        const auto text = p.entry.read();
+        auto objects = text ? SceneReader::ParseScene(*text, p.entry.label) : std::nullopt;
+        if (!objects) {
+            Log::Error("Scene '" + p.entry.name + "' couldn't be loaded");
+            return std::nullopt;
+        }
+        p.objects = std::move(*objects);
+    } else if (!p.entry.file.empty()) {
         auto objects = SceneReader::ReadSceneFile(p.entry.file);
         if (!objects) {
             Log::Error("Scene '" + p.entry.name + "' couldn't be loaded");
@@ -85,7 +109,9 @@ Scene* Activate(const Prepared& p, LoadSceneMode mode) {
         // Objects the source creates without naming a scene land in the new one.
         w->SetActiveScene(scene);
         try {
-            if (!p.entry.file.empty())
+            if (p.entry.read)
+                SceneReader(p.entry.label).Build(p.objects, scene);
+            else if (!p.entry.file.empty())
                 SceneReader(ContentFile::PackagedPath(p.entry.file)).Build(p.objects, scene);
             else if (p.entry.source)
                 p.entry.source(*scene);
@@ -146,43 +172,69 @@ void SceneManager::ClearBuildList() { List().clear(); }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     const int i = CheckName(name);
-    return i >= 0 && LoadScene(i, mode);
+    if (i >= 0) return LoadScene(i, mode);
+    auto entry = BundleScene(name);
+    if (!entry || !CheckHost()) return false;
+    const auto prepared = Prepare(std::move(*entry), -1);
+    return prepared && Activate(*prepared, mode) != nullptr;
 }
 
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     if (!CheckIndex(buildIndex)) return false;
-    const auto prepared = Prepare(buildIndex);
+    const auto prepared = Prepare(List()[buildIndex], buildIndex);
     return prepared && Activate(*prepared, mode) != nullptr;
 }
 
+namespace {
+// Reads the scene `entryAt` gives (none when it is gone by then) on the next frame and builds it
+// once activation is allowed; `read` and `finish` report to the operation.
+void StartAsync(std::shared_ptr<SceneLoadOperation> op, std::function<std::optional<Entry>()> entryAt, int buildIndex,
+                LoadSceneMode mode, std::function<void()> read, std::function<void(Scene*)> finish) {
+    std::optional<Prepared> prepared;
+    bool started = false;
+    FrameQueue::Post([op, entryAt = std::move(entryAt), buildIndex, mode, read = std::move(read),
+                      finish = std::move(finish), prepared, started]() mutable {
+        if (!started) {
+            started = true;
+            auto entry = entryAt();
+            if (entry) prepared = Prepare(std::move(*entry), buildIndex);
+            if (!prepared) {
+                finish(nullptr);
+                return true;
+            }
+            read();
+        }
+        if (!op->allowSceneActivation()) return false;
+        finish(Activate(*prepared, mode));
+        return true;
+    });
+}
+}  // namespace
+
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     const int i = CheckName(name);
-    return i >= 0 ? LoadSceneAsync(i, mode) : nullptr;
+    if (i >= 0) return LoadSceneAsync(i, mode);
+    auto entry = BundleScene(name);
+    if (!entry || !CheckHost()) return nullptr;
+    auto op = std::make_shared<SceneLoadOperation>();
+    SceneLoadOperation* o = op.get();
+    StartAsync(
+        op, [entry = std::move(*entry)] { return std::optional(entry); }, -1, mode, [o] { o->SetReadProgress(); },
+        [o](Scene* scene) { o->Finish(scene); });
+    return op;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (!CheckIndex(buildIndex)) return nullptr;
     auto op = std::make_shared<SceneLoadOperation>();
-    std::optional<Prepared> prepared;
-    bool read = false;
-    FrameQueue::Post([op, buildIndex, mode, prepared, read]() mutable {
-        if (!read) {
-            read = true;
-            if (buildIndex >= static_cast<int>(List().size())) {
-                op->Finish(nullptr);
-                return true;
-            }
-            prepared = Prepare(buildIndex);
-            if (!prepared) {
-                op->Finish(nullptr);
-                return true;
-            }
-            op->SetReadProgress();
-        }
-        if (!op->allowSceneActivation()) return false;
-        op->Finish(Activate(*prepared, mode));
-        return true;
-    });
+    SceneLoadOperation* o = op.get();
+    StartAsync(
+        op,
+        [buildIndex]() -> std::optional<Entry> {
+            if (buildIndex >= static_cast<int>(List().size())) return std::nullopt;
+            return List()[buildIndex];
+        },
+        buildIndex, mode, [o] { o->SetReadProgress(); }, [o](Scene* scene) { o->Finish(scene); });
     return op;
 }
 

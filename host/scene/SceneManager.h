@@ -1,6 +1,7 @@
 // Host::SceneManager: scenes loaded by name, in single mode (the previous scenes' objects go, kept
 // objects stay) or additively, at once or across frames, and the scene-loaded event. A scene's
-// content comes from its scene file under content/ or from a source registered in code. Main thread.
+// content comes from its scene file under content/, from a source registered in code, or from a
+// loaded streamed-scene bundle (by its path or name, without a build index). Main thread.
 #pragma once
 
 #include <functional>

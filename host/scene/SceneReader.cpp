@@ -125,14 +125,18 @@ std::optional<json> SceneReader::ReadSceneFile(const std::string& file) {
         Log::Error("Cannot read the scene file " + path);
         return std::nullopt;
     }
-    auto doc = ContentFile::ParseJson(*text, path);
+    return ParseScene(*text, path);
+}
+
+std::optional<json> SceneReader::ParseScene(const std::string& text, const std::string& source) {
+    auto doc = ContentFile::ParseJson(text, source);
     if (!doc) return std::nullopt;
     if (!doc->is_object()) {
-        Log::Error("Invalid scene file " + path + ": the document is not an object");
+        Log::Error("Invalid scene file " + source + ": the document is not an object");
         return std::nullopt;
     }
     json objects = doc->contains("objects") ? (*doc)["objects"] : json::array();
-    if (!SceneReader(path).Check(objects)) return std::nullopt;
+    if (!SceneReader(source).Check(objects)) return std::nullopt;
     return objects;
 }
 

@@ -27,6 +27,8 @@ public:
     // Reads and parses a scene file ({"objects": [...]}, path relative to the packaged folder or
     // absolute) and checks it; the "objects" list, or none with an error line.
     static std::optional<nlohmann::json> ReadSceneFile(const std::string& file);
+    // The same for a scene file's text read elsewhere; `source` names it in error lines.
+    static std::optional<nlohmann::json> ParseScene(const std::string& text, const std::string& source);
 
     // The shape of a list of object nodes; false and an error line naming the source when broken.
     bool Check(const nlohmann::json& objects) const;

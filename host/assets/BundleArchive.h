@@ -1,0 +1,70 @@
+// Host::BundleArchive: one bundle file opened for reading: its checked description and bounded
+// reads of its entries. Opening checks the whole description against the archive (names, sizes,
+// counts) before anything is read into memory; a read inflates at most the entry's stated size
+// and fails on a damaged entry. Errors name the file and the entry. Any thread; reads are
+// serialised inside.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/assets/BundleFormat.h"
+
+struct zip;
+
+namespace Host {
+
+struct BundleAssetInfo {
+    std::string name;
+    BundleAssetKind kind = BundleAssetKind::Text;
+    std::string type;    // the registered type of a data asset
+    std::string entry;   // the archive entry holding its bytes
+    std::string parent;  // set for a sub-asset: the name of the asset it belongs to
+    std::uint64_t index = 0;
+    std::uint64_t size = 0;
+};
+
+struct BundleHeader {
+    std::string name;
+    bool streamedScenes = false;
+    std::vector<BundleAssetInfo> assets;
+};
+
+class BundleArchive {
+public:
+    ~BundleArchive();
+    BundleArchive(const BundleArchive&) = delete;
+    BundleArchive& operator=(const BundleArchive&) = delete;
+
+    // Opens the file at `path`; none and `error` (one line, naming the file) when it is not a
+    // readable bundle.
+    static std::unique_ptr<BundleArchive> OpenFile(const std::string& path, std::string& error);
+    // The same for a bundle held in memory; `label` stands for the file in errors.
+    static std::unique_ptr<BundleArchive> OpenMemory(std::string bytes, std::string label, std::string& error);
+
+    const BundleHeader& header() const { return header_; }
+    const std::string& label() const { return label_; }
+    // The bytes of one asset; none and `error` (naming the file and the entry) when the entry is
+    // damaged.
+    std::optional<std::string> Read(const BundleAssetInfo& asset, std::string& error);
+
+private:
+    BundleArchive() = default;
+    static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, struct zip* za,
+                                               std::string& error);
+    bool ReadEntry(std::uint64_t index, std::uint64_t size, std::string& out, std::string& why);
+    bool CheckHeader(const std::string& text, std::string& error);
+
+    std::string label_;
+    std::string memory_;  // the bytes of a bundle loaded from memory
+    std::uint64_t archiveBytes_ = 0;
+    struct zip* zip_ = nullptr;
+    std::mutex mutex_;
+    BundleHeader header_;
+};
+
+}  // namespace Host
