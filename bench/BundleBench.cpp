@@ -74,7 +74,7 @@ public:
         Host::EngineOptions o;
         o.persistentFolder = Bundle().folder + "/persistent";
         o.cacheFolder = Bundle().folder + "/cache";
-        o.headless = true;
+        o.virtualClock = true;
         engine_ = std::make_unique<Host::Engine>(o);
     }
 
