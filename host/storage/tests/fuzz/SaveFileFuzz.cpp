@@ -1,0 +1,113 @@
+// The save-game store's file as a crash or an editor may leave it: every key is listed and loaded
+// untyped and as each kind of value, and the raw content read as UTF-8 and UTF-16 text. What the
+// store refuses, it refuses with a SaveError, and reading writes nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/storage/SaveStore.h"
+#include "host/testing/FuzzHost.h"
+
+namespace {
+
+using namespace Host;
+
+enum class ItemStatus { Unavailable = 0, Available = 1, Finished = 2 };
+
+struct Hero {
+    std::int32_t hp = 0;
+    std::string name;
+    Vector3 position;
+    std::vector<ItemStatus> items;
+};
+
+void RegisterGameTypes() {
+    SaveTypes::RegisterEnum<ItemStatus>("Brask.GameEnum.ItemStatus");
+    SaveTypes::RegisterRecord<Hero>(
+        "Hero",
+        [](const Hero& h) {
+            return SaveJson{{"hp", SaveTypes::Write(h.hp)},
+                            {"name", SaveTypes::Write(h.name)},
+                            {"position", SaveTypes::Write(h.position)},
+                            {"items", SaveTypes::Write(h.items)}};
+        },
+        [](const SaveJson& j, Hero& h) {
+            SaveTypes::Read(j.at("hp"), h.hp);
+            SaveTypes::Read(j.at("name"), h.name);
+            SaveTypes::Read(j.at("position"), h.position);
+            SaveTypes::Read(j.at("items"), h.items);
+        });
+    SaveTypes::Ensure<std::vector<Hero>>();
+    SaveTypes::Ensure<std::unordered_map<std::string, std::vector<int>>>();
+}
+
+template <typename T>
+void LoadAs(const std::string& key) {
+    try {
+        SaveStore::Load<T>(key);
+    } catch (const SaveError&) {
+    }
+}
+
+std::size_t Files(const std::string& dir) {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) n += e.is_regular_file();
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Testing::FuzzHost::Get();
+    RegisterGameTypes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& host = Testing::FuzzHost::Get();
+    const std::string file = host.PersistentDir() + "/SaveFile.json";
+    Testing::FuzzHost::WriteFile(file, Testing::FuzzText(data, size));
+    const std::size_t before = Files(host.PersistentDir());
+
+    std::vector<std::string> keys;
+    try {
+        keys = SaveStore::GetKeys();
+    } catch (const SaveError&) {
+    }
+    keys.push_back("absent");
+    for (const std::string& key : keys) {
+        try {
+            SaveStore::KeyExists(key);
+            SaveStore::Load(key);
+        } catch (const SaveError&) {
+        }
+        LoadAs<bool>(key);
+        LoadAs<int>(key);
+        LoadAs<std::int64_t>(key);
+        LoadAs<Vector2>(key);
+        LoadAs<float>(key);
+        LoadAs<double>(key);
+        LoadAs<std::string>(key);
+        LoadAs<Vector3>(key);
+        LoadAs<Quaternion>(key);
+        LoadAs<Color>(key);
+        LoadAs<ItemStatus>(key);
+        LoadAs<Hero>(key);
+        LoadAs<std::vector<int>>(key);
+        LoadAs<std::vector<Hero>>(key);
+        LoadAs<std::unordered_map<std::string, std::vector<int>>>(key);
+    }
+    for (SaveTextEncoding encoding : {SaveTextEncoding::Utf8, SaveTextEncoding::Utf16}) {
+        SaveSettings settings;
+        settings.encoding = encoding;
+        try {
+            SaveStore::LoadRawString(settings);
+            SaveStore::LoadRawBytes(settings);
+        } catch (const SaveError&) {
+        }
+    }
+    if (Files(host.PersistentDir()) != before) std::abort();  // a read wrote something
+    return 0;
+}
