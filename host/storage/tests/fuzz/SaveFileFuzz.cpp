@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys = SaveStore::GetKeys();
     } catch (const SaveError&) {
     }
+    // Each key is loaded every way; a few dozen show every path (a file of thousands would only
+    // repeat them, each load costing an exception).
+    if (keys.size() > 32) keys.resize(32);
     keys.push_back("absent");
     for (const std::string& key : keys) {
         try {
