@@ -1,6 +1,7 @@
-// The save-game store's file as a crash or an editor may leave it: every key is listed and loaded
-// untyped and as each kind of value, and the raw content read as UTF-8 and UTF-16 text. What the
-// store refuses, it refuses with a SaveError, and reading writes nothing.
+// The save-game store's file as a crash or an editor may leave it, over the game's types of the
+// save-store tests: every key is listed and loaded untyped and as each kind of value, and the raw
+// content read as UTF-8 and UTF-16 text. What the store refuses, it refuses with a SaveError, and
+// reading writes nothing.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,40 +9,13 @@
 #include <vector>
 
 #include "host/storage/SaveStore.h"
+#include "host/storage/tests/SaveGameTypes.h"
 #include "host/testing/FuzzHost.h"
 
 namespace {
 
 using namespace Host;
-
-enum class ItemStatus { Unavailable = 0, Available = 1, Finished = 2 };
-
-struct Hero {
-    std::int32_t hp = 0;
-    std::string name;
-    Vector3 position;
-    std::vector<ItemStatus> items;
-};
-
-void RegisterGameTypes() {
-    SaveTypes::RegisterEnum<ItemStatus>("Brask.GameEnum.ItemStatus");
-    SaveTypes::RegisterRecord<Hero>(
-        "Hero",
-        [](const Hero& h) {
-            return SaveJson{{"hp", SaveTypes::Write(h.hp)},
-                            {"name", SaveTypes::Write(h.name)},
-                            {"position", SaveTypes::Write(h.position)},
-                            {"items", SaveTypes::Write(h.items)}};
-        },
-        [](const SaveJson& j, Hero& h) {
-            SaveTypes::Read(j.at("hp"), h.hp);
-            SaveTypes::Read(j.at("name"), h.name);
-            SaveTypes::Read(j.at("position"), h.position);
-            SaveTypes::Read(j.at("items"), h.items);
-        });
-    SaveTypes::Ensure<std::vector<Hero>>();
-    SaveTypes::Ensure<std::unordered_map<std::string, std::vector<int>>>();
-}
+using namespace SaveTest;
 
 template <typename T>
 void LoadAs(const std::string& key) {
@@ -62,6 +36,8 @@ std::size_t Files(const std::string& dir) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Testing::FuzzHost::Get();
     RegisterGameTypes();
+    SaveTypes::Ensure<std::vector<Hero>>();
+    SaveTypes::Ensure<std::unordered_map<std::string, std::vector<int>>>();
     return 0;
 }
 
@@ -97,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadAs<Quaternion>(key);
         LoadAs<Color>(key);
         LoadAs<ItemStatus>(key);
+        LoadAs<SkillState>(key);
         LoadAs<Hero>(key);
         LoadAs<std::vector<int>>(key);
         LoadAs<std::vector<Hero>>(key);
