@@ -8,6 +8,13 @@
 #include "core/tests/FormatterTypes.h"
 #include "host/testing/FuzzHost.h"
 
+namespace {
+// The object as the type it is.
+Host::Instance Whole(FormatterTest::Hero& hero) {
+    return {Host::TypeRegistry::Of(typeid(hero)), dynamic_cast<void*>(&hero)};
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Host::Testing::FuzzHost::Get();
     return 0;
@@ -18,13 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = Host::Testing::FuzzText(data, size);
     try {
         if (auto hero = Qor::DataFormatter::FromBytes<Hero>(bytes)) {
-            const std::string out = Qor::DataFormatter::ToBytes(
-                Host::Instance{Host::TypeRegistry::Of(typeid(*hero)), dynamic_cast<void*>(hero.get())});
+            const std::string out = Qor::DataFormatter::ToBytes(Whole(*hero));
             auto again = Qor::DataFormatter::FromBytes<Hero>(out);
-            if (!again ||
-                Qor::DataFormatter::ToBytes(Host::Instance{Host::TypeRegistry::Of(typeid(*again)),
-                                                           dynamic_cast<void*>(again.get())}) != out)
-                std::abort();
+            if (!again || Qor::DataFormatter::ToBytes(Whole(*again)) != out) std::abort();
         }
     } catch (const Qor::SerializationException&) {
     }
