@@ -10,3 +10,31 @@ function(brask_add_tests)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()
+
+# brask_add_fuzz(NAME <name> SOURCES <files...> LIBS <libs...>)
+# A reader of outside bytes under libFuzzer. Its seed corpus is the folder corpus/<name> beside the
+# calling CMakeLists.txt, its dictionary <name>.dict there when the format has one. In the fuzz
+# build (BRASK_FUZZ, clang) it is the executable fuzz_<name>, listed for scripts/fuzz in
+# fuzz-targets/<name>.target; in the test build it is fuzz_<name>_corpus, the same entry point fed
+# every corpus file once by the corpus driver, registered with CTest.
+function(brask_add_fuzz)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME})
+  set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${F_NAME}.dict)
+  if(NOT EXISTS ${dict})
+    set(dict "")
+  endif()
+  if(BRASK_FUZZ)
+    add_executable(fuzz_${F_NAME} ${F_SOURCES})
+    target_link_libraries(fuzz_${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(fuzz_${F_NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz fuzz_${F_NAME})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${F_NAME}.target
+         CONTENT "exe=$<TARGET_FILE:fuzz_${F_NAME}>\ncorpus=${corpus}\ndict=${dict}\n")
+  elseif(BRASK_TESTS)
+    add_executable(fuzz_${F_NAME}_corpus ${F_SOURCES})
+    target_link_libraries(fuzz_${F_NAME}_corpus PRIVATE ${F_LIBS} host_fuzz_corpus)
+    add_test(NAME fuzz.${F_NAME}.corpus COMMAND fuzz_${F_NAME}_corpus ${corpus})
+    set_tests_properties(fuzz.${F_NAME}.corpus PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()

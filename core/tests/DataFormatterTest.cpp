@@ -7,78 +7,16 @@
 
 #include "common/Runtime/IO/StreamErrors.h"
 #include "core/Runtime/Utils/DataFormatter.h"
+#include "core/tests/FormatterTypes.h"
 #include "host/base/Vector3.h"
-#include "host/reflect/TypeRegistration.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/ContentFixture.h"
-
-namespace FormatterTest {
-
-struct Stats {
-    int hp = 0;
-    float speed = 0;
-    std::vector<std::string> tags;
-    bool operator==(const Stats&) const = default;
-};
-
-class Hero {
-public:
-    virtual ~Hero() = default;
-    std::string name;
-    std::int64_t level = 0;
-    bool alive = false;
-    Host::Vector3 position;
-    Stats stats;
-    std::vector<Stats> history;
-    std::vector<std::vector<int>> grid;
-};
-
-class SuperHero : public Hero {
-public:
-    int power = 0;
-};
-
-class Villain {
-public:
-    virtual ~Villain() = default;
-    int evil = 0;
-};
-
-// Registered, but not as a type that files may hold.
-class Secret {
-public:
-    virtual ~Secret() = default;
-    std::string key;
-};
-
-}  // namespace FormatterTest
 
 namespace {
 
 using namespace FormatterTest;
-using Host::RegisterType;
 using Qor::DataFormatter;
 using Qor::SerializationException;
-
-const Host::TypeRegistration kTypes[] = {
-    RegisterType<Stats>("QorTest.Stats")
-        .Serializable()
-        .Field("hp", &Stats::hp)
-        .Field("speed", &Stats::speed)
-        .Field("tags", &Stats::tags),
-    RegisterType<Hero>("QorTest.Hero")
-        .Serializable()
-        .Field("name", &Hero::name)
-        .Field("level", &Hero::level)
-        .Field("alive", &Hero::alive)
-        .Field("position", &Hero::position)
-        .Field("stats", &Hero::stats)
-        .Field("history", &Hero::history)
-        .Field("grid", &Hero::grid),
-    RegisterType<SuperHero>("QorTest.SuperHero").Base<Hero>().Serializable().Field("power", &SuperHero::power),
-    RegisterType<Villain>("QorTest.Villain").Serializable().Field("evil", &Villain::evil),
-    RegisterType<Secret>("QorTest.Secret").Field("key", &Secret::key),
-};
 
 SuperHero Sample() {
     SuperHero h;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/base/Json.h"
 #include "host/base/Log.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
@@ -26,28 +27,45 @@ std::optional<std::string> Read(const std::string& path) {
     return bytes;
 }
 
+namespace {
+void ParseFailed(const std::string& text, std::size_t at, const std::string& label, const std::string& what) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < std::min(at, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    Log::Error("Failed to parse " + label + " at line " + std::to_string(line) + ", column " + std::to_string(column) +
+               ": " + what);
+}
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& label) {
+    if (JsonNestingDepth(text, kMaxDepth) > kMaxDepth) {
+        Log::Error("Failed to parse " + label + ": it nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // The parser reports a byte offset one past the offending character; count lines from it.
-        const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        // The parser reports a byte offset one past the offending character.
         std::string what = e.what();
         // Keep the parser's own explanation, without its position prefix.
         if (const auto colon = what.find(": syntax error"); colon != std::string::npos) what = what.substr(colon + 2);
-        Log::Error("Failed to parse " + label + " at line " + std::to_string(line) + ", column " +
-                   std::to_string(column) + ": " + what);
-        return std::nullopt;
+        ParseFailed(text, e.byte > 0 ? e.byte - 1 : 0, label, what);
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("number overflow parsing '1e999'"): placed at its text.
+        const std::string what = e.what();
+        const auto open = what.find('\''), close = what.rfind('\'');
+        const std::size_t at = open != std::string::npos && close > open
+                                   ? text.find(what.substr(open + 1, close - open - 1))
+                                   : std::string::npos;
+        ParseFailed(text, at == std::string::npos ? 0 : at, label, what.substr(what.find(']') + 2));
     }
+    return std::nullopt;
 }
 
 bool IsInsidePath(std::string_view path) {

@@ -17,8 +17,12 @@ inline constexpr std::size_t kMaxBytes = 64u << 20;
 // None without a line when it does not exist.
 std::optional<std::string> Read(const std::string& path);
 
+// Deeper nesting is refused: the readers of scenes and assets walk a document recursively.
+inline constexpr std::size_t kMaxDepth = 256;
+
 // The parsed document; none and the error line "Failed to parse <label> at line L, column C: ..."
-// when the text is not JSON.
+// when the text is not JSON (a number too large for a double included), and "Failed to parse
+// <label>: ..." when it nests deeper than kMaxDepth.
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& label);
 
 // True for a path that stays inside the folder it is taken from: relative, '/'-separated, no

@@ -432,12 +432,14 @@ bool DateTime::TryParseExact(std::string_view text, std::string_view format, Dat
     std::size_t pos = 0;
     bool ok = true;
 
-    // Exactly `minDigits` to `maxDigits` ASCII digits.
+    // Exactly `minDigits` to `maxDigits` ASCII digits. A format may ask for more digits than an int
+    // holds ("yyyyyyyyyyyy"); such a value stops growing past any valid one and fails the range checks.
     const auto digits = [&](int minDigits, int maxDigits, int& value) {
+        constexpr int kCeiling = 1000000000;
         int count = 0;
         value = 0;
         while (count < maxDigits && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value * 10 + (text[pos] - '0');
+            value = value >= kCeiling / 10 ? kCeiling : value * 10 + (text[pos] - '0');
             ++pos;
             ++count;
         }

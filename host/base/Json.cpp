@@ -2,9 +2,7 @@
 
 namespace Host {
 
-namespace {
-// Deepest array/object nesting outside strings; stops counting once `limit` is passed.
-std::size_t NestingDepth(std::string_view text, std::size_t limit) {
+std::size_t JsonNestingDepth(std::string_view text, std::size_t limit) {
     std::size_t depth = 0, deepest = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
@@ -28,6 +26,7 @@ std::size_t NestingDepth(std::string_view text, std::size_t limit) {
     return deepest;
 }
 
+namespace {
 std::optional<nlohmann::json> Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return std::nullopt;
@@ -38,7 +37,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* erro
     if (text.size() > limits.maxBytes)
         return Fail(
             error, "JSON text of " + std::to_string(text.size()) + " bytes exceeds " + std::to_string(limits.maxBytes));
-    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth)
+    if (JsonNestingDepth(text, limits.maxDepth) > limits.maxDepth)
         return Fail(error, "JSON nests deeper than " + std::to_string(limits.maxDepth));
     try {
         return nlohmann::json::parse(text);

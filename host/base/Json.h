@@ -15,6 +15,10 @@ struct JsonLimits {
     std::size_t maxDepth = 256;
 };
 
+// The deepest array/object nesting of `text` outside strings, counted no further than past `limit`;
+// a check before parsing, so that readers that walk a document recursively never see a deeper one.
+std::size_t JsonNestingDepth(std::string_view text, std::size_t limit);
+
 // The parsed value, or none with the reason in `error` (when given) for text that is not JSON,
 // is larger or nests deeper than the limits.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,

@@ -50,7 +50,9 @@ GameObject* Instantiate(const Template& original, const InstantiateOptions& opti
     if (original.IsDestroyed()) return nullptr;
     SceneReader reader("template \"" + original.path() + "\"");
     const nlohmann::json& node = original.Description();
-    const std::string name = node.is_object() ? node.value("name", original.name()) : original.name();
+    // A name that is not a text is left for the check to report.
+    const auto given = node.find("name");  // none for a description that is not an object
+    const std::string name = given != node.end() && given->is_string() ? given->get<std::string>() : original.name();
     nlohmann::json named = node;
     if (named.is_object() && !named.contains("name")) named["name"] = name;
     return Build(reader, named, name, std::nullopt, options);

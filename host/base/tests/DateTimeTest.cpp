@@ -173,6 +173,7 @@ TEST(DateTimeTest, StrictParsing) {
         {"", "yyyy"},
         {"2024", "'open"},
         {"2024+08:00", "yyyyzzz"},
+        {"888888888888", "yyyyyyyyyyyy"},  // more digits than a year holds
     };
     for (const auto& b : bads) {
         DateTime parsed;

@@ -146,5 +146,27 @@ TEST_F(InstantiateTest, TemplatesGiveIndependentCopies) {
     EXPECT_EQ(Instantiate(*guard), nullptr);
 }
 
+TEST_F(InstantiateTest, BrokenTemplatesBuildNothing) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"template": {"name": {"first": "Guard"}}})", "template \"prefab/Broken\": objects[0].name is not a text"},
+        {R"({"template": {"name": "Guard", "children": [{"name": 7}]}})", "objects[0].children[0].name is not a text"},
+    };
+    for (const Case& c : cases) {
+        logs().Clear();
+        WriteContent("Resources/prefab/Broken.json", c.text);
+        auto broken = Resources::Load<Template>("prefab/Broken");
+        ASSERT_NE(broken, nullptr) << c.text;
+        const std::size_t before = world().AllObjects().size();
+        EXPECT_EQ(Instantiate(*broken), nullptr) << c.text;
+        EXPECT_TRUE(logs().Contains(c.error, LogType::Error)) << c.text;
+        EXPECT_EQ(world().AllObjects().size(), before) << c.text;
+        Resources::UnloadAll();
+    }
+}
+
 }  // namespace
 }  // namespace SceneTest

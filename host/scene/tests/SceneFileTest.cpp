@@ -168,9 +168,13 @@ TEST_F(SceneFileTest, AsyncLoadHoldsActivationUntilAllowed) {
 
 TEST_F(SceneFileTest, BrokenFilesFailCleanly) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     };
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 300; ++i) deep += "]}";
+    deep += "]}";
     const Case cases[] = {
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "Broken.json at line 2, column 16"},
         {"{\"objects\": [{\"name\": \"A\"}]\n\n  \"x\"", "Broken.json at line 3, column 5"},
@@ -178,6 +182,9 @@ TEST_F(SceneFileTest, BrokenFilesFailCleanly) {
          "objects[0].children[0].components is not a list"},
         {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "objects[1].id \"a\" is used twice"},
         {R"({"objects": {}})", "objects is not a list"},
+        // A number no double holds, and nesting deeper than a reader walks.
+        {R"({"objects": [{"name": "A", "layer": 1e999}]})", "Broken.json at line 1, column 37: number overflow"},
+        {deep, "Broken.json: it nests deeper than 256 levels"},
     };
     ASSERT_TRUE(SceneManager::LoadScene("Level"));
     const std::size_t before = world().AllObjects().size();

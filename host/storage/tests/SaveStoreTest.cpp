@@ -9,42 +9,14 @@
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/storage/SaveStore.h"
+#include "host/storage/tests/SaveGameTypes.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
 using namespace Host;
+using namespace SaveTest;
 namespace fs = std::filesystem;
-
-enum class ItemStatus { Unavailable = 0, Available = 1, Finished = 2 };
-enum class SkillState : std::int64_t { Locked = 0, Learned = 5000000000 };
-
-struct Hero {
-    std::int32_t hp = 0;
-    std::string name{};
-    Vector3 position{};
-    std::vector<ItemStatus> items{};
-    int notSaved = 0;  // the reader leaves it alone
-};
-
-void RegisterGameTypes() {
-    SaveTypes::RegisterEnum<ItemStatus>("Brask.GameEnum.ItemStatus");
-    SaveTypes::RegisterEnum<SkillState>("SkillState");
-    SaveTypes::RegisterRecord<Hero>(
-        "Hero",
-        [](const Hero& h) {
-            return SaveJson{{"hp", SaveTypes::Write(h.hp)},
-                            {"name", SaveTypes::Write(h.name)},
-                            {"position", SaveTypes::Write(h.position)},
-                            {"items", SaveTypes::Write(h.items)}};
-        },
-        [](const SaveJson& j, Hero& h) {
-            SaveTypes::Read(j.at("hp"), h.hp);
-            SaveTypes::Read(j.at("name"), h.name);
-            SaveTypes::Read(j.at("position"), h.position);
-            SaveTypes::Read(j.at("items"), h.items);
-        });
-}
 
 class SaveStoreTest : public Testing::HostFixture {
 protected:

@@ -1,0 +1,111 @@
+#include "host/testing/KillHarness.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <thread>
+
+namespace Host::Testing {
+
+namespace {
+
+// What the child tells the parent, in memory both share: per target, the sequence number of the
+// last save begun and of the last one finished.
+struct Progress {
+    std::atomic<std::uint64_t> begun{0};
+    std::atomic<std::uint64_t> finished{0};
+};
+
+// Saves every target in turn, forever; the first round starts at target `first`, so that each
+// target is the one under way early in a child's life as often as the others.
+[[noreturn]] void ChildLoop(const std::vector<KillTarget>& targets, Progress* progress, std::uint64_t next,
+                            std::size_t first) {
+    for (std::uint64_t sequence = next;; ++sequence, first = 0) {
+        for (std::size_t i = first; i < targets.size(); ++i) {
+            progress[i].begun.store(sequence);
+            try {
+                targets[i].save(sequence);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kill harness: saving %s failed: %s\n", targets[i].name.c_str(), e.what());
+                ::_exit(3);
+            }
+            progress[i].finished.store(sequence);
+        }
+    }
+}
+
+}  // namespace
+
+KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& options) {
+    KillReport report;
+    report.lastRead.assign(targets.size(), 0);
+    std::printf("kill harness: %d kills, seed %u\n", options.kills, options.seed);
+    std::fflush(stdout);
+    void* shared = ::mmap(nullptr, sizeof(Progress) * targets.size(), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        report.failures.push_back("cannot map the shared progress");
+        return report;
+    }
+    auto* progress = new (shared) Progress[targets.size()];
+    std::mt19937 random(options.seed);
+    std::uniform_int_distribution<std::int64_t> life(options.minLife.count(), options.maxLife.count());
+    std::uint64_t next = 1;
+
+    for (int kill = 1; kill <= options.kills; ++kill) {
+        const auto wait = std::chrono::microseconds(life(random));
+        const pid_t child = ::fork();
+        if (child < 0) {
+            report.failures.push_back("fork failed");
+            break;
+        }
+        if (child == 0) ChildLoop(targets, progress, next, static_cast<std::size_t>(kill) % targets.size());
+        std::this_thread::sleep_for(wait);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ++report.kills;
+        if (!WIFSIGNALED(status)) {
+            report.failures.push_back("kill " + std::to_string(kill) + ": the child ended by itself (status " +
+                                      std::to_string(status) + ")");
+            break;
+        }
+
+        std::uint64_t newest = next - 1;
+        bool inSave = false;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::uint64_t begun = progress[i].begun.load(), finished = progress[i].finished.load();
+            inSave = inSave || begun != finished;
+            const std::string where = "kill " + std::to_string(kill) + ", " + targets[i].name + ": ";
+            std::optional<std::uint64_t> held;
+            try {
+                held = targets[i].read();
+            } catch (const std::exception& e) {
+                report.failures.push_back(where + "the file does not load: " + e.what());
+                continue;
+            }
+            const std::uint64_t got = held.value_or(0);
+            report.lastRead[i] = got;
+            if (!held && finished > 0)
+                report.failures.push_back(where + "no file, though save " + std::to_string(finished) + " had finished");
+            else if (got < finished || got > begun)
+                report.failures.push_back(where + "holds state " + std::to_string(got) + ", outside the saves from " +
+                                          std::to_string(finished) + " (finished) to " + std::to_string(begun) +
+                                          " (begun)");
+            newest = std::max(newest, begun);
+        }
+        report.midSave += inSave;
+        next = newest + 1;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) progress[i].~Progress();
+    ::munmap(shared, sizeof(Progress) * targets.size());
+    return report;
+}
+
+}  // namespace Host::Testing

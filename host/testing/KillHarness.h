@@ -1,0 +1,49 @@
+// Host::Testing::KillHarness: crash safety of stored files under SIGKILL. A child process saves
+// every target's state in a tight loop, each state numbered by the sequence number its values
+// encode; the harness kills it at random moments (from a fixed, printed seed) and after each kill
+// reads every file back: it must load and hold one complete state, no older than the last save
+// that had finished and no newer than the last one begun. Then a new child goes on from there.
+// Register the save file, preferences, caches and any other file that must survive. Call from a
+// test's main thread while no other thread runs (the child is forked).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Host::Testing {
+
+struct KillTarget {
+    std::string name;
+    // In the child: writes state `sequence` (1, 2, 3, ... across all children) to the file.
+    std::function<void(std::uint64_t sequence)> save;
+    // In the parent, after a kill: the sequence number of the state the file holds, none when
+    // there is no file yet; throws (anything derived from std::exception, saying why) when the
+    // file does not load or holds no complete state.
+    std::function<std::optional<std::uint64_t>()> read;
+};
+
+struct KillOptions {
+    int kills = 200;
+    std::uint32_t seed = 20261229;
+    // Each child lives a random time in this range before its kill.
+    std::chrono::microseconds minLife{0};
+    std::chrono::microseconds maxLife{20000};
+};
+
+struct KillReport {
+    int kills = 0;
+    // Kills that landed while a save was under way.
+    int midSave = 0;
+    // Per target, the last sequence number read back.
+    std::vector<std::uint64_t> lastRead;
+    // One line per fault found, naming the kill, the target and what was wrong.
+    std::vector<std::string> failures;
+};
+
+KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& options = {});
+
+}  // namespace Host::Testing
