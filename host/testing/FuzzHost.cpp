@@ -23,7 +23,7 @@ FuzzHost::FuzzHost() {
     o.persistentFolder = PersistentDir();
     o.cacheFolder = dir_ + "/cache";
     o.packagedFolder = ContentDir();
-    o.headless = true;
+    o.virtualClock = true;
     engine_ = std::make_unique<Engine>(o);
 }
 
