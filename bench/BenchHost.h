@@ -3,37 +3,16 @@
 // it when the program ends. Main thread.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "host/engine/Engine.h"
+#include "host/testing/TempFolder.h"
 
 namespace Bench {
 
-// A folder of this process, removed with everything in it when it goes.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix)
-        : path_((std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))).string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// "<temp>/<prefix>-<pid>", made on first use.
+// "<temp>/<prefix>-XXXXXX", made on first use.
 inline const std::string& TempFolder(const std::string& prefix) {
-    static const TempDir dir(prefix);
+    static const Host::Testing::TempFolder dir(prefix);
     return dir.path();
 }
 

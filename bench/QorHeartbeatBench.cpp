@@ -10,11 +10,9 @@
 // listener, no keys, no checks), so the difference is what the registry's keys, removal marks and
 // gone-listener checks cost. To reach: the registry at most 3x the plain vector per listener.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +26,7 @@
 #include "common/Runtime/Utils/ThreadMgr.h"
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"
+#include "host/testing/TempFolder.h"
 
 namespace {
 
@@ -39,24 +38,17 @@ class BenchHost {
 public:
     BenchHost() {
         Host::Log::SetConsoleEnabled(false);  // the registry array's growth lines
-        std::string pattern = (std::filesystem::temp_directory_path() / "brask-heartbeat-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
         Host::EngineOptions o;
-        o.persistentFolder = folder_ + "/persistent";
-        o.cacheFolder = folder_ + "/cache";
+        o.persistentFolder = folder_.path() + "/persistent";
+        o.cacheFolder = folder_.path() + "/cache";
         o.virtualClock = true;
         engine_ = std::make_unique<Host::Engine>(o);
-    }
-    ~BenchHost() {
-        engine_.reset();
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
     BenchHost(const BenchHost&) = delete;
     BenchHost& operator=(const BenchHost&) = delete;
 
 private:
-    std::string folder_;
+    Host::Testing::TempFolder folder_{"brask-heartbeat"};
     std::unique_ptr<Host::Engine> engine_;
 };
 

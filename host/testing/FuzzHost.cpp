@@ -15,13 +15,10 @@ FuzzHost& FuzzHost::Get() {
 
 FuzzHost::FuzzHost() {
     Log::SetConsoleEnabled(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "brask-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern;
     std::filesystem::create_directories(ContentDir());
     EngineOptions o;
     o.persistentFolder = PersistentDir();
-    o.cacheFolder = dir_ + "/cache";
+    o.cacheFolder = Dir() + "/cache";
     o.packagedFolder = ContentDir();
     o.virtualClock = true;
     engine_ = std::make_unique<Engine>(o);
@@ -29,8 +26,6 @@ FuzzHost::FuzzHost() {
 
 FuzzHost::~FuzzHost() {
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void FuzzHost::WriteFile(const std::string& path, std::string_view bytes) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/engine/Engine.h"
+#include "host/testing/TempFolder.h"
 
 namespace Host::Testing {
 
@@ -21,16 +22,16 @@ public:
     ~FuzzHost();
 
     Engine& engine() { return *engine_; }
-    const std::string& Dir() const { return dir_; }
-    std::string ContentDir() const { return dir_ + "/content"; }
-    std::string PersistentDir() const { return dir_ + "/persistent"; }
+    const std::string& Dir() const { return dir_.path(); }
+    std::string ContentDir() const { return Dir() + "/content"; }
+    std::string PersistentDir() const { return Dir() + "/persistent"; }
 
     // Writes `bytes` to `path`, creating folders on the way.
     static void WriteFile(const std::string& path, std::string_view bytes);
 
 private:
     FuzzHost();
-    std::string dir_;
+    TempFolder dir_{"brask-fuzz"};
     std::unique_ptr<Engine> engine_;
 };
 

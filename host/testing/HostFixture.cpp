@@ -15,17 +15,15 @@ namespace Host::Testing {
 void HostFixture::SetUp() {
     const char* show = std::getenv("BRASK_TEST_LOG");
     Log::SetConsoleEnabled(show && *show && *show != '0');
-    std::string pattern = (std::filesystem::temp_directory_path() / "brask-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    tempDir_ = pattern;
+    tempDir_.emplace("brask-test");
     Calls().clear();
     StartHost();
 }
 
 EngineOptions HostFixture::Options() const {
     EngineOptions o;
-    o.persistentFolder = tempDir_ + "/persistent";
-    o.cacheFolder = tempDir_ + "/cache";
+    o.persistentFolder = TempDir() + "/persistent";
+    o.cacheFolder = TempDir() + "/cache";
     o.virtualClock = true;
     o.threadPoolWorkers = 2;
     return o;
@@ -56,8 +54,7 @@ void HostFixture::TearDown() {
     Platform::SetKind(PlatformKind::LinuxDesktop);
     Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
     AppInfo::Reset();
-    std::error_code ec;
-    if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+    tempDir_.reset();
     Log::SetConsoleEnabled(true);
 }
 

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/engine/Engine.h"
 #include "host/testing/LogCapture.h"
+#include "host/testing/TempFolder.h"
 
 namespace Host::Testing {
 
@@ -27,7 +29,7 @@ public:
     Engine& engine() { return *engine_; }
     World& world() { return engine_->world(); }
     LogCapture& logs() { return logs_; }
-    const std::string& TempDir() const { return tempDir_; }
+    const std::string& TempDir() const { return tempDir_->path(); }
 
     void Step(int frames = 1) { engine_->Step(frames); }
     void Step(int frames, float delta) { engine_->Step(frames, delta); }
@@ -43,7 +45,7 @@ public:
 
 private:
     void StartHost();
-    std::string tempDir_;
+    std::optional<TempFolder> tempDir_;
     std::unique_ptr<Engine> engine_;
     LogCapture logs_;
 };

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "host/testing/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,16 +36,12 @@ std::string Slurp(const fs::path& path) {
 
 class RunTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        std::string p = (fs::temp_directory_path() / "brask-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(p.data()), nullptr);
-        dir = p;
-    }
+    Host::Testing::TempFolder folder{"brask-run"};
+    const fs::path dir = folder.path();
+    // The read-only case takes the rights a removal needs.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(dir / "data" / "persistent", fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
     }
 
     Result Brask(const std::string& args, const std::string& exe = BRASK_EXE) {

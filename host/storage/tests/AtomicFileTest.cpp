@@ -5,19 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/testing/TempFolder.h"
+
 namespace {
 
 using namespace Host;
 namespace fs = std::filesystem;
 
 struct AtomicFileTest : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string p = (fs::temp_directory_path() / "brask-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(p.data()), nullptr);
-        dir = p;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Testing::TempFolder folder{"brask-atomic"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(AtomicFileTest, ReplacesWholeOrNotAtAll) {

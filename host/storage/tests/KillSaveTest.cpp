@@ -16,6 +16,7 @@
 #include "host/storage/Preferences.h"
 #include "host/storage/SaveStore.h"
 #include "host/testing/KillHarness.h"
+#include "host/testing/TempFolder.h"
 
 namespace {
 
@@ -30,16 +31,8 @@ std::string StateText(std::uint64_t n) {
 
 class KillSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brask-kill-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    Testing::TempFolder folder_{"brask-kill"};
+    const std::string& dir_ = folder_.path();
 };
 
 // The save-game store: one list whose length and items are its state's number.
