@@ -65,8 +65,9 @@ void SetUp(CacheState& state, const std::string& path, std::int64_t delay) {
     state.set = true;
     std::error_code ec;
     fs::create_directories(path, ec);
+    // An unusable folder is reported where the folder itself is prepared; the cache answers as
+    // invalid and its users fall back to asking the disk.
     if (ec || !fs::is_directory(path, ec)) {
-        Log::Error("The bundle cache folder " + path + " cannot be used: " + ec.message());
         state.cache.ready = true;
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/base/Bytes.h"
+#include "host/base/EnumNames.h"
 
 namespace Host::Digest {
 
@@ -37,6 +38,7 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+HOST_ENUM_NAMES(Hasher::Algorithm, Md5, Sha1, Sha256);
 
 // The zlib/PNG/gzip CRC-32 (reflected polynomial 0xEDB88320).
 std::uint32_t Crc32(ByteView data);
