@@ -40,11 +40,11 @@ void HostFixture::RestartHost() {
     StartHost();
 }
 
-bool HostFixture::StepUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+bool HostFixture::StepUntil(const std::function<bool()>& done, float delta, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        Step(1, 0.0f);
+        Step(1, delta);
         std::this_thread::yield();
     }
     return true;

@@ -42,8 +42,7 @@ protected:
         }
     }
     void RunUntilReady() {
-        for (int i = 0; i < 100 && !CacheWatcher::Ready(); ++i) Step();
-        ASSERT_TRUE(CacheWatcher::Ready());
+        ASSERT_TRUE(StepUntil([] { return CacheWatcher::Ready(); }));
     }
     std::string root_;
 };
