@@ -93,9 +93,9 @@ TEST(ClockTest, TickCountWrapsTo32BitsAndDifferencesStayRight) {
     clock.SetMonotonic(k2to31 - 10);
     const std::int32_t then = Clock::TickCount();
     clock.Advance(20);
-    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock::TickCount()) -
-                                        static_cast<std::uint32_t>(then)),
-              20);
+    EXPECT_EQ(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock::TickCount()) - static_cast<std::uint32_t>(then)),
+        20);
 }
 
 // Puts the process in a zone with daylight saving (US Eastern rules, written out) for one test.
@@ -122,7 +122,8 @@ private:
 TEST(ClockTest, LocalNowFollowsAManualClockAcrossOffsetChanges) {
     EasternZone zone;
     // 2024-03-10 06:59:59 UTC is the last second of standard time.
-    const std::int64_t lastStandard = DateTime(2024, 3, 10, 6, 59, 59, Host::DateTimeKind::Utc).ToUnixTimeMilliseconds();
+    const std::int64_t lastStandard =
+        DateTime(2024, 3, 10, 6, 59, 59, Host::DateTimeKind::Utc).ToUnixTimeMilliseconds();
     ManualClock clock(lastStandard);
     // Each step reads Now twice: the second read comes from the thread's cached offset.
     struct Step {
@@ -130,10 +131,10 @@ TEST(ClockTest, LocalNowFollowsAManualClockAcrossOffsetChanges) {
         const char* local;
     } steps[] = {
         {lastStandard, "2024-03-10 01:59:59 -05:00"},
-        {lastStandard + 1'000, "2024-03-10 03:00:00 -04:00"},
-        {lastStandard, "2024-03-10 01:59:59 -05:00"},  // set back into the same second as before
-        {lastStandard + 1'500, "2024-03-10 03:00:00 -04:00"},
-        {lastStandard + 1'999, "2024-03-10 03:00:00 -04:00"},
+        {lastStandard + 1'000, "2024-03-10 03:00:00 -04:00"},  // the clocks went forward
+        {lastStandard, "2024-03-10 01:59:59 -05:00"},          // set back into the same second as before
+        {lastStandard + 1'500, "2024-03-10 03:00:00 -04:00"},  // half-way into the next second
+        {lastStandard + 1'999, "2024-03-10 03:00:00 -04:00"},  // its last millisecond
     };
     for (const Step& s : steps) {
         clock.SetUtc(s.utc);
