@@ -150,7 +150,8 @@ struct WebRequestService::Active {
         } else if (t.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
         }
-        if (t.body) {
+        // A GET goes out as a GET: a body set on it is not sent (curl would turn it into a POST).
+        if (t.body && t.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body->data());
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body->size()));
             // Sent at once rather than after a wait for "100 Continue".

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "host/net/WebRequest.h"
@@ -44,6 +45,12 @@ protected:
         routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(Testing::LoopbackServer::PatternBody(kBigSize), "application/octet-stream");
         });
+        const auto method = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.body + "|" + req.get_header_value("Content-Length"), "text/plain");
+        };
+        routes.Get("/method", method);
+        routes.Post("/method", method);
+        routes.Put("/method", method);
         server_.AddHeldRoute("/held", Testing::LoopbackServer::PatternBody(kHeldSize), kHeldAfter);
         ASSERT_TRUE(server_.Start());
     }
@@ -166,6 +173,27 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     for (const char* name : {"refused.bin", "missing.bin"}) {
         EXPECT_FALSE(fs::exists(FilePath(name))) << name;
         EXPECT_FALSE(fs::exists(FilePath(name) + ".part")) << name;
+    }
+}
+
+TEST_F(WebRequestTest, TheMethodGoesOutAsSetAndAGetSendsNoBody) {
+    struct Case {
+        const char* method;
+        std::optional<std::string> body;
+        std::string received;  // method|body|Content-Length
+    } cases[] = {
+        {"GET", "a=1", "GET||"},
+        {"GET", std::nullopt, "GET||"},
+        {"POST", "a=1", "POST|a=1|3"},
+        {"PUT", "a=1", "PUT|a=1|3"},
+    };
+    for (const auto& c : cases) {
+        WebRequest request(Url("/method"), c.method);
+        if (c.body) request.SetBody(*c.body, "text/plain");
+        request.Send();
+        ASSERT_TRUE(StepUntilDone(request)) << c.method;
+        EXPECT_EQ(request.ResponseCode(), 200) << c.method << ": " << request.Error();
+        EXPECT_EQ(request.Text(), c.received) << c.method;
     }
 }
 
