@@ -17,15 +17,13 @@ std::atomic<std::int64_t> g_monotonic{0};
 
 std::int64_t Clock::UtcUnixMilliseconds() {
     if (g_manual.load(std::memory_order_acquire)) return g_utc.load(std::memory_order_relaxed);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 std::int64_t Clock::MonotonicMilliseconds() {
     if (g_manual.load(std::memory_order_acquire)) return g_monotonic.load(std::memory_order_relaxed);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -207,9 +207,8 @@ StandInClass Process() {
 StandInClass System() {
     using T = Type;
     StandInClass c("java.lang.System");
-    c.Static("currentTimeMillis", {}, T::Long, [](const Invocation&) -> Value {
-        return Host::Clock::UtcUnixMilliseconds();
-    });
+    c.Static("currentTimeMillis", {}, T::Long,
+             [](const Invocation&) -> Value { return Host::Clock::UtcUnixMilliseconds(); });
     c.Static("exit", {T::Int}, T::Void, [](const Invocation& call) -> Value {
         StandIns::Record([&](StandInRecords& r) { r.exitCodes.push_back(call.Arg<std::int32_t>(0)); });
         return {};

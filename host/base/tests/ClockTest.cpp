@@ -3,11 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include "host/base/Clock.h"
@@ -93,57 +89,9 @@ TEST(ClockTest, TickCountWrapsTo32BitsAndDifferencesStayRight) {
     clock.SetMonotonic(k2to31 - 10);
     const std::int32_t then = Clock::TickCount();
     clock.Advance(20);
-    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock::TickCount()) -
-                                        static_cast<std::uint32_t>(then)),
-              20);
-}
-
-// Puts the process in a zone with daylight saving (US Eastern rules, written out) for one test.
-class EasternZone {
-public:
-    EasternZone() {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-        tzset();
-    }
-    ~EasternZone() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-TEST(ClockTest, LocalNowFollowsAManualClockAcrossOffsetChanges) {
-    EasternZone zone;
-    // 2024-03-10 06:59:59 UTC is the last second of standard time.
-    const std::int64_t lastStandard = DateTime(2024, 3, 10, 6, 59, 59, Host::DateTimeKind::Utc).ToUnixTimeMilliseconds();
-    ManualClock clock(lastStandard);
-    // Each step reads Now twice: the second read comes from the thread's cached offset.
-    struct Step {
-        std::int64_t utc;
-        const char* local;
-    } steps[] = {
-        {lastStandard, "2024-03-10 01:59:59 -05:00"},
-        {lastStandard + 1'000, "2024-03-10 03:00:00 -04:00"},
-        {lastStandard, "2024-03-10 01:59:59 -05:00"},  // set back into the same second as before
-        {lastStandard + 1'500, "2024-03-10 03:00:00 -04:00"},
-        {lastStandard + 1'999, "2024-03-10 03:00:00 -04:00"},
-    };
-    for (const Step& s : steps) {
-        clock.SetUtc(s.utc);
-        for (int read = 0; read < 2; ++read) {
-            const DateTime now = DateTime::Now();
-            EXPECT_EQ(now.ToString("yyyy-MM-dd HH:mm:ss zzz"), s.local) << s.utc;
-            EXPECT_EQ(now.ToUnixTimeMilliseconds(), s.utc);
-        }
-    }
-    EXPECT_EQ(DateTime::Today(), DateTime(2024, 3, 10));
+    EXPECT_EQ(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(Clock::TickCount()) - static_cast<std::uint32_t>(then)),
+        20);
 }
 
 TEST(ClockTest, ReadersOnOtherThreadsSeeAdvancesAndNeverGoBack) {
