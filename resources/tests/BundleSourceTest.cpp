@@ -5,7 +5,7 @@
 
 #include "host/device/PlatformKind.h"
 #include "host/storage/Folders.h"
-#include "host/testing/HostFixture.h"
+#include "host/testing/ContentFixture.h"
 #include "host/testing/services/ServiceServer.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
@@ -75,10 +75,10 @@ TEST(BundleSourceTest, TheSourceListRoundTripsAndBadBytesGiveNull) {
     EXPECT_EQ(BundleSourceManifest::Deserialize(temp.path() + "/none"), nullptr);
 }
 
-class ManifestPullTest : public Host::Testing::HostFixture {
+class ManifestPullTest : public Host::Testing::ContentFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
+        ContentFixture::SetUp();
         Host::Platform::SetKind(Host::PlatformKind::Android);
         server_ = std::make_unique<ServiceServer>("content", Host::Testing::Services::ServerSettings{}, nullptr);
         server_->On("GET", "/android/manifest/.*", [this](const auto& request) {
@@ -94,7 +94,7 @@ protected:
         BundleManifestDownloader::Dispose();
         AssetManager::SetAssetRootPath(std::nullopt);
         server_.reset();
-        HostFixture::TearDown();
+        ContentFixture::TearDown();
     }
     template <typename T>
     T Run(Host::Task<T> task) {
@@ -123,6 +123,23 @@ TEST_F(ManifestPullTest, ACachedVersionIsReadWithoutARequestAndAMissingOneIsDown
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Version(), 12);
     EXPECT_EQ(RequestsTo("/android/manifest/hotfix/12"), 1u) << "the cache folder answered";
+}
+
+TEST_F(ManifestPullTest, NoVersionReadsThePackagedManifestAndMarksItsBundlesInThePackage) {
+    WriteContent("AssetBundles/Main", ManifestBytes("packaged.ab"));
+    for (const std::optional<std::string>& version : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        auto manifest = Run(BundleManifestDownloader::Get("Main", version));
+        ASSERT_NE(manifest, nullptr);
+        EXPECT_EQ(manifest->Version(), 0);
+        EXPECT_TRUE(manifest->GetBundleData("packaged.ab")->bundleInPack);
+    }
+    EXPECT_TRUE(server_->Requests().empty());
+
+    auto missing = BundleManifestRequest::Get("Other");
+    missing->Send();
+    EXPECT_TRUE(StepUntil([&] { return missing->isDone(); }));
+    EXPECT_EQ(missing->data(), nullptr);
+    EXPECT_TRUE(logs().Contains("[BundleManager] Failed to load local AssetBundle manifest: "));
 }
 
 TEST_F(ManifestPullTest, OverlappingGetsShareOnePull) {

@@ -226,6 +226,23 @@ TEST_F(WebRequestTest, UrlsGoOutWithWhatTheyCannotHoldPercentEncoded) {
     }
 }
 
+TEST_F(WebRequestTest, ALocalPathOrFileUrlIsReadAsAFile) {
+    const std::string path = FilePath("packaged dir/manifest");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("zip\0bytes", 9)));
+    for (const std::string& url : {path, "file://" + path}) {
+        auto request = WebRequest::Get(url);
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(*request)) << url;
+        EXPECT_TRUE(request->IsSuccess()) << url << ": " << request->Error();
+        EXPECT_EQ(request->Text(), std::string("zip\0bytes", 9)) << url;
+    }
+    auto missing = WebRequest::Get(FilePath("none"));
+    missing->Send();
+    ASSERT_TRUE(StepUntilDone(*missing));
+    EXPECT_EQ(missing->State(), WebRequestState::Error);
+    EXPECT_FALSE(missing->Error().empty());
+}
+
 TEST_F(WebRequestTest, TheMethodGoesOutAsSetAndAGetSendsNoBody) {
     struct Case {
         const char* method;
