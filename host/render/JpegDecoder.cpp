@@ -20,6 +20,7 @@ namespace {
 // More scans than any encoder writes; a file made of thousands of empty ones would otherwise cost
 // a pass over the whole image each.
 constexpr int kMaxScans = 256;
+constexpr const char* kTooManyScans = "more than 256 scans";
 
 struct JpegErrors {
     jpeg_error_mgr base;
@@ -65,10 +66,7 @@ void OnMessage(j_common_ptr common, int level) {
 }
 
 void OnProgress(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number <= kMaxScans) return;
-    auto* errors = reinterpret_cast<JpegErrors*>(common->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
-    Fail(common);
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMaxScans) Refuse(common, kTooManyScans);
 }
 
 // The steps. Each returns false once libjpeg has reported an error (its text in errors.message).

@@ -215,6 +215,8 @@ TEST_F(ImageConversionTest, BadDataFailsWithOneWarningAndLeavesTheTextureAsItWas
         {"progressive jpeg cut", Cut(progressive, progressive.size() * 2 / 3), "JPEG data is damaged or cut short",
          true},
         {"jpeg with damaged data", damagedJpeg, "JPEG data is damaged or cut short", true},
+        {"jpeg of too many scans", EncodeJpeg(Pattern(32, 32), JpegKind::ManyScans),
+         "JPEG data is damaged or cut short (more than 256 scans)", true},
         {"jpeg of a huge size", WithJpegSize(jpeg, 65000, 65000),
          "the JPEG image is 65000x65000, more than the limit of 16777216 pixels", false},
         {"jpeg of no height", WithJpegSize(jpeg, 32, 0), "JPEG data is damaged or cut short", false},

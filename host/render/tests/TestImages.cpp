@@ -145,13 +145,14 @@ struct JpegErrors {
 
 // Only libjpeg's calls in here: an error jumps back to this frame.
 bool JpegWriteAll(jpeg_compress_struct& info, JpegErrors& errors, unsigned char** buffer, unsigned long* size,
-                  const Image& image, JpegKind kind, int quality, JSAMPROW* rows) {
+                  const Image& image, JpegKind kind, int quality, JSAMPROW* rows, const jpeg_scan_info* scans,
+                  int scanCount) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, buffer, size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
-    const bool grey = kind == JpegKind::Grey;
+    const bool grey = kind == JpegKind::Grey || kind == JpegKind::ManyScans;
     const bool cmyk = kind == JpegKind::Cmyk || kind == JpegKind::Ycck;
     info.input_components = grey ? 1 : cmyk ? 4 : 3;
     info.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
@@ -162,6 +163,10 @@ bool JpegWriteAll(jpeg_compress_struct& info, JpegErrors& errors, unsigned char*
         for (int i = 0; i < info.num_components; ++i)
             info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
     if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+    if (kind == JpegKind::ManyScans) {
+        info.scan_info = scans;
+        info.num_scans = scanCount;
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows + info.next_scanline, 1);
     jpeg_finish_compress(&info);
@@ -171,7 +176,8 @@ bool JpegWriteAll(jpeg_compress_struct& info, JpegErrors& errors, unsigned char*
 }  // namespace
 
 Bytes EncodeJpeg(const Image& image, JpegKind kind, int quality) {
-    const int components = kind == JpegKind::Grey ? 1 : (kind == JpegKind::Cmyk || kind == JpegKind::Ycck) ? 4 : 3;
+    const bool grey = kind == JpegKind::Grey || kind == JpegKind::ManyScans;
+    const int components = grey ? 1 : (kind == JpegKind::Cmyk || kind == JpegKind::Ycck) ? 4 : 3;
     std::vector<std::vector<JSAMPLE>> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -198,7 +204,15 @@ Bytes EncodeJpeg(const Image& image, JpegKind kind, int quality) {
     errors.base.error_exit = JpegFail;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = JpegWriteAll(info, errors, &buffer, &size, image, kind, quality, pointers.data());
+    // The DC scan, then each AC coefficient alone: its first four bits dropped, then refined a bit
+    // at a time.
+    std::vector<jpeg_scan_info> scans{{1, {0}, 0, 0, 0, 0}};
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, 4});
+        for (int bit = 4; bit > 0; --bit) scans.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    const bool ok = JpegWriteAll(info, errors, &buffer, &size, image, kind, quality, pointers.data(), scans.data(),
+                                 static_cast<int>(scans.size()));
     jpeg_destroy_compress(&info);
     Bytes out;
     if (ok && buffer) out.assign(buffer, buffer + size);

@@ -30,9 +30,10 @@ enum class PngKind { Rgba8, Rgb8, Grey8, GreyAlpha8, Grey1, Palette, PaletteTran
 // colours.
 Host::Bytes EncodePng(const Image& image, PngKind kind, bool interlaced = false);
 
-enum class JpegKind { YCbCr444, YCbCr420, Progressive, Grey, Cmyk, Ycck };
+enum class JpegKind { YCbCr444, YCbCr420, Progressive, Grey, Cmyk, Ycck, ManyScans };
 // Grey takes the red channel. Cmyk and Ycck are written the way Adobe's files hold them
-// (inverted, with the Adobe marker).
+// (inverted, with the Adobe marker). ManyScans is grey and progressive in 316 scans: one per
+// coefficient and bit of refinement.
 Host::Bytes EncodeJpeg(const Image& image, JpegKind kind, int quality = 95);
 
 }  // namespace RenderTest
