@@ -52,19 +52,26 @@ const char* Label(ImageFormat format) {
 }
 }  // namespace
 
-std::string CheckSize(ImageFormat format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
-                      std::uint64_t workingPixels) {
+bool TakeSize(ImageFormat format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
+              DecodedImage& image, std::string& error, std::uint64_t workingPixels) {
     const std::string what =
         std::string("the ") + Label(format) + " image is " + std::to_string(width) + "x" + std::to_string(height);
-    if (width == 0 || height == 0) return what + ", which has no pixels";
     // Each side is at most 2^32 - 1, so the product cannot wrap.
     const std::uint64_t limit = limits.maxPixels > 0 ? static_cast<std::uint64_t>(limits.maxPixels) : 0;
-    if (width * height > limit)
-        return what + ", more than the limit of " + std::to_string(limits.maxPixels) + " pixels";
-    if (workingPixels / 2 > limit)
-        return what + ", more than the limit of " + std::to_string(limits.maxPixels) + " pixels once padded to " +
-               std::to_string(workingPixels) + " for decoding";
-    return {};
+    const std::string over = ", more than the limit of " + std::to_string(limits.maxPixels) + " pixels";
+    if (width == 0 || height == 0) {
+        error = what + ", which has no pixels";
+    } else if (width * height > limit) {
+        error = what + over;
+    } else if (workingPixels / 2 > limit) {
+        error = what + over + " once padded to " + std::to_string(workingPixels) + " for decoding";
+    } else {
+        image.format = format;
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
+        return true;
+    }
+    return false;
 }
 
 std::string Damaged(ImageFormat format, const char* detail) {

@@ -10,10 +10,11 @@
 
 namespace Host::ImageFormats {
 
-// The error for a header size of zero or over the limits; empty when the size is allowed.
-// `workingPixels`, the area a decoder works on when it pads the image, may be up to twice the limit.
-std::string CheckSize(ImageFormat format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
-                      std::uint64_t workingPixels = 0);
+// Gives the header's format and size to `image` when the size is within the limits; otherwise
+// false, and `error` says why. `workingPixels`, the area a decoder works on when it pads the image,
+// may be up to twice the limit.
+bool TakeSize(ImageFormat format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
+              DecodedImage& image, std::string& error, std::uint64_t workingPixels = 0);
 // "the PNG data is damaged or cut short (<what the library said>)".
 std::string Damaged(ImageFormat format, const char* detail);
 

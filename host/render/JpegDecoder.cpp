@@ -131,13 +131,7 @@ bool ReadJpeg(ByteView data, const ImageLimits& limits, bool pixels, DecodedImag
     const std::uint64_t blockHeight = 8u * static_cast<unsigned>(s.info.max_v_samp_factor);
     const std::uint64_t padded =
         (width + blockWidth - 1) / blockWidth * blockWidth * ((height + blockHeight - 1) / blockHeight * blockHeight);
-    if (std::string size = CheckSize(ImageFormat::Jpeg, width, height, limits, padded); !size.empty()) {
-        error = std::move(size);
-        return false;
-    }
-    image.format = ImageFormat::Jpeg;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
+    if (!TakeSize(ImageFormat::Jpeg, width, height, limits, image, error, padded)) return false;
     if (!pixels) return true;
 
     const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;

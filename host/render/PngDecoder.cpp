@@ -101,13 +101,7 @@ bool ReadPng(ByteView data, const ImageLimits& limits, bool pixels, DecodedImage
     }
     const png_uint_32 width = png_get_image_width(s.png, s.info);
     const png_uint_32 height = png_get_image_height(s.png, s.info);
-    if (std::string size = CheckSize(ImageFormat::Png, width, height, limits); !size.empty()) {
-        error = std::move(size);
-        return false;
-    }
-    image.format = ImageFormat::Png;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
+    if (!TakeSize(ImageFormat::Png, width, height, limits, image, error)) return false;
     if (!pixels) return true;
 
     if (!SetRgba(s, width)) {
