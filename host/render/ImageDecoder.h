@@ -34,7 +34,8 @@ public:
     // By the signature bytes alone.
     static ImageFormat DetectFormat(ByteView data);
 
-    // The format and size from the header; nothing past it is read or checked.
+    // The format and size from the header (a PNG's chunks before its image data, a JPEG's markers
+    // before its first scan); nothing past it is read or checked.
     static bool ReadHeader(ByteView data, const ImageLimits& limits, DecodedImage& image, std::string& error);
     // The whole image as RGBA32: paletted, grey, 16-bit and interlaced PNGs and grey or CMYK JPEGs
     // alike. On failure `image` is left as it was and `error` says why.
