@@ -46,7 +46,7 @@ HashTable::HashTable(int capacity, bool caseSensitive, bool complexHash)
     : m_CaseSensitive(caseSensitive), m_ComplexHash(complexHash) {
     if (capacity < 0) throw std::invalid_argument("capacity must not be negative");
     entries_.reserve(static_cast<std::size_t>(capacity) + 1);
-    byId_.reserve(static_cast<std::size_t>(capacity) + 1);
+    dense_.assign(static_cast<std::size_t>(capacity) + 1, -1);
     Add(std::string());
 }
 
@@ -62,20 +62,30 @@ void HashTable::Add(const std::string& text) {
     Add(CalculateHash(text), text);
 }
 
+std::int64_t HashTable::PositionOf(std::int32_t id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < dense_.size()) return dense_[static_cast<std::size_t>(id)];
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? std::int64_t{-1} : std::int64_t{it->second};
+}
+
 void HashTable::Add(std::int32_t id, std::string text) {
-    if (auto it = byId_.find(id); it != byId_.end()) {
-        const std::string& stored = entries_[it->second].second;
+    if (const std::int64_t at = PositionOf(id); at >= 0) {
+        const std::string& stored = entries_[static_cast<std::size_t>(at)].second;
         if (stored == text) return;
         throw std::runtime_error("HashTable add failed: " + text + ", hash conflict with '" + stored + "'");
     }
-    byId_.emplace(id, static_cast<std::uint32_t>(entries_.size()));
+    const auto position = static_cast<std::int32_t>(entries_.size());
+    if (id >= 0 && static_cast<std::size_t>(id) < dense_.size())
+        dense_[static_cast<std::size_t>(id)] = position;
+    else
+        byId_.emplace(id, static_cast<std::uint32_t>(position));
     entries_.emplace_back(id, std::move(text));
 }
 
 bool HashTable::Get(std::int32_t id, std::string* text) const {
-    const auto it = byId_.find(id);
-    if (it == byId_.end()) return false;
-    if (text) *text = entries_[it->second].second;
+    const std::int64_t at = PositionOf(id);
+    if (at < 0) return false;
+    if (text) *text = entries_[static_cast<std::size_t>(at)].second;
     return true;
 }
 
@@ -94,9 +104,9 @@ bool HashTable::Get(const std::string& text, std::int32_t* id) {
 }
 
 const std::string& HashTable::operator[](std::int32_t id) const {
-    const auto it = byId_.find(id);
-    if (it == byId_.end()) throw std::out_of_range("Hash not found: '" + std::to_string(id) + "'");
-    return entries_[it->second].second;
+    const std::int64_t at = PositionOf(id);
+    if (at < 0) throw std::out_of_range("Hash not found: '" + std::to_string(id) + "'");
+    return entries_[static_cast<std::size_t>(at)].second;
 }
 
 std::int32_t HashTable::operator[](const std::string& text) {
@@ -212,6 +222,66 @@ void BundleDatas::Serialize(const std::string& path, const BundleDatas& datas) {
 
 // ---- BundleDatas: decoding ----
 
+namespace {
+
+// The string table as the reader needs it: the table's rules (id 0 is the empty text, an id holds
+// one text) with ids found by position, and a text used once as a path handed over rather than
+// copied; a later use of it reads it where it went.
+class ReadTable {
+public:
+    explicit ReadTable(std::size_t capacity) : dense_(capacity + 1, -1) {
+        texts_.reserve(capacity + 1);
+        Add(0, std::string());
+    }
+
+    void Add(std::int32_t id, std::string text) {
+        if (const std::int64_t at = PositionOf(id); at >= 0) {
+            const std::string& stored = texts_[static_cast<std::size_t>(at)];
+            if (stored == text) return;
+            throw std::runtime_error("HashTable add failed: " + text + ", hash conflict with '" + stored + "'");
+        }
+        const auto position = static_cast<std::int32_t>(texts_.size());
+        if (id >= 0 && static_cast<std::size_t>(id) < dense_.size())
+            dense_[static_cast<std::size_t>(id)] = position;
+        else
+            sparse_.emplace(id, static_cast<std::uint32_t>(position));
+        texts_.push_back(std::move(text));
+        where_.push_back(nullptr);
+    }
+    const std::string& operator[](std::int32_t id) const {
+        const std::size_t at = Position(id);
+        return where_[at] ? *where_[at] : texts_[at];
+    }
+    // The text itself when nothing took it yet; a copy otherwise. Say where it went with Moved.
+    std::string Take(std::int32_t id) {
+        const std::size_t at = Position(id);
+        return where_[at] ? *where_[at] : std::move(texts_[at]);
+    }
+    void Moved(std::int32_t id, const std::string& to) {
+        const std::size_t at = Position(id);
+        if (!where_[at]) where_[at] = &to;
+    }
+
+private:
+    std::int64_t PositionOf(std::int32_t id) const {
+        if (id >= 0 && static_cast<std::size_t>(id) < dense_.size()) return dense_[static_cast<std::size_t>(id)];
+        const auto it = sparse_.find(id);
+        return it == sparse_.end() ? std::int64_t{-1} : std::int64_t{it->second};
+    }
+    std::size_t Position(std::int32_t id) const {
+        const std::int64_t at = PositionOf(id);
+        if (at < 0) throw std::out_of_range("Hash not found: '" + std::to_string(id) + "'");
+        return static_cast<std::size_t>(at);
+    }
+
+    std::vector<std::string> texts_;
+    std::vector<const std::string*> where_;
+    std::vector<std::int32_t> dense_;
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;
+};
+
+}  // namespace
+
 std::unique_ptr<BundleDatas> BundleDatas::DecodeContent(std::span<const std::uint8_t> content) {
     BinaryReader r(content);
     auto d = std::make_unique<BundleDatas>();
@@ -219,65 +289,67 @@ std::unique_ptr<BundleDatas> BundleDatas::DecodeContent(std::span<const std::uin
 
     // Each entry: an id and at least a length byte.
     const std::size_t textCount = r.CheckCount(r.ReadInt32(), 5);
-    HashTable table(static_cast<int>(textCount), true, false);
+    ReadTable table(textCount);
     for (std::size_t i = 0; i < textCount; ++i) {
         const std::int32_t id = r.ReadInt32();
         table.Add(id, r.ReadString());
     }
-    auto text = [&](std::int32_t id) -> const std::string& { return table[id]; };
 
     // A bundle: name id, hash (one byte at least), two flags, groups id, dependency count, size, CRC.
     const std::size_t bundleCount = r.CheckCount(r.ReadInt32(), 27);
     d->Datas.Reserve(bundleCount);
     for (std::size_t i = 0; i < bundleCount; ++i) {
         auto data = std::make_shared<BundleData>();
-        data->bundleName = text(r.ReadInt32());
+        data->bundleName = table[r.ReadInt32()];
         data->bundleHash = r.ReadString();
         data->bundleInPack = r.ReadBoolean();
         data->isStreamedAssets = r.ReadBoolean();
-        data->groups = text(r.ReadInt32());
+        data->groups = table[r.ReadInt32()];
         const std::size_t deps = r.CheckCount(r.ReadInt32(), 4);
         data->bundleDependencies.reserve(deps);
-        for (std::size_t k = 0; k < deps; ++k) data->bundleDependencies.push_back(text(r.ReadInt32()));
+        for (std::size_t k = 0; k < deps; ++k) data->bundleDependencies.push_back(table[r.ReadInt32()]);
         data->bundleSize = r.ReadInt64();
         data->bundleCrc = r.ReadUInt32();
         std::string name = data->bundleName;
         d->Datas.Add(std::move(name), std::move(data));
     }
 
+    // Asset paths are the bulk of a manifest and are used once: each goes into its entry as it is.
     const std::size_t nameCount = r.CheckCount(r.ReadInt32(), 8);
     d->Names.Reserve(nameCount);
     for (std::size_t i = 0; i < nameCount; ++i) {
-        const std::string& path = text(r.ReadInt32());
-        d->Names.Add(path, BundleName{text(r.ReadInt32())});
+        const std::int32_t pathId = r.ReadInt32();
+        const std::int32_t bundleId = r.ReadInt32();
+        d->Names.Add(table.Take(pathId), BundleName{table[bundleId]});
+        table.Moved(pathId, d->Names.LastName());
     }
 
     const std::size_t spriteCount = r.CheckCount(r.ReadInt32(), 12);
     d->Sprites.Reserve(spriteCount);
     for (std::size_t i = 0; i < spriteCount; ++i) {
-        const std::string& path = text(r.ReadInt32());
-        const std::string& atlas = text(r.ReadInt32());
-        d->Sprites.Add(path, SpriteInfo{atlas, text(r.ReadInt32())});
+        const std::string& path = table[r.ReadInt32()];
+        const std::string& atlas = table[r.ReadInt32()];
+        d->Sprites.Add(path, SpriteInfo{atlas, table[r.ReadInt32()]});
     }
 
     const std::size_t atlasCount = r.CheckCount(r.ReadInt32(), 8);
     d->Atlases.Reserve(atlasCount);
     for (std::size_t i = 0; i < atlasCount; ++i) {
-        const std::string& name = text(r.ReadInt32());
-        d->Atlases.Add(name, text(r.ReadInt32()));
+        const std::string& name = table[r.ReadInt32()];
+        d->Atlases.Add(name, table[r.ReadInt32()]);
     }
 
     // Negative counts of the address section read as none.
     d->Address.Clear();
     const std::size_t groupCount = r.CheckCount(r.ReadInt32(), 8, true);
     for (std::size_t i = 0; i < groupCount; ++i) {
-        const std::string& group = text(r.ReadInt32());
+        const std::string& group = table[r.ReadInt32()];
         auto names = std::make_shared<AddressableNames>();
         const std::size_t pairs = r.CheckCount(r.ReadInt32(), 8, true);
         names->Reserve(pairs);
         for (std::size_t k = 0; k < pairs; ++k) {
-            const std::string& address = text(r.ReadInt32());
-            names->Add(address, text(r.ReadInt32()));
+            const std::string& address = table[r.ReadInt32()];
+            names->Add(address, table[r.ReadInt32()]);
         }
         d->Address.Add(group, std::move(names));
     }

@@ -81,9 +81,13 @@ public:
 private:
     std::int32_t CalculateHash(const std::string& text);
     void BuildReverse();
+    // The position of an id's entry, or -1.
+    std::int64_t PositionOf(std::int32_t id) const;
 
     std::int32_t m_NextHash = 0;
     std::vector<std::pair<std::int32_t, std::string>> entries_;
+    // Ids below the capacity (the usual 0, 1, 2, ...) are found by position; others by hash.
+    std::vector<std::int32_t> dense_;
     std::unordered_map<std::int32_t, std::uint32_t> byId_;
     std::optional<std::unordered_map<std::string, std::int32_t>> m_ReverseTable;
     bool m_CaseSensitive;

@@ -57,10 +57,9 @@ bool BundleManifest::ReadFromData(std::unique_ptr<BundleDatas> datas) {
     if (!datas) return false;
     datas_.Reserve(datas->Datas.size());
     for (auto& [name, data] : datas->Datas) datas_.Add(name, data);
-    names_.Reserve(datas->Names.size());
-    for (auto& [path, record] : datas->Names) names_.Add(std::move(path), std::move(record));
-    sprites_.Reserve(datas->Sprites.size());
-    for (auto& [path, sprite] : datas->Sprites) sprites_.Add(std::move(path), std::move(sprite));
+    // Both sides compare paths exactly: the maps move over whole.
+    names_ = std::move(datas->Names);
+    sprites_ = std::move(datas->Sprites);
     for (auto& [name, path] : datas->Atlases) atlases_.Add(std::move(name), std::move(path));
     // The groups keep the exact comparison they were read with.
     for (auto& [group, names] : datas->Address) address_.NameMap::Add(group, names);

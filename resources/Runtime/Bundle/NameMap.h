@@ -1,16 +1,16 @@
 // Qor::ResourceManagement::NameMap: a map from names to values that enumerates its entries in the
 // order they were added (the manifest file, merges and scans follow that order), comparing names
 // exactly or ignoring letter case (ordinal: the invariant upper case of each code point). Each name
-// is stored once: the index holds entry positions and hashes the names where they lie, so lookups by
-// string_view allocate nothing. One thread at a time.
+// is stored once: the index holds entry positions (open addressing), so lookups by string_view
+// allocate nothing and a map moves as its vectors do. One thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,119 +63,107 @@ class NameMap {
 public:
     using Entry = std::pair<std::string, V>;
 
-    explicit NameMap(NameComparison comparison = NameComparison::Ordinal)
-        : comparison_(comparison), index_(0, Hasher{this}, Equal{this}) {}
-    NameMap(const NameMap& other)
-        : comparison_(other.comparison_), entries_(other.entries_), index_(0, Hasher{this}, Equal{this}) {
-        Reindex();
-    }
-    NameMap(NameMap&& other) noexcept
-        : comparison_(other.comparison_), entries_(std::move(other.entries_)), index_(0, Hasher{this}, Equal{this}) {
-        Reindex();
-        other.Clear();
-    }
-    NameMap& operator=(const NameMap& other) {
-        if (this != &other) {
-            comparison_ = other.comparison_;
-            entries_ = other.entries_;
-            Reindex();
-        }
-        return *this;
-    }
-    NameMap& operator=(NameMap&& other) noexcept {
-        if (this != &other) {
-            comparison_ = other.comparison_;
-            entries_ = std::move(other.entries_);
-            Reindex();
-            other.Clear();
-        }
-        return *this;
-    }
+    explicit NameMap(NameComparison comparison = NameComparison::Ordinal) : comparison_(comparison) {}
 
     NameComparison Comparison() const { return comparison_; }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    auto begin() const { return entries_.cbegin(); }
+    auto end() const { return entries_.cend(); }
     // Values may be changed through these; names must not.
     auto begin() { return entries_.begin(); }
     auto end() { return entries_.end(); }
 
+    // Room for `count` entries: names added up to it stay where they are.
     void Reserve(std::size_t count) {
         entries_.reserve(count);
-        index_.reserve(count);
+        hashes_.reserve(count);
+        if (SlotsFor(count) > slots_.size()) Rehash(SlotsFor(count));
     }
 
     const V* Find(std::string_view name) const {
-        const auto it = index_.find(name);
-        return it == index_.end() ? nullptr : &entries_[*it].second;
+        const std::int64_t at = Position(name, Detail::HashName(name, comparison_));
+        return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)].second;
     }
-    V* Find(std::string_view name) {
-        const auto it = index_.find(name);
-        return it == index_.end() ? nullptr : &entries_[*it].second;
-    }
+    V* Find(std::string_view name) { return const_cast<V*>(std::as_const(*this).Find(name)); }
     // The name as stored (its own letter case), or null.
     const std::string* FindName(std::string_view name) const {
-        const auto it = index_.find(name);
-        return it == index_.end() ? nullptr : &entries_[*it].first;
+        const std::int64_t at = Position(name, Detail::HashName(name, comparison_));
+        return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)].first;
     }
-    bool Contains(std::string_view name) const { return index_.find(name) != index_.end(); }
+    bool Contains(std::string_view name) const { return FindName(name) != nullptr; }
 
     // Appends; a name already present (under this map's comparison) throws std::invalid_argument.
     V& Add(std::string name, V value) {
-        if (Contains(name)) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
-        return Append(std::move(name), std::move(value));
+        const std::size_t hash = Detail::HashName(name, comparison_);
+        if (Position(name, hash) >= 0)
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+        return Append(std::move(name), std::move(value), hash);
     }
     // Replaces the value of a present name in place (the stored name stays), or appends.
     V& Set(std::string_view name, V value) {
-        if (V* v = Find(name)) return *v = std::move(value);
-        return Append(std::string(name), std::move(value));
+        const std::size_t hash = Detail::HashName(name, comparison_);
+        if (const std::int64_t at = Position(name, hash); at >= 0)
+            return entries_[static_cast<std::size_t>(at)].second = std::move(value);
+        return Append(std::string(name), std::move(value), hash);
     }
     bool Remove(std::string_view name) {
-        const auto it = index_.find(name);
-        if (it == index_.end()) return false;
-        const std::size_t at = *it;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-        Reindex();
+        const std::int64_t at = Position(name, Detail::HashName(name, comparison_));
+        if (at < 0) return false;
+        entries_.erase(entries_.begin() + at);
+        hashes_.erase(hashes_.begin() + at);
+        Rehash(slots_.size());
         return true;
     }
     void Clear() {
-        index_.clear();
         entries_.clear();
+        hashes_.clear();
+        slots_.assign(slots_.size(), kEmpty);
     }
+    // The name of the entry added last.
+    const std::string& LastName() const { return entries_.back().first; }
 
 private:
-    struct Hasher {
-        using is_transparent = void;
-        const NameMap* map;
-        std::size_t operator()(std::uint32_t i) const { return (*this)(std::string_view(map->entries_[i].first)); }
-        std::size_t operator()(std::string_view name) const { return Detail::HashName(name, map->comparison_); }
-    };
-    struct Equal {
-        using is_transparent = void;
-        const NameMap* map;
-        std::string_view Name(std::uint32_t i) const { return map->entries_[i].first; }
-        std::string_view Name(std::string_view s) const { return s; }
-        template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const {
-            return Detail::NamesEqual(Name(a), Name(b), map->comparison_);
-        }
-    };
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
-    V& Append(std::string name, V value) {
+    // Open addressing over entry positions, at most half full; each entry's hash is kept, so that
+    // probing compares names only where hashes agree and growing hashes nothing again.
+    static std::size_t SlotsFor(std::size_t count) {
+        std::size_t n = 16;
+        while (n < count * 2) n *= 2;
+        return n;
+    }
+    std::int64_t Position(std::string_view name, std::size_t hash) const {
+        if (slots_.empty()) return -1;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t at = slots_[i];
+            if (at == kEmpty) return -1;
+            if (hashes_[at] == hash && Detail::NamesEqual(entries_[at].first, name, comparison_)) return at;
+        }
+    }
+    V& Append(std::string name, V value, std::size_t hash) {
+        if (SlotsFor(entries_.size() + 1) > slots_.size()) Rehash(SlotsFor(entries_.size() + 1));
         entries_.emplace_back(std::move(name), std::move(value));
-        index_.insert(static_cast<std::uint32_t>(entries_.size() - 1));
+        hashes_.push_back(hash);
+        Place(static_cast<std::uint32_t>(entries_.size() - 1));
         return entries_.back().second;
     }
-    void Reindex() {
-        index_.clear();
-        index_.reserve(entries_.size());
-        for (std::size_t i = 0; i < entries_.size(); ++i) index_.insert(static_cast<std::uint32_t>(i));
+    void Place(std::uint32_t at) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hashes_[at] & mask;
+        while (slots_[i] != kEmpty) i = (i + 1) & mask;
+        slots_[i] = at;
+    }
+    void Rehash(std::size_t slots) {
+        slots_.assign(std::max<std::size_t>(slots, 16), kEmpty);
+        for (std::size_t k = 0; k < entries_.size(); ++k) Place(static_cast<std::uint32_t>(k));
     }
 
     NameComparison comparison_;
     std::vector<Entry> entries_;
-    std::unordered_set<std::uint32_t, Hasher, Equal> index_;
+    std::vector<std::size_t> hashes_;
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace Qor::ResourceManagement

@@ -5,6 +5,8 @@
 #include "host/net/WebRequest.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
+#include "host/render/ImageConversion.h"
+#include "host/render/Texture.h"
 #include "host/routine/Waits.h"
 #include "resources/Runtime/WebAssets/WebAssetsCaching.h"
 
@@ -115,6 +117,16 @@ void WebAssetText::OnAssetDownloaded(const Host::WebRequest& request) {
 
 void WebAssetText::OnAssetLoadedFromCaching(const std::vector<std::uint8_t>& bytes) {
     text.assign(bytes.begin(), bytes.end());
+}
+
+void WebAssetTexture::OnAssetDownloaded(const Host::WebRequest& request) {
+    texture = std::make_shared<Host::Texture2D>(2, 2);
+    Host::ImageConversion::LoadImage(*texture, request.Data());
+}
+
+void WebAssetTexture::OnAssetLoadedFromCaching(const std::vector<std::uint8_t>& bytes) {
+    texture = std::make_shared<Host::Texture2D>(2, 2);
+    Host::ImageConversion::LoadImage(*texture, bytes, /*markNonReadable=*/true);
 }
 
 // ---- WebAssetManager ----

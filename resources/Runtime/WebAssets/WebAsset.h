@@ -18,6 +18,7 @@
 #include "host/routine/Routine.h"
 
 namespace Host {
+class Texture2D;
 class WebRequest;
 }
 
@@ -60,6 +61,17 @@ private:
 class WebAssetText : public WebAsset {
 public:
     std::string text;
+
+protected:
+    void OnAssetDownloaded(const Host::WebRequest& request) override;
+    void OnAssetLoadedFromCaching(const std::vector<std::uint8_t>& bytes) override;
+};
+
+// An image: decoded into a texture when downloaded; read back from the cache into a new texture of
+// its size, marked non-readable.
+class WebAssetTexture : public WebAsset {
+public:
+    std::shared_ptr<Host::Texture2D> texture;
 
 protected:
     void OnAssetDownloaded(const Host::WebRequest& request) override;

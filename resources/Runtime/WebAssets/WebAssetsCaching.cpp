@@ -9,6 +9,8 @@
 #include "common/Runtime/Utils/ThreadMgr.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Digest.h"
+#include "host/render/ImageConversion.h"
+#include "host/render/Texture.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 
@@ -189,6 +191,18 @@ void WebAssetsCaching::LoadFromCache(const std::string& url, std::function<void(
         if (onLoad) ThreadMgr::RunInMainThread([onLoad, bytes = std::move(bytes)]() mutable { onLoad(std::move(bytes)); });
     };
     if (ThreadMgr::OpenThread(read) == 0) read({});
+}
+
+void WebAssetsCaching::LoadTexture(const std::string& url,
+                                   std::function<void(std::shared_ptr<Host::Texture2D>)> onLoad) {
+    LoadFromCache(url, [onLoad](std::optional<Bytes> bytes) {
+        std::shared_ptr<Host::Texture2D> texture;
+        if (bytes) {
+            texture = std::make_shared<Host::Texture2D>(2, 2);
+            Host::ImageConversion::LoadImage(*texture, *bytes, /*markNonReadable=*/true);
+        }
+        if (onLoad) onLoad(std::move(texture));
+    });
 }
 
 void WebAssetsCaching::LoadText(const std::string& url, std::function<void(std::optional<std::string>)> onLoad) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "host/routine/Routine.h"
+
+namespace Host {
+class Texture2D;
+}
 
 namespace Qor {
 
@@ -59,6 +64,9 @@ public:
     // is missing or unreadable.
     static void LoadFromCache(const std::string& url, std::function<void(std::optional<Bytes>)> onLoad);
     static std::optional<Bytes> LoadFromCache(const std::string& url);
+    // LoadFromCache, then on the main thread the bytes decoded into a new texture marked
+    // non-readable (null when the file cannot be read).
+    static void LoadTexture(const std::string& url, std::function<void(std::shared_ptr<Host::Texture2D>)> onLoad);
     // On a framework thread, and `onLoad` runs there too.
     static void LoadText(const std::string& url, std::function<void(std::optional<std::string>)> onLoad);
     static void SaveManifest();
