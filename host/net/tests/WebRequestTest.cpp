@@ -152,7 +152,8 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     auto missingFile = WebRequest::GetToFile(Url("/missing"), FilePath("missing.bin"));
     auto tooLarge = WebRequest::Get(Url("/big"));
     tooLarge->SetMaxBodyBytes(1000);
-    auto badScheme = WebRequest::Get("file:///etc/hostname");
+    // A scheme other than http(s) and a local file is refused.
+    auto badScheme = WebRequest::Get("ftp://127.0.0.1/x");
     for (auto* r :
          {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
         r->Send();

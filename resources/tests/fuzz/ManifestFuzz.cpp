@@ -1,5 +1,5 @@
 // Bundle manifests as they arrive from the package, the manifest cache or the server: the bytes read
-// as an archive, as a bare manifest entry, and as a bundle-cache record. What decodes encodes again
+// as an archive, as a bare manifest entry, as a bundle-cache record and as the web-asset records. What decodes encodes again
 // to bytes that decode to the same encoding.
 #include <cstdlib>
 #include <span>
@@ -9,6 +9,7 @@
 #include "host/testing/FuzzHost.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
+#include "resources/Runtime/WebAssets/WebAssetsCaching.h"
 
 using namespace Qor::ResourceManagement;
 
@@ -40,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const std::invalid_argument&) {
             // Names differing only in letter case where the index ignores it: a data error.
         }
+    }
+
+    Qor::WebAssetsCachingManifest records;
+    records.Read(bytes);
+    if (!records.assetCaches.empty()) {
+        Qor::WebAssetsCachingManifest again;
+        again.Read(records.Write());
+        if (again.Write() != records.Write()) std::abort();
     }
 
     std::int64_t used = 0;
