@@ -214,6 +214,21 @@ TEST_F(KinesisAnalyticsTest, BadCacheFilesAreDeletedWithTheirLine) {
     }
 }
 
+TEST_F(KinesisAnalyticsTest, AFileKeepsItsOwnNameThroughItsRetriesEvenOneItsValuesWouldNotMake) {
+    const std::string name = "KinesisRecord_0042;0001-pb_user_event;bi_client_pb;UserEvent.bin";
+    WriteFile(name, Testing::Encoded(*Event(1)));
+    KinesisAnalytics::Init(false);
+    set_->Server("stream").FailNext("/", 1, Reply{400, "{}"});
+    Second();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Pipeline().Tier(1), std::deque<std::string>{name});
+    EXPECT_EQ(Listing(Dir()), std::vector<std::string>{name});
+    Second();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_TRUE(Listing(Dir()).empty());
+}
+
 TEST_F(KinesisAnalyticsTest, EvictionDeletesOnlyHeldFilesAndNeverARunningPutsFile) {
     const std::string bytes = Testing::Encoded(*Event(1));
     for (int id = 1; id <= 500; ++id) WriteFile(FileName(id), bytes);
@@ -265,6 +280,7 @@ TEST_F(KinesisAnalyticsTest, SettingsAreCheckedAndNotStartedRecordsAreOnlyNumber
         logs().Contains("[KinesisAnalytics] Some Param is Null! poolId = , region = us-west-2", Host::LogType::Error));
     EXPECT_FALSE(KinesisAnalytics::Started());
     Trace(1);
+    EXPECT_TRUE(logs().Contains("-pb_user_event Kinesis not init?"));
     EXPECT_EQ(Host::Preferences::GetString("KinesisRecordId"), "1");
     Step(1, 0.0f);
     EXPECT_TRUE(set_->Server("stream").Requests().empty());

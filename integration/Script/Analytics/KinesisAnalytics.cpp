@@ -66,6 +66,7 @@ void Deploy(float delta) {
 void KinesisAnalytics::Init(bool debugMode) {
     State* state = g_state.Get();
     if (!state) return;
+    state->pipeline.SetDebug(debugMode);
     if (state->KinesisClient) {
         D::Error("[KinesisAnalytics] InitKinesis KinesisClient != null Aready Init?");
         return;

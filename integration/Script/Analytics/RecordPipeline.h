@@ -61,6 +61,8 @@ public:
     void Start(Sender sender, bool debug);
     bool Started() const { return static_cast<bool>(sender_); }
     bool Debug() const { return debug_; }
+    // Debug lines on or off (also before Start, for the lines of records dropped unstarted).
+    void SetDebug(bool debug) { debug_ = debug; }
 
     // The next record id, stored at once.
     std::int64_t NextRecordId();

@@ -15,6 +15,8 @@ namespace Qor {
 namespace {
 
 constexpr const char* kUpdateListener = "SLSRecordUpdate";
+// The web tracking answers with an empty body; more than this is not read.
+constexpr std::size_t kMaxAnswerBytes = 64u << 10;
 
 // One host's pipeline. The requests go first at the end, so that none completes into a pipeline
 // that has gone.
@@ -38,6 +40,7 @@ Host::EngineLocal<State> g_state;
 void Send(State& state, const std::string& logstore, const Proto::IMessage& msg, RecordPipeline::SendDone done) {
     state.requests.push_back(Host::WebRequest::Get(SLSAnalytics::RequestUrl(logstore, msg)));
     Host::WebRequest& request = *state.requests.back();
+    request.SetMaxBodyBytes(kMaxAnswerBytes);
     request.SetCompleted([&state, done = std::move(done)](Host::WebRequest& ended) {
         const bool stored = ended.State() == Host::WebRequestState::Finished && ended.IsSuccess();
         const std::string error = ended.Error();
