@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 #include <vector>
