@@ -76,10 +76,9 @@ void DeleteUnderCache(const std::string& path) {
     fs::remove_all(target, ec);
 }
 
-Host::Task<ManifestPtr> PullFromStreamingAssets(std::string source) {
-    const std::string path = BundleUtility::GetInternalPath(source);
-    Tagged("[BundleManager] Local AssetBundle manifest path: " + path, "PullBundleManifestFromStreamingAssets");
-    std::shared_ptr<Host::WebRequest> request = Host::WebRequest::Get(path);
+// One GET to its end; an error raised while sending is logged and the request's result decides.
+Host::Task<std::shared_ptr<Host::WebRequest>> Fetch(std::string url) {
+    std::shared_ptr<Host::WebRequest> request = Host::WebRequest::Get(std::move(url));
     try {
         request->Send();
     } catch (...) {
@@ -87,7 +86,19 @@ Host::Task<ManifestPtr> PullFromStreamingAssets(std::string source) {
     }
     auto wait = Host::WaitForAsync(request);
     co_await wait;
-    if (request->State() != Host::WebRequestState::Finished || !request->IsSuccess()) {
+    co_return request;
+}
+
+bool Succeeded(const Host::WebRequest& request) {
+    return request.State() == Host::WebRequestState::Finished && request.IsSuccess();
+}
+
+Host::Task<ManifestPtr> PullFromStreamingAssets(std::string source) {
+    const std::string path = BundleUtility::GetInternalPath(source);
+    Tagged("[BundleManager] Local AssetBundle manifest path: " + path, "PullBundleManifestFromStreamingAssets");
+    auto fetch = Fetch(path);
+    const std::shared_ptr<Host::WebRequest> request = co_await fetch;
+    if (!Succeeded(*request)) {
         D::Error("[BundleManager] Failed to load local AssetBundle manifest: " + path + ", " + request->Error());
         co_return nullptr;
     }
@@ -142,15 +153,9 @@ Host::Task<ManifestPtr> PullFromRemote(std::string source, std::string version) 
         D::Error("Pull remote bundle manifest failed, path is null or empty");
         co_return nullptr;
     }
-    std::shared_ptr<Host::WebRequest> request = Host::WebRequest::Get(url);
-    try {
-        request->Send();
-    } catch (...) {
-        LogCaught(std::current_exception());
-    }
-    auto wait = Host::WaitForAsync(request);
-    co_await wait;
-    if (request->State() != Host::WebRequestState::Finished || !request->IsSuccess()) {
+    auto fetch = Fetch(url);
+    const std::shared_ptr<Host::WebRequest> request = co_await fetch;
+    if (!Succeeded(*request)) {
         D::Error("Failed to pull remote bundle manifest: " + request->Error() + ", manifest url = " + url);
         co_return nullptr;
     }
