@@ -80,9 +80,24 @@ std::string EscapeUrl(std::string_view url) {
 // Parses the escaped URL into `handle`; false with the reason when it is still not a URL. A
 // scheme is required (none is guessed) and so is a host: "http:///path" is refused rather than
 // read as a host named "path".
+bool StartsWithFileScheme(std::string_view url) {
+    return url.size() >= 5 && EqualsIgnoreAsciiCase(url.substr(0, 5), "file:");
+}
+
+// A local file: an absolute path, or a "file:" URL.
+bool IsLocalFile(std::string_view url) {
+    return (!url.empty() && url[0] == '/') || StartsWithFileScheme(url);
+}
+
+// An absolute path as the "file:" URL that reads it.
+std::string LocalFileUrl(std::string_view url) {
+    return url.empty() || url[0] != '/' ? std::string(url) : "file://" + std::string(url);
+}
+
 bool ParseUrl(const std::string& url, CURLU* handle, std::string& error) {
     const std::size_t path = PathStart(url);
-    const CURLUcode code = path > 0 && url.compare(path - 3, 3, "://") == 0
+    const bool file = StartsWithFileScheme(url);
+    const CURLUcode code = !file && path > 0 && url.compare(path - 3, 3, "://") == 0
                                ? CURLUE_NO_HOST
                                : curl_url_set(handle, CURLUPART_URL, url.c_str(), 0);
     if (code == CURLUE_OK) return true;
@@ -176,7 +191,8 @@ struct WebRequestService::Active {
             error = "Cannot start a transfer";
             return false;
         }
-        if (!ParseUrl(EscapeUrl(t.url), url, error)) return false;
+        const bool localFile = IsLocalFile(t.url);
+        if (!ParseUrl(EscapeUrl(LocalFileUrl(t.url)), url, error)) return false;
         if (!t.filePath.empty()) {
             partPath = t.filePath + ".part";
             file = std::fopen(partPath.c_str(), "wb");
@@ -189,7 +205,8 @@ struct WebRequestService::Active {
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A local file is read only when the caller named one; nothing redirects to one.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, localFile ? "file" : "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);

@@ -152,7 +152,8 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     auto missingFile = WebRequest::GetToFile(Url("/missing"), FilePath("missing.bin"));
     auto tooLarge = WebRequest::Get(Url("/big"));
     tooLarge->SetMaxBodyBytes(1000);
-    auto badScheme = WebRequest::Get("file:///etc/hostname");
+    // A scheme other than http(s) and a local file is refused.
+    auto badScheme = WebRequest::Get("ftp://127.0.0.1/x");
     for (auto* r :
          {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
         r->Send();
@@ -224,6 +225,23 @@ TEST_F(WebRequestTest, UrlsGoOutWithWhatTheyCannotHoldPercentEncoded) {
         EXPECT_NE(request->Error().find("URL using bad/illegal format or missing URL: " + b.reason), std::string::npos)
             << b.url << ": " << request->Error();
     }
+}
+
+TEST_F(WebRequestTest, ALocalPathOrFileUrlIsReadAsAFile) {
+    const std::string path = FilePath("packaged dir/manifest");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("zip\0bytes", 9)));
+    for (const std::string& url : {path, "file://" + path}) {
+        auto request = WebRequest::Get(url);
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(*request)) << url;
+        EXPECT_TRUE(request->IsSuccess()) << url << ": " << request->Error();
+        EXPECT_EQ(request->Text(), std::string("zip\0bytes", 9)) << url;
+    }
+    auto missing = WebRequest::Get(FilePath("none"));
+    missing->Send();
+    ASSERT_TRUE(StepUntilDone(*missing));
+    EXPECT_EQ(missing->State(), WebRequestState::Error);
+    EXPECT_FALSE(missing->Error().empty());
 }
 
 TEST_F(WebRequestTest, TheMethodGoesOutAsSetAndAGetSendsNoBody) {
