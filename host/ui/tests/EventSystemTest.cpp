@@ -142,6 +142,32 @@ TEST_F(EventSystemTest, ACanvasFromASceneFileTakesClicks) {
     EXPECT_FALSE(logs().Contains("", LogType::Warning));
 }
 
+TEST_F(EventSystemTest, AButtonsClickRunsTheListenersItsFileBindsThenTheRuntimeOnes) {
+    // A tap area (a button over a clear graphic) that hides the panel and plays nothing else.
+    const auto objects = nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [{"type": "Host.Canvas"}, {"type": "Host.GraphicRaycaster"}],
+       "children": [{"name": "Panel", "transform": {"rect": {"sizeDelta": [1000, 500]}}},
+                    {"name": "Tap", "transform": {"rect": {"sizeDelta": [1000, 500]}},
+                     "components": [{"type": "Host.Image", "fields": {"color": [1, 1, 1, 0]}},
+                                    {"type": "Host.Button", "fields": {"onClick": [
+                                      {"target": "Menu/Panel", "type": "Host.GameObject", "operation": "SetActive",
+                                       "argument": {"bool": false}}]}}]}]}
+    ])");
+    std::vector<GameObject*> roots;
+    {
+        World::Batch batch(world());
+        roots = SceneReader("menu").Build(objects, world().ActiveScene());
+    }
+    auto* tap = roots.at(0)->GetComponentInChildren<Button>();
+    ASSERT_NE(tap, nullptr);
+    GameObject* panel = roots[0]->transform()->Find("Panel")->gameObject();
+    tap->onClick().Add([&] { events.push_back(panel->activeSelf() ? "panel shown" : "panel hidden"); });
+    Click({500, 250});
+    EXPECT_EQ(events, Strings{"panel hidden"});
+    EXPECT_EQ(tap->onClick().Stored().Count(), 1u);
+    EXPECT_TRUE(logs().Messages(LogType::Error).empty());
+}
+
 TEST_F(EventSystemTest, DragEventsArriveInOrderPastTheThreshold) {
     Image* knob = MakeImage("Knob", canvas->transform(), {}, {300, 100});
     Record(knob->gameObject());
