@@ -129,9 +129,11 @@ std::string StoredListeners::Bind(Listener& l, SerialContext& ctx) const {
     if (given != op->parameterType)
         return op->name + " takes " + KindName(op->parameterType) + ", the listener gives " +
                (l.kind == ArgumentKind::Invoked ? "the invoked value, " + KindName(given) : KindName(given));
+    void* self = targetType->CastTo(dynamic_cast<void*>(called), *op->declaringType);
+    if (!self) return "\"" + go->name() + "\" cannot be called as " + op->declaringType->FullName();
     l.target = Ref<Object>(called);
-    l.targetType = targetType;
     l.operation = op;
+    l.self = self;
     return {};
 }
 
@@ -186,19 +188,18 @@ void StoredListeners::Invoke(const Any* invoked) const {
         if (!l.operation) continue;
         Object* called = l.target.Get();
         if (!IsAlive(called)) continue;  // destroyed after it was read
-        const Instance instance{l.targetType, dynamic_cast<void*>(called)};
         try {
             switch (l.kind) {
                 case ArgumentKind::Object: {
                     // A destroyed argument is passed as none.
                     GameObject* arg = l.objectArgument.Get();
-                    l.operation->Invoke(instance, l.operation->objectArgument(IsAlive(arg) ? arg : nullptr));
+                    l.operation->invoke(l.self, l.operation->objectArgument(IsAlive(arg) ? arg : nullptr));
                     break;
                 }
                 case ArgumentKind::Invoked:
-                    if (invoked) l.operation->Invoke(instance, *invoked);
+                    if (invoked) l.operation->invoke(l.self, *invoked);
                     break;
-                default: l.operation->Invoke(instance, l.argument); break;
+                default: l.operation->invoke(l.self, l.argument); break;
             }
         } catch (const std::exception& e) {
             Log::Exception(e);

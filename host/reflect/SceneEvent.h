@@ -25,7 +25,6 @@ namespace Host {
 
 class GameObject;
 class MethodInfo;
-class TypeInfo;
 
 // The stored listeners of one event, bound to their objects when read.
 class StoredListeners {
@@ -52,10 +51,11 @@ private:
     enum class ArgumentKind { None, Int, Float, Text, Bool, Object, Invoked };
     struct Listener {
         nlohmann::json node;  // as read
-        // Bound: the object or component called, its registered type and the operation.
+        // Bound: the object or component called, the operation, and the target seen as the
+        // operation's declaring type (cast once, when bound; valid while the target is alive).
         Ref<Object> target;
-        const TypeInfo* targetType = nullptr;
         const MethodInfo* operation = nullptr;
+        void* self = nullptr;
         ArgumentKind kind = ArgumentKind::None;
         Any argument;                     // Int, Float, Text and Bool
         Ref<GameObject> objectArgument;  // Object
