@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/base/Any.h"
+#include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/object/Object.h"
 #include "host/reflect/SerialContext.h"
@@ -49,6 +50,7 @@ public:
 
 private:
     enum class ArgumentKind { None, Int, Float, Text, Bool, Object, Invoked };
+    HOST_ENUM_NAMES_ACCESS(ArgumentKind);
     struct Listener {
         nlohmann::json node;  // as read
         // Bound: the object or component called, the operation, and the target seen as the
@@ -66,6 +68,8 @@ private:
     std::type_index invokedType_;
     std::vector<Listener> listeners_;
 };
+
+HOST_ENUM_NAMES(StoredListeners::ArgumentKind, None, Int, Float, Text, Bool, Object, Invoked);
 
 template <typename... Args>
 class SceneEvent : public Event<Args...> {

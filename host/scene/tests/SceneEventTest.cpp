@@ -57,14 +57,6 @@ std::string Stage(const json& fire, const json& value) {
 
 class SceneEventTest : public Testing::ContentFixture {
 protected:
-    void SetUp() override {
-        ContentFixture::SetUp();
-        Calls().clear();
-    }
-    void TearDown() override {
-        Calls().clear();
-        ContentFixture::TearDown();
-    }
     Relay* Load(const std::string& name, const std::string& text) {
         WriteContent("Scenes/" + name + ".json", text);
         SceneManager::RegisterFile(name, "Scenes/" + name + ".json");

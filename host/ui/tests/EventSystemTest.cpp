@@ -23,6 +23,11 @@ protected:
         button->onClick().Add([this, name] { events.push_back(name + ":onClick"); });
         return button;
     }
+    // The objects of a scene file's "objects" list, as a scene load builds them.
+    std::vector<GameObject*> Build(const nlohmann::json& objects) {
+        World::Batch batch(world());
+        return SceneReader("menu").Build(objects, world().ActiveScene());
+    }
     static std::vector<RaycastResult> HitsAt(Vector2 at) {
         PointerEventData data;
         data.position = at;
@@ -127,11 +132,7 @@ TEST_F(EventSystemTest, ACanvasFromASceneFileTakesClicks) {
                      "components": [{"type": "Host.Image", "fields": {"color": [1, 0, 0, 1]}},
                                     {"type": "Host.Button"}]}]}
     ])");
-    std::vector<GameObject*> roots;
-    {
-        World::Batch batch(world());
-        roots = SceneReader("menu").Build(objects, world().ActiveScene());
-    }
+    const std::vector<GameObject*> roots = Build(objects);
     auto* ok = roots.at(0)->GetComponentInChildren<Button>();
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(roots[0]->GetComponent<Canvas>()->sortingOrder(), 2);
@@ -153,11 +154,7 @@ TEST_F(EventSystemTest, AButtonsClickRunsTheListenersItsFileBindsThenTheRuntimeO
                                       {"target": "Menu/Panel", "type": "Host.GameObject", "operation": "SetActive",
                                        "argument": {"bool": false}}]}}]}]}
     ])");
-    std::vector<GameObject*> roots;
-    {
-        World::Batch batch(world());
-        roots = SceneReader("menu").Build(objects, world().ActiveScene());
-    }
+    const std::vector<GameObject*> roots = Build(objects);
     auto* tap = roots.at(0)->GetComponentInChildren<Button>();
     ASSERT_NE(tap, nullptr);
     GameObject* panel = roots[0]->transform()->Find("Panel")->gameObject();
