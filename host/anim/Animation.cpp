@@ -23,7 +23,9 @@ const TypeRegistration Animation::reflection_ = RegisterType<Animation>("Host.An
                                                     .Module("Host")
                                                     .Field("clip", &Animation::clip_)
                                                     .Field("clips", &Animation::clips_)
-                                                    .Field("playAutomatically", &Animation::playAutomatically_);
+                                                    .Field("playAutomatically", &Animation::playAutomatically_)
+                                                    .Method("Play", [](Animation& a) { a.Play(); })
+                                                    .Method("Stop", &Animation::Stop);
 
 void Animation::OnEnable() {
     Ticker<Animation>::Add(this);

@@ -15,7 +15,10 @@ const TypeRegistration Animator::reflection_ = RegisterType<Animator>("Host.Anim
                                                    .Module("Host")
                                                    .Field("controller", &Animator::controller_)
                                                    .Field("speed", &Animator::speed_)
-                                                   .Field("applyRootMotion", &Animator::applyRootMotion_);
+                                                   .Field("applyRootMotion", &Animator::applyRootMotion_)
+                                                   .Method<std::string>("SetTrigger", [](Animator& a, const std::string& name) {
+                                                       a.SetTrigger(name);
+                                                   });
 
 namespace {
 using PType = AnimatorControllerParameterType;

@@ -28,7 +28,9 @@ const TypeRegistration PlayableDirector::reflection_ = RegisterType<PlayableDire
                                                            .Field("extrapolationMode", &PlayableDirector::wrapMode_)
                                                            .Field("initialTime", &PlayableDirector::initialTime_)
                                                            .Field("bindings", &PlayableDirector::bindings_)
-                                                           .Field("references", &PlayableDirector::references_);
+                                                           .Field("references", &PlayableDirector::references_)
+                                                           .Method("Play", [](PlayableDirector& d) { d.Play(); })
+                                                           .Method("Stop", &PlayableDirector::Stop);
 
 void PlayableDirector::OnEnable() {
     Ticker<PlayableDirector>::Add(this);

@@ -19,7 +19,9 @@ const TypeRegistration AudioSource::reflection_ = RegisterType<AudioSource>("Hos
                                                       .Field("pitch", &AudioSource::pitch_)
                                                       .Field("mute", &AudioSource::mute_)
                                                       .Field("spatialBlend", &AudioSource::spatialBlend_)
-                                                      .Field("playOnAwake", &AudioSource::playOnAwake_);
+                                                      .Field("playOnAwake", &AudioSource::playOnAwake_)
+                                                      .Method("Play", &AudioSource::Play)
+                                                      .Method("Stop", &AudioSource::Stop);
 
 void AudioSource::OnEnable() {
     Ticker<AudioSource>::Add(this);

@@ -15,7 +15,9 @@ const TypeRegistration ParticleSystem::reflection_ = RegisterType<ParticleSystem
                                                          .Field("playOnAwake", &ParticleSystem::playOnAwake_)
                                                          .Field("startLifetime", &ParticleSystem::startLifetime_)
                                                          .Field("simulationSpeed", &ParticleSystem::simulationSpeed_)
-                                                         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime_);
+                                                         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime_)
+                                                         .Method("Play", [](ParticleSystem& p) { p.Play(); })
+                                                         .Method("Stop", [](ParticleSystem& p) { p.Stop(); });
 
 ParticleSystem::~ParticleSystem() = default;
 

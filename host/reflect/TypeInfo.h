@@ -17,6 +17,7 @@
 
 namespace Host {
 
+class Object;
 class TypeInfo;
 struct SerialContext;
 
@@ -68,18 +69,24 @@ public:
 };
 
 // A public method callable by name with no argument or one (int, float, text, ...): animation
-// events and timeline signals call these on the components of an object.
+// events, timeline signals and the stored listeners of scene events call these on the components
+// of an object.
 class MethodInfo {
 public:
     // Calls through a pointer to the declaring type; false when the argument is not exactly of
     // the parameter's type.
     using Invoker = std::function<bool(void*, const Any&)>;
+    // The argument for a scene object: the object, or its component, seen as the parameter's type
+    // (null for none); an empty Any when the object has nothing of that type.
+    using ObjectArgument = std::function<Any(Object*)>;
 
     std::string name;
     // typeid(void) for a method without a parameter.
     std::type_index parameterType = typeid(void);
     const TypeInfo* declaringType = nullptr;
     Invoker invoke;
+    // Set when the parameter is a scene object or component (a pointer or a Ref).
+    ObjectArgument objectArgument;
 
     bool TakesArgument() const { return parameterType != typeid(void); }
     // On an instance of the declaring type or of a type derived from it; false when the instance

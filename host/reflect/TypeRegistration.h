@@ -12,6 +12,7 @@
 // registration (a static member) may name them. Runs before main.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,6 +101,15 @@ public:
                     Detail::WriteValue<V>(static_cast<const T*>(o)->*field, out, ctx);
                 };
             }
+        } else if constexpr (Detail::StoredInPlace<V>) {
+            // Values that cannot be copied (events) read and write their file form themselves.
+            m.hasFileForm = [] { return true; };
+            m.readJson = [field](void* o, const nlohmann::json& j, SerialContext& ctx, std::string& why) {
+                return (static_cast<T*>(o)->*field).ReadStored(j, ctx, why);
+            };
+            m.writeJson = [field](const void* o, nlohmann::json& out, SerialContext& ctx) {
+                (static_cast<const T*>(o)->*field).WriteStored(out, ctx);
+            };
         }
         info_->AddMember(std::move(m));
         return *this;
@@ -129,30 +139,23 @@ public:
 
     // A public method callable by name, without a parameter or with one (taken by value or by
     // const reference; the caller passes exactly that type).
-    TypeBuilder& Method(std::string name, void (T::*fn)()) {
-        MethodInfo m;
-        m.name = std::move(name);
-        m.invoke = [fn](void* o, const Any&) {
-            (static_cast<T*>(o)->*fn)();
-            return true;
-        };
-        info_->AddMethod(std::move(m));
-        return *this;
-    }
+    TypeBuilder& Method(std::string name, void (T::*fn)()) { return WithoutParameter(std::move(name), fn); }
     template <typename P>
     TypeBuilder& Method(std::string name, void (T::*fn)(P)) {
-        using V = std::remove_cvref_t<P>;
-        MethodInfo m;
-        m.name = std::move(name);
-        m.parameterType = typeid(V);
-        m.invoke = [fn](void* o, const Any& a) {
-            const V* v = As<V>(a);
-            if (!v) return false;
-            (static_cast<T*>(o)->*fn)(*v);
-            return true;
-        };
-        info_->AddMethod(std::move(m));
-        return *this;
+        return WithParameter<std::remove_cvref_t<P>>(std::move(name), fn);
+    }
+    // The same written as a function of the object, for operations whose C++ form has defaults,
+    // overloads, a result or a parameter type of its own: `fn(object)`, or `fn(object, P)` with P
+    // named (`.Method<std::string>("SetTrigger", [](Animator& a, const std::string& n) {...})`).
+    template <typename F>
+        requires std::is_invocable_v<F&, T&>
+    TypeBuilder& Method(std::string name, F fn) {
+        return WithoutParameter(std::move(name), std::move(fn));
+    }
+    template <typename P, typename F>
+        requires std::is_invocable_v<F&, T&, const P&>
+    TypeBuilder& Method(std::string name, F fn) {
+        return WithParameter<P>(std::move(name), std::move(fn));
     }
 
     // Steps run just before an object of this type is written out and just after it was read.
@@ -166,6 +169,52 @@ public:
     }
 
 private:
+    template <typename F>
+    TypeBuilder& WithoutParameter(std::string name, F fn) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.invoke = [fn](void* o, const Any&) {
+            std::invoke(fn, *static_cast<T*>(o));
+            return true;
+        };
+        info_->AddMethod(std::move(m));
+        return *this;
+    }
+    template <typename P, typename F>
+    TypeBuilder& WithParameter(std::string name, F fn) {
+        static_assert(std::is_same_v<P, std::remove_cvref_t<P>>, "name the parameter's plain type");
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameterType = typeid(P);
+        m.invoke = [fn](void* o, const Any& a) {
+            const P* v = As<P>(a);
+            if (!v) return false;
+            std::invoke(fn, *static_cast<T*>(o), *v);
+            return true;
+        };
+        m.objectArgument = ObjectArgumentOf<P>();
+        info_->AddMethod(std::move(m));
+        return *this;
+    }
+    // How a scene object becomes an argument of type P; none for parameters of other types.
+    template <typename P>
+    static MethodInfo::ObjectArgument ObjectArgumentOf() {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
+        if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, Pointee>) {
+            return [](Object* obj) -> Any {
+                Pointee* t = Detail::PickReference<Pointee>(obj);
+                return obj && !t ? Any() : Any(static_cast<P>(t));
+            };
+        } else if constexpr (Detail::RefOf<P>::value) {
+            return [](Object* obj) -> Any {
+                auto* t = Detail::PickReference<typename Detail::RefOf<P>::Target>(obj);
+                return obj && !t ? Any() : Any(P(t));
+            };
+        } else {
+            return {};
+        }
+    }
+
     template <typename R>
     static MemberInfo PropertyInfo(std::string name, R (T::*getter)() const, Visibility visibility) {
         MemberInfo m;

@@ -1,5 +1,8 @@
 #include "host/reflect/ValueCodec.h"
 
+#include <tuple>
+#include <utility>
+
 #include "host/base/Log.h"
 
 namespace Host {
@@ -28,7 +31,12 @@ void ReadStoredFields(const TypeInfo& type, void* obj, const nlohmann::json& fie
             }
             void* target = type.CastTo(obj, *m->declaringType);
             std::string why;
-            if (!target || !m->readJson(target, it.value(), ctx, why))
+            const auto outer = std::make_pair(ctx.readingType, ctx.readingField);
+            ctx.readingType = type.FullName();
+            ctx.readingField = it.key();
+            const bool read = target && m->readJson(target, it.value(), ctx, why);
+            std::tie(ctx.readingType, ctx.readingField) = outer;
+            if (!read)
                 Log::Warning("Field '" + it.key() + "' of type '" + type.FullName() + "' in " + ctx.source +
                              " has a value of the wrong type (" + why + "); it keeps its default");
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <charconv>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -78,6 +79,14 @@ constexpr bool Storable() {
         return std::is_class_v<V> && !std::is_polymorphic_v<V> && std::is_default_constructible_v<V> &&
                std::is_copy_assignable_v<V>;
 }
+
+// A value that reads and writes its own file form in place (one that cannot be copied).
+template <typename V>
+concept StoredInPlace = requires(V& v, const V& cv, const nlohmann::json& j, nlohmann::json& out, SerialContext& ctx,
+                                 std::string& why) {
+    { v.ReadStored(j, ctx, why) } -> std::same_as<bool>;
+    cv.WriteStored(out, ctx);
+};
 
 template <typename V>
 bool HasFileForm() {

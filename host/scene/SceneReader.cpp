@@ -52,12 +52,20 @@ struct Built {
     std::vector<Component*> components;  // per listed component, null for those left out
 };
 
-// Resolves references by the ids of the objects built from the same description, external objects
-// by instance id (copies), and assets through the packaged resources.
+// Resolves references by the ids of the objects built from the same description, or by their paths
+// in it (stored listeners), external objects by instance id (copies), and assets through the
+// packaged resources.
 class Resolver : public AssetReferences {
 public:
-    Resolver(const std::unordered_map<std::string, Built*>& ids, const std::unordered_map<int, Ref<Object>>& instances)
-        : ids_(ids), instances_(instances) {}
+    Resolver(const std::unordered_map<std::string, Built*>& ids, const std::unordered_map<std::string, GameObject*>& paths,
+             const std::unordered_map<int, Ref<Object>>& instances)
+        : ids_(ids), paths_(paths), instances_(instances) {}
+
+    GameObject* ResolveTarget(const json& node) override {
+        if (!node.is_string()) return AssetReferences::ResolveTarget(node);
+        auto it = paths_.find(node.get<std::string>());
+        return it != paths_.end() ? it->second : nullptr;
+    }
 
     Object* ResolveObject(const json& node) override {
         const json& ref = node["ref"];
@@ -87,6 +95,7 @@ private:
         return it != instances_.end() ? it->second.Get() : nullptr;
     }
     const std::unordered_map<std::string, Built*>& ids_;
+    const std::unordered_map<std::string, GameObject*>& paths_;
     const std::unordered_map<int, Ref<Object>>& instances_;
 };
 
@@ -159,13 +168,17 @@ std::vector<GameObject*> SceneReader::Build(const json& objects, Scene* scene, T
     if (!world) return {};
     std::vector<std::unique_ptr<Built>> built;
     std::unordered_map<std::string, Built*> ids;
+    // Each object's names from its root ("Canvas/Panel/Ok"), the first in file order where two agree.
+    std::unordered_map<std::string, GameObject*> paths;
     std::vector<GameObject*> roots;
 
     // Objects and components first, so that references may point anywhere in the description.
-    auto create = [&](auto& self, const json& node, Transform* under) -> GameObject* {
+    auto create = [&](auto& self, const json& node, Transform* under, const std::string& above) -> GameObject* {
         const std::string name = node.value("name", std::string("GameObject"));
         const std::string where = "\"" + name + "\" in " + source_;
         GameObject* go = world->CreateGameObject(name, under ? under->gameObject()->scene() : scene);
+        const std::string path = above.empty() ? name : above + "/" + name;
+        paths.emplace(path, go);
         if (under) go->transform()->SetParent(under, false);
         auto b = std::make_unique<Built>(Built{go, &node, {}});
         if (auto id = node.find("id"); id != node.end()) ids[id->get<std::string>()] = b.get();
@@ -221,13 +234,13 @@ std::vector<GameObject*> SceneReader::Build(const json& objects, Scene* scene, T
         }
         built.push_back(std::move(b));
         if (auto kids = node.find("children"); kids != node.end())
-            for (const json& child : *kids) self(self, child, go->transform());
+            for (const json& child : *kids) self(self, child, go->transform(), path);
         return go;
     };
-    for (const json& node : objects) roots.push_back(create(create, node, parent));
+    for (const json& node : objects) roots.push_back(create(create, node, parent, std::string()));
 
     // Then every stored field, with references resolved, and the after-load steps.
-    Resolver resolver(ids, instances_);
+    Resolver resolver(ids, paths, instances_);
     SerialContext ctx{&resolver, source_};
     for (auto& b : built) {
         const json* list = b->node->contains("components") ? &(*b->node)["components"] : nullptr;

@@ -17,6 +17,9 @@ namespace {
 struct Names {
     std::unordered_map<const GameObject*, std::string> objects;
     std::unordered_map<const Component*, std::pair<std::string, int>> components;
+    // Each object's names from its written root, and how many objects share each path.
+    std::unordered_map<const GameObject*, std::string> paths;
+    std::unordered_map<std::string, int> pathUses;
 };
 
 // The components a node lists: those of registered types, the transform aside.
@@ -35,6 +38,13 @@ public:
 
     Object* ResolveObject(const json&) override { return nullptr; }
     std::shared_ptr<Object> ResolveAsset(const json&) override { return nullptr; }
+
+    // By path where the path names the object alone (the reader takes the first of a shared path).
+    json WriteTarget(const GameObject& go) override {
+        if (auto it = names_.paths.find(&go); it != names_.paths.end() && names_.pathUses.at(it->second) == 1)
+            return it->second;
+        return WriteReference(go);
+    }
 
     json WriteReference(const Object& obj) override {
         if (auto* go = dynamic_cast<const GameObject*>(&obj)) {
@@ -85,16 +95,19 @@ json WriteObject(const GameObject& go, const Names& names, SerialContext& ctx) {
     return node;
 }
 
-void NameAll(const GameObject& go, Names& names) {
+void NameAll(const GameObject& go, Names& names, const std::string& above) {
     const std::string id = std::to_string(names.objects.size() + 1);
     names.objects[&go] = id;
+    const std::string path = above.empty() ? go.name() : above + "/" + go.name();
+    names.paths[&go] = path;
+    ++names.pathUses[path];
     int index = 0;
     for (Component* c : Listed(go)) names.components[c] = {id, index++};
     for (auto& c : go.components())
         if (!c->IsDestroyed() && !TypeRegistry::Of(typeid(*c)))
             Log::Warning("The component " + c->TypeName() + " of \"" + go.name() +
                          "\" is not a registered type and is not written");
-    for (const Transform* child : go.transform()->children()) NameAll(*child->gameObject(), names);
+    for (const Transform* child : go.transform()->children()) NameAll(*child->gameObject(), names, path);
 }
 
 }  // namespace
@@ -102,7 +115,7 @@ void NameAll(const GameObject& go, Names& names) {
 json SceneWriter::Write(const std::vector<GameObject*>& roots) {
     Names names;
     for (const GameObject* g : roots)
-        if (IsAlive(g)) NameAll(*g, names);
+        if (IsAlive(g)) NameAll(*g, names, std::string());
     Namer namer(names, mode_, instances_, target_);
     SerialContext ctx{&namer, target_};
     json out = json::array();

@@ -7,7 +7,7 @@ namespace Host {
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick_.Raise();
+    onClick_.Invoke();
 }
 
 }  // namespace Host

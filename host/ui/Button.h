@@ -1,8 +1,8 @@
-// Host::Button: a selectable that raises onClick when the primary pointer clicks it while it is
-// interactable. Main thread.
+// Host::Button: a selectable that invokes onClick when the primary pointer clicks it while it is
+// interactable. A tap area is a button over a clear graphic. Main thread.
 #pragma once
 
-#include "host/base/Event.h"
+#include "host/reflect/SceneEvent.h"
 #include "host/ui/Selectable.h"
 
 namespace Host {
@@ -11,13 +11,14 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     HOST_REFLECTED;
 
-    // Listeners are added and removed by key (Host::Event).
-    Event<>& onClick() { return onClick_; }
+    // The listeners the scene or template file binds ("onClick"), then those added from code,
+    // which are added and removed by key (Host::Event).
+    SceneEvent<>& onClick() { return onClick_; }
 
     void OnPointerClick(PointerEventData& eventData) override;
 
 private:
-    Event<> onClick_;
+    SceneEvent<> onClick_;
 };
 
 }  // namespace Host

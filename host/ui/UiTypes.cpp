@@ -93,7 +93,8 @@ const TypeRegistration Selectable::reflection_ = RegisterType<Selectable>("Host.
                                                      .Module("Host")
                                                      .Field("interactable", &Selectable::interactable_);
 
-const TypeRegistration Button::reflection_ = RegisterType<Button>("Host.Button").Base<Selectable>().Module("Host");
+const TypeRegistration Button::reflection_ =
+    RegisterType<Button>("Host.Button").Base<Selectable>().Module("Host").Field("onClick", &Button::onClick_);
 
 const TypeRegistration Slider::reflection_ = RegisterType<Slider>("Host.Slider")
                                                  .Base<Selectable>()

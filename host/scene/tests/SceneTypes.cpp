@@ -10,6 +10,19 @@ const EnumRegistration kTeam = RegisterEnum<Team>("Test.Team");
 const TypeRegistration kLoot = RegisterType<Loot>("Test.Loot").Field("item", &Loot::item).Field("count", &Loot::count);
 const TypeRegistration kManager =
     RegisterType<Manager>("Test.Manager").Base<Host::Testing::Recorder>().Field("player", &Manager::player);
+const TypeRegistration kSwitch = RegisterType<Switch>("Test.Switch")
+                                     .Base<Behaviour>()
+                                     .Method("Ping", &Switch::Ping)
+                                     .Method("Count", &Switch::Count)
+                                     .Method("Scale", &Switch::Scale)
+                                     .Method("Say", &Switch::Say)
+                                     .Method("Flag", &Switch::Flag)
+                                     .Method("Aim", &Switch::Aim)
+                                     .Method("Follow", &Switch::Follow)
+                                     .Method("Pair", &Switch::Pair)
+                                     .Method("Fail", &Switch::Fail);
+const TypeRegistration kRelay =
+    RegisterType<Relay>("Test.Relay").Base<Behaviour>().Field("onFire", &Relay::onFire).Field("onValue", &Relay::onValue);
 }  // namespace
 
 const TypeRegistration Unit::reflection_ = RegisterType<Unit>("Test.Unit")

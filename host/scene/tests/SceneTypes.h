@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "host/base/Color.h"
 #include "host/base/EnumNames.h"
 #include "host/object/Transform.h"
+#include "host/reflect/SceneEvent.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/testing/Recorder.h"
 
@@ -55,6 +57,38 @@ class Manager : public Host::Testing::Recorder {
 public:
     static constexpr int ExecutionOrder = -100;
     Host::Ref<Unit> player;
+};
+
+// What stored listeners call: each operation notes "<object>.<Operation>(<argument>)" in the call log.
+class Switch : public Host::Behaviour {
+public:
+    void Ping() { Note("Ping()"); }
+    void Count(int n) { Note("Count(" + std::to_string(n) + ")"); }
+    void Scale(float f) { Note("Scale(" + std::to_string(f).substr(0, 4) + ")"); }
+    void Say(const std::string& s) { Note("Say(" + s + ")"); }
+    void Flag(bool b) { Note(b ? "Flag(true)" : "Flag(false)"); }
+    void Aim(Host::GameObject* go) {
+        lastAim = go;
+        Note("Aim(" + (go ? go->name() : std::string("none")) + ")");
+    }
+    void Follow(Host::Ref<Host::Transform> t) { Note("Follow(" + (t ? t->gameObject()->name() : "none") + ")"); }
+    void Pair(Switch* other) { Note("Pair(" + (other ? other->gameObject()->name() : std::string("none")) + ")"); }
+    void Fail() { throw std::runtime_error("the switch is stuck"); }
+    int calls = 0;
+    Host::Ref<Host::GameObject> lastAim;
+
+private:
+    void Note(const std::string& what) {
+        ++calls;
+        Host::Testing::Calls().push_back(gameObject()->name() + "." + what);
+    }
+};
+
+// Events that files fill: one without a value and one that passes a float.
+class Relay : public Host::Behaviour {
+public:
+    Host::SceneEvent<> onFire;
+    Host::SceneEvent<float> onValue;
 };
 
 }  // namespace SceneTest

@@ -23,6 +23,11 @@ protected:
         button->onClick().Add([this, name] { events.push_back(name + ":onClick"); });
         return button;
     }
+    // The objects of a scene file's "objects" list, as a scene load builds them.
+    std::vector<GameObject*> Build(const nlohmann::json& objects) {
+        World::Batch batch(world());
+        return SceneReader("menu").Build(objects, world().ActiveScene());
+    }
     static std::vector<RaycastResult> HitsAt(Vector2 at) {
         PointerEventData data;
         data.position = at;
@@ -127,11 +132,7 @@ TEST_F(EventSystemTest, ACanvasFromASceneFileTakesClicks) {
                      "components": [{"type": "Host.Image", "fields": {"color": [1, 0, 0, 1]}},
                                     {"type": "Host.Button"}]}]}
     ])");
-    std::vector<GameObject*> roots;
-    {
-        World::Batch batch(world());
-        roots = SceneReader("menu").Build(objects, world().ActiveScene());
-    }
+    const std::vector<GameObject*> roots = Build(objects);
     auto* ok = roots.at(0)->GetComponentInChildren<Button>();
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(roots[0]->GetComponent<Canvas>()->sortingOrder(), 2);
@@ -140,6 +141,28 @@ TEST_F(EventSystemTest, ACanvasFromASceneFileTakesClicks) {
     Click({500, 250});
     EXPECT_EQ(events, Strings{"Ok:onClick"});
     EXPECT_FALSE(logs().Contains("", LogType::Warning));
+}
+
+TEST_F(EventSystemTest, AButtonsClickRunsTheListenersItsFileBindsThenTheRuntimeOnes) {
+    // A tap area (a button over a clear graphic) that hides the panel and plays nothing else.
+    const auto objects = nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [{"type": "Host.Canvas"}, {"type": "Host.GraphicRaycaster"}],
+       "children": [{"name": "Panel", "transform": {"rect": {"sizeDelta": [1000, 500]}}},
+                    {"name": "Tap", "transform": {"rect": {"sizeDelta": [1000, 500]}},
+                     "components": [{"type": "Host.Image", "fields": {"color": [1, 1, 1, 0]}},
+                                    {"type": "Host.Button", "fields": {"onClick": [
+                                      {"target": "Menu/Panel", "type": "Host.GameObject", "operation": "SetActive",
+                                       "argument": {"bool": false}}]}}]}]}
+    ])");
+    const std::vector<GameObject*> roots = Build(objects);
+    auto* tap = roots.at(0)->GetComponentInChildren<Button>();
+    ASSERT_NE(tap, nullptr);
+    GameObject* panel = roots[0]->transform()->Find("Panel")->gameObject();
+    tap->onClick().Add([&] { events.push_back(panel->activeSelf() ? "panel shown" : "panel hidden"); });
+    Click({500, 250});
+    EXPECT_EQ(events, Strings{"panel hidden"});
+    EXPECT_EQ(tap->onClick().Stored().Count(), 1u);
+    EXPECT_TRUE(logs().Messages(LogType::Error).empty());
 }
 
 TEST_F(EventSystemTest, DragEventsArriveInOrderPastTheThreshold) {

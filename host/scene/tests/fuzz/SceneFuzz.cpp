@@ -1,11 +1,12 @@
 // A scene file from a downloaded bundle, whole: checked, built, its references resolved and one
-// frame run; the same bytes as an object template, loaded and copied. Component types with every
-// kind of stored field are those of the scene tests.
+// frame run; the same bytes as an object template, loaded and copied; the events' listeners that
+// bound, called once. Component types with every kind of stored field are those of the scene tests.
 #include "host/assets/Resources.h"
 #include "host/assets/Template.h"
 #include "host/scene/Instantiate.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/FuzzHost.h"
+#include "host/scene/tests/SceneTypes.h"
 #include "host/testing/Recorder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.engine().Step();
     if (auto t = Host::Resources::Load<Host::Template>("fuzz/Input")) Host::Instantiate(*t);
     host.engine().Step();
+    // Whatever listeners bound are called once.
+    const std::vector<Host::GameObject*> all = host.engine().world().AllObjects();
+    for (Host::GameObject* go : all)
+        for (auto* relay : go->GetComponents<SceneTest::Relay>()) {
+            relay->onFire.Invoke();
+            relay->onValue.Invoke(1.0f);
+        }
 
     // Back to an empty world, so that nothing of one input stays for the next.
     Host::SceneManager::LoadScene("Empty");
