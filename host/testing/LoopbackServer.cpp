@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "host/testing/ListenThread.h"
+
 namespace Host::Testing {
 
 namespace {
@@ -84,7 +86,7 @@ void LoopbackServer::Release() {
 bool LoopbackServer::Start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = StartListening(*server_);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "host/testing/ListenThread.h"
 #include "host/testing/services/TlsIdentity.h"
 #include "host/testing/services/Wire.h"
 
@@ -126,7 +127,7 @@ bool ServiceServer::Start() {
     On("*", ".*", nullptr);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = StartListening(*server_);
     return true;
 }
 

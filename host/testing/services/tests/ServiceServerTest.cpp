@@ -205,3 +205,17 @@ TEST(ServiceWireTest, DecodesFormsBase64AndSignsLikeTheCollector) {
 
 }  // namespace
 }  // namespace Host::Testing::Services
+
+namespace {
+
+// A server stopped at once after it started stops: stopping one whose thread had not begun to
+// listen used to leave that thread waiting for a connection for ever.
+TEST(ServiceServerLifetimeTest, AServerStoppedRightAfterItStartedStops) {
+    for (int i = 0; i < 50; ++i) {
+        Host::Testing::Services::ServiceServer server("quick", {}, nullptr);
+        ASSERT_TRUE(server.Start());
+        server.Stop();
+    }
+}
+
+}  // namespace
