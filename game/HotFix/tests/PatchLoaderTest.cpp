@@ -14,6 +14,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/HotFix/Runtime/PatchInterpreter.h"
 #include "game/HotFix/tests/PatchTestKeys.h"
+#include "game/Script/Excel/StringUtility.h"
 #include "host/base/TypeName.h"
 #include "host/storage/Folders.h"
 #include "host/testing/ContentFixture.h"
@@ -93,6 +94,7 @@ TEST_F(PatchLoaderTest, ASignedPackagedPatchRunsInPlaceOfItsOperation) {
     EXPECT_TRUE(logs().Contains("loading patch game hotfix ...", Host::LogType::Log));
     EXPECT_TRUE(PatchHook::Active());
     EXPECT_EQ(Doubled(4), 40);
+    EXPECT_EQ(StringUtility::StringToInt("4"), 40);  // a game operation of that number
 
     // A new host starts unpatched.
     RestartHost();
@@ -252,6 +254,21 @@ TEST_F(PatchLoaderTest, ABridgeWithoutAnImplementationLogsBothLinesAndKeepsItsVa
     EXPECT_EQ(speed, 2.5f);
     bridge->SetValue("speed", 3);  // the holder changes type
     EXPECT_EQ(bridge->GetValue<int>("speed"), 3);
+}
+
+// The packaged settings name no key: whatever patches a deployment ships, none loads until it sets one.
+class PackagedPatchSettingsTest : public Host::Testing::HostFixture {};
+
+TEST_F(PackagedPatchSettingsTest, WithoutAKeyNothingLoads) {
+    EXPECT_EQ(ILFixSettings::PatchPublicKey(), "");
+    EXPECT_EQ(ILFixSettings::Assemblies(), std::vector<std::string>{"game"});
+    EXPECT_EQ(ILFixSettings::OutputFolder(), "Assets/Patch");
+    const PatchTestKeys keys;
+    const std::string file = keys.Sign("game", "patch(1301, function() return 1 end)");
+    ILPatchMgr::Init([&](const std::string&) { return std::make_unique<Qor::MemoryStream>(file); }, nullptr, nullptr,
+                     true);
+    EXPECT_FALSE(PatchHook::Active());
+    EXPECT_TRUE(logs().Contains("[ILPatchMgr] patch game is not loaded: no public key is configured"));
 }
 
 }  // namespace
