@@ -63,9 +63,10 @@ public:
     }
 
     // Runs the patch of `number` for an operation whose result is a Result; none when the
-    // operation's own body is to run.
+    // operation's own body is to run. Kept out of line and cold, so that the operation itself
+    // carries only the flag test.
     template <typename Result, typename... Args>
-    static std::optional<Result> Call(int number, const Args&... args) {
+    [[gnu::cold, gnu::noinline]] static std::optional<Result> Call(int number, const Args&... args) {
         std::optional<Host::Any> answer = Dispatch(number, {Arg(args)...});
         if (!answer) return std::nullopt;
         std::optional<Result> result = ResultAs<Result>(*answer);
@@ -74,7 +75,7 @@ public:
     }
     // As Call for an operation without a result: true when the patch ran in its place.
     template <typename... Args>
-    static bool CallVoid(int number, const Args&... args) {
+    [[gnu::cold, gnu::noinline]] static bool CallVoid(int number, const Args&... args) {
         return Dispatch(number, {Arg(args)...}).has_value();
     }
 
