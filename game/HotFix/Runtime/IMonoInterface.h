@@ -2,16 +2,14 @@
 // callbacks to. Main thread.
 #pragma once
 
-#include <memory>
-
 #include "game/HotFix/Runtime/MonoData.h"
 
 class IMonoInterface {
 public:
     virtual ~IMonoInterface() = default;
-    // The bridge's values (shared with the bridge; may be null).
-    virtual std::shared_ptr<MonoData> data() const = 0;
-    virtual void SetData(std::shared_ptr<MonoData> value) = 0;
+    // The bridge's values, borrowed from the bridge for its life.
+    virtual MonoData* data() const = 0;
+    virtual void SetData(MonoData* value) = 0;
     virtual void Awake() = 0;
     virtual void Start() = 0;
     virtual void Update() = 0;

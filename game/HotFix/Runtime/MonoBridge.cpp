@@ -3,8 +3,10 @@
 #include "game/HotFix/Runtime/MonoHelper.h"
 #include "host/base/Log.h"
 
-const Host::TypeRegistration MonoBridge::reflection_ =
-    Host::RegisterType<MonoBridge>("MonoBridge").Base<Host::Behaviour>().Field("targetClass", &MonoBridge::targetClass);
+const Host::TypeRegistration MonoBridge::reflection_ = Host::RegisterType<MonoBridge>("MonoBridge")
+                                                           .Base<Host::Behaviour>()
+                                                           .Field("targetClass", &MonoBridge::targetClass)
+                                                           .Field("data", &MonoBridge::data);
 
 void MonoBridge::Awake() {
     if (targetClass.empty()) return;
@@ -13,7 +15,7 @@ void MonoBridge::Awake() {
         Host::Log::Error("Instantiate MonoInterface <" + targetClass + "> failed.");
         return;
     }
-    target_->SetData(data);
+    target_->SetData(&data);
     target_->Awake();
 }
 

@@ -15,20 +15,20 @@ class MonoBridge : public Host::Behaviour {
 public:
     // The implementation's class name; set per scene object, read when the bridge is created.
     std::string targetClass;
-    // The named values; none until the first SetValue (or until given).
-    std::shared_ptr<MonoData> data;
+    // The named values, stored with the scene object (an empty set reads as none).
+    MonoData data;
 
     // The created implementation; null while the bridge is idle.
     IMonoInterface* target() const { return target_.get(); }
 
-    bool HasValue(const std::string& name) const { return data && data->ContainsKey(name); }
+    bool HasValue(const std::string& name) const { return data.ContainsKey(name); }
 
     // The value read as exactly a T (Qor::MixedValue::GetValue, with its error line for another
     // type); T's default without data or without the name.
     template <typename T>
     T GetValue(const std::string& name) const {
         if (!HasValue(name)) return T{};
-        return data->At(name).GetValue<T>();
+        return data.At(name).GetValue<T>();
     }
 
     template <typename T>
@@ -37,17 +37,16 @@ public:
             value = T{};
             return false;
         }
-        value = data->At(name).GetValue<T>();
+        value = data.At(name).GetValue<T>();
         return true;
     }
 
     template <typename T>
     void SetValue(const std::string& name, T value) {
-        if (!data) data = std::make_shared<MonoData>();
-        if (data->ContainsKey(name))
-            (*data)[name].SetValue<T>(std::move(value));
+        if (data.ContainsKey(name))
+            data[name].SetValue<T>(std::move(value));
         else
-            data->Add(name, Qor::MixedValue::New<T>(std::move(value)));
+            data.Add(name, Qor::MixedValue::New<T>(std::move(value)));
     }
 
 protected:

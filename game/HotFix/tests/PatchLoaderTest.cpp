@@ -16,6 +16,7 @@
 #include "game/HotFix/tests/PatchTestKeys.h"
 #include "game/Script/Excel/StringUtility.h"
 #include "host/base/TypeName.h"
+#include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 #include "host/testing/ContentFixture.h"
 
@@ -232,20 +233,10 @@ TEST_F(PatchLoaderTest, ABridgeWithoutAnImplementationLogsBothLinesAndKeepsItsVa
     EXPECT_EQ(bridge->target(), nullptr);  // no class: idle, silently
     EXPECT_EQ(logs().Count("", Host::LogType::Error), 0);
 
-    auto* second = static_cast<MonoBridge*>(Create("named")->AddComponentWith([] {
-        auto b = std::make_unique<MonoBridge>();
-        b->targetClass = "Hud";
-        return std::unique_ptr<Host::Component>(std::move(b));
-    }));
-    EXPECT_TRUE(logs().Contains("Mono interface implement not found, named Hud", Host::LogType::Error));
-    EXPECT_TRUE(logs().Contains("Instantiate MonoInterface <Hud> failed.", Host::LogType::Error));
-    EXPECT_EQ(second->target(), nullptr);
-    Step(3);
-
     EXPECT_FALSE(bridge->HasValue("speed"));
     EXPECT_EQ(bridge->GetValue<int>("speed"), 0);
-    bridge->SetValue("speed", 2.5f);  // makes the data
-    ASSERT_NE(bridge->data, nullptr);
+    bridge->SetValue("speed", 2.5f);
+    EXPECT_TRUE(bridge->HasValue("speed"));
     logs().Clear();
     EXPECT_EQ(bridge->GetValue<int>("speed"), 0);
     EXPECT_TRUE(logs().Contains("MixedValue类型是float，期望int", Host::LogType::Error));
@@ -254,6 +245,21 @@ TEST_F(PatchLoaderTest, ABridgeWithoutAnImplementationLogsBothLinesAndKeepsItsVa
     EXPECT_EQ(speed, 2.5f);
     bridge->SetValue("speed", 3);  // the holder changes type
     EXPECT_EQ(bridge->GetValue<int>("speed"), 3);
+
+    // A bridge of a scene file (in place of the scene above), with its class name and its values.
+    WriteContent("Scenes/Bridge.json", R"({"objects": [{"name": "Named", "components": [{"type": "MonoBridge",
+        "fields": {"targetClass": "Hud", "data": {"intValues": {"Keys": ["hp"], "Values": [10]}}}}]}]})");
+    Host::SceneManager::RegisterFile("Bridge", "Scenes/Bridge.json");
+    ASSERT_TRUE(Host::SceneManager::LoadScene("Bridge"));
+    MonoBridge* second = nullptr;
+    for (Host::GameObject* g : world().AllObjects())
+        if (g->name() == "Named") second = g->GetComponent<MonoBridge>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetValue<int>("hp"), 10);
+    EXPECT_TRUE(logs().Contains("Mono interface implement not found, named Hud", Host::LogType::Error));
+    EXPECT_TRUE(logs().Contains("Instantiate MonoInterface <Hud> failed.", Host::LogType::Error));
+    EXPECT_EQ(second->target(), nullptr);
+    Step(3);
 }
 
 // The packaged settings name no key: whatever patches a deployment ships, none loads until it sets one.
