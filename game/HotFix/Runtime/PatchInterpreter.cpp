@@ -60,6 +60,7 @@ void CountHook(lua_State* L, lua_Debug*) {
 // No C++ object lives across the Lua calls here: a Lua error unwinds by a long jump.
 int Print(lua_State* L) {
     const int n = lua_gettop(L);
+    luaL_checkstack(L, 2 * n + 1, "too many values to print");
     lua_pushliteral(L, "[Patch] ");
     for (int i = 1; i <= n; ++i) {
         if (i > 1) lua_pushliteral(L, "\t");
@@ -136,8 +137,9 @@ void PatchInterpreter::Open() {
         luaL_requiref(S, LUA_MATHLIBNAME, luaopen_math, 1);
         luaL_requiref(S, LUA_UTF8LIBNAME, luaopen_utf8, 1);
         lua_settop(S, 0);
-        // Nothing that reads files or turns text or bytes into code.
-        for (const char* name : {"dofile", "loadfile", "load", "collectgarbage", "require"}) {
+        // Nothing that reads files or turns text or bytes into code, and no catching of errors, so
+        // that the bounds always end a run.
+        for (const char* name : {"dofile", "loadfile", "load", "collectgarbage", "require", "pcall", "xpcall"}) {
             lua_pushnil(S);
             lua_setglobal(S, name);
         }

@@ -1,9 +1,9 @@
 // Brask::HotFix::PatchInterpreter: the hot-fix patch interpreter, Lua 5.4 in a sandbox. A patch is
 // Lua source text (never precompiled chunks) that registers replacements by patch number:
 //     patch(1305, function(text) return 0 end)
-// It sees only the base functions without file or chunk loading, and the string, table, math and
-// utf8 libraries; `print` writes an info line. Every run of patch code is bounded in instructions
-// and the interpreter in memory, so a patch that loops or grows without end fails instead of
+// It sees only the base functions without file or chunk loading and without pcall (a bound must
+// end the run), and the string, table, math and utf8 libraries; `print` writes an info line. Every run of patch code is
+// bounded in instructions and the interpreter in memory, so a patch that loops or grows without end fails instead of
 // hanging the game. The run's interpreter is Current(); main thread for loading and unloading, any
 // thread for the calls the hooks make.
 #pragma once

@@ -180,6 +180,8 @@ TEST_F(PatchLoaderTest, ARejectedPatchUnloadsEveryPatchAndLogsTheDefaultLine) {
         {"precompiled chunk", std::string("\x1bLua", 4), "attempt to load a binary chunk"},
         {"unknown number", "patch(77, function() end)", "patch number 77 names no patchable operation"},
         {"runs forever", "while true do end", "instruction bound"},
+        {"catches its bound", "while true do pcall(function() while true do end end) end",
+         "attempt to call a nil value (global 'pcall')"},
         {"grows forever", "local t = {} while true do t[#t + 1] = string.rep('x', 1000) end", "not enough memory"},
         {"reads files", "io.open('/etc/passwd')", "attempt to index a nil value (global 'io')"},
         {"loads code", "load('return 1')()", "attempt to call a nil value (global 'load')"},
