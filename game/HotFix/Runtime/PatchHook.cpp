@@ -8,8 +8,9 @@
 namespace Brask::HotFix {
 
 namespace {
-std::mutex& TargetMutex() {
-    static std::mutex mutex;
+// Recursive: a patch that logs may reach code whose hook asks again on the same thread.
+std::recursive_mutex& TargetMutex() {
+    static std::recursive_mutex mutex;
     return mutex;
 }
 IPatchTarget* gTarget = nullptr;
