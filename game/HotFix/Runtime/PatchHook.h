@@ -89,7 +89,8 @@ public:
         } else if constexpr (std::is_same_v<T, bool>) {
             if (const bool* b = Host::As<bool>(answer)) return *b;
         } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-            using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+            using I =
+                typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
             std::int64_t n;
             if (const std::int64_t* i = Host::As<std::int64_t>(answer))
                 n = *i;
