@@ -100,4 +100,19 @@ struct Vector3 {
 
 inline Vector3 operator*(float s, Vector3 v) { return v * s; }
 
+struct Vector3Int {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+
+    constexpr Vector3Int() = default;
+    constexpr Vector3Int(int x_, int y_, int z_) : x(x_), y(y_), z(z_) {}
+
+    Vector3Int operator+(Vector3Int o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vector3Int operator-(Vector3Int o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vector3Int operator*(int s) const { return {x * s, y * s, z * s}; }
+    bool operator==(const Vector3Int&) const = default;
+    explicit operator Vector3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
+};
+
 }  // namespace Host
