@@ -1,7 +1,6 @@
 #include "network/Crypto/AesDecryptor.h"
 
-#include <stdexcept>
-#include <string>
+#include "network/Helper/ByteRange.h"
 
 namespace Crypto {
 
@@ -10,10 +9,7 @@ AesDecryptor::AesDecryptor(Host::ByteView key, Host::ByteView iv) : m_AesDecrypt
 std::int64_t AesDecryptor::Decrypt(std::span<const std::uint8_t> data, Net::Common::PooledMemoryStream& output,
                                    int offset, int length) {
     if (length < 0) length = static_cast<int>(data.size());
-    if (offset < 0 || static_cast<std::size_t>(offset) > data.size() ||
-        static_cast<std::size_t>(length) > data.size() - offset)
-        throw std::out_of_range("AesDecryptor.Decrypt: range (" + std::to_string(offset) + ", " +
-                                std::to_string(length) + ") outside " + std::to_string(data.size()) + " bytes");
+    Helper::CheckRange(data.size(), offset, length, "AesDecryptor.Decrypt");
     m_AesDecryptor.Transform(data.data() + offset, output.Extend(length), length);
     return length;
 }

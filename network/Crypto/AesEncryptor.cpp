@@ -1,7 +1,6 @@
 #include "network/Crypto/AesEncryptor.h"
 
-#include <stdexcept>
-#include <string>
+#include "network/Helper/ByteRange.h"
 
 namespace Crypto {
 
@@ -9,10 +8,7 @@ AesEncryptor::AesEncryptor(Host::ByteView key, Host::ByteView iv) : m_AesEncrypt
 
 std::int64_t AesEncryptor::Encrypt(std::span<const std::uint8_t> data, int offset, int length,
                                    Net::Common::PooledMemoryStream& output) {
-    if (offset < 0 || length < 0 || static_cast<std::size_t>(offset) > data.size() ||
-        static_cast<std::size_t>(length) > data.size() - offset)
-        throw std::out_of_range("AesEncryptor.Encrypt: range (" + std::to_string(offset) + ", " +
-                                std::to_string(length) + ") outside " + std::to_string(data.size()) + " bytes");
+    Helper::CheckRange(data.size(), offset, length, "AesEncryptor.Encrypt");
     m_AesEncryptor.Transform(data.data() + offset, output.Extend(length), length);
     return length;
 }

@@ -8,19 +8,9 @@
 
 #include "host/base/Format.h"
 #include "network/Crypto/CryptoExceptions.h"
+#include "network/Helper/ByteRange.h"
 
 namespace Crypto {
-
-namespace {
-
-void CheckRange(std::size_t size, int offset, int count, const char* what) {
-    if (offset < 0 || count < 0 || static_cast<std::size_t>(offset) > size ||
-        static_cast<std::size_t>(count) > size - offset)
-        throw std::out_of_range(Host::Format("CounterModeCryptoTransform: {0} range ({1}, {2}) outside {3} bytes",
-                                             what, offset, count, size));
-}
-
-}  // namespace
 
 CounterModeCryptoTransform::CounterModeCryptoTransform(const Aes* symmetricAlgorithm,
                                                        std::optional<Host::ByteView> key,
@@ -65,15 +55,15 @@ void CounterModeCryptoTransform::Transform(const std::uint8_t* input, std::uint8
 
 int CounterModeCryptoTransform::TransformBlock(std::span<const std::uint8_t> input, int inputOffset, int count,
                                                std::span<std::uint8_t> output, int outputOffset) {
-    CheckRange(input.size(), inputOffset, count, "input");
-    CheckRange(output.size(), outputOffset, count, "output");
+    Helper::CheckRange(input.size(), inputOffset, count, "CounterModeCryptoTransform input");
+    Helper::CheckRange(output.size(), outputOffset, count, "CounterModeCryptoTransform output");
     Transform(input.data() + inputOffset, output.data() + outputOffset, count);
     return count;
 }
 
 Host::Bytes CounterModeCryptoTransform::TransformFinalBlock(std::span<const std::uint8_t> input, int inputOffset,
                                                             int count) {
-    CheckRange(input.size(), inputOffset, count, "input");
+    Helper::CheckRange(input.size(), inputOffset, count, "CounterModeCryptoTransform input");
     Host::Bytes out(count);
     Transform(input.data() + inputOffset, out.data(), count);
     return out;

@@ -1,7 +1,6 @@
 #include "network/Crypto/Crc.h"
 
-#include <stdexcept>
-#include <string>
+#include "network/Helper/ByteRange.h"
 
 namespace Crypto::Crc {
 
@@ -24,10 +23,7 @@ constinit const std::array<std::uint32_t, 256> crcTable = MakeTable();
 std::int32_t Crc32(std::span<const std::uint8_t> bytes, int offset, int length) {
     if (length < 0) length = static_cast<int>(bytes.size());
     if (length < 1) return 0;
-    if (offset < 0 || static_cast<std::size_t>(offset) > bytes.size() ||
-        static_cast<std::size_t>(length) > bytes.size() - offset)
-        throw std::out_of_range("Crc.Crc32: range (" + std::to_string(offset) + ", " + std::to_string(length) +
-                                ") outside " + std::to_string(bytes.size()) + " bytes");
+    Helper::CheckRange(bytes.size(), offset, length, "Crc.Crc32");
     std::uint32_t c = 0xFFFFFFFFu;
     const std::uint8_t* p = bytes.data() + offset;
     for (int i = 0; i < length; ++i) c = crcTable[(c ^ p[i]) & 0xFF] ^ (c >> 8);

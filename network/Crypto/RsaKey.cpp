@@ -124,32 +124,35 @@ RSAParameters RsaKey::ExportParameters(bool includePrivateParameters) const {
     return p;
 }
 
-Host::Bytes RsaKey::Encrypt(std::span<const std::uint8_t> data) const {
-    Context ctx = MakeContext(key_);
-    if (EVP_PKEY_encrypt_init(ctx.get()) != 1) throw CryptographicException("RSA: encryption could not start");
+namespace {
+
+// One OAEP operation: `init` and `run` are the library's encrypt or decrypt pair.
+Host::Bytes Oaep(EVP_PKEY* key, std::span<const std::uint8_t> data, int (*init)(EVP_PKEY_CTX*),
+                 int (*run)(EVP_PKEY_CTX*, unsigned char*, std::size_t*, const unsigned char*, std::size_t),
+                 const char* what) {
+    Context ctx = MakeContext(key);
+    if (init(ctx.get()) != 1) throw CryptographicException(std::string("RSA: ") + what + " could not start");
     SetOaep(ctx.get());
     std::size_t size = 0;
-    if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1)
-        throw CryptographicException("RSA: encryption failed");
-    Host::Bytes out(size);
-    if (EVP_PKEY_encrypt(ctx.get(), out.data(), &size, data.data(), data.size()) != 1)
-        throw CryptographicException("RSA: encryption failed (the data may be too long for the key)");
-    out.resize(size);
-    return out;
+    Host::Bytes out;
+    if (run(ctx.get(), nullptr, &size, data.data(), data.size()) == 1) {
+        out.resize(size);
+        if (run(ctx.get(), out.data(), &size, data.data(), data.size()) == 1) {
+            out.resize(size);
+            return out;
+        }
+    }
+    throw CryptographicException(std::string("RSA: ") + what + " failed");
+}
+
+}  // namespace
+
+Host::Bytes RsaKey::Encrypt(std::span<const std::uint8_t> data) const {
+    return Oaep(key_, data, &EVP_PKEY_encrypt_init, &EVP_PKEY_encrypt, "encryption");
 }
 
 Host::Bytes RsaKey::Decrypt(std::span<const std::uint8_t> data) const {
-    Context ctx = MakeContext(key_);
-    if (EVP_PKEY_decrypt_init(ctx.get()) != 1) throw CryptographicException("RSA: decryption could not start");
-    SetOaep(ctx.get());
-    std::size_t size = 0;
-    if (EVP_PKEY_decrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1)
-        throw CryptographicException("RSA: decryption failed");
-    Host::Bytes out(size);
-    if (EVP_PKEY_decrypt(ctx.get(), out.data(), &size, data.data(), data.size()) != 1)
-        throw CryptographicException("RSA: decryption failed");
-    out.resize(size);
-    return out;
+    return Oaep(key_, data, &EVP_PKEY_decrypt_init, &EVP_PKEY_decrypt, "decryption");
 }
 
 }  // namespace Crypto

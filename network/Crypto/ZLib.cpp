@@ -7,6 +7,7 @@
 #include <string>
 
 #include "network/Crypto/CryptoExceptions.h"
+#include "network/Helper/ByteRange.h"
 #include "network/Helper/NetHelper.h"
 
 namespace Crypto::ZLib {
@@ -15,10 +16,7 @@ namespace {
 
 std::span<const std::uint8_t> Range(std::span<const std::uint8_t> bytes, int offset, int length, const char* what) {
     if (length < 0) length = static_cast<int>(bytes.size());
-    if (offset < 0 || static_cast<std::size_t>(offset) > bytes.size() ||
-        static_cast<std::size_t>(length) > bytes.size() - offset)
-        throw std::out_of_range(std::string(what) + ": range (" + std::to_string(offset) + ", " +
-                                std::to_string(length) + ") outside " + std::to_string(bytes.size()) + " bytes");
+    Helper::CheckRange(bytes.size(), offset, length, what);
     return bytes.subspan(offset, length);
 }
 

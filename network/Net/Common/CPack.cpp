@@ -8,6 +8,7 @@
 #include "network/Crypto/Crc.h"
 #include "network/Crypto/CryptoExceptions.h"
 #include "network/Crypto/ZLib.h"
+#include "network/Helper/ByteRange.h"
 #include "network/Helper/NetHelper.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/NetException.h"
@@ -19,13 +20,6 @@ using Helper::NetHelper;
 namespace {
 
 constexpr int kBodyHead = 5;  // flags byte and checksum field
-
-void CheckRange(std::size_t size, int offset, int count, const char* what) {
-    if (offset < 0 || count < 0 || static_cast<std::size_t>(offset) > size ||
-        static_cast<std::size_t>(count) > size - offset)
-        throw std::out_of_range(std::string(what) + ": range (" + std::to_string(offset) + ", " +
-                                std::to_string(count) + ") outside " + std::to_string(size) + " bytes");
-}
 
 void PutUInt32(std::uint8_t* at, std::uint32_t value) {
     const std::uint32_t bits = NetHelper::GetTransferUInt(value);
@@ -43,7 +37,7 @@ std::uint32_t CPack::Draw() const {
 void CPack::Encode(std::span<const std::uint8_t> source, PooledMemoryStream& output, int offset, int size,
                    Crypto::AesEncryptor* encryptor, int sendIndex, std::uint8_t /*cccflag*/) {
     if (encryptor == nullptr) throw Crypto::ArgumentNullException("encryptor");
-    CheckRange(source.size(), offset, size, "CPack.Encode");
+    Helper::CheckRange(source.size(), offset, size, "CPack.Encode");
     if (size > INT32_MAX - kBodyHead) throw std::out_of_range("CPack.Encode: a payload of " + std::to_string(size) + " bytes");
     const bool encrypt = Draw() % 10 < 3;
     std::uint8_t flags = static_cast<std::uint8_t>(sendIndex & 0x1F);
@@ -63,7 +57,7 @@ void CPack::Encode(std::span<const std::uint8_t> source, PooledMemoryStream& out
 
 void CPack::Decode(std::span<const std::uint8_t> buffer, PooledMemoryStream& output, int offset, int size,
                    Crypto::AesDecryptor* decryptor, int recvIndex) {
-    CheckRange(buffer.size(), offset, size, "CPack.Decode");
+    Helper::CheckRange(buffer.size(), offset, size, "CPack.Decode");
     if (size < kBodyHead) throw NetException("Recv error packet size " + std::to_string(size) + ", less than 5");
     const std::uint8_t flags = buffer[offset];
     const int index = flags & 0x1F;

@@ -1,30 +1,18 @@
 #include "network/Net/Common/SocketAsyncEventArgs.h"
 
-#include <stdexcept>
-#include <string>
+#include "network/Helper/ByteRange.h"
 
 namespace Net::Common {
 
-namespace {
-
-void CheckWindow(const Host::Bytes& buffer, int offset, int count) {
-    if (offset < 0 || count < 0 || static_cast<std::size_t>(offset) > buffer.size() ||
-        static_cast<std::size_t>(count) > buffer.size() - offset)
-        throw std::out_of_range("SocketAsyncEventArgs: window (" + std::to_string(offset) + ", " +
-                                std::to_string(count) + ") outside a buffer of " + std::to_string(buffer.size()));
-}
-
-}  // namespace
-
 void SocketAsyncEventArgs::SetBuffer(Host::Bytes buffer, int offset, int count) {
-    CheckWindow(buffer, offset, count);
+    Helper::CheckRange(buffer.size(), offset, count, "SocketAsyncEventArgs window");
     buffer_ = std::move(buffer);
     offset_ = offset;
     count_ = count;
 }
 
 void SocketAsyncEventArgs::SetBuffer(int offset, int count) {
-    CheckWindow(buffer_, offset, count);
+    Helper::CheckRange(buffer_.size(), offset, count, "SocketAsyncEventArgs window");
     offset_ = offset;
     count_ = count;
 }

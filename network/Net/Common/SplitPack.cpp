@@ -16,7 +16,10 @@ void SplitPack(SocketAsyncEventArgs& args, int received, const FrameConsumer& co
     if (received < 0 || received > args.Count())
         throw NetException("Recv error: " + std::to_string(received) + " bytes received into a window of " +
                            std::to_string(args.Count()));
-    int total = length - args.Count() + received;
+    // The leftover and the new bytes: buffer length - window count + received while the window
+    // ends at the buffer's end, as every split leaves it; counted from the window's start so that
+    // a narrower window never brings bytes behind it into a frame.
+    int total = args.Offset() + received;
     int position = 0;
     while (total - position > NetHelper::PackHeadSize) {
         const std::int32_t n = NetHelper::ToInt32(std::span<const std::uint8_t>(buffer.data(), total), position);
