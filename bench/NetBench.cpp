@@ -2,8 +2,8 @@
 // one run:
 //   the counter-mode keystream (AesEncryptor)     EVP_EncryptUpdate with AES-128-CTR, and memcpy
 //   ZLib.Zip / ZLib.UnZip                         LZ4_compress_default / LZ4_decompress_safe
-//   packet encode and decode (plain, encrypted,   the same library calls, and memcpy
-//   compressed, compressed and encrypted)
+//   packet encode and decode (plain, encrypted,   the same library calls, and memcpy; a compressed
+//   compressed, compressed and encrypted)         and encrypted decode beside EVP + LZ4
 //   Rsa.Encrypt / Rsa.Decrypt (key text read      EVP_PKEY_encrypt / EVP_PKEY_decrypt on a key
 //   every call, as the key exchange does)         made once
 //   the frame splitter on 64-byte frames          (frames per second)
@@ -146,21 +146,49 @@ void BM_EncodeEncrypted(benchmark::State& state) {
     Encode(state, 2);
 }
 
-// A body of the given flags over the payload (compressed and encrypted as the flags say); every
-// decode uses a fresh index 0 and a keystream that runs on, as the receiver's does.
+// A body of the given flags over the payload (compressed as the flags say); every decode uses a
+// fresh index 0 and a keystream that runs on, as the receiver's does. A compressed and encrypted
+// body must decrypt to its block, so the sender's keystream encrypts it anew in step before each
+// decode (its peer below does the same).
 void Decode(benchmark::State& state, std::uint8_t flags) {
     Host::Bytes carried = Payload(state.range(0));
     if (flags & 0x80) carried = Crypto::ZLib::Zip(carried, 0, -1);
     Host::Bytes body{flags, 0, 0, 0, 0};
     body.insert(body.end(), carried.begin(), carried.end());
+    const bool inStep = (flags & 0xC0) == 0xC0;
+    Crypto::AesEncryptor sender(kKey, kKey);
     Crypto::AesDecryptor decryptor(kKey, kKey);
     Net::Common::CPack pack;
     Net::Common::PooledMemoryStream out;
     Measure(state, [&](int) {
+        if (inStep) sender.Transform(carried.data(), body.data() + 5, carried.size());
         out.SetLength(0);
         pack.Decode(body, out, 0, static_cast<int>(body.size()), &decryptor, 0);
         benchmark::DoNotOptimize(out.GetBuffer());
     });
+    Bytes(state);
+}
+
+// The peer of a compressed and encrypted decode: the sender's EVP_EncryptUpdate, the receiver's
+// EVP_EncryptUpdate into a scratch buffer and LZ4_decompress_safe.
+void BM_EvpCtrLz4Decode(benchmark::State& state) {
+    const Host::Bytes zipped = Crypto::ZLib::Zip(Payload(state.range(0)), 0, -1);
+    Host::Bytes wire(zipped.size()), scratch(zipped.size()), out(state.range(0));
+    EVP_CIPHER_CTX* send = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* receive = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(send, EVP_aes_128_ctr(), nullptr, kKey.data(), kKey.data());
+    EVP_EncryptInit_ex(receive, EVP_aes_128_ctr(), nullptr, kKey.data(), kKey.data());
+    const int n = static_cast<int>(zipped.size());
+    Measure(state, [&](int) {
+        int written = 0;
+        EVP_EncryptUpdate(send, wire.data(), &written, zipped.data(), n);
+        EVP_EncryptUpdate(receive, scratch.data(), &written, wire.data(), n);
+        benchmark::DoNotOptimize(LZ4_decompress_safe(reinterpret_cast<const char*>(scratch.data() + 4),
+                                                     reinterpret_cast<char*>(out.data()), n - 4,
+                                                     static_cast<int>(out.size())));
+    });
+    EVP_CIPHER_CTX_free(send);
+    EVP_CIPHER_CTX_free(receive);
     Bytes(state);
 }
 void BM_DecodePlain(benchmark::State& state) {
@@ -187,6 +215,7 @@ const RsaPair& Pair() {
 const Host::Bytes kSecret(16, 0x5A);
 
 void BM_RsaEncrypt(benchmark::State& state) {
+    Pair();  // made before the timed loop
     std::optional<Host::Bytes> out;
     for (auto _ : state) benchmark::DoNotOptimize(Crypto::Rsa::Encrypt(Pair().publicKey, kSecret, out));
 }
@@ -212,6 +241,7 @@ EVP_PKEY* TheEvpKey() {
 }
 
 void BM_EvpRsaEncrypt(benchmark::State& state) {
+    TheEvpKey();
     EVP_PKEY_CTX* ctx = OaepContext(TheEvpKey(), true);
     Host::Bytes out(256);
     for (auto _ : state) {
@@ -277,6 +307,7 @@ BENCHMARK(BM_DecodePlain) NET_SIZES;
 BENCHMARK(BM_DecodeEncrypted) NET_SIZES;
 BENCHMARK(BM_DecodeCompressed) NET_SIZES;
 BENCHMARK(BM_DecodeCompressedEncrypted) NET_SIZES;
+BENCHMARK(BM_EvpCtrLz4Decode) NET_SIZES;
 BENCHMARK(BM_RsaEncrypt);
 BENCHMARK(BM_EvpRsaEncrypt);
 BENCHMARK(BM_RsaDecrypt);

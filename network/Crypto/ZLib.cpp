@@ -30,8 +30,10 @@ std::size_t WriteInto(Net::Common::PooledMemoryStream& output, std::size_t count
     try {
         std::uint8_t* at = output.Extend(count);
         const std::size_t written = fill(at);
-        output.SetLength(std::max(length, start + written));
-        output.SetPosition(start + written);
+        if (written != count) {
+            output.SetLength(std::max(length, start + written));
+            output.SetPosition(start + written);
+        }
         return written;
     } catch (...) {
         output.SetLength(length);

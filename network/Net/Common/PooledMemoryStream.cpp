@@ -10,21 +10,18 @@ void PooledMemoryStream::Reserve(std::size_t capacity) {
     buffer_.resize(std::max({capacity, buffer_.size() * 2, std::size_t{256}}));
 }
 
-void PooledMemoryStream::SetLength(std::size_t length) {
+void PooledMemoryStream::Lengthen(std::size_t length) {
     Reserve(length);
-    if (length > length_) std::memset(buffer_.data() + length_, 0, length - length_);
+    std::memset(buffer_.data() + length_, 0, length - length_);
     length_ = length;
-    position_ = std::min(position_, length_);
 }
 
-std::uint8_t* PooledMemoryStream::Extend(std::size_t count) {
-    const std::size_t end = position_ + count;
+void PooledMemoryStream::PrepareExtend(std::size_t end) {
     Reserve(end);
-    if (position_ > length_) std::memset(buffer_.data() + length_, 0, position_ - length_);
-    std::uint8_t* at = buffer_.data() + position_;
-    length_ = std::max(length_, end);
-    position_ = end;
-    return at;
+    if (position_ > length_) {
+        std::memset(buffer_.data() + length_, 0, position_ - length_);
+        length_ = position_;
+    }
 }
 
 void PooledMemoryStream::Write(std::span<const std::uint8_t> bytes) {

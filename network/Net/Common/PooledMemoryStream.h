@@ -24,7 +24,11 @@ public:
 
     std::size_t Length() const { return length_; }
     // Shorter drops the tail, longer adds zero bytes; the position stays within the length.
-    void SetLength(std::size_t length);
+    void SetLength(std::size_t length) {
+        if (length > length_) return Lengthen(length);
+        length_ = length;
+        if (position_ > length_) position_ = length_;
+    }
     std::size_t Position() const { return position_; }
     // May lie behind the length: the next write fills the gap with zeros.
     void SetPosition(std::size_t position) { position_ = position; }
@@ -42,7 +46,14 @@ public:
     void WriteByte(std::uint8_t value);
     // Makes `count` bytes at the position part of the content and moves the position behind them;
     // returns where they start, for the caller to fill (valid until the stream grows again).
-    std::uint8_t* Extend(std::size_t count);
+    std::uint8_t* Extend(std::size_t count) {
+        const std::size_t end = position_ + count;
+        if (end > buffer_.size() || position_ > length_) PrepareExtend(end);
+        std::uint8_t* at = buffer_.data() + position_;
+        if (end > length_) length_ = end;
+        position_ = end;
+        return at;
+    }
     // Reads up to `count` bytes from the position into `out`; returns how many.
     std::size_t Read(std::uint8_t* out, std::size_t count);
     // The byte at the position (which moves on), or -1 at the end.
@@ -56,6 +67,9 @@ public:
 
 private:
     void Reserve(std::size_t capacity);
+    void Lengthen(std::size_t length);
+    // Room up to `end`, and zeros in a gap between the length and the position.
+    void PrepareExtend(std::size_t end);
 
     std::vector<std::uint8_t> buffer_;
     std::size_t length_ = 0;

@@ -24,7 +24,7 @@ void SplitPack(SocketAsyncEventArgs& args, int received, const FrameConsumer& co
     while (total - position > NetHelper::PackHeadSize) {
         const std::int32_t n = NetHelper::ToInt32(std::span<const std::uint8_t>(buffer.data(), total), position);
         if (n < 0 || n > NetHelper::MaxFrameSize())
-            throw NetException("Recv error frame length " + std::to_string(n) + ", more than the limit of " +
+            throw NetException("Recv error frame length " + std::to_string(n) + ", outside 0 to " +
                                std::to_string(NetHelper::MaxFrameSize()));
         if (n > total - position - NetHelper::PackHeadSize) {
             const std::int64_t frame = std::int64_t{n} + NetHelper::PackHeadSize;
