@@ -1,0 +1,80 @@
+// Net::Common::PooledMemoryStream: a growable byte stream (buffer, length, position) that lives in
+// MemoryStreamPool between uses; every received payload reaches its handler in one. Used by one
+// thread at a time; Close does nothing, a stream leaves only through MemoryStreamPool::Release.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/base/Bytes.h"
+
+namespace Net::Common {
+
+class PooledMemoryStream {
+public:
+    PooledMemoryStream() = default;
+    explicit PooledMemoryStream(std::size_t capacity) : buffer_(capacity) {}
+    PooledMemoryStream(const PooledMemoryStream&) = delete;
+    PooledMemoryStream& operator=(const PooledMemoryStream&) = delete;
+
+    // True while the stream lies in the pool.
+    bool IsIdle() const { return isIdle_; }
+
+    std::size_t Length() const { return length_; }
+    // Shorter drops the tail, longer adds zero bytes; the position stays within the length.
+    void SetLength(std::size_t length) {
+        if (length > length_) return Lengthen(length);
+        length_ = length;
+        if (position_ > length_) position_ = length_;
+    }
+    std::size_t Position() const { return position_; }
+    // May lie behind the length: the next write fills the gap with zeros.
+    void SetPosition(std::size_t position) { position_ = position; }
+    std::size_t Capacity() const { return buffer_.size(); }
+
+    // The whole buffer (its first Length() bytes are the content), valid until the stream grows.
+    std::uint8_t* GetBuffer() { return buffer_.data(); }
+    const std::uint8_t* GetBuffer() const { return buffer_.data(); }
+    // The content, bytes 0 to Length().
+    std::span<const std::uint8_t> Data() const { return {buffer_.data(), length_}; }
+    Host::Bytes ToArray() const { return Host::Bytes(buffer_.begin(), buffer_.begin() + length_); }
+
+    // Writes at the position and moves it behind the bytes; the length grows to cover them.
+    void Write(std::span<const std::uint8_t> bytes);
+    void WriteByte(std::uint8_t value);
+    // Makes `count` bytes at the position part of the content and moves the position behind them;
+    // returns where they start, for the caller to fill (valid until the stream grows again).
+    std::uint8_t* Extend(std::size_t count) {
+        const std::size_t end = position_ + count;
+        if (end > buffer_.size() || position_ > length_) PrepareExtend(end);
+        std::uint8_t* at = buffer_.data() + position_;
+        if (end > length_) length_ = end;
+        position_ = end;
+        return at;
+    }
+    // Reads up to `count` bytes from the position into `out`; returns how many.
+    std::size_t Read(std::uint8_t* out, std::size_t count);
+    // The byte at the position (which moves on), or -1 at the end.
+    int ReadByte();
+
+    void Close() {}
+
+    // For MemoryStreamPool alone: marks the stream idle, emptied (position and length 0, capacity
+    // kept), or in use again.
+    void SetIdle(bool idle);
+
+private:
+    void Reserve(std::size_t capacity);
+    void Lengthen(std::size_t length);
+    // Room up to `end`, and zeros in a gap between the length and the position.
+    void PrepareExtend(std::size_t end);
+
+    std::vector<std::uint8_t> buffer_;
+    std::size_t length_ = 0;
+    std::size_t position_ = 0;
+    bool isIdle_ = false;
+};
+
+}  // namespace Net::Common

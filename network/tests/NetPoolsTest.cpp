@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "network/Net/Common/BufferManager.h"
+#include "network/Net/Common/MemoryStreamPool.h"
+#include "network/Net/Common/SocketAsyncEventArgsPool.h"
+
+namespace {
+
+using namespace Net::Common;
+
+TEST(MemoryStreamPoolTest, StreamsComeBackOldestFirstEmptiedWithTheirCapacity) {
+    // The pool is the process's: take out what earlier users left idle.
+    std::vector<std::shared_ptr<PooledMemoryStream>> earlier;
+    while (MemoryStreamPool::IdleCount() > 0) earlier.push_back(MemoryStreamPool::Get());
+
+    auto a = MemoryStreamPool::Get();
+    auto b = MemoryStreamPool::Get();
+    EXPECT_FALSE(a->IsIdle());
+    a->Write(Host::Bytes(1000, 7));
+    b->WriteByte(1);
+    const std::size_t capacity = a->Capacity();
+
+    MemoryStreamPool::Release(a);
+    MemoryStreamPool::Release(a);
+    MemoryStreamPool::Release(nullptr);
+    EXPECT_EQ(MemoryStreamPool::IdleCount(), 1u);
+    EXPECT_TRUE(a->IsIdle());
+    MemoryStreamPool::Release(b);
+
+    auto first = MemoryStreamPool::Get();
+    auto second = MemoryStreamPool::Get();
+    EXPECT_EQ(first, a);
+    EXPECT_EQ(second, b);
+    EXPECT_EQ(first->Length(), 0u);
+    EXPECT_EQ(first->Position(), 0u);
+    EXPECT_EQ(first->Capacity(), capacity);
+    EXPECT_FALSE(first->IsIdle());
+
+    for (auto& s : earlier) MemoryStreamPool::Release(s);
+    MemoryStreamPool::Release(first);
+    MemoryStreamPool::Release(second);
+}
+
+TEST(PooledMemoryStreamTest, WritesReadsAndGaps) {
+    PooledMemoryStream s;
+    s.Write(Host::Bytes{1, 2, 3});
+    s.SetPosition(5);
+    s.WriteByte(9);
+    EXPECT_EQ(s.ToArray(), (Host::Bytes{1, 2, 3, 0, 0, 9}));
+    s.SetPosition(1);
+    std::uint8_t out[3] = {};
+    EXPECT_EQ(s.Read(out, 3), 3u);
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(s.ReadByte(), 0);
+    s.SetLength(2);
+    EXPECT_EQ(s.Position(), 2u);
+    EXPECT_EQ(s.ReadByte(), -1);
+    EXPECT_EQ(s.ToArray(), (Host::Bytes{1, 2}));
+}
+
+TEST(BufferManagerTest, OnlyReceiveSizedBuffersGoBack) {
+    const std::size_t before = BufferManager::Count();
+    BufferManager::Push(Host::Bytes(6000));
+    EXPECT_EQ(BufferManager::Count(), before);
+    BufferManager::Push(Host::Bytes(BufferManager::BufferSize));
+    EXPECT_EQ(BufferManager::Count(), before + 1);
+
+    SocketAsyncEventArgs args;
+    BufferManager::Alloc(args);
+    EXPECT_EQ(BufferManager::Count(), before);
+    EXPECT_EQ(args.Buffer().size(), 4096u);
+    EXPECT_EQ(args.Offset(), 0);
+    EXPECT_EQ(args.Count(), 4096);
+    BufferManager::Free(args);
+    EXPECT_TRUE(args.Buffer().empty());
+    EXPECT_EQ(args.Count(), 0);
+    EXPECT_EQ(BufferManager::Count(), before + 1);
+    EXPECT_EQ(BufferManager::Pop().size(), 4096u);
+}
+
+TEST(SocketAsyncEventArgsPoolTest, StatesComeBackCleared) {
+    auto args = SocketAsyncEventArgsPool::Get();
+    EXPECT_EQ(args->Buffer().size(), 4096u);
+    EXPECT_EQ(args->Count(), 4096);
+    EXPECT_EQ(args->UserToken(), nullptr);
+    int owner = 0;
+    args->SetUserToken(&owner);
+    args->SetSocketError(Host::SocketError::ConnectionReset);
+    SocketAsyncEventArgs* const kept = args.get();
+    SocketAsyncEventArgsPool::Release(std::move(args));
+
+    auto again = SocketAsyncEventArgsPool::Get();
+    EXPECT_EQ(again.get(), kept);
+    EXPECT_EQ(again->UserToken(), nullptr);
+    EXPECT_EQ(again->SocketError(), Host::SocketError::Success);
+    EXPECT_EQ(again->Buffer().size(), 4096u);
+    EXPECT_THROW(again->SetBuffer(4000, 97), std::out_of_range);
+    SocketAsyncEventArgsPool::Release(std::move(again));
+}
+
+}  // namespace
