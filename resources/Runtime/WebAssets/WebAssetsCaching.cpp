@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/IO/BinaryData.h"
@@ -29,6 +30,10 @@ struct CachingState {
     std::mutex fileMutex;  // no two writes of a file overlap
     std::condition_variable writesDone;
     int pendingWrites = 0;
+    // Per URL, the number of the latest write asked for and of the latest one done: writes run on
+    // threads of their own, so an older one that comes late must not replace a newer file and record.
+    std::unordered_map<std::string, std::uint64_t> asked;
+    std::unordered_map<std::string, std::uint64_t> done;
 };
 
 CachingState& C() {
@@ -64,9 +69,19 @@ void OnWriterThread(std::function<void()> work) {
     if (ThreadMgr::OpenThread([run](std::stop_token) { run(); }) == 0) run();
 }
 
-void WriteFile(const std::string& url, const std::string& version, std::span<const std::uint8_t> bytes) {
+std::uint64_t NextWrite(const std::string& url) {
+    std::lock_guard lock(C().mutex);
+    return ++C().asked[url];
+}
+
+void WriteFile(const std::string& url, const std::string& version, std::span<const std::uint8_t> bytes,
+               std::uint64_t number) {
+    std::lock_guard fileLock(C().fileMutex);
     {
-        std::lock_guard fileLock(C().fileMutex);
+        std::lock_guard lock(C().mutex);
+        if (C().done[url] > number) return;
+    }
+    {
         std::string error;
         const std::string path = WebAssetsCaching::CacheFilePath(url);
         if (!Host::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
@@ -76,6 +91,7 @@ void WriteFile(const std::string& url, const std::string& version, std::span<con
     std::lock_guard lock(C().mutex);
     if (!C().manifest) C().manifest.emplace();
     C().manifest->WriteCache(url, version);
+    C().done[url] = number;
 }
 
 }  // namespace
@@ -167,11 +183,11 @@ void WebAssetsCaching::WriteCache(const std::string& url, const std::string& ver
         D::Error("[WebAssetsCaching] Illegal arguments.");
         return;
     }
-    OnWriterThread([url, version, data = *bytes] { WriteFile(url, version, data); });
+    OnWriterThread([url, version, data = *bytes, number = NextWrite(url)] { WriteFile(url, version, data, number); });
 }
 
 void WebAssetsCaching::WriteCache(const std::string& url, const std::string& version, const std::string& text) {
-    OnWriterThread([url, version, text] { WriteFile(url, version, AsBytes(text)); });
+    OnWriterThread([url, version, text, number = NextWrite(url)] { WriteFile(url, version, AsBytes(text), number); });
 }
 
 std::optional<WebAssetsCaching::Bytes> WebAssetsCaching::LoadFromCache(const std::string& url) {
