@@ -279,8 +279,9 @@ bool ResolveManifestNames(std::vector<LayoutAtlas>& atlases, Plan& plan, std::st
         for (const auto& a : bundle.assets)
             if (a.parent.empty()) paths.try_emplace(std::string(FileStem(a.name)), a.name);
     // The source's manifest and list lie beside the bundles.
-    for (const std::string& file : {plan.source.name, std::string(Qor::ResourceManagement::BundleUtility::SourceManifest)})
-        if (bundleNames.count(file)) return error = "The bundle " + file + " has the name of a manifest file", false;
+    if (!plan.source.name.empty())
+        for (const std::string& file : {plan.source.name, std::string(Qor::ResourceManagement::BundleUtility::SourceManifest)})
+            if (bundleNames.count(file)) return error = "The bundle " + file + " has the name of a manifest file", false;
     for (auto& address : plan.addresses) {
         const auto it = paths.find(address.path);
         if (it == paths.end())
@@ -438,6 +439,10 @@ bool WriteFile(const std::string& path, std::string_view bytes, std::string& err
 
 bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
                     Host::PlatformKind platform, std::string& error) {
+    if (plan.source.name.empty()) {
+        if (serverRoot.empty()) return true;
+        return error = "The server's files need the source's name and version (source and version lines)", false;
+    }
     if (!serverRoot.empty() && plan.source.version.empty())
         return error = "The server's files need the source's version (a version line in the layout)", false;
     if (!serverRoot.empty() && !BundleUtility::GetPlatformForAssetBundles(platform))

@@ -8,15 +8,15 @@
 //   bundle NAME    the paths on the following lines go into bundle NAME
 //   scenes NAME    the same for a streamed-scene bundle (scene files only)
 //   PATH           a file or folder (every file below it) of the content folder
-//   source NAME    the bundle source the bundles are published in (default "Main")
+//   source NAME    the bundle source the bundles are published in
 //   version N      its version, a decimal number (default none: nothing for the server)
 //   update TYPE    its update type, a name of UpdateType (default UpdateInStore)
 //   autoload       the packaged source list marks the source to load at start
 //   groups G;H     the streaming groups of the bundle named last
 //   address GROUP ADDRESS PATH   in address group GROUP, ADDRESS names the asset at PATH
 //
-// Besides the bundles it writes the source's bundle manifest and the packaged source list, and,
-// given a server root, the server's files: the manifest under <root>/<platform>/manifest/<source>/
+// With a source line it also writes the source's bundle manifest and the packaged source list,
+// and, given a server root, the server's files: the manifest under <root>/<platform>/manifest/<source>/
 // <version> and each bundle under <root>/<platform>/content/<h0h1>/<hash>, where the hash is the
 // MD5 of the bundle file as 32 hexadecimal digits.
 #pragma once
@@ -49,7 +49,7 @@ struct PlannedBundle {
 };
 
 struct PlannedSource {
-    std::string name = "Main";
+    std::string name;     // empty: no source line, no manifests
     std::string version;  // empty: not published on the server
     Qor::ResourceManagement::UpdateType updateType = Qor::ResourceManagement::UpdateType::UpdateInStore;
     bool autoLoad = false;
@@ -86,9 +86,9 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
 // Writes every bundle and the main bundle into `outputDir` (each file replaced whole).
 bool WriteBundles(const Plan& plan, const std::string& outputDir, std::string& error);
 
-// After WriteBundles: the source's bundle manifest (<outputDir>/<source>) and the packaged source
-// list (<outputDir>/SourceManifest); with a server root also the server's manifest and bundle files
-// for `platform` (which needs a version). Each file is replaced whole.
+// After WriteBundles, for a plan with a source: the source's bundle manifest (<outputDir>/<source>)
+// and the packaged source list (<outputDir>/SourceManifest); with a server root also the server's
+// manifest and bundle files for `platform` (which needs a version). Each file is replaced whole.
 bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
                     Host::PlatformKind platform, std::string& error);
 

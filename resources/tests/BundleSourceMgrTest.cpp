@@ -5,11 +5,6 @@
 
 #include "host/assets/BundleCache.h"
 #include "host/device/AppInfo.h"
-#include "host/device/PlatformKind.h"
-#include "host/testing/ContentFixture.h"
-#include "host/testing/services/ServiceServer.h"
-#include "resources/Runtime/AssetManager.h"
-#include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
@@ -17,26 +12,17 @@
 #include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/ResourceSettings.h"
+#include "resources/tests/ManifestServerFixture.h"
 
 namespace {
 
 using namespace Qor::ResourceManagement;
-using Host::Testing::Services::Reply;
-using Host::Testing::Services::ServiceServer;
 namespace fs = std::filesystem;
 
 const std::string kCachedHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
 const std::string kMissingHash = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
 
-std::string ManifestBytes(const std::string& bundle, const std::string& hash) {
-    BundleDatas d;
-    auto data = std::make_shared<BundleData>();
-    data->bundleName = bundle;
-    data->bundleHash = hash;
-    d.Datas.Add(bundle, data);
-    const auto bytes = BundleDatas::Encode(d);
-    return std::string(bytes.begin(), bytes.end());
-}
+using Qor::ResourceManagement::Testing::ManifestBytes;
 
 std::shared_ptr<BundleSourceManifest> List(std::vector<std::tuple<std::string, std::string, UpdateType>> sources) {
     auto list = std::make_shared<BundleSourceManifest>();
@@ -64,34 +50,20 @@ std::vector<std::string> Describe(const BundleSourceManifest* list) {
     return out;
 }
 
-class BundleSourceMgrTest : public Host::Testing::ContentFixture {
+class BundleSourceMgrTest : public Qor::ResourceManagement::Testing::ManifestServerFixture {
 protected:
     void SetUp() override {
-        ContentFixture::SetUp();
-        Host::Platform::SetKind(Host::PlatformKind::Android);
+        ManifestServerFixture::SetUp();
         CacheWatcher::Release();
-        server_ = std::make_unique<ServiceServer>("content", Host::Testing::Services::ServerSettings{}, nullptr);
-        server_->On("GET", "/android/manifest/.*", [this](const auto& request) {
-            const auto it = files_.find(request.path);
-            if (it == files_.end()) return Reply{404, "missing", "text/plain"};
-            return Reply{200, it->second, "application/octet-stream"};
-        });
-        ASSERT_TRUE(server_->Start());
-        AssetManager::SetAssetRootPath(server_->Url());
-        BundleManifestDownloader::Dispose();
         WriteContent("Resources/ResourceSettings.json",
                      R"({"asset": "Qor.ResourceManagement.ResourceSettings", "fields": {"appVersion": "1.2.3"}})");
     }
     void TearDown() override {
-        BundleManifestDownloader::Dispose();
         CacheWatcher::Release();
-        AssetManager::SetAssetRootPath(std::nullopt);
-        server_.reset();
-        ContentFixture::TearDown();
+        ManifestServerFixture::TearDown();
     }
     // The settings are read once per host: later versions change the loaded object.
     void SetAppVersion(const std::string& version) { ResourceSettings::Get()->appVersion = version; }
-    void Run(Host::Task<> task) { ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); })); }
     // A bundle version as a finished download leaves it in the host's bundle cache.
     void PutInBundleCache(const std::string& hash) {
         const fs::path folder = fs::path(Host::Caching::CurrentCacheForWriting().path) / hash / hash;
@@ -106,9 +78,6 @@ protected:
     std::string SavedPath(const std::string& name = "sourceManifest_1_2_3") {
         return BundleUtility::ManifestCache() + "/" + name;
     }
-
-    std::map<std::string, std::string> files_;
-    std::unique_ptr<ServiceServer> server_;
 };
 
 TEST_F(BundleSourceMgrTest, InitReadsThePackagedAndTheSavedListNamedByTheAppVersion) {

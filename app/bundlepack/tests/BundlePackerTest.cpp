@@ -5,6 +5,7 @@
 
 #include "app/bundlepack/BundlePacker.h"
 #include "host/base/Digest.h"
+#include "host/base/Hash128.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/ContentFixture.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
@@ -113,7 +114,7 @@ TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTh
     const auto& art = **datas->Datas.Find("art");
     const std::string artBytes = Read(out + "/art");
     EXPECT_EQ(art.bundleHash, Host::Digest::Md5Hex(artBytes));
-    EXPECT_EQ(art.bundleHash.size(), 32u);
+    EXPECT_EQ(Host::Hash128::Parse(art.bundleHash).ToString(), art.bundleHash) << "the host's text form of the hash";
     EXPECT_EQ(art.bundleCrc, Host::Digest::Crc32(artBytes));
     EXPECT_EQ(art.bundleSize, static_cast<std::int64_t>(artBytes.size()));
     EXPECT_EQ(art.groups, "ui;menu");
@@ -146,10 +147,12 @@ TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTh
     ASSERT_TRUE(Pack(ContentDir(), layout, out, error, server)) << error;
     for (const auto& [path, bytes] : first) EXPECT_EQ(Read(path), bytes) << path;
 
-    // The server's files need a version to be filed under.
-    std::ofstream(layout) << "bundle data\nData\n";
-    EXPECT_FALSE(Pack(ContentDir(), layout, out, error, server));
-    EXPECT_NE(error.find("need the source's version"), std::string::npos) << error;
+    // The server's files need a source and a version to be filed under.
+    for (const std::string& text : {"bundle data\nData\n", "source s\nbundle data\nData\n"}) {
+        std::ofstream(layout) << text;
+        EXPECT_FALSE(Pack(ContentDir(), layout, out, error, server));
+        EXPECT_NE(error.find("need the source's"), std::string::npos) << error;
+    }
 }
 
 }  // namespace BundlePackerTest
