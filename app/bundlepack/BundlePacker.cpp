@@ -9,8 +9,13 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "host/base/Digest.h"
 #include "host/base/Format.h"
 #include "host/storage/AtomicFile.h"
+#include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/Bundle/BundleDatas.h"
+#include "resources/Runtime/Bundle/BundleManifestDownloader.h"
+#include "resources/Runtime/Bundle/BundleUtility.h"
 
 namespace Brask::BundlePack {
 
@@ -41,10 +46,55 @@ struct LayoutBundle {
     std::string name;
     bool scenes = false;
     std::vector<std::string> files;  // content paths
+    std::string groups;
 };
 
-bool ReadLayout(const std::string& contentDir, const std::string& layoutFile, std::string& mainName,
+using Qor::ResourceManagement::BundleManifestDownloader;
+using Qor::ResourceManagement::UpdateType;
+
+// The statements about the source and its addresses; false and `error` for a bad one.
+bool ReadSourceStatement(const std::string& word, const std::string& rest, const std::string& at, Plan& plan,
+                         std::vector<LayoutBundle>& bundles, std::string& error) {
+    if (word == "source") {
+        // The name names folders of the manifest cache and the server.
+        if (!BundleManifestDownloader::IsSafeSourceName(rest) || rest.find_first_of(" \t") != std::string::npos)
+            return error = at + "\"" + rest + "\" is not a source name", false;
+        plan.source.name = rest;
+    } else if (word == "version") {
+        if (!BundleManifestDownloader::IsDecimalVersion(rest))
+            return error = at + "\"" + rest + "\" is not a decimal version", false;
+        plan.source.version = rest;
+    } else if (word == "update") {
+        const auto value = Host::EnumNamesOf<UpdateType>()->Parse(rest);
+        if (!value) return error = at + "\"" + rest + "\" is not an update type", false;
+        plan.source.updateType = static_cast<UpdateType>(*value);
+    } else if (word == "autoload") {
+        if (!rest.empty()) return error = at + "autoload takes nothing after it", false;
+        plan.source.autoLoad = true;
+    } else if (word == "groups") {
+        if (bundles.empty()) return error = at + "groups comes before any bundle line", false;
+        if (rest.find_first_of(" \t") != std::string::npos)
+            return error = at + "\"" + rest + "\" are not groups joined by ';'", false;
+        bundles.back().groups = rest;
+    } else {  // address
+        std::istringstream words(rest);
+        PlannedAddress address;
+        std::string extra;
+        if (!(words >> address.group >> address.address >> address.path) || (words >> extra))
+            return error = at + "an address line is: address GROUP ADDRESS PATH", false;
+        plan.addresses.push_back(std::move(address));
+    }
+    return true;
+}
+
+bool IsSourceStatement(const std::string& word) {
+    return word == "source" || word == "version" || word == "update" || word == "autoload" || word == "groups" ||
+           word == "address";
+}
+
+bool ReadLayout(const std::string& contentDir, const std::string& layoutFile, Plan& plan,
                 std::vector<LayoutBundle>& bundles, std::string& error) {
+    std::string& mainName = plan.mainBundle;
     std::string text;
     if (!ReadFile(layoutFile, text)) return error = "Cannot read the layout file " + layoutFile, false;
     std::istringstream in(text);
@@ -57,6 +107,10 @@ bool ReadLayout(const std::string& contentDir, const std::string& layoutFile, st
         const auto space = line.find_first_of(" \t");
         const std::string word = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+        if (IsSourceStatement(word)) {
+            if (!ReadSourceStatement(word, rest, at, plan, bundles, error)) return false;
+            continue;
+        }
         if (word == "main" || word == "bundle" || word == "scenes") {
             if (!Host::BundleFormat::IsSafeName(rest))
                 return error = at + "\"" + rest + "\" is not a bundle name", false;
@@ -66,7 +120,7 @@ bool ReadLayout(const std::string& contentDir, const std::string& layoutFile, st
             }
             for (const auto& b : bundles)
                 if (b.name == rest) return error = at + "the bundle " + rest + " is named twice", false;
-            bundles.push_back({rest, word == "scenes", {}});
+            bundles.push_back({rest, word == "scenes", {}, {}});
             continue;
         }
         if (!rest.empty() || !Host::BundleFormat::IsSafeName(line))
@@ -105,10 +159,17 @@ void CollectReferences(const json& node, std::vector<std::string>& out) {
     }
 }
 
+// A sprite atlas's packed sprites as its file names them: (asset, sub-asset or "").
+struct LayoutAtlas {
+    std::string path;
+    std::string tag;
+    std::vector<std::pair<std::string, std::string>> packed;
+};
+
 // Classifies one content file and adds it (and the sprites of a sheet) to the bundle; the
-// references it makes go to `refs`.
+// references it makes go to `refs`, a sprite atlas to `atlases`.
 bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const std::string& file, PlannedBundle& bundle,
-             std::vector<std::string>& refs, std::string& error) {
+             std::vector<std::string>& refs, std::vector<LayoutAtlas>& atlases, std::string& error) {
     PlannedAsset asset;
     asset.name = file;
     asset.entry = "assets/" + file;
@@ -130,6 +191,17 @@ bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const st
         asset.kind = BundleAssetKind::Data;
         asset.type = doc["asset"].get<std::string>();
         CollectReferences(doc.value("fields", json::object()), refs);
+        if (asset.type == "Host.SpriteAtlas") {
+            const json fields = doc.value("fields", json::object());
+            LayoutAtlas atlas{file, fields.is_object() ? fields.value("tag", std::string()) : std::string(), {}};
+            const json packed = fields.is_object() ? fields.value("packedSprites", json::array()) : json::array();
+            for (const auto& ref : packed)
+                if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string())
+                    atlas.packed.emplace_back(ref["asset"].get<std::string>(),
+                                              ref.contains("sub") && ref["sub"].is_string() ? ref["sub"].get<std::string>()
+                                                                                             : std::string());
+            atlases.push_back(std::move(atlas));
+        }
         // A sheet: a texture whose "sprites" list cuts named sprites out of it.
         if (auto list = doc.find("sprites"); list != doc.end()) {
             if (!list->is_array()) return error = file + ": \"sprites\" is not a list", false;
@@ -189,14 +261,62 @@ bool WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
     return true;
 }
 
+std::string_view AtlasName(const LayoutAtlas& atlas) {
+    return atlas.tag.empty() ? FileStem(atlas.path) : std::string_view(atlas.tag);
+}
+
+// The addresses' paths, the atlases and the sprites they pack, checked against the plan's assets
+// (found by path or file name, as references are).
+bool ResolveManifestNames(std::vector<LayoutAtlas>& atlases, Plan& plan, std::string& error) {
+    std::unordered_map<std::string, std::string, Host::BundleFormat::NameHash, Host::BundleFormat::NameEqual> paths;
+    std::set<std::string> bundleNames = {plan.mainBundle};
+    for (const auto& bundle : plan.bundles) {
+        bundleNames.insert(bundle.name);
+        for (const auto& a : bundle.assets)
+            if (a.parent.empty()) paths.try_emplace(a.name, a.name);
+    }
+    for (const auto& bundle : plan.bundles)
+        for (const auto& a : bundle.assets)
+            if (a.parent.empty()) paths.try_emplace(std::string(FileStem(a.name)), a.name);
+    // The source's manifest and list lie beside the bundles.
+    if (!plan.source.name.empty())
+        for (const std::string& file : {plan.source.name, std::string(Qor::ResourceManagement::BundleUtility::SourceManifest)})
+            if (bundleNames.count(file)) return error = "The bundle " + file + " has the name of a manifest file", false;
+    for (auto& address : plan.addresses) {
+        const auto it = paths.find(address.path);
+        if (it == paths.end())
+            return error = "The address " + address.address + " names " + address.path + ", which no bundle holds", false;
+        address.path = it->second;
+    }
+    std::sort(atlases.begin(), atlases.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    std::map<std::string, std::string> atlasPaths;
+    std::map<std::string, PlannedSprite> sprites;
+    for (const auto& atlas : atlases) {
+        const std::string name(AtlasName(atlas));
+        if (!atlasPaths.emplace(name, atlas.path).second)
+            return error = atlas.path + ": the atlas name " + name + " is used twice", false;
+        for (const auto& [asset, sub] : atlas.packed) {
+            const auto it = paths.find(asset);
+            if (it == paths.end()) return error = atlas.path + ": packs " + asset + ", which no bundle holds", false;
+            const std::string sprite = sub.empty() ? it->second : it->second + "@" + sub;
+            const std::string spriteName = sub.empty() ? std::string(FileStem(it->second)) : sub;
+            sprites.try_emplace(sprite, PlannedSprite{sprite, atlas.path, spriteName});
+        }
+    }
+    plan.atlases.assign(atlasPaths.begin(), atlasPaths.end());
+    for (auto& [path, sprite] : sprites) plan.sprites.push_back(std::move(sprite));
+    return true;
+}
+
 }  // namespace
 
 bool MakePlan(const std::string& contentDir, const std::string& layoutFile, const std::string& outputDir, Plan& plan,
               std::string& error) {
     std::vector<LayoutBundle> layout;
+    std::vector<LayoutAtlas> atlases;
     plan = Plan{};
     plan.mainBundle = DefaultMainName(outputDir);
-    if (!ReadLayout(contentDir, layoutFile, plan.mainBundle, layout, error)) return false;
+    if (!ReadLayout(contentDir, layoutFile, plan, layout, error)) return false;
     std::sort(layout.begin(), layout.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::vector<std::vector<std::string>> refs(layout.size());
     // Names (and file names) of the assets each bundle holds, for finding where a reference leads.
@@ -204,9 +324,9 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
     for (std::size_t b = 0; b < layout.size(); ++b) {
         if (layout[b].name == plan.mainBundle)
             return error = "The bundle " + layout[b].name + " has the main bundle's name", false;
-        PlannedBundle bundle{layout[b].name, layout[b].scenes, {}, {}};
+        PlannedBundle bundle{layout[b].name, layout[b].scenes, {}, {}, layout[b].groups};
         for (const auto& file : layout[b].files)
-            if (!AddFile(contentDir, layout[b], file, bundle, refs[b], error)) return false;
+            if (!AddFile(contentDir, layout[b], file, bundle, refs[b], atlases, error)) return false;
         for (const auto& a : bundle.assets)
             if (a.parent.empty()) holder.try_emplace(a.name, b);
         plan.bundles.push_back(std::move(bundle));
@@ -222,7 +342,7 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
         }
         plan.bundles[b].dependencies.assign(deps.begin(), deps.end());
     }
-    return true;
+    return ResolveManifestNames(atlases, plan, error);
 }
 
 namespace {
@@ -259,10 +379,108 @@ bool WriteBundles(const Plan& plan, const std::string& outputDir, std::string& e
                         error);
 }
 
+namespace {
+
+using namespace Qor::ResourceManagement;
+
+// The records of the written bundles, in the plan's order; the bundle files' bytes go to `files`.
+bool MakeManifest(const Plan& plan, const std::string& outputDir, BundleDatas& datas,
+                  std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+    for (const auto& bundle : plan.bundles) {
+        std::string bytes;
+        if (!ReadFile(fs::path(outputDir) / bundle.name, bytes)) return error = "Cannot read the bundle " + bundle.name, false;
+        const Host::ByteView view(bytes);
+        auto data = std::make_shared<BundleData>();
+        data->bundleName = bundle.name;
+        data->bundleHash = Host::Digest::Md5Hex(view);
+        data->bundleCrc = Host::Digest::Crc32(view);
+        data->bundleSize = static_cast<std::int64_t>(bytes.size());
+        data->isStreamedAssets = bundle.streamedScenes;
+        data->groups = bundle.groups;
+        data->bundleDependencies = bundle.dependencies;
+        datas.Datas.Add(bundle.name, data);
+        for (const auto& a : bundle.assets)
+            if (a.parent.empty()) datas.Names.Add(a.name, BundleName{bundle.name});
+        files.emplace_back(data->bundleHash, std::move(bytes));
+    }
+    for (const auto& sprite : plan.sprites) datas.Sprites.Add(sprite.sprite, SpriteInfo{sprite.atlasPath, sprite.spriteName});
+    for (const auto& [name, path] : plan.atlases) datas.Atlases.Add(name, path);
+    for (const auto& a : plan.addresses) datas.AddAddress(a.group, a.address, a.path);
+    return true;
+}
+
+// Lets the content server's naming rules speak of `platform` and `root` while it lives.
+class ServerNaming {
+public:
+    ServerNaming(Host::PlatformKind platform, const std::string& root) : kind_(Host::Platform::Kind()) {
+        Host::Platform::SetKind(platform);
+        AssetManager::SetAssetRootPath(root);
+    }
+    ~ServerNaming() {
+        AssetManager::SetAssetRootPath(std::nullopt);
+        Host::Platform::SetKind(kind_);
+    }
+    ServerNaming(const ServerNaming&) = delete;
+    ServerNaming& operator=(const ServerNaming&) = delete;
+
+private:
+    Host::PlatformKind kind_;
+};
+
+bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string why;
+    if (!Host::WriteFileAtomically(path, bytes, &why)) return error = "Cannot write " + path + ": " + why, false;
+    return true;
+}
+
+}  // namespace
+
+bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
+                    Host::PlatformKind platform, std::string& error) {
+    if (plan.source.name.empty()) {
+        if (serverRoot.empty()) return true;
+        return error = "The server's files need the source's name and version (source and version lines)", false;
+    }
+    if (!serverRoot.empty() && plan.source.version.empty())
+        return error = "The server's files need the source's version (a version line in the layout)", false;
+    if (!serverRoot.empty() && !BundleUtility::GetPlatformForAssetBundles(platform))
+        return error = "The content server has no folder for the platform " + Host::ToString(platform), false;
+    BundleDatas datas;
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!MakeManifest(plan, outputDir, datas, files, error)) return false;
+    BundleSourceManifest list;
+    auto source = std::make_shared<BundleSource>();
+    source->name = plan.source.name;
+    source->version = plan.source.version;
+    source->update_type = plan.source.updateType;
+    source->autoLoad = plan.source.autoLoad;
+    list.sources.push_back(source);
+    try {
+        BundleDatas::Serialize((fs::path(outputDir) / plan.source.name).string(), datas);
+        BundleSourceManifest::Serialize((fs::path(outputDir) / BundleUtility::SourceManifest).string(), list);
+        if (serverRoot.empty()) return true;
+        const ServerNaming naming(platform, serverRoot);
+        const auto manifest = BundleDatas::Encode(datas);
+        const std::string manifestPath = BundleUtility::GetBundleManifestPath(serverRoot, plan.source.name, plan.source.version);
+        if (!WriteFile(manifestPath, std::string_view(reinterpret_cast<const char*>(manifest.data()), manifest.size()),
+                       error))
+            return false;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!WriteFile(BundleUtility::GetBundleUrl(plan.bundles[i].name, files[i].first), files[i].second, error))
+                return false;
+        return true;
+    } catch (const std::exception& e) {
+        return error = e.what(), false;
+    }
+}
+
 bool Pack(const std::string& contentDir, const std::string& layoutFile, const std::string& outputDir,
-          std::string& error) {
+          std::string& error, const std::string& serverRoot, Host::PlatformKind platform) {
     Plan plan;
-    return MakePlan(contentDir, layoutFile, outputDir, plan, error) && WriteBundles(plan, outputDir, error);
+    return MakePlan(contentDir, layoutFile, outputDir, plan, error) && WriteBundles(plan, outputDir, error) &&
+           WriteManifests(plan, outputDir, serverRoot, platform, error);
 }
 
 }  // namespace Brask::BundlePack

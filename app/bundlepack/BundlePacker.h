@@ -8,6 +8,17 @@
 //   bundle NAME    the paths on the following lines go into bundle NAME
 //   scenes NAME    the same for a streamed-scene bundle (scene files only)
 //   PATH           a file or folder (every file below it) of the content folder
+//   source NAME    the bundle source the bundles are published in
+//   version N      its version, a decimal number (default none: nothing for the server)
+//   update TYPE    its update type, a name of UpdateType (default UpdateInStore)
+//   autoload       the packaged source list marks the source to load at start
+//   groups G;H     the streaming groups of the bundle named last
+//   address GROUP ADDRESS PATH   in address group GROUP, ADDRESS names the asset at PATH
+//
+// With a source line it also writes the source's bundle manifest and the packaged source list,
+// and, given a server root, the server's files: the manifest under <root>/<platform>/manifest/<source>/
+// <version> and each bundle under <root>/<platform>/content/<h0h1>/<hash>, where the hash is the
+// MD5 of the bundle file as 32 hexadecimal digits.
 #pragma once
 
 #include <map>
@@ -15,6 +26,8 @@
 #include <vector>
 
 #include "host/assets/BundleFormat.h"
+#include "host/device/PlatformKind.h"
+#include "resources/Runtime/Bundle/BundleSource.h"
 
 namespace Brask::BundlePack {
 
@@ -32,11 +45,37 @@ struct PlannedBundle {
     bool streamedScenes = false;
     std::vector<PlannedAsset> assets;       // in name order, each sheet followed by its sprites
     std::vector<std::string> dependencies;  // direct, in name order
+    std::string groups;                     // streaming groups joined by ';'
+};
+
+struct PlannedSource {
+    std::string name;     // empty: no source line, no manifests
+    std::string version;  // empty: not published on the server
+    Qor::ResourceManagement::UpdateType updateType = Qor::ResourceManagement::UpdateType::UpdateInStore;
+    bool autoLoad = false;
+};
+
+struct PlannedAddress {
+    std::string group;
+    std::string address;
+    std::string path;
+};
+
+// A sprite an atlas packs: the sprite's path (a sheet's sprite: the sheet's path, '@', its name),
+// the atlas's path and the sprite's name in the atlas.
+struct PlannedSprite {
+    std::string sprite;
+    std::string atlasPath;
+    std::string spriteName;
 };
 
 struct Plan {
     std::string mainBundle;
     std::vector<PlannedBundle> bundles;  // in name order
+    PlannedSource source;
+    std::vector<PlannedAddress> addresses;                    // in layout order
+    std::vector<PlannedSprite> sprites;                       // in sprite path order
+    std::vector<std::pair<std::string, std::string>> atlases;  // atlas name, path; in name order
 };
 
 // Reads the layout and the content files and works out every bundle; false and `error` (naming
@@ -47,8 +86,15 @@ bool MakePlan(const std::string& contentDir, const std::string& layoutFile, cons
 // Writes every bundle and the main bundle into `outputDir` (each file replaced whole).
 bool WriteBundles(const Plan& plan, const std::string& outputDir, std::string& error);
 
-// MakePlan, then WriteBundles.
+// After WriteBundles, for a plan with a source: the source's bundle manifest (<outputDir>/<source>)
+// and the packaged source list (<outputDir>/SourceManifest); with a server root also the server's
+// manifest and bundle files for `platform` (which needs a version). Each file is replaced whole.
+bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
+                    Host::PlatformKind platform, std::string& error);
+
+// MakePlan, WriteBundles, then WriteManifests.
 bool Pack(const std::string& contentDir, const std::string& layoutFile, const std::string& outputDir,
-          std::string& error);
+          std::string& error, const std::string& serverRoot = {},
+          Host::PlatformKind platform = Host::PlatformKind::Android);
 
 }  // namespace Brask::BundlePack

@@ -13,23 +13,14 @@
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
+#include "resources/tests/ManifestServerFixture.h"
 
 namespace {
 
 using namespace Qor::ResourceManagement;
-using Host::Testing::Services::Reply;
-using Host::Testing::Services::ServiceServer;
 namespace fs = std::filesystem;
 
-std::string ManifestBytes(const std::string& bundle) {
-    BundleDatas d;
-    auto data = std::make_shared<BundleData>();
-    data->bundleName = bundle;
-    data->bundleHash = "0123456789abcdef0123456789abcdef";
-    d.Datas.Add(bundle, data);
-    const auto bytes = BundleDatas::Encode(d);
-    return std::string(bytes.begin(), bytes.end());
-}
+using Qor::ResourceManagement::Testing::ManifestBytes;
 
 BundleSource Source(std::string name, std::string version, UpdateType type = UpdateType::UpdateInGame) {
     BundleSource s;
@@ -75,37 +66,7 @@ TEST(BundleSourceTest, TheSourceListRoundTripsAndBadBytesGiveNull) {
     EXPECT_EQ(BundleSourceManifest::Deserialize(temp.path() + "/none"), nullptr);
 }
 
-class ManifestPullTest : public Host::Testing::ContentFixture {
-protected:
-    void SetUp() override {
-        ContentFixture::SetUp();
-        Host::Platform::SetKind(Host::PlatformKind::Android);
-        server_ = std::make_unique<ServiceServer>("content", Host::Testing::Services::ServerSettings{}, nullptr);
-        server_->On("GET", "/android/manifest/.*", [this](const auto& request) {
-            const auto it = files_.find(request.path);
-            if (it == files_.end()) return Reply{404, "missing", "text/plain"};
-            return Reply{200, it->second, "application/octet-stream"};
-        });
-        ASSERT_TRUE(server_->Start());
-        AssetManager::SetAssetRootPath(server_->Url());
-        BundleManifestDownloader::Dispose();
-    }
-    void TearDown() override {
-        BundleManifestDownloader::Dispose();
-        AssetManager::SetAssetRootPath(std::nullopt);
-        server_.reset();
-        ContentFixture::TearDown();
-    }
-    template <typename T>
-    T Run(Host::Task<T> task) {
-        EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
-        return task.Result();
-    }
-    std::size_t RequestsTo(const std::string& path) { return server_->Requests(path).size(); }
-
-    std::map<std::string, std::string> files_;
-    std::unique_ptr<ServiceServer> server_;
-};
+class ManifestPullTest : public Qor::ResourceManagement::Testing::ManifestServerFixture {};
 
 TEST_F(ManifestPullTest, ACachedVersionIsReadWithoutARequestAndAMissingOneIsDownloadedAndKept) {
     files_["/android/manifest/hotfix/12"] = ManifestBytes("remote.ab");

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/bundlepack/BundlePacker.h"
+#include "host/base/Digest.h"
+#include "host/base/Hash128.h"
+#include "host/storage/AtomicFile.h"
 #include "host/testing/ContentFixture.h"
+#include "resources/Runtime/Bundle/BundleDatas.h"
+#include "resources/Runtime/Bundle/BundleSource.h"
 
 namespace BundlePackerTest {
 
@@ -68,6 +74,13 @@ TEST_F(BundlePackerTest, BadLayoutsAreRefusedNamingTheLine) {
         {"main m\nbundle m\nData\n", "The bundle m has the main bundle's name"},
         {"scenes s\nArt/readme.txt\n", "Art/readme.txt in the scene bundle s is not a scene file"},
         {"bundle a\nArt/Bad.json\n", "Art/Bad.json: a sprite has no name, or one used twice"},
+        {"source ../up\n", "layout.txt:1: \"../up\" is not a source name"},
+        {"version 1.2\n", "layout.txt:1: \"1.2\" is not a decimal version"},
+        {"update Sometimes\n", "\"Sometimes\" is not an update type"},
+        {"groups g\n", "groups comes before any bundle line"},
+        {"bundle a\nData\naddress g loot\n", "an address line is: address GROUP ADDRESS PATH"},
+        {"bundle a\nData\naddress g loot Nowhere.json\n", "The address loot names Nowhere.json, which no bundle holds"},
+        {"source a\nbundle a\nData\n", "The bundle a has the name of a manifest file"},
     };
     for (const auto& [layout, message] : cases) {
         SCOPED_TRACE(layout);
@@ -75,6 +88,70 @@ TEST_F(BundlePackerTest, BadLayoutsAreRefusedNamingTheLine) {
         std::string error;
         EXPECT_FALSE(MakeFrom(layout, plan, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+std::string Read(const std::filesystem::path& path) {
+    return Host::ReadWholeFile(path.string(), 1 << 24).value_or("<missing>");
+}
+
+TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTheSameEveryRun) {
+    using namespace Qor::ResourceManagement;
+    namespace fs = std::filesystem;
+    WriteContent("Art/Atlas.json",
+                 R"({"asset": "Host.SpriteAtlas", "fields": {"tag": "UI", "packedSprites": [{"asset": "sheet", "sub": "b"}]}})");
+    const std::string layout = TempDir() + "/layout.txt";
+    std::ofstream(layout) << "main M\nsource hotfix\nversion 12\nupdate UpdateInGame\nautoload\n"
+                             "bundle art\nArt\ngroups ui;menu\nbundle data\nData\nscenes levels\nLevels\n"
+                             "address shop loot Loot\n";
+    const std::string out = TempDir() + "/out", server = TempDir() + "/server";
+    std::string error;
+    ASSERT_TRUE(Pack(ContentDir(), layout, out, error, server)) << error;
+
+    const auto datas = BundleDatas::Deserialize(out + "/hotfix");
+    ASSERT_NE(datas, nullptr);
+    ASSERT_EQ(datas->Datas.size(), 3u);
+    const auto& art = **datas->Datas.Find("art");
+    const std::string artBytes = Read(out + "/art");
+    EXPECT_EQ(art.bundleHash, Host::Digest::Md5Hex(artBytes));
+    EXPECT_EQ(Host::Hash128::Parse(art.bundleHash).ToString(), art.bundleHash) << "the host's text form of the hash";
+    EXPECT_EQ(art.bundleCrc, Host::Digest::Crc32(artBytes));
+    EXPECT_EQ(art.bundleSize, static_cast<std::int64_t>(artBytes.size()));
+    EXPECT_EQ(art.groups, "ui;menu");
+    EXPECT_FALSE(art.isStreamedAssets);
+    EXPECT_TRUE((*datas->Datas.Find("levels"))->isStreamedAssets);
+    EXPECT_EQ((*datas->Datas.Find("data"))->bundleDependencies, (std::vector<std::string>{"art"}));
+    EXPECT_EQ(datas->Names.Find("Data/Loot.json")->bundleName, "data");
+    EXPECT_EQ(datas->Names.Find("a"), nullptr) << "a sheet's sprites are no asset paths";
+    ASSERT_NE(datas->Sprites.Find("Art/Sheet.json@b"), nullptr);
+    EXPECT_EQ(datas->Sprites.Find("Art/Sheet.json@b")->atlasPath, "Art/Atlas.json");
+    EXPECT_EQ(datas->Sprites.Find("Art/Sheet.json@b")->spriteName, "b");
+    EXPECT_EQ(*datas->Atlases.Find("UI"), "Art/Atlas.json");
+    EXPECT_EQ(*(*datas->Address.Find("shop"))->Find("loot"), "Data/Loot.json");
+
+    const auto list = BundleSourceManifest::Deserialize(out + "/SourceManifest");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->sources.size(), 1u);
+    EXPECT_EQ(list->sources[0]->name, "hotfix");
+    EXPECT_EQ(list->sources[0]->version, "12");
+    EXPECT_EQ(list->sources[0]->update_type, UpdateType::UpdateInGame);
+    EXPECT_TRUE(list->sources[0]->autoLoad);
+
+    EXPECT_EQ(Read(server + "/android/manifest/hotfix/12"), Read(out + "/hotfix"));
+    EXPECT_EQ(Read(server + "/android/content/" + art.bundleHash.substr(0, 2) + "/" + art.bundleHash), artBytes);
+
+    std::map<std::string, std::string> first;
+    for (const auto& root : {out, server})
+        for (const auto& f : fs::recursive_directory_iterator(root))
+            if (f.is_regular_file()) first[f.path().string()] = Read(f.path());
+    ASSERT_TRUE(Pack(ContentDir(), layout, out, error, server)) << error;
+    for (const auto& [path, bytes] : first) EXPECT_EQ(Read(path), bytes) << path;
+
+    // The server's files need a source and a version to be filed under.
+    for (const std::string& text : {"bundle data\nData\n", "source s\nbundle data\nData\n"}) {
+        std::ofstream(layout) << text;
+        EXPECT_FALSE(Pack(ContentDir(), layout, out, error, server));
+        EXPECT_NE(error.find("need the source's"), std::string::npos) << error;
     }
 }
 
