@@ -65,6 +65,8 @@ void PlayableDirector::Play() {
 
 void PlayableDirector::StartGraph() {
     started_ = true;
+    ++graph_;
+    speed_ = 1.0;
     state_ = PlayState::Playing;
     time_ = elapsed_ = initialTime_;
     fresh_ = true;
@@ -165,7 +167,9 @@ void PlayableDirector::Tick() {
     const std::shared_ptr<TimelineAsset> asset = graphAsset_;
     const double length = asset->duration;
     const double from = elapsed_;
-    double to = elapsed_ + Time::DeltaTime();
+    // Timelines play forward only: a negative or not finite speed holds, like 0.
+    const double speed = std::isfinite(speed_) && speed_ > 0.0 ? speed_ : 0.0;
+    double to = elapsed_ + Time::DeltaTime() * speed;
     const bool loop = wrapMode_ == DirectorWrapMode::Loop && length > 0.0;
     bool ends = false;
     if (!loop && to >= length) {
@@ -197,6 +201,11 @@ void PlayableDirector::Tick() {
         sender_.Send(*receiver, m, m.signal.empty() ? m.functionName : m.signal, i);
     }
     if (self && ends && started_ && graphAsset_ == asset) Stop();
+}
+
+PlayableGraph PlayableDirector::playableGraph() const {
+    if (!started_) return {};
+    return {const_cast<PlayableDirector*>(this), graph_};
 }
 
 GameObject* PlayableDirector::Lookup(const std::vector<DirectorBinding>& list, std::string_view name) {

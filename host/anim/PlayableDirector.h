@@ -1,8 +1,10 @@
-// Host::PlayableDirector: plays a timeline asset on scaled time (play, pause, resume, stop, time,
-// hold/loop/stop at the end), binds tracks and references to scene objects, fires signals at
-// their marker times and raises played/paused/stopped. Advanced at HookOrder::Animation. Main thread.
+// Host::PlayableDirector: plays a timeline asset on scaled time at its graph's speed (play, pause,
+// resume, stop, time, hold/loop/stop at the end), binds tracks and references to scene objects,
+// fires signals at their marker times and raises played/paused/stopped. Advanced at
+// HookOrder::Animation. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 
 #include "host/anim/AnimationEvent.h"
 #include "host/anim/PlayableBehaviour.h"
+#include "host/anim/PlayableGraph.h"
 #include "host/anim/TimelineAsset.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Event.h"
@@ -63,6 +66,8 @@ public:
     double time() const { return time_; }
     void SetTime(double seconds);
     double duration() const { return asset_ ? asset_->duration : 0.0; }
+    // The graph built by Play, which lives until Stop; an invalid handle while stopped.
+    PlayableGraph playableGraph() const;
 
     void SetGenericBinding(std::string_view track, GameObject* target);
     GameObject* GetGenericBinding(std::string_view track) const;
@@ -84,6 +89,7 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class Playable;
     struct ClipRun {
         std::size_t track;
         std::size_t clip;
@@ -112,6 +118,8 @@ private:
     bool fresh_ = false;
     std::shared_ptr<TimelineAsset> graphAsset_;  // the asset the running clips belong to
     std::vector<ClipRun> clips_;
+    std::uint64_t graph_ = 0;  // counts the graphs built, so a handle knows its own
+    double speed_ = 1.0;       // the graph's root speed (Playable::SetSpeed)
     AnimationEventSender sender_;
     HOST_REFLECTED;
 };

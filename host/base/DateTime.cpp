@@ -1,11 +1,11 @@
 #include "host/base/DateTime.h"
 
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
 
 #include "host/base/AsciiText.h"
+#include "host/base/Clock.h"
 #include "host/base/FormatError.h"
 
 namespace Host {
@@ -233,9 +233,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : ticks_(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second, millisecond)), kind_(kind) {}
 
 DateTime DateTime::UtcNow() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since);
-    return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
+    return DateTime(UnixEpochTicks + Detail::UtcUnixTicks(), DateTimeKind::Utc);
 }
 
 DateTime DateTime::Now() {

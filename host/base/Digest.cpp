@@ -43,6 +43,38 @@ Bytes HmacSha256(ByteView key, ByteView data) {
     return out;
 }
 
+struct Hasher::State {
+    const EVP_MD* md;
+    EVP_MD_CTX* ctx;
+};
+
+Hasher::Hasher(Algorithm algorithm) : state_(std::make_unique<State>()) {
+    state_->md = algorithm == Algorithm::Md5 ? EVP_md5() : algorithm == Algorithm::Sha1 ? EVP_sha1() : EVP_sha256();
+    state_->ctx = EVP_MD_CTX_new();
+    if (!state_->ctx || EVP_DigestInit_ex(state_->ctx, state_->md, nullptr) != 1) {
+        EVP_MD_CTX_free(state_->ctx);
+        throw std::runtime_error("digest initialisation failed");
+    }
+}
+
+Hasher::~Hasher() {
+    EVP_MD_CTX_free(state_->ctx);
+}
+
+void Hasher::Update(ByteView data) {
+    if (!data.empty() && EVP_DigestUpdate(state_->ctx, data.data(), data.size()) != 1)
+        throw std::runtime_error("digest update failed");
+}
+
+Bytes Hasher::Final() {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(state_->ctx, out.data(), &len) != 1 || EVP_DigestInit_ex(state_->ctx, state_->md, nullptr) != 1)
+        throw std::runtime_error("digest computation failed");
+    out.resize(len);
+    return out;
+}
+
 std::string Md5Hex(ByteView data) {
     return Hex::Encode(Md5(data));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "host/base/Utf8.h"
 
@@ -37,52 +38,155 @@ bool IsHex(char c) {
 struct Translated {
     std::string text;
     std::vector<std::size_t> origin;
+
+    void Emit(std::string_view piece, std::size_t from) {
+        text.append(piece);
+        origin.insert(origin.end(), piece.size(), from);
+    }
+    void Emit(const Translated& other) {
+        text += other.text;
+        origin.insert(origin.end(), other.origin.begin(), other.origin.end());
+    }
+};
+
+// The system's word and space characters, as the body of a character set. PCRE2's own classes
+// differ: its "\w" takes every number and no marks, its "\s" the Mongolian vowel separator.
+constexpr std::string_view kWordSet = "\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}";
+constexpr std::string_view kSpaceSet = "\\t\\n\\x{0B}\\f\\r\\x{85}\\p{Z}";
+constexpr std::string_view kBeyondBasicPlane = "\\x{10000}-\\x{10FFFF}";
+
+// The set a class escape ("\w", "\W", "\s", "\S") stands for; empty for any other letter.
+std::string_view ClassEscapeSet(char letter) {
+    switch (letter) {
+        case 'w':
+        case 'W': return kWordSet;
+        case 's':
+        case 'S': return kSpaceSet;
+        default: return {};
+    }
+}
+
+// The length of the escape at p[i] (a backslash) that is copied as it stands: "\Q...\E" quotes
+// everything up to "\E", "\cX" takes the next character whatever it is, anything else is a pair.
+std::size_t VerbatimLength(std::string_view p, std::size_t i) {
+    const char n = p[i + 1];
+    if (n == 'Q') {
+        const std::size_t end = p.find("\\E", i + 2);
+        return end == std::string_view::npos ? p.size() - i : end + 2 - i;
+    }
+    if (n == 'c' && i + 2 < p.size()) return 3;
+    return 2;
+}
+
+// A character set being read: the parts it holds as they are, and the complements of sets
+// ("\W", "\S") that PCRE2 cannot put inside one set with the system's meaning.
+struct CharacterSet {
+    std::size_t start = 0;  // offset of its "["
+    bool negated = false;
+    Translated items;
+    std::vector<std::string_view> complements;
+
+    // "[items\Wx]" is "(?:[items]|[^W]|[^X])"; "[^items\Wx]" is "(?:(?![items])(?=[X])[W])".
+    void EmitTo(Translated& t) const {
+        if (complements.empty()) {
+            t.Emit(negated ? "[^" : "[", start);
+            t.Emit(items);
+            t.Emit("]", start);
+            return;
+        }
+        t.Emit("(?:", start);
+        if (!negated) {
+            if (!items.text.empty()) {
+                t.Emit("[", start);
+                t.Emit(items);
+                t.Emit("]|", start);
+            }
+            for (std::size_t k = 0; k < complements.size(); ++k)
+                t.Emit((k ? "|[^" : "[^") + std::string(complements[k]) + "]", start);
+        } else {
+            if (!items.text.empty()) {
+                t.Emit("(?![", start);
+                t.Emit(items);
+                t.Emit("])", start);
+            }
+            for (std::size_t k = 1; k < complements.size(); ++k)
+                t.Emit("(?=[" + std::string(complements[k]) + "])", start);
+            t.Emit("[" + std::string(complements[0]) + "]", start);
+        }
+        t.Emit(")", start);
+    }
 };
 
 Translated Translate(std::string_view p) {
     Translated t;
     t.text.reserve(p.size() + 16);
-    const auto emit = [&t](std::string_view piece, std::size_t from) {
-        t.text.append(piece);
-        t.origin.insert(t.origin.end(), piece.size(), from);
-    };
-    bool inClass = false;
+    std::optional<CharacterSet> set;
     for (std::size_t i = 0; i < p.size(); ++i) {
+        Translated& out = set ? set->items : t;
         const char c = p[i];
         if (c == '\\' && i + 1 < p.size()) {
             const char n = p[i + 1];
             if (n == 'u' && i + 5 < p.size() && IsHex(p[i + 2]) && IsHex(p[i + 3]) && IsHex(p[i + 4]) &&
                 IsHex(p[i + 5])) {
-                emit("\\x{" + std::string(p.substr(i + 2, 4)) + "}", i);
+                out.Emit("\\x{" + std::string(p.substr(i + 2, 4)) + "}", i);
                 i += 5;
                 continue;
             }
             if ((n == 'p' || n == 'P') && p.substr(i + 2, 4) == "{Cs}") {
                 const bool negated = n == 'P';
-                if (inClass)
-                    emit(negated ? "\\x{0}-\\x{FFFF}" : "\\x{10000}-\\x{10FFFF}", i);
+                if (set)
+                    out.Emit(negated ? "\\x{0}-\\x{FFFF}" : kBeyondBasicPlane, i);
                 else
-                    emit(negated ? "[^\\x{10000}-\\x{10FFFF}]" : "[\\x{10000}-\\x{10FFFF}]", i);
+                    out.Emit((negated ? "[^" : "[") + std::string(kBeyondBasicPlane) + "]", i);
                 i += 5;
                 continue;
             }
-            emit(p.substr(i, 2), i);
-            ++i;
+            if (const std::string_view body = ClassEscapeSet(n); !body.empty()) {
+                const bool complement = n == 'W' || n == 'S';
+                if (!set)
+                    out.Emit((complement ? "[^" : "[") + std::string(body) + "]", i);
+                else if (complement)
+                    set->complements.push_back(body);
+                else
+                    out.Emit(body, i);
+                ++i;
+                continue;
+            }
+            if (!set && (n == 'b' || n == 'B')) {  // inside a set "\b" is a backspace
+                const std::string w = "[" + std::string(kWordSet) + "]";
+                out.Emit(n == 'b' ? "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))"
+                                  : "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))",
+                         i);
+                ++i;
+                continue;
+            }
+            const std::size_t length = VerbatimLength(p, i);
+            out.Emit(p.substr(i, length), i);
+            i += length - 1;
             continue;
         }
-        if (!inClass && c == '[') {
-            inClass = true;
-            emit("[", i);
-            if (i + 1 < p.size() && p[i + 1] == '^') ++i, emit("^", i);
-            if (i + 1 < p.size() && p[i + 1] == ']') ++i, emit("]", i);  // a leading "]" is literal
+        if (!set && c == '[') {
+            set.emplace();
+            set->start = i;
+            if (i + 1 < p.size() && p[i + 1] == '^') ++i, set->negated = true;
+            if (i + 1 < p.size() && p[i + 1] == ']') ++i, set->items.Emit("]", i);  // a leading "]" is literal
             continue;
         }
-        if (inClass && c == '[') {
-            emit("\\[", i);
+        if (set && c == '[') {
+            out.Emit("\\[", i);
             continue;
         }
-        if (inClass && c == ']') inClass = false;
-        emit(p.substr(i, 1), i);
+        if (set && c == ']') {
+            set->EmitTo(t);
+            set.reset();
+            continue;
+        }
+        out.Emit(p.substr(i, 1), i);
+    }
+    // An unclosed set goes out as it is, for PCRE2 to report.
+    if (set) {
+        t.Emit(set->negated ? "[^" : "[", set->start);
+        t.Emit(set->items);
     }
     t.origin.push_back(p.size());
     return t;

@@ -10,9 +10,13 @@
 //    is the complement.
 //  - "[" inside a character class is a literal bracket (no POSIX "[:alpha:]" classes, no class
 //    subtraction).
-// "\d", "\w", "\b" and case folding follow Unicode. "." does not match "\n" unless Singleline;
-// "$" matches at the end and before a final "\n". Groups are numbered by their opening
-// parenthesis, named groups included. Indexes and lengths count bytes of the UTF-8 text.
+//  - "\w" is a letter, a non-spacing mark, a decimal digit or connector punctuation
+//    ([\p{L}\p{Mn}\p{Nd}\p{Pc}]: no other numbers, no spacing marks), "\W" the rest, and "\b"/"\B"
+//    the boundary between them; "\s" is Unicode white space (\t \n \v \f \r U+0085 and \p{Z}).
+//    Inside a set too ("[^\W_]"); "\Q...\E" and "[\b]" (a backspace) are left alone.
+// "\d" is a decimal digit (\p{Nd}) and case folding follows Unicode. "." does not match "\n"
+// unless Singleline; "$" matches at the end and before a final "\n". Groups are numbered by their
+// opening parenthesis, named groups included. Indexes and lengths count bytes of the UTF-8 text.
 // Input that is not valid UTF-8 is matched as if each malformed sequence were U+FFFD; indexes
 // then refer to that cleaned text.
 #pragma once

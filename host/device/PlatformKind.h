@@ -9,8 +9,8 @@
 
 namespace Host {
 
-enum class PlatformKind { LinuxDesktop, Editor, Android, IPhone, WindowsPlayer };
-HOST_ENUM_NAMES(PlatformKind, LinuxDesktop, Editor, Android, IPhone, WindowsPlayer);
+enum class PlatformKind { LinuxDesktop, Editor, Android, IPhone, WindowsPlayer, MacPlayer };
+HOST_ENUM_NAMES(PlatformKind, LinuxDesktop, Editor, Android, IPhone, WindowsPlayer, MacPlayer);
 
 // The enumerator's name ("Android", "LinuxDesktop", ...), which is what the platform name reports.
 constexpr const char* PlatformKindName(PlatformKind kind) {
@@ -20,6 +20,7 @@ constexpr const char* PlatformKindName(PlatformKind kind) {
         case PlatformKind::Android: return "Android";
         case PlatformKind::IPhone: return "IPhone";
         case PlatformKind::WindowsPlayer: return "WindowsPlayer";
+        case PlatformKind::MacPlayer: return "MacPlayer";
     }
     return "";
 }

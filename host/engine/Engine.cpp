@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/assets/BundleCache.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/loop/LoadHooks.h"
@@ -37,6 +38,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (const std::string why = Folders::Prepare(Folders::Persistent()); !why.empty())
         Log::Warning("Cannot use the persistent folder " + Folders::Persistent() + ": " + why);
     Folders::Prepare(Folders::TemporaryCache());
+    // The bundle cache lives in the cache folder; its start-up drops versions unused for too long.
+    Caching::Reset(Folders::TemporaryCache() + "/BundleCache");
 
     app_.playing = options_.playing;
     Screen::Reset();

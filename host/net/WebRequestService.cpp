@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "host/base/AsciiText.h"
@@ -25,6 +26,85 @@ EngineLocal<WebRequestService> g_service;
 // Response headers beyond this many bytes fail the request.
 constexpr std::size_t kMaxHeaderBytes = 256u << 10;
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsLetterAscii(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAlnumAscii(char c) {
+    return IsLetterAscii(c) || (c >= '0' && c <= '9');
+}
+
+// Where the URL's path begins: after "scheme://authority", or 0 without a scheme and authority.
+std::size_t PathStart(std::string_view url) {
+    const auto inScheme = [](char c) { return IsAlnumAscii(c) || c == '+' || c == '-' || c == '.'; };
+    if (url.empty() || !IsLetterAscii(url[0])) return 0;
+    std::size_t i = 1;
+    while (i < url.size() && inScheme(url[i])) ++i;
+    if (url.substr(i, 3) != "://") return 0;
+    return std::min(url.find_first_of("/?#", i + 3), url.size());
+}
+
+// Callers append values to queries as they are ("?name=Li Lei"): after the authority, every byte
+// a URL cannot hold as it stands (controls, space, non-ASCII, and the few printable characters
+// that are neither delimiters nor unreserved) goes out percent-encoded, a stray "%" too. Valid
+// escapes and the delimiters stay; the scheme and the authority are left for the parser to judge.
+std::string EscapeUrl(std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kDelimitersAndUnreserved = "-._~:/?#[]@!$&'()*+,;=";
+    const std::size_t from = PathStart(url);
+    std::string out(url.substr(0, from));
+    bool inFragment = false;
+    for (std::size_t i = from; i < url.size(); ++i) {
+        const char c = url[i];
+        bool keep = IsAlnumAscii(c) || (c != '%' && kDelimitersAndUnreserved.find(c) != std::string_view::npos);
+        if (c == '%') keep = i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2]);
+        if (c == '#') {
+            keep = !inFragment;  // the fragment's own "#" is not a delimiter
+            inFragment = true;
+        }
+        if (keep) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 15];
+        }
+    }
+    return out;
+}
+
+// Parses the escaped URL into `handle`; false with the reason when it is still not a URL. A
+// scheme is required (none is guessed) and so is a host: "http:///path" is refused rather than
+// read as a host named "path".
+bool StartsWithFileScheme(std::string_view url) {
+    return url.size() >= 5 && EqualsIgnoreAsciiCase(url.substr(0, 5), "file:");
+}
+
+// A local file: an absolute path, or a "file:" URL.
+bool IsLocalFile(std::string_view url) {
+    return (!url.empty() && url[0] == '/') || StartsWithFileScheme(url);
+}
+
+// An absolute path as the "file:" URL that reads it.
+std::string LocalFileUrl(std::string_view url) {
+    return url.empty() || url[0] != '/' ? std::string(url) : "file://" + std::string(url);
+}
+
+bool ParseUrl(const std::string& url, CURLU* handle, std::string& error) {
+    const std::size_t path = PathStart(url);
+    const bool file = StartsWithFileScheme(url);
+    const CURLUcode code = !file && path > 0 && url.compare(path - 3, 3, "://") == 0
+                               ? CURLUE_NO_HOST
+                               : curl_url_set(handle, CURLUPART_URL, url.c_str(), 0);
+    if (code == CURLUE_OK) return true;
+    error = std::string(curl_easy_strerror(CURLE_URL_MALFORMAT)) + ": " + curl_url_strerror(code);
+    return false;
+}
+
 }  // namespace
 
 // What the worker keeps of a running transfer.
@@ -32,6 +112,7 @@ struct WebRequestService::Active {
     std::shared_ptr<WebTransfer> transfer;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    CURLU* url = nullptr;
     std::FILE* file = nullptr;
     std::string partPath;
     std::size_t headerBytes = 0;
@@ -43,6 +124,7 @@ struct WebRequestService::Active {
         if (file) std::fclose(file);
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+        if (url) curl_url_cleanup(url);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -103,6 +185,14 @@ struct WebRequestService::Active {
     // Prepares the easy handle; false (with `error`) when the transfer cannot start.
     bool Open(std::string& error) {
         WebTransfer& t = *transfer;
+        easy = curl_easy_init();
+        url = curl_url();
+        if (!easy || !url) {
+            error = "Cannot start a transfer";
+            return false;
+        }
+        const bool localFile = IsLocalFile(t.url);
+        if (!ParseUrl(EscapeUrl(LocalFileUrl(t.url)), url, error)) return false;
         if (!t.filePath.empty()) {
             partPath = t.filePath + ".part";
             file = std::fopen(partPath.c_str(), "wb");
@@ -111,16 +201,12 @@ struct WebRequestService::Active {
                 return false;
             }
         }
-        easy = curl_easy_init();
-        if (!easy) {
-            error = "Cannot start a transfer";
-            return false;
-        }
-        curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_CURLU, url);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A local file is read only when the caller named one; nothing redirects to one.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, localFile ? "file" : "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
@@ -150,7 +236,8 @@ struct WebRequestService::Active {
         } else if (t.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
         }
-        if (t.body) {
+        // A GET goes out as a GET: a body set on it is not sent (curl would turn it into a POST).
+        if (t.body && t.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body->data());
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body->size()));
             // Sent at once rather than after a wait for "100 Continue".

@@ -5,7 +5,9 @@
 // A trigger pair enters on the first step it overlaps (also when a collider is switched on, added
 // or made a trigger over another), stays on every later step, and exits on the step after the two
 // part, one is switched off or its object deactivated. Partners of a destroyed collider get their
-// exit as it goes. Callbacks reach the behaviours of the collider's own object while it is active.
+// exit as it goes, each only when it heard the enter: a collider destroyed inside a callback before
+// its pair's enter came gives neither. Callbacks reach the behaviours of the collider's own object
+// while it is active.
 #pragma once
 
 #include "host/base/Vector3.h"

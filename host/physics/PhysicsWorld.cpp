@@ -43,9 +43,10 @@ void ForEachBehaviour(GameObject* go, Fn&& fn) {
     }
 }
 
-// What a step tells the two sides of a pair.
-enum class What { Enter, Stay, Exit, Touch };
-HOST_ENUM_NAMES(What, Enter, Stay, Exit, Touch);
+// The side `self` can hear of `other` now: both still exist and its object is active.
+bool Listens(const Ref<Collider>& self, const Ref<Collider>& other) {
+    return self && other && self->gameObject()->activeInHierarchy();
+}
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -140,47 +141,78 @@ void PhysicsWorld::Step(float dt) {
     Integrate(dt);
     std::map<Key, Pair> current = FindPairs();
 
+    // The pair list follows the callbacks as they are delivered, not ahead of them: a collider
+    // destroyed inside a callback then gives an exit only to a side that heard its enter, and a pair
+    // whose enter has not come yet simply never arrives.
     struct Event {
-        Ref<Collider> a, b;
+        Key key;
+        Pair pair;  // for a pair that begins: what enters the list at its turn
         What what;
     };
     std::vector<Event> events;
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
-    for (const auto& [key, pair] : pairs_) {
-        auto it = current.find(key);
-        if (pair.kind == Contact::Trigger && (it == current.end() || it->second.kind != Contact::Trigger))
-            events.push_back({pair.a, pair.b, What::Exit});
+    // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        auto now = current.find(it->first);
+        const bool goesOn = now != current.end() && now->second.kind == it->second.kind;
+        if (goesOn) {
+            ++it;
+        } else if (it->second.kind == Contact::Trigger) {
+            events.push_back({it->first, {}, What::Exit});
+            ++it;
+        } else {
+            it = pairs_.erase(it);
+        }
     }
-    for (const auto& [key, pair] : current) {
+    for (auto& [key, pair] : current) {
         auto it = pairs_.find(key);
         const bool had = it != pairs_.end() && it->second.kind == pair.kind;
         if (pair.kind == Contact::Trigger)
-            events.push_back({pair.a, pair.b, had ? What::Stay : What::Enter});
+            events.push_back({key, had ? Pair{} : std::move(pair), had ? What::Stay : What::Enter});
         else if (!had)
-            events.push_back({pair.a, pair.b, What::Touch});
+            events.push_back({key, std::move(pair), What::Touch});
     }
-    pairs_ = std::move(current);
 
-    for (const Event& e : events) {
-        switch (e.what) {
-            case What::Enter:
-                Notify(e.a, e.b, &Behaviour::OnTriggerEnter);
-                Notify(e.b, e.a, &Behaviour::OnTriggerEnter);
-                break;
-            case What::Stay:
-                Notify(e.a, e.b, &Behaviour::OnTriggerStay);
-                Notify(e.b, e.a, &Behaviour::OnTriggerStay);
-                break;
-            case What::Exit:
-                Notify(e.a, e.b, &Behaviour::OnTriggerExit);
-                Notify(e.b, e.a, &Behaviour::OnTriggerExit);
-                break;
-            case What::Touch:
-                NotifyCollision(e.a, e.b);
-                NotifyCollision(e.b, e.a);
-                break;
+    for (Event& e : events) {
+        // A pair that begins joins the list at its turn, and only while both colliders exist.
+        if (e.what == What::Enter || e.what == What::Touch) {
+            if (!e.pair.a || !e.pair.b) continue;
+            pairs_.insert_or_assign(e.key, e.pair);
+        }
+        if (e.what == What::Touch) {
+            NotifyCollision(e.pair.a, e.pair.b);
+            NotifyCollision(e.pair.b, e.pair.a);
+        } else {
+            Tell(e.key, e.what);
         }
     }
+}
+
+void PhysicsWorld::Tell(Key key, What what) {
+    for (const bool sideA : {true, false}) {
+        // Looked up again for each side: the callbacks of the first may have forgotten the pair.
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) return;
+        Pair& p = it->second;
+        const Ref<Collider> self = sideA ? p.a : p.b;
+        const Ref<Collider> other = sideA ? p.b : p.a;
+        bool& in = sideA ? p.inA : p.inB;
+        // The flag is set before the callback runs, which may erase the pair.
+        switch (what) {
+            case What::Enter:
+                in = Listens(self, other);
+                if (in) Notify(self, other, &Behaviour::OnTriggerEnter);
+                break;
+            case What::Stay: Notify(self, other, &Behaviour::OnTriggerStay); break;
+            case What::Exit:
+                if (!std::exchange(in, false)) continue;
+                Notify(self, other, &Behaviour::OnTriggerExit);
+                break;
+            case What::Touch:  // told through NotifyCollision
+                return;
+        }
+    }
+    if (what == What::Exit) pairs_.erase(key);
 }
 
 void PhysicsWorld::Forget(Component* c) {
@@ -193,7 +225,8 @@ void PhysicsWorld::Forget(Component* c) {
             ++it;
             continue;
         }
-        if (p.kind == Contact::Trigger) left.push_back(p.a.Get() == gone ? p.b : p.a);
+        const bool goneIsA = p.a.Get() == gone;
+        if (goneIsA ? p.inB : p.inA) left.push_back(goneIsA ? p.b : p.a);
         it = pairs_.erase(it);
     }
     const Ref<Collider> self(gone);
@@ -202,7 +235,7 @@ void PhysicsWorld::Forget(Component* c) {
 
 void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other,
                           void (Behaviour::*callback)(Collider*)) {
-    if (!self || !other || !self->gameObject()->activeInHierarchy()) return;
+    if (!Listens(self, other)) return;
     ForEachBehaviour(self->gameObject(), [&](Behaviour* b) {
         if (!self || !other) return false;
         (b->*callback)(other.Get());

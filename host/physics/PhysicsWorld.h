@@ -56,6 +56,8 @@ public:
 
     // One fixed step of `dt` seconds (the player loop calls it; tests may too).
     void Step(float dt);
+    // The pairs that overlap or touch as of the last step, less those whose collider has gone.
+    std::size_t PairCount() const { return pairs_.size(); }
 
 private:
     enum class Contact { Trigger, Solid };
@@ -63,12 +65,21 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         Contact kind;
+        // The side was told of the enter and not yet of the exit; only such a side hears an exit.
+        bool inA = false, inB = false;
     };
     using Key = std::pair<int, int>;
+    // What a step tells the two sides of a pair.
+    enum class What { Enter, Stay, Exit, Touch };
+    HOST_ENUM_NAMES_ACCESS(What);
 
     void Integrate(float dt);
     std::map<Key, Pair> FindPairs();
-    // A collider is being destroyed: whatever overlapped it gets its exit now, while it still exists.
+    // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
+    // still there (a callback may destroy either collider).
+    void Tell(Key key, What what);
+    // A collider is being destroyed: whatever overlapped it and heard the enter gets its exit now,
+    // while it still exists.
     void Forget(Component* c);
     // Calls `callback` on the behaviours of `self`'s object (when it is active) with `other`.
     static void Notify(const Ref<Collider>& self, const Ref<Collider>& other, void (Behaviour::*callback)(Collider*));
@@ -84,5 +95,6 @@ private:
     std::array<std::uint32_t, 32> ignored_{};
 };
 HOST_ENUM_NAMES(PhysicsWorld::Contact, Trigger, Solid);
+HOST_ENUM_NAMES(PhysicsWorld::What, Enter, Stay, Exit, Touch);
 
 }  // namespace Host

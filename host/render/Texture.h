@@ -1,9 +1,13 @@
 // Host::Texture and Host::Texture2D: image assets as the system handles them: a size in pixels
-// and a name. Headless, so no pixels are kept; a texture file under Resources/ is a data asset
+// and a name. Headless, a texture holds pixels only once image bytes were decoded into it
+// (ImageConversion); a texture file under Resources/ is a data asset
 // {"asset": "Host.Texture2D", "fields": {"width": 256, "height": 256}}. Main thread.
 #pragma once
 
+#include <vector>
+
 #include "host/assets/DataAsset.h"
+#include "host/base/Color.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Host {
@@ -30,6 +34,18 @@ public:
     Texture2D() = default;
     Texture2D(int width, int height) : Texture(width, height) {}
     ~Texture2D() override;
+
+    // RGBA32, width x height of them, the bottom row first (as the engine keeps them); empty while
+    // the texture holds no pixels (made by size, read from a header, or marked non-readable).
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // False once decoded with markNonReadable or given only its size from an image header.
+    bool isReadable() const { return readable_; }
+
+private:
+    friend class ImageConversion;
+
+    std::vector<Color32> pixels_;
+    bool readable_ = true;
 };
 
 }  // namespace Host

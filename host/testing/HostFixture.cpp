@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
@@ -37,6 +38,16 @@ void HostFixture::StartHost() {
 void HostFixture::RestartHost() {
     engine_.reset();
     StartHost();
+}
+
+bool HostFixture::StepUntil(const std::function<bool()>& done, float delta, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Step(1, delta);
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 GameObject* HostFixture::CreateChild(const std::string& name, GameObject* parent) {

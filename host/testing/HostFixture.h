@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,10 @@ public:
     void Step(int frames = 1) { engine_->Step(frames); }
     void Step(int frames, float delta) { engine_->Step(frames, delta); }
     void StepSeconds(float seconds) { engine_->StepSeconds(seconds); }
+    // Steps frames of `delta` seconds (none: no time passes) until `done` answers true, for work
+    // that ends on other threads (the pool, the network); false once `bound` of real time has passed.
+    bool StepUntil(const std::function<bool()>& done, float delta = 0.0f,
+                   std::chrono::milliseconds bound = std::chrono::seconds(30));
 
     // Shuts the host down (as a quit would) and starts a new one on the same folders.
     void RestartHost();

@@ -1,7 +1,6 @@
 // The player activity and what it reaches: package manager, intents, pending intents, the alarm
 // service, and process exit. Everything is recorded in StandIns; nothing really happens.
-#include <chrono>
-
+#include "host/base/Clock.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/DefaultStandIns.h"
 #include "platform/android/StandInHelpers.h"
@@ -208,11 +207,8 @@ StandInClass Process() {
 StandInClass System() {
     using T = Type;
     StandInClass c("java.lang.System");
-    c.Static("currentTimeMillis", {}, T::Long, [](const Invocation&) -> Value {
-        return static_cast<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
-    });
+    c.Static("currentTimeMillis", {}, T::Long,
+             [](const Invocation&) -> Value { return Host::Clock::UtcUnixMilliseconds(); });
     c.Static("exit", {T::Int}, T::Void, [](const Invocation& call) -> Value {
         StandIns::Record([&](StandInRecords& r) { r.exitCodes.push_back(call.Arg<std::int32_t>(0)); });
         return {};

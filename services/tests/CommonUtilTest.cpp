@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/loop/SystemTimer.h"
+#include "host/testing/ManualClock.h"
 #include "host/testing/services/ServiceSet.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInClass.h"
@@ -168,6 +169,19 @@ TEST_F(CommonUtilTest, RecordsGoToFilesAndComeBackAsJson) {
               2);
     EXPECT_EQ(CommonUtil::Convert2Object<Record>(Host::Any(std::string("  ")), Record{"def", 1}).name, "def");
     EXPECT_EQ(CommonUtil::Convert2Object<Record>(Host::Any(3), Record{"def", 1}).name, "def");
+}
+
+TEST_F(CommonUtilTest, ACallWithinTheIntervalIsRefusedAndMovesNothing) {
+    Host::Testing::ManualClock clock;
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 0
+    clock.Advance(100);
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 100
+    clock.Advance(250);
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 350: the refused call moved nothing
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay"));         // 300 by default
+    clock.Advance(1000);
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 1000));  // exactly the interval back is too quick
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Other", 300));
 }
 
 TEST_F(CommonUtilTest, TwoThreadsCallingOneNameAtOnceAreAcceptedOnce) {

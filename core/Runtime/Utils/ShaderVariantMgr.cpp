@@ -1,6 +1,5 @@
 #include "core/Runtime/Utils/ShaderVariantMgr.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -9,6 +8,7 @@
 #include "common/Runtime/Debug/DExtensions.h"
 #include "common/Runtime/Settings/ProjectSettings.h"
 #include "core/Runtime/Utils/ShaderVariantWarmUpConfig.h"
+#include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
 #include "host/render/ShaderVariantCollection.h"
@@ -103,15 +103,13 @@ void ShaderVariantMgr::WarmUpInternal(std::string_view groupName, GameQuality::R
 
     for (const ShaderVariant& variant : group->ShaderVariants) {
         if (variant.Quality > quality) continue;
-        const auto started = std::chrono::steady_clock::now();
+        const std::int64_t started = Host::Clock::MonotonicMilliseconds();
         const std::string& path = variant.Variant.assetPath;
         auto collection = ResourceMgr::LoadResource<Host::ShaderVariantCollection>(path);
         if (!Host::IsAlive(collection.get())) continue;
         collection->WarmUp();
         if (D* d = D::I()) {
-            const std::int64_t ms =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                    .count();
+            const std::int64_t ms = Host::Clock::MonotonicMilliseconds() - started;
             DExtensions::Log(*d, Host::Format("Warm up {0} takes {1} ms.", path, ms), "WarmUpInternal");
         }
     }

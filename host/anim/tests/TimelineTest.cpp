@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/anim/PlayableDirector.h"
 #include "host/anim/tests/EventProbe.h"
 #include "host/assets/Resources.h"
@@ -133,6 +135,61 @@ TEST_F(TimelineTest, WrapModes) {
     EXPECT_DOUBLE_EQ(director->time(), 0.0);
     EXPECT_EQ(signals, (std::vector<std::string>{"Tutorial", "Dialog", "Tutorial", "Dialog", "Tutorial", "Dialog"}));
     EXPECT_EQ(stoppedAt.size(), 1u);  // only the Stop above
+}
+
+TEST_F(TimelineTest, TheRootSpeedScalesTimeClipsAndSignals) {
+    const auto setSpeed = [this](double speed) { director->playableGraph().GetRootPlayable(0).SetSpeed(speed); };
+    // At 2 the 1.5 s timeline takes three frames of 0.25 s; the clip runs twice as fast and the
+    // signals come at their timeline times.
+    director->Play();
+    setSpeed(2.0);
+    Step(3);
+    EXPECT_EQ(own->Frames("Say"), (std::vector<int>{1}));
+    EXPECT_EQ(ui->Frames("OpenDialog"), (std::vector<int>{2}));
+    EXPECT_EQ(stoppedAt, (std::vector<int>{3}));
+    EXPECT_EQ(Seen::Get().calls, (std::vector<std::string>{"start", "play hello from Cam Start",
+                                                           "hello 0.250000/0.500000 on UI", "pause hello", "stop"}));
+
+    // Set in the middle of playing, a speed keeps the time reached and runs from there.
+    struct Change {
+        double speed;
+        int frames;
+        double time;  // after the frames
+    };
+    const Change changes[] = {
+        {1.0, 1, 0.25}, {0.0, 4, 0.25}, {-1.0, 2, 0.25}, {std::numeric_limits<double>::quiet_NaN(), 2, 0.25},
+        {0.5, 2, 0.5},  {3.0, 1, 1.25},
+    };
+    Seen::Get().calls.clear();
+    signals.clear();
+    director->Play();
+    double reached = 0.0;
+    for (const Change& c : changes) {
+        setSpeed(c.speed);
+        EXPECT_DOUBLE_EQ(director->time(), reached) << c.speed;
+        Step(c.frames);
+        reached = c.time;
+        EXPECT_DOUBLE_EQ(director->time(), c.time) << c.speed;
+        EXPECT_EQ(director->state(), PlayState::Playing) << c.speed;
+    }
+    EXPECT_EQ(signals, (std::vector<std::string>{"Tutorial", "Dialog"}));
+    EXPECT_EQ(own->Frames("Say"), (std::vector<int>{1, 14}));  // frames 4 to 15 this time
+    EXPECT_EQ(ui->Frames("OpenDialog"), (std::vector<int>{2, 15}));
+
+    // A graph lives from Play to Stop; the next one starts at speed 1, and an old handle leads nowhere.
+    const Playable old = director->playableGraph().GetRootPlayable(0);
+    EXPECT_TRUE(old.IsValid());
+    EXPECT_DOUBLE_EQ(old.GetSpeed(), 3.0);
+    EXPECT_FALSE(director->playableGraph().GetRootPlayable(1).IsValid());
+    director->Stop();
+    EXPECT_FALSE(director->playableGraph().IsValid());
+    EXPECT_FALSE(old.IsValid());
+    setSpeed(5.0);  // nothing to set
+    director->Play();
+    Playable(old).SetSpeed(5.0);
+    EXPECT_DOUBLE_EQ(director->playableGraph().GetRootPlayable(0).GetSpeed(), 1.0);
+    Step();
+    EXPECT_DOUBLE_EQ(director->time(), 0.25);
 }
 
 TEST_F(TimelineTest, ADirectorInASceneCanPlayOnAwake) {

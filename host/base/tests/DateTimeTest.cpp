@@ -7,12 +7,13 @@
 
 #include "host/base/DateTime.h"
 #include "host/base/Format.h"
+#include "host/testing/ManualClock.h"
 
 namespace {
 
 using namespace Host;
 
-// Puts the process in a fixed local zone (UTC+8, no daylight saving) for one test.
+// Puts the process in the local zone `tz` (a TZ value) for one test.
 class LocalZone {
 public:
     explicit LocalZone(const char* tz) {
@@ -86,6 +87,33 @@ TEST(DateTimeTest, LocalZoneConversion) {
     EXPECT_EQ(DateTime::SpecifyKind(utc, DateTimeKind::Unspecified).ToUniversalTime().Hour(), 12);
     const auto now = DateTime::Now() - DateTime::UtcNow();
     EXPECT_NEAR(now.TotalHours(), 8.0, 0.01);
+}
+
+TEST(DateTimeTest, LocalNowFollowsAManualClockAcrossOffsetChanges) {
+    LocalZone zone("EST5EDT,M3.2.0,M11.1.0");  // US Eastern rules, written out
+    // 2024-03-10 06:59:59 UTC is the last second of standard time.
+    const std::int64_t lastStandard = DateTime(2024, 3, 10, 6, 59, 59, DateTimeKind::Utc).ToUnixTimeMilliseconds();
+    Testing::ManualClock clock(lastStandard);
+    // Each step reads Now twice: the second read comes from the thread's cached offset.
+    struct Step {
+        std::int64_t utc;
+        const char* local;
+    } steps[] = {
+        {lastStandard, "2024-03-10 01:59:59 -05:00"},
+        {lastStandard + 1'000, "2024-03-10 03:00:00 -04:00"},  // the clocks went forward
+        {lastStandard, "2024-03-10 01:59:59 -05:00"},          // set back into the same second as before
+        {lastStandard + 1'500, "2024-03-10 03:00:00 -04:00"},  // half-way into the next second
+        {lastStandard + 1'999, "2024-03-10 03:00:00 -04:00"},  // its last millisecond
+    };
+    for (const Step& s : steps) {
+        clock.SetUtc(s.utc);
+        for (int read = 0; read < 2; ++read) {
+            const DateTime now = DateTime::Now();
+            EXPECT_EQ(now.ToString("yyyy-MM-dd HH:mm:ss zzz"), s.local) << s.utc;
+            EXPECT_EQ(now.ToUnixTimeMilliseconds(), s.utc);
+        }
+    }
+    EXPECT_EQ(DateTime::Today(), DateTime(2024, 3, 10));
 }
 
 TEST(DateTimeTest, CustomAndStandardFormats) {

@@ -5,6 +5,7 @@
 #include "host/base/Base64.h"
 #include "host/base/Digest.h"
 #include "host/base/Guid.h"
+#include "host/base/Hash128.h"
 #include "host/base/Gzip.h"
 #include "host/base/Json.h"
 #include "host/base/Regex.h"
@@ -126,6 +127,45 @@ TEST(EncodingTest, JsonAndXmlParsingIsBoundedAndNeverThrows) {
     EXPECT_FALSE(ParseXml("<root><item></root>", &error));
     EXPECT_NE(error.find("offset"), std::string::npos);
     EXPECT_FALSE(ParseXml("<a/>", &error, 3));
+}
+
+TEST(EncodingTest, Hash128ParsesAndPrintsThirtyTwoHexDigits) {
+    const std::string text = "7cAB0123456789abcdef0123456789ef";
+    const Host::Hash128 hash = Host::Hash128::Parse(text);
+    EXPECT_TRUE(hash.IsValid());
+    EXPECT_EQ(hash.ToString(), "7cab0123456789abcdef0123456789ef");
+    EXPECT_EQ(Host::Hash128::Parse(hash.ToString()), hash);
+    EXPECT_EQ(hash.Bytes()[0], 0x7c);
+    EXPECT_EQ(Host::Hash128().ToString(), std::string(32, '0'));
+    EXPECT_FALSE(Host::Hash128().IsValid());
+    for (const char* bad : {"", "7cab", "7cab0123456789abcdef0123456789efa", "7cab0123456789abcdef0123456789eg",
+                            "../23456789abcdef0123456789abcdef"}) {
+        EXPECT_FALSE(Host::Hash128::IsHashText(bad)) << bad;
+        EXPECT_FALSE(Host::Hash128::Parse(bad).IsValid()) << bad;
+    }
+}
+
+TEST(EncodingTest, HasherFedInChunksEqualsTheOneShotDigest) {
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    const std::string_view all = text;
+    for (auto algorithm : {Digest::Hasher::Algorithm::Md5, Digest::Hasher::Algorithm::Sha1,
+                           Digest::Hasher::Algorithm::Sha256}) {
+        Digest::Hasher hasher(algorithm);
+        hasher.Update(all.substr(0, 10));
+        hasher.Update(all.substr(10, 0));
+        hasher.Update(all.substr(10));
+        const auto oneShot = algorithm == Digest::Hasher::Algorithm::Md5    ? Digest::Md5(all)
+                             : algorithm == Digest::Hasher::Algorithm::Sha1 ? Digest::Sha1(all)
+                                                                            : Digest::Sha256(all);
+        EXPECT_EQ(hasher.Final(), oneShot);
+        // Final starts the hasher again: the next digest is of nothing.
+        const auto empty = algorithm == Digest::Hasher::Algorithm::Md5    ? Digest::Md5(ByteView())
+                           : algorithm == Digest::Hasher::Algorithm::Sha1 ? Digest::Sha1(ByteView())
+                                                                          : Digest::Sha256(ByteView());
+        EXPECT_EQ(hasher.Final(), empty);
+    }
+    Digest::Hasher md5(Digest::Hasher::Algorithm::Md5);
+    EXPECT_EQ(Hex::Encode(md5.Final()), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ using namespace Host;
 const std::string kEmoji = "\xF0\x9F\x98\x80";        // U+1F600
 const std::string kHan = "\xE4\xB8\xAD\xE6\x96\x87";  // U+4E2D U+6587
 const std::string kHanExtB = "\xF0\xA0\x80\x80";      // U+20000, beyond the basic plane
+const std::string kUndertie = "\xE2\x80\xBF";         // U+203F, connector punctuation
 
 TEST(RegexTest, CategoriesRangesAndTranslatedEscapes) {
     struct Case {
@@ -58,6 +59,97 @@ TEST(RegexTest, CategoriesRangesAndTranslatedEscapes) {
             EXPECT_EQ(m.Value(), c.value) << c.pattern;
         }
     }
+}
+
+// The system's classes: "\w" is [\p{L}\p{Mn}\p{Nd}\p{Pc}], "\d" is \p{Nd}, "\s" is Unicode white
+// space; each written alone, inside a set, negated, and as the "\b" boundary after a letter.
+TEST(RegexTest, WordDigitAndSpaceClassesFollowTheSystemsRules) {
+    struct Char {
+        const char* name;
+        std::string text;
+        bool word, digit, space;
+    } chars[] = {
+        {"a", "a", true, false, false},
+        {"e acute", "\xC3\xA9", true, false, false},
+        {"han", "\xE4\xB8\xAD", true, false, false},
+        {"combining acute U+0301", "\xCC\x81", true, false, false},
+        {"spacing mark U+0903", "\xE0\xA4\x83", false, false, false},
+        {"underscore", "_", true, false, false},
+        {"undertie U+203F", kUndertie, true, false, false},
+        {"full-width low line", "\xEF\xBC\xBF", true, false, false},
+        {"7", "7", true, true, false},
+        {"Arabic-Indic three", "\xD9\xA3", true, true, false},
+        {"superscript two", "\xC2\xB2", false, false, false},
+        {"Roman twelve", "\xE2\x85\xAB", false, false, false},
+        {"hyphen", "-", false, false, false},
+        {"emoji", kEmoji, false, false, false},
+        {"space", " ", false, false, true},
+        {"tab", "\t", false, false, true},
+        {"line feed", "\n", false, false, true},
+        {"vertical tab", "\x0B", false, false, true},
+        {"form feed", "\f", false, false, true},
+        {"carriage return", "\r", false, false, true},
+        {"next line U+0085", "\xC2\x85", false, false, true},
+        {"no-break space", "\xC2\xA0", false, false, true},
+        {"line separator", "\xE2\x80\xA8", false, false, true},
+        {"ideographic space", "\xE3\x80\x80", false, false, true},
+        {"Mongolian vowel separator", "\xE1\xA0\x8E", false, false, false},
+        {"zero-width space", "\xE2\x80\x8B", false, false, false},
+    };
+    for (const Char& c : chars) {
+        const auto whole = [&](const std::string& pattern) { return Regex::IsMatch(c.text, "^" + pattern + "$"); };
+        const bool underscore = c.text == "_";
+        struct Expect {
+            std::string pattern;
+            bool matches;
+        } expects[] = {
+            {"\\w", c.word},
+            {"\\W", !c.word},
+            {"[\\w]", c.word},
+            {"[\\W]", !c.word},
+            {"[^\\w]", !c.word},
+            {"[^\\W]", c.word},
+            {"[\\W_]", !c.word || underscore},
+            {"[^\\W\\d_]", c.word && !c.digit && !underscore},  // a letter or mark
+            {"[-\\w]", c.word || c.text == "-"},
+            {"\\d", c.digit},
+            {"[\\d]", c.digit},
+            {"\\D", !c.digit},
+            {"\\s", c.space},
+            {"[\\s]", c.space},
+            {"\\S", !c.space},
+            {"[\\S]", !c.space},
+            {"[^\\S\\n]", c.space && c.text != "\n"},
+            {"[\\W\\S]", !c.word || !c.space},
+        };
+        for (const Expect& e : expects) EXPECT_EQ(whole(e.pattern), e.matches) << c.name << " against " << e.pattern;
+        EXPECT_EQ(Regex::IsMatch("a" + c.text, "^a\\b"), !c.word) << c.name;
+        EXPECT_EQ(Regex::IsMatch("a" + c.text, "^a\\B"), c.word) << c.name;
+        EXPECT_EQ(Regex::IsMatch(c.text, "^\\b"), c.word) << c.name;
+    }
+    // Escapes that only look like classes stay what they are.
+    EXPECT_TRUE(Regex::IsMatch("a\\w", "^a\\\\w$"));
+    EXPECT_TRUE(Regex::IsMatch("\\w", "^\\Q\\w\\E$"));
+    EXPECT_TRUE(Regex::IsMatch("\b", "^[\\b]$"));  // a backspace inside a set
+    const std::string accented = "cafe\xCC\x81", undertie = "a" + kUndertie + "b", squared = "x\xC2\xB2";
+    EXPECT_EQ(Regex("\\b\\w+\\b").Replace(squared + " " + accented + " " + undertie, "<$&>"),
+              "<x>\xC2\xB2 <" + accented + "> <" + undertie + ">");
+
+    // The accounts' e-mail check leans on these classes.
+    const Regex mail("^\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*$");
+    struct Address {
+        std::string text;
+        bool valid;
+    } addresses[] = {
+        {"li.lei@example.com", true},       {"li_lei+tag@mail.example.cn", true},
+        {"cafe\xCC\x81@example.com", true},  // a combining accent
+        {undertie + "@example.com", true},  {"\xE6\x9D\x8E@example.com", true},
+        {"li.lei@example.com\n", true},    // "$" before a final line feed
+        {"x\xC2\xB2@example.com", false},  // a superscript is no word character
+        {"li lei@example.com", false},      {"li.lei@example", false},
+        {"li..lei@example.com", false},
+    };
+    for (const Address& a : addresses) EXPECT_EQ(mail.IsMatch(a.text), a.valid) << a.text;
 }
 
 TEST(RegexTest, GroupsByNumberAndName) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "host/net/WebRequest.h"
@@ -44,6 +45,16 @@ protected:
         routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(Testing::LoopbackServer::PatternBody(kBigSize), "application/octet-stream");
         });
+        // The request line as it arrived, and the query as the server decodes it.
+        routes.Get("/target.*", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.target + "|" + req.get_param_value("name"), "text/plain");
+        });
+        const auto method = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.body + "|" + req.get_header_value("Content-Length"), "text/plain");
+        };
+        routes.Get("/method", method);
+        routes.Post("/method", method);
+        routes.Put("/method", method);
         server_.AddHeldRoute("/held", Testing::LoopbackServer::PatternBody(kHeldSize), kHeldAfter);
         ASSERT_TRUE(server_.Start());
     }
@@ -141,7 +152,8 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     auto missingFile = WebRequest::GetToFile(Url("/missing"), FilePath("missing.bin"));
     auto tooLarge = WebRequest::Get(Url("/big"));
     tooLarge->SetMaxBodyBytes(1000);
-    auto badScheme = WebRequest::Get("file:///etc/hostname");
+    // A scheme other than http(s) and a local file is refused.
+    auto badScheme = WebRequest::Get("ftp://127.0.0.1/x");
     for (auto* r :
          {missing.get(), refused.get(), refusedFile.get(), missingFile.get(), tooLarge.get(), badScheme.get()}) {
         r->Send();
@@ -166,6 +178,90 @@ TEST_F(WebRequestTest, HttpErrorsAndUnreachableServersFailWithAnErrorText) {
     for (const char* name : {"refused.bin", "missing.bin"}) {
         EXPECT_FALSE(fs::exists(FilePath(name))) << name;
         EXPECT_FALSE(fs::exists(FilePath(name) + ".part")) << name;
+    }
+}
+
+TEST_F(WebRequestTest, UrlsGoOutWithWhatTheyCannotHoldPercentEncoded) {
+    const std::string li = "\xE6\x9D\x8E";  // U+674E
+    struct Case {
+        std::string path;    // after the server's address
+        std::string target;  // the request line's target as the server received it
+        std::string name;    // the server's decoded "name"
+    } cases[] = {
+        {"/target?name=Li Lei&city=Hangzhou", "/target?name=Li%20Lei&city=Hangzhou", "Li Lei"},
+        {"/target?name=" + li + "\t", "/target?name=%E6%9D%8E%09", li + "\t"},
+        {"/target/a b/c%20d?name=%41%2B1", "/target/a%20b/c%20d?name=%41%2B1", "A+1"},
+        {"/target?name=100%&x=%2", "/target?name=100%25&x=%252", "100%"},
+        {"/target?name={\"a\"|<b>^`\\}", "/target?name=%7B%22a%22%7C%3Cb%3E%5E%60%5C%7D", "{\"a\"|<b>^`\\}"},
+        {"/target?name=x&d=:/@!$'()*+,;=[]-._~", "/target?name=x&d=:/@!$'()*+,;=[]-._~", "x"},
+        {"/target?name=a b#frag ment#2", "/target?name=a%20b", "a b"},  // the fragment is not sent
+    };
+    for (const auto& c : cases) {
+        auto request = WebRequest::Get(Url(c.path));
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(*request)) << c.path;
+        EXPECT_EQ(request->State(), WebRequestState::Finished) << c.path << ": " << request->Error();
+        EXPECT_EQ(request->Text(), c.target + "|" + c.name) << c.path;
+        EXPECT_EQ(request->Url(), Url(c.path));  // the caller's text is kept
+    }
+
+    // Still not a URL once escaped: the request fails with the reason.
+    const std::string port = std::to_string(server_.Port());
+    struct Bad {
+        std::string url;
+        std::string reason;
+    } bad[] = {
+        {"127.0.0.1/target?name=Li Lei", "Bad scheme"},  // none is guessed
+        {"http:///target?name=x", "No host part in the URL"},
+        {"http://?name=x", "No host part in the URL"},
+        {"http://127.0.0.1 :" + port + "/target", "Bad hostname"},  // the authority is not escaped
+        {"http://127.0.0.1:99999/target", "Port number"},
+    };
+    for (const auto& b : bad) {
+        auto request = WebRequest::Get(b.url);
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(*request)) << b.url;
+        EXPECT_EQ(request->State(), WebRequestState::Error) << b.url;
+        EXPECT_NE(request->Error().find("URL using bad/illegal format or missing URL: " + b.reason), std::string::npos)
+            << b.url << ": " << request->Error();
+    }
+}
+
+TEST_F(WebRequestTest, ALocalPathOrFileUrlIsReadAsAFile) {
+    const std::string path = FilePath("packaged dir/manifest");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("zip\0bytes", 9)));
+    for (const std::string& url : {path, "file://" + path}) {
+        auto request = WebRequest::Get(url);
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(*request)) << url;
+        EXPECT_TRUE(request->IsSuccess()) << url << ": " << request->Error();
+        EXPECT_EQ(request->Text(), std::string("zip\0bytes", 9)) << url;
+    }
+    auto missing = WebRequest::Get(FilePath("none"));
+    missing->Send();
+    ASSERT_TRUE(StepUntilDone(*missing));
+    EXPECT_EQ(missing->State(), WebRequestState::Error);
+    EXPECT_FALSE(missing->Error().empty());
+}
+
+TEST_F(WebRequestTest, TheMethodGoesOutAsSetAndAGetSendsNoBody) {
+    struct Case {
+        const char* method;
+        std::optional<std::string> body;
+        std::string received;  // method|body|Content-Length
+    } cases[] = {
+        {"GET", "a=1", "GET||"},
+        {"GET", std::nullopt, "GET||"},
+        {"POST", "a=1", "POST|a=1|3"},
+        {"PUT", "a=1", "PUT|a=1|3"},
+    };
+    for (const auto& c : cases) {
+        WebRequest request(Url("/method"), c.method);
+        if (c.body) request.SetBody(*c.body, "text/plain");
+        request.Send();
+        ASSERT_TRUE(StepUntilDone(request)) << c.method;
+        EXPECT_EQ(request.ResponseCode(), 200) << c.method << ": " << request.Error();
+        EXPECT_EQ(request.Text(), c.received) << c.method;
     }
 }
 

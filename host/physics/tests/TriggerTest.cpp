@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Physics.h"
+#include "host/physics/PhysicsWorld.h"
 #include "host/physics/SphereCollider.h"
 #include "host/physics/tests/PhysicsFixture.h"
 #include "host/physics/tests/Probe.h"
@@ -175,6 +177,98 @@ TEST_F(TriggerTest, EnterStayExitSequences) {
          Join({kEnter, kMark, kExit, kMark})},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.expected) << c.name;
+}
+
+// Runs `react` when the zone hears of an enter or exit (after the zone's probe has noted it).
+struct Reaction : Behaviour {
+    std::function<void(const std::string& what, Collider* other)> react;
+    void OnTriggerEnter(Collider* other) override {
+        if (react) react("Enter", other);
+    }
+    void OnTriggerExit(Collider* other) override {
+        if (react) react("Exit", other);
+    }
+};
+
+TEST_F(TriggerTest, CollidersDestroyedAtOnceInsideACallback) {
+    // Four listening balls far from the zone, younger than it, so their pairs come in this order.
+    struct Case {
+        const char* name;
+        std::function<void(TriggerTest&, std::map<std::string, SphereCollider*>&, Reaction&)> script;
+        Strings expected;
+        std::size_t pairsLeft;
+    };
+    using Balls = std::map<std::string, SphereCollider*>;
+    const auto moveIn = [](Balls& b, std::initializer_list<const char*> names) {
+        for (const char* n : names) b[n]->transform()->SetPosition({0, 0, 0});
+    };
+    const auto moveOut = [](Balls& b, std::initializer_list<const char*> names) {
+        for (const char* n : names) b[n]->transform()->SetPosition({20, 0, 0});
+    };
+    const Case cases[] = {
+        {"the first enter destroys a later visitor whole and the collider of one already inside",
+         [&](TriggerTest& t, Balls& b, Reaction& r) {
+             moveIn(b, {"Old"});
+             t.Frame();
+             r.react = [&t, &b](const std::string& what, Collider* other) {
+                 if (what != "Enter" || other->name() != "A") return;
+                 t.world().DestroyImmediate(b["C"]->gameObject());
+                 t.world().DestroyImmediate(b["Old"]);
+             };
+             moveIn(b, {"A", "B", "C"});
+             t.Frame();
+             r.react = nullptr;
+             moveOut(b, {"A"});
+             t.Frame();
+         },
+         {"Zone<Old:Enter", "Old<Zone:Enter", "|", "Zone<Old:Stay", "Old<Zone:Stay", "Zone<A:Enter", "Zone<Old:Exit",
+          "A<Zone:Enter", "Zone<B:Enter", "B<Zone:Enter", "|", "Zone<A:Exit", "A<Zone:Exit", "Zone<B:Stay",
+          "B<Zone:Stay", "|"},
+         1},
+        {"the first enter destroys the zone: only the visitor that heard its enter hears the exit",
+         [&](TriggerTest& t, Balls& b, Reaction& r) {
+             moveIn(b, {"Old"});
+             t.Frame();
+             r.react = [&t](const std::string& what, Collider* other) {
+                 if (what == "Enter" && other->name() == "A") t.world().DestroyImmediate(t.zone);
+             };
+             moveIn(b, {"A", "B", "C"});
+             t.Frame();
+             t.Frame();
+         },
+         {"Zone<Old:Enter", "Old<Zone:Enter", "|", "Zone<Old:Stay", "Old<Zone:Stay", "Zone<A:Enter", "Old<Zone:Exit",
+          "|", "|"},
+         0},
+        {"an exit destroys a visitor whose exit is due: the zone still hears it",
+         [&](TriggerTest& t, Balls& b, Reaction& r) {
+             moveIn(b, {"Old", "A"});
+             t.Frame();
+             r.react = [&t, &b](const std::string& what, Collider* other) {
+                 if (what == "Exit" && other->name() == "Old") t.world().DestroyImmediate(b["A"]);
+             };
+             moveOut(b, {"Old", "A"});
+             t.Frame();
+             t.Frame();
+         },
+         {"Zone<Old:Enter", "Old<Zone:Enter", "Zone<A:Enter", "A<Zone:Enter", "|", "Zone<Old:Exit", "Zone<A:Exit",
+          "Old<Zone:Exit", "|", "|"},
+         0},
+    };
+    for (const Case& c : cases) {
+        RestartHost();
+        Build();
+        auto* reaction = zone->gameObject()->AddComponent<Reaction>();
+        Balls balls;
+        for (const char* n : {"Old", "A", "B", "C"}) {
+            GameObject* g = Create(n);
+            g->transform()->SetPosition({20, 0, 0});
+            g->AddComponent<Probe>(&events);
+            balls[n] = g->AddComponent<SphereCollider>();
+        }
+        c.script(*this, balls, *reaction);
+        EXPECT_EQ(events, c.expected) << c.name;
+        EXPECT_EQ(PhysicsWorld::Current()->PairCount(), c.pairsLeft) << c.name;
+    }
 }
 
 TEST_F(TriggerTest, ChildCollidersMoveWithTheirParent) {

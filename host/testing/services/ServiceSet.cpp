@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "host/base/Clock.h"
 #include "host/testing/services/Wire.h"
 
 namespace Host::Testing::Services {
@@ -44,7 +45,7 @@ json ParseJson(const std::string& body) {
 }
 
 std::string TodayUtc() {
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(Host::Clock::UtcUnixMilliseconds() / 1000);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char text[16];
@@ -282,7 +283,7 @@ void ServiceSet::AddNameService(ServiceServer& server) {
 void ServiceSet::AddGateway(ServiceServer& server) {
     server.On("GET", "/entrance", [this](const RecordedRequest& request) {
         RequireQuery(request, "client_id");
-        const auto now = static_cast<std::int64_t>(std::time(nullptr));
+        const std::int64_t now = Host::Clock::UtcUnixMilliseconds() / 1000;
         const json sdkConfig = {{"services", "loopback"}};
         return JsonReply({{"bundle_id", request.Query("bundle_id").value_or("")},
                           {"bundle_source", json::array()},

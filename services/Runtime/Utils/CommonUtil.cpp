@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "host/base/Base64.h"
+#include "host/base/Clock.h"
 #include "host/base/Digest.h"
 #include "host/base/Format.h"
 #include "host/base/Json.h"
@@ -71,7 +72,7 @@ void CommonUtil::LogErrorLine(const std::string& line) {
 }
 
 std::int64_t CommonUtil::CurrentTimeMillis() {
-    return Host::DateTime::UtcNow().ToUnixTimeMilliseconds();
+    return Host::Clock::UtcUnixMilliseconds();
 }
 
 std::int64_t CommonUtil::ToUnixMillis(const Host::DateTime& time) {

@@ -1,0 +1,24 @@
+// The per-format readers behind Host::ImageDecoder, and the size check they share. Each reads the
+// header, checks the size, and with `pixels` goes on to decode; a library error never leaves its
+// reader (no jump crosses a C++ object, and the library's state is freed on every path). Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/render/ImageDecoder.h"
+
+namespace Host::ImageFormats {
+
+// Gives the header's format and size to `image` when the size is within the limits; otherwise
+// false, and `error` says why. `workingPixels`, the area a decoder works on when it pads the image,
+// may be up to twice the limit.
+bool TakeSize(ImageFormat format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
+              DecodedImage& image, std::string& error, std::uint64_t workingPixels = 0);
+// "the PNG data is damaged or cut short (<what the library said>)".
+std::string Damaged(ImageFormat format, const char* detail);
+
+bool ReadPng(ByteView data, const ImageLimits& limits, bool pixels, DecodedImage& image, std::string& error);
+bool ReadJpeg(ByteView data, const ImageLimits& limits, bool pixels, DecodedImage& image, std::string& error);
+
+}  // namespace Host::ImageFormats

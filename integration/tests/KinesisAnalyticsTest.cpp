@@ -1,0 +1,306 @@
+// The stream pipeline against the stand-in stream endpoint: the cap on running puts, the memory
+// queue, the retry tiers and their files, the start-up scan, eviction, and what bad files get.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/storage/AtomicFile.h"
+#include "host/storage/Preferences.h"
+#include "integration/Script/Analytics/KinesisAnalytics.h"
+#include "integration/tests/AnalyticsFixture.h"
+#include "integration/tests/RecordTestSupport.h"
+
+namespace Qor {
+namespace {
+
+using Host::Testing::Services::Reply;
+
+class KinesisAnalyticsTest : public Testing::AnalyticsFixture {
+protected:
+    const std::string kStream = "bi_client_pb";
+    const std::string kEvent = QorConfig::KinesisConfig::Event_UserEvent.EventName;
+
+    RecordPipeline& Pipeline() { return *KinesisAnalytics::Pipeline(); }
+    std::string Dir() { return QorConfig::KinesisConfig::KinesisCachedDataDir(); }
+    std::vector<Host::Testing::Services::StreamRecord> Stored() {
+        const auto streams = set_->StreamRecords();
+        const auto found = streams.find(kStream);
+        return found == streams.end() ? std::vector<Host::Testing::Services::StreamRecord>{} : found->second;
+    }
+    void Trace(std::int64_t sid) { KinesisAnalytics::TraceEvent(kEvent, kStream, Event(sid)); }
+    bool Idle() {
+        return StepUntil([&] { return Pipeline().CurRunningRequestNum() == 0; });
+    }
+    // A stored record's Sid.
+    static std::int64_t SidOf(const std::string& bytes) {
+        UserEvent read;
+        Proto::Reader reader(bytes);
+        read.Decode(reader);
+        return read.Sid();
+    }
+    // "dddd-pb_user_event".
+    static bool IsPartitionKey(const std::string& key) {
+        return key.size() == 18 && std::all_of(key.begin(), key.begin() + 4, ::isdigit) &&
+               key.substr(4) == "-pb_user_event";
+    }
+    void WriteFile(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(Dir());
+        std::ofstream(Dir() + "/" + name, std::ios::binary) << bytes;
+    }
+    static std::string FileName(std::int64_t id) {
+        return "KinesisRecord_" + std::to_string(id) + ";0042-pb_user_event;bi_client_pb;UserEvent.bin";
+    }
+};
+
+TEST_F(KinesisAnalyticsTest, FivePutsRunAndTheSixthWaitsForTheFirstUpdateAfterOneEnds) {
+    KinesisAnalytics::Init(true);
+    ASSERT_TRUE(KinesisAnalytics::Started());
+    auto& stream = set_->Server("stream");
+    stream.HoldNext("/", 5);
+    for (int sid = 1; sid <= 6; ++sid) Trace(sid);
+    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    EXPECT_EQ(Pipeline().CurRunningRequestNum(), 5);
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 1u);
+    Second();  // every put still runs: the sixth stays
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 1u);
+
+    stream.Release();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Stored().size(), 5u);
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 1u);
+    Second();
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 6; }));
+    ASSERT_TRUE(Idle());
+
+    std::vector<std::int64_t> sids;
+    for (const auto& record : Stored()) {
+        EXPECT_TRUE(IsPartitionKey(record.partitionKey)) << record.partitionKey;
+        sids.push_back(SidOf(record.data));
+    }
+    EXPECT_EQ(sids.back(), 6);
+    EXPECT_EQ(Pipeline().RecordId(), 6);
+    EXPECT_EQ(Host::Preferences::GetString("KinesisRecordId"), "6");
+    EXPECT_TRUE(Listing(Dir()).empty());
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 0);
+    EXPECT_TRUE(logs().Contains("Successfully put record with sequence HttpStatusCode: OK"));
+    EXPECT_FALSE(logs().Contains(kPoolGuid));
+    EXPECT_EQ(logs().Count("", Host::LogType::Error), 0);
+}
+
+TEST_F(KinesisAnalyticsTest, ARecordFailingFourTimesKeepsItsFileAndComesBackAfterARestart) {
+    KinesisAnalytics::Init(true);
+    set_->Server("stream").FailNext("/", 4, Reply{400, R"({"__type":"ValidationException"})"});
+    const auto record = Event(77);
+    KinesisAnalytics::TraceEvent(kEvent, kStream, record);
+    ASSERT_TRUE(Idle());
+    // Each failure moves it one tier on; the update puts it again with the next count.
+    for (int tier = 0; tier < 3; ++tier) {
+        ASSERT_EQ(Pipeline().Tier(tier).size(), 1u) << tier;
+        EXPECT_EQ(Pipeline().CurCachedDataNum(), 1);
+        Second();
+        ASSERT_TRUE(Idle());
+    }
+    for (int tier = 0; tier < 3; ++tier) EXPECT_TRUE(Pipeline().Tier(tier).empty());
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 0);
+    EXPECT_EQ(set_->Server("stream").Requests("/").size(), 4u);
+    EXPECT_TRUE(logs().Contains("Kinesis cached record over max retry times. name:"));
+    EXPECT_TRUE(logs().Contains("Faild put record with Exception: BadRequest"));
+
+    const auto files = Listing(Dir());
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(files[0].starts_with("KinesisRecord_1;")) << files[0];
+    EXPECT_TRUE(IsPartitionKey(files[0].substr(16, 18))) << files[0];
+    EXPECT_EQ(files[0].substr(34), ";bi_client_pb;UserEvent.bin");
+    EXPECT_EQ(*Host::ReadWholeFile(Dir() + "/" + files[0]), Testing::Encoded(*record));
+
+    Restart();
+    KinesisAnalytics::Init(false);
+    EXPECT_EQ(Pipeline().Tier(0), std::deque<std::string>{files[0]});
+    EXPECT_EQ(Pipeline().RecordId(), 1);
+    Second();
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 1; }));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Stored()[0].data, Testing::Encoded(*record));
+    EXPECT_TRUE(Listing(Dir()).empty());
+    Trace(1);
+    EXPECT_EQ(Host::Preferences::GetString("KinesisRecordId"), "2");
+}
+
+TEST_F(KinesisAnalyticsTest, StatusesOtherThan200FailAndOnlyRepeatableFailuresAreRepeated) {
+    KinesisAnalytics::Init(false);
+    auto& stream = set_->Server("stream");
+    // 503 three times: repeated by the client, stored at the fourth attempt, nothing cached.
+    stream.FailNext("/", 3, Reply{503, "{}"});
+    Trace(1);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(stream.Requests("/").size(), 4u);
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 0);
+
+    // Six times: five repeats, then a failure that is cached.
+    stream.FailNext("/", 6, Reply{503, "{}"});
+    Trace(2);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(stream.Requests("/").size(), 10u);
+    EXPECT_EQ(Pipeline().Tier(0).size(), 1u);
+
+    // An answer of 201 is not stored either, and is not repeated.
+    stream.Answer("/", Reply{201, R"({"SequenceNumber":"1"})"});
+    Trace(3);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(stream.Requests("/").size(), 11u);
+    EXPECT_EQ(Pipeline().Tier(0).size(), 2u);
+    EXPECT_EQ(Listing(Dir()).size(), 2u);
+}
+
+TEST_F(KinesisAnalyticsTest, AnUnreachableEndpointIsAnErrorAndTheRecordIsCached) {
+    set_->Stop();
+    KinesisAnalytics::Init(false);
+    Trace(1);
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(logs().Contains("TraceEventKinesis name: ", Host::LogType::Error));
+    EXPECT_EQ(Pipeline().Tier(0).size(), 1u);
+}
+
+TEST_F(KinesisAnalyticsTest, TheStartUpScanKeepsTheLast500RecordFilesAndDeletesTheRest) {
+    const std::string bytes = Testing::Encoded(*Event(1));
+    for (int id = 1; id <= 503; ++id) WriteFile(FileName(id), bytes);
+    for (const char* other : {"notes.txt", "KinesisRecord_9.bin.tmp1-1", "SLSRecord_1;a;b;UserEvent.bin"})
+        WriteFile(other, "x");
+    std::vector<std::string> records;
+    for (const std::string& name : Listing(Dir()))
+        if (name.starts_with("KinesisRecord_") && name.ends_with(".bin")) records.push_back(name);
+    ASSERT_EQ(records.size(), 503u);
+
+    KinesisAnalytics::Init(false);
+    const std::deque<std::string> kept(records.begin() + 3, records.end());
+    EXPECT_EQ(Pipeline().Tier(0), kept);
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 500);
+    auto left = Listing(Dir());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+TEST_F(KinesisAnalyticsTest, BadCacheFilesAreDeletedWithTheirLine) {
+    const std::string good = Testing::Encoded(*Event(5));
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        {"KinesisRecord_3;0001-pb_user_event;UserEvent.bin", good,
+         "Kinesis cached data wrong, cannot get correct origin data, Delete this file "
+         "KinesisRecord_3;0001-pb_user_event;UserEvent.bin"},
+        {FileName(4), good.substr(0, good.size() - 3), "load cached data failed : "},
+        {FileName(5), Testing::Hex("10 ff ff ff ff ff ff ff ff ff ff 01"), "load cached data failed : "},
+        {FileName(6), Testing::Hex("42 7f 61"), "load cached data failed : "},
+        {"KinesisRecord_7;0001-pb_user_event;bi_client_pb;NoSuchRecord.bin", good,
+         "[KinesisAnalytics] load cached data failed : " + Dir() +
+             "/KinesisRecord_7;0001-pb_user_event;bi_client_pb;NoSuchRecord.bin , be deleted, e = "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.name, c.bytes);
+        KinesisAnalytics::Init(false);
+        logs().Clear();
+        Second();
+        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(logs().Contains(c.line, Host::LogType::Error));
+        EXPECT_TRUE(Listing(Dir()).empty());
+        EXPECT_TRUE(Stored().empty());
+        Restart();
+    }
+}
+
+TEST_F(KinesisAnalyticsTest, AFileKeepsItsOwnNameThroughItsRetriesEvenOneItsValuesWouldNotMake) {
+    const std::string name = "KinesisRecord_0042;0001-pb_user_event;bi_client_pb;UserEvent.bin";
+    WriteFile(name, Testing::Encoded(*Event(1)));
+    KinesisAnalytics::Init(false);
+    set_->Server("stream").FailNext("/", 1, Reply{400, "{}"});
+    Second();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Pipeline().Tier(1), std::deque<std::string>{name});
+    EXPECT_EQ(Listing(Dir()), std::vector<std::string>{name});
+    Second();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_TRUE(Listing(Dir()).empty());
+}
+
+TEST_F(KinesisAnalyticsTest, EvictionDeletesOnlyHeldFilesAndNeverARunningPutsFile) {
+    const std::string bytes = Testing::Encoded(*Event(1));
+    for (int id = 1; id <= 500; ++id) WriteFile(FileName(id), bytes);
+    KinesisAnalytics::Init(false);
+    const std::deque<std::string> tier = Pipeline().Tier(0);
+    ASSERT_EQ(tier.size(), 500u);
+    auto& stream = set_->Server("stream");
+    stream.HoldNext("/", 10);
+    Second();  // the first file's record is put and held
+    ASSERT_TRUE(stream.WaitForHeld(1, std::chrono::seconds(20)));
+    for (int sid = 1; sid <= 4; ++sid) Trace(sid);  // five running
+    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    Trace(5);  // waits in memory: 500 held
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 500);
+    logs().Clear();
+    Trace(6);  // one more: the oldest held file goes, not the running put's
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 500);
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(Dir() + "/" + tier[0]));
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/" + tier[1]));
+    EXPECT_EQ(Listing(Dir()).size(), 499u);
+    EXPECT_EQ(logs().Count("", Host::LogType::Error) + logs().Count("", Host::LogType::Warning), 0);
+    stream.Release();
+    ASSERT_TRUE(Idle());
+}
+
+TEST_F(KinesisAnalyticsTest, WaitingRecordsLeaveMemoryOldestFirst) {
+    KinesisAnalytics::Init(false);
+    auto& stream = set_->Server("stream");
+    stream.HoldNext("/", 5);
+    for (int sid = 1; sid <= 505; ++sid) Trace(sid);
+    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 500u);
+    Trace(506);  // the oldest waiting record (6) is dropped
+    EXPECT_EQ(Pipeline().WaitingInMemory(), 500u);
+    EXPECT_EQ(Pipeline().CurCachedDataNum(), 500);
+    stream.Release();
+    ASSERT_TRUE(Idle());
+    Second();
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 6; }));
+    EXPECT_EQ(SidOf(Stored().back().data), 7);
+    ASSERT_TRUE(Idle());
+}
+
+TEST_F(KinesisAnalyticsTest, SettingsAreCheckedAndNotStartedRecordsAreOnlyNumbered) {
+    kinesis_->poolId.clear();
+    KinesisAnalytics::Init(true);
+    EXPECT_TRUE(
+        logs().Contains("[KinesisAnalytics] Some Param is Null! poolId = , region = us-west-2", Host::LogType::Error));
+    EXPECT_FALSE(KinesisAnalytics::Started());
+    Trace(1);
+    EXPECT_TRUE(logs().Contains("-pb_user_event Kinesis not init?"));
+    EXPECT_EQ(Host::Preferences::GetString("KinesisRecordId"), "1");
+    Step(1, 0.0f);
+    EXPECT_TRUE(set_->Server("stream").Requests().empty());
+
+    kinesis_->poolId = std::string("us-west-2:") + kPoolGuid;
+    kinesis_->region = "us-east-1;us-west-2;eu-west-1";
+    KinesisAnalytics::Init(false);
+    EXPECT_TRUE(logs().Contains("[KinesisAnalytics] regs == null || regs.Length != 2!", Host::LogType::Error));
+    kinesis_->region = "us-east-1;us-west-2";
+    KinesisAnalytics::Init(false);
+    EXPECT_TRUE(KinesisAnalytics::Started());
+    KinesisAnalytics::Init(false);
+    EXPECT_TRUE(
+        logs().Contains("[KinesisAnalytics] InitKinesis KinesisClient != null Aready Init?", Host::LogType::Error));
+    EXPECT_FALSE(logs().Contains(kPoolGuid));
+
+    EXPECT_EQ(KinesisAnalytics::PartitionKey("pb_user_event", 0.0042), "0042-pb_user_event");
+    EXPECT_EQ(KinesisAnalytics::PartitionKey("pb_user_event", 1.0), "0000-pb_user_event");
+    EXPECT_EQ(KinesisAnalytics::PartitionKey("x", 0.99999), "9999-x");
+}
+
+}  // namespace
+}  // namespace Qor

@@ -1,0 +1,117 @@
+#include "platform/kinesis/KinesisClient.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "host/base/Base64.h"
+#include "host/base/Format.h"
+#include "host/net/WebRequest.h"
+
+namespace Platform::Kinesis {
+
+namespace {
+
+// Answers larger than this are not read: a put's answer is a few dozen bytes.
+constexpr std::size_t kMaxAnswerBytes = 64u << 10;
+
+bool WorthRepeating(const Host::WebRequest& request) {
+    switch (request.State()) {
+        case Host::WebRequestState::Finished: {
+            const long status = request.ResponseCode();
+            return status == 429 || status >= 500;
+        }
+        case Host::WebRequestState::Aborted: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+struct KinesisClient::Call {
+    PutRecordRequest request;
+    std::string body;
+    Completion done;
+    int attempts = 0;
+    std::unique_ptr<Host::WebRequest> web;
+};
+
+std::string HttpStatusName(int code) {
+    static const std::pair<int, const char*> kNames[] = {{200, "OK"},
+                                                         {201, "Created"},
+                                                         {202, "Accepted"},
+                                                         {204, "NoContent"},
+                                                         {301, "MovedPermanently"},
+                                                         {302, "Redirect"},
+                                                         {304, "NotModified"},
+                                                         {400, "BadRequest"},
+                                                         {401, "Unauthorized"},
+                                                         {403, "Forbidden"},
+                                                         {404, "NotFound"},
+                                                         {405, "MethodNotAllowed"},
+                                                         {408, "RequestTimeout"},
+                                                         {413, "RequestEntityTooLarge"},
+                                                         {429, "TooManyRequests"},
+                                                         {500, "InternalServerError"},
+                                                         {501, "NotImplemented"},
+                                                         {502, "BadGateway"},
+                                                         {503, "ServiceUnavailable"},
+                                                         {504, "GatewayTimeout"}};
+    for (const auto& [number, name] : kNames)
+        if (number == code) return name;
+    return std::to_string(code);
+}
+
+KinesisClient::KinesisClient(std::shared_ptr<GuestCredentials> credentials, ClientConfig config)
+    : credentials_(std::move(credentials)), config_(std::move(config)) {}
+
+KinesisClient::~KinesisClient() = default;
+
+void KinesisClient::PutRecordAsync(PutRecordRequest request, Completion done) {
+    if (config_.serviceUrl.empty())
+        throw std::runtime_error("No endpoint is configured for the stream service in region " + config_.region);
+    auto call = std::make_unique<Call>();
+    call->body = nlohmann::json{{"StreamName", request.streamName},
+                                {"PartitionKey", request.partitionKey},
+                                {"Data", Host::Base64::Encode(request.data)}}
+                     .dump();
+    call->request = std::move(request);
+    call->done = std::move(done);
+    calls_.push_back(std::move(call));
+    Attempt(*calls_.back());
+}
+
+void KinesisClient::Attempt(Call& call) {
+    ++call.attempts;
+    call.web = Host::WebRequest::Post(config_.serviceUrl, call.body, "application/x-amz-json-1.1");
+    call.web->SetRequestHeader("X-Amz-Target", "Kinesis_20131202.PutRecord");
+    call.web->SetMaxBodyBytes(kMaxAnswerBytes);
+    if (config_.timeoutSeconds > 0) call.web->SetTimeout(config_.timeoutSeconds);
+    if (!config_.extraCaFile.empty()) call.web->SetExtraCaFile(config_.extraCaFile);
+    call.web->SetCompleted([this, &call](Host::WebRequest& web) { Finished(call, web); });
+    call.web->Send();
+}
+
+void KinesisClient::Finished(Call& call, Host::WebRequest& web) {
+    if (WorthRepeating(web) && call.attempts <= config_.maxErrorRetry) {
+        // The finished request goes when the next one takes its place.
+        Attempt(call);
+        return;
+    }
+    PutRecordResponse response;
+    response.attempts = call.attempts;
+    if (web.State() == Host::WebRequestState::Finished) {
+        response.httpStatusCode = static_cast<int>(web.ResponseCode());
+        const auto answer = nlohmann::json::parse(web.Text(), nullptr, false);
+        if (answer.is_object() && answer.contains("SequenceNumber") && answer["SequenceNumber"].is_string())
+            response.sequenceNumber = answer["SequenceNumber"].get<std::string>();
+    } else {
+        response.error = web.Error().empty() ? Host::ToString(web.State()) : web.Error();
+    }
+    const auto found = std::find_if(calls_.begin(), calls_.end(), [&](const auto& c) { return c.get() == &call; });
+    std::unique_ptr<Call> owned = std::move(*found);
+    calls_.erase(found);
+    if (owned->done) owned->done(response);
+}
+
+}  // namespace Platform::Kinesis

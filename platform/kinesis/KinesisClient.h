@@ -1,0 +1,91 @@
+// Platform::Kinesis::KinesisClient: a stand-in for the stream service's client with an identity
+// pool's guest credentials. It sends each put-record call as the service's JSON request over
+// HTTP(S) to the endpoint its configuration names, and repeats a call that fails in a way worth
+// repeating (no answer, 429, 5xx) up to the configured number of times. It fetches no credentials
+// and signs nothing. Main thread; completions come on the main thread at a later frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+class WebRequest;
+}
+
+namespace Platform::Kinesis {
+
+// The guest credentials of an identity pool. The stand-in keeps the pool id only to hand it
+// nowhere: it is never sent or logged.
+class GuestCredentials {
+public:
+    GuestCredentials(std::string poolId, std::string region) : poolId_(std::move(poolId)), region_(std::move(region)) {}
+    const std::string& Region() const { return region_; }
+
+private:
+    std::string poolId_;
+    std::string region_;
+};
+
+struct ClientConfig {
+    // The stream's region.
+    std::string region;
+    // How often a failed call is repeated before it is reported.
+    int maxErrorRetry = 5;
+    // Where the calls go ("https://127.0.0.1:8443/"); a client without one cannot put.
+    std::string serviceUrl;
+    // A PEM file of authorities trusted besides the system's (a development set of services).
+    std::string extraCaFile;
+    // Seconds an attempt may take.
+    int timeoutSeconds = 60;
+};
+
+struct PutRecordRequest {
+    std::string partitionKey;
+    std::string streamName;
+    // The record's bytes (sent Base64-encoded).
+    std::string data;
+};
+
+struct PutRecordResponse {
+    // The status of the last attempt's answer; 0 when none came (see error).
+    int httpStatusCode = 0;
+    std::string sequenceNumber;
+    // Why the call ended without an answer, "" when one came.
+    std::string error;
+    int attempts = 0;
+};
+
+// The status's name in the platform's enumeration of statuses ("OK", "BadRequest"), or the number.
+std::string HttpStatusName(int code);
+
+class KinesisClient {
+public:
+    using Completion = std::function<void(const PutRecordResponse&)>;
+
+    KinesisClient(std::shared_ptr<GuestCredentials> credentials, ClientConfig config);
+    // Calls still running are aborted; their completions are not called.
+    ~KinesisClient();
+    KinesisClient(const KinesisClient&) = delete;
+    KinesisClient& operator=(const KinesisClient&) = delete;
+
+    // Starts one call; `done` is called once with its outcome. Throws std::runtime_error (and
+    // calls nothing) when the configuration names no endpoint.
+    void PutRecordAsync(PutRecordRequest request, Completion done);
+
+    const ClientConfig& Config() const { return config_; }
+    // Calls started and not yet completed.
+    int Running() const { return static_cast<int>(calls_.size()); }
+
+private:
+    struct Call;
+    void Attempt(Call& call);
+    void Finished(Call& call, Host::WebRequest& request);
+
+    std::shared_ptr<GuestCredentials> credentials_;
+    ClientConfig config_;
+    std::vector<std::unique_ptr<Call>> calls_;
+};
+
+}  // namespace Platform::Kinesis
