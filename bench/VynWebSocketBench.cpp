@@ -16,6 +16,7 @@
 #include "host/testing/services/WebSocketServer.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/Runtime/WebSocket/VynWebSocket.h"
 
 namespace {
@@ -27,7 +28,15 @@ constexpr int kSmallMessages = 10000;
 const std::string kSmall = R"({"type":"chat","room":"world","text":"hello there"})";
 
 Host::Engine& TheHost() {
-    return Bench::TheHost("vyn-websocket-bench");
+    static Host::Engine& engine = [&]() -> Host::Engine& {
+        Host::Engine& made = Bench::TheHost("vyn-websocket-bench");
+        // The benchmark's host packages no settings file: the log tag is given here.
+        Vyn::Utils::VynSettingsValues settings;
+        settings.webSocketLogTag = "VynSocket";
+        Vyn::Utils::VynSettings::Use(settings);
+        return made;
+    }();
+    return engine;
 }
 
 WebSocketServer& Server() {

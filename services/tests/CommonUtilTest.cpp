@@ -61,16 +61,6 @@ protected:
         Vyn::ServicesFile::Use(std::move(*file));
     }
 
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(2ms);
-            Step();
-        }
-        return true;
-    }
-
     void TearDown() override {
         services_.reset();
         VynLogFixture::TearDown();
@@ -178,7 +168,7 @@ TEST_F(CommonUtilTest, ACallWithinTheIntervalIsRefusedAndMovesNothing) {
     EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 100
     clock.Advance(250);
     EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 350: the refused call moved nothing
-    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay"));         // 300 by default
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay"));        // 300 by default
     clock.Advance(1000);
     EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 1000));  // exactly the interval back is too quick
     EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Other", 300));

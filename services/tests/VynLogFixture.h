@@ -2,11 +2,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/base/DateTime.h"
 #include "host/testing/HostFixture.h"
@@ -28,6 +31,18 @@ protected:
     }
     void SetNow(Host::DateTime utc) { ticks_->store(utc.Ticks()); }
     void Advance(double seconds) { ticks_->fetch_add(static_cast<std::int64_t>(seconds * 1e7)); }
+
+    // Steps frames until `done` holds, for work on other threads in real time (sockets, requests);
+    // false after the time-out.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Step();
+        }
+        return true;
+    }
 
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

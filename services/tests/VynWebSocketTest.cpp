@@ -79,17 +79,6 @@ protected:
         VynLogFixture::TearDown();
     }
 
-    // Steps frames until `done` holds (the socket's threads work in real time); false after 10 s.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(2ms);
-            Step();
-        }
-        return true;
-    }
-
     // Occupies every pool worker until the returned release is called.
     std::function<void()> HoldThePool() {
         auto gate = std::make_shared<Gate>();
