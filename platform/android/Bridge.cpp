@@ -28,7 +28,7 @@ struct Registry {
     void AddDefaults() {
         for (auto* group :
              {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
-              &VynDebugStandInClasses}) {
+              &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

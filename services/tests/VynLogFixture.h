@@ -2,8 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -28,6 +30,12 @@ protected:
     }
     void SetNow(Host::DateTime utc) { ticks_->store(utc.Ticks()); }
     void Advance(double seconds) { ticks_->fetch_add(static_cast<std::int64_t>(seconds * 1e7)); }
+
+    // Steps frames of the engine's usual length until `done` holds, for work on other threads in
+    // real time (sockets, requests); false after the time-out.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+        return HostFixture::StepUntil(done, engine().StepDelta(), timeout);
+    }
 
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/base/CaughtException.h"
+#include "host/base/Format.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
@@ -71,6 +72,48 @@ Host::Routine V3SDKManager::Pump() {
 
 void V3SDKManager::SetInternalLogEnable(bool enable) {
     Utils::LogUtil::SetInternalLogEnable(enable);
+}
+
+void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
+    Listeners& listeners = eventTable_[type];
+    for (auto& entry : listeners)
+        if (entry.first == listener) {
+            entry.second = std::move(callback);
+            return;
+        }
+    listeners.emplace_back(listener, std::move(callback));
+}
+
+void V3SDKManager::UnregisterEvent(V3EventType type, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
+    auto it = eventTable_.find(type);
+    if (it != eventTable_.end())
+        std::erase_if(it->second, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void V3SDKManager::UnregisterEvent(const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
+    for (auto& [type, listeners] : eventTable_)
+        std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void V3SDKManager::UnregisterEvent(V3EventType type) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
+    eventTable_.erase(type);
+}
+
+void V3SDKManager::FireEvent(V3EventType type, EventArgs args) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::FireEvent");
+    auto it = eventTable_.find(type);
+    if (it == eventTable_.end()) {
+        Log(Host::Format("FireEvent({0})not exist!", type));
+        return;
+    }
+    VynThreadMgr::RunInMainThread([listeners = it->second, args = std::move(args)] {
+        for (const auto& [listener, callback] : listeners)
+            if (callback) callback(args);
+    });
 }
 
 }  // namespace Vyn

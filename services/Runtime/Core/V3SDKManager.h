@@ -1,9 +1,16 @@
 // Vyn::V3SDKManager: the services client's hub, one per running host. So far it installs the pump
 // of the main-thread queue: a persistent object "VYNCoroutineMgr" with the routine host component,
-// and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time. Main
-// thread.
+// and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; and it
+// carries the client's typed events, always delivered later, at a pump. Main thread.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "host/base/Any.h"
+#include "host/base/EnumNames.h"
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
 
@@ -11,6 +18,27 @@ namespace Vyn {
 
 class V3SDKManager {
 public:
+    // The client's typed events (who fires and who listens: see each caller).
+    enum class V3EventType {
+        RefreshMail = 0,
+        NewMailToGroup = 1,
+        MailStatusChange = 2,
+        GroupMemberLeave = 3,
+        GroupMemberAdd = 4,
+        SystemBufferText = 5,
+        MailEnterMusRoom = 6,
+        MailLeaveMusRoom = 7,
+        OnApplicationPause = 8,
+        OnApplicationQuit = 9,
+        OnApplicationEnterForeground = 10,
+        OnApplicationEnterBackground = 11,
+        VynGameTimeUpdated = 12,
+        OnAndroidBackPress = 13,
+        OnCharacterLogin = 14,
+    };
+    using EventArgs = std::vector<Host::Any>;
+    using EventCallback = std::function<void(const EventArgs& args)>;
+
     static constexpr const char* Version = "v5.8.7-1";
     // Seconds of scaled game time between two pumps.
     static constexpr float UpdateFrequency = 0.1f;
@@ -29,9 +57,28 @@ public:
     // The app's switch for the services client's console log.
     static void SetInternalLogEnable(bool enable);
 
+    // Typed events. A listener is only a key: its holder unregisters before it goes. Registering
+    // the same listener again for a type replaces its callback (and keeps its place).
+    void RegisterEvent(V3EventType type, EventCallback callback, const void* listener);
+    void UnregisterEvent(V3EventType type, const void* listener);
+    // From every typed event.
+    void UnregisterEvent(const void* listener);
+    // Drops the event's table: a later firing logs "FireEvent(<name>)not exist!".
+    void UnregisterEvent(V3EventType type);
+    // Copies the event's listeners now and calls each with `args` at the next pump, in the order
+    // they registered; an event with no table logs "FireEvent(<name>)not exist!" and does nothing.
+    void FireEvent(V3EventType type, EventArgs args = {});
+
 private:
     static Host::Routine Pump();
     bool hasRegisterUpdate_ = false;
+    using Listeners = std::vector<std::pair<const void*, EventCallback>>;
+    std::map<V3EventType, Listeners> eventTable_;
 };
+
+HOST_ENUM_NAMES(V3SDKManager::V3EventType, RefreshMail, NewMailToGroup, MailStatusChange, GroupMemberLeave,
+                GroupMemberAdd, SystemBufferText, MailEnterMusRoom, MailLeaveMusRoom, OnApplicationPause,
+                OnApplicationQuit, OnApplicationEnterForeground, OnApplicationEnterBackground, VynGameTimeUpdated,
+                OnAndroidBackPress, OnCharacterLogin);
 
 }  // namespace Vyn

@@ -48,7 +48,7 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
     const std::pair<const char*, std::string*> fields[] = {
         {"logSecretKey", &values.logSecretKey},     {"fileNamePrefix", &values.fileNamePrefix},
         {"deviceIdPrefix", &values.deviceIdPrefix}, {"chatDomainWord", &values.chatDomainWord},
-        {"addressEchoUrl", &values.addressEchoUrl},
+        {"addressEchoUrl", &values.addressEchoUrl}, {"webSocketLogTag", &values.webSocketLogTag},
     };
     for (const auto& [key, slot] : fields) {
         auto it = json->find(key);

@@ -1,7 +1,7 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
-// the code: the collector signing key, the three built words and the address-echo page. Read once
-// per running host from the packaged "Services/VynSettings.json" (which deployment replaces); the
-// signing key is never written to a log. Current: any thread once read; Use: main thread.
+// the code: the collector signing key, the three built words, the address-echo page and the WebSocket
+// log tag. Read once per running host from the packaged "Services/VynSettings.json" (which
+// deployment replaces); the signing key is never written to a log. Current: any thread once read; Use: main thread.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,8 @@ struct VynSettingsValues {
     std::string chatDomainWord;
     // The public address-echo page.
     std::string addressEchoUrl;
+    // The WebSocket client's log tag (and the name of its manager's object).
+    std::string webSocketLogTag;
 };
 
 class VynSettings {
