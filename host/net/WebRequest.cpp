@@ -222,8 +222,9 @@ bool WebRequest::IsSuccess() const {
 }
 
 long WebRequest::ResponseCode() const {
-    Publish();
-    return responseCode_;
+    if (Publish() || !sent_ || !transfer_->liveHeadersComplete.load()) return responseCode_;
+    std::lock_guard lock(transfer_->liveMutex);
+    return transfer_->liveStatus;
 }
 
 const std::string& WebRequest::StatusMessage() const {

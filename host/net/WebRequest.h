@@ -101,7 +101,7 @@ public:
     WebRequestState State() const;
     // True for a response below 400.
     bool IsSuccess() const;
-    // 0 until a response arrived.
+    // 0 until a response's headers have all arrived (see ResponseHeadersComplete).
     long ResponseCode() const;
     // The reason phrase of the status line ("Not Found"), "" when the server sent none.
     const std::string& StatusMessage() const;

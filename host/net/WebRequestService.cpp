@@ -258,6 +258,8 @@ struct WebRequestService::Active {
                 error = "Cannot write " + t.filePath + ": " + std::strerror(errno);
                 return false;
             }
+            // Unbuffered: what the transfer reports received is in the file, for a resume to count.
+            std::setvbuf(file, nullptr, _IONBF, 0);
             const long end = std::ftell(file);
             appendStart = end > 0 ? static_cast<std::uint64_t>(end) : 0;
         } else if (!t.filePath.empty()) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <optional>
 
@@ -189,6 +190,11 @@ void ContentServer::Accept() {
 }
 
 void ContentServer::Serve(int socket) {
+    // sendfile raises SIGPIPE at a client that has gone; it is kept pending on this thread instead.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     std::string buffer;
     char chunk[4096];
     bool open = true;
