@@ -119,8 +119,9 @@ TEST_F(DownloadTaskTest, DeactivatingStopsAndActivatingResumesFromThePartialFile
     ASSERT_TRUE(StepUntil([&] { return server_->WaitForHeld(1, 0ms); }));
     ASSERT_TRUE(StepUntil([&] { return DownloadUtil::GetTempFileSize(path_) >= static_cast<std::int64_t>(kHeldAfter); }));
     ref->Cancel();
-    Step(2);  // the poll at the end of the frame aborts; the abort ends by the next frame
-    ASSERT_TRUE(StepUntil([&] { return ref->Task()->Size > 0 && DownloadTask::LiveCount() == 1; }));
+    // The poll at the end of the frame aborts; the run closes once the abort has ended.
+    ASSERT_TRUE(StepUntil([&] { return !ref->Task()->IsRunning(); }));
+    EXPECT_EQ(DownloadTask::LiveCount(), 1u);
     server_->Release();
     Step(3);
     EXPECT_FALSE(ref->IsDone());
@@ -215,8 +216,7 @@ TEST_F(DownloadTaskTest, DisposingTheLastUserForgetsTheTaskAndANewOneResumes) {
     const auto task = ref->Task();
     ref->Dispose();
     EXPECT_EQ(DownloadTask::LiveCount(), 0u);
-    ASSERT_TRUE(StepUntil([&] { return task->Size > 0; }));
-    Step(3);
+    ASSERT_TRUE(StepUntil([&] { return !task->IsRunning(); }));
     server_->Release();
     const auto held = DownloadUtil::GetTempFileSize(path_);
 

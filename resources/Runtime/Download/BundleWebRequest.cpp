@@ -107,7 +107,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     if (!m_DownloadTaskRef) return operation;
     const std::weak_ptr<WebRequest> weak = weak_from_this();
     m_DownloadTaskRef->onProgress = [weak](float progress) {
-        if (auto self = weak.lock(); self && self->onProgress) self->onProgress(progress);
+        auto self = weak.lock();
+        if (!self || !self->onProgress) return;
+        const auto callback = self->onProgress;
+        callback(progress);
     };
     m_DownloadTaskRef->onComplete = [weak](bool afterDownloading) {
         if (auto self = weak.lock()) self->OnDownloadSuccess(afterDownloading);

@@ -394,14 +394,21 @@ void DownloadTaskRef::Run() {
     // The handlers read this reference's callbacks when they run, and nothing once it has gone (an
     // earlier callback of the same run may have destroyed it).
     const std::weak_ptr<bool> alive = alive_;
+    // Each callback is copied before it runs, since it may destroy this reference.
     task_->onComplete.push_back({this, [this, alive](bool afterDownloading) {
-                                     if (alive.lock() && isActive_ && onComplete) onComplete(afterDownloading);
+                                     if (!alive.lock() || !isActive_ || !onComplete) return;
+                                     const auto callback = onComplete;
+                                     callback(afterDownloading);
                                  }});
     task_->onProgress.push_back({this, [this, alive](float progress) {
-                                     if (alive.lock() && onProgress) onProgress(progress);
+                                     if (!alive.lock() || !onProgress) return;
+                                     const auto callback = onProgress;
+                                     callback(progress);
                                  }});
     task_->onDownloadFinished.push_back({this, [this, alive] {
-                                             if (alive.lock() && onDownloadFinished) onDownloadFinished();
+                                             if (!alive.lock() || !onDownloadFinished) return;
+                                             const auto callback = onDownloadFinished;
+                                             callback();
                                          }});
     auto task = task_;
     task->Run();

@@ -58,6 +58,9 @@ public:
     int TimeOut = 0;
     RetrieveResult Result = RetrieveResult::clear();
 
+    // A run is in progress (it ends with its close, a cancelled one once its request has stopped).
+    bool IsRunning() const { return m_Cancellation != nullptr; }
+
     // Called by references.
     void AddRef();
     void DecreaseRef();
