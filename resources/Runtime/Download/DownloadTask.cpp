@@ -370,6 +370,8 @@ void DownloadTask::RaiseComplete(bool afterDownloading) {
 void DownloadTask::WaitForComplete() {
     if (IsDone) return;
     try {
+        // The run's pool step may not have made the folder yet; the partial file needs it now.
+        if (!m_WebRequestHandled && !m_WebRequest) DownloadUtil::CheckDir(LocalPath);
         SendWebRequestImpl();
         while (m_WebRequest && !m_WebRequest->IsDone()) std::this_thread::yield();
     } catch (...) {
