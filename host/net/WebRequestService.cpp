@@ -335,7 +335,8 @@ struct WebRequestService::Active {
             t.error = "Response body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
         } else if (writeFailed) {
             t.state = WebRequestState::Error;
-            t.error = "Cannot write " + (partPath.empty() ? t.filePath : partPath) + ": " + std::strerror(writeErrno);
+            t.error = partPath.empty() ? "Cannot write " + t.filePath + ": " + std::strerror(writeErrno)
+                                       : "Cannot write " + partPath;
             t.systemErrorCode = SystemCode(writeErrno);
         } else if (handlerRefused) {
             t.state = WebRequestState::Error;
