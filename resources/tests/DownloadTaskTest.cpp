@@ -146,6 +146,7 @@ TEST_F(DownloadTaskTest, AnActivationDuringTheWindDownRunsOnceTheOldRunHasClosed
     seen.Attach(*ref);
     ref->Run();
     ASSERT_TRUE(StepUntil([&] { return server_->WaitForHeld(1, 0ms); }));
+    ASSERT_TRUE(StepUntil([&] { return DownloadUtil::GetTempFileSize(path_) >= 1024; }));
     ref->Cancel();
     ref->Run();  // before the poll has noticed the cancellation
     ASSERT_TRUE(StepUntil([&] { return server_->RequestCount("/file.bin") == 2; }));
