@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "host/assets/AssetBundleManifest.h"
+#include "host/assets/BundleCache.h"
 #include "host/assets/ContentFile.h"
 #include "host/assets/DataAsset.h"
 #include "host/assets/Resources.h"
@@ -178,6 +179,18 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes) {
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromFileAsync");
     return LoadLater([path](std::string& error) { return BundleArchive::OpenFile(path, error); });
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromCacheAsync(std::string url, Hash128 hash) {
+    HOST_MAIN_THREAD_ONLY("AssetBundle::LoadFromCacheAsync");
+    return LoadLater([url = std::move(url), hash](std::string& error) -> std::unique_ptr<BundleArchive> {
+        if (!Caching::IsVersionCached(url, hash)) {
+            error = "The bundle cache does not hold version " + hash.ToString() + " of " + url;
+            return nullptr;
+        }
+        Caching::MarkAsUsed(url, hash);
+        return BundleArchive::OpenFile(Caching::VersionFolder(url, hash) + "/" + Caching::kDataFile, error);
+    });
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::string bytes) {

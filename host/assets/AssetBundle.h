@@ -16,6 +16,7 @@
 #include "host/assets/AssetBundleCreateRequest.h"
 #include "host/assets/AssetBundleRequest.h"
 #include "host/assets/BundleArchive.h"
+#include "host/base/Hash128.h"
 #include "host/reflect/TypeRegistry.h"
 
 namespace Host {
@@ -32,6 +33,9 @@ public:
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::string bytes);
+    // The cached version (url, hash) of the bundle cache (Caching), read from its data file on a
+    // worker and marked used; none and an error line when the cache does not hold that version.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromCacheAsync(std::string url, Hash128 hash);
 
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     // Unloads every loaded bundle (see Unload).

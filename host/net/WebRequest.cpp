@@ -102,7 +102,26 @@ void WebRequest::SetBody(std::string body, std::string contentType) {
 }
 
 void WebRequest::SetDownloadFile(std::string path) {
-    if (!sent_) transfer_->filePath = std::move(path);
+    if (sent_) return;
+    transfer_->filePath = std::move(path);
+    transfer_->appendToFile = false;
+}
+
+void WebRequest::SetAppendFile(std::string path) {
+    if (sent_) return;
+    transfer_->filePath = std::move(path);
+    transfer_->appendToFile = true;
+}
+
+void WebRequest::SetBodyHandler(std::function<bool(std::span<const std::uint8_t>)> handler) {
+    if (!sent_) transfer_->bodyHandler = std::move(handler);
+}
+
+std::unique_ptr<WebRequest> WebRequest::GetAppendingToFile(std::string url, std::string path, std::uint64_t fromByte) {
+    auto request = Get(std::move(url));
+    request->SetAppendFile(std::move(path));
+    request->SetRequestHeader("Range", "bytes=" + std::to_string(fromByte) + "-");
+    return request;
 }
 
 void WebRequest::SetTimeout(int seconds) {
@@ -162,6 +181,7 @@ bool WebRequest::Publish() const {
     responseCode_ = t.responseCode;
     statusMessage_ = std::move(t.statusMessage);
     error_ = std::move(t.error);
+    systemErrorCode_ = t.systemErrorCode;
     body_ = std::move(t.responseBody);
     headers_ = std::move(t.responseHeaders);
     published_ = true;
@@ -202,8 +222,9 @@ bool WebRequest::IsSuccess() const {
 }
 
 long WebRequest::ResponseCode() const {
-    Publish();
-    return responseCode_;
+    if (Publish() || !sent_ || !transfer_->liveHeadersComplete.load()) return responseCode_;
+    std::lock_guard lock(transfer_->liveMutex);
+    return transfer_->liveStatus;
 }
 
 const std::string& WebRequest::StatusMessage() const {
@@ -232,11 +253,24 @@ const WebHeaders& WebRequest::ResponseHeaders() const {
 }
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    const auto find = [&](const WebHeaders& headers) -> std::optional<std::string> {
+        for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+            if (EqualsIgnoreAsciiCase(it->first, name)) return it->second;
+        }
+        return std::nullopt;
+    };
+    if (Publish() || !sent_) return find(headers_);
+    std::lock_guard lock(transfer_->liveMutex);
+    return find(transfer_->liveHeaders);
+}
+
+bool WebRequest::ResponseHeadersComplete() const {
+    return Publish() || transfer_->liveHeadersComplete.load();
+}
+
+std::int32_t WebRequest::ErrorSystemCode() const {
     Publish();
-    for (auto it = headers_.rbegin(); it != headers_.rend(); ++it) {
-        if (EqualsIgnoreAsciiCase(it->first, name)) return it->second;
-    }
-    return std::nullopt;
+    return systemErrorCode_;
 }
 
 float WebRequest::DownloadProgress() const {

@@ -59,11 +59,26 @@ public:
     // successful response arrived whole; on abort, time-out or failure no file is left behind and
     // a file already at `path` stays as it was.
     static std::unique_ptr<WebRequest> GetToFile(std::string url, std::string path);
+    // A GET that resumes a partial file: `path` (made when missing) is appended to in place and
+    // asked from its current end on ("Range: bytes=<length>-"). A 206 answer is appended; any other
+    // success restarts the file at byte 0 (the server sent the whole file); the body of an error
+    // status is not written. The file stays, whole or partial, whatever the outcome.
+    static std::unique_ptr<WebRequest> GetAppendingToFile(std::string url, std::string path, std::uint64_t fromByte);
+
+    // The disk-full system codes a failed file write reports (ErrorSystemCode).
+    static constexpr std::int32_t kErrorHandleDiskFull = -2147024857;  // quota exhausted
+    static constexpr std::int32_t kErrorDiskFull = -2147024784;        // no space left
+    static constexpr std::int32_t kErrorFileWrite = -2147467259;       // any other write error
 
     // Before Send.
     void SetRequestHeader(std::string name, std::string value);
     void SetBody(std::string body, std::string contentType);
     void SetDownloadFile(std::string path);
+    // Appends the body to `path` in place (see GetAppendingToFile); no Range header is added.
+    void SetAppendFile(std::string path);
+    // Each chunk of a successful (below 300) response's body goes to `handler` on the transfer's
+    // worker thread, in order, instead of being kept; false refuses the chunk and fails the request.
+    void SetBodyHandler(std::function<bool(std::span<const std::uint8_t>)> handler);
     // Whole seconds from Send (on the host's unscaled clock) after which the request is aborted
     // with ProcessingTimedOut; 0 (the default) never times out.
     void SetTimeout(int seconds);
@@ -86,7 +101,7 @@ public:
     WebRequestState State() const;
     // True for a response below 400.
     bool IsSuccess() const;
-    // 0 until a response arrived.
+    // 0 until a response's headers have all arrived (see ResponseHeadersComplete).
     long ResponseCode() const;
     // The reason phrase of the status line ("Not Found"), "" when the server sent none.
     const std::string& StatusMessage() const;
@@ -98,8 +113,14 @@ public:
     const std::string& Text() const;
     std::span<const std::uint8_t> Data() const;
     const WebHeaders& ResponseHeaders() const;
-    // The last value of a response header, compared without case; none when absent.
+    // The last value of a response header, compared without case; none when absent. Readable
+    // while the transfer runs, as soon as the header has arrived.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
+    // The system code of a failed file write (kErrorDiskFull, kErrorHandleDiskFull or
+    // kErrorFileWrite); 0 when no write failed.
+    std::int32_t ErrorSystemCode() const;
+    // True once the final response's headers have all arrived (also once done).
+    bool ResponseHeadersComplete() const;
 
     // From 0 to 1 (0 while the size is unknown, 1 once done).
     float DownloadProgress() const;
@@ -132,6 +153,7 @@ private:
     mutable long responseCode_ = 0;
     mutable std::string statusMessage_;
     mutable std::string error_;
+    mutable std::int32_t systemErrorCode_ = 0;
     mutable std::string body_;
     mutable WebHeaders headers_;
 };

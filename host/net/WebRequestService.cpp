@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -116,8 +117,13 @@ struct WebRequestService::Active {
     std::FILE* file = nullptr;
     std::string partPath;
     std::size_t headerBytes = 0;
+    std::uint64_t appendStart = 0;  // the appended file's length when the transfer began
+    bool bodyStarted = false;
+    bool dropBody = false;  // an error status's body: read, never written
     bool bodyTooLarge = false;
     bool writeFailed = false;
+    bool handlerRefused = false;
+    int writeErrno = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Active() {
@@ -127,12 +133,51 @@ struct WebRequestService::Active {
         if (url) curl_url_cleanup(url);
     }
 
+    static std::int32_t SystemCode(int error) {
+        if (error == ENOSPC) return WebRequest::kErrorDiskFull;
+#ifdef EDQUOT
+        if (error == EDQUOT) return WebRequest::kErrorHandleDiskFull;
+#endif
+        return WebRequest::kErrorFileWrite;
+    }
+
+    // The first chunk of the final response's body: decides where its bytes go.
+    void StartBody() {
+        bodyStarted = true;
+        WebTransfer& t = *transfer;
+        long status = 0;
+        {
+            std::lock_guard lock(t.liveMutex);
+            status = t.liveStatus;
+        }
+        const bool success = status < 300;
+        if (t.appendToFile || t.bodyHandler) dropBody = !success;
+        // A whole file answered to a ranged request: the bytes held are replaced, not extended.
+        if (t.appendToFile && success && status != 206 && appendStart > 0 && file) {
+            if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0) {
+                writeFailed = true;
+                writeErrno = errno;
+            }
+        }
+    }
+
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto& a = *static_cast<Active*>(self);
         const size_t bytes = size * count;
+        if (!a.bodyStarted) a.StartBody();
+        if (a.writeFailed) return 0;
+        if (a.dropBody) return bytes;
+        if (a.transfer->bodyHandler) {
+            if (!a.transfer->bodyHandler({reinterpret_cast<const std::uint8_t*>(data), bytes})) {
+                a.handlerRefused = true;
+                return 0;
+            }
+            return bytes;
+        }
         if (a.file) {
             if (std::fwrite(data, 1, bytes, a.file) != bytes) {
                 a.writeFailed = true;
+                a.writeErrno = errno;
                 return 0;
             }
             return bytes;
@@ -153,15 +198,28 @@ struct WebRequestService::Active {
         if (a.headerBytes > kMaxHeaderBytes) return 0;
         WebTransfer& t = *a.transfer;
         const std::string line(TrimAscii(std::string_view(data, bytes)));
+        std::lock_guard lock(t.liveMutex);
         if (line.rfind("HTTP/", 0) == 0) {
             // A new response (after a redirect or an interim 100): only the last one counts.
             t.responseHeaders.clear();
+            t.liveHeaders.clear();
+            t.liveHeadersComplete = false;
+            const auto space = line.find(' ');
+            t.liveStatus = space == std::string::npos ? 0 : std::atol(line.c_str() + space + 1);
             t.statusLine = line;
             const auto codeEnd = line.find(' ', line.find(' ') + 1);
             t.statusMessage = codeEnd == std::string::npos ? "" : TrimAscii(std::string_view(line).substr(codeEnd + 1));
         } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
             t.responseHeaders.emplace_back(line.substr(0, colon),
                                            std::string(TrimAscii(std::string_view(line).substr(colon + 1))));
+            t.liveHeaders.push_back(t.responseHeaders.back());
+        } else if (line.empty() && t.liveStatus >= 200) {
+            // The end of a header block: the final one unless a redirect is followed from it.
+            const bool followed = t.liveStatus >= 300 && t.liveStatus < 400 &&
+                                  std::any_of(t.liveHeaders.begin(), t.liveHeaders.end(), [](const auto& h) {
+                                      return EqualsIgnoreAsciiCase(h.first, "Location");
+                                  });
+            if (!followed) t.liveHeadersComplete = true;
         }
         return bytes;
     }
@@ -193,7 +251,18 @@ struct WebRequestService::Active {
         }
         const bool localFile = IsLocalFile(t.url);
         if (!ParseUrl(EscapeUrl(LocalFileUrl(t.url)), url, error)) return false;
-        if (!t.filePath.empty()) {
+        if (!t.filePath.empty() && t.appendToFile) {
+            file = std::fopen(t.filePath.c_str(), "ab");
+            if (!file) {
+                t.systemErrorCode = SystemCode(errno);
+                error = "Cannot write " + t.filePath + ": " + std::strerror(errno);
+                return false;
+            }
+            // Unbuffered: what the transfer reports received is in the file, for a resume to count.
+            std::setvbuf(file, nullptr, _IONBF, 0);
+            const long end = std::ftell(file);
+            appendStart = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+        } else if (!t.filePath.empty()) {
             partPath = t.filePath + ".part";
             file = std::fopen(partPath.c_str(), "wb");
             if (!file) {
@@ -266,7 +335,12 @@ struct WebRequestService::Active {
             t.error = "Response body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
         } else if (writeFailed) {
             t.state = WebRequestState::Error;
-            t.error = "Cannot write " + partPath;
+            t.error = partPath.empty() ? "Cannot write " + t.filePath + ": " + std::strerror(writeErrno)
+                                       : "Cannot write " + partPath;
+            t.systemErrorCode = SystemCode(writeErrno);
+        } else if (handlerRefused) {
+            t.state = WebRequestState::Error;
+            t.error = "The download handler refused the data";
         } else if (code != CURLE_OK) {
             t.state = code == CURLE_OPERATION_TIMEDOUT ? WebRequestState::ConnectionTimedOut : WebRequestState::Error;
             t.error =
@@ -279,7 +353,20 @@ struct WebRequestService::Active {
             if (status >= 400) t.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
         }
         if (t.state != WebRequestState::Finished) t.responseBody.clear();
-        if (file) {
+        if (file && t.appendToFile) {
+            // The partial file stays whatever happened; what reached it must reach the disk.
+            errno = 0;
+            const bool flushed = std::fflush(file) == 0;
+            const int flushErrno = errno;
+            const bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if ((!flushed || !closed) && !writeFailed) {
+                const int error = flushed ? errno : flushErrno;
+                t.state = WebRequestState::Error;
+                t.error = "Cannot write " + t.filePath + ": " + std::strerror(error);
+                t.systemErrorCode = SystemCode(error);
+            }
+        } else if (file) {
             // A download that is kept reaches the disk before it takes the target's name.
             const bool keep = t.state == WebRequestState::Finished && t.error.empty();
             bool flushed = !keep || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);

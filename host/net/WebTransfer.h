@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "host/base/EnumNames.h"
@@ -24,6 +27,9 @@ struct WebTransfer {
     WebHeaders requestHeaders;
     std::optional<std::string> body;
     std::string filePath;  // empty: the body is kept in memory
+    bool appendToFile = false;  // filePath is appended to in place (resumable partial file)
+    // Fed every chunk of a successful response's body on the worker thread instead of keeping it.
+    std::function<bool(std::span<const std::uint8_t>)> bodyHandler;
     std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
     std::string extraCaFile;  // empty: only the system's authorities
 
@@ -35,12 +41,19 @@ struct WebTransfer {
     std::atomic<WebCancel> cancel{WebCancel::None};
     std::atomic<bool> done{false};
 
+    // The response's status and headers as they arrive, guarded by liveMutex.
+    std::mutex liveMutex;
+    long liveStatus = 0;
+    WebHeaders liveHeaders;
+    std::atomic<bool> liveHeadersComplete{false};  // the final response's header block has ended
+
     // Result, valid once `done` is set.
     WebRequestState state = WebRequestState::InProgress;
     long responseCode = 0;
     std::string statusLine;
     std::string statusMessage;
     std::string error;
+    std::int32_t systemErrorCode = 0;  // of a failed file write
     std::string responseBody;
     WebHeaders responseHeaders;
 };

@@ -34,6 +34,18 @@ public:
     // The folder + "/__info" for an "http" URL; the URL itself for any other.
     static std::string GetCacheFileInfoPath(std::string_view url, std::string_view hash);
     static std::shared_ptr<TStringBuilder> GetCacheFileInfoPathUnsafe(std::string_view url, std::string_view hash);
+
+    // Downloads (resources/Runtime/Download/DownloadUtil.cpp): the partial file beside a target
+    // ("<path>_tmp") and its length (0 when there is none), the target's length or else the partial
+    // file's, the folder of a target (made with every missing parent), bytes a second as kilobytes a
+    // second truncated to two decimals, and the share of the `remainder` missing bytes that has
+    // arrived (1 for no remainder).
+    static std::string GetTmpPath(std::string_view localPath);
+    static std::int64_t GetTempFileSize(std::string_view localPath);
+    static std::int64_t GetDownloadedSize(std::string_view localPath);
+    static void CheckDir(std::string_view filePath);
+    static float RoundSpeedInKbs(double bytesPerSecond);
+    static float GetProgress(double remainder, double downloaded, double total);
 };
 
 enum class AssetSource { Local = 0, RemoteMain = 1, RemoteDynamic = 2 };

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "host/net/WebRequest.h"
+#include "host/storage/AtomicFile.h"
+#include "host/testing/HostFixture.h"
+#include "host/testing/LoopbackServer.h"
+#include "host/testing/services/ContentServer.h"
+
+namespace {
+
+using namespace Host;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSize = 300u << 10;
+
+class RangeDownloadTest : public Testing::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        fs::create_directories(TempDir() + "/served");
+        ASSERT_TRUE(WriteFileAtomically(TempDir() + "/served/file.bin", Content()));
+        server_ = std::make_unique<Testing::Services::ContentServer>(TempDir() + "/served");
+        ASSERT_TRUE(server_->Start());
+    }
+    void TearDown() override {
+        server_.reset();
+        HostFixture::TearDown();
+    }
+    static const std::string& Content() {
+        static const std::string content = Testing::LoopbackServer::PatternBody(kSize);
+        return content;
+    }
+    bool StepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Step(1, 0.0f);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    std::string Partial() const { return TempDir() + "/file.bin_tmp"; }
+
+    std::unique_ptr<Testing::Services::ContentServer> server_;
+};
+
+TEST_F(RangeDownloadTest, AppendsFromWhereThePartialFileEnds) {
+    enum class Server { Ranges, IgnoresRange, NotFound };
+    struct Case {
+        const char* name;
+        std::size_t held;
+        Server server;
+        long status;
+        std::string after;  // the partial file at the end
+    };
+    const Case cases[] = {
+        {"new file", 0, Server::Ranges, 206, Content()},
+        {"resumed", 1000, Server::Ranges, 206, Content()},
+        {"complete already", kSize, Server::Ranges, 416, Content()},
+        {"whole file answered", 1000, Server::IgnoresRange, 200, Content()},
+        {"error body kept out", 1000, Server::NotFound, 404, Content().substr(0, 1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Partial());
+        if (c.held > 0) {
+            ASSERT_TRUE(WriteFileAtomically(Partial(), Content().substr(0, c.held)));
+        }
+        server_->IgnoreRange(c.server == Server::IgnoresRange);
+        if (c.server == Server::NotFound) server_->FailNext(1, 404);
+        auto request = WebRequest::GetAppendingToFile(server_->Url("/file.bin"), Partial(), c.held);
+        request->Send();
+        ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+        EXPECT_EQ(request->ResponseCode(), c.status) << request->Error();
+        EXPECT_EQ(request->ErrorSystemCode(), 0);
+        EXPECT_TRUE(ReadWholeFile(Partial()) == c.after) << fs::file_size(Partial());
+        EXPECT_EQ(server_->Requests().back().range, "bytes=" + std::to_string(c.held) + "-");
+    }
+}
+
+TEST_F(RangeDownloadTest, HeadersArriveBeforeTheBodyAndAnAbortKeepsWhatCame) {
+    server_->HoldNext(1, 64u << 10);
+    auto request = WebRequest::GetAppendingToFile(server_->Url("/file.bin"), Partial(), 0);
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->DownloadedBytes() >= (64u << 10); }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_TRUE(request->ResponseHeadersComplete());
+    EXPECT_EQ(request->GetResponseHeader("content-length"), std::to_string(kSize));
+    request->Abort();
+    ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    server_->Release();
+    EXPECT_EQ(request->State(), WebRequestState::Aborted);
+    EXPECT_EQ(ReadWholeFile(Partial()), Content().substr(0, 64u << 10));
+}
+
+TEST_F(RangeDownloadTest, AHandlerIsFedEveryChunkInOrder) {
+    std::string received;  // written on the worker only until the request is done
+    int chunks = 0;
+    auto request = WebRequest::Get(server_->Url("/file.bin"));
+    request->SetBodyHandler([&](std::span<const std::uint8_t> chunk) {
+        received.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        ++chunks;
+        return true;
+    });
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    EXPECT_TRUE(request->IsSuccess()) << request->Error();
+    EXPECT_TRUE(received == Content());
+    EXPECT_GT(chunks, 1);
+    EXPECT_TRUE(request->Text().empty());
+
+    auto refused = WebRequest::Get(server_->Url("/file.bin"));
+    refused->SetBodyHandler([](std::span<const std::uint8_t>) { return false; });
+    refused->Send();
+    ASSERT_TRUE(StepUntil([&] { return refused->IsDone(); }));
+    EXPECT_EQ(refused->State(), WebRequestState::Error);
+}
+
+TEST_F(RangeDownloadTest, AFullDiskCarriesItsSystemCode) {
+    auto request = WebRequest::GetAppendingToFile(server_->Url("/file.bin"), "/dev/full", 0);
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    EXPECT_EQ(request->State(), WebRequestState::Error);
+    EXPECT_EQ(request->ErrorSystemCode(), WebRequest::kErrorDiskFull) << request->Error();
+    EXPECT_NE(request->Error().find("/dev/full"), std::string::npos) << request->Error();
+}
+
+}  // namespace
