@@ -9,15 +9,19 @@
 #include <mutex>
 #include <span>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Threads.h"
 #include "host/net/Socket.h"
 #include "network/Net/Tcp/Common/IIOCP.h"
 
 namespace Net::Tcp::Common {
 
+// Reading the 4-byte length, then the body.
+enum class ReadState { Head = 0, Body = 1 };
+HOST_ENUM_NAMES(ReadState, Head, Body);
+
 class KeyMessageReader : public IIOCP, public std::enable_shared_from_this<KeyMessageReader> {
 public:
-    enum class ReadState { Head = 0, Body = 1 };
 
     explicit KeyMessageReader(std::shared_ptr<Host::Socket> socket) : m_Socket(std::move(socket)) {}
     // Joins the receive loop unless called on it.
