@@ -27,6 +27,8 @@ void KeyMessageReader::Stop() {
     m_Thread.Join();
 }
 
+void KeyMessageReader::Abort() { IOCPConn::Close(Socket()); }
+
 void KeyMessageReader::IOCPInitialize(SocketAsyncEventArgs& args) {
     args.SetBuffer(0, Helper::NetHelper::PackHeadSize);
 }

@@ -32,6 +32,10 @@ public:
     bool IOCPReceived(int count, Net::Common::SocketAsyncEventArgs& args) override;
     // Ends the loop and waits for it (the owner's thread), unless called on it.
     void Stop();
+    // Closes the socket under way: the loop ends at its next pass, without the reader's close.
+    void Abort();
+    // The loop has ended.
+    bool Finished() const { return !m_Thread.IsAlive(); }
 
 protected:
     // Starts the loop; the reader keeps itself alive while it runs.
