@@ -1,8 +1,11 @@
 #include "host/base/Threads.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "host/base/Log.h"
 
@@ -14,6 +17,38 @@ std::atomic<int> g_nextId{1};
 thread_local std::string t_name;
 
 int NewId() { return g_nextId.fetch_add(1); }
+
+// Threads whose owner went on the thread itself (its last callback dropped it): a thread cannot
+// join itself, so the next start of a thread, or the end of the process, joins them.
+class Reaper {
+public:
+    ~Reaper() { Take(true); }
+    void Add(std::jthread thread) {
+        std::lock_guard lock(mutex_);
+        threads_.push_back(std::move(thread));
+    }
+    // Joins the threads of earlier owners, outside the lock; all of them at exit.
+    void Take(bool all) {
+        std::vector<std::jthread> done;
+        {
+            std::lock_guard lock(mutex_);
+            if (!all && threads_.empty()) return;
+            done.swap(threads_);
+        }
+        for (auto& t : done) {
+            if (t.get_id() == std::this_thread::get_id()) Add(std::move(t));
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::jthread> threads_;
+};
+
+Reaper& TheReaper() {
+    static Reaper reaper;
+    return reaper;
+}
 }  // namespace
 
 namespace Threads {
@@ -49,15 +84,22 @@ Thread::Thread(std::string name, bool background)
 
 Thread::~Thread() {
     RequestStop();
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
+        TheReaper().Add(std::move(thread_));
+        return;
+    }
     Join();
 }
 
 bool Thread::Start(Body body) {
     if (thread_.joinable()) return false;
+    TheReaper().Take(false);
     alive_->store(true);
     thread_ = std::jthread([id = id_, name = name_, alive = alive_, body = std::move(body)](std::stop_token st) {
         Threads::Detail::currentId = id;
         t_name = name;
+        // The system keeps 15 characters of a name; the full one stays in CurrentName.
+        if (!name.empty()) ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
         body(st);
         alive->store(false);
     });

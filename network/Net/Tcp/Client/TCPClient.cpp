@@ -1,0 +1,327 @@
+#include "network/Net/Tcp/Client/TCPClient.h"
+
+#include <condition_variable>
+
+#include "host/base/Format.h"
+#include "host/base/Log.h"
+#include "network/Crypto/Rsa.h"
+#include "network/Helper/NetHelper.h"
+#include "network/Net/Common/CPack.h"
+#include "network/Net/Common/NetException.h"
+#include "network/Net/Tcp/Common/AesKeyIV.h"
+#include "network/Net/Tcp/Common/IOCPConn.h"
+
+namespace Net::Tcp::Client {
+
+using Net::Tcp::Common::AesKeyIV;
+using Net::Tcp::Common::AesKeyIVAes;
+using Net::Tcp::Common::TCPConnection;
+
+namespace {
+std::mutex g_settingsLock;
+TCPClientSettings g_settings;
+
+bool IsPublicKey(std::string_view key) {
+    try {
+        return !key.empty() && Crypto::Rsa::CheckIsPub(key);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+// One attempt: its socket, its reader and connection once there, and its watchdog.
+struct TCPClient::SocketArgs {
+    std::shared_ptr<Host::Socket> socket;
+    std::shared_ptr<AesKeyIVAes> reader;
+    std::shared_ptr<TCPConnection> connection;
+    std::atomic<bool> isConnected{false};
+    std::shared_ptr<Semaphore> semaphore;
+    std::atomic<bool> connectDone{false};
+    std::atomic<bool> keyed{false};
+    std::atomic<bool> reported{false};
+    std::mutex waitLock;
+    std::condition_variable_any wake;
+    Host::Thread watchdog{"TCPClientConnect"};
+
+    void Notify() {
+        { std::lock_guard lock(waitLock); }
+        wake.notify_all();
+    }
+
+    std::atomic<bool> closed{false};
+
+    // Once; a second call (a late completion closing what was given up) returns at once, since
+    // the first may be waiting for that very thread.
+    void Close() {
+        isConnected = false;
+        if (closed.exchange(true)) return;
+        std::shared_ptr<TCPConnection> conn;
+        std::shared_ptr<AesKeyIVAes> keyReader;
+        std::shared_ptr<Host::Socket> sock;
+        {
+            std::lock_guard lock(waitLock);
+            conn = std::move(connection);
+            keyReader = std::move(reader);
+            sock = std::move(socket);
+            if (semaphore) semaphore->release();
+            semaphore.reset();
+        }
+        if (conn) conn->Close();
+        Net::Tcp::Common::IOCPConn::Close(sock);
+        if (keyReader) keyReader->Stop();
+        watchdog.RequestStop();
+        Notify();
+        watchdog.Join();
+    }
+};
+
+void TCPClient::SetSettings(TCPClientSettings settings) {
+    std::lock_guard lock(g_settingsLock);
+    g_settings = std::move(settings);
+}
+
+TCPClientSettings TCPClient::Settings() {
+    std::lock_guard lock(g_settingsLock);
+    return g_settings;
+}
+
+std::shared_ptr<TCPClient> TCPClient::Create(Net::Common::IHandlerMessage* handler) {
+    return std::make_shared<TCPClient>(handler);
+}
+
+TCPClient::TCPClient(Net::Common::IHandlerMessage* handler)
+    : m_Handler(handler), m_Pack(std::make_shared<Net::Common::CPack>()) {}
+
+TCPClient::~TCPClient() { Close(); }
+
+void TCPClient::SetPack(std::shared_ptr<Net::Common::IPack> pack) {
+    std::lock_guard lock(m_Lock);
+    if (m_SocketArgs) {
+        Host::Log::Error("Please set before connect.");
+        return;
+    }
+    if (pack) m_Pack = std::move(pack);
+}
+
+bool TCPClient::Running() const {
+    std::lock_guard lock(m_Lock);
+    return m_SocketArgs != nullptr;
+}
+
+bool TCPClient::Connected() const {
+    std::lock_guard lock(m_Lock);
+    return m_SocketArgs && m_SocketArgs->isConnected;
+}
+
+Host::IpEndPoint TCPClient::RemoteEndPoint() const {
+    std::lock_guard lock(m_Lock);
+    return m_RemoteEndPoint;
+}
+
+Net::Common::IPack* TCPClient::Pack() const {
+    std::lock_guard lock(m_Lock);
+    return m_Pack.get();
+}
+
+std::shared_ptr<Net::Common::IConnection> TCPClient::Connection() const {
+    std::lock_guard lock(m_Lock);
+    if (!m_SocketArgs) return nullptr;
+    std::lock_guard inner(m_SocketArgs->waitLock);
+    return m_SocketArgs->connection;
+}
+
+bool TCPClient::IsCurrent(const std::shared_ptr<SocketArgs>& args) const {
+    std::lock_guard lock(m_Lock);
+    return m_SocketArgs == args;
+}
+
+std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view address, int port, int timeoutSeconds) {
+    return Connect(address, port, {}, true, Helper::NetHelper::DefaultCCCFlag, timeoutSeconds);
+}
+
+std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view address, int port, std::string_view rsaPub,
+                                                         int timeoutSeconds) {
+    return Connect(address, port, rsaPub, true, Helper::NetHelper::DefaultCCCFlag, timeoutSeconds);
+}
+
+std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view address, int port, std::string_view rsaPub,
+                                                         bool async, std::uint8_t cccFlag, int timeoutSeconds) {
+    const auto ip = Helper::NetHelper::ParseIpAddressV6(address, port);
+    if (!ip) throw Net::Common::NetException("Unknown address: " + std::string(address));
+    Close();
+    const std::string key = rsaPub.empty() ? Settings().defaultRsaPub : std::string(rsaPub);
+    if (!IsPublicKey(key)) throw Net::Common::NetException("RsaPub error " + key);
+
+    auto semaphore = std::make_shared<Semaphore>(0);
+    auto args = std::make_shared<SocketArgs>();
+    args->socket = Host::Socket::Create(ip->Family(), Host::SocketType::Stream);
+    args->socket->SetNoDelay(true);
+    args->semaphore = semaphore;
+    const Host::IpEndPoint endPoint{*ip, port};
+    {
+        std::lock_guard lock(m_Lock);
+        m_RsaPub = key;
+        m_CCCFlag = cccFlag;
+        m_RemoteEndPoint = endPoint;
+        m_SocketArgs = args;
+    }
+    Host::Log::Info(Host::Format("TCP client connecting {0}:{1}", ip->ToString(), port));
+    if (!async) {
+        args->socket->Connect(endPoint);
+        args->connectDone = true;
+        Host::Log::Info("NetClient Connected");
+        ConnectedStep(args);
+        return semaphore;
+    }
+    std::weak_ptr<TCPClient> weak = weak_from_this();
+    args->socket->BeginConnect(endPoint, [weak, args](Host::SocketError error) {
+        if (auto self = weak.lock()) self->Completion(args, error);
+    });
+    const auto connectTimeout = std::chrono::milliseconds(std::max(0, timeoutSeconds) * 1000);
+    if (timeoutSeconds > 0)
+        args->watchdog.Start([this, args, connectTimeout](std::stop_token stop) { Watch(args, connectTimeout, stop); });
+    return semaphore;
+}
+
+void TCPClient::Watch(const std::shared_ptr<SocketArgs>& args, std::chrono::milliseconds connectTimeout,
+                      std::stop_token stop) {
+    std::unique_lock lock(args->waitLock);
+    if (connectTimeout.count() > 0) {
+        args->wake.wait_for(lock, stop, connectTimeout, [&] { return args->connectDone.load(); });
+        if (stop.stop_requested()) return;
+        if (!args->connectDone && args->socket && !args->socket->Connected()) {
+            lock.unlock();
+            Host::Log::Info("BeginConnect TimeOut");
+            Completion(args, Host::SocketError::TimedOut);
+            return;
+        }
+    }
+    // The key exchange has its own deadline from the connect on.
+    args->wake.wait_for(lock, stop, Settings().handshakeTimeout, [&] { return args->keyed.load(); });
+    if (stop.stop_requested() || args->keyed) return;
+    lock.unlock();
+    Host::Log::Error("Key exchange time out");
+    Fail(args);
+}
+
+void TCPClient::Completion(const std::shared_ptr<SocketArgs>& args, Host::SocketError error) {
+    if (!IsCurrent(args)) {
+        try {
+            args->Close();
+            Host::Log::Info("Close Last Connect");
+        } catch (const std::exception& e) {
+            Host::Log::Error(std::string("ConnectCallback timeout! exception: ") + e.what());
+            Host::Log::Exception(e);
+        }
+        return;
+    }
+    if (args->connectDone.exchange(true)) return;
+    args->Notify();
+    try {
+        // Refused, failed or timed out: one report, whatever the cause.
+        if (error != Host::SocketError::Success || !args->socket || !args->socket->Connected())
+            throw Host::SocketException(Host::SocketError::TimedOut);
+        ConnectedStep(args);
+    } catch (const std::exception& e) {
+        const auto* socketError = dynamic_cast<const Host::SocketException*>(&e);
+        const std::string text = socketError != nullptr
+                                     ? Host::Format("SocketException ({0}): {1}", socketError->ErrorCode(), e.what())
+                                     : std::string(e.what());
+        Host::Log::Error(Host::Format("ConnectCallback exception:  {0}", text));
+        Host::Log::Exception(e);
+        Fail(args);
+    }
+}
+
+void TCPClient::Fail(const std::shared_ptr<SocketArgs>& args) {
+    if (args->reported.exchange(true)) return;
+    bool current;
+    {
+        std::lock_guard lock(m_Lock);
+        current = m_SocketArgs == args;
+        if (current) m_SocketArgs.reset();
+    }
+    if (!current) return;
+    args->Close();
+    if (m_Handler) {
+        m_Handler->HandleConnected(false);
+        m_Handler->HandleClose();
+    }
+}
+
+void TCPClient::ConnectedStep(const std::shared_ptr<SocketArgs>& args) {
+    {
+        std::lock_guard lock(args->waitLock);
+        if (args->semaphore) args->semaphore->release();
+    }
+    if (!IsCurrent(args)) return;
+    std::string rsaPub;
+    {
+        std::lock_guard lock(m_Lock);
+        rsaPub = m_RsaPub;
+    }
+    const Host::Bytes key = AesKeyIV::GenKeyIV();
+    AesKeyIV::SendAesKeyIVRsa(args->socket, rsaPub, key);
+    std::weak_ptr<TCPClient> weak = weak_from_this();
+    std::weak_ptr<SocketArgs> weakArgs = args;
+    auto reader = AesKeyIVAes::Start(
+        args->socket, key,
+        [weak, weakArgs](const Host::Bytes& connectionKey) {
+            auto self = weak.lock();
+            auto a = weakArgs.lock();
+            if (self && a) self->KeyedStep(a, connectionKey);
+        },
+        [weak, weakArgs] {
+            auto self = weak.lock();
+            auto a = weakArgs.lock();
+            if (!self || !a) return;
+            Host::Log::Error("Key exchange failed");
+            self->Fail(a);
+        });
+    {
+        std::lock_guard lock(args->waitLock);
+        args->reader = reader;
+    }
+    if (!args->watchdog.IsAlive() && IsCurrent(args))
+        args->watchdog.Start([this, args](std::stop_token stop) { Watch(args, std::chrono::milliseconds(0), stop); });
+}
+
+void TCPClient::KeyedStep(const std::shared_ptr<SocketArgs>& args, const Host::Bytes& key) {
+    std::shared_ptr<TCPConnection> connection;
+    {
+        std::lock_guard lock(m_Lock);
+        if (m_SocketArgs != args) return;
+        std::weak_ptr<TCPClient> weak = weak_from_this();
+        connection = std::make_shared<TCPConnection>(
+            args->socket, m_Handler, m_Pack.get(),
+            [weak](Net::Common::IConnection& closed) {
+                auto self = weak.lock();
+                if (!self) return;
+                bool mine;
+                {
+                    std::lock_guard inner(self->m_Lock);
+                    mine = self->m_SocketArgs && self->m_SocketArgs->connection.get() == &closed;
+                }
+                if (mine) self->Close();
+            },
+            key, m_CCCFlag);
+        std::lock_guard inner(args->waitLock);
+        args->connection = connection;
+        args->isConnected = true;
+        args->keyed = true;
+    }
+    args->Notify();
+    connection->Initialize();
+}
+
+void TCPClient::Close() {
+    std::shared_ptr<SocketArgs> args;
+    {
+        std::lock_guard lock(m_Lock);
+        args = std::move(m_SocketArgs);
+    }
+    if (args) args->Close();
+}
+
+}  // namespace Net::Tcp::Client

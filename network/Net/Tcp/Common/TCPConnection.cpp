@@ -1,0 +1,163 @@
+#include "network/Net/Tcp/Common/TCPConnection.h"
+
+#include <algorithm>
+
+#include "host/base/Log.h"
+#include "network/Net/Common/MemoryStreamPool.h"
+#include "network/Net/Common/SplitPack.h"
+#include "network/Net/Tcp/Common/IOCPConn.h"
+
+namespace Net::Tcp::Common {
+
+using Net::Common::MemoryStreamPool;
+using Net::Common::PooledMemoryStream;
+
+TCPConnection::TCPConnection(std::shared_ptr<Host::Socket> socket, Net::Common::IHandlerMessage* handler,
+                             Net::Common::IPack* pack, CloseCallback close, const Host::Bytes& key,
+                             std::uint8_t cccFlag)
+    : m_Handler(handler), m_Pack(pack), m_Socket(std::move(socket)), m_Close(std::move(close)),
+      m_AesDecryptor(key, key), m_AesEncryptor(key, key), m_CCCFlag(cccFlag) {
+    try {
+        if (m_Socket) m_EndPoint = m_Socket->RemoteEndPoint();
+    } catch (const Host::SocketException&) {
+        // A socket the peer already dropped has no remote end point; the first read closes it.
+    }
+}
+
+TCPConnection::~TCPConnection() {
+    m_SendDataPool.CompleteAdding();
+    while (auto frame = m_SendDataPool.TryTake()) MemoryStreamPool::Release(*frame);
+}
+
+std::shared_ptr<Host::Socket> TCPConnection::Socket() const {
+    std::lock_guard lock(m_SocketLock);
+    return m_Socket;
+}
+
+void TCPConnection::Initialize() {
+    if (m_Initialized.exchange(true)) return;
+    m_Running = true;
+    if (auto* handler = m_Handler.load()) {
+        handler->HandleInitialize(*this);
+        handler->HandleConnected(true);
+    }
+    if (!m_Running) return;
+    IOCPConn::Start(shared_from_this(), m_RecvThread);
+    m_SendThread.Start([self = shared_from_this()](std::stop_token) { self->SendLoop(); });
+}
+
+void TCPConnection::Send(std::span<const std::uint8_t> bytes, int offset, int length) {
+    std::unique_lock lock(m_SendLock);
+    if (!m_Running) return;
+    auto stream = MemoryStreamPool::Get();
+    try {
+        m_Pack->Encode(bytes, *stream, offset, length, &m_AesEncryptor, m_SendIdx, m_CCCFlag);
+        m_SendIdx = (m_SendIdx + 1) % 31;
+        if (!m_SendDataPool.Add(stream)) MemoryStreamPool::Release(stream);
+    } catch (const std::exception& e) {
+        MemoryStreamPool::Release(stream);
+        lock.unlock();
+        Host::Log::Error(e.what());
+        Close();
+    }
+}
+
+void TCPConnection::Close() {
+    if (!m_Running.exchange(false)) {
+        // A close under way on another thread is waited for, so that the owner may drop the handler
+        // once Close returns; on the closing thread itself (a callback closing again) it returns.
+        std::unique_lock lock(m_CloseLock);
+        if (m_Closer != Host::Threads::CurrentId())
+            m_Closed.wait(lock, [this] { return m_CloseDone || !m_Initialized; });
+        return;
+    }
+    {
+        std::lock_guard lock(m_CloseLock);
+        m_Closer = Host::Threads::CurrentId();
+    }
+    std::shared_ptr<Host::Socket> socket;
+    {
+        std::lock_guard lock(m_SocketLock);
+        socket.swap(m_Socket);
+    }
+    IOCPConn::Close(socket);
+    m_SendDataPool.CompleteAdding();
+    CloseCallback close;
+    {
+        std::lock_guard lock(m_CloseLock);
+        close.swap(m_Close);
+    }
+    if (close) close(*this);
+    if (auto* handler = m_Handler.load()) {
+        handler->HandleDisconnected();
+        if (auto* still = m_Handler.load()) still->HandleClose();
+    }
+    m_Handler = nullptr;
+    {
+        std::lock_guard lock(m_CloseLock);
+        m_CloseDone = true;
+    }
+    m_Closed.notify_all();
+    m_RecvThread.Join();
+    m_SendThread.Join();
+}
+
+void TCPConnection::IOCPInitialize(Net::Common::SocketAsyncEventArgs&) {}
+
+bool TCPConnection::IOCPReceived(int count, Net::Common::SocketAsyncEventArgs& args) {
+    if (args.UserToken() != static_cast<IIOCP*>(this)) return false;
+    try {
+        Net::Common::SplitPack(args, count, [this](std::span<const std::uint8_t> buffer, int offset, int size) {
+            PushPack(buffer, offset, size);
+        });
+    } catch (const std::exception& e) {
+        // A frame that cannot be read leaves the stream out of step: the connection cannot go on.
+        Host::Log::Error(e.what());
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TCPConnection::PushPack(std::span<const std::uint8_t> buffer, int offset, int size) {
+    if (!m_Running) return;
+    auto stream = MemoryStreamPool::Get();
+    try {
+        m_Pack->Decode(buffer, *stream, offset, size, &m_AesDecryptor, m_RecvIdx.load());
+    } catch (...) {
+        MemoryStreamPool::Release(stream);
+        throw;
+    }
+    m_RecvIdx = (m_RecvIdx.load() + 1) % 31;
+    if (auto* handler = m_Handler.load()) handler->Handle(std::move(stream));
+    else MemoryStreamPool::Release(stream);
+}
+
+void TCPConnection::SendLoop() {
+    while (m_Running) {
+        auto frame = m_SendDataPool.Take();
+        if (!frame) break;
+        if (m_Running) {
+            try {
+                WriteFrame(**frame);
+            } catch (const std::exception& e) {
+                Host::Log::Error(e.what());
+                MemoryStreamPool::Release(*frame);
+                Close();
+                break;
+            }
+        }
+        MemoryStreamPool::Release(*frame);
+    }
+    while (auto frame = m_SendDataPool.TryTake()) MemoryStreamPool::Release(*frame);
+}
+
+void TCPConnection::WriteFrame(const PooledMemoryStream& frame) {
+    auto socket = Socket();
+    if (!socket) throw Host::SocketException(Host::SocketError::NotConnected);
+    const auto data = frame.Data();
+    for (std::size_t at = 0; at < data.size(); at += SendPieceSize)
+        socket->SendAll(data.subspan(at, std::min<std::size_t>(SendPieceSize, data.size() - at)));
+}
+
+}  // namespace Net::Tcp::Common
