@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/base/DateTime.h"
 #include "host/testing/HostFixture.h"
@@ -31,10 +32,16 @@ protected:
     void SetNow(Host::DateTime utc) { ticks_->store(utc.Ticks()); }
     void Advance(double seconds) { ticks_->fetch_add(static_cast<std::int64_t>(seconds * 1e7)); }
 
-    // Steps frames of the engine's usual length until `done` holds, for work on other threads in
-    // real time (sockets, requests); false after the time-out.
+    // Steps frames until `done` holds, for work on other threads in real time (sockets, requests),
+    // giving those threads a moment between frames; false after the time-out.
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(20)) {
-        return HostFixture::StepUntil(done, engine().StepDelta(), timeout);
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Step();
+        }
+        return true;
     }
 
     static std::string ReadFile(const std::string& path) {
