@@ -24,7 +24,8 @@ void Fill() {
     for (int i = 0; i < 100; ++i) {
         save.Save("DeleteData_" + std::to_string(1000 + i), i);
         save.Save("levelUpTime_" + std::to_string(i), i * 0.5f);
-        save.Save("Scene_GameObject_Tree" + std::to_string(i) + "_position", Host::Vector3(static_cast<float>(i), 0.0f, static_cast<float>(i)));
+        save.Save("Scene_GameObject_Tree" + std::to_string(i) + "_position",
+                  Host::Vector3(static_cast<float>(i), 0.0f, static_cast<float>(i)));
     }
     batch.End();
     filled = true;

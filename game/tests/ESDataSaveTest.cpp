@@ -50,8 +50,8 @@ TEST_F(ESDataSaveTest, TypedValuesByKeyWithDefaults) {
     } catch (const SaveError& e) {
         EXPECT_EQ(e.Kind(), SaveErrorKind::TypeMismatch);
     }
-    EXPECT_EQ(save.GetKeys(), (std::vector<std::string>{"BornTime", "CoinNum", "HummerLv", "RepairItem_Gate",
-                                                        "StartTimeLine"}));
+    EXPECT_EQ(save.GetKeys(),
+              (std::vector<std::string>{"BornTime", "CoinNum", "HummerLv", "RepairItem_Gate", "StartTimeLine"}));
     save.DeleteKey("CoinNum");
     EXPECT_FALSE(save.KeyExists("CoinNum"));
     EXPECT_TRUE(save.KeyExists("HummerLv"));

@@ -64,7 +64,8 @@ TEST_F(TaskDataManagerTest, CountersAddSetAndRefuse) {
     records_.AddExchangeAmount(ResourceId::Copper, 4);
     EXPECT_EQ(Stored("ExchangeData_Copper"), 4);
     EXPECT_EQ(records_.GetExchangeAmount(ResourceId::Coin), 0);
-    EXPECT_EQ(records_.GetDataStatistics(), "删除数据: 1 项, 提交数据: 1 项, 拾取数据: 1 项, 触发数据: 0 项, 兑换数据: 1 项");
+    EXPECT_EQ(records_.GetDataStatistics(),
+              "删除数据: 1 项, 提交数据: 1 项, 拾取数据: 1 项, 触发数据: 0 项, 兑换数据: 1 项");
 
     TaskDataManager next = Restart();
     EXPECT_EQ(next.GetDeleteAmount(3005), 3);
@@ -75,8 +76,8 @@ TEST_F(TaskDataManagerTest, CountersAddSetAndRefuse) {
 
 TEST_F(TaskDataManagerTest, OnlyWhatTheTaskTableNamesIsReadBack) {
     records_.Trigger(8, 1001);
-    records_.Trigger(5, 42);            // no row names it
-    records_.AddDeleteAmount(777, 5);   // nor this actor
+    records_.Trigger(5, 42);           // no row names it
+    records_.AddDeleteAmount(777, 5);  // nor this actor
     EXPECT_EQ(Stored("TriggerData_8_1001"), 1);
     EXPECT_TRUE(records_.IsTriggered(5, 42));
     EXPECT_EQ(records_.GetTriggeredCount(), 2);
@@ -106,7 +107,8 @@ TEST_F(TaskDataManagerTest, ClearAllDataThenARestartLoadsNothing) {
     EXPECT_TRUE(log_.Contains("[TaskDataManager] 所有数据已清空"));
     EXPECT_TRUE(ESDataSave::Inst().GetKeys().empty());
     TaskDataManager next = Restart();
-    EXPECT_EQ(next.GetDataStatistics(), "删除数据: 0 项, 提交数据: 0 项, 拾取数据: 0 项, 触发数据: 0 项, 兑换数据: 0 项");
+    EXPECT_EQ(next.GetDataStatistics(),
+              "删除数据: 0 项, 提交数据: 0 项, 拾取数据: 0 项, 触发数据: 0 项, 兑换数据: 0 项");
 }
 
 }  // namespace

@@ -18,6 +18,23 @@ using namespace Host;
 using namespace SaveTest;
 namespace fs = std::filesystem;
 
+// Runs `call` with files limited to `bytes`, so that larger writes fail.
+template <typename F>
+void WithFileLimit(rlim_t bytes, F&& call) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    call();
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 class SaveStoreTest : public Testing::HostFixture {
 protected:
     void SetUp() override {
@@ -209,18 +226,8 @@ TEST_F(SaveStoreTest, AnInterruptedWriteKeepsThePreviousFile) {
     const std::string before = *ReadWholeFile(GamePath());
     ASSERT_TRUE(WriteFileAtomically(GamePath() + ".tmp4242-1", before.substr(0, before.size() / 2)));
 
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const SaveErrorKind kind = KindOf([&] { SaveStore::Save("big", std::string(64 * 1024, 'x'), s); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    SaveErrorKind kind = SaveErrorKind::NotFound;
+    WithFileLimit(4096, [&] { kind = KindOf([&] { SaveStore::Save("big", std::string(64 * 1024, 'x'), s); }); });
 
     EXPECT_EQ(kind, SaveErrorKind::Io);
     EXPECT_EQ(*ReadWholeFile(GamePath()), before);
@@ -329,28 +336,6 @@ TEST_F(SaveStoreTest, ConcurrentCallsLoseNothing) {
     for (int t = 0; t < 4; ++t) EXPECT_EQ(SaveStore::Load<std::int32_t>("Resource_" + std::to_string(t), s), 24);
 }
 
-}  // namespace
-
-namespace {
-
-// Runs `call` with files limited to `bytes`, so that larger writes fail.
-template <typename F>
-void WithFileLimit(rlim_t bytes, F&& call) {
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-    call();
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
-}
-
-}  // namespace
 
 // A batch holds its saves and deletions (loads see them) and writes the file once at its end.
 TEST_F(SaveStoreTest, ABatchWritesEachFileOnceAtItsEnd) {
@@ -416,3 +401,5 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsSetAsideUnderANewName) {
         EXPECT_EQ(SaveStore::Load<float>("CoinNum", 5.0f, s), 5.0f);
     }
 }
+
+}  // namespace

@@ -154,7 +154,7 @@ std::vector<std::string> ESDataSave::GetFiles(const Path& directoryPath, const S
         SaveSettings defaults;
         if (defaults.location == Host::SaveLocation::File)
             defaults.path = defaults.directory == Host::SaveDirectory::DataPath ? Host::Folders::Packaged()
-                                                                               : Host::Folders::Persistent();
+                                                                                : Host::Folders::Persistent();
         return SaveStore::GetFiles(defaults);
     }
     return SaveStore::GetFiles((settings ? *settings : Setting()).WithPath(*directoryPath));

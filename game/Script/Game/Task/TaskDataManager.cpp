@@ -60,7 +60,8 @@ std::string IdText(ResourceId id) {
 // The resource kinds in ascending order.
 std::vector<ResourceId> ResourceIds() {
     std::vector<ResourceId> ids;
-    for (const auto& entry : Host::EnumNamesOf<ResourceId>()->Entries()) ids.push_back(static_cast<ResourceId>(entry.value));
+    for (const auto& entry : Host::EnumNamesOf<ResourceId>()->Entries())
+        ids.push_back(static_cast<ResourceId>(entry.value));
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -141,8 +142,7 @@ void TaskDataManager::Initial() {
     LoadList(_triggerDataList, &TriggerData::taskKey, &TriggerData::isTrigger,
              CounterTexts{kTriggerPrefix, "", "", "", ""}, TableTriggerKeys(), 1);
     D::Log("[TaskDataManager] 从任务表获取到 {0} 个触发键值组合", static_cast<int>(TableTriggerKeys().size()));
-    LoadList(_exchangeDataList, &ExchangeData::resourceId, &ExchangeData::exchangeAmount, kExchange, ResourceIds(),
-             1);
+    LoadList(_exchangeDataList, &ExchangeData::resourceId, &ExchangeData::exchangeAmount, kExchange, ResourceIds(), 1);
     Rebuild(_deleteDataList, _deleteDataCache, &DeleteData::actorId);
     Rebuild(_submitDataList, _submitDataCache, &SubmitData::resourceId);
     Rebuild(_collectDataList, _collectDataCache, &CollectData::actorId);
@@ -153,12 +153,12 @@ void TaskDataManager::Initial() {
 
 void TaskDataManager::AddDeleteAmount(int actorId, int amount) {
     if (amount < 1) return D::Warning(kDelete.refused, amount);
-    Change(_deleteDataList, _deleteDataCache, &DeleteData::actorId, &DeleteData::deleteAmount, kDelete, actorId,
-           amount, false);
+    Change(_deleteDataList, _deleteDataCache, &DeleteData::actorId, &DeleteData::deleteAmount, kDelete, actorId, amount,
+           false);
 }
 void TaskDataManager::SetDeleteAmount(int actorId, int amount) {
-    Change(_deleteDataList, _deleteDataCache, &DeleteData::actorId, &DeleteData::deleteAmount, kDelete, actorId,
-           amount, true);
+    Change(_deleteDataList, _deleteDataCache, &DeleteData::actorId, &DeleteData::deleteAmount, kDelete, actorId, amount,
+           true);
 }
 int TaskDataManager::GetDeleteAmount(int actorId) const {
     return Amount(_deleteDataList, _deleteDataCache, &DeleteData::deleteAmount, actorId);
@@ -169,12 +169,12 @@ void TaskDataManager::TriggerDeleteDataUpdateEvent(int actorId, int amount) {
 
 void TaskDataManager::AddSubmitAmount(ResourceId resourceId, int amount) {
     if (amount < 1) return D::Warning(kSubmit.refused, amount);
-    Change(_submitDataList, _submitDataCache, &SubmitData::resourceId, &SubmitData::submitAmount, kSubmit,
-           resourceId, amount, false);
+    Change(_submitDataList, _submitDataCache, &SubmitData::resourceId, &SubmitData::submitAmount, kSubmit, resourceId,
+           amount, false);
 }
 void TaskDataManager::SetSubmitAmount(ResourceId resourceId, int amount) {
-    Change(_submitDataList, _submitDataCache, &SubmitData::resourceId, &SubmitData::submitAmount, kSubmit,
-           resourceId, amount, true);
+    Change(_submitDataList, _submitDataCache, &SubmitData::resourceId, &SubmitData::submitAmount, kSubmit, resourceId,
+           amount, true);
 }
 int TaskDataManager::GetSubmitAmount(ResourceId resourceId) const {
     return Amount(_submitDataList, _submitDataCache, &SubmitData::submitAmount, resourceId);
@@ -185,12 +185,12 @@ void TaskDataManager::TriggerSubmitDataUpdateEvent(ResourceId resourceId, int am
 
 void TaskDataManager::AddCollectAmount(int actorId, int amount) {
     if (amount < 1) return D::Warning(kCollect.refused, amount);
-    Change(_collectDataList, _collectDataCache, &CollectData::actorId, &CollectData::collectAmount, kCollect,
-           actorId, amount, false);
+    Change(_collectDataList, _collectDataCache, &CollectData::actorId, &CollectData::collectAmount, kCollect, actorId,
+           amount, false);
 }
 void TaskDataManager::SetCollectAmount(int actorId, int amount) {
-    Change(_collectDataList, _collectDataCache, &CollectData::actorId, &CollectData::collectAmount, kCollect,
-           actorId, amount, true);
+    Change(_collectDataList, _collectDataCache, &CollectData::actorId, &CollectData::collectAmount, kCollect, actorId,
+           amount, true);
 }
 int TaskDataManager::GetCollectAmount(int actorId) const {
     return Amount(_collectDataList, _collectDataCache, &CollectData::collectAmount, actorId);
@@ -201,12 +201,12 @@ void TaskDataManager::TriggerCollectDataUpdateEvent(int actorId, int amount) {
 
 void TaskDataManager::AddExchangeAmount(ResourceId resourceId, int amount) {
     if (amount < 1) return D::Warning(kExchange.refused, amount);
-    Change(_exchangeDataList, _exchangeDataCache, &ExchangeData::resourceId, &ExchangeData::exchangeAmount,
-           kExchange, resourceId, amount, false);
+    Change(_exchangeDataList, _exchangeDataCache, &ExchangeData::resourceId, &ExchangeData::exchangeAmount, kExchange,
+           resourceId, amount, false);
 }
 void TaskDataManager::SetExchangeAmount(ResourceId resourceId, int amount) {
-    Change(_exchangeDataList, _exchangeDataCache, &ExchangeData::resourceId, &ExchangeData::exchangeAmount,
-           kExchange, resourceId, amount, true);
+    Change(_exchangeDataList, _exchangeDataCache, &ExchangeData::resourceId, &ExchangeData::exchangeAmount, kExchange,
+           resourceId, amount, true);
 }
 int TaskDataManager::GetExchangeAmount(ResourceId resourceId) const {
     return Amount(_exchangeDataList, _exchangeDataCache, &ExchangeData::exchangeAmount, resourceId);
