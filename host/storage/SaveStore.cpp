@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "host/base/Json.h"
 #include "host/base/Utf8.h"
@@ -43,6 +44,9 @@ struct CachedFile {
 
 std::mutex g_mutex;
 std::map<std::string, CachedFile, std::less<>> g_files;
+// Per file, the entries changed in a batch or by a write that failed, not yet on disk.
+std::map<std::string, SaveJson, std::less<>> g_held;
+int g_batchDepth = 0;
 
 bool StatFile(const std::string& path, Stamp& stamp) {
     struct stat st {};
@@ -112,8 +116,9 @@ void WriteChecked(const std::string& path, std::string_view data) {
     if (!WriteFileAtomically(path, data, &error)) throw SaveError(SaveErrorKind::Io, error);
 }
 
-// Writes `root` as the whole file and remembers it. Call with g_mutex held.
-void Commit(const std::string& path, SaveJson root) {
+// Writes `root` as the whole file and remembers it (taking it only once it is written). Call with
+// g_mutex held.
+void Commit(const std::string& path, SaveJson& root) {
     WriteChecked(path, root.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
     Stamp stamp;
     if (StatFile(path, stamp)) g_files[path] = CachedFile{stamp, std::move(root), SaveErrorKind::Corrupt, {}};
@@ -129,6 +134,63 @@ SaveJson RootForWrite(const std::string& path) {
     fs::copy_file(path, path + ".corrupt", fs::copy_options::overwrite_existing, ec);
     if (ec) throw SaveError(SaveErrorKind::Io, "cannot keep unreadable save file " + path + " aside: " + ec.message());
     return EmptyRoot();
+}
+
+// The entries of `path` as they stand: the held ones, else the file's; null when there is no file.
+// Call with g_mutex held.
+const SaveJson* CurrentRoot(const std::string& path) {
+    if (auto it = g_held.find(path); it != g_held.end()) return &it->second;
+    const CachedFile* file = OpenReadable(path);
+    return file ? &file->root : nullptr;
+}
+
+// The held entries of `path`, to change, taken from the file when none are held yet. Call with
+// g_mutex held.
+SaveJson& HeldRoot(const std::string& path) {
+    auto it = g_held.find(path);
+    if (it == g_held.end()) it = g_held.emplace(path, RootForWrite(path)).first;
+    return it->second;
+}
+
+// Writes the held entries of `path` unless a batch is open. A failed write keeps them held when
+// they were held before this change (`wasHeld`: a batch's failed write), else forgets them, so a
+// single save that fails changes nothing. Call with g_mutex held.
+void WriteHeld(const std::string& path, bool wasHeld) {
+    if (g_batchDepth > 0) return;
+    auto it = g_held.find(path);
+    if (it == g_held.end()) return;
+    try {
+        Commit(path, it->second);
+    } catch (const SaveError&) {
+        if (!wasHeld) g_held.erase(it);
+        throw;
+    }
+    g_held.erase(it);
+}
+
+// Writes every file with held entries; the first failure is thrown once all were tried. Call
+// with g_mutex held.
+void WriteAllHeld() {
+    std::optional<SaveError> failure;
+    for (auto it = g_held.begin(); it != g_held.end();) {
+        try {
+            Commit(it->first, it->second);
+            it = g_held.erase(it);
+        } catch (const SaveError& e) {
+            if (!failure) failure = e;
+            ++it;
+        }
+    }
+    if (failure) throw *failure;
+}
+
+// Forgets held entries of `path` (and, for a folder, of the files under it). Call with g_mutex held.
+void DropHeld(const std::string& path, bool withContents) {
+    for (auto it = g_held.begin(); it != g_held.end();) {
+        const bool under = withContents && it->first.size() > path.size() && it->first.starts_with(path) &&
+                           it->first[path.size()] == '/';
+        it = (it->first == path || under) ? g_held.erase(it) : std::next(it);
+    }
 }
 
 // Keys are stored as UTF-8; a malformed key is the same key as its U+FFFD form, as after a reload.
@@ -164,6 +226,7 @@ std::string Decode(std::string_view bytes, SaveTextEncoding encoding) {
 // Deleting what does not exist is not an error.
 void Remove(const std::string& path, bool withContents) {
     std::lock_guard lock(g_mutex);
+    DropHeld(path, withContents);
     std::error_code ec;
     if (withContents)
         fs::remove_all(path, ec);
@@ -202,17 +265,17 @@ std::string SaveStore::FullPath(const SaveSettings& settings) {
 void SaveStore::Put(std::string_view key, std::string type, SaveJson value, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
-    SaveJson root = RootForWrite(path);
-    root["entries"][KeyOf(key)] = SaveJson{{"type", std::move(type)}, {"value", std::move(value)}};
-    Commit(path, std::move(root));
+    const bool wasHeld = g_held.contains(path);
+    HeldRoot(path)["entries"][KeyOf(key)] = SaveJson{{"type", std::move(type)}, {"value", std::move(value)}};
+    WriteHeld(path, wasHeld);
 }
 
 bool SaveStore::Get(std::string_view key, const SaveSettings& settings, Entry& out) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
-    const CachedFile* file = OpenReadable(path);
-    if (!file) return false;
-    const SaveJson& entries = file->root["entries"];
+    const SaveJson* root = CurrentRoot(path);
+    if (!root) return false;
+    const SaveJson& entries = (*root)["entries"];
     const auto it = entries.find(KeyOf(key));
     if (it == entries.end()) return false;
     out.type = (*it)["type"].get<std::string>();
@@ -263,27 +326,27 @@ void SaveStore::ReadGuarded(std::string_view key, const SaveSettings& settings, 
 bool SaveStore::KeyExists(std::string_view key, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
-    const CachedFile* file = OpenReadable(path);
-    return file && file->root["entries"].contains(KeyOf(key));
+    const SaveJson* root = CurrentRoot(path);
+    return root && (*root)["entries"].contains(KeyOf(key));
 }
 
 void SaveStore::DeleteKey(std::string_view key, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
-    const CachedFile* file = OpenReadable(path);
+    const SaveJson* root = CurrentRoot(path);
     const std::string name = KeyOf(key);
-    if (!file || !file->root["entries"].contains(name)) return;
-    SaveJson root = file->root;
-    root["entries"].erase(name);
-    Commit(path, std::move(root));
+    if (!root || !(*root)["entries"].contains(name)) return;
+    const bool wasHeld = g_held.contains(path);
+    HeldRoot(path)["entries"].erase(name);
+    WriteHeld(path, wasHeld);
 }
 
 std::vector<std::string> SaveStore::GetKeys(const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     std::vector<std::string> keys;
-    if (const CachedFile* file = OpenReadable(path))
-        for (const auto& [key, entry] : file->root["entries"].items()) keys.push_back(key);
+    if (const SaveJson* root = CurrentRoot(path))
+        for (const auto& [key, entry] : (*root)["entries"].items()) keys.push_back(key);
     return keys;
 }
 
@@ -291,6 +354,7 @@ void SaveStore::SaveRaw(ByteView bytes, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     WriteChecked(path, bytes.AsText());
+    DropHeld(path, false);
 }
 
 void SaveStore::SaveRawString(std::string_view text, const SaveSettings& settings) {
@@ -348,6 +412,54 @@ bool SaveStore::DirectoryExists(const SaveSettings& settings) {
 
 void SaveStore::DeleteDirectory(const SaveSettings& settings) {
     Remove(FullPath(settings), true);
+}
+
+void SaveStore::BeginBatch() {
+    std::lock_guard lock(g_mutex);
+    ++g_batchDepth;
+}
+
+void SaveStore::EndBatch() {
+    std::lock_guard lock(g_mutex);
+    if (g_batchDepth == 0 || --g_batchDepth > 0) return;
+    WriteAllHeld();
+}
+
+void SaveStore::Flush() {
+    std::lock_guard lock(g_mutex);
+    if (g_batchDepth == 0) WriteAllHeld();
+}
+
+SaveStore::Batch::~Batch() {
+    if (!open_) return;
+    try {
+        EndBatch();
+    } catch (const SaveError&) {  // the changes stay held for the next write
+    }
+}
+
+void SaveStore::Batch::End() {
+    open_ = false;
+    EndBatch();
+}
+
+std::string SaveStore::SetAsideUnreadable(const SaveSettings& settings) {
+    const std::string path = FullPath(settings);
+    std::lock_guard lock(g_mutex);
+    const CachedFile* file = Open(path);
+    if (!file || file->error.empty() || file->errorKind != SaveErrorKind::Corrupt) return {};
+    std::error_code ec;
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path + ".unreadable-" + std::to_string(n);
+        if (!fs::exists(aside, ec) && !ec) break;
+        if (ec) throw SaveError(SaveErrorKind::Io, "cannot set aside " + path + ": " + ec.message());
+    }
+    fs::rename(path, aside, ec);
+    if (ec) throw SaveError(SaveErrorKind::Io, "cannot set aside " + path + " as " + aside + ": " + ec.message());
+    g_files.erase(path);
+    DropHeld(path, false);
+    return aside;
 }
 
 std::vector<std::string> SaveStore::GetFiles(const SaveSettings& settings) {

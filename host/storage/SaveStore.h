@@ -1,6 +1,8 @@
 // Host::SaveStore: the save-game store: typed values by key in one JSON file per path, raw file
 // access and folder helpers. Each value keeps its type name, so a load with another type fails;
-// every write replaces the whole file atomically. Any thread; calls are serialised.
+// every write replaces the whole file atomically. Inside a batch the keyed writes of every file
+// are held in memory (loads see them) and each file changed is written once, atomically, when
+// the batch ends. Any thread; calls are serialised.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +74,40 @@ public:
 
     // The file the settings name; throws SaveError(Unsupported) for settings the store refuses.
     static std::string FullPath(const SaveSettings& settings);
+
+    // Opens a batch (batches nest; the outermost one counts). Saves, deletions and loads made
+    // while one is open, from any thread, go to the held copy of their file.
+    static void BeginBatch();
+    // Closes a batch; the outermost one writes every file changed inside it, each once and
+    // atomically, and returns when they are all on disk. A file whose write fails keeps its
+    // previous content, and its changes stay held (loads see them) for the next write to that
+    // file (a save, a deletion, a batch's end or Flush); the first failure is thrown as
+    // SaveError(Io). A single save outside a batch that fails holds nothing.
+    static void EndBatch();
+    // Writes every file whose changes are still held after a failed write. Throws as EndBatch.
+    static void Flush();
+
+    // An unreadable keyed file (cut short, or not in this store's format) moved aside to a new
+    // name "<path>.unreadable-N" that no file holds yet, so that the next save starts a new file
+    // and nothing is overwritten. Returns the new path, or "" when the file is missing or whole.
+    // Throws SaveError(Io) when the file cannot be moved.
+    static std::string SetAsideUnreadable(const SaveSettings& settings);
+
+    // A batch open for the scope of this object; its end commits and reports a failure as
+    // SaveStore::EndBatch does through End(), or, when End was not called, swallows it (the
+    // changes stay held for the next write).
+    class Batch {
+    public:
+        Batch() { BeginBatch(); }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch now; throws as EndBatch.
+        void End();
+
+    private:
+        bool open_ = true;
+    };
 
 private:
     struct Entry {

@@ -66,6 +66,32 @@ inline constexpr int StringUtility_IsFilterEmoji = 1341;
 inline constexpr int StringUtility_GetValuesWithoutPrefix = 1342;
 inline constexpr int StringUtility_Get3Segment = 1343;
 
+// The save facade, 1401 to 1440.
+inline constexpr int ESDataSave_Save = 1401;
+inline constexpr int ESDataSave_SaveObject = 1402;
+inline constexpr int ESDataSave_Load = 1403;
+inline constexpr int ESDataSave_LoadAny = 1404;
+inline constexpr int ESDataSave_LoadObject = 1405;
+inline constexpr int ESDataSave_LoadInto = 1406;
+inline constexpr int ESDataSave_KeyExists = 1407;
+inline constexpr int ESDataSave_DeleteKey = 1408;
+inline constexpr int ESDataSave_GetKeys = 1409;
+inline constexpr int ESDataSave_GetKeysAsString = 1410;
+inline constexpr int ESDataSave_SaveBytes = 1411;
+inline constexpr int ESDataSave_SaveString = 1412;
+inline constexpr int ESDataSave_AppendBytes = 1413;
+inline constexpr int ESDataSave_AppendString = 1414;
+inline constexpr int ESDataSave_LoadRawBytes = 1415;
+inline constexpr int ESDataSave_LoadRawString = 1416;
+inline constexpr int ESDataSave_LoadImageFile = 1417;
+inline constexpr int ESDataSave_LoadImageBytes = 1418;
+inline constexpr int ESDataSave_FileExists = 1419;
+inline constexpr int ESDataSave_DeleteFile = 1420;
+inline constexpr int ESDataSave_DirectoryExists = 1421;
+inline constexpr int ESDataSave_DeleteDirectory = 1422;
+inline constexpr int ESDataSave_GetFiles = 1423;
+inline constexpr int ESDataSave_GetDirectories = 1424;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
@@ -81,7 +107,8 @@ inline constexpr int Table(int table, int slot) {
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
     return (number >= 1001 && number <= 1003) || (number >= 1101 && number <= 1103) || number == 1111 ||
-           number == 1112 || number == 1201 || number == 1202 || (number >= 1301 && number <= 1343);
+           number == 1112 || number == 1201 || number == 1202 || (number >= 1301 && number <= 1343) ||
+           (number >= 1401 && number <= 1424);
 }
 
 }  // namespace Brask::HotFix::PatchNo

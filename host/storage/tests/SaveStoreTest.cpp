@@ -18,6 +18,23 @@ using namespace Host;
 using namespace SaveTest;
 namespace fs = std::filesystem;
 
+// Runs `call` with files limited to `bytes`, so that larger writes fail.
+template <typename F>
+void WithFileLimit(rlim_t bytes, F&& call) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    call();
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 class SaveStoreTest : public Testing::HostFixture {
 protected:
     void SetUp() override {
@@ -209,18 +226,8 @@ TEST_F(SaveStoreTest, AnInterruptedWriteKeepsThePreviousFile) {
     const std::string before = *ReadWholeFile(GamePath());
     ASSERT_TRUE(WriteFileAtomically(GamePath() + ".tmp4242-1", before.substr(0, before.size() / 2)));
 
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const SaveErrorKind kind = KindOf([&] { SaveStore::Save("big", std::string(64 * 1024, 'x'), s); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    SaveErrorKind kind = SaveErrorKind::NotFound;
+    WithFileLimit(4096, [&] { kind = KindOf([&] { SaveStore::Save("big", std::string(64 * 1024, 'x'), s); }); });
 
     EXPECT_EQ(kind, SaveErrorKind::Io);
     EXPECT_EQ(*ReadWholeFile(GamePath()), before);
@@ -327,6 +334,72 @@ TEST_F(SaveStoreTest, ConcurrentCallsLoseNothing) {
     EXPECT_EQ(mismatches.load(), 0);
     RestartHost();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(SaveStore::Load<std::int32_t>("Resource_" + std::to_string(t), s), 24);
+}
+
+
+// A batch holds its saves and deletions (loads see them) and writes the file once at its end.
+TEST_F(SaveStoreTest, ABatchWritesEachFileOnceAtItsEnd) {
+    const auto s = Game();
+    const auto other = Game().WithPath("other.es3");
+    SaveStore::Save("Gone", 1, s);
+    const std::string before = *ReadWholeFile(GamePath());
+    {
+        SaveStore::Batch outer;
+        SaveStore::Save("CoinNum", 3.0f, s);
+        {
+            SaveStore::Batch inner;  // nested: only the outermost one writes
+            SaveStore::Save("Name", std::string("hero"), s);
+            SaveStore::DeleteKey("Gone", s);
+            SaveStore::Save("Other", true, other);
+        }
+        EXPECT_EQ(*ReadWholeFile(GamePath()), before);
+        EXPECT_FALSE(SaveStore::FileExists(other));
+        EXPECT_EQ(SaveStore::Load<float>("CoinNum", 0, s), 3.0f);
+        EXPECT_FALSE(SaveStore::KeyExists("Gone", s));
+        EXPECT_EQ(SaveStore::GetKeys(s), (std::vector<std::string>{"CoinNum", "Name"}));
+        outer.End();
+    }
+    RestartHost();
+    EXPECT_EQ(SaveStore::GetKeys(s), (std::vector<std::string>{"CoinNum", "Name"}));
+    EXPECT_EQ(SaveStore::Load<std::string>("Name", s), "hero");
+    EXPECT_TRUE(SaveStore::Load<bool>("Other", other));
+}
+
+// A batch whose write fails leaves the file whole and keeps its values for the next write.
+TEST_F(SaveStoreTest, AFailedBatchWriteKeepsItsValuesForTheNextWrite) {
+    const auto s = Game();
+    SaveStore::Save("CoinNum", 10.0f, s);
+    const std::string before = *ReadWholeFile(GamePath());
+    SaveErrorKind kind = SaveErrorKind::NotFound;
+    WithFileLimit(4096, [&] {
+        SaveStore::BeginBatch();
+        SaveStore::Save("CoinNum", 11.0f, s);
+        SaveStore::Save("big", std::string(64 * 1024, 'x'), s);
+        kind = KindOf([] { SaveStore::EndBatch(); });
+        EXPECT_EQ(KindOf([] { SaveStore::Flush(); }), SaveErrorKind::Io);
+    });
+    EXPECT_EQ(kind, SaveErrorKind::Io);
+    EXPECT_EQ(*ReadWholeFile(GamePath()), before);
+    EXPECT_EQ(SaveStore::Load<float>("CoinNum", 0, s), 11.0f);  // still held
+    SaveStore::Save("WoodNum", 1.0f, s);                        // the next write takes them along
+    RestartHost();
+    EXPECT_EQ(SaveStore::GetKeys(s), (std::vector<std::string>{"CoinNum", "WoodNum", "big"}));
+    EXPECT_EQ(SaveStore::Load<float>("CoinNum", 0, s), 11.0f);
+}
+
+// An unreadable file moves aside to a name no file holds; whole and missing files stay.
+TEST_F(SaveStoreTest, AnUnreadableFileIsSetAsideUnderANewName) {
+    const auto s = Game();
+    EXPECT_EQ(SaveStore::SetAsideUnreadable(s), "");
+    SaveStore::Save("CoinNum", 1.0f, s);
+    EXPECT_EQ(SaveStore::SetAsideUnreadable(s), "");
+    for (const std::string aside : {".unreadable-1", ".unreadable-2"}) {
+        ASSERT_TRUE(WriteFileAtomically(GamePath(), "{\"version\":1,\"entr" + aside));
+        EXPECT_EQ(SaveStore::SetAsideUnreadable(s), GamePath() + aside);
+        EXPECT_EQ(*ReadWholeFile(GamePath() + aside), "{\"version\":1,\"entr" + aside);
+        EXPECT_FALSE(SaveStore::FileExists(s));
+        EXPECT_EQ(SaveStore::Load<float>("CoinNum", 5.0f, s), 5.0f);
+    }
 }
 
 }  // namespace
