@@ -66,6 +66,60 @@ inline constexpr int StringUtility_IsFilterEmoji = 1341;
 inline constexpr int StringUtility_GetValuesWithoutPrefix = 1342;
 inline constexpr int StringUtility_Get3Segment = 1343;
 
+// Object pools and their manager, 1400 to 1449.
+inline constexpr int ObjectPool_Warm = 1401;
+inline constexpr int ObjectPool_GetObjectPoolContainerItem = 1402;
+inline constexpr int ObjectPool_ReleaseItem = 1403;
+inline constexpr int ObjectPool_Count = 1404;
+inline constexpr int ObjectPool_CountUsedItems = 1405;
+inline constexpr int ObjectPoolManager_WarmPool = 1411;
+inline constexpr int ObjectPoolManager_SpawnObject = 1412;
+inline constexpr int ObjectPoolManager_ReleaseObject = 1413;
+inline constexpr int ObjectPoolManager_InstantiatePrefab = 1414;
+inline constexpr int ObjectPoolManager_SetIsLogUsedPoolObject = 1415;
+inline constexpr int ObjectPoolManager_PrintUsedPoolObjectStatue = 1416;
+
+// The resource manager, its loaders and the bundle loader, 1450 to 1499.
+inline constexpr int GameResourceManager_InitializeLoaders = 1451;
+inline constexpr int GameResourceManager_Load = 1452;
+inline constexpr int GameResourceManager_LoadAsync = 1453;
+inline constexpr int GameResourceManager_Unload = 1454;
+inline constexpr int GameResourceManager_ClearCache = 1455;
+inline constexpr int ResourcesFolderLoader_Load = 1461;
+inline constexpr int ResourcesFolderLoader_LoadAsync = 1462;
+inline constexpr int StreamingAssetsLoader_Load = 1463;
+inline constexpr int StreamingAssetsLoader_LoadAsync = 1464;
+inline constexpr int StreamingAssetsLoader_LoadTextureAsync = 1465;
+inline constexpr int StreamingAssetsLoader_LoadAudioAsync = 1466;
+inline constexpr int StreamingAssetsLoader_LoadTextAsync = 1467;
+inline constexpr int ABManager_LoadAssetBundle = 1471;
+inline constexpr int ABManager_LoadAssetBundleAsync = 1472;
+inline constexpr int ABManager_LoadResources = 1473;
+inline constexpr int ABManager_LoadResourcesAsync = 1474;
+inline constexpr int ABManager_UnloadRes = 1475;
+inline constexpr int ABManager_ClearAB = 1476;
+
+// Preloading, 1500 to 1549.
+inline constexpr int ScenePreloadManager_PreloadSceneResourcesAsync = 1501;
+inline constexpr int ScenePreloadManager_StopPreloading = 1502;
+inline constexpr int ScenePreloadManager_GetPreloadData = 1503;
+inline constexpr int ScenePreloadManager_IsScenePreloaded = 1504;
+inline constexpr int ScenePreloadManager_ClearPreloadCache = 1505;
+inline constexpr int ScenePreloadManager_PreloadAssetArray = 1506;
+inline constexpr int ScenePreloadData_TotalAssetCount = 1511;
+inline constexpr int ScenePreloadData_GetPrefabWarmCount = 1512;
+inline constexpr int ScenePreloadData_Validate = 1513;
+inline constexpr int ScenePreloadData_UpdateStatistics = 1514;
+inline constexpr int AssetListPreloader_PreloadAllAssets = 1521;
+
+// Game utilities, 1550 to 1599.
+inline constexpr int GameUtil_GetLanguageByKey = 1551;
+inline constexpr int GameUtil_GetPrefab = 1552;
+inline constexpr int GameUtil_LoadSprite = 1553;
+inline constexpr int GameUtil_ConvertSecondsToTimeFormat = 1554;
+inline constexpr int GameUtil_GetMaxAthenaLevelFromBuildingTable = 1555;
+inline constexpr int GameUtil_GetAthenaBuildingTable = 1556;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
