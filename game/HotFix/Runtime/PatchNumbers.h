@@ -105,7 +105,6 @@ inline constexpr int ScenePreloadManager_StopPreloading = 1502;
 inline constexpr int ScenePreloadManager_GetPreloadData = 1503;
 inline constexpr int ScenePreloadManager_IsScenePreloaded = 1504;
 inline constexpr int ScenePreloadManager_ClearPreloadCache = 1505;
-inline constexpr int ScenePreloadManager_PreloadAssetArray = 1506;
 inline constexpr int ScenePreloadData_TotalAssetCount = 1511;
 inline constexpr int ScenePreloadData_GetPrefabWarmCount = 1512;
 inline constexpr int ScenePreloadData_Validate = 1513;
