@@ -21,6 +21,41 @@ bool Succeeded(const Host::WebRequest& request, const char* failure) {
     return false;
 }
 
+// One routine's request: sent, waited for across frames and turned into the asset by `make`. The
+// request lives in the routine's frame, so it is released when the routine ends or is dropped.
+template <typename T>
+Host::Routine Fetch(std::string uri, const char* failure,
+                    std::shared_ptr<T> (*make)(const std::string& body, const std::string& uri),
+                    std::function<void(std::shared_ptr<T>)> callback) {
+    std::unique_ptr<Host::WebRequest> request = Host::WebRequest::Get(uri);
+    request->Send();
+    while (!request->IsDone()) co_yield nullptr;
+    if (!Succeeded(*request, failure)) co_return;
+    std::shared_ptr<T> asset = make(request->Text(), uri);
+    if (!asset) {
+        Qor::D::Error(failure + uri);
+        co_return;
+    }
+    if (callback) callback(std::move(asset));
+}
+
+std::shared_ptr<Host::Texture2D> MakeTexture(const std::string& body, const std::string& uri) {
+    auto texture = std::make_shared<Host::Texture2D>();
+    texture->SetName(FileStem(uri));
+    return Host::ImageConversion::LoadImage(*texture, Host::ByteView(body)) ? texture : nullptr;
+}
+
+// The headless host plays no sound: the clip is the file's, by name, without a length.
+std::shared_ptr<Host::AudioClip> MakeAudio(const std::string& /*body*/, const std::string& uri) {
+    return Host::AudioClip::Create(FileStem(uri), 0.0f);
+}
+
+std::shared_ptr<Host::TextAsset> MakeText(const std::string& body, const std::string& uri) {
+    auto text = std::make_shared<Host::TextAsset>(body);
+    text->SetName(FileStem(uri));
+    return text;
+}
+
 }  // namespace
 
 std::shared_ptr<Host::Asset> StreamingAssetsLoader::Load(std::string_view path, const AssetType& /*type*/) {
@@ -56,57 +91,20 @@ void StreamingAssetsLoader::LoadAsync(std::string_view path, const AssetType& ty
     if (Host::Behaviour* runner = runner_.Get()) runner->StartCoroutine(std::move(routine));
 }
 
-Host::Routine StreamingAssetsLoader::TextureRoutine(std::string uri,
-                                                      std::function<void(std::shared_ptr<Host::Texture2D>)> callback) {
-    // The request lives in the routine's frame: released when the routine ends or is dropped.
-    std::unique_ptr<Host::WebRequest> request = Host::WebRequest::Get(uri);
-    request->Send();
-    while (!request->IsDone()) co_yield nullptr;
-    if (!Succeeded(*request, "加载纹理失败: ")) co_return;
-    auto texture = std::make_shared<Host::Texture2D>();
-    texture->SetName(FileStem(uri));
-    if (!Host::ImageConversion::LoadImage(*texture, Host::ByteView(request->Text()))) {
-        Qor::D::Error("加载纹理失败: " + uri);
-        co_return;
-    }
-    if (callback) callback(std::move(texture));
-}
-
-Host::Routine StreamingAssetsLoader::AudioRoutine(std::string uri,
-                                                    std::function<void(std::shared_ptr<Host::AudioClip>)> callback) {
-    std::unique_ptr<Host::WebRequest> request = Host::WebRequest::Get(uri);
-    request->Send();
-    while (!request->IsDone()) co_yield nullptr;
-    if (!Succeeded(*request, "加载音频失败: ")) co_return;
-    // The headless host plays no sound: the clip is the file's, by name, without a length.
-    if (callback) callback(Host::AudioClip::Create(FileStem(uri), 0.0f));
-}
-
-Host::Routine StreamingAssetsLoader::TextRoutine(std::string uri,
-                                                   std::function<void(std::shared_ptr<Host::TextAsset>)> callback) {
-    std::unique_ptr<Host::WebRequest> request = Host::WebRequest::Get(uri);
-    request->Send();
-    while (!request->IsDone()) co_yield nullptr;
-    if (!Succeeded(*request, "加载文本失败: ")) co_return;
-    auto text = std::make_shared<Host::TextAsset>(request->Text());
-    text->SetName(FileStem(uri));
-    if (callback) callback(std::move(text));
-}
-
 Host::Routine StreamingAssetsLoader::LoadTextureAsync(std::string uri,
                                                       std::function<void(std::shared_ptr<Host::Texture2D>)> callback) {
     BRASK_PATCH_HOOK(Brask::HotFix::PatchNo::StreamingAssetsLoader_LoadTextureAsync, Host::Routine, uri);
-    return TextureRoutine(std::move(uri), std::move(callback));
+    return Fetch<Host::Texture2D>(std::move(uri), "加载纹理失败: ", MakeTexture, std::move(callback));
 }
 
 Host::Routine StreamingAssetsLoader::LoadAudioAsync(std::string uri,
                                                     std::function<void(std::shared_ptr<Host::AudioClip>)> callback) {
     BRASK_PATCH_HOOK(Brask::HotFix::PatchNo::StreamingAssetsLoader_LoadAudioAsync, Host::Routine, uri);
-    return AudioRoutine(std::move(uri), std::move(callback));
+    return Fetch<Host::AudioClip>(std::move(uri), "加载音频失败: ", MakeAudio, std::move(callback));
 }
 
 Host::Routine StreamingAssetsLoader::LoadTextAsync(std::string uri,
                                                    std::function<void(std::shared_ptr<Host::TextAsset>)> callback) {
     BRASK_PATCH_HOOK(Brask::HotFix::PatchNo::StreamingAssetsLoader_LoadTextAsync, Host::Routine, uri);
-    return TextRoutine(std::move(uri), std::move(callback));
+    return Fetch<Host::TextAsset>(std::move(uri), "加载文本失败: ", MakeText, std::move(callback));
 }

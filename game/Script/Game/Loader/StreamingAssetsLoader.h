@@ -26,9 +26,5 @@ public:
     static Host::Routine LoadTextAsync(std::string uri, std::function<void(std::shared_ptr<Host::TextAsset>)> callback);
 
 private:
-    static Host::Routine TextureRoutine(std::string uri, std::function<void(std::shared_ptr<Host::Texture2D>)> callback);
-    static Host::Routine AudioRoutine(std::string uri, std::function<void(std::shared_ptr<Host::AudioClip>)> callback);
-    static Host::Routine TextRoutine(std::string uri, std::function<void(std::shared_ptr<Host::TextAsset>)> callback);
-
     Host::Ref<Host::Behaviour> runner_;
 };
