@@ -47,7 +47,8 @@ private:
 void BM_ManagerSpawnRelease_1000With900Used(benchmark::State& state) {
     BenchHost host;
     auto* pools = host.engine().world().CreateGameObject("Pools")->AddComponent<ObjectPoolManager>();
-    auto bolt = std::make_shared<Host::Template>(nlohmann::json{{"name", "Bolt"}, {"components", nlohmann::json::array()}});
+    auto bolt =
+        std::make_shared<Host::Template>(nlohmann::json{{"name", "Bolt"}, {"components", nlohmann::json::array()}});
     bolt->SetName("Bolt");
     pools->WarmPool(bolt.get(), 1000);
     std::vector<Host::GameObject*> held;

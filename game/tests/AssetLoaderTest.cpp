@@ -83,8 +83,8 @@ TEST_F(GameResourceManagerTest, SourcesWithoutALoaderAndUnsafePathsAreRefused) {
     EXPECT_EQ(manager->Load<Host::Template>("prefab/Bolt", LoadType::RemoteServer), nullptr);
     EXPECT_EQ(logs().Count("未找到加载器: RemoteServer", Host::LogType::Error), 1);
     int nulls = 0;
-    manager->LoadAsync<Host::Template>("prefab/Bolt", [&](std::shared_ptr<Host::Template> t) { nulls += !t; },
-                                       LoadType::RemoteServer);
+    manager->LoadAsync<Host::Template>(
+        "prefab/Bolt", [&](std::shared_ptr<Host::Template> t) { nulls += !t; }, LoadType::RemoteServer);
     EXPECT_EQ(nulls, 1);
     EXPECT_EQ(logs().Count("未找到加载器: RemoteServer"), 2);
 
@@ -93,8 +93,8 @@ TEST_F(GameResourceManagerTest, SourcesWithoutALoaderAndUnsafePathsAreRefused) {
         SCOPED_TRACE(path);
         EXPECT_EQ(manager->Load<Host::TextAsset>(path), nullptr);
         EXPECT_EQ(manager->Load<Host::TextAsset>(path, LoadType::RemoteServer), nullptr);
-        manager->LoadAsync<Host::TextAsset>(path, [&](std::shared_ptr<Host::TextAsset> t) { nulls += !t; },
-                                            LoadType::StreamingAssets);
+        manager->LoadAsync<Host::TextAsset>(
+            path, [&](std::shared_ptr<Host::TextAsset> t) { nulls += !t; }, LoadType::StreamingAssets);
     }
     EXPECT_EQ(nulls, 5);
     EXPECT_EQ(logs().Count("资源路径不安全，拒绝加载", Host::LogType::Error), 12);
@@ -106,19 +106,19 @@ TEST_F(GameResourceManagerTest, ThePackagedFolderLoadsAcrossFramesAndOnlyItsThre
     EXPECT_EQ(logs().Count("StreamingAssets不支持同步加载，建议使用异步方法", Host::LogType::Warning), 1);
 
     int calls = 0;
-    manager->LoadAsync<Host::Template>("notes.txt", [&](std::shared_ptr<Host::Template>) { ++calls; },
-                                       LoadType::StreamingAssets);
+    manager->LoadAsync<Host::Template>(
+        "notes.txt", [&](std::shared_ptr<Host::Template>) { ++calls; }, LoadType::StreamingAssets);
     EXPECT_EQ(logs().Count("不支持的资源类型: Template", Host::LogType::Error), 1);
 
     std::shared_ptr<Host::TextAsset> text;
-    manager->LoadAsync<Host::TextAsset>("notes.txt", [&](std::shared_ptr<Host::TextAsset> t) { text = std::move(t); },
-                                        LoadType::StreamingAssets);
+    manager->LoadAsync<Host::TextAsset>(
+        "notes.txt", [&](std::shared_ptr<Host::TextAsset> t) { text = std::move(t); }, LoadType::StreamingAssets);
     ASSERT_TRUE(StepUntil([&] { return text != nullptr; }));
     EXPECT_EQ(text->text(), "streamed");
     EXPECT_TRUE(manager->IsCached("notes.txt"));
 
-    manager->LoadAsync<Host::TextAsset>("missing.txt", [&](std::shared_ptr<Host::TextAsset>) { ++calls; },
-                                        LoadType::StreamingAssets);
+    manager->LoadAsync<Host::TextAsset>(
+        "missing.txt", [&](std::shared_ptr<Host::TextAsset>) { ++calls; }, LoadType::StreamingAssets);
     ASSERT_TRUE(StepUntil([&] { return logs().Count("加载文本失败: ", Host::LogType::Error) == 1; }));
     Step(2);
     EXPECT_EQ(calls, 0);
@@ -126,8 +126,8 @@ TEST_F(GameResourceManagerTest, ThePackagedFolderLoadsAcrossFramesAndOnlyItsThre
 
 TEST_F(GameResourceManagerTest, AnAbandonedPackagedFolderLoadNeverCallsBack) {
     int calls = 0;
-    manager->LoadAsync<Host::TextAsset>("notes.txt", [&](std::shared_ptr<Host::TextAsset>) { ++calls; },
-                                        LoadType::StreamingAssets);
+    manager->LoadAsync<Host::TextAsset>(
+        "notes.txt", [&](std::shared_ptr<Host::TextAsset>) { ++calls; }, LoadType::StreamingAssets);
     world().DestroyImmediate(manager->gameObject());  // the routine and its request go with it
     Step(5);
     EXPECT_EQ(calls, 0);
@@ -168,7 +168,8 @@ TEST_F(ABManagerTest, TheFirstLoadReadsTheMainBundleOnceAndDependenciesOnce) {
     auto hero = ab->LoadResources<Host::Sprite>("ui", "Hero");
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(ab->LoadResources<Host::TextAsset>("ui", "Hero"), nullptr);
-    EXPECT_EQ(static_cast<int>(logs().Messages(Host::LogType::Error).size()), 0);  // a second read of a file would be refused
+    EXPECT_EQ(static_cast<int>(logs().Messages(Host::LogType::Error).size()),
+              0);  // a second read of a file would be refused
 
     ab->UnloadRes("nothing");
     ab->ClearAB();

@@ -44,7 +44,8 @@ protected:
         bolt = MakeTemplate("Bolt");
     }
     static std::shared_ptr<Host::Template> MakeTemplate(const std::string& name) {
-        auto t = std::make_shared<Host::Template>(nlohmann::json{{"name", name}, {"components", nlohmann::json::array()}});
+        auto t =
+            std::make_shared<Host::Template>(nlohmann::json{{"name", name}, {"components", nlohmann::json::array()}});
         t->SetName(name);
         return t;
     }

@@ -146,7 +146,8 @@ TEST_F(ScenePreloadTest, RefusalsAndTheThreeListPaths) {
 }
 
 TEST_F(ScenePreloadTest, ATruncatedListIsOneErrorAndNoList) {
-    WriteContent(std::string(kList) + "Cut_PreloadData.json", R"({"asset": "Game.Data.ScenePreloadData", "fields": {"sce)");
+    WriteContent(std::string(kList) + "Cut_PreloadData.json",
+                 R"({"asset": "Game.Data.ScenePreloadData", "fields": {"sce)");
     EXPECT_EQ(preloader->GetPreloadData("Cut"), nullptr);
     EXPECT_EQ(logs().Messages(Host::LogType::Error).size(), 1u);
     preloader->PreloadSceneResourcesAsync("Cut");

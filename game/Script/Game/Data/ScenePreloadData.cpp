@@ -57,9 +57,8 @@ bool ScenePreloadData::Validate() const {
     // A list missing from the file reads as empty: only two lists both given can disagree.
     if (!prefabWarmCounts.empty() && !prefabs.empty() && prefabWarmCounts.size() != prefabs.size())
         Qor::D::Warning("[ScenePreloadData] 预制体预热数量配置与预制体数量不匹配: " + name());
-    const int empty =
-        EmptyEntries(prefabs) + EmptyEntries(materials) + EmptyEntries(textures) + EmptyEntries(audioClips) +
-        EmptyEntries(sprites);
+    const int empty = EmptyEntries(prefabs) + EmptyEntries(materials) + EmptyEntries(textures) +
+                      EmptyEntries(audioClips) + EmptyEntries(sprites);
     if (empty >= 1) Qor::D::Warning("[ScenePreloadData] 发现 {0} 个空引用，请重新导出: {1}", empty, name());
     return true;
 }

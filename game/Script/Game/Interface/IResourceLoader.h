@@ -12,9 +12,9 @@
 #include "host/assets/Asset.h"
 #include "host/assets/Resources.h"
 #include "host/assets/TextAsset.h"
+#include "host/audio/AudioClip.h"
 #include "host/base/EnumNames.h"
 #include "host/base/TypeName.h"
-#include "host/audio/AudioClip.h"
 #include "host/render/Texture.h"
 
 // What the packaged read-only folder can give.

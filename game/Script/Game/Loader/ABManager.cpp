@@ -194,13 +194,15 @@ void ABManager::LoadResourcesAsync(std::string_view abName, std::string_view res
 void ABManager::LoadResourcesAsync(std::string_view abName, std::string_view resName, const Host::TypeInfo* type,
                                    AssetCallback callback) {
     BRASK_PATCH_HOOK_VOID(PatchNo::ABManager_LoadResourcesAsync, abName, resName);
-    Host::Routine routine = ReallyLoadResourcesAsync(std::string(abName), std::string(resName), type, std::move(callback));
+    Host::Routine routine =
+        ReallyLoadResourcesAsync(std::string(abName), std::string(resName), type, std::move(callback));
     StartCoroutine(std::move(routine));
 }
 
 Host::Routine ABManager::ReallyLoadResourcesAsync(std::string abName, std::string resName, const Host::TypeInfo* type,
                                                   AssetCallback callback) {
-    BundleCallback completion = [resName, type, callback = std::move(callback)](std::shared_ptr<Host::AssetBundle> bundle) {
+    BundleCallback completion = [resName, type,
+                                 callback = std::move(callback)](std::shared_ptr<Host::AssetBundle> bundle) {
         std::shared_ptr<Host::Asset> asset;
         if (Host::IsAlive(bundle.get()) && bundle->Contains(resName)) {
             std::shared_ptr<Host::AssetBundleRequest> request = bundle->LoadAssetAsync(resName, type);

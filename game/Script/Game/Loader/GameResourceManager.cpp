@@ -30,8 +30,8 @@ void GameResourceManager::InitializeLoaders() {
     loaders_[LoadType::StreamingAssets] = std::make_unique<StreamingAssetsLoader>(this);
 }
 
-std::shared_ptr<Host::Asset> GameResourceManager::Load(std::string_view path, const AssetType& type,
-                                                       LoadType loadType, bool useCache) {
+std::shared_ptr<Host::Asset> GameResourceManager::Load(std::string_view path, const AssetType& type, LoadType loadType,
+                                                       bool useCache) {
     BRASK_PATCH_HOOK(PatchNo::GameResourceManager_Load, std::shared_ptr<Host::Asset>, path, type.name, loadType,
                      useCache);
     if (useCache) {
@@ -71,12 +71,12 @@ void GameResourceManager::LoadAsync(std::string_view path, const AssetType& type
     }
     Host::Ref<GameResourceManager> self = this;
     std::string key(path);
-    loader->second->LoadAsync(path, type,
-                              [self, key, &type, useCache, callback = std::move(callback)](std::shared_ptr<Host::Asset> asset) {
-                                  if (!type.Holds(asset.get())) asset = nullptr;
-                                  if (asset && useCache && self) self->resourceCache_.insert_or_assign(key, asset);
-                                  if (callback) callback(std::move(asset));
-                              });
+    loader->second->LoadAsync(
+        path, type, [self, key, type, useCache, callback = std::move(callback)](std::shared_ptr<Host::Asset> asset) {
+            if (!type.Holds(asset.get())) asset = nullptr;
+            if (asset && useCache && self) self->resourceCache_.insert_or_assign(key, asset);
+            if (callback) callback(std::move(asset));
+        });
 }
 
 void GameResourceManager::Unload(std::string_view path) {

@@ -45,8 +45,8 @@ public:
 
     // The untyped forms: the asset answered is always of `type` (or none).
     std::shared_ptr<Host::Asset> Load(std::string_view path, const AssetType& type, LoadType loadType, bool useCache);
-    void LoadAsync(std::string_view path, const AssetType& type, IResourceLoader::Callback callback,
-                   LoadType loadType, bool useCache);
+    void LoadAsync(std::string_view path, const AssetType& type, IResourceLoader::Callback callback, LoadType loadType,
+                   bool useCache);
 
     // Drops one cached asset and releases it.
     void Unload(std::string_view path);

@@ -17,7 +17,7 @@ void ResourcesFolderLoader::LoadAsync(std::string_view path, const AssetType& ty
     }
     Host::ResourceRequest* raw = request.get();
     // The completion holds the request until it has run.
-    raw->OnCompleted([raw, &type, callback = std::move(callback), keep = request]() mutable {
+    raw->OnCompleted([raw, type, callback = std::move(callback), keep = request]() mutable {
         std::shared_ptr<Host::Asset> asset = raw->asset();
         if (callback) callback(type.Holds(asset.get()) ? asset : nullptr);
         keep.reset();

@@ -66,7 +66,8 @@ std::shared_ptr<Host::Asset> StreamingAssetsLoader::Load(std::string_view path, 
 
 void StreamingAssetsLoader::LoadAsync(std::string_view path, const AssetType& type, Callback callback) {
     BRASK_PATCH_HOOK_VOID(Brask::HotFix::PatchNo::StreamingAssetsLoader_LoadAsync, path);
-    const std::string fullPath = (std::filesystem::path(Host::ContentFile::PackagedPath("")) / std::string(path)).string();
+    const std::string fullPath =
+        (std::filesystem::path(Host::ContentFile::PackagedPath("")) / std::string(path)).string();
     Host::Routine routine;
     switch (type.family) {
         case AssetType::Family::Texture:
@@ -84,9 +85,7 @@ void StreamingAssetsLoader::LoadAsync(std::string_view path, const AssetType& ty
                 if (callback) callback(std::move(t));
             });
             break;
-        case AssetType::Family::Other:
-            Qor::D::Error("不支持的资源类型: {0}", type.name);
-            return;
+        case AssetType::Family::Other: Qor::D::Error("不支持的资源类型: {0}", type.name); return;
     }
     if (Host::Behaviour* runner = runner_.Get()) runner->StartCoroutine(std::move(routine));
 }

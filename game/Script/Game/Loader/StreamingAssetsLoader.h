@@ -21,8 +21,10 @@ public:
     void LoadAsync(std::string_view path, const AssetType& type, Callback callback) override;
 
     // The routines, each for a full path or URI; a failure is logged and never calls back.
-    static Host::Routine LoadTextureAsync(std::string uri, std::function<void(std::shared_ptr<Host::Texture2D>)> callback);
-    static Host::Routine LoadAudioAsync(std::string uri, std::function<void(std::shared_ptr<Host::AudioClip>)> callback);
+    static Host::Routine LoadTextureAsync(std::string uri,
+                                          std::function<void(std::shared_ptr<Host::Texture2D>)> callback);
+    static Host::Routine LoadAudioAsync(std::string uri,
+                                        std::function<void(std::shared_ptr<Host::AudioClip>)> callback);
     static Host::Routine LoadTextAsync(std::string uri, std::function<void(std::shared_ptr<Host::TextAsset>)> callback);
 
 private:

@@ -10,9 +10,10 @@
 #include "host/scene/Instantiate.h"
 
 namespace {
-const Host::TypeRegistration kAssetListPreloader = Host::RegisterType<AssetListPreloader>("AssetListPreloader")
-                                                       .Base<Host::Behaviour>()
-                                                       .Field("prefabsToPreload", &AssetListPreloader::prefabsToPreload);
+const Host::TypeRegistration kAssetListPreloader =
+    Host::RegisterType<AssetListPreloader>("AssetListPreloader")
+        .Base<Host::Behaviour>()
+        .Field("prefabsToPreload", &AssetListPreloader::prefabsToPreload);
 }  // namespace
 
 void AssetListPreloader::Start() {

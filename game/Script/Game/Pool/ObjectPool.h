@@ -31,7 +31,7 @@ public:
 // How a pool's items print in its information line: by operator<< when T has one, else empty.
 template <typename T>
 std::string ObjectPoolItemText(const T& item) {
-    if constexpr (requires(std::ostream& os, const T& t) { os << t; }) {
+    if constexpr (requires(std::ostream & os, const T& t) { os << t; }) {
         std::ostringstream os;
         os << item;
         return os.str();

@@ -79,10 +79,10 @@ std::string GameUtil::ConvertSecondsToTimeFormat(float seconds) {
     BRASK_PATCH_HOOK(PatchNo::GameUtil_ConvertSecondsToTimeFormat, std::string, seconds);
     // Truncated toward zero, held to the range of the integer it becomes.
     const double whole = std::trunc(static_cast<double>(seconds));
-    const std::int64_t s = std::isnan(whole) ? 0
-                           : whole >= 2147483647.0 ? 2147483647
+    const std::int64_t s = std::isnan(whole)        ? 0
+                           : whole >= 2147483647.0  ? 2147483647
                            : whole <= -2147483648.0 ? -2147483648LL
-                                                   : static_cast<std::int64_t>(whole);
+                                                    : static_cast<std::int64_t>(whole);
     auto two = [](std::int64_t v) {
         std::string digits = std::to_string(v < 0 ? -v : v);
         if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
