@@ -66,31 +66,84 @@ inline constexpr int StringUtility_IsFilterEmoji = 1341;
 inline constexpr int StringUtility_GetValuesWithoutPrefix = 1342;
 inline constexpr int StringUtility_Get3Segment = 1343;
 
-// The save facade, 1401 to 1440.
-inline constexpr int ESDataSave_Save = 1401;
-inline constexpr int ESDataSave_SaveObject = 1402;
-inline constexpr int ESDataSave_Load = 1403;
-inline constexpr int ESDataSave_LoadAny = 1404;
-inline constexpr int ESDataSave_LoadObject = 1405;
-inline constexpr int ESDataSave_LoadInto = 1406;
-inline constexpr int ESDataSave_KeyExists = 1407;
-inline constexpr int ESDataSave_DeleteKey = 1408;
-inline constexpr int ESDataSave_GetKeys = 1409;
-inline constexpr int ESDataSave_GetKeysAsString = 1410;
-inline constexpr int ESDataSave_SaveBytes = 1411;
-inline constexpr int ESDataSave_SaveString = 1412;
-inline constexpr int ESDataSave_AppendBytes = 1413;
-inline constexpr int ESDataSave_AppendString = 1414;
-inline constexpr int ESDataSave_LoadRawBytes = 1415;
-inline constexpr int ESDataSave_LoadRawString = 1416;
-inline constexpr int ESDataSave_LoadImageFile = 1417;
-inline constexpr int ESDataSave_LoadImageBytes = 1418;
-inline constexpr int ESDataSave_FileExists = 1419;
-inline constexpr int ESDataSave_DeleteFile = 1420;
-inline constexpr int ESDataSave_DirectoryExists = 1421;
-inline constexpr int ESDataSave_DeleteDirectory = 1422;
-inline constexpr int ESDataSave_GetFiles = 1423;
-inline constexpr int ESDataSave_GetDirectories = 1424;
+// Object pools and their manager, 1400 to 1449.
+inline constexpr int ObjectPool_Warm = 1401;
+inline constexpr int ObjectPool_GetObjectPoolContainerItem = 1402;
+inline constexpr int ObjectPool_ReleaseItem = 1403;
+inline constexpr int ObjectPool_Count = 1404;
+inline constexpr int ObjectPool_CountUsedItems = 1405;
+inline constexpr int ObjectPoolManager_WarmPool = 1411;
+inline constexpr int ObjectPoolManager_SpawnObject = 1412;
+inline constexpr int ObjectPoolManager_ReleaseObject = 1413;
+inline constexpr int ObjectPoolManager_InstantiatePrefab = 1414;
+inline constexpr int ObjectPoolManager_SetIsLogUsedPoolObject = 1415;
+inline constexpr int ObjectPoolManager_PrintUsedPoolObjectStatue = 1416;
+
+// The resource manager, its loaders and the bundle loader, 1450 to 1499.
+inline constexpr int GameResourceManager_InitializeLoaders = 1451;
+inline constexpr int GameResourceManager_Load = 1452;
+inline constexpr int GameResourceManager_LoadAsync = 1453;
+inline constexpr int GameResourceManager_Unload = 1454;
+inline constexpr int GameResourceManager_ClearCache = 1455;
+inline constexpr int ResourcesFolderLoader_Load = 1461;
+inline constexpr int ResourcesFolderLoader_LoadAsync = 1462;
+inline constexpr int StreamingAssetsLoader_Load = 1463;
+inline constexpr int StreamingAssetsLoader_LoadAsync = 1464;
+inline constexpr int StreamingAssetsLoader_LoadTextureAsync = 1465;
+inline constexpr int StreamingAssetsLoader_LoadAudioAsync = 1466;
+inline constexpr int StreamingAssetsLoader_LoadTextAsync = 1467;
+inline constexpr int ABManager_LoadAssetBundle = 1471;
+inline constexpr int ABManager_LoadAssetBundleAsync = 1472;
+inline constexpr int ABManager_LoadResources = 1473;
+inline constexpr int ABManager_LoadResourcesAsync = 1474;
+inline constexpr int ABManager_UnloadRes = 1475;
+inline constexpr int ABManager_ClearAB = 1476;
+
+// Preloading, 1500 to 1549.
+inline constexpr int ScenePreloadManager_PreloadSceneResourcesAsync = 1501;
+inline constexpr int ScenePreloadManager_StopPreloading = 1502;
+inline constexpr int ScenePreloadManager_GetPreloadData = 1503;
+inline constexpr int ScenePreloadManager_IsScenePreloaded = 1504;
+inline constexpr int ScenePreloadManager_ClearPreloadCache = 1505;
+inline constexpr int ScenePreloadData_TotalAssetCount = 1511;
+inline constexpr int ScenePreloadData_GetPrefabWarmCount = 1512;
+inline constexpr int ScenePreloadData_Validate = 1513;
+inline constexpr int ScenePreloadData_UpdateStatistics = 1514;
+inline constexpr int AssetListPreloader_PreloadAllAssets = 1521;
+
+// Game utilities, 1550 to 1599.
+inline constexpr int GameUtil_GetLanguageByKey = 1551;
+inline constexpr int GameUtil_GetPrefab = 1552;
+inline constexpr int GameUtil_LoadSprite = 1553;
+inline constexpr int GameUtil_ConvertSecondsToTimeFormat = 1554;
+inline constexpr int GameUtil_GetMaxAthenaLevelFromBuildingTable = 1555;
+inline constexpr int GameUtil_GetAthenaBuildingTable = 1556;
+
+// The save facade, 1601 to 1640.
+inline constexpr int ESDataSave_Save = 1601;
+inline constexpr int ESDataSave_SaveObject = 1602;
+inline constexpr int ESDataSave_Load = 1603;
+inline constexpr int ESDataSave_LoadAny = 1604;
+inline constexpr int ESDataSave_LoadObject = 1605;
+inline constexpr int ESDataSave_LoadInto = 1606;
+inline constexpr int ESDataSave_KeyExists = 1607;
+inline constexpr int ESDataSave_DeleteKey = 1608;
+inline constexpr int ESDataSave_GetKeys = 1609;
+inline constexpr int ESDataSave_GetKeysAsString = 1610;
+inline constexpr int ESDataSave_SaveBytes = 1611;
+inline constexpr int ESDataSave_SaveString = 1612;
+inline constexpr int ESDataSave_AppendBytes = 1613;
+inline constexpr int ESDataSave_AppendString = 1614;
+inline constexpr int ESDataSave_LoadRawBytes = 1615;
+inline constexpr int ESDataSave_LoadRawString = 1616;
+inline constexpr int ESDataSave_LoadImageFile = 1617;
+inline constexpr int ESDataSave_LoadImageBytes = 1618;
+inline constexpr int ESDataSave_FileExists = 1619;
+inline constexpr int ESDataSave_DeleteFile = 1620;
+inline constexpr int ESDataSave_DirectoryExists = 1621;
+inline constexpr int ESDataSave_DeleteDirectory = 1622;
+inline constexpr int ESDataSave_GetFiles = 1623;
+inline constexpr int ESDataSave_GetDirectories = 1624;
 
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
@@ -108,7 +161,11 @@ constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
     return (number >= 1001 && number <= 1003) || (number >= 1101 && number <= 1103) || number == 1111 ||
            number == 1112 || number == 1201 || number == 1202 || (number >= 1301 && number <= 1343) ||
-           (number >= 1401 && number <= 1424);
+           (number >= 1401 && number <= 1405) || (number >= 1411 && number <= 1416) ||
+           (number >= 1451 && number <= 1455) || (number >= 1461 && number <= 1467) ||
+           (number >= 1471 && number <= 1476) || (number >= 1501 && number <= 1505) ||
+           (number >= 1511 && number <= 1514) || number == 1521 || (number >= 1551 && number <= 1556) ||
+           (number >= 1601 && number <= 1624);
 }
 
 }  // namespace Brask::HotFix::PatchNo
