@@ -211,6 +211,9 @@ VynWebSocket::~VynWebSocket() {
 
 void VynWebSocket::ConnectAsync(const std::string& token) {
     if (WebSocketManager* manager = WebSocketManager::Instance()) manager->Add(this);
+    // A connection that has closed lets go of its socket on its own thread: let that thread end
+    // first, so that connecting again right after a close does not find the socket busy.
+    if (shared_->receiver && ReadyState() == WebSocketState::Closed) shared_->receiver->Join();
     std::shared_ptr<Host::WebSocketClient> client;
     {
         std::lock_guard lock(shared_->socketLock);
