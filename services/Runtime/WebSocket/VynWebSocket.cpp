@@ -211,9 +211,15 @@ VynWebSocket::~VynWebSocket() {
 
 void VynWebSocket::ConnectAsync(const std::string& token) {
     if (WebSocketManager* manager = WebSocketManager::Instance()) manager->Add(this);
-    // A connection that has closed lets go of its socket on its own thread: let that thread end
-    // first, so that connecting again right after a close does not find the socket busy.
-    if (shared_->receiver && ReadyState() == WebSocketState::Closed) shared_->receiver->Join();
+    // A connection that has ended lets go of its socket on its own thread: let that thread end
+    // first, so that connecting again right after a close does not find the socket busy. (A socket
+    // not yet connecting reads Closed too, but its state is None: that one stays busy.)
+    if (shared_->receiver) {
+        const auto held = shared_->Socket();
+        const auto state = held ? held->State() : Host::WebSocketClientState::None;
+        if (state == Host::WebSocketClientState::Closed || state == Host::WebSocketClientState::Aborted)
+            shared_->receiver->Join();
+    }
     std::shared_ptr<Host::WebSocketClient> client;
     {
         std::lock_guard lock(shared_->socketLock);
