@@ -2,11 +2,15 @@
 
 #include <zip.h>
 
+#include <ctime>
 #include <memory>
 
 namespace Qor::ResourceManagement {
 
 namespace {
+
+// 1980-01-01 00:00 UTC, the first time an archive entry can carry.
+constexpr time_t kFixedEntryTime = 315532800;
 
 std::string ErrorText(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
@@ -50,6 +54,9 @@ std::vector<std::uint8_t> ZipSingleEntry(const std::string& name, std::span<cons
     }
     if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
         fail("Cannot compress the entry: ");
+    // A fixed time stamp, so that the same content gives the same archive bytes on every run.
+    if (zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), kFixedEntryTime, 0) != 0)
+        fail("Cannot date the entry: ");
     if (zip_close(za) != 0) fail("Cannot write the archive: ");
 
     std::vector<std::uint8_t> bytes;

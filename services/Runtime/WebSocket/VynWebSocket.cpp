@@ -211,19 +211,14 @@ VynWebSocket::~VynWebSocket() {
 
 void VynWebSocket::ConnectAsync(const std::string& token) {
     if (WebSocketManager* manager = WebSocketManager::Instance()) manager->Add(this);
-    // A connection that has ended lets go of its socket on its own thread: let that thread end
-    // first, so that connecting again right after a close does not find the socket busy. (A socket
-    // not yet connecting reads Closed too, but its state is None: that one stays busy.)
-    if (shared_->receiver) {
-        const auto held = shared_->Socket();
-        const auto state = held ? held->State() : Host::WebSocketClientState::None;
-        if (state == Host::WebSocketClientState::Closed || state == Host::WebSocketClientState::Aborted)
-            shared_->receiver->Join();
-    }
     std::shared_ptr<Host::WebSocketClient> client;
     {
         std::lock_guard lock(shared_->socketLock);
-        if (!shared_->socket) {
+        // A connection that has ended lets go of its socket on its own thread, maybe not yet: it is
+        // no longer busy, and that thread clears only its own socket.
+        const auto held = shared_->socket ? shared_->socket->State() : Host::WebSocketClientState::None;
+        const bool ended = held == Host::WebSocketClientState::Closed || held == Host::WebSocketClientState::Aborted;
+        if (!shared_->socket || ended) {
             client = std::make_shared<Host::WebSocketClient>();
             shared_->socket = client;
         }
