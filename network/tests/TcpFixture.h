@@ -37,7 +37,8 @@ inline const KeyPair& TestKeys() {
 
 // Waits until `done` holds, for at most five seconds (a hang fails the test instead of the run).
 inline bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Generous: key exchanges under the sanitizers on a loaded machine take seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
