@@ -35,7 +35,7 @@ inline const KeyPair& TestKeys() {
     return keys;
 }
 
-// Waits until `done` holds, for at most five seconds (a hang fails the test instead of the run).
+// Waits until `done` holds, for at most thirty seconds (a hang fails the test instead of the run).
 inline bool WaitFor(const std::function<bool()>& done) {
     // Generous: key exchanges under the sanitizers on a loaded machine take seconds.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
