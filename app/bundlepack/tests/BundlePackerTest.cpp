@@ -148,7 +148,7 @@ TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTh
     for (const auto& [path, bytes] : first) EXPECT_EQ(Read(path), bytes) << path;
 
     // The server's files need a source and a version to be filed under.
-    for (const std::string& text : {"bundle data\nData\n", "source s\nbundle data\nData\n"}) {
+    for (const char* text : {"bundle data\nData\n", "source s\nbundle data\nData\n"}) {
         std::ofstream(layout) << text;
         EXPECT_FALSE(Pack(ContentDir(), layout, out, error, server));
         EXPECT_NE(error.find("need the source's"), std::string::npos) << error;
