@@ -36,15 +36,6 @@ protected:
         static const std::string content = Testing::LoopbackServer::PatternBody(kSize);
         return content;
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step(1, 0.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
     std::string Partial() const { return TempDir() + "/file.bin_tmp"; }
 
     std::unique_ptr<Testing::Services::ContentServer> server_;

@@ -59,17 +59,9 @@ protected:
         ASSERT_TRUE(server_.Start());
     }
 
-    // The transfers run in real time on the worker; frames of zero length let the host publish
-    // results without moving its clock, so time-outs only fire when a test steps time on purpose.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step(1, 0.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    // The transfers run in real time on the worker; the fixture's StepUntil steps frames of zero
+    // length, so the host publishes results without moving its clock and time-outs only fire when a
+    // test steps time on purpose.
     bool StepUntilDone(const WebRequest& request) {
         return StepUntil([&] { return request.IsDone(); });
     }
