@@ -202,13 +202,22 @@ TEST_F(BundleManagerTest, RemoteBundlesDownloadAndReportTheirDependenciesProgres
 }
 
 TEST_F(BundleManagerTest, FailuresStayOnTheBundle) {
-    UseManifest({{"a", {{"gone"}, true}}, {"gone", {{}, true}}});
+    UseManifest({{"a", {{"gone"}, true}}, {"gone", {{}, true}}, {"b", {{}, true}}});
     // A bundle the manifest does not know: no URL, an error, registered and counted all the same.
     const auto unknown = BundleManager::LoadBundle("nowhere", true);
     EXPECT_EQ(unknown->error(), std::optional<std::string>("nowhere LoadFromFile failed"));
     EXPECT_TRUE(logs().Contains("Bundle hash not found for bundle: nowhere"));
     EXPECT_EQ(BundleManager::FindBundle("nowhere"), unknown);
     EXPECT_EQ(unknown->references(), 1);
+
+    // A packaged file cut short: the same error, nothing loaded from it.
+    const std::string cut = ContentDir() + "/AssetBundles/b";
+    const std::string bytes = Host::ReadWholeFile(cut).value_or("");
+    ASSERT_TRUE(Host::WriteFileAtomically(cut, bytes.substr(0, bytes.size() / 2)));
+    const auto b = BundleManager::LoadBundle("b", true);
+    EXPECT_EQ(b->error(), std::optional<std::string>("b LoadFromFile failed"));
+    EXPECT_EQ(b->LoadAsset("Text/b.txt", typeid(Host::Asset)), nullptr);
+    EXPECT_FALSE(Loaded("b"));
 
     // A packaged file that is missing, then an asynchronous bundle depending on it.
     const auto gone = BundleManager::LoadBundle("gone", true);
