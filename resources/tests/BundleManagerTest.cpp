@@ -266,6 +266,18 @@ TEST_F(BundleManagerTest, LoadsAssetsSpriteSheetsAndNothingFromASceneBundle) {
     EXPECT_TRUE(logs().Lines().empty()) << "a scene bundle answers null without a line";
 }
 
+TEST_F(BundleManagerTest, BundlesLeftLoadedGoWithTheirHost) {
+    UseManifest({{"a", {{"b"}, false}}, {"b", {{}, true}}, {"c", {{}, true}}});
+    BundleManager::LoadBundle("c", true);
+    const auto a = BundleManager::LoadBundleAsync("a", true);
+    ASSERT_TRUE(StepUntil([&] { return a->isDone(); }));
+    BundleManager::LoadBundleAsync("b", true);
+    RestartHost();
+    EXPECT_TRUE(BundleManager::Bundles().empty()) << "a new host starts with no bundles";
+    EXPECT_EQ(BundleManager::GetBundleHash("a"), "") << "and an empty merged manifest";
+    EXPECT_TRUE(Host::AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
 TEST_F(BundleManagerTest, Lookups) {
     auto manifest = std::make_shared<BundleManifest>();
     auto data = std::make_shared<BundleData>();
