@@ -12,7 +12,6 @@
 #include "host/base/Digest.h"
 #include "host/base/Format.h"
 #include "host/storage/AtomicFile.h"
-#include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
@@ -409,17 +408,13 @@ bool MakeManifest(const Plan& plan, const std::string& outputDir, BundleDatas& d
     return true;
 }
 
-// Lets the content server's naming rules speak of `platform` and `root` while it lives.
+// Lets the content server's naming rules speak of `platform` while it lives.
 class ServerNaming {
 public:
-    ServerNaming(Host::PlatformKind platform, const std::string& root) : kind_(Host::Platform::Kind()) {
+    explicit ServerNaming(Host::PlatformKind platform) : kind_(Host::Platform::Kind()) {
         Host::Platform::SetKind(platform);
-        AssetManager::SetAssetRootPath(root);
     }
-    ~ServerNaming() {
-        AssetManager::SetAssetRootPath(std::nullopt);
-        Host::Platform::SetKind(kind_);
-    }
+    ~ServerNaming() { Host::Platform::SetKind(kind_); }
     ServerNaming(const ServerNaming&) = delete;
     ServerNaming& operator=(const ServerNaming&) = delete;
 
@@ -461,14 +456,15 @@ bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::s
         BundleDatas::Serialize((fs::path(outputDir) / plan.source.name).string(), datas);
         BundleSourceManifest::Serialize((fs::path(outputDir) / BundleUtility::SourceManifest).string(), list);
         if (serverRoot.empty()) return true;
-        const ServerNaming naming(platform, serverRoot);
+        const ServerNaming naming(platform);
         const auto manifest = BundleDatas::Encode(datas);
         const std::string manifestPath = BundleUtility::GetBundleManifestPath(serverRoot, plan.source.name, plan.source.version);
         if (!WriteFile(manifestPath, std::string_view(reinterpret_cast<const char*>(manifest.data()), manifest.size()),
                        error))
             return false;
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (!WriteFile(BundleUtility::GetBundleUrl(plan.bundles[i].name, files[i].first), files[i].second, error))
+            if (!WriteFile(BundleUtility::GetBundleUrl(serverRoot, plan.bundles[i].name, files[i].first),
+                           files[i].second, error))
                 return false;
         return true;
     } catch (const std::exception& e) {

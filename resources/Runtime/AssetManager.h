@@ -15,8 +15,8 @@ public:
     // Listeners subscribe under an owner key; nothing listens by default.
     static Host::Event<const std::string&>& GenericOnLoaded();
 
-    // The root set at run time, else the resource settings' assetRootPath; none when neither is
-    // there (no settings asset).
+    // The root set at run time on the running host, else the resource settings' assetRootPath;
+    // none when neither is there (no settings asset). Setting it needs a running host.
     static std::optional<std::string> AssetRootPath();
     // None goes back to the settings' root.
     static void SetAssetRootPath(std::optional<std::string> root);

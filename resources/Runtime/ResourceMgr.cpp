@@ -27,6 +27,8 @@ std::string_view WithoutExtension(std::string_view path) {
 struct Started {
     explicit Started(Host::EngineContext& /*engine*/) {}
     bool m_Initialized = false;
+    ResourceMgr::AssetDownloadedEvent assetDownloaded;
+    ResourceMgr::BundleExtraction extraction;
 };
 Host::EngineLocal<Started> g_started;
 }  // namespace
@@ -41,6 +43,31 @@ void ResourceMgr::Init() {
         return std::dynamic_pointer_cast<Host::DataAsset>(LoadAsset(path));
     });
     if (Started* started = g_started.Get()) started->m_Initialized = true;
+}
+
+ResourceMgr::AssetDownloadedEvent& ResourceMgr::AssetDownloaded() {
+    // Without a running host nobody can listen: listeners added then go nowhere.
+    static AssetDownloadedEvent nowhere;
+    Started* started = g_started.Get();
+    return started ? started->assetDownloaded : nowhere;
+}
+
+void ResourceMgr::TraceAssetDownload(const std::string& url, float speed, std::uint64_t size) {
+    const Started* started = g_started.Peek();
+    if (started && !started->assetDownloaded.Empty()) started->assetDownloaded.Raise(url, speed, size);
+}
+
+Host::Task<bool> ResourceMgr::ExtractBundleAsync(std::string bundleName, bool /*isStreamed*/, bool /*safe*/) {
+    const Started* started = g_started.Peek();
+    if (started && started->extraction) {
+        auto extract = started->extraction(bundleName);
+        co_return co_await extract;
+    }
+    co_return true;
+}
+
+void ResourceMgr::SetBundleExtractionForTesting(BundleExtraction extraction) {
+    if (Started* started = g_started.Get()) started->extraction = std::move(extraction);
 }
 
 std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path) {

@@ -10,6 +10,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
 #include "host/base/CaughtException.h"
+#include "host/loop/EngineLocal.h"
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
@@ -33,9 +34,17 @@ struct DownloaderState {
     std::map<std::pair<std::string, std::string>, Host::Task<ManifestPtr>> running;
 };
 
-DownloaderState& S() {
-    static DownloaderState state;
-    return state;
+// The running host's pulls and manifests, shared with the pulls that run for it.
+struct HostDownloads {
+    explicit HostDownloads(Host::EngineContext&) {}
+    std::shared_ptr<DownloaderState> state = std::make_shared<DownloaderState>();
+};
+Host::EngineLocal<HostDownloads> g_downloads;
+
+// None when no host runs.
+std::shared_ptr<DownloaderState> StateOf() {
+    HostDownloads* downloads = g_downloads.Get();
+    return downloads ? downloads->state : nullptr;
 }
 
 void LogCaught(const std::exception_ptr& error) {
@@ -192,7 +201,7 @@ Host::Task<ManifestPtr> Pull(std::string source, std::string version) {
 }
 
 // Runs the pull of one key, stores what it obtained and lets the key be pulled again.
-Host::Task<ManifestPtr> PullAndStore(std::string source, std::string version) {
+Host::Task<ManifestPtr> PullAndStore(std::shared_ptr<DownloaderState> state, std::string source, std::string version) {
     std::exception_ptr failure;
     ManifestPtr manifest;
     try {
@@ -202,11 +211,11 @@ Host::Task<ManifestPtr> PullAndStore(std::string source, std::string version) {
         failure = std::current_exception();
     }
     {
-        std::lock_guard lock(S().mutex);
-        S().running.erase({source, version});
+        std::lock_guard lock(state->mutex);
+        state->running.erase({source, version});
         if (manifest) {
-            if (!S().manifests) S().manifests.emplace();
-            (*S().manifests)[source][version] = manifest;
+            if (!state->manifests) state->manifests.emplace();
+            (*state->manifests)[source][version] = manifest;
         }
     }
     if (failure) std::rethrow_exception(failure);
@@ -235,49 +244,65 @@ Host::Task<std::shared_ptr<BundleManifest>> BundleManifestDownloader::Get(std::s
     if (sourceName.empty()) throw std::invalid_argument("sourceName cannot be null or empty.");
     if (!IsSafeSourceName(sourceName)) throw std::invalid_argument("Invalid bundle source name: " + sourceName);
     std::string ver = version.value_or("");
+    const auto state = StateOf();
+    if (!state) throw std::logic_error("Manifests are pulled for a running host");
     Host::Task<ManifestPtr> pull;
     {
-        std::lock_guard lock(S().mutex);
-        if (!S().manifests) S().manifests.emplace();
+        std::lock_guard lock(state->mutex);
+        if (!state->manifests) state->manifests.emplace();
         ManifestPtr held;
-        if (S().manifests->TryGetValue(sourceName, ver, held)) co_return held;
-        if (auto it = S().running.find({sourceName, ver}); it != S().running.end()) pull = it->second;
+        if (state->manifests->TryGetValue(sourceName, ver, held)) co_return held;
+        if (auto it = state->running.find({sourceName, ver}); it != state->running.end()) pull = it->second;
     }
     if (!pull) {
-        pull = PullAndStore(sourceName, ver);
-        std::lock_guard lock(S().mutex);
+        pull = PullAndStore(state, sourceName, ver);
+        std::lock_guard lock(state->mutex);
         // A pull that finished at once has already let go of its key.
-        if (!pull.IsCompleted()) S().running.emplace(std::make_pair(sourceName, ver), pull);
+        if (!pull.IsCompleted()) state->running.emplace(std::make_pair(sourceName, ver), pull);
     }
     co_return co_await pull;
 }
 
 void BundleManifestDownloader::Delete(const std::string& sourceName) {
-    if (!IsSafeSourceName(sourceName)) {
-        D::Error("Invalid bundle source name: " + sourceName);
-        return;
-    }
-    {
-        std::lock_guard lock(S().mutex);
-        if (S().manifests) S().manifests->erase(sourceName);
-    }
-    std::error_code ec;
-    const std::string folder = BundleUtility::GetBundleManifestCachePath(sourceName);
-    if (fs::exists(folder, ec)) DeleteUnderCache(folder);
+    Forget(sourceName, std::nullopt);
+    DeleteFiles(sourceName, std::nullopt);
 }
 
 void BundleManifestDownloader::Delete(const std::string& sourceName, const std::string& version) {
-    if (!IsSafeSourceName(sourceName) || !IsDecimalVersion(version)) {
-        D::Error("Invalid bundle source or version: " + sourceName + " " + version);
-        return;
+    Forget(sourceName, version);
+    DeleteFiles(sourceName, version);
+}
+
+namespace {
+bool CheckedKey(const std::string& sourceName, const std::optional<std::string>& version) {
+    if (!BundleManifestDownloader::IsSafeSourceName(sourceName) ||
+        (version && !BundleManifestDownloader::IsDecimalVersion(*version))) {
+        D::Error(version ? "Invalid bundle source or version: " + sourceName + " " + *version
+                         : "Invalid bundle source name: " + sourceName);
+        return false;
     }
-    {
-        std::lock_guard lock(S().mutex);
-        if (S().manifests) S().manifests->Remove(sourceName, version);
-    }
+    return true;
+}
+}  // namespace
+
+void BundleManifestDownloader::Forget(const std::string& sourceName, const std::optional<std::string>& version) {
+    if (!IsSafeSourceName(sourceName) || (version && !IsDecimalVersion(*version))) return;
+    const auto state = StateOf();
+    if (!state) return;
+    std::lock_guard lock(state->mutex);
+    if (!state->manifests) return;
+    if (version)
+        state->manifests->Remove(sourceName, *version);
+    else
+        state->manifests->erase(sourceName);
+}
+
+void BundleManifestDownloader::DeleteFiles(const std::string& sourceName, const std::optional<std::string>& version) {
+    if (!CheckedKey(sourceName, version)) return;
     std::error_code ec;
-    const std::string file = BundleUtility::GetBundleManifestCachePath(sourceName, version);
-    if (fs::exists(file, ec)) DeleteUnderCache(file);
+    const std::string path = version ? BundleUtility::GetBundleManifestCachePath(sourceName, *version)
+                                     : BundleUtility::GetBundleManifestCachePath(sourceName);
+    if (fs::exists(path, ec)) DeleteUnderCache(path);
 }
 
 void BundleManifestDownloader::Clear() {
@@ -287,8 +312,10 @@ void BundleManifestDownloader::Clear() {
 }
 
 void BundleManifestDownloader::Dispose() {
-    std::lock_guard lock(S().mutex);
-    S().manifests.reset();
+    const auto state = StateOf();
+    if (!state) return;
+    std::lock_guard lock(state->mutex);
+    state->manifests.reset();
 }
 
 // ---- BundleManifestRequest ----

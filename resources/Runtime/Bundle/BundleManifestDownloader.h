@@ -3,8 +3,8 @@
 // the cache folder); every manifest obtained stays in memory per (source, version). Source names and
 // versions name cache files, so a name holding a path separator, "..", NUL or an absolute start is
 // refused, and only a decimal version names a file. BundleManifestRequest wraps one pull as a
-// pollable object, and its wait object lets a routine wait for it. Main thread, except Delete, which
-// may run on a pool thread.
+// pollable object, and its wait object lets a routine wait for it. The manifests held belong to the
+// running host. Main thread, except DeleteFiles, which may run on a pool thread.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,10 @@ public:
     // Forgets and deletes every cached manifest of the source, or one version's.
     static void Delete(const std::string& sourceName);
     static void Delete(const std::string& sourceName, const std::string& version);
+    // The two halves of Delete: forgetting what the running host holds in memory (main thread),
+    // and deleting the cache files (any thread). No version: every version of the source.
+    static void Forget(const std::string& sourceName, const std::optional<std::string>& version);
+    static void DeleteFiles(const std::string& sourceName, const std::optional<std::string>& version);
     // Deletes the whole cache folder, then Dispose.
     static void Clear();
     // Forgets every manifest held in memory.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -19,7 +20,6 @@
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
-#include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/ResourceSettings.h"
 
 namespace Qor::ResourceManagement {
@@ -51,27 +51,6 @@ std::string Described(const std::exception_ptr& error) {
     return caught.message + "\r\n" + caught.stackTrace;
 }
 
-// Whether the bundle of this record is in the app package: its own flag (packaged manifests carry
-// it), or the merged manifest holds the bundle, packaged, with the same hash.
-bool InPack(const BundleData& data) {
-    if (data.bundleInPack) return true;
-    const auto& merged = BundleManager::Manifest();
-    const auto known = merged ? merged->GetBundleData(data.bundleName) : nullptr;
-    return known && known->bundleInPack && known->bundleHash == data.bundleHash;
-}
-
-// Every bundle of every pulled manifest of the source is in the app package or the bundle cache;
-// false for a source without pulled manifests.
-bool AllBundlesOnDevice(const BundleSource* source) {
-    if (!source || !source->manifests || source->manifests->empty()) return false;
-    for (const auto& manifest : *source->manifests) {
-        if (!manifest) return false;
-        for (const auto& [name, data] : manifest->Datas())
-            if (!data || !(InPack(*data) || CacheWatcher::IsVersionCached(data->bundleHash))) return false;
-    }
-    return true;
-}
-
 // A copy of the list without the pulled manifests, for writing on a pool thread.
 BundleSourceManifest Plain(const BundleSourceManifest& list) {
     BundleSourceManifest copy(static_cast<int>(list.sources.size()));
@@ -86,27 +65,35 @@ BundleSourceManifest Plain(const BundleSourceManifest& list) {
     return copy;
 }
 
-// The clean-up's file work: the cached manifests Remote no longer lists, then the saved lists of
-// other app versions.
-void ClearExpired(const ListPtr& cached, const ListPtr& remote, const std::string& root, const std::string& keep) {
-    if (cached) {
-        for (const auto& source : cached->sources) {
-            if (!source) continue;
-            if (!remote) throw std::runtime_error("The remote source list is not set");
-            const auto current = remote->Get(source->name);
-            if (!current || current->update_type == UpdateType::UpdateDisabled) {
-                BundleManifestDownloader::Delete(source->name);
-                continue;
-            }
-            const auto listed = current->SplitVersions();
-            std::set<std::string> seen;
-            for (const auto& version : source->SplitVersions()) {
-                if (!seen.insert(version).second) continue;
-                if (std::find(listed.begin(), listed.end(), version) == listed.end())
-                    BundleManifestDownloader::Delete(source->name, version);
-            }
+// The cached manifests Remote no longer lists: a source with no version (none) loses all of them.
+using Expired = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+Expired ExpiredManifests(const ListPtr& cached, const ListPtr& remote) {
+    Expired expired;
+    if (!cached) return expired;
+    for (const auto& source : cached->sources) {
+        if (!source) continue;
+        if (!remote) throw std::runtime_error("The remote source list is not set");
+        const auto current = remote->Get(source->name);
+        if (!current || current->update_type == UpdateType::UpdateDisabled) {
+            expired.emplace_back(source->name, std::nullopt);
+            continue;
+        }
+        const auto listed = current->SplitVersions();
+        std::set<std::string> seen;
+        for (const auto& version : source->SplitVersions()) {
+            if (!seen.insert(version).second) continue;
+            if (std::find(listed.begin(), listed.end(), version) == listed.end())
+                expired.emplace_back(source->name, version);
         }
     }
+    return expired;
+}
+
+// The clean-up's file work: the expired cached manifests, then the saved lists of other app
+// versions.
+void ClearExpired(const Expired& expired, const std::string& root, const std::string& keep) {
+    for (const auto& [source, version] : expired) BundleManifestDownloader::DeleteFiles(source, version);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return;
     std::vector<fs::path> saved;
@@ -227,12 +214,14 @@ Host::Task<ListPtr> BundleSourceMgr::GetValidRemoteBundleSourceManifest() {
     auto valid = std::make_shared<BundleSourceManifest>();
     for (const auto& source : remote->sources) {
         if (!source || source->update_type == UpdateType::UpdateDisabled) continue;
-        if (source->update_type != UpdateType::UpdateInGame || AllBundlesOnDevice(source.get())) {
+        if (source->update_type != UpdateType::UpdateInGame ||
+            BundleManager::IsAllBundlesInPackOrCached(source.get())) {
             valid->sources.push_back(source);
             continue;
         }
         const auto previous = cached ? cached->Get(source->name) : nullptr;
-        if (previous && previous->update_type == UpdateType::UpdateInGame && AllBundlesOnDevice(previous.get()))
+        if (previous && previous->update_type == UpdateType::UpdateInGame &&
+            BundleManager::IsAllBundlesInPackOrCached(previous.get()))
             valid->sources.push_back(previous);
     }
     co_return valid;
@@ -276,7 +265,9 @@ Host::Task<> BundleSourceMgr::ClearExpiredCacheFiles() {
             keep = fs::path(GetCachedSourceManifestPath()).filename().string();
         } catch (const std::invalid_argument&) {
         }
-        auto clear = Host::RunOnPool([cached, remote, root, keep] { ClearExpired(cached, remote, root, keep); });
+        Expired expired = ExpiredManifests(cached, remote);
+        for (const auto& [source, version] : expired) BundleManifestDownloader::Forget(source, version);
+        auto clear = Host::RunOnPool([expired = std::move(expired), root, keep] { ClearExpired(expired, root, keep); });
         co_await clear;
     } catch (...) {
         failure = std::current_exception();

@@ -41,8 +41,7 @@ void AppendPlatform(Sink& sink) {
 
 // root/platform/content/h0h1/hash; the hash has been checked to be non-empty.
 template <typename Sink>
-void WriteBundleUrl(Sink& sink, std::string_view hash) {
-    const auto root = AssetManager::AssetRootPath();
+void WriteBundleUrl(Sink& sink, std::string_view hash, const std::optional<std::string>& root) {
     AppendRoot(sink, root ? std::string_view(*root) : std::string_view(BundleUtility::BundleSaveName));
     AppendPlatform(sink);
     sink.Append("/content/");
@@ -83,6 +82,11 @@ const char* BundleUtility::GetPlatformName() {
 }
 
 std::string BundleUtility::GetBundleUrl(std::string_view bundleName, std::string_view bundleHash) {
+    return GetBundleUrl(AssetManager::AssetRootPath(), bundleName, bundleHash);
+}
+
+std::string BundleUtility::GetBundleUrl(const std::optional<std::string>& rootPath, std::string_view bundleName,
+                                        std::string_view bundleHash) {
     if (bundleHash.empty()) {
         LogMissingHash(bundleName);
         return {};
@@ -90,7 +94,7 @@ std::string BundleUtility::GetBundleUrl(std::string_view bundleName, std::string
     std::string url;
     url.reserve(128);
     StringSink sink{url};
-    WriteBundleUrl(sink, bundleHash);
+    WriteBundleUrl(sink, bundleHash, rootPath);
     return url;
 }
 
@@ -106,7 +110,7 @@ std::shared_ptr<TStringBuilder> BundleUtility::GetBundleUrlUnsafe(std::string_vi
         return builder;
     }
     BuilderSink sink{*builder};
-    WriteBundleUrl(sink, bundleHash);
+    WriteBundleUrl(sink, bundleHash, AssetManager::AssetRootPath());
     return builder;
 }
 

@@ -43,6 +43,9 @@ public:
     // is empty. A null root is "AssetBundles". The one-argument forms take the merged manifest's hash.
     static std::string GetBundleUrl(std::string_view bundleName, std::string_view bundleHash);
     static std::string GetBundleUrl(std::string_view bundleName);
+    // The same under the given root instead of the asset manager's.
+    static std::string GetBundleUrl(const std::optional<std::string>& rootPath, std::string_view bundleName,
+                                    std::string_view bundleHash);
     // The same in a pooled builder (give it back by disposing it).
     static std::shared_ptr<TStringBuilder> GetBundleUrlUnsafe(std::string_view bundleName, std::string_view bundleHash);
     static std::shared_ptr<TStringBuilder> GetBundleUrlUnsafe(std::string_view bundleName);

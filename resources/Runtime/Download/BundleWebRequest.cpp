@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "common/Runtime/Debug/D.h"
@@ -354,8 +353,9 @@ void WebRequestHandlerAssetBundle::TakeContent() {
 }
 
 void WebRequestHandlerAssetBundle::WaitForComplete() {
-    while (m_EngrelWebRequest && !m_EngrelWebRequest->IsDone() && !m_Cancellation.IsCancellationRequested())
-        std::this_thread::yield();
+    // The pending load completes on a later frame, or here when its bundle is asked for: waiting
+    // for its flag on the main thread would wait for ever.
+    if (m_EngrelWebRequest && !m_Cancellation.IsCancellationRequested()) m_EngrelWebRequest->assetBundle();
     TakeContent();
 }
 
