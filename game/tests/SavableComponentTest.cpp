@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ TEST_F(SavableComponentTest, TheFirstPassKeepsBaselinesAndEachChangeIsWrittenAlo
     EXPECT_EQ(logs().Count("[SavableComponent] 保存了 1 个变化的数据字段"), 1);
     EXPECT_EQ(logs().Count("[SavableComponent] 保存了 3 个变化的数据字段"), 1);
 
+    // Keys keep the names recorded at start.
+    v->gameObject()->SetName("Renamed");
+    v->gameObject()->SetLayer(5);
+    StepSeconds(1.0f);
+    EXPECT_EQ(save().Load("Npc_GameObject_Npc_layer", 0), 5);
+    EXPECT_EQ(savable->saveKey(), "Npc");
+
     // Passes count game time: none while it stands still.
     Host::Time::SetTimeScale(0.0f);
     v->hp = 6;
@@ -127,6 +135,28 @@ TEST_F(SavableComponentTest, StoredValuesAreRestoredAndOnesOfAnotherTypeLeaveThe
     EXPECT_EQ(save().Load("Npc_GameObject_Npc_layer", -1), 0);
     EXPECT_EQ(save().Load("Npc_Villager_hp", 0), 7);
     EXPECT_EQ(savable->DirtyFieldCount(), 0);
+}
+
+// A write that fails keeps the file as it was and the changes for the next write.
+TEST_F(SavableComponentTest, AFailedWriteKeepsTheChangesForTheNext) {
+    save().Save("Npc_Villager_hp", 7);
+    SavableComponent* savable = Savable("Npc", {"hp"});
+    const std::string file = TempDir() + "/persistent/gameData.es3";
+    const std::string aside = file + ".kept";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directory(file);  // no file can be renamed into place
+    villager()->hp = 8;
+    StepSeconds(1.1f);
+    EXPECT_EQ(savable->DirtyFieldCount(), 1);
+    EXPECT_TRUE(logs().Contains("[SavableComponent] 保存时发生错误: ", Host::LogType::Error));
+    EXPECT_TRUE(logs().Contains("[SavableComponent] 保存脏数据时出错: ", Host::LogType::Error));
+    EXPECT_FALSE(logs().Contains("[SavableComponent] 保存了"));
+
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
+    StepSeconds(1.0f);
+    EXPECT_EQ(savable->DirtyFieldCount(), 0);
+    EXPECT_EQ(save().Load("Npc_Villager_hp", 0), 8);
 }
 
 TEST_F(SavableComponentTest, AMemberThatDoesNotExistIsSkippedAndLoggedOnceAndItsStoredValueKept) {
