@@ -3,7 +3,7 @@
 //   50 changed values saved inside one store batch (the savable components' pass each second),
 //   beside the same 50 saved one by one
 //   one savable component's pass over 1000 members with 50 of them changed (runs every second),
-//   its changes written in one batch
+//   its changes written in one batch, beside the single save above
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -106,13 +106,11 @@ Pass& ThePass() {
         Fill();
         // Each pass logs its count; on the console that would be the terminal's cost, not the pass's.
         Host::Log::SetConsoleEnabled(false);
-        // The file holds every member already; the component loads them as its baselines.
-        Host::SaveStore::Batch batch;
-        for (int k = 0; k < kUnitTypes; ++k)
-            for (int i = 0; i < kUnitMembers; ++i)
-                ESDataSave::Inst().Save("Bench_Unit" + std::to_string(k) + "_member" + std::to_string(i), 0);
-        batch.End();
-        return MakePass(std::make_integer_sequence<int, kUnitTypes>{});
+        // The first pass takes the baselines; members are stored once they change, so the file
+        // holds the game's 300 keys and the 50 changing members.
+        Pass p = MakePass(std::make_integer_sequence<int, kUnitTypes>{});
+        p.savable->ForceSaveAsync().Forget();
+        return p;
     }();
     return pass;
 }

@@ -93,6 +93,12 @@ struct SavableComponent::Slot {
     Fixed fixed = Fixed::None;
 };
 
+// One member's error: a component member's line, or a scene-object property's.
+void SavableComponent::ReportMemberError(const Slot& slot, std::string_view memberLine, std::string_view objectLine,
+                                         const std::exception& e) {
+    Qor::D::Error(slot.object ? objectLine : memberLine, slot.owner, *slot.name, std::string(e.what()));
+}
+
 // --- Operations ---------------------------------------------------------------------------------
 
 void SavableComponent::InitializeCaches() {
@@ -351,12 +357,8 @@ void SavableComponent::LoadAllData() {
                 Write(slot, it->second);
                 lastSavedValues[slot.key] = it->second;
             } catch (const std::exception& e) {
-                if (slot.object)
-                    Qor::D::Error("[SavableComponent] 设置GameObject {0}.{1} 时出错: {2}", slot.owner, *slot.name,
-                                  std::string(e.what()));
-                else
-                    Qor::D::Error("[SavableComponent] 设置 {0}.{1} 时出错: {2}", slot.owner, *slot.name,
-                                  std::string(e.what()));
+                ReportMemberError(slot, "[SavableComponent] 设置 {0}.{1} 时出错: {2}",
+                                  "[SavableComponent] 设置GameObject {0}.{1} 时出错: {2}", e);
             }
         });
     } catch (const std::exception& e) {
@@ -372,12 +374,8 @@ void SavableComponent::DetectChanges() {
                 equals = slot.handles->field ? slot.handles->field->equals : slot.handles->property->equals;
             MarkValue(slot.key, Read(slot), equals);
         } catch (const std::exception& e) {
-            if (slot.object)
-                Qor::D::Error("[SavableComponent] 检测GameObject字段 {0}.{1} 时出错: {2}", slot.owner, *slot.name,
-                              std::string(e.what()));
-            else
-                Qor::D::Error("[SavableComponent] 检测字段 {0}.{1} 时出错: {2}", slot.owner, *slot.name,
-                              std::string(e.what()));
+            ReportMemberError(slot, "[SavableComponent] 检测字段 {0}.{1} 时出错: {2}",
+                              "[SavableComponent] 检测GameObject字段 {0}.{1} 时出错: {2}", e);
         }
     });
 }

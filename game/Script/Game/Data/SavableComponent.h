@@ -7,8 +7,10 @@
 // the id the scene stored for it in the registry, else its object's name. Main thread.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -83,6 +85,8 @@ private:
     Host::Any Read(const Slot& slot) const;
     // Throws when the value does not fit the member.
     void Write(const Slot& slot, const Host::Any& value) const;
+    static void ReportMemberError(const Slot& slot, std::string_view memberLine, std::string_view objectLine,
+                                  const std::exception& e);
 
     void LoadAllData();
     void DetectChanges();
