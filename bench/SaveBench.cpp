@@ -2,13 +2,22 @@
 //   one int saved through the save facade (every resource change does this; atomic, synced)
 //   50 changed values saved inside one store batch (the savable components' pass each second),
 //   beside the same 50 saved one by one
+//   one savable component's pass over 1000 members with 50 of them changed (runs every second),
+//   its changes written in one batch, beside the single save above
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchHost.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Data/SavableComponent.h"
+#include "host/base/Log.h"
+#include "host/object/World.h"
 #include "host/storage/SaveStore.h"
+#include "host/testing/ManyMembers.h"
 
 namespace {
 
@@ -59,6 +68,64 @@ void BM_Save50ChangedOneByOne(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Save50ChangedOneByOne)->Unit(benchmark::kMicrosecond);
+
+// Twenty component types of fifty members each: one savable component lists them all.
+constexpr int kUnitTypes = 20;
+template <int K>
+using Unit = Host::Testing::ManyMembers<K, int>;
+constexpr int kUnitMembers = Unit<0>::kCount;
+
+// The component over its twenty units, and the members that change.
+struct Pass {
+    SavableComponent* savable = nullptr;
+    std::vector<int*> changing;  // the 50 members each iteration changes
+};
+
+template <int... K>
+Pass MakePass(std::integer_sequence<int, K...>) {
+    (Unit<K>::Register("Bench.Unit" + std::to_string(K)), ...);
+    Pass pass;
+    Host::World& world = Bench::TheHost("brask-save-bench").world();
+    Host::World::Batch batch(world);
+    Host::GameObject* go = world.CreateGameObject("Bench");
+    pass.savable = go->AddComponent<SavableComponent>();
+    std::vector<std::string> members;
+    for (int i = 0; i < kUnitMembers; ++i) members.push_back("member" + std::to_string(i));
+    // Five members of each of the first ten units change.
+    auto add = [&](auto* unit, int k) {
+        pass.savable->saveFields.push_back({unit, members});
+        if (k < 10)
+            for (int i = 0; i < 5; ++i) pass.changing.push_back(&unit->Member(i));
+    };
+    (add(go->AddComponent<Unit<K>>(), K), ...);
+    return pass;
+}
+
+Pass& ThePass() {
+    static Pass pass = [] {
+        Fill();
+        // Each pass logs its count; on the console that would be the terminal's cost, not the pass's.
+        Host::Log::SetConsoleEnabled(false);
+        // The first pass takes the baselines; members are stored once they change, so the file
+        // holds the game's 300 keys and the 50 changing members.
+        Pass p = MakePass(std::make_integer_sequence<int, kUnitTypes>{});
+        p.savable->ForceSaveAsync().Forget();
+        return p;
+    }();
+    return pass;
+}
+
+void BM_DetectionPass1000Members50Changed(benchmark::State& state) {
+    Pass& pass = ThePass();
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (int* m : pass.changing) *m = value;
+        pass.savable->ForceSaveAsync().Forget();
+    }
+    if (pass.savable->DirtyFieldCount() != 0) state.SkipWithError("the pass left values unwritten");
+}
+BENCHMARK(BM_DetectionPass1000Members50Changed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

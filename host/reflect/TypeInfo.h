@@ -43,6 +43,9 @@ public:
     // File form of the value (absent when the value type has none).
     using JsonReader = std::function<bool(void*, const nlohmann::json&, SerialContext&, std::string& why)>;
     using JsonWriter = std::function<void(const void*, nlohmann::json& out, SerialContext&)>;
+    // Value equality of two boxes of the member's type: two empty boxes are equal, a box of another
+    // type equals nothing; floats that are both NaN are equal.
+    using Equality = bool (*)(const Any&, const Any&);
 
     std::string name;
     MemberKind kind = MemberKind::Field;
@@ -54,10 +57,13 @@ public:
     JsonReader readJson;
     JsonWriter writeJson;
     bool (*hasFileForm)() = nullptr;
+    // Set when the value type has an equality test (lists: when their items have one).
+    Equality equals = nullptr;
 
     bool IsPublic() const { return visibility == Visibility::Public; }
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }
+    bool CanCompare() const { return equals != nullptr; }
     // Fields with a file form are stored in scene, template and data files and copied by Instantiate.
     bool IsStored() const { return kind == MemberKind::Field && hasFileForm && hasFileForm(); }
 

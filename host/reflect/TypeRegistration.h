@@ -12,6 +12,7 @@
 // registration (a static member) may name them. Runs before main.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,38 @@ private:
 };
 
 #define HOST_REFLECTED static const ::Host::TypeRegistration reflection_
+
+namespace Detail {
+// Whether values of V can be compared with ==; a list when its items can (a vector declares == for
+// any item type, so the concept alone would accept lists it cannot compare).
+template <typename V>
+constexpr bool Comparable() {
+    if constexpr (ListOf<V>::value)
+        return Comparable<typename ListOf<V>::Element>();
+    else
+        return std::equality_comparable<V>;
+}
+
+template <typename V>
+bool BoxesEqual(const Any& a, const Any& b) {
+    if (!a.has_value() || !b.has_value()) return a.has_value() == b.has_value();
+    const V* x = As<V>(a);
+    const V* y = As<V>(b);
+    if (!x || !y) return false;
+    if constexpr (std::is_floating_point_v<V>)
+        return *x == *y || (*x != *x && *y != *y);
+    else
+        return *x == *y;
+}
+
+template <typename V>
+constexpr MemberInfo::Equality EqualityOf() {
+    if constexpr (Comparable<V>())
+        return &BoxesEqual<V>;
+    else
+        return nullptr;
+}
+}  // namespace Detail
 
 template <typename T>
 class TypeBuilder {
@@ -79,8 +112,10 @@ public:
         m.kind = MemberKind::Field;
         m.visibility = visibility;
         m.valueType = typeid(V);
-        if constexpr (std::is_copy_constructible_v<V>)
+        if constexpr (std::is_copy_constructible_v<V>) {
             m.get = [field](const void* o) -> Any { return Any(static_cast<const T*>(o)->*field); };
+            m.equals = Detail::EqualityOf<std::remove_cv_t<V>>();
+        }
         if constexpr (!std::is_const_v<V> && std::is_copy_assignable_v<V>) {
             m.set = [field](void* o, const Any& a) {
                 const V* v = As<V>(a);
@@ -222,6 +257,7 @@ private:
         m.kind = MemberKind::Property;
         m.visibility = visibility;
         m.valueType = typeid(std::remove_cvref_t<R>);
+        m.equals = Detail::EqualityOf<std::remove_cvref_t<R>>();
         m.get = [getter](const void* o) -> Any { return Any((static_cast<const T*>(o)->*getter)()); };
         return m;
     }

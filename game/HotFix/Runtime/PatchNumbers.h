@@ -145,6 +145,39 @@ inline constexpr int ESDataSave_DeleteDirectory = 1622;
 inline constexpr int ESDataSave_GetFiles = 1623;
 inline constexpr int ESDataSave_GetDirectories = 1624;
 
+// The savable components, their registry and helpers, and the savable-member note, 1625 to 1699.
+inline constexpr int SavableComponent_InitializeCaches = 1625;
+inline constexpr int SavableComponent_LoadAllDataAsync = 1626;
+inline constexpr int SavableComponent_ForceLoadAsync = 1627;
+inline constexpr int SavableComponent_ForceSaveAsync = 1628;
+inline constexpr int SavableComponent_saveKey = 1629;
+inline constexpr int SavableComponent_DirtyFieldCount = 1630;
+inline constexpr int SavableComponent_IsInitialized = 1631;
+inline constexpr int SavableComponentManager_ComponentReferences = 1641;
+inline constexpr int SavableComponentManager_RegisteredComponentCount = 1642;
+inline constexpr int SavableComponentManager_ScanAllSavableComponents = 1643;
+inline constexpr int SavableComponentManager_GetComponentUniqueId = 1644;
+inline constexpr int SavableComponentManager_GetComponentById = 1645;
+inline constexpr int SavableComponentManager_AddComponentToReferences = 1646;
+inline constexpr int SavableComponentManager_RemoveComponentFromReferences = 1647;
+inline constexpr int SavableComponentManager_UpdateComponentReference = 1648;
+inline constexpr int SavableComponentManager_ClearAllReferences = 1649;
+inline constexpr int SavableComponentManager_CleanupInvalidReferences = 1650;
+inline constexpr int SavableComponentManager_GetActiveComponentReferences = 1651;
+inline constexpr int SavableComponentManager_GetComponentReferencesByType = 1652;
+inline constexpr int SavableComponentManager_ForceLoadHiddenComponentsData = 1653;
+inline constexpr int SavableComponentHelper_InitializeAllSavableComponentsAsync = 1661;
+inline constexpr int SavableComponentHelper_SaveAllSavableComponentsAsync = 1662;
+inline constexpr int SavableComponentHelper_InitializeAllSavableComponents = 1663;
+inline constexpr int SavableComponentHelper_SaveAllSavableComponents = 1664;
+inline constexpr int SavableComponentHelper_DelayedInitializeAll = 1665;
+inline constexpr int SavableComponentHelperManager_Instance = 1671;
+inline constexpr int SavableComponentHelperManager_StartDelayedInitialize = 1672;
+inline constexpr int SavableDataAttribute_CustomKey = 1681;
+inline constexpr int SavableDataAttribute_SetCustomKey = 1682;
+inline constexpr int SavableDataAttribute_Description = 1683;
+inline constexpr int SavableDataAttribute_SetDescription = 1684;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
@@ -165,7 +198,10 @@ constexpr bool IsKnown(int number) {
            (number >= 1451 && number <= 1455) || (number >= 1461 && number <= 1467) ||
            (number >= 1471 && number <= 1476) || (number >= 1501 && number <= 1505) ||
            (number >= 1511 && number <= 1514) || number == 1521 || (number >= 1551 && number <= 1556) ||
-           (number >= 1601 && number <= 1624);
+           (number >= 1601 && number <= 1624) ||
+           (number >= 1625 && number <= 1631) || (number >= 1641 && number <= 1653) ||
+           (number >= 1661 && number <= 1665) || number == 1671 || number == 1672 ||
+           (number >= 1681 && number <= 1684);
 }
 
 }  // namespace Brask::HotFix::PatchNo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -62,6 +63,17 @@ private:
 
 class Puppy : public Dog {};
 
+// Members whose values compare, and one whose values do not.
+struct Tag {
+    int id = 0;
+};
+struct Pen {
+    std::vector<int> counts;
+    std::vector<Tag> tags;
+    float fill = 0.0f;
+    Tag tag;
+};
+
 const Host::TypeRegistration Animal::reflection_ = Host::RegisterType<Animal>("Zoo.Animals.Animal")
                                                        .Module("Zoo")
                                                        .Field("legs", &Animal::legs)
@@ -82,6 +94,11 @@ const Host::TypeRegistration Dog::reflection_ = Host::RegisterType<Dog>("Zoo.Ani
                                                     .Method("Name", &Dog::Name);
 namespace {
 const Host::TypeRegistration kSavable = Host::RegisterType<ISavable>("Zoo.ISavable").Module("Zoo");
+const Host::TypeRegistration kPen = Host::RegisterType<Pen>("Zoo.Pen")
+                                        .Field("counts", &Pen::counts)
+                                        .Field("tags", &Pen::tags)
+                                        .Field("fill", &Pen::fill)
+                                        .Field("tag", &Pen::tag);
 const Host::TypeRegistration kPuppy = Host::RegisterType<Puppy>("Zoo.Animals.Puppy").Module("Zoo").Base<Dog>();
 const Host::EnumRegistration kRank =
     Host::RegisterEnum<Rank>("Zoo.Rank").Value("Low", Rank::Low).Value("High", Rank::High).Value("Top", Rank::Top);
@@ -170,6 +187,22 @@ TEST(TypeRegistryTest, MembersByNameFollowTheVisibilityRules) {
     std::vector<std::string> props;
     for (const MemberInfo* m : type.PublicProperties()) props.push_back(m->name);
     EXPECT_EQ(props, (std::vector<std::string>{"Good", "Age", "Kind"}));
+}
+
+TEST(TypeRegistryTest, MemberValuesCompareByValue) {
+    const TypeInfo* pen = TypeRegistry::Of<Pen>();
+    const MemberInfo* counts = pen->FindField("counts");
+    const MemberInfo* fill = pen->FindField("fill");
+    EXPECT_TRUE(counts->equals(Any(std::vector<int>{1, 2}), Any(std::vector<int>{1, 2})));
+    EXPECT_FALSE(counts->equals(Any(std::vector<int>{1, 2}), Any(std::vector<int>{1, 2, 3})));
+    EXPECT_FALSE(counts->equals(Any(std::vector<int>{}), Any()));
+    EXPECT_TRUE(counts->equals(Any(), Any()));
+    EXPECT_FALSE(fill->equals(Any(1.0f), Any(1)));  // another type equals nothing
+    EXPECT_TRUE(fill->equals(Any(std::nanf("")), Any(std::nanf(""))));
+    EXPECT_TRUE(TypeRegistry::Of<Animal>()->FindProperty("Age")->CanCompare());
+    // Values without == (and lists of them) have no equality.
+    EXPECT_FALSE(pen->FindField("tag")->CanCompare());
+    EXPECT_FALSE(pen->FindField("tags")->CanCompare());
 }
 
 TEST(TypeRegistryTest, MethodsByNameThroughTheBaseChainWithExactArguments) {
