@@ -83,6 +83,18 @@ std::unique_ptr<WebRequest> WebRequest::GetToFile(std::string url, std::string p
     return request;
 }
 
+std::unique_ptr<WebRequest> WebRequest::PostFile(std::string url, std::string path, std::string contentType) {
+    auto request = std::make_unique<WebRequest>(std::move(url), "POST");
+    request->SetBodyFile(std::move(path), std::move(contentType));
+    return request;
+}
+
+std::unique_ptr<WebRequest> WebRequest::PutFile(std::string url, std::string path, std::string contentType) {
+    auto request = std::make_unique<WebRequest>(std::move(url), "PUT");
+    request->SetBodyFile(std::move(path), std::move(contentType));
+    return request;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (sent_) return;
     auto& headers = transfer_->requestHeaders;
@@ -98,6 +110,13 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 void WebRequest::SetBody(std::string body, std::string contentType) {
     if (sent_) return;
     transfer_->body = std::move(body);
+    if (!contentType.empty()) SetRequestHeader("Content-Type", std::move(contentType));
+}
+
+void WebRequest::SetBodyFile(std::string path, std::string contentType) {
+    if (sent_) return;
+    transfer_->body.reset();
+    transfer_->bodyFile = std::move(path);
     if (!contentType.empty()) SetRequestHeader("Content-Type", std::move(contentType));
 }
 
@@ -140,6 +159,14 @@ void WebRequest::SetCompleted(Completed callback) {
     completed_ = std::move(callback);
 }
 
+void WebRequest::SetStateChanged(StateChanged handler) {
+    stateChanged_ = std::move(handler);
+}
+
+void WebRequest::SetProgressChanged(ProgressChanged handler) {
+    if (!sent_) transfer_->progressHandler = std::move(handler);
+}
+
 void WebRequest::Send() {
     if (sent_) {
         Log::Warning("WebRequest: " + url_ + " was already sent");
@@ -147,9 +174,11 @@ void WebRequest::Send() {
     }
     sent_ = true;
     state_ = WebRequestState::InProgress;
+    if (stateChanged_) stateChanged_(*this, WebRequestState::InProgress);
     WebRequestService* service = WebRequestService::ForCurrentEngine();
     if (!service) {
         Fail(WebRequestState::Error, "No running host to send the request");
+        if (stateChanged_) stateChanged_(*this, state_);
         return;
     }
     sentAt_ = Time::RealtimeSinceStartup();
@@ -198,6 +227,13 @@ void WebRequest::OnFrameStart(double now) {
     if (notified_) return;
     notified_ = true;
     WebRequestService::Forget(this);
+    if (stateChanged_) {
+        try {
+            stateChanged_(*this, state_);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
     if (!completed_) return;
     // Moved out first: the callback may destroy this request, and with it the member.
     const Completed callback = std::move(completed_);
