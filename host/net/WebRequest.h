@@ -109,7 +109,8 @@ public:
     // Called once on the main thread, at the start of the frame after the request ended.
     void SetCompleted(Completed callback);
     // Called on the main thread at each change of State: InProgress inside Send, then the final
-    // state at the start of the frame after the request ended, just before the completion. It must not destroy the request.
+    // state at the start of the frame after the request ended, just before the completion. It
+    // must not destroy the request.
     void SetStateChanged(StateChanged handler);
     // Called on the transfer's worker thread whenever the bytes moved or a total changed.
     void SetProgressChanged(ProgressChanged handler);

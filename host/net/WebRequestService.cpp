@@ -356,8 +356,9 @@ struct WebRequestService::Active {
         if (t.method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
             // No content type unless the caller set one.
-            const bool typed = std::any_of(t.requestHeaders.begin(), t.requestHeaders.end(),
-                                           [](const auto& h) { return EqualsIgnoreAsciiCase(h.first, "Content-Type"); });
+            const bool typed = std::any_of(t.requestHeaders.begin(), t.requestHeaders.end(), [](const auto& h) {
+                return EqualsIgnoreAsciiCase(h.first, "Content-Type");
+            });
             if (!typed) headers = curl_slist_append(headers, "Content-Type:");
         } else {
             curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
