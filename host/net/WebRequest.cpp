@@ -13,22 +13,6 @@ namespace Host {
 
 namespace {
 
-// Percent-encoding of a form field: everything but the unreserved characters.
-std::string FormEscape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 float Fraction(std::uint64_t now, std::uint64_t total) {
     if (total == 0) return 0.0f;
     return std::min(1.0f, static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
@@ -68,11 +52,26 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::span<const st
     return Post(std::move(url), std::string(body.begin(), body.end()), std::move(contentType));
 }
 
+std::string WebRequest::EscapeFormText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebHeaders& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += FormEscape(name) + "=" + FormEscape(value);
+        body += EscapeFormText(name) + "=" + EscapeFormText(value);
     }
     return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }

@@ -64,6 +64,8 @@ public:
     static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
     static std::unique_ptr<WebRequest> Post(std::string url, std::span<const std::uint8_t> body,
                                             std::string contentType = "application/octet-stream");
+    // A form field's name or value percent-encoded: every byte but letters, digits and "-._~".
+    static std::string EscapeFormText(std::string_view text);
     // Fields sent as "application/x-www-form-urlencoded", in the given order.
     static std::unique_ptr<WebRequest> PostForm(std::string url, const WebHeaders& fields);
     // A GET whose body goes into `path`: written to "<path>.part" and moved into place only when a

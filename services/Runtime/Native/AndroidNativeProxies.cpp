@@ -6,62 +6,47 @@
 
 namespace Vyn {
 
-namespace {
-
 using Platform::Android::Value;
 
-struct Answer {
+// Outside an unnamed namespace: the queued proxies' template captures it.
+namespace Detail {
+
+struct NativeAnswer {
     std::int32_t code = 0;
     std::string message;
     std::string data;
 };
 
 // (int, String, String) as the Android side passes them; a null text reads as "".
-Answer Read(const std::vector<Value>& args) {
-    Answer answer;
+NativeAnswer ReadNativeAnswer(const std::vector<Value>& args) {
+    NativeAnswer answer;
     if (const auto* code = args.size() > 0 ? std::get_if<std::int32_t>(&args[0]) : nullptr) answer.code = *code;
     if (const auto* text = args.size() > 1 ? std::get_if<std::string>(&args[1]) : nullptr) answer.message = *text;
     if (const auto* text = args.size() > 2 ? std::get_if<std::string>(&args[2]) : nullptr) answer.data = *text;
     return answer;
 }
 
-// Queues the answer; the callback is the one set when the pump runs it.
-template <typename Slot>
-Platform::Android::JavaProxy::Handler Queued(std::shared_ptr<Slot> slot) {
-    return [slot](const std::vector<Value>& args) -> Value {
-        VynThreadMgr::RunInMainThread([slot, answer = Read(args)] {
+template <typename Self>
+QueuedFinishProxy<Self>::QueuedFinishProxy(const char* interfaceName, const char* method, Callback callback)
+    : JavaProxy(interfaceName) {
+    _callback->Set(std::move(callback));
+    On(method, [slot = _callback](const std::vector<Value>& args) -> Value {
+        VynThreadMgr::RunInMainThread([slot, answer = ReadNativeAnswer(args)] {
             if (auto callback = slot->Get()) callback(true, answer.code, answer.message, answer.data);
         });
         return {};
-    };
+    });
 }
 
-}  // namespace
+template class QueuedFinishProxy<AndroidNativeCallback>;
+template class QueuedFinishProxy<AndroidNativeSDKCallback>;
 
-AndroidNativeCallback::AndroidNativeCallback(Callback callback) : JavaProxy(kOnAndroidNativeCallback) {
-    _callback->Set(std::move(callback));
-    On("OnAndroidNativeCallback", Queued(_callback));
-}
-
-AndroidNativeCallback& AndroidNativeCallback::SetCallback(Callback callback) {
-    _callback->Set(std::move(callback));
-    return *this;
-}
-
-AndroidNativeSDKCallback::AndroidNativeSDKCallback(Callback callback) : JavaProxy(kOnSDKFinish) {
-    _callback->Set(std::move(callback));
-    On("onSdkFinish", Queued(_callback));
-}
-
-AndroidNativeSDKCallback& AndroidNativeSDKCallback::SetCallback(Callback callback) {
-    _callback->Set(std::move(callback));
-    return *this;
-}
+}  // namespace Detail
 
 OnAndroidNativeSDKFinish::OnAndroidNativeSDKFinish(Callback callback) : JavaProxy(kOnSDKFinish) {
     callback_.Set(std::move(callback));
     On("onSdkFinish", [this](const std::vector<Value>& args) -> Value {
-        const Answer answer = Read(args);
+        const Detail::NativeAnswer answer = Detail::ReadNativeAnswer(args);
         OnNativeSdkFinish(answer.code, answer.message, answer.data);
         if (auto callback = callback_.Get()) callback(true, answer.code, answer.message, answer.data);
         return {};

@@ -40,26 +40,39 @@ private:
 };
 }  // namespace Detail
 
-// OnAndroidNativeCallback(int code, String msg, String data), answered on the main thread.
-class AndroidNativeCallback : public Platform::Android::JavaProxy {
+namespace Detail {
+// A listener of (int code, String msg, String data) whose answer is queued for the main thread,
+// where the callback set at that moment gets it.
+template <typename Self>
+class QueuedFinishProxy : public Platform::Android::JavaProxy {
 public:
     using Callback = OnVynSDKFinish<std::string>;
-    explicit AndroidNativeCallback(Callback callback = {});
-    AndroidNativeCallback& SetCallback(Callback callback);
+    // Returns the proxy itself, to create, set and pass it in one expression.
+    Self& SetCallback(Callback callback) {
+        _callback->Set(std::move(callback));
+        return static_cast<Self&>(*this);
+    }
+
+protected:
+    QueuedFinishProxy(const char* interfaceName, const char* method, Callback callback);
 
 private:
-    std::shared_ptr<Detail::CallbackSlot<Callback>> _callback = std::make_shared<Detail::CallbackSlot<Callback>>();
+    std::shared_ptr<CallbackSlot<Callback>> _callback = std::make_shared<CallbackSlot<Callback>>();
+};
+}  // namespace Detail
+
+// OnAndroidNativeCallback(int code, String msg, String data).
+class AndroidNativeCallback : public Detail::QueuedFinishProxy<AndroidNativeCallback> {
+public:
+    explicit AndroidNativeCallback(Callback callback = {})
+        : QueuedFinishProxy(kOnAndroidNativeCallback, "OnAndroidNativeCallback", std::move(callback)) {}
 };
 
-// onSdkFinish(int code, String msg, String data), answered on the main thread.
-class AndroidNativeSDKCallback : public Platform::Android::JavaProxy {
+// onSdkFinish(int code, String msg, String data).
+class AndroidNativeSDKCallback : public Detail::QueuedFinishProxy<AndroidNativeSDKCallback> {
 public:
-    using Callback = OnVynSDKFinish<std::string>;
-    explicit AndroidNativeSDKCallback(Callback callback = {});
-    AndroidNativeSDKCallback& SetCallback(Callback callback);
-
-private:
-    std::shared_ptr<Detail::CallbackSlot<Callback>> _callback = std::make_shared<Detail::CallbackSlot<Callback>>();
+    explicit AndroidNativeSDKCallback(Callback callback = {})
+        : QueuedFinishProxy(kOnSDKFinish, "onSdkFinish", std::move(callback)) {}
 };
 
 // onSdkFinish(int code, String errorMessage, String data), answered on the calling Android thread

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/base/Base64.h"
-#include "host/base/Utf8.h"
+#include "host/net/WebRequest.h"
 #include "services/Runtime/Network/Http/Implementations/VynHttpMultiPartForm.h"
 #include "services/Runtime/Network/Http/Implementations/VynHttpUrlEncodedForm.h"
 #include "services/Runtime/Network/Http/VynHttpRequest.h"
@@ -82,21 +82,7 @@ void VynHttpUrlEncodedForm::PrepareRequest(VynHttpRequest& request) {
 }
 
 std::string VynHttpUrlEncodedForm::EscapeString(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return Host::WebRequest::EscapeFormText(text);
 }
 
 const Host::Bytes& VynHttpUrlEncodedForm::GetData() {
