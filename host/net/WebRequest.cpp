@@ -13,22 +13,6 @@ namespace Host {
 
 namespace {
 
-// Percent-encoding of a form field: everything but the unreserved characters.
-std::string FormEscape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 float Fraction(std::uint64_t now, std::uint64_t total) {
     if (total == 0) return 0.0f;
     return std::min(1.0f, static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
@@ -68,11 +52,26 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::span<const st
     return Post(std::move(url), std::string(body.begin(), body.end()), std::move(contentType));
 }
 
+std::string WebRequest::EscapeFormText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebHeaders& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += FormEscape(name) + "=" + FormEscape(value);
+        body += EscapeFormText(name) + "=" + EscapeFormText(value);
     }
     return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }
@@ -80,6 +79,18 @@ std::unique_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebHeade
 std::unique_ptr<WebRequest> WebRequest::GetToFile(std::string url, std::string path) {
     auto request = Get(std::move(url));
     request->SetDownloadFile(std::move(path));
+    return request;
+}
+
+std::unique_ptr<WebRequest> WebRequest::PostFile(std::string url, std::string path, std::string contentType) {
+    auto request = std::make_unique<WebRequest>(std::move(url), "POST");
+    request->SetBodyFile(std::move(path), std::move(contentType));
+    return request;
+}
+
+std::unique_ptr<WebRequest> WebRequest::PutFile(std::string url, std::string path, std::string contentType) {
+    auto request = std::make_unique<WebRequest>(std::move(url), "PUT");
+    request->SetBodyFile(std::move(path), std::move(contentType));
     return request;
 }
 
@@ -98,6 +109,13 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 void WebRequest::SetBody(std::string body, std::string contentType) {
     if (sent_) return;
     transfer_->body = std::move(body);
+    if (!contentType.empty()) SetRequestHeader("Content-Type", std::move(contentType));
+}
+
+void WebRequest::SetBodyFile(std::string path, std::string contentType) {
+    if (sent_) return;
+    transfer_->body.reset();
+    transfer_->bodyFile = std::move(path);
     if (!contentType.empty()) SetRequestHeader("Content-Type", std::move(contentType));
 }
 
@@ -140,6 +158,14 @@ void WebRequest::SetCompleted(Completed callback) {
     completed_ = std::move(callback);
 }
 
+void WebRequest::SetStateChanged(StateChanged handler) {
+    stateChanged_ = std::move(handler);
+}
+
+void WebRequest::SetProgressChanged(ProgressChanged handler) {
+    if (!sent_) transfer_->progressHandler = std::move(handler);
+}
+
 void WebRequest::Send() {
     if (sent_) {
         Log::Warning("WebRequest: " + url_ + " was already sent");
@@ -147,9 +173,11 @@ void WebRequest::Send() {
     }
     sent_ = true;
     state_ = WebRequestState::InProgress;
+    if (stateChanged_) stateChanged_(*this, WebRequestState::InProgress);
     WebRequestService* service = WebRequestService::ForCurrentEngine();
     if (!service) {
         Fail(WebRequestState::Error, "No running host to send the request");
+        if (stateChanged_) stateChanged_(*this, state_);
         return;
     }
     sentAt_ = Time::RealtimeSinceStartup();
@@ -198,6 +226,13 @@ void WebRequest::OnFrameStart(double now) {
     if (notified_) return;
     notified_ = true;
     WebRequestService::Forget(this);
+    if (stateChanged_) {
+        try {
+            stateChanged_(*this, state_);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
     if (!completed_) return;
     // Moved out first: the callback may destroy this request, and with it the member.
     const Completed callback = std::move(completed_);

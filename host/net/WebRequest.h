@@ -34,9 +34,20 @@ HOST_ENUM_NAMES(WebRequestState, NotSent, InProgress, Finished, Error, Aborted, 
 
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Bytes moved so far and the totals known (0 while unknown).
+struct WebProgress {
+    std::uint64_t downloaded = 0;
+    std::uint64_t downloadTotal = 0;
+    std::uint64_t uploaded = 0;
+    std::uint64_t uploadTotal = 0;
+    friend bool operator==(const WebProgress&, const WebProgress&) = default;
+};
+
 class WebRequest : public AsyncOperation {
 public:
     using Completed = std::function<void(WebRequest&)>;
+    using StateChanged = std::function<void(WebRequest&, WebRequestState)>;
+    using ProgressChanged = std::function<void(const WebProgress&)>;
 
     // Bodies kept in memory beyond this many bytes fail the request.
     static constexpr std::size_t kDefaultMaxBodyBytes = 64u << 20;
@@ -53,6 +64,8 @@ public:
     static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
     static std::unique_ptr<WebRequest> Post(std::string url, std::span<const std::uint8_t> body,
                                             std::string contentType = "application/octet-stream");
+    // A form field's name or value percent-encoded: every byte but letters, digits and "-._~".
+    static std::string EscapeFormText(std::string_view text);
     // Fields sent as "application/x-www-form-urlencoded", in the given order.
     static std::unique_ptr<WebRequest> PostForm(std::string url, const WebHeaders& fields);
     // A GET whose body goes into `path`: written to "<path>.part" and moved into place only when a
@@ -64,6 +77,11 @@ public:
     // success restarts the file at byte 0 (the server sent the whole file); the body of an error
     // status is not written. The file stays, whole or partial, whatever the outcome.
     static std::unique_ptr<WebRequest> GetAppendingToFile(std::string url, std::string path, std::uint64_t fromByte);
+    // A POST whose body is read from `path` as it is sent, with its length as Content-Length and
+    // no Content-Type unless one is given. A file that cannot be read fails the request.
+    static std::unique_ptr<WebRequest> PostFile(std::string url, std::string path, std::string contentType = {});
+    // A PUT of the file at `path`, read as it is sent, with its length as Content-Length.
+    static std::unique_ptr<WebRequest> PutFile(std::string url, std::string path, std::string contentType = {});
 
     // The disk-full system codes a failed file write reports (ErrorSystemCode).
     static constexpr std::int32_t kErrorHandleDiskFull = -2147024857;  // quota exhausted
@@ -73,6 +91,9 @@ public:
     // Before Send.
     void SetRequestHeader(std::string name, std::string value);
     void SetBody(std::string body, std::string contentType);
+    // The body is read from `path` while it is sent (in place of one set by SetBody); an empty
+    // content type sends none.
+    void SetBodyFile(std::string path, std::string contentType = {});
     void SetDownloadFile(std::string path);
     // Appends the body to `path` in place (see GetAppendingToFile); no Range header is added.
     void SetAppendFile(std::string path);
@@ -89,6 +110,12 @@ public:
     void SetExtraCaFile(std::string path);
     // Called once on the main thread, at the start of the frame after the request ended.
     void SetCompleted(Completed callback);
+    // Called on the main thread at each change of State: InProgress inside Send, then the final
+    // state at the start of the frame after the request ended, just before the completion. It
+    // must not destroy the request.
+    void SetStateChanged(StateChanged handler);
+    // Called on the transfer's worker thread whenever the bytes moved or a total changed.
+    void SetProgressChanged(ProgressChanged handler);
 
     // Starts the transfer. Without a running host the request ends at once with an error.
     void Send();
@@ -147,6 +174,7 @@ private:
     bool sent_ = false;
     bool notified_ = false;
     Completed completed_;
+    StateChanged stateChanged_;
 
     mutable bool published_ = false;
     mutable WebRequestState state_ = WebRequestState::NotSent;

@@ -115,6 +115,8 @@ struct WebRequestService::Active {
     curl_slist* headers = nullptr;
     CURLU* url = nullptr;
     std::FILE* file = nullptr;
+    std::FILE* bodyFile = nullptr;  // the request body read as it is sent
+    WebProgress lastProgress;
     std::string partPath;
     std::size_t headerBytes = 0;
     std::uint64_t appendStart = 0;  // the appended file's length when the transfer began
@@ -128,6 +130,7 @@ struct WebRequestService::Active {
 
     ~Active() {
         if (file) std::fclose(file);
+        if (bodyFile) std::fclose(bodyFile);
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
         if (url) curl_url_cleanup(url);
@@ -230,7 +233,24 @@ struct WebRequestService::Active {
         t.downloaded = static_cast<std::uint64_t>(std::max<curl_off_t>(dlNow, 0));
         t.uploadTotal = static_cast<std::uint64_t>(std::max<curl_off_t>(ulTotal, 0));
         t.uploaded = static_cast<std::uint64_t>(std::max<curl_off_t>(ulNow, 0));
+        auto& a = *static_cast<Active*>(self);
+        const WebProgress now{t.downloaded.load(), t.downloadTotal.load(), t.uploaded.load(), t.uploadTotal.load()};
+        if (t.progressHandler && now != a.lastProgress) {
+            a.lastProgress = now;
+            try {
+                t.progressHandler(now);
+            } catch (const std::exception& e) {
+                Log::Exception(e);
+            }
+        }
         return t.cancel.load() == WebCancel::None ? 0 : 1;
+    }
+
+    static size_t OnReadBody(char* buffer, size_t size, size_t count, void* self) {
+        auto& a = *static_cast<Active*>(self);
+        const size_t read = std::fread(buffer, 1, size * count, a.bodyFile);
+        if (read == 0 && std::ferror(a.bodyFile)) return CURL_READFUNC_ABORT;
+        return read;
     }
 
     // Adds the transfer's extra authorities to the trust store curl has already filled.
@@ -312,11 +332,39 @@ struct WebRequestService::Active {
             // Sent at once rather than after a wait for "100 Continue".
             headers = curl_slist_append(headers, "Expect:");
         }
+        if (!t.bodyFile.empty() && t.method != "GET" && !OpenBodyFile(error)) return false;
         for (const auto& [name, value] : t.requestHeaders) {
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
             headers = curl_slist_append(headers, line.c_str());
         }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        return true;
+    }
+
+    // Streams the body from its file, announced with its length.
+    bool OpenBodyFile(std::string& error) {
+        WebTransfer& t = *transfer;
+        bodyFile = std::fopen(t.bodyFile.c_str(), "rb");
+        std::error_code ec;
+        const auto size = bodyFile ? std::filesystem::file_size(t.bodyFile, ec) : 0;
+        if (!bodyFile || ec) {
+            error = "Cannot read " + t.bodyFile + ": " + (bodyFile ? ec.message() : std::strerror(errno));
+            return false;
+        }
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Active::OnReadBody);
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        if (t.method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+            // No content type unless the caller set one.
+            const bool typed = std::any_of(t.requestHeaders.begin(), t.requestHeaders.end(), [](const auto& h) {
+                return EqualsIgnoreAsciiCase(h.first, "Content-Type");
+            });
+            if (!typed) headers = curl_slist_append(headers, "Content-Type:");
+        } else {
+            curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        }
+        headers = curl_slist_append(headers, "Expect:");
         return true;
     }
 

@@ -30,6 +30,10 @@ struct WebTransfer {
     bool appendToFile = false;  // filePath is appended to in place (resumable partial file)
     // Fed every chunk of a successful response's body on the worker thread instead of keeping it.
     std::function<bool(std::span<const std::uint8_t>)> bodyHandler;
+    // Read as the body while it is sent, when set (in place of `body`).
+    std::string bodyFile;
+    // Told every change of the counters below, on the worker thread.
+    std::function<void(const WebProgress&)> progressHandler;
     std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
     std::string extraCaFile;  // empty: only the system's authorities
 

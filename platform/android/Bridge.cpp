@@ -28,7 +28,8 @@ struct Registry {
     void AddDefaults() {
         for (auto* group :
              {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
-              &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses}) {
+              &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses,
+              &VynNetworkStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

@@ -15,6 +15,7 @@ std::vector<StandInClass> MemoryStandInClasses();  // activity manager and its m
 std::vector<StandInClass> VynDebugStandInClasses();  // the services client's debug-log class
 std::vector<StandInClass> VynAdPermissionsStandInClasses();  // the services client's consent dialog
 std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services client's voice recorder
+std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";

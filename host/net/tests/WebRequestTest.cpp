@@ -257,6 +257,73 @@ TEST_F(WebRequestTest, TheMethodGoesOutAsSetAndAGetSendsNoBody) {
     }
 }
 
+TEST_F(WebRequestTest, FileBodiesAreStreamedWithTheirLength) {
+    const std::string path = FilePath("upload.bin");
+    const std::string bytes = Testing::LoopbackServer::PatternBody(300000);
+    ASSERT_TRUE(WriteFileAtomically(path, bytes));
+
+    auto put = WebRequest::PutFile(Url("/method"), path);
+    put->Send();
+    ASSERT_TRUE(StepUntilDone(*put));
+    EXPECT_EQ(put->Text(), "PUT|" + bytes + "|300000") << put->Error();
+    EXPECT_EQ(put->UploadedBytes(), bytes.size());
+
+    // A posted file goes without a content type unless one is asked for.
+    for (const std::string type : {"", "application/zip"}) {
+        auto post = WebRequest::PostFile(Url("/echo"), path, type);
+        post->Send();
+        ASSERT_TRUE(StepUntilDone(*post));
+        EXPECT_EQ(post->ResponseCode(), 201) << post->Error();
+        EXPECT_EQ(post->Text(), bytes);
+        EXPECT_EQ(post->GetResponseHeader("X-Content-Type").value_or("?"), type);
+    }
+
+    auto missing = WebRequest::PostFile(Url("/echo"), FilePath("none.bin"));
+    missing->Send();
+    ASSERT_TRUE(StepUntilDone(*missing));
+    EXPECT_EQ(missing->State(), WebRequestState::Error);
+    EXPECT_NE(missing->Error().find("Cannot read " + FilePath("none.bin")), std::string::npos) << missing->Error();
+}
+
+TEST_F(WebRequestTest, StateAndProgressHandlersFollowTheTransfer) {
+    struct Case {
+        std::string path;
+        std::vector<WebRequestState> states;
+    } cases[] = {
+        {"/big", {WebRequestState::InProgress, WebRequestState::Finished}},
+        {"/missing", {WebRequestState::InProgress, WebRequestState::Finished}},
+    };
+    for (const auto& c : cases) {
+        auto request = WebRequest::Get(Url(c.path));
+        std::vector<WebRequestState> states;
+        std::string statusAtEnd;
+        request->SetStateChanged([&](WebRequest& r, WebRequestState state) {
+            states.push_back(state);
+            if (state != WebRequestState::InProgress) statusAtEnd = r.StatusMessage();
+        });
+        std::atomic<std::uint64_t> lastDownloaded{0};
+        std::atomic<int> offMain{0};
+        request->SetProgressChanged([&](const WebProgress& p) {
+            lastDownloaded = p.downloaded;
+            if (Threads::IsMainThread()) ++offMain;
+        });
+        request->SetCompleted([&](WebRequest&) { states.push_back(WebRequestState::NotSent); });
+        request->Send();
+        EXPECT_EQ(states, std::vector{WebRequestState::InProgress}) << c.path;
+        ASSERT_TRUE(StepUntil([&] { return states.size() == 3; })) << c.path;
+        auto expected = c.states;
+        expected.push_back(WebRequestState::NotSent);  // the completion comes after the last state
+        EXPECT_EQ(states, expected) << c.path;
+        EXPECT_EQ(offMain.load(), 0) << c.path;
+        if (c.path == "/big") {
+            EXPECT_EQ(lastDownloaded.load(), kBigSize);
+            EXPECT_EQ(statusAtEnd, "OK");
+        } else {
+            EXPECT_EQ(statusAtEnd, "Not Found");
+        }
+    }
+}
+
 TEST_F(WebRequestTest, DownloadsIntoAFile) {
     const std::string path = FilePath("videos/intro.mp4");
     fs::create_directories(fs::path(path).parent_path());
