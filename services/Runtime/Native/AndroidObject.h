@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,51 +28,43 @@ public:
     template <typename... Args>
     static bool CallSafe(const Platform::Android::JavaObject* androidObject, const std::string& methodName,
                          Args&&... args) {
-        if (!androidObject || androidObject->IsNull()) return false;
-        try {
-            androidObject->Call(methodName, std::forward<Args>(args)...);
-            return true;
-        } catch (const std::exception& e) {
-            Log(Host::Format("Exception call android object void method.e={0} methodName={1}", e.what(), methodName));
-        }
-        return false;
+        return Guarded(
+            androidObject, false,
+            [&](const Platform::Android::JavaObject& o) {
+                o.Call(methodName, std::forward<Args>(args)...);
+                return true;
+            },
+            "Exception call android object void method.e={0} methodName={1}", methodName);
     }
     template <typename... Args>
     static bool CallStaticSafe(const Platform::Android::JavaClass* androidClass, const std::string& methodName,
                                Args&&... args) {
-        if (!androidClass || androidClass->IsNull()) return false;
-        try {
-            androidClass->CallStatic(methodName, std::forward<Args>(args)...);
-            return true;
-        } catch (const std::exception& e) {
-            Log(Host::Format("Exception call android static void method.e={0} methodName={1}", e.what(), methodName));
-        }
-        return false;
+        return Guarded(
+            androidClass, false,
+            [&](const Platform::Android::JavaClass& c) {
+                c.CallStatic(methodName, std::forward<Args>(args)...);
+                return true;
+            },
+            "Exception call android static void method.e={0} methodName={1}", methodName);
     }
     // The method's result; `def` for an absent target or an Android-side exception.
     template <typename T, typename... Args>
     static T CallSafeWithDef(const Platform::Android::JavaObject* androidObject, const std::string& methodName, T def,
                              Args&&... args) {
-        if (!androidObject || androidObject->IsNull()) return def;
-        try {
-            return androidObject->Call<T>(methodName, std::forward<Args>(args)...);
-        } catch (const std::exception& e) {
-            Log(Host::Format("Exception call android object method.e={0} methodName={1} def={2}", e.what(), methodName,
-                             def));
-        }
-        return def;
+        return Guarded(
+            androidObject, def,
+            [&](const Platform::Android::JavaObject& o) { return o.Call<T>(methodName, std::forward<Args>(args)...); },
+            "Exception call android object method.e={0} methodName={1} def={2}", methodName, def);
     }
     template <typename T, typename... Args>
     static T CallStaticSafeWithDef(const Platform::Android::JavaClass* androidClass, const std::string& methodName,
                                    T def, Args&&... args) {
-        if (!androidClass || androidClass->IsNull()) return def;
-        try {
-            return androidClass->CallStatic<T>(methodName, std::forward<Args>(args)...);
-        } catch (const std::exception& e) {
-            Log(Host::Format("Exception call android static method.e={0} methodName={1} def={2}", e.what(), methodName,
-                             def));
-        }
-        return def;
+        return Guarded(
+            androidClass, def,
+            [&](const Platform::Android::JavaClass& c) {
+                return c.CallStatic<T>(methodName, std::forward<Args>(args)...);
+            },
+            "Exception call android static method.e={0} methodName={1} def={2}", methodName, def);
     }
 
     // The method, or the static method of the object's class, with the values as its arguments (a
@@ -95,8 +88,19 @@ private:
             Platform::Android::detail::Invoke(Platform::Android::detail::CallKind::Constructor, className, "<init>",
                                               nullptr, std::move(values), Platform::Android::Type::Object));
     }
-    static void Log(const std::string& line) {
-        if (Vyn::Utils::LogUtil* log = Vyn::Utils::LogUtil::I()) log->Log(line);
+    // Runs `run` on a present target; an exception logs `format` with its text, the method name
+    // and `extra` (the default), and answers `fallback`.
+    template <typename R, typename Target, typename Run, typename... Extra>
+    static R Guarded(const Target* target, R fallback, Run&& run, std::string_view format,
+                     const std::string& methodName, const Extra&... extra) {
+        if (!target || target->IsNull()) return fallback;
+        try {
+            return run(*target);
+        } catch (const std::exception& e) {
+            if (Vyn::Utils::LogUtil* log = Vyn::Utils::LogUtil::I())
+                log->Log(Host::Format(format, e.what(), methodName, extra...));
+        }
+        return fallback;
     }
 };
 
