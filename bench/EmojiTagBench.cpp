@@ -44,7 +44,7 @@ void BM_EmojiTag(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) ? "with emoji" : "without emoji");
     state.counters["ns_per_unit"] =
-        benchmark::Counter(units * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmojiTag)->Arg(1)->Arg(0);
 

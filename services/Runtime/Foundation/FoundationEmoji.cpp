@@ -81,6 +81,25 @@ void ScanCharacters(std::u16string_view text, std::vector<EmojiCodePoint>& parts
     }
 }
 
+// Whether the text may hold an emoji part: a character beyond the basic plane (a surrogate pair in
+// UTF-16), a joiner or the emoji selector. Most chat text has none and is answered unchanged
+// without converting it.
+bool MayHoldEmoji(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char b = bytes[i];
+        if (b < 0xE2) continue;
+        if (b >= 0xF0) return true;
+        if (i + 2 < size) {
+            // U+200D is E2 80 8D, U+FE0F is EF B8 8F.
+            if (b == 0xE2 && bytes[i + 1] == 0x80 && bytes[i + 2] == 0x8D) return true;
+            if (b == 0xEF && bytes[i + 1] == 0xB8 && bytes[i + 2] == 0x8F) return true;
+        }
+    }
+    return false;
+}
+
 void AppendHex(std::u16string& out, std::uint32_t value) {
     char16_t digits[8];
     int count = 0;
@@ -105,6 +124,7 @@ std::string Foundation::ReplaceEmojiInStringWithTagEx(const std::string& originS
                                                       const std::string& startTag, const std::string& endTag,
                                                       bool /*keepEmojiCode*/) {
     emojiCodePointList.clear();
+    if (!MayHoldEmoji(originString)) return originString;
     const std::u16string text = Host::Utf8::ToUtf16(originString);
     std::vector<EmojiCodePoint> parts;
     ScanSurrogates(text, parts);
