@@ -186,6 +186,12 @@ std::string SystemInfo::GraphicsDeviceVendor() {
 int SystemInfo::GraphicsMemorySize() {
     return Overridden(&SystemInfoValues::graphicsMemorySize).value_or(0);
 }
+std::string SystemInfo::GraphicsDeviceVersion() {
+    return Overridden(&SystemInfoValues::graphicsDeviceVersion).value_or("");
+}
+std::string SystemInfo::GraphicsDeviceType() {
+    return Overridden(&SystemInfoValues::graphicsDeviceType).value_or("Null");
+}
 
 int SystemInfo::SystemMemorySize() {
     if (auto v = Overridden(&SystemInfoValues::systemMemorySize)) return *v;

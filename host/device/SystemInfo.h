@@ -19,6 +19,8 @@ struct SystemInfoValues {
     std::optional<std::string> graphicsDeviceName{};
     std::optional<std::string> graphicsDeviceVendor{};
     std::optional<int> graphicsMemorySize{};        // MB
+    std::optional<std::string> graphicsDeviceVersion{};
+    std::optional<std::string> graphicsDeviceType{};  // the graphics API's name
     std::optional<int> systemMemorySize{};          // MB
     std::optional<std::int64_t> totalMemory{};      // MiB
     std::optional<std::int64_t> availableMemory{};  // MiB
@@ -46,6 +48,9 @@ public:
     static std::string GraphicsDeviceName();
     static std::string GraphicsDeviceVendor();
     static int GraphicsMemorySize();
+    // The graphics API's version text ("" headless) and its name ("Null" headless).
+    static std::string GraphicsDeviceVersion();
+    static std::string GraphicsDeviceType();
     // MemTotal of /proc/meminfo in MB (0 when unknown).
     static int SystemMemorySize();
     // MemTotal and MemAvailable of /proc/meminfo in MiB (-1 when unknown).

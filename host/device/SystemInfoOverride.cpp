@@ -17,6 +17,8 @@ SystemInfoOverride::SystemInfoOverride(const SystemInfoValues& values) : previou
     Merge(merged.graphicsDeviceName, values.graphicsDeviceName);
     Merge(merged.graphicsDeviceVendor, values.graphicsDeviceVendor);
     Merge(merged.graphicsMemorySize, values.graphicsMemorySize);
+    Merge(merged.graphicsDeviceVersion, values.graphicsDeviceVersion);
+    Merge(merged.graphicsDeviceType, values.graphicsDeviceType);
     Merge(merged.systemMemorySize, values.systemMemorySize);
     Merge(merged.totalMemory, values.totalMemory);
     Merge(merged.availableMemory, values.availableMemory);

@@ -8,6 +8,7 @@
 #include "host/assets/BundleCache.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
+#include "host/device/AdvertisingIdentifier.h"
 #include "host/loop/LoadHooks.h"
 #include "host/render/Screen.h"
 #include "host/routine/MainThreadQueue.h"
@@ -43,6 +44,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
     app_.playing = options_.playing;
     Screen::Reset();
+    AdvertisingIdentifier::Reset();
     Time::SetCurrent(&time_);
     Application::SetCurrent(&app_);
     prefs_ = std::make_unique<PreferenceStore>(Folders::Persistent() + "/" + kPreferencesFile);

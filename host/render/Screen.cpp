@@ -10,6 +10,8 @@ struct ScreenState {
     int height = 1080;
     float dpi = 326.0f;
     bool fullScreen = true;
+    std::optional<Rect> safeArea;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 };
 ScreenState g_screen;
 }  // namespace
@@ -31,6 +33,20 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
 
 void Screen::SetDpi(float dpi) {
     if (dpi > 0.0f) g_screen.dpi = dpi;
+}
+
+Rect Screen::safeArea() {
+    if (g_screen.safeArea) return *g_screen.safeArea;
+    return Rect(0.0f, 0.0f, static_cast<float>(g_screen.width), static_cast<float>(g_screen.height));
+}
+void Screen::SetSafeArea(std::optional<Rect> area) {
+    g_screen.safeArea = area;
+}
+ScreenOrientation Screen::orientation() {
+    return g_screen.orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    g_screen.orientation = orientation;
 }
 
 void Screen::Reset() { g_screen = ScreenState{}; }

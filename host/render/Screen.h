@@ -1,8 +1,23 @@
-// Host::Screen: the size of the app's screen in pixels and its density. Headless, so the size is
-// a setting (SetResolution); each host starts at the default. Main thread.
+// Host::Screen: the size of the app's screen in pixels, its density, the safe area (the part no
+// notch or rounded corner covers) and its orientation. Headless, so all are settings; each host
+// starts at the defaults. Main thread.
 #pragma once
 
+#include <optional>
+
+#include "host/base/EnumNames.h"
+#include "host/base/Rect.h"
+
 namespace Host {
+
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+};
+HOST_ENUM_NAMES(ScreenOrientation, Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight);
 
 class Screen {
 public:
@@ -12,7 +27,12 @@ public:
     static bool fullScreen();
     static void SetResolution(int width, int height, bool fullScreen = true);
     static void SetDpi(float dpi);
-    // Back to 1920 x 1080 at 326 dpi (the host does this when it starts).
+    // In pixels; the whole screen unless one was set.
+    static Rect safeArea();
+    static void SetSafeArea(std::optional<Rect> area);
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+    // Back to 1920 x 1080 at 326 dpi, landscape, all of it safe (the host does this when it starts).
     static void Reset();
 };
 

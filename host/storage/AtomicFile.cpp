@@ -27,14 +27,14 @@ bool SyncFolder(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter);
 
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         SetError(error, "cannot create " + tmp + ": " + std::strerror(errno));
         return false;

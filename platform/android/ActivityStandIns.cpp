@@ -25,6 +25,7 @@ Value SystemService(const std::string& name) {
     if (name == "alarm") return JavaObject::Make("android.app.AlarmManager").Ref();
     if (name == "window") return JavaObject::Make("android.view.WindowManagerImpl").Ref();
     if (name == "activity") return JavaObject::Make(kActivityManagerClass).Ref();
+    if (name == "phone") return JavaObject::Make(kTelephonyManagerClass).Ref();
     return std::monostate{};  // as Android answers for services it does not know
 }
 
@@ -77,6 +78,14 @@ StandInClass PlayerActivity() {
         return StickyBroadcast(action ? *action : std::string());
     });
     c.Method("getClass", {}, T::Class, [](const Invocation& call) -> Value { return ClassRef{call.className}; });
+    c.Method("getContentResolver", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kContentResolverClass).Ref(); });
+    c.Method("getResources", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kResourcesClass).Ref(); });
+    // The intent that started the activity, with the launch URI as its data.
+    c.Method("getIntent", {}, T::Object, [](const Invocation&) -> Value {
+        return NewIntent({.packageName = StandIns::Settings().packageName, .className = kPlayerActivityClass});
+    });
     c.Method("checkSelfPermission", {T::String}, T::Int, [](const Invocation& call) -> Value {
         return StandIns::Settings().grantedPermissions.contains(call.Arg<std::string>(0)) ? kPermissionGranted
                                                                                           : kPermissionDenied;
@@ -140,6 +149,11 @@ StandInClass Intent() {
         if (!intent) return call.Arg<std::int32_t>(1);
         auto extra = intent->intExtras.find(call.Arg<std::string>(0));
         return extra == intent->intExtras.end() ? call.Arg<std::int32_t>(1) : extra->second;
+    });
+    c.Method("getData", {}, T::Object, [](const Invocation& call) -> Value {
+        const auto* intent = call.self.State<IntentInfo>();
+        if (!intent || intent->className != kPlayerActivityClass) return std::monostate{};
+        return LaunchUri();
     });
     c.Method("getComponent", {}, T::Object, [](const Invocation& call) -> Value {
         auto* intent = call.self.State<IntentInfo>();

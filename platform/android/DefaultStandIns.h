@@ -16,9 +16,18 @@ std::vector<StandInClass> VynDebugStandInClasses();  // the services client's de
 std::vector<StandInClass> VynAdPermissionsStandInClasses();  // the services client's consent dialog
 std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services client's voice recorder
 std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library
+// Settings, resources and locale, telephony, URIs and Google Play services' availability.
+std::vector<StandInClass> PhoneStandInClasses();
+// The services client's advertising-id loader, VPN test and push class.
+std::vector<StandInClass> VynDeviceStandInClasses();
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";
+inline constexpr const char* kTelephonyManagerClass = "android.telephony.TelephonyManager";
+inline constexpr const char* kContentResolverClass = "android.app.ContextImpl$ApplicationContentResolver";
+inline constexpr const char* kResourcesClass = "android.content.res.Resources";
+// The launch intent's data: an android.net.Uri of the launch URI setting, or null when it is empty.
+Value LaunchUri();
 // The last sticky broadcast of `action` (what registerReceiver(null, filter) answers), or null.
 Value StickyBroadcast(const std::string& action);
 

@@ -1,5 +1,5 @@
 // The vibrator service (records every call), the window manager's default display (its real
-// size from the settings) and the build facts.
+// size and rotation from the settings) and the build facts.
 #include "platform/android/DefaultStandIns.h"
 #include "platform/android/StandInHelpers.h"
 #include "platform/android/StandIns.h"
@@ -59,6 +59,8 @@ StandInClass Display() {
         point.Set("y", settings.displayHeight);
         return {};
     });
+    c.Method("getRotation", {}, Type::Int,
+             [](const Invocation&) -> Value { return StandIns::Settings().displayRotation; });
     return c;
 }
 
@@ -85,6 +87,7 @@ StandInClass Build() {
 StandInClass BuildVersion() {
     StandInClass c("android.os.Build$VERSION");
     c.StaticField("SDK_INT", Type::Int, [] { return Value(StandIns::Settings().sdkInt); });
+    c.StaticField("RELEASE", Type::String, [] { return Value(StandIns::Settings().osRelease); });
     return c;
 }
 

@@ -78,6 +78,10 @@ Value StickyBroadcast(const std::string& action) {
     IntentInfo intent;
     intent.action = action;
     intent.intExtras["temperature"] = static_cast<std::int32_t>(std::lround(celsius * 10.0));
+    const StandInSettings settings = StandIns::Settings();
+    intent.intExtras["level"] = settings.batteryLevel;
+    intent.intExtras["scale"] = settings.batteryScale;
+    intent.intExtras["status"] = settings.batteryStatus;
     return JavaObject::Make("android.content.Intent", std::move(intent)).Ref();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -49,6 +50,29 @@ struct StandInSettings {
     std::string baseBandVersion;
     bool isEmulator = false;
     std::int32_t pid = 4242;
+
+    // The device facts the services client reads: the "android_id" setting (none: null), the
+    // build's release, the first configured locale's country, the status bar's dimension
+    // (identifier 0: none), the display's rotation (0 to 3), the launch intent's data URI ("": none),
+    // the telephony network type, Google Play services' availability code (0: available) and the
+    // battery intent's extras.
+    std::optional<std::string> androidId = "a1b2c3d4e5f60718";
+    std::string osRelease = "11";
+    std::string localeCountry = "US";
+    std::int32_t statusBarHeightId = 0x1050000;
+    std::int32_t statusBarHeight = 63;
+    std::int32_t displayRotation = 0;
+    std::string launchUri;
+    std::int32_t networkType = 13;
+    std::int32_t playServicesCode = 0;
+    std::int32_t batteryLevel = 80;
+    std::int32_t batteryScale = 100;
+    std::int32_t batteryStatus = 3;
+    // The services client's own Android classes: the advertising-id loader's answer (none: it
+    // never answers), the VPN test, and the push class's instance id (none: no push instance).
+    std::optional<std::string> advertisingId = "";
+    bool vpnConnected = false;
+    std::optional<std::string> firebaseInstanceId = "fb-instance-0001";
 };
 
 struct IntentInfo {

@@ -9,6 +9,8 @@
 #include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
+#include "host/storage/Preferences.h"
+#include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -114,6 +116,69 @@ void V3SDKManager::FireEvent(V3EventType type, EventArgs args) {
         for (const auto& [listener, callback] : listeners)
             if (callback) callback(args);
     });
+}
+
+SDKAuthResultInfo& V3SDKManager::AuthResultInfo() {
+    if (!mAuthResultInfo) mAuthResultInfo.emplace();
+    return *mAuthResultInfo;
+}
+
+SDKGateWayResultInfo& V3SDKManager::GateWayResultInfo() {
+    if (!mGateWayResultInfo) mGateWayResultInfo.emplace();
+    return *mGateWayResultInfo;
+}
+
+SDKCharacterInfo& V3SDKManager::CharacterInfo() {
+    if (!mCharacterInfo) mCharacterInfo.emplace();
+    return *mCharacterInfo;
+}
+
+SDKServiceStatus& V3SDKManager::ServiceStatus() {
+    if (!mServiceStatus) mServiceStatus.emplace();
+    return *mServiceStatus;
+}
+
+const std::string& V3SDKManager::RefreshToken() {
+    if (_refreshToekn.empty()) {
+        if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current())
+            _refreshToekn = store->GetString(VYN_REFRESH_TOKEN_KEY);
+    }
+    return _refreshToekn;
+}
+
+void V3SDKManager::SetRefreshToken(std::string token) {
+    _refreshToekn = std::move(token);
+    if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current()) {
+        store->SetString(VYN_REFRESH_TOKEN_KEY, _refreshToekn);
+        store->Save();
+    }
+}
+
+const std::string& V3SDKManager::LastLoginPalform() {
+    if (_lastLoginPalform.empty()) _lastLoginPalform = Host::Preferences::GetString(VYN_LAST_PLATFORM_KEY, "");
+    return _lastLoginPalform;
+}
+
+void V3SDKManager::SetLastLoginPalform(std::string platform) {
+    _lastLoginPalform = std::move(platform);
+    Host::Preferences::SetString(VYN_LAST_PLATFORM_KEY, _lastLoginPalform);
+    Host::Preferences::Save();
+}
+
+void V3SDKManager::Logout() {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::Logout");
+    mAuthResultInfo.reset();
+    mGateWayResultInfo.reset();
+    mCharacterInfo.reset();
+    mServiceStatus.reset();
+    _refreshToekn.clear();
+    _lastLoginPalform.clear();
+    if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current()) {
+        store->DeleteKey(VYN_REFRESH_TOKEN_KEY);
+        store->Save();
+    }
+    Host::Preferences::DeleteKey(VYN_LAST_PLATFORM_KEY);
+    Host::Preferences::Save();
 }
 
 }  // namespace Vyn

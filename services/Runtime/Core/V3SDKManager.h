@@ -1,11 +1,17 @@
 // Vyn::V3SDKManager: the services client's hub, one per running host. So far it installs the pump
 // of the main-thread queue: a persistent object "VYNCoroutineMgr" with the routine host component,
-// and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; and it
-// carries the client's typed events, always delivered later, at a pump. Main thread.
+// and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; it
+// carries the client's typed events, always delivered later, at a pump; and it keeps the login
+// state: the account and character authorizations, the chosen character, the services the account
+// may use, and the refresh token (in the protected store) and last login platform (in the
+// preferences), neither of which is ever logged. Main thread.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +19,10 @@
 #include "host/base/EnumNames.h"
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
+#include "services/Runtime/Core/SDKCharacterInfo.h"
+#include "services/Runtime/Core/SDKServiceStatus.h"
+#include "services/Runtime/Login/SDKAuthResultInfo.h"
+#include "services/Runtime/Login/SDKGateWayResultInfo.h"
 
 namespace Vyn {
 
@@ -69,8 +79,38 @@ public:
     // they registered; an event with no table logs "FireEvent(<name>)not exist!" and does nothing.
     void FireEvent(V3EventType type, EventArgs args = {});
 
+    // Login state. Each record is made empty on first read (the service status all open) and kept;
+    // the setters replace it.
+    static constexpr const char* VYN_REFRESH_TOKEN_KEY = "VYN_REFRESH_TOKEN_KEY";
+    static constexpr const char* VYN_LAST_PLATFORM_KEY = "VYN_LAST_PLATFORM_KEY";
+    SDKAuthResultInfo& AuthResultInfo();
+    void SetAuthResultInfo(SDKAuthResultInfo info) { mAuthResultInfo = std::move(info); }
+    SDKGateWayResultInfo& GateWayResultInfo();
+    void SetGateWayResultInfo(SDKGateWayResultInfo info) { mGateWayResultInfo = std::move(info); }
+    SDKCharacterInfo& CharacterInfo();
+    void SetCharacterInfo(SDKCharacterInfo info) { mCharacterInfo = std::move(info); }
+    SDKServiceStatus& ServiceStatus();
+    void SetServiceStatus(SDKServiceStatus status) { mServiceStatus = status; }
+    // Loaded from its store while empty ("" when absent); the setters store and flush.
+    const std::string& RefreshToken();
+    void SetRefreshToken(std::string token);
+    const std::string& LastLoginPalform();
+    void SetLastLoginPalform(std::string platform);
+    // Views: the account token and id, the character's id token.
+    const std::string& AccountToken() { return AuthResultInfo().jwt; }
+    const std::string& AccountId() { return AuthResultInfo().account_id_str; }
+    const std::string& CharacterIdToken() { return GateWayResultInfo().character_id_token; }
+    // Forgets the login state and deletes both stored values.
+    void Logout();
+
 private:
     static Host::Routine Pump();
+    std::optional<SDKAuthResultInfo> mAuthResultInfo;
+    std::optional<SDKGateWayResultInfo> mGateWayResultInfo;
+    std::optional<SDKCharacterInfo> mCharacterInfo;
+    std::optional<SDKServiceStatus> mServiceStatus;
+    std::string _refreshToekn;
+    std::string _lastLoginPalform;
     bool hasRegisterUpdate_ = false;
     using Listeners = std::vector<std::pair<const void*, EventCallback>>;
     std::map<V3EventType, Listeners> eventTable_;

@@ -46,9 +46,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
     if (!json->is_object()) return fail("is not a JSON object");
     VynSettingsValues values;
     const std::pair<const char*, std::string*> fields[] = {
-        {"logSecretKey", &values.logSecretKey},     {"fileNamePrefix", &values.fileNamePrefix},
-        {"deviceIdPrefix", &values.deviceIdPrefix}, {"chatDomainWord", &values.chatDomainWord},
-        {"addressEchoUrl", &values.addressEchoUrl}, {"webSocketLogTag", &values.webSocketLogTag},
+        {"logSecretKey", &values.logSecretKey},           {"fileNamePrefix", &values.fileNamePrefix},
+        {"deviceIdPrefix", &values.deviceIdPrefix},       {"chatDomainWord", &values.chatDomainWord},
+        {"addressEchoUrl", &values.addressEchoUrl},       {"webSocketLogTag", &values.webSocketLogTag},
+        {"identityKeyPrefix", &values.identityKeyPrefix},
     };
     for (const auto& [key, slot] : fields) {
         auto it = json->find(key);

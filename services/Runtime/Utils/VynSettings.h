@@ -1,7 +1,8 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
-// the code: the collector signing key, the three built words, the address-echo page and the WebSocket
-// log tag. Read once per running host from the packaged "Services/VynSettings.json" (which
-// deployment replaces); the signing key is never written to a log. Current: any thread once read; Use: main thread.
+// the code: the collector signing key, the three built words, the address-echo page, the WebSocket
+// log tag and the UDID key's prefix. Read once per running host from the packaged
+// "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
+// log. Current: any thread once read; Use: main thread.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,8 @@ struct VynSettingsValues {
     std::string addressEchoUrl;
     // The WebSocket client's log tag (and the name of its manager's object).
     std::string webSocketLogTag;
+    // The three-character word the UDID's preference key starts with.
+    std::string identityKeyPrefix;
 };
 
 class VynSettings {
