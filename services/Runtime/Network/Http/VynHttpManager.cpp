@@ -5,15 +5,14 @@
 #include "host/base/Format.h"
 #include "host/base/Guid.h"
 #include "host/base/Text.h"
-#include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
-#include "host/device/SystemInfo.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/AndroidException.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/VynNetwork.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Login/SDKAuth.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpRequest.h"
@@ -56,10 +55,6 @@ std::string Fact(Read read) {
     } catch (...) {
         return {};
     }
-}
-
-std::string PlatformName() {
-    return Host::Platform::IsAndroid() ? "ANDROID" : "";
 }
 
 template <typename Map>
@@ -277,13 +272,13 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
     });
     add("Bundle-Id", [] { return Utils::CommonUtil::GetBundleId(); });
     add("Device-Id", [&] { return slots->sDeviceId.Get(); });
-    add("VYN-App-Version", [] { return Host::AppInfo::Version(); });
+    add("VYN-App-Version", [] { return Foundation::AppVersion(); });
     add("VYN-OS-Version", [&] { return slots->sOSVersion.Get(); });
     add("VYN-Country-Code", [&] { return slots->sLocaleCountryCode.Get(); });
     add("VYN-Language-Code", [&] { return slots->sLocaleLanguageCode.Get(); });
-    add("VYN-Device-Model", [] { return Host::SystemInfo::DeviceModel(); });
-    add("VYN-Operating-System", [] { return Host::SystemInfo::OperatingSystem(); });
-    add("VYN-Platform-Name", [] { return PlatformName(); });
+    add("VYN-Device-Model", [] { return Foundation::GetDeviceModel(); });
+    add("VYN-Operating-System", [] { return Foundation::GetOperatingSystem(); });
+    add("VYN-Platform-Name", [] { return Foundation::PlatformName(); });
     add("VYN-Device-VpnStatus", [&] { return Host::ToString(slots->sVPNConnectState.Get()); });
     return headers;
 }
