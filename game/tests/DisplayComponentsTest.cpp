@@ -8,30 +8,29 @@
 #include "game/Script/TestScripts/FPSDisplay.h"
 #include "game/Script/TestScripts/FitSpriteToCamera.h"
 #include "game/Script/TestScripts/FrameRateManager.h"
+#include "game/Script/TestScripts/RagdollEnabler.h"
+#include "game/Script/TestScripts/RagdollRuntimeGUI.h"
 #include "game/Script/TestScripts/RuntimeStatsDisplay.h"
+#include "game/tests/Configured.h"
 #include "host/base/Quaternion.h"
 #include "host/device/AppInfo.h"
+#include "host/input/InputInjector.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
+#include "host/physics/SphereCollider.h"
 #include "host/render/ProfilerRecorder.h"
+#include "host/render/Screen.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/testing/HostFixture.h"
 #include "host/testing/SteppedFixture.h"
+#include "host/ui/Gui.h"
 #include "host/ui/Text.h"
 
 namespace {
 
 using Host::LogType;
 
-template <typename T, typename Setup>
-T* AddConfigured(Host::World& world, const std::string& name, Setup setup) {
-    Host::GameObject* g = world.CreateGameObject(name);
-    g->SetActive(false);
-    T* c = g->AddComponent<T>();
-    setup(*c);
-    g->SetActive(true);
-    return c;
-}
+using GameTest::AddConfigured;
 
 class DisplayComponentsTest : public Host::Testing::Stepped<Host::Testing::HostFixture, 0.25f> {};
 
@@ -135,6 +134,70 @@ TEST_F(DisplayComponentsTest, FrameRateBuildAndOrbitTexts) {
     EXPECT_FLOAT_EQ(orbit->gameObject()->GetComponent<Host::VirtualCamera>()->xAxis().inputAxisValue, 0.3f);
     EXPECT_FALSE(lone->enabled());
     EXPECT_TRUE(logs().Contains("AutoOrbitCamera: 未在此虚拟摄像机上找到", LogType::Error));
+}
+
+// A character whose ragdoll is a hips bone with a spine bone hanging from it, right of the root.
+RagdollEnabler* Character(Host::Testing::HostFixture& f, const std::string& name, bool startRagdoll) {
+    Host::GameObject* root = f.Create(name);
+    root->SetActive(false);
+    Host::GameObject* hips = f.CreateChild("Hips", root);
+    hips->transform()->SetLocalPosition({0.5f, 1, 0});
+    auto* hipsBody = hips->AddComponent<Host::Rigidbody>();
+    hips->AddComponent<Host::SphereCollider>();
+    Host::GameObject* spine = f.CreateChild("Spine", hips);
+    spine->AddComponent<Host::Rigidbody>();
+    spine->AddComponent<Host::SphereCollider>();
+    spine->AddComponent<Host::CharacterJoint>()->SetConnectedBody(hipsBody);
+    root->AddComponent<Host::Animator>();
+    auto* ragdoll = root->AddComponent<RagdollEnabler>();
+    ragdoll->RagdollRoot = hips->transform();
+    ragdoll->StartRagdoll = startRagdoll;
+    root->SetActive(true);
+    return ragdoll;
+}
+
+void ExpectRagdoll(RagdollEnabler* r, bool on) {
+    EXPECT_EQ(r->gameObject()->GetComponent<Host::Animator>()->enabled(), !on);
+    ASSERT_EQ(r->Rigidbodies().size(), 2u);
+    ASSERT_EQ(r->Colliders().size(), 2u);
+    ASSERT_EQ(r->Joints().size(), 1u);
+    for (const auto& b : r->Rigidbodies()) {
+        EXPECT_EQ(b->useGravity(), on);
+        EXPECT_EQ(b->detectCollisions(), on);
+    }
+    for (const auto& c : r->Colliders()) EXPECT_EQ(c->enabled(), on);
+    EXPECT_EQ(r->Joints()[0]->enableCollision(), on);
+}
+
+TEST_F(DisplayComponentsTest, RagdollsSwitchFromTheTestButtonsAndArePushedApart) {
+    RagdollEnabler* a = Character(*this, "A", false);
+    RagdollEnabler* b = Character(*this, "B", true);
+    ExpectRagdoll(a, false);
+    ExpectRagdoll(b, true);
+
+    Host::Screen::SetResolution(1000, 500);
+    auto* gui = AddConfigured<RagdollRuntimeGUI>(world(), "Buttons", [&](RagdollRuntimeGUI& g) {
+        g.Ragdolls = {a, b};
+    });
+    Step();
+    EXPECT_EQ(Host::Gui::skin()->button.fontSize, 30);
+    auto click = [&](Host::Vector2 topLeft) {
+        Host::InputInjector::PressMouseAt({topLeft.x, 500 - topLeft.y});
+        Step(1, 0.0f);
+        Host::InputInjector::ReleaseMouseButton();
+        Step(1, 0.0f);
+    };
+    click({170, 50});  // "Enable Ragdoll"
+    ExpectRagdoll(a, true);
+    EXPECT_EQ(a->Rigidbodies()[0]->velocity(), Host::Vector3(0, 0, 0));
+    Step(2);
+    // Pushed away from the character, to the right and upwards.
+    const Host::Vector3 v = a->Rigidbodies()[0]->velocity();
+    EXPECT_GT(v.x, 0.0f);
+    click({170, 130});  // "Enable Animator"
+    ExpectRagdoll(a, false);
+    ExpectRagdoll(b, false);
+    EXPECT_TRUE(gui->enabled());
 }
 
 }  // namespace

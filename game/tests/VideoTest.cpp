@@ -9,6 +9,7 @@
 
 #include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/Script/Game/Video/VideoResourceManager.h"
+#include "game/tests/Configured.h"
 #include "host/device/SystemInfoOverride.h"
 #include "host/object/World.h"
 #include "host/storage/Folders.h"
@@ -22,15 +23,7 @@ namespace {
 using Host::LogType;
 namespace fs = std::filesystem;
 
-template <typename T, typename Setup>
-T* AddConfigured(Host::World& world, const std::string& name, Setup setup) {
-    Host::GameObject* g = world.CreateGameObject(name);
-    g->SetActive(false);
-    T* c = g->AddComponent<T>();
-    setup(*c);
-    g->SetActive(true);
-    return c;
-}
+using GameTest::AddConfigured;
 
 class VideoTest : public Host::Testing::Stepped<Host::Testing::ContentFixture, 0.25f> {
 protected:

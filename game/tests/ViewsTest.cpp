@@ -11,6 +11,7 @@
 #include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/UIButtonSoundInterceptor.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/tests/Configured.h"
 #include "host/audio/AudioRecorder.h"
 #include "host/device/PlatformKind.h"
 #include "host/loop/Time.h"
@@ -30,17 +31,7 @@ using Platform::Android::StandIns;
 using Platform::Android::VibratorCall;
 using Kind = VibratorCall::Kind;
 
-// Adds T to a new inactive object, lets `setup` fill its fields, then activates it (so that its
-// creation runs on the filled fields, as a scene file's would).
-template <typename T, typename Setup>
-T* AddConfigured(Host::World& world, const std::string& name, Setup setup) {
-    Host::GameObject* g = world.CreateGameObject(name);
-    g->SetActive(false);
-    T* c = g->AddComponent<T>();
-    setup(*c);
-    g->SetActive(true);
-    return c;
-}
+using GameTest::AddConfigured;
 
 // ---- timelines ----
 
