@@ -39,3 +39,4 @@ void BM_PlaySoundEffectOfANamePlayedBefore(benchmark::State& state) {
 BENCHMARK(BM_PlaySoundEffectOfANamePlayedBefore);
 
 }  // namespace
+BENCHMARK_MAIN();
