@@ -9,6 +9,7 @@ namespace {
 struct State {
     explicit State(EngineContext&) {}
     std::vector<AudioRecord> list;
+    bool recording = true;
 };
 EngineLocal<State> g_records;
 }  // namespace
@@ -21,8 +22,15 @@ const std::vector<AudioRecord>& AudioRecorder::Records() {
 void AudioRecorder::Clear() {
     if (auto* r = g_records.Peek()) r->list.clear();
 }
+void AudioRecorder::SetRecording(bool on) {
+    if (auto* r = g_records.Get()) r->recording = on;
+}
+bool AudioRecorder::Recording() {
+    const auto* r = g_records.Peek();
+    return !r || r->recording;
+}
 void AudioRecorder::Add(AudioRecord record) {
-    if (auto* r = g_records.Get()) r->list.push_back(std::move(record));
+    if (auto* r = g_records.Get(); r && r->recording) r->list.push_back(std::move(record));
 }
 
 }  // namespace Host

@@ -1,6 +1,7 @@
 // Host::AudioRecorder: the headless stand-in for sound output: every play, one-shot, pause,
 // resume and stop of the running host's audio sources, in order, for tests and tools to read.
-// Cleared when the host quits. Main thread.
+// Cleared when the host quits. Recording can be switched off (benchmarks of the play paths, which
+// measure the game's work without the stand-in's). Main thread.
 #pragma once
 
 #include <string>
@@ -32,6 +33,9 @@ class AudioRecorder {
 public:
     static const std::vector<AudioRecord>& Records();
     static void Clear();
+    // On by default in every host; off, plays and stops are not written down.
+    static void SetRecording(bool on);
+    static bool Recording();
     // Called by audio sources.
     static void Add(AudioRecord record);
 };

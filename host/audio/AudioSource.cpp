@@ -56,6 +56,7 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Record(AudioAction action, const AudioClip* clip, float volumeScale) {
+    if (!AudioRecorder::Recording()) return;
     AudioRecorder::Add({action, clip ? clip->name() : std::string(), Ref<AudioSource>(this), gameObject()->name(),
                         Time::FrameCount(), Time::UnscaledTime(), mute_ ? 0.0f : volume_ * volumeScale, pitch_,
                         action == AudioAction::PlayOneShot ? false : loop_});

@@ -177,6 +177,91 @@ inline constexpr int SavableDataAttribute_CustomKey = 1681;
 inline constexpr int SavableDataAttribute_SetCustomKey = 1682;
 inline constexpr int SavableDataAttribute_Description = 1683;
 inline constexpr int SavableDataAttribute_SetDescription = 1684;
+// Sound, timelines, views, vibration, the title video and the display components, 2001 to 2999.
+inline constexpr int SoundManager_PlaySoundEffect = 2001;
+inline constexpr int SoundManager_PlaySoundEffectWithVolume = 2002;
+inline constexpr int SoundManager_PlaySoundEffectWithDistance = 2003;
+inline constexpr int SoundManager_PlaySoundEffectDirect = 2004;
+inline constexpr int SoundManager_PlaySpawnSoundEffect = 2005;
+inline constexpr int SoundManager_PlayAmbientSound = 2006;
+inline constexpr int SoundManager_StopAmbientSound = 2007;
+inline constexpr int SoundManager_SetSoundEffectVolume = 2008;
+inline constexpr int SoundManager_LoadVolumeSettings = 2009;
+inline constexpr int SoundManager_GetSmartAudioSource = 2010;
+inline constexpr int SoundManager_ApplyOverlapPrevention = 2011;
+inline constexpr int SoundManager_GetCameraGroundFocusPoint = 2012;
+inline constexpr int SoundManager_InitializeSoundManager = 2013;
+inline constexpr int SoundManager_CleanupRoutine = 2014;
+inline constexpr int UIButtonSoundInterceptor_OnPointerClick = 2021;
+inline constexpr int TimelineManager_InitializeTimelineAssets = 2101;
+inline constexpr int TimelineManager_GetTimelineAssetByName = 2102;
+inline constexpr int TimelineManager_PlayTimeline = 2103;
+inline constexpr int TimelineManager_StopCurrentTimeline = 2104;
+inline constexpr int TimelineManager_PauseTimeline = 2105;
+inline constexpr int TimelineManager_ResumeTimeline = 2106;
+inline constexpr int TimelineManager_PauseCurrentTimeline = 2107;
+inline constexpr int TimelineManager_ResumeCurrentTimeline = 2108;
+inline constexpr int TimelineManager_StopTimeline = 2109;
+inline constexpr int TimelineManager_SetTimelineSpeed = 2110;
+inline constexpr int TimelineManager_SeekTimeline = 2111;
+inline constexpr int TimelineManager_GetCurrentTimelineName = 2112;
+inline constexpr int TimelineManager_GetTimelineProgress = 2113;
+inline constexpr int TimelineManager_IsTimelinePlaying = 2114;
+inline constexpr int TimelineManager_HasTimeline = 2115;
+inline constexpr int TimelineManager_GetTimelineDuration = 2116;
+inline constexpr int UIManager_OpenView = 2201;
+inline constexpr int UIManager_AttachButtonListenersToChildren = 2202;
+inline constexpr int UIManager_OpenDialog = 2203;
+inline constexpr int UIManager_OpenTutorial = 2204;
+inline constexpr int UIManager_CloseView = 2205;
+inline constexpr int UIManager_RemoveUIReference = 2206;
+inline constexpr int UIManager_IsViewOpen = 2207;
+inline constexpr int UIManager_GetOpenView = 2208;
+inline constexpr int UIManager_SetTimeScale = 2209;
+inline constexpr int UIManager_PlayUIButtonSound = 2210;
+inline constexpr int UIManager_SetUISoundEnabled = 2211;
+inline constexpr int UIManager_SetUIButtonSoundName = 2212;
+inline constexpr int UIManager_SetUIButtonSoundVolume = 2213;
+inline constexpr int DialogueSystem_StartDialogue = 2251;
+inline constexpr int VibrationManager_InitializeVibration = 2301;
+inline constexpr int VibrationManager_LoadSettings = 2302;
+inline constexpr int VibrationManager_Vibrate = 2303;
+inline constexpr int VibrationManager_VibratePattern = 2304;
+inline constexpr int VibrationManager_Cancel = 2305;
+inline constexpr int VibrationManager_VibrateLight = 2306;
+inline constexpr int VibrationManager_VibrateMedium = 2307;
+inline constexpr int VibrationManager_VibrateHeavy = 2308;
+inline constexpr int VibrationManager_VibrateByDamage = 2309;
+inline constexpr int VibrationManager_VibrateDoubleHit = 2310;
+inline constexpr int VibrationManager_SetVibrationEnabled = 2311;
+inline constexpr int VibrationManager_IsVibrationEnabled = 2312;
+inline constexpr int VibrationManager_TriggerLight = 2313;
+inline constexpr int VibrationManager_TriggerMedium = 2314;
+inline constexpr int VibrationManager_TriggerHeavy = 2315;
+inline constexpr int VibrationManager_TriggerByDamage = 2316;
+inline constexpr int LoginVideoBackground_Play = 2401;
+inline constexpr int LoginVideoBackground_Pause = 2402;
+inline constexpr int LoginVideoBackground_Stop = 2403;
+inline constexpr int LoginVideoBackground_SetVolume = 2404;
+inline constexpr int LoginVideoBackground_SetMute = 2405;
+inline constexpr int VideoResourceManager_GetVideoPlayer = 2421;
+inline constexpr int VideoResourceManager_PreloadVideo = 2422;
+inline constexpr int VideoResourceManager_ReleaseVideo = 2423;
+inline constexpr int VideoResourceManager_DownloadVideo = 2424;
+inline constexpr int VideoResourceManager_GetRenderTexture = 2425;
+inline constexpr int VideoResourceManager_ReturnRenderTexture = 2426;
+inline constexpr int VideoResourceManager_ClearAll = 2427;
+inline constexpr int VideoResourceManager_GetVideoSettings = 2428;
+inline constexpr int VideoResourceManager_SetVideoSettings = 2429;
+inline constexpr int VideoSettings_GetVideoConfigById = 2441;
+inline constexpr int VideoSettings_GetVideoConfigByScene = 2442;
+inline constexpr int VideoConfig_GetVideoPath = 2443;
+inline constexpr int VideoConfig_IsVideoExists = 2444;
+inline constexpr int VideoConfig_GetRenderTextureSize = 2445;
+inline constexpr int RagdollEnabler_EnableRagdoll = 2501;
+inline constexpr int RagdollEnabler_EnableAnimator = 2502;
+inline constexpr int RagdollRuntimeGUI_Explode = 2503;
+inline constexpr int RuntimeStatsDisplay_UpdateStats = 2504;
 
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
@@ -192,6 +277,11 @@ inline constexpr int Table(int table, int slot) {
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 2001 && number <= 2999)
+        return (number >= 2001 && number <= 2014) || number == 2021 || (number >= 2101 && number <= 2116) ||
+               (number >= 2201 && number <= 2213) || number == 2251 || (number >= 2301 && number <= 2316) ||
+               (number >= 2401 && number <= 2405) || (number >= 2421 && number <= 2429) ||
+               (number >= 2441 && number <= 2445) || (number >= 2501 && number <= 2504);
     return (number >= 1001 && number <= 1003) || (number >= 1101 && number <= 1103) || number == 1111 ||
            number == 1112 || number == 1201 || number == 1202 || (number >= 1301 && number <= 1343) ||
            (number >= 1401 && number <= 1405) || (number >= 1411 && number <= 1416) ||

@@ -97,3 +97,24 @@ TEST_F(AudioSourceTest, ClipsAndOneShotsRunOutAtTheirLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, WithRecordingOffPlaysStillRunButAreNotWrittenDown) {
+    auto* source = Create("Fx")->AddComponent<Host::AudioSource>();
+    source->SetClip(Host::Resources::Load<Host::AudioClip>("Audio/Hit"));
+    Host::AudioRecorder::SetRecording(false);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(Host::AudioRecorder::Records().empty());
+    Host::AudioRecorder::SetRecording(true);
+    source->Stop();
+    ASSERT_EQ(Host::AudioRecorder::Records().size(), 1u);
+    EXPECT_EQ(Host::AudioRecorder::Records()[0].action, Host::AudioAction::Stop);
+    // Each host starts recording.
+    Host::AudioRecorder::SetRecording(false);
+    RestartHost();
+    EXPECT_TRUE(Host::AudioRecorder::Recording());
+}
+
+}  // namespace
