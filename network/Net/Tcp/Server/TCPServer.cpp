@@ -106,6 +106,9 @@ void TCPServer::ProcessAccept(std::shared_ptr<Host::Socket> socket, Host::Socket
         return;
     }
     try {
+        // Frames leave in small pieces: held back for acknowledgements, each would wait for the
+        // peer's delayed one.
+        socket->SetNoDelay(true);
         const Host::IpEndPoint peer = socket->RemoteEndPoint();
         Host::Log::Info(Host::Format("NetServer ProcessAccept {0}:{1}", peer.address.ToString(), peer.port));
     } catch (const Host::SocketException&) {
