@@ -24,18 +24,6 @@ using Net::Udp::Server::UDPServerHandler;
 
 const Host::Bytes kReset{0, 0, 0, 0};
 
-// The server side's handlers, each echoing what it gets (or sending from HandleConnected), kept by
-// the test so that their calls can be read after the server let them go.
-class EchoHandler : public RecordingHandler {
-public:
-    explicit EchoHandler(bool sendOnConnect = false) {
-        onReceived = [this](const std::string& text) {
-            connection->Send(Text(text), 0, static_cast<int>(text.size()));
-        };
-        if (sendOnConnect) onConnected = [this] { connection->Send(Text("welcome"), 0, 7); };
-    }
-};
-
 class UdpClientServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,25 +35,10 @@ protected:
         UDPClient::SetSettings({});
     }
     std::shared_ptr<UDPServerHandler> KeepingKeeper(bool sendOnConnect = false) {
-        return UDPServerHandler::H([this, sendOnConnect](const UDPServerHandler::MakeConnection& make,
-                                                         std::shared_ptr<Net::Common::IHandlerMessage>& handler) {
-            auto echo = std::make_shared<EchoHandler>(sendOnConnect);
-            {
-                std::lock_guard lock(mutex_);
-                kept_.push_back(echo);
-            }
-            handler = echo;
-            return make(echo.get());
-        });
+        return UDPServerHandler::H(kept_.Keep(sendOnConnect));
     }
-    std::size_t ServerHandlers() {
-        std::lock_guard lock(mutex_);
-        return kept_.size();
-    }
-    EchoHandler* ServerHandler(std::size_t i) {
-        std::lock_guard lock(mutex_);
-        return kept_.at(i).get();
-    }
+    std::size_t ServerHandlers() { return kept_.Count(); }
+    EchoHandler* ServerHandler(std::size_t i) { return kept_.At(i); }
     // A peer of the test's runs the client's side of the exchange against `server`; returns the
     // server's answer, the 16-byte message, unwrapped.
     static Host::Bytes RawExchange(KcpPeer& peer, const UDPServer& server) {
@@ -85,8 +58,7 @@ protected:
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<EchoHandler>> kept_;
+    KeptHandlers kept_;
 };
 
 TEST_F(UdpClientServerTest, ClientsOnTwoPortsKeyAndEchoEachWithAHandlerOfItsOwn) {

@@ -6,27 +6,19 @@
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
-#include "network/Crypto/Rsa.h"
 #include "network/Helper/NetHelper.h"
+#include "network/Helper/SettingsSlot.h"
 #include "network/Net/Common/BufferManager.h"
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
+#include "network/Net/Common/RsaKeyText.h"
 
 namespace Net::Udp::Client {
 
 using Net::Udp::Common::UDPConnection;
 
 namespace {
-std::mutex g_settingsLock;
-UDPClientSettings g_settings;
-
-bool IsPublicKey(std::string_view key) {
-    try {
-        return !key.empty() && Crypto::Rsa::CheckIsPub(key);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+Helper::SettingsSlot<UDPClientSettings> g_settings;
 
 void CloseSocket(const std::shared_ptr<Host::Socket>& socket) {
     if (!socket) return;
@@ -85,13 +77,11 @@ struct UDPClient::SocketArgs {
 };
 
 void UDPClient::SetSettings(UDPClientSettings settings) {
-    std::lock_guard lock(g_settingsLock);
-    g_settings = std::move(settings);
+    g_settings.Set(std::move(settings));
 }
 
 UDPClientSettings UDPClient::Settings() {
-    std::lock_guard lock(g_settingsLock);
-    return g_settings;
+    return g_settings.Get();
 }
 
 std::shared_ptr<UDPClient> UDPClient::Create(Net::Common::IHandlerMessage* handler) {
@@ -164,7 +154,7 @@ std::shared_ptr<UDPClient::Semaphore> UDPClient::Connect(std::string_view addres
     if (!ip) throw Net::Common::NetException("Unknown addr = " + std::string(address));
     Close();
     const std::string key = rsaPub.empty() ? Settings().defaultRsaPub : std::string(rsaPub);
-    if (!IsPublicKey(key)) throw Net::Common::NetException("RsaPub error " + key);
+    if (!Net::Common::IsPublicKeyText(key)) throw Net::Common::NetException("RsaPub error " + key);
 
     auto semaphore = std::make_shared<Semaphore>(0);
     auto args = std::make_shared<SocketArgs>();
@@ -226,11 +216,20 @@ void UDPClient::ConnectedStep(const std::shared_ptr<SocketArgs>& args) {
     }
     connection->Initialize();
     args->IsConnected = true;
+    // A failure of a handler's call ends its thread with a line in the log, never silently.
     args->tick.Start([weak, args](std::stop_token stop) {
-        if (auto self = weak.lock()) self->TickLoop(args, stop);
+        try {
+            if (auto self = weak.lock()) self->TickLoop(args, stop);
+        } catch (const std::exception& e) {
+            Host::Log::Exception(e);
+        }
     });
     args->receive.Start([weak, args](std::stop_token stop) {
-        if (auto self = weak.lock()) self->ReceiveLoop(args, stop);
+        try {
+            if (auto self = weak.lock()) self->ReceiveLoop(args, stop);
+        } catch (const std::exception& e) {
+            Host::Log::Exception(e);
+        }
     });
 }
 

@@ -207,12 +207,13 @@ void UDPConnection::Frames() {
 void UDPConnection::Deliver(int offset, int size) {
     auto stream = MemoryStreamPool::Get();
     try {
-        m_Pack->Decode(m_RcvBuffer, *stream, offset, size, m_AesDecryptor ? &*m_AesDecryptor : nullptr, m_RecvIdx);
+        m_Pack->Decode(m_RcvBuffer, *stream, offset, size, m_AesDecryptor ? &*m_AesDecryptor : nullptr,
+                       m_RecvIdx.load());
     } catch (...) {
         MemoryStreamPool::Release(stream);
         throw;
     }
-    m_RecvIdx = (m_RecvIdx + 1) % 31;
+    m_RecvIdx = (m_RecvIdx.load() + 1) % 31;
     if (auto* handler = m_Handler.load())
         handler->Handle(std::move(stream));
     else

@@ -72,7 +72,7 @@ public:
     std::int64_t LastReceiveAt() const { return m_LastReceiveAt.load(); }
     // The largest payload Send takes.
     int MaxPayloadSize() const;
-    int RecvIdx() const { return m_RecvIdx; }
+    int RecvIdx() const { return m_RecvIdx.load(); }
 
 private:
     void Output(std::span<const std::uint8_t> datagram);
@@ -103,7 +103,7 @@ private:
     std::size_t m_RcvRead = 0;
     std::atomic<ConnState> m_ConnState{ConnState::Transra};
     Host::Bytes m_Kiv;
-    int m_RecvIdx = 0;
+    std::atomic<int> m_RecvIdx{0};
     std::optional<Crypto::AesDecryptor> m_AesDecryptor;
 
     std::mutex m_SendLock;

@@ -4,23 +4,15 @@
 
 #include "host/base/Format.h"
 #include "host/base/Log.h"
-#include "network/Crypto/Rsa.h"
+#include "network/Helper/SettingsSlot.h"
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
+#include "network/Net/Common/RsaKeyText.h"
 
 namespace Net::Udp::Server {
 
 namespace {
-std::mutex g_settingsLock;
-UDPServerSettings g_settings;
-
-bool IsKeyPair(std::string_view key) {
-    try {
-        return !key.empty() && Crypto::Rsa::CheckIsKey(key);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+Helper::SettingsSlot<UDPServerSettings> g_settings;
 
 // What an unconnected datagram socket may report about earlier sends to peers that went away:
 // nothing the server's receiving depends on.
@@ -31,13 +23,11 @@ bool Transient(Host::SocketError error) {
 }  // namespace
 
 void UDPServer::SetSettings(UDPServerSettings settings) {
-    std::lock_guard lock(g_settingsLock);
-    g_settings = std::move(settings);
+    g_settings.Set(std::move(settings));
 }
 
 UDPServerSettings UDPServer::Settings() {
-    std::lock_guard lock(g_settingsLock);
-    return g_settings;
+    return g_settings.Get();
 }
 
 UDPServer::UDPServer(IUDPHandlerServer* handler, int port, std::string_view rsaKey)
@@ -47,13 +37,15 @@ UDPServer::UDPServer(IUDPHandlerServer* handler, const Host::IpAddress& address,
     : m_SessionMgr(handler), m_EndPoint{address, port}, m_Pack(std::make_shared<Net::Common::CPack>()) {
     m_RsaKey = rsaKey.empty() ? DefaultRsaKey() : std::string(rsaKey);
     // The key text is never part of the message.
-    if (!IsKeyPair(m_RsaKey)) throw Net::Common::NetException("RasKey error ");
+    if (!Net::Common::IsKeyPairText(m_RsaKey)) throw Net::Common::NetException("RasKey error ");
     m_Socket = Host::Socket::Create(address.Family(), Host::SocketType::Dgram);
     if (m_SessionMgr) m_SessionMgr->Initialize(*this);
 }
 
 UDPServer::~UDPServer() {
     Stop();
+    // A keeper of a server that never started still ticks: it stops before the server goes.
+    if (m_SessionMgr) m_SessionMgr->Close();
 }
 
 void UDPServer::SetPack(std::shared_ptr<Net::Common::IPack> pack) {
@@ -84,7 +76,14 @@ void UDPServer::Start(int backlog, std::uint8_t cccFlag) {
     m_Running = true;
     const Host::IpEndPoint local = EndPoint();
     Host::Log::Info(Host::Format("NetServer Start {0}:{1},backlog:{2}", local.address.ToString(), local.port, backlog));
-    m_Receive.Start([this](std::stop_token stop) { ReceiveLoop(stop); });
+    m_Receive.Start([this](std::stop_token stop) {
+        try {
+            ReceiveLoop(stop);
+        } catch (const std::exception& e) {
+            Host::Log::Exception(e);
+            m_Running = false;
+        }
+    });
 }
 
 void UDPServer::ReceiveLoop(std::stop_token stop) {

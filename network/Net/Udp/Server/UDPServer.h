@@ -38,7 +38,7 @@ public:
 
     // Throws NetException "RasKey error " when the key (or the default, for an empty one) is not a
     // key pair. The IPv4 wildcard address when none is given. `handler` is borrowed and outlives
-    // the server; it is initialized with this server.
+    // the server; it is initialized with this server and closed when the server stops or goes.
     UDPServer(IUDPHandlerServer* handler, int port, std::string_view rsaKey = {});
     UDPServer(IUDPHandlerServer* handler, const Host::IpAddress& address, int port, std::string_view rsaKey = {});
     ~UDPServer() override;

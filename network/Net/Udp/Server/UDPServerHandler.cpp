@@ -184,7 +184,12 @@ void UDPServerHandler::Tick(std::stop_token stop) {
             sleep.wait_for(lock, stop, std::chrono::milliseconds(10), [] { return false; });
         }
         if (stop.stop_requested()) break;
-        if (Running()) Pass();
+        try {
+            if (Running()) Pass();
+        } catch (const std::exception& e) {
+            // A handler's failure costs one pass, not the tick.
+            Host::Log::Exception(e);
+        }
     }
 }
 

@@ -23,12 +23,8 @@ namespace Net::Udp::Server {
 
 class UDPServerHandler : public IUDPHandlerServer {
 public:
-    // Makes the connection for a handler.
-    using MakeConnection = std::function<std::shared_ptr<Net::Common::IConnection>(Net::Common::IHandlerMessage*)>;
-    // Given the maker, makes a handler and its connection; the handler must live as long as the
-    // keeper holds the connection (return it in `handler`).
-    using HandleConnFunc = std::function<std::shared_ptr<Net::Common::IConnection>(
-        const MakeConnection& make, std::shared_ptr<Net::Common::IHandlerMessage>& handler)>;
+    using MakeConnection = Net::Common::MakeConnection;
+    using HandleConnFunc = Net::Common::HandleConnFunc;
     // Workers that process datagrams.
     static constexpr int Workers = 2;
     // Datagrams waiting for a worker; more are dropped.
@@ -38,10 +34,7 @@ public:
     // A new handler of type T (constructed without arguments) for every connection.
     template <typename T>
     static std::shared_ptr<UDPServerHandler> H() {
-        return H([](const MakeConnection& make, std::shared_ptr<Net::Common::IHandlerMessage>& handler) {
-            handler = std::make_shared<T>();
-            return make(handler.get());
-        });
+        return H(Net::Common::HandlerOfType<T>());
     }
 
     ~UDPServerHandler() override;
