@@ -5,7 +5,7 @@
 //   the ARQ protocol over an in-memory link losing 0, 5 and 20 % of its datagrams: messages per
 //   second (of this machine's time) and mean and p99 delivery delay (of the link's simulated time)
 //   200 UDP clients connecting and keying against one server: the time until all are keyed, and
-//   the threads the server runs
+//   the threads the server runs; the same over TCP beside it
 // Latencies are microseconds; "burst" frames are in flight at once in the throughput runs.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -78,9 +78,7 @@ private:
 class Counter : public Net::Common::IHandlerMessage {
 public:
     void HandleInitialize(Net::Common::IConnection&) override {}
-    void HandleConnected(bool connected) override {
-        if (connected) keyed = true;
-    }
+    void HandleConnected(bool connected) override { (connected ? keyed : failed) = true; }
     void Handle(std::shared_ptr<Net::Common::PooledMemoryStream> stream) override {
         Net::Common::MemoryStreamPool::Release(stream);
         {
@@ -97,6 +95,7 @@ public:
     }
 
     std::atomic<bool> keyed{false};
+    std::atomic<bool> failed{false};
     std::mutex mutex;
     std::condition_variable arrived;
     long received = 0;
@@ -374,12 +373,56 @@ void BM_Udp200ClientsKey(benchmark::State& state) {
             all.back()->Connect("127.0.0.1", server.EndPoint().port, 5);
         }
         WaitUntil([&] {
-            return std::all_of(counters.begin(), counters.end(), [](const auto& c) { return c->keyed.load(); });
+            return std::all_of(counters.begin(), counters.end(),
+                               [](const auto& c) { return c->keyed.load() || c->failed.load(); });
         });
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["server_threads"] = Threads({"UDPServer", "Pool Worker"});
         state.counters["client_threads"] = Threads({"UDPClient"});
         state.counters["sessions"] = static_cast<double>(keeper->Count());
+        state.counters["failed"] = static_cast<double>(
+            std::count_if(counters.begin(), counters.end(), [](const auto& c) { return c->failed.load(); }));
+        for (auto& c : all) c->Close();
+        server.Stop();
+    }
+}
+
+// The same over TCP, where every keyed connection runs a receive and a send thread on each side:
+// the server's are counted as all connection threads less the clients' two each.
+void BM_Tcp200ClientsKey(benchmark::State& state) {
+    Setup();
+    const int clients = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        // Every client's exchange may be under way at once.
+        auto settings = Net::Tcp::Server::TCPServer::Settings();
+        settings.maxPendingExchanges = clients;
+        Net::Tcp::Server::TCPServer::SetSettings(settings);
+        auto keeper = Net::Tcp::Server::TCPServerHandler::H<Echo>();
+        Net::Tcp::Server::TCPServer server(keeper.get(), Host::IpAddress::Loopback(), 0);
+        server.Start(clients);
+        std::vector<std::unique_ptr<Counter>> counters;
+        std::vector<std::shared_ptr<Net::Tcp::Client::TCPClient>> all;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < clients; ++i) {
+            counters.push_back(std::make_unique<Counter>());
+            all.push_back(Net::Tcp::Client::TCPClient::Create(counters.back().get()));
+            all.back()->Connect("127.0.0.1", server.EndPoint().port, 5);
+        }
+        WaitUntil([&] {
+            return std::all_of(counters.begin(), counters.end(),
+                               [](const auto& c) { return c->keyed.load() || c->failed.load(); });
+        });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The server's side of the last exchanges may still be starting its threads.
+        const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (keeper->Count() < static_cast<std::size_t>(clients) && std::chrono::steady_clock::now() < settle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state.counters["server_threads"] =
+            Threads({"IOCPConn", "TCPConnection"}) - 2 * clients + Threads({"TCPServer"});
+        state.counters["sessions"] = static_cast<double>(keeper->Count());
+        state.counters["failed"] = static_cast<double>(
+            std::count_if(counters.begin(), counters.end(), [](const auto& c) { return c->failed.load(); }));
         for (auto& c : all) c->Close();
         server.Stop();
     }
@@ -393,5 +436,6 @@ BENCHMARK(BM_TcpPackageThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_PlainSocketThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_KcpLossyLink)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Udp200ClientsKey)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tcp200ClientsKey)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
