@@ -357,6 +357,36 @@ int Threads(std::initializer_list<std::string_view> prefixes) {
     return count;
 }
 
+// `count` clients of one kind connecting to `port` at once; the time until each has keyed or
+// failed.
+template <typename Client>
+struct Crowd {
+    std::vector<std::unique_ptr<Counter>> counters;
+    std::vector<std::shared_ptr<Client>> clients;
+
+    double Connect(int count, int port) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            counters.push_back(std::make_unique<Counter>());
+            clients.push_back(Client::Create(counters.back().get()));
+            clients.back()->Connect("127.0.0.1", port, 5);
+        }
+        WaitUntil([&] {
+            return std::all_of(counters.begin(), counters.end(),
+                               [](const auto& c) { return c->keyed.load() || c->failed.load(); });
+        });
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    void Report(benchmark::State& state, std::size_t sessions) {
+        state.counters["sessions"] = static_cast<double>(sessions);
+        state.counters["failed"] = static_cast<double>(
+            std::count_if(counters.begin(), counters.end(), [](const auto& c) { return c->failed.load(); }));
+    }
+    ~Crowd() {
+        for (auto& c : clients) c->Close();
+    }
+};
+
 void BM_Udp200ClientsKey(benchmark::State& state) {
     Setup();
     const int clients = static_cast<int>(state.range(0));
@@ -364,26 +394,11 @@ void BM_Udp200ClientsKey(benchmark::State& state) {
         auto keeper = Net::Udp::Server::UDPServerHandler::H<Echo>();
         Net::Udp::Server::UDPServer server(keeper.get(), Host::IpAddress::Loopback(), 0);
         server.Start();
-        std::vector<std::unique_ptr<Counter>> counters;
-        std::vector<std::shared_ptr<Net::Udp::Client::UDPClient>> all;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < clients; ++i) {
-            counters.push_back(std::make_unique<Counter>());
-            all.push_back(Net::Udp::Client::UDPClient::Create(counters.back().get()));
-            all.back()->Connect("127.0.0.1", server.EndPoint().port, 5);
-        }
-        WaitUntil([&] {
-            return std::all_of(counters.begin(), counters.end(),
-                               [](const auto& c) { return c->keyed.load() || c->failed.load(); });
-        });
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Crowd<Net::Udp::Client::UDPClient> crowd;
+        state.SetIterationTime(crowd.Connect(clients, server.EndPoint().port));
         state.counters["server_threads"] = Threads({"UDPServer", "Pool Worker"});
         state.counters["client_threads"] = Threads({"UDPClient"});
-        state.counters["sessions"] = static_cast<double>(keeper->Count());
-        state.counters["failed"] = static_cast<double>(
-            std::count_if(counters.begin(), counters.end(), [](const auto& c) { return c->failed.load(); }));
-        for (auto& c : all) c->Close();
-        server.Stop();
+        crowd.Report(state, keeper->Count());
     }
 }
 
@@ -400,19 +415,8 @@ void BM_Tcp200ClientsKey(benchmark::State& state) {
         auto keeper = Net::Tcp::Server::TCPServerHandler::H<Echo>();
         Net::Tcp::Server::TCPServer server(keeper.get(), Host::IpAddress::Loopback(), 0);
         server.Start(clients);
-        std::vector<std::unique_ptr<Counter>> counters;
-        std::vector<std::shared_ptr<Net::Tcp::Client::TCPClient>> all;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < clients; ++i) {
-            counters.push_back(std::make_unique<Counter>());
-            all.push_back(Net::Tcp::Client::TCPClient::Create(counters.back().get()));
-            all.back()->Connect("127.0.0.1", server.EndPoint().port, 5);
-        }
-        WaitUntil([&] {
-            return std::all_of(counters.begin(), counters.end(),
-                               [](const auto& c) { return c->keyed.load() || c->failed.load(); });
-        });
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Crowd<Net::Tcp::Client::TCPClient> crowd;
+        state.SetIterationTime(crowd.Connect(clients, server.EndPoint().port));
         // The server's side of the last exchanges may still be starting its threads.
         const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (keeper->Count() < static_cast<std::size_t>(clients) && std::chrono::steady_clock::now() < settle)
@@ -420,11 +424,7 @@ void BM_Tcp200ClientsKey(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         state.counters["server_threads"] =
             Threads({"IOCPConn", "TCPConnection"}) - 2 * clients + Threads({"TCPServer"});
-        state.counters["sessions"] = static_cast<double>(keeper->Count());
-        state.counters["failed"] = static_cast<double>(
-            std::count_if(counters.begin(), counters.end(), [](const auto& c) { return c->failed.load(); }));
-        for (auto& c : all) c->Close();
-        server.Stop();
+        crowd.Report(state, keeper->Count());
     }
 }
 
