@@ -110,10 +110,16 @@ void Socket::JoinAsync() {
 
 void Socket::StartAsync(std::string threadName, std::function<void()> body) {
     JoinAsync();
-    auto thread = std::make_unique<Thread>(std::move(threadName));
-    thread->Start([body = std::move(body)](std::stop_token) { body(); });
-    std::lock_guard lock(asyncMutex_);
-    async_ = std::move(thread);
+    std::unique_ptr<Thread> replaced;
+    {
+        // Started and kept in one step: a completion that comes at once and starts the next
+        // operation finds its own thread here, and nothing is joined under the lock.
+        std::lock_guard lock(asyncMutex_);
+        replaced = std::move(async_);
+        async_ = std::make_unique<Thread>(std::move(threadName));
+        async_->Start([body = std::move(body)](std::stop_token) { body(); });
+    }
+    replaced.reset();
 }
 
 void Socket::BeginConnect(const IpEndPoint& endPoint, ConnectCallback callback, std::string threadName) {

@@ -17,15 +17,6 @@ using Net::Tcp::Client::TCPClient;
 using Net::Tcp::Server::TCPServer;
 using Net::Tcp::Server::TCPServerHandler;
 
-// The server side's handlers, each echoing what it gets, kept by the test so that their calls can
-// be read after the server let them go.
-class EchoHandler : public RecordingHandler {
-public:
-    EchoHandler() {
-        onReceived = [this](const std::string& text) { connection->Send(Text(text), 0, static_cast<int>(text.size())); };
-    }
-};
-
 class TcpClientServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,30 +27,12 @@ protected:
         TCPServer::SetSettings({});
         TCPClient::SetSettings({});
     }
-    std::shared_ptr<TCPServerHandler> KeepingKeeper() {
-        return TCPServerHandler::H([this](const TCPServerHandler::MakeConnection& make,
-                                          std::shared_ptr<Net::Common::IHandlerMessage>& handler) {
-            auto echo = std::make_shared<EchoHandler>();
-            {
-                std::lock_guard lock(mutex_);
-                kept_.push_back(echo);
-            }
-            handler = echo;
-            return make(echo.get());
-        });
-    }
-    std::size_t ServerHandlers() {
-        std::lock_guard lock(mutex_);
-        return kept_.size();
-    }
-    EchoHandler* ServerHandler(std::size_t i) {
-        std::lock_guard lock(mutex_);
-        return kept_.at(i).get();
-    }
+    std::shared_ptr<TCPServerHandler> KeepingKeeper() { return TCPServerHandler::H(kept_.Keep()); }
+    std::size_t ServerHandlers() { return kept_.Count(); }
+    EchoHandler* ServerHandler(std::size_t i) { return kept_.At(i); }
 
 private:
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<EchoHandler>> kept_;
+    KeptHandlers kept_;
 };
 
 TEST_F(TcpClientServerTest, ClientsKeyEchoAndAreClosedByStop) {
@@ -133,6 +106,26 @@ TEST_F(TcpClientServerTest, ARefusedPortReportsOneFailedConnect) {
     client->Close();
     EXPECT_EQ(handler.Events(), (std::vector<std::string>{"ConnectFailed", "Close"}));
     EXPECT_TRUE(log.Contains("ConnectCallback exception:  SocketException (10060)", Host::LogType::Error));
+    EXPECT_FALSE(client->Running());
+}
+
+TEST_F(TcpClientServerTest, AConnectThatHangsTimesOutAndItsLateEndChangesNothing) {
+    Host::Testing::LogCapture log;
+    // A listener whose one-place queue is full: further connects wait without an answer.
+    auto listener = Host::Socket::Create(Host::AddressFamily::InterNetwork, Host::SocketType::Stream);
+    listener->Bind({Host::IpAddress::Loopback(), 0});
+    listener->Listen(0);
+    auto queued = Host::Socket::Create(Host::AddressFamily::InterNetwork, Host::SocketType::Stream);
+    queued->Connect(listener->LocalEndPoint());
+    RecordingHandler handler;
+    auto client = TCPClient::Create(&handler);
+    client->Connect("127.0.0.1", listener->LocalEndPoint().port, 1);
+    ASSERT_TRUE(WaitFor([&] { return handler.Events().size() == 2; }));
+    EXPECT_EQ(handler.Events(), (std::vector<std::string>{"ConnectFailed", "Close"}));
+    EXPECT_TRUE(log.Contains("BeginConnect TimeOut"));
+    // The given-up connect ends when its socket closes, and only says so.
+    ASSERT_TRUE(WaitFor([&] { return log.Contains("Close Last Connect"); }));
+    EXPECT_EQ(handler.Events().size(), 2u);
     EXPECT_FALSE(client->Running());
 }
 

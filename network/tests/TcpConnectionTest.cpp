@@ -8,11 +8,13 @@
 #include "host/testing/LogCapture.h"
 #include "network/Crypto/AesDecryptor.h"
 #include "network/Helper/NetHelper.h"
+#include "network/Net/Common/BufferManager.h"
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/IServer.h"
 #include "network/Net/Tcp/Common/AesKeyIV.h"
 #include "network/Net/Tcp/Common/AesKeyIVAes.h"
 #include "network/Net/Tcp/Common/AesKeyIVRsa.h"
+#include "network/Net/Tcp/Common/KeyMessageReader.h"
 #include "network/Net/Tcp/Common/TCPConnection.h"
 #include "network/tests/TcpFixture.h"
 
@@ -278,6 +280,41 @@ TEST(TcpKeyExchangeTest, ServerReadsAKeyMessageSplitOverSegments) {
     ASSERT_EQ(answer.size(), 20u);
     EXPECT_EQ(answer[0], 16);
     ASSERT_TRUE(WaitFor([&] { return side.keeper.Accepted() == 1; }));
+}
+
+// A reader stepped by hand: its loop's receive state, fed the bytes a read would bring.
+class BodyReader : public Net::Tcp::Common::KeyMessageReader {
+public:
+    BodyReader() : KeyMessageReader(nullptr) {
+        args.SetUserToken(static_cast<Net::Tcp::Common::IIOCP*>(this));
+        Net::Common::BufferManager::Alloc(args);
+        IOCPInitialize(args);
+    }
+    ~BodyReader() override { Net::Common::BufferManager::Free(args); }
+    void Feed(std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), args.Buffer().begin() + args.Offset());
+        IOCPReceived(static_cast<int>(bytes.size()), args);
+    }
+    void IOCPClose() override {}
+    bool AcceptLength(std::int64_t) override { return true; }
+    void HandleBody(std::span<const std::uint8_t> b) override { body.assign(b.begin(), b.end()); }
+
+    Net::Common::SocketAsyncEventArgs args;
+    Host::Bytes body;
+};
+
+TEST(TcpKeyExchangeTest, ABodyOfTheBufferSizeIsReadIntoThePooledBufferAndAnyOtherIntoANewOne) {
+    for (const std::uint32_t size : {4096u, 128u}) {
+        SCOPED_TRACE(size);
+        BodyReader reader;
+        const std::uint8_t* pooled = reader.args.Buffer().data();
+        reader.Feed(Message(size, 0, 0));
+        EXPECT_EQ(reader.args.Buffer().size(), size);
+        EXPECT_EQ(reader.args.Buffer().data() == pooled, size == 4096u);
+        const Host::Bytes body(size, 0x3C);
+        reader.Feed(body);
+        EXPECT_EQ(reader.body, body);
+    }
 }
 
 TEST(TcpKeyExchangeTest, AnExchangeThatEndsAfterTheServerStoppedIsNotTakenIn) {

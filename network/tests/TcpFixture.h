@@ -1,5 +1,5 @@
-// Shared pieces of the TCP transport tests: a key pair made once per run, a recording message
-// handler, loopback socket pairs and waits with a deadline.
+// Shared pieces of the transport tests: a key pair made once per run, a recording message handler,
+// echoing server handlers kept for the test, loopback socket pairs and waits with a deadline.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "network/Crypto/Rsa.h"
 #include "network/Net/Common/IConnection.h"
 #include "network/Net/Common/IHandlerMessage.h"
+#include "network/Net/Common/IHandlerServer.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 
 namespace NetTest {
@@ -44,6 +45,10 @@ inline bool WaitFor(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+inline std::span<const std::uint8_t> Text(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 // Records the calls and payloads a connection gives its handler; `onConnected` may send.
@@ -97,6 +102,45 @@ public:
     std::function<void(const std::string&)> onReceived;
 };
 
+// A server side's handler that echoes what it gets, and may send from HandleConnected.
+class EchoHandler : public RecordingHandler {
+public:
+    explicit EchoHandler(bool sendOnConnect = false) {
+        onReceived = [this](const std::string& text) { connection->Send(Text(text), 0, static_cast<int>(text.size())); };
+        if (sendOnConnect) onConnected = [this] { connection->Send(Text("welcome"), 0, 7); };
+    }
+};
+
+// Makes a server's echoing handlers and keeps them, so that their calls can be read after the
+// server let them go.
+class KeptHandlers {
+public:
+    Net::Common::HandleConnFunc Keep(bool sendOnConnect = false) {
+        return [this, sendOnConnect](const Net::Common::MakeConnection& make,
+                                     std::shared_ptr<Net::Common::IHandlerMessage>& handler) {
+            auto echo = std::make_shared<EchoHandler>(sendOnConnect);
+            {
+                std::lock_guard lock(mutex_);
+                kept_.push_back(echo);
+            }
+            handler = echo;
+            return make(echo.get());
+        };
+    }
+    std::size_t Count() {
+        std::lock_guard lock(mutex_);
+        return kept_.size();
+    }
+    EchoHandler* At(std::size_t i) {
+        std::lock_guard lock(mutex_);
+        return kept_.at(i).get();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<EchoHandler>> kept_;
+};
+
 struct SocketPair {
     std::shared_ptr<Host::Socket> client;
     std::shared_ptr<Host::Socket> server;
@@ -112,10 +156,6 @@ inline SocketPair LoopbackPair() {
     auto server = listener->Accept();
     listener->Close();
     return {client, server};
-}
-
-inline std::span<const std::uint8_t> Text(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 }  // namespace NetTest

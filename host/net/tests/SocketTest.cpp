@@ -5,6 +5,7 @@
 #include <atomic>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "host/base/Bytes.h"
 #include "host/base/Threads.h"
@@ -144,6 +145,28 @@ TEST(SocketTest, AcceptCompletionMayStartTheNextAcceptAndDropTheListener) {
     second.get_future().get();
     EXPECT_EQ(accepted, 2);
     listener.reset();
+}
+
+TEST(SocketTest, AcceptsChainedFromTheirCompletionsDrainAFullQueue) {
+    // With connections waiting, each new accept completes at once, on a thread that starts the
+    // next one while the thread that started it may still be storing it.
+    constexpr int kConnections = 200;
+    auto listener = Listening(kConnections);
+    std::vector<std::shared_ptr<Socket>> clients;
+    for (int i = 0; i < kConnections; ++i) {
+        clients.push_back(Socket::Create(AddressFamily::InterNetwork, SocketType::Stream));
+        clients.back()->Connect(listener->LocalEndPoint());
+    }
+    std::atomic<int> accepted{0};
+    std::promise<void> all;
+    std::function<void(std::shared_ptr<Socket>, SocketError)> onAccept = [&](std::shared_ptr<Socket>, SocketError e) {
+        if (e != SocketError::Success) return;
+        if (++accepted == kConnections) all.set_value();
+        else listener->BeginAccept(onAccept);
+    };
+    listener->BeginAccept(onAccept);
+    ASSERT_EQ(all.get_future().wait_for(30s), std::future_status::ready);
+    listener->Close();
 }
 
 TEST(SocketTest, DatagramsToAndFromAndOverAConnectedSocket) {

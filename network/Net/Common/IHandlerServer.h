@@ -15,6 +15,22 @@ namespace Net::Common {
 using NewConnFunc = std::function<std::shared_ptr<IConnection>(IHandlerMessage* handler,
                                                                std::function<void(IConnection&)> close)>;
 
+// A keeper's maker of the connection for a handler (the server's maker with the keeper's Remove).
+using MakeConnection = std::function<std::shared_ptr<IConnection>(IHandlerMessage* handler)>;
+// Given the maker, makes a handler and its connection; the handler must live as long as the
+// keeper holds the connection (it is returned in `handler`).
+using HandleConnFunc =
+    std::function<std::shared_ptr<IConnection>(const MakeConnection& make, std::shared_ptr<IHandlerMessage>& handler)>;
+
+// A new handler of type T (constructed without arguments) for every connection.
+template <typename T>
+HandleConnFunc HandlerOfType() {
+    return [](const MakeConnection& make, std::shared_ptr<IHandlerMessage>& handler) {
+        handler = std::make_shared<T>();
+        return make(handler.get());
+    };
+}
+
 class IHandlerServer {
 public:
     virtual ~IHandlerServer() = default;

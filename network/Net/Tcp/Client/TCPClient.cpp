@@ -4,10 +4,11 @@
 
 #include "host/base/Format.h"
 #include "host/base/Log.h"
-#include "network/Crypto/Rsa.h"
 #include "network/Helper/NetHelper.h"
+#include "network/Helper/SettingsSlot.h"
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
+#include "network/Net/Common/RsaKeyText.h"
 #include "network/Net/Tcp/Common/AesKeyIV.h"
 #include "network/Net/Tcp/Common/IOCPConn.h"
 
@@ -18,16 +19,7 @@ using Net::Tcp::Common::AesKeyIVAes;
 using Net::Tcp::Common::TCPConnection;
 
 namespace {
-std::mutex g_settingsLock;
-TCPClientSettings g_settings;
-
-bool IsPublicKey(std::string_view key) {
-    try {
-        return !key.empty() && Crypto::Rsa::CheckIsPub(key);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+Helper::SettingsSlot<TCPClientSettings> g_settings;
 }  // namespace
 
 // One attempt: its socket, its reader and connection once there, and its watchdog.
@@ -76,15 +68,9 @@ struct TCPClient::SocketArgs {
     }
 };
 
-void TCPClient::SetSettings(TCPClientSettings settings) {
-    std::lock_guard lock(g_settingsLock);
-    g_settings = std::move(settings);
-}
+void TCPClient::SetSettings(TCPClientSettings settings) { g_settings.Set(std::move(settings)); }
 
-TCPClientSettings TCPClient::Settings() {
-    std::lock_guard lock(g_settingsLock);
-    return g_settings;
-}
+TCPClientSettings TCPClient::Settings() { return g_settings.Get(); }
 
 std::shared_ptr<TCPClient> TCPClient::Create(Net::Common::IHandlerMessage* handler) {
     return std::make_shared<TCPClient>(handler);
@@ -151,7 +137,7 @@ std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view addres
     if (!ip) throw Net::Common::NetException("Unknown address: " + std::string(address));
     Close();
     const std::string key = rsaPub.empty() ? Settings().defaultRsaPub : std::string(rsaPub);
-    if (!IsPublicKey(key)) throw Net::Common::NetException("RsaPub error " + key);
+    if (!Net::Common::IsPublicKeyText(key)) throw Net::Common::NetException("RsaPub error " + key);
 
     auto semaphore = std::make_shared<Semaphore>(0);
     auto args = std::make_shared<SocketArgs>();

@@ -4,37 +4,23 @@
 
 #include "host/base/Format.h"
 #include "host/base/Log.h"
-#include "network/Crypto/Rsa.h"
 #include "network/Crypto/RsaExtention.h"
 #include "network/Crypto/RsaKey.h"
+#include "network/Helper/SettingsSlot.h"
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
+#include "network/Net/Common/RsaKeyText.h"
 #include "network/Net/Tcp/Common/IOCPConn.h"
 
 namespace Net::Tcp::Server {
 
 namespace {
-std::mutex g_settingsLock;
-TCPServerSettings g_settings;
-
-bool IsKeyPair(std::string_view key) {
-    try {
-        return !key.empty() && Crypto::Rsa::CheckIsKey(key);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+Helper::SettingsSlot<TCPServerSettings> g_settings;
 }  // namespace
 
-void TCPServer::SetSettings(TCPServerSettings settings) {
-    std::lock_guard lock(g_settingsLock);
-    g_settings = std::move(settings);
-}
+void TCPServer::SetSettings(TCPServerSettings settings) { g_settings.Set(std::move(settings)); }
 
-TCPServerSettings TCPServer::Settings() {
-    std::lock_guard lock(g_settingsLock);
-    return g_settings;
-}
+TCPServerSettings TCPServer::Settings() { return g_settings.Get(); }
 
 TCPServer::TCPServer(Net::Common::IHandlerServer* handler, int port, std::string_view rsaKey)
     : TCPServer(handler, Host::IpAddress(), port, rsaKey) {}
@@ -44,7 +30,7 @@ TCPServer::TCPServer(Net::Common::IHandlerServer* handler, const Host::IpAddress
     : m_Handler(handler), m_EndPoint{address, port}, m_Pack(std::make_shared<Net::Common::CPack>()) {
     m_RsaKey = rsaKey.empty() ? DefaultRsaKey() : std::string(rsaKey);
     // The key text is never part of the message.
-    if (!IsKeyPair(m_RsaKey)) throw Net::Common::NetException("RasKey error ");
+    if (!Net::Common::IsKeyPairText(m_RsaKey)) throw Net::Common::NetException("RasKey error ");
     Crypto::RsaKey key;
     Crypto::RsaExtention::fromXmlString(key, m_RsaKey);
     m_MaxLength = static_cast<int>(key.ExportParameters(false).Modulus.size());
@@ -106,6 +92,9 @@ void TCPServer::ProcessAccept(std::shared_ptr<Host::Socket> socket, Host::Socket
         return;
     }
     try {
+        // Frames leave in small pieces: held back for acknowledgements, each would wait for the
+        // peer's delayed one.
+        socket->SetNoDelay(true);
         const Host::IpEndPoint peer = socket->RemoteEndPoint();
         Host::Log::Info(Host::Format("NetServer ProcessAccept {0}:{1}", peer.address.ToString(), peer.port));
     } catch (const Host::SocketException&) {

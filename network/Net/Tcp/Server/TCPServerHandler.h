@@ -14,21 +14,14 @@ namespace Net::Tcp::Server {
 
 class TCPServerHandler : public Net::Common::IHandlerServer {
 public:
-    // Makes the connection for a handler (the server's maker with the keeper's Remove).
-    using MakeConnection = std::function<std::shared_ptr<Net::Common::IConnection>(Net::Common::IHandlerMessage*)>;
-    // Given the maker, makes a handler and its connection; the handler must live as long as the
-    // keeper holds the connection (return it in `handler`).
-    using HandleConnFunc = std::function<std::shared_ptr<Net::Common::IConnection>(
-        const MakeConnection& make, std::shared_ptr<Net::Common::IHandlerMessage>& handler)>;
+    using MakeConnection = Net::Common::MakeConnection;
+    using HandleConnFunc = Net::Common::HandleConnFunc;
 
     static std::shared_ptr<TCPServerHandler> H(HandleConnFunc func);
     // A new handler of type T (constructed without arguments) for every connection.
     template <typename T>
     static std::shared_ptr<TCPServerHandler> H() {
-        return H([](const MakeConnection& make, std::shared_ptr<Net::Common::IHandlerMessage>& handler) {
-            handler = std::make_shared<T>();
-            return make(handler.get());
-        });
+        return H(Net::Common::HandlerOfType<T>());
     }
 
     ~TCPServerHandler() override;
