@@ -33,23 +33,27 @@ void Info(std::string_view text, std::string_view member) {
 }  // namespace
 
 Host::Event<const google::protobuf::Message&>& GameServer::MessageSendFailed() {
-    static Host::Event<const google::protobuf::Message&> event;
-    return event;
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<const google::protobuf::Message&>();
+    return *event;
 }
 
 Host::Event<Host::SocketError>& GameServer::OnGatewayDisconnect() {
-    static Host::Event<Host::SocketError> event;
-    return event;
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<Host::SocketError>();
+    return *event;
 }
 
 Host::Event<const std::string&, int>& GameServer::Connecting() {
-    static Host::Event<const std::string&, int> event;
-    return event;
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<const std::string&, int>();
+    return *event;
 }
 
 Host::Event<Host::SocketError>& GameServer::Connected() {
-    static Host::Event<Host::SocketError> event;
-    return event;
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<Host::SocketError>();
+    return *event;
 }
 
 void GameServer::Init() {

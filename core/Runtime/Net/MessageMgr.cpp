@@ -30,7 +30,8 @@ namespace {
 
 struct MessageHandler {
     const void* listener = nullptr;
-    MessageMgr::Callback callback;
+    // Shared, so that a dispatch holds the callback it runs while the list changes, without a copy.
+    std::shared_ptr<const MessageMgr::Callback> callback;
 };
 
 struct CachedMsg {
@@ -97,15 +98,16 @@ void State::RunPass() {
     } clear{*this};
     const float now = Host::Time::RealtimeSinceStartup();
     for (std::size_t i = 0; i < m_MsgCache.size();) {
-        const CachedMsg entry = m_MsgCache[i];
-        const std::string name = entry.msg->GetDescriptor()->full_name();
+        CachedMsg& entry = m_MsgCache[i];
+        const std::string& name = entry.msg->GetDescriptor()->full_name();
         if (now - entry.cacheTime >= static_cast<float>(MsgMaxCacheTime)) {
             D::Error("DropMsg：" + name);
             m_MsgCache.erase(m_MsgCache.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (HasHandler(*this, name)) {
+            MessageMgr::MsgPtr message = std::move(entry.msg);
             m_MsgCache.erase(m_MsgCache.begin() + static_cast<std::ptrdiff_t>(i));
-            Info("DispatchCachedMsg " + name + ".", "DispatchCachedMsg");
-            MessageMgr::HandleMessage(entry.msg);
+            Info("DispatchCachedMsg " + message->GetDescriptor()->full_name() + ".", "DispatchCachedMsg");
+            MessageMgr::HandleMessage(std::move(message));
         } else {
             ++i;
         }
@@ -119,8 +121,9 @@ void MessageMgr::Init() {
 }
 
 Host::Event<float>& MessageMgr::MessageSent() {
-    static Host::Event<float> event;
-    return event;
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<float>();
+    return *event;
 }
 
 void MessageMgr::MsgToStream(const Message& message, PooledMemoryStream& stream) {
@@ -168,7 +171,7 @@ MessageMgr::MsgPtr MessageMgr::BytesToMsgByType(const Message& prototype, std::s
         std::unique_ptr<Message> message(prototype.New());
         if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
             throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
-        return MsgPtr(std::move(message));
+        return message;
     } catch (const std::exception&) {
         RuntimeError();
         return nullptr;
@@ -189,7 +192,7 @@ void MessageMgr::RegisterMsg(const void* listener, const std::string& fullName, 
             break;
         }
     }
-    list.push_back(MessageHandler{listener, std::move(callback)});
+    list.push_back(MessageHandler{listener, std::make_shared<const Callback>(std::move(callback))});
     if (!state->dispachingCachedMsg) {
         state->dispachingCachedMsg = true;
         DispatchCachedMsg();
@@ -214,24 +217,24 @@ void MessageMgr::UnregisterMsg(const std::string& fullName, const void* listener
     std::erase_if(found->second, [listener](const MessageHandler& h) { return h.listener == listener; });
 }
 
-void MessageMgr::HandleMessage(const MsgPtr& message) {
+void MessageMgr::HandleMessage(MsgPtr message) {
     if (!message) return;
     State* state = g_state.Get();
     if (!state) return;
-    const std::string name = message->GetDescriptor()->full_name();
+    const std::string& name = message->GetDescriptor()->full_name();
     if (EnableMessageLog()) LogMessage("Receive " + name + " ", *message, "cyan");
     if (!HasHandler(*state, name)) {
-        CacheMsg(message);
+        CacheMsg(std::move(message));
         return;
     }
     // The list is looked up again after every call: a handler may register or remove handlers.
     for (std::size_t i = 0;; ++i) {
         auto found = state->m_MsgHandlers.find(name);
         if (found == state->m_MsgHandlers.end() || i >= found->second.size()) break;
-        const Callback callback = found->second[i].callback;
-        if (!callback) continue;
+        const std::shared_ptr<const Callback> callback = found->second[i].callback;
+        if (!callback || !*callback) continue;
         try {
-            callback(*message);
+            (*callback)(*message);
         } catch (const std::exception& e) {
             D::Error(Host::Format("MsgName:{0} .{1}.", name, e.what()));
         }
@@ -242,7 +245,7 @@ void MessageMgr::OnNetMsg(const std::shared_ptr<PooledMemoryStream>& stream) {
     HandleMessage(StreamToMsg(stream));
 }
 
-void MessageMgr::CacheMsg(const MsgPtr& message) {
+void MessageMgr::CacheMsg(MsgPtr message) {
     State* state = g_state.Get();
     if (!state || !message) return;
     const float now = Host::Time::RealtimeSinceStartup();
@@ -251,12 +254,12 @@ void MessageMgr::CacheMsg(const MsgPtr& message) {
         Host::Log::Error("[MessageMgr] 消息队列已满，出现了覆盖老的没分发的消息的情况 dropedMsg:" +
                          cache[0].msg->GetDescriptor()->full_name() +
                          " addedMsg:" + message->GetDescriptor()->full_name());
-        cache[0] = CachedMsg{message, now};
+        cache[0] = CachedMsg{std::move(message), now};
         return;
     }
-    cache.push_back(CachedMsg{message, now});
-    if (cache.size() > 150)
-        Info(Host::Format("Cache Msg : {0} {1}", message->GetDescriptor()->full_name(), cache.size()), "CacheMsg");
+    const std::string& name = message->GetDescriptor()->full_name();
+    cache.push_back(CachedMsg{std::move(message), now});
+    if (cache.size() > 150) Info(Host::Format("Cache Msg : {0} {1}", name, cache.size()), "CacheMsg");
 }
 
 void MessageMgr::DispatchCachedMsg() {

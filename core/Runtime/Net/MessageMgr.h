@@ -21,7 +21,8 @@ namespace Qor {
 class MessageMgr {
 public:
     using Message = google::protobuf::Message;
-    using MsgPtr = std::shared_ptr<const Message>;
+    // Received messages are owned by the layer: by the dispatch, or by the cache until a handler comes.
+    using MsgPtr = std::unique_ptr<const Message>;
     using Callback = std::function<void(const Message&)>;
     using Filter = std::function<bool(const Message&)>;
 
@@ -56,10 +57,10 @@ public:
     static void UnregisterMsg(const void* listener);
     static void UnregisterMsg(const std::string& fullName, const void* listener);
 
-    static void HandleMessage(const MsgPtr& message);
+    static void HandleMessage(MsgPtr message);
     // The receive hook registered as "MessageMgr".
     static void OnNetMsg(const std::shared_ptr<Net::Common::PooledMemoryStream>& stream);
-    static void CacheMsg(const MsgPtr& message);
+    static void CacheMsg(MsgPtr message);
     // Schedules one cache pass at the next end of frame.
     static void DispatchCachedMsg();
     // Removes every handler; the cache stays.

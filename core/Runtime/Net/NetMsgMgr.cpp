@@ -105,12 +105,16 @@ void NetMsgMgr::InvokeRecvHook(const Stream& stream) {
         MemoryStreamPool::Release(stream);
         return;
     }
-    // A copy: a hook may add or remove hooks.
-    const auto hooks = std::vector<std::pair<std::string, RecvHook>>(state->hooks.begin(), state->hooks.end());
-    for (const auto& [name, hook] : hooks) {
+    // By index, with a copy of each hook (a function pointer for the "MessageMgr" one): a hook may
+    // add or remove hooks.
+    for (std::size_t i = 0; i < state->hooks.size(); ++i) {
+        const RecvHook hook = (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->second;
+        if (!hook) continue;
         try {
-            if (hook) hook(stream);
+            hook(stream);
         } catch (const std::exception& e) {
+            const std::string name =
+                i < state->hooks.size() ? (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->first : "";
             Host::Log::Error(Host::Format("[NetMgsMgr] Msg 回调异常，hook = {0}\n, error = {1}", name, e.what()));
         }
     }

@@ -87,9 +87,9 @@ TEST_F(MessageMgrTest, AMessageWithoutHandlerIsDeliveredAtTheEndOfTheFrameItsFir
 }
 
 TEST_F(MessageMgrTest, TheCacheOverflowsAtIndexZeroAndDropsWhatIsSixtySecondsOld) {
-    for (int i = 0; i < 300; ++i) MessageMgr::HandleMessage(std::make_shared<Note>(NoteOf(i)));
-    MessageMgr::HandleMessage(std::make_shared<Other>());
-    MessageMgr::HandleMessage(std::make_shared<AckD>());
+    for (int i = 0; i < 300; ++i) MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(i)));
+    MessageMgr::HandleMessage(std::make_unique<Other>());
+    MessageMgr::HandleMessage(std::make_unique<AckD>());
     EXPECT_EQ(MessageMgr::CachedCount(), 300);
     EXPECT_EQ(MessageMgr::CachedName(0), "brask.nettest.AckD");
     EXPECT_EQ(logs().Count("[MessageMgr] 消息队列已满，出现了覆盖老的没分发的消息的情况 dropedMsg:brask.nettest.Note "
@@ -156,7 +156,7 @@ TEST_F(MessageMgrTest, BadReceivedBytesAreDroppedAndNeverDispatched) {
 }
 
 TEST_F(MessageMgrTest, ACachePassThatThrowsStillLetsTheNextOneRun) {
-    MessageMgr::HandleMessage(std::make_shared<Note>(NoteOf(1)));
+    MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(1)));
     MessageMgr::SetEnableMessageLog(true);
     bool throwOnce = true;
     MessageMgr::SetLogMessageFilter([&](const google::protobuf::Message&) {
@@ -167,7 +167,7 @@ TEST_F(MessageMgrTest, ACachePassThatThrowsStillLetsTheNextOneRun) {
     MessageMgr::RegisterMsg<Note>(&listenerA, [&](const Note&) { ++delivered; });
     Step();
     EXPECT_EQ(delivered, 0);
-    MessageMgr::HandleMessage(std::make_shared<Note>(NoteOf(2)));  // delivered at once
+    MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(2)));  // delivered at once
     MessageMgr::RegisterMsg<Other>(&listenerA, [](const Other&) {});
     Step();
     EXPECT_EQ(delivered, 1);
@@ -175,10 +175,10 @@ TEST_F(MessageMgrTest, ACachePassThatThrowsStillLetsTheNextOneRun) {
 }
 
 TEST_F(MessageMgrTest, AGatewayDisconnectEmptiesTheCache) {
-    MessageMgr::HandleMessage(std::make_shared<Note>(NoteOf(1)));
+    MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(1)));
     Qor::GameServer::OnGatewayDisconnect().Raise(Host::SocketError::Disconnecting);
     EXPECT_EQ(MessageMgr::CachedCount(), 0);
-    MessageMgr::HandleMessage(std::make_shared<Note>(NoteOf(2)));
+    MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(2)));
     EXPECT_EQ(MessageMgr::CachedCount(), 1);
 }
 
