@@ -61,7 +61,10 @@ struct State {
 
     Host::PlayerLoop& loop;
     Host::PlayerLoop::HookId endOfFrame = 0;
+    // By full name. Lists are never erased (Restart empties them), so that the look-up by type
+    // below may keep pointers to them.
     std::unordered_map<std::string, std::vector<MessageHandler>> m_MsgHandlers;
+    std::unordered_map<const google::protobuf::Descriptor*, std::vector<MessageHandler>*> m_HandlersByType;
     std::vector<CachedMsg> m_MsgCache;
     int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
     bool dispachingCachedMsg = false;
@@ -87,6 +90,15 @@ void RuntimeError() {
 bool HasHandler(State& state, const std::string& name) {
     auto found = state.m_MsgHandlers.find(name);
     return found != state.m_MsgHandlers.end() && !found->second.empty();
+}
+
+// The handler list of the message's type, or none while its name has none.
+std::vector<MessageHandler>* HandlersOf(State& state, const google::protobuf::Descriptor* type) {
+    if (auto found = state.m_HandlersByType.find(type); found != state.m_HandlersByType.end()) return found->second;
+    auto named = state.m_MsgHandlers.find(type->full_name());
+    if (named == state.m_MsgHandlers.end()) return nullptr;
+    state.m_HandlersByType.emplace(type, &named->second);
+    return &named->second;
 }
 
 void State::RunPass() {
@@ -153,10 +165,12 @@ MessageMgr::MsgPtr MessageMgr::StreamToMsg(const std::shared_ptr<PooledMemoryStr
         const auto data = stream->Data();
         if (data.size() < static_cast<std::size_t>(MsgIDSize))
             throw std::runtime_error(Host::Format("message of {0} bytes has no id", data.size()));
-        auto message = MsgRegistry::Create(ReadId(data.data()));
+        MsgPtr message = MsgRegistry::Acquire(ReadId(data.data()));
         const auto body = data.subspan(MsgIDSize);
-        if (!message->ParseFromArray(body.data(), static_cast<int>(body.size())))
+        // The registry's message is this layer's own until it is handed on.
+        if (!const_cast<Message*>(message.get())->ParseFromArray(body.data(), static_cast<int>(body.size())))
             throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
+        message.get_deleter().recycle = body.size() <= RecycleBodySize;
         result = std::move(message);
     } catch (const std::exception&) {
         // A half-merged message is never handed on.
@@ -171,7 +185,7 @@ MessageMgr::MsgPtr MessageMgr::BytesToMsgByType(const Message& prototype, std::s
         std::unique_ptr<Message> message(prototype.New());
         if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
             throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
-        return message;
+        return MsgPtr(message.release());
     } catch (const std::exception&) {
         RuntimeError();
         return nullptr;
@@ -221,17 +235,17 @@ void MessageMgr::HandleMessage(MsgPtr message) {
     if (!message) return;
     State* state = g_state.Get();
     if (!state) return;
-    const std::string& name = message->GetDescriptor()->full_name();
+    const google::protobuf::Descriptor* type = message->GetDescriptor();
+    const std::string& name = type->full_name();
     if (EnableMessageLog()) LogMessage("Receive " + name + " ", *message, "cyan");
-    if (!HasHandler(*state, name)) {
+    std::vector<MessageHandler>* list = HandlersOf(*state, type);
+    if (!list || list->empty()) {
         CacheMsg(std::move(message));
         return;
     }
-    // The list is looked up again after every call: a handler may register or remove handlers.
-    for (std::size_t i = 0;; ++i) {
-        auto found = state->m_MsgHandlers.find(name);
-        if (found == state->m_MsgHandlers.end() || i >= found->second.size()) break;
-        const std::shared_ptr<const Callback> callback = found->second[i].callback;
+    // The count is read again after every call: a handler may register or remove handlers.
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::shared_ptr<const Callback> callback = (*list)[i].callback;
         if (!callback || !*callback) continue;
         try {
             (*callback)(*message);
@@ -267,7 +281,8 @@ void MessageMgr::DispatchCachedMsg() {
 }
 
 void MessageMgr::Restart() {
-    if (State* state = g_state.Get()) state->m_MsgHandlers.clear();
+    if (State* state = g_state.Get())
+        for (auto& [name, list] : state->m_MsgHandlers) list.clear();
 }
 
 void MessageMgr::ClearMsgCaChe() {

@@ -6,13 +6,16 @@
 
 #include <google/protobuf/message.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
+#include "core/Runtime/Net/MsgRegistry.h"
 #include "host/base/Event.h"
 #include "network/Net/Common/PooledMemoryStream.h"
 
@@ -21,8 +24,11 @@ namespace Qor {
 class MessageMgr {
 public:
     using Message = google::protobuf::Message;
-    // Received messages are owned by the layer: by the dispatch, or by the cache until a handler comes.
-    using MsgPtr = std::unique_ptr<const Message>;
+    // Received messages are owned by the layer: by the dispatch, or by the cache until a handler
+    // comes; small ones go back to the registry's spares after.
+    using MsgPtr = MsgRegistry::MsgPtr;
+    // Received bodies up to this size leave their message for reuse.
+    static constexpr std::size_t RecycleBodySize = 4096;
     using Callback = std::function<void(const Message&)>;
     using Filter = std::function<bool(const Message&)>;
 
@@ -49,7 +55,8 @@ public:
         Callback typed;
         if (callback)
             typed = [callback = std::move(callback)](const Message& message) {
-                if (const auto* t = dynamic_cast<const T*>(&message)) callback(*t);
+                // An exact type test (the registry makes generated messages), cheaper than a cast.
+                if (typeid(message) == typeid(T)) callback(static_cast<const T&>(message));
             };
         RegisterMsg(listener, T::descriptor()->full_name(), std::move(typed));
     }
@@ -63,7 +70,7 @@ public:
     static void CacheMsg(MsgPtr message);
     // Schedules one cache pass at the next end of frame.
     static void DispatchCachedMsg();
-    // Removes every handler; the cache stays.
+    // Removes every handler (the lists stay, empty); the cache stays.
     static void Restart();
     static void ClearMsgCaChe();
     static int CachedCount();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Runtime/Net/MessageMgr.h"
@@ -40,7 +41,7 @@ public:
         MessageMgr::Callback typed;
         if (callback)
             typed = [callback = std::move(callback)](const Message& message) {
-                if (const auto* ack = dynamic_cast<const TAck*>(&message)) callback(*ack);
+                if (typeid(message) == typeid(TAck)) callback(static_cast<const TAck&>(message));
             };
         Wait(request, TAck::descriptor()->full_name(), std::move(typed));
     }

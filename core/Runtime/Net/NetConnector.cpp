@@ -154,7 +154,11 @@ void NetConnector::HandleClose() {
 }
 
 std::size_t NetConnector::Inflate(std::span<const std::uint8_t> data) {
-    const std::size_t cap = Settings().maxInflateSize;
+    std::size_t cap = 0;
+    {
+        std::lock_guard lock(g_settingsLock);
+        cap = g_settings.maxInflateSize;
+    }
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflate could not start");
     struct End {

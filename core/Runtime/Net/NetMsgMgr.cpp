@@ -1,7 +1,7 @@
 #include "core/Runtime/Net/NetMsgMgr.h"
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <deque>
 #include <mutex>
 
@@ -27,10 +27,13 @@ std::deque<NetMsgMgr::Stream> g_queue;
 std::atomic<bool> g_debugMsg{false};
 std::atomic<std::size_t> g_maxQueueCount{NetMsgMgr::DefaultMaxQueueCount};
 
+// The coarse monotonic clock: read before every take, and a few milliseconds of resolution are
+// plenty for a 25 ms budget.
 std::uint32_t SystemTick() {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<std::uint32_t>(ms.count());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 struct State {

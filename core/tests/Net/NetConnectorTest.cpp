@@ -141,8 +141,8 @@ protected:
         NetFixture::TearDown();
     }
     static std::string Name(SocketError code) { return std::to_string(static_cast<int>(code)); }
-    // Connects and steps until the outcome arrives.
-    void ConnectAndWait(int port, std::vector<int>& calls) {
+    // Starts a connect whose outcomes go to `calls`.
+    void StartConnect(int port, std::vector<int>& calls) {
         GameServer::Connect("127.0.0.1", port, [&calls](SocketError code) { calls.push_back(static_cast<int>(code)); });
     }
     bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
@@ -154,8 +154,9 @@ protected:
 TEST_F(GameServerConnectTest, AConnectReportsAtALaterStepWithANewConnectionId) {
     std::vector<int> calls;
     EXPECT_TRUE(GameServer::ConnectionID().empty());
-    ConnectAndWait(server.Port(), calls);
-    EXPECT_TRUE(GameServer::IsConnecting());
+    StartConnect(server.Port(), calls);
+    // (The exchange may be over already on the network threads.)
+    EXPECT_TRUE(GameServer::IsConnecting() || GameServer::IsConnected());
     EXPECT_EQ(events, (std::vector<std::string>{"Connecting 127.0.0.1:" + std::to_string(server.Port())}));
     ASSERT_TRUE(StepTill([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<int>{0}));
@@ -202,7 +203,7 @@ TEST_F(GameServerConnectTest, ARefusingPortAndARefusedKeyGiveNotConnectedAtALate
         closedPort = gone.Port();
     }
     std::vector<int> calls;
-    ConnectAndWait(closedPort, calls);
+    StartConnect(closedPort, calls);
     EXPECT_TRUE(calls.empty());
     ASSERT_TRUE(StepTill([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<int>{10057}));
@@ -214,7 +215,7 @@ TEST_F(GameServerConnectTest, ARefusingPortAndARefusedKeyGiveNotConnectedAtALate
     ASSERT_TRUE(other.Start(error)) << error;
     NetConnector::SetSettings({.pubKey = other.PublicKey()});
     calls.clear();
-    ConnectAndWait(server.Port(), calls);
+    StartConnect(server.Port(), calls);
     ASSERT_TRUE(StepTill([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<int>{10057}));
     EXPECT_FALSE(GameServer::IsConnected());
@@ -222,10 +223,10 @@ TEST_F(GameServerConnectTest, ARefusingPortAndARefusedKeyGiveNotConnectedAtALate
 
 TEST_F(GameServerConnectTest, ConnectingAgainReportsTheLossFirstAndOnlyTheLatestCallback) {
     std::vector<int> first, second;
-    ConnectAndWait(server.Port(), first);
+    StartConnect(server.Port(), first);
     ASSERT_TRUE(StepTill([&] { return !first.empty(); }));
     events.clear();
-    ConnectAndWait(server.Port(), second);
+    StartConnect(server.Port(), second);
     ASSERT_TRUE(StepTill([&] { return !second.empty(); }));
     EXPECT_EQ(first, (std::vector<int>{0}));
     EXPECT_EQ(second, (std::vector<int>{0}));
