@@ -57,6 +57,16 @@ std::shared_ptr<NetConnector> NetConnector::Create(std::string name) {
     return connector;
 }
 
+struct NetConnector::Inflater {
+    Inflater() {
+        if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflate could not start");
+    }
+    ~Inflater() { inflateEnd(&z); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    z_stream z{};
+};
+
 NetConnector::NetConnector(std::string name) : m_Name(std::move(name)), m_TempBuff(MAX_MSG_SIZE) {}
 
 NetConnector::~NetConnector() {
@@ -159,12 +169,11 @@ std::size_t NetConnector::Inflate(std::span<const std::uint8_t> data) {
         std::lock_guard lock(g_settingsLock);
         cap = g_settings.maxInflateSize;
     }
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflate could not start");
-    struct End {
-        z_stream* z;
-        ~End() { inflateEnd(z); }
-    } end{&z};
+    if (!m_Inflater)
+        m_Inflater = std::make_unique<Inflater>();
+    else if (inflateReset(&m_Inflater->z) != Z_OK)
+        throw std::runtime_error("inflate could not restart");
+    z_stream& z = m_Inflater->z;
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());
     std::size_t count = 0;

@@ -105,6 +105,10 @@ private:
     std::atomic<Net::Common::IConnection*> m_Connection{nullptr};
     mutable std::mutex m_BuffLock;
     std::vector<std::uint8_t> m_TempBuff;
+    // The zlib inflater, made on the first compressed payload and reset for each one after
+    // (under the buffer lock, like the scratch buffer).
+    struct Inflater;
+    std::unique_ptr<Inflater> m_Inflater;
 };
 
 }  // namespace Qor
