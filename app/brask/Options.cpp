@@ -53,6 +53,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             auto v = named("--services", "a file");
             if (!v) return std::nullopt;
             o.servicesFile = *v;
+        } else if (a == "--game-server") {
+            auto v = named("--game-server", "a file");
+            if (!v) return std::nullopt;
+            o.gameServerFile = *v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -64,7 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string Usage() {
-    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE] [--help]\n"
+    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE]\n"
+           "             [--game-server FILE] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
@@ -72,6 +77,8 @@ std::string Usage() {
            "                  frames (default: wait between frames to hold the target frame rate)\n"
            "  --headless      no window (the only mode so far)\n"
            "  --services FILE the services file of scripts/services, kept for the services client\n"
+           "  --game-server FILE\n"
+           "                  the game-server file of scripts/gameserver: connect to it and say hello\n"
            "  --help          show this text\n";
 }
 

@@ -16,6 +16,7 @@ struct Options {
     bool unpaced = false;
     bool headless = true;  // no window; the only mode so far
     std::string servicesFile;  // the services file to hand to the services client; empty: none
+    std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/base/Log.h"
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<Host::Testing::GameServerFile> gameServer;
+    if (!options->gameServerFile.empty()) {
+        gameServer = Host::Testing::GameServerFile::Load(options->gameServerFile, error);
+        if (!gameServer) {
+            std::fprintf(stderr, "brask: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     Host::EngineOptions eo;
     eo.persistentFolder =
         options->dataDir.empty() ? Host::Folders::DefaultPersistent() : options->dataDir + "/persistent";
@@ -73,6 +83,7 @@ int main(int argc, char** argv) {
         Host::Log::Info("Services file: " + services->Path());
         Vyn::ServicesFile::Use(std::move(*services));
     }
+    if (gameServer) Brask::App::GameServerDriver::Start(engine, *gameServer);
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);
     });

@@ -1,9 +1,8 @@
 // The game executable as a player starts it: what a run prints, and how it refuses folders it
 // cannot use and options it does not understand.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,8 @@
 #include <string>
 
 #include "host/testing/TempFolder.h"
+#include "host/testing/gameserver/GameServer.h"
+#include "host/testing/gameserver/GameServerFile.h"
 
 namespace {
 
@@ -123,6 +124,30 @@ TEST_F(RunTest, AnOptionErrorGivesTheReasonTheUsageAndStatus2) {
                           0),
               0u)
         << r.err;
+}
+
+TEST_F(RunTest, WithAGameServerFileTheGameConnectsAndItsHelloIsAnswered) {
+    Host::Testing::LoopbackGameServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    const std::string file = (dir / "gameserver.json").string();
+    ASSERT_TRUE((Host::Testing::GameServerFile{"127.0.0.1", server.Port(), server.PublicKey()}.Write(file, error)))
+        << error;
+    // Ten seconds of paced frames: the key exchange under the sanitizers on a loaded machine takes
+    // a while.
+    const Result r = Brask("--frames 600 --data-dir " + Data() + " --game-server " + Quoted(file));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Game server: hello brask (session 1)"), std::string::npos) << r.out;
+    ASSERT_EQ(server.ReceivedMessages().size(), 1u);
+    EXPECT_EQ(server.ReceivedMessages()[0].name, "Hello");
+}
+
+TEST_F(RunTest, AGameServerFileItCannotReadStopsTheGameWithTheReason) {
+    std::ofstream(dir / "bad.json") << R"({"address": "127.0.0.1", "port": 70000, "publicKey": "k"})";
+    const Result r = Brask("--game-server " + Quoted((dir / "bad.json").string()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "brask: the game-server file " + (dir / "bad.json").string() + " has no \"port\" from 1 to 65535\n");
 }
 
 }  // namespace

@@ -1,0 +1,338 @@
+#include "core/Runtime/Net/MessageMgr.h"
+
+#include <google/protobuf/descriptor.h>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
+#include "core/Runtime/Net/GameServer.h"
+#include "core/Runtime/Net/MsgRegistry.h"
+#include "core/Runtime/Net/NetMsgMgr.h"
+#include "host/base/CaughtException.h"
+#include "host/base/Format.h"
+#include "host/base/Log.h"
+#include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
+#include "network/Net/Common/MemoryStreamPool.h"
+
+namespace Qor {
+
+using Net::Common::MemoryStreamPool;
+using Net::Common::PooledMemoryStream;
+
+namespace {
+
+struct MessageHandler {
+    const void* listener = nullptr;
+    // Shared, so that a dispatch holds the callback it runs while the list changes, without a copy.
+    std::shared_ptr<const MessageMgr::Callback> callback;
+};
+
+struct CachedMsg {
+    MessageMgr::MsgPtr msg;
+    float cacheTime = 0;
+};
+
+std::atomic<bool> g_enableMessageLog{false};
+
+struct State {
+    explicit State(Host::EngineContext& engine) : loop(engine.loop()) {
+        m_MsgCache.reserve(MessageMgr::MsgMaxCacheCount);
+        NetMsgMgr::AddListener("MessageMgr", &MessageMgr::OnNetMsg);
+        GameServer::OnGatewayDisconnect().Add(this, [](Host::SocketError) { MessageMgr::ClearMsgCaChe(); });
+        endOfFrame = loop.AddHook(Host::LoopPhase::EndOfFrame, Host::HookOrder::Routines, [this] {
+            if (passPending) RunPass();
+        });
+    }
+    ~State() {
+        GameServer::OnGatewayDisconnect().RemoveAll(this);
+        loop.RemoveHook(endOfFrame);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void RunPass();
+
+    Host::PlayerLoop& loop;
+    Host::PlayerLoop::HookId endOfFrame = 0;
+    // By full name. Lists are never erased (Restart empties them), so that the look-up by type
+    // below may keep pointers to them.
+    std::unordered_map<std::string, std::vector<MessageHandler>> m_MsgHandlers;
+    std::unordered_map<const google::protobuf::Descriptor*, std::vector<MessageHandler>*> m_HandlersByType;
+    std::vector<CachedMsg> m_MsgCache;
+    int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
+    bool dispachingCachedMsg = false;
+    bool passPending = false;
+    MessageMgr::Filter LogMessageFilter;
+};
+Host::EngineLocal<State> g_state;
+
+void Info(std::string_view text, std::string_view member) {
+    if (D* d = D::I()) DExtensions::Log(*d, text, member);
+}
+
+std::uint32_t ReadId(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void RuntimeError() {
+    const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
+    D::Error("[MessageMgr] Runtime Error: " + caught.message + "\r\n" + caught.stackTrace);
+}
+
+bool HasHandler(State& state, const std::string& name) {
+    auto found = state.m_MsgHandlers.find(name);
+    return found != state.m_MsgHandlers.end() && !found->second.empty();
+}
+
+// The handler list of the message's type, or none while its name has none.
+std::vector<MessageHandler>* HandlersOf(State& state, const google::protobuf::Descriptor* type) {
+    if (auto found = state.m_HandlersByType.find(type); found != state.m_HandlersByType.end()) return found->second;
+    auto named = state.m_MsgHandlers.find(type->full_name());
+    if (named == state.m_MsgHandlers.end()) return nullptr;
+    state.m_HandlersByType.emplace(type, &named->second);
+    return &named->second;
+}
+
+void State::RunPass() {
+    passPending = false;
+    // Cleared however the pass ends, so that a later registration can start the next one.
+    struct Clear {
+        State& state;
+        ~Clear() { state.dispachingCachedMsg = false; }
+    } clear{*this};
+    const float now = Host::Time::RealtimeSinceStartup();
+    for (std::size_t i = 0; i < m_MsgCache.size();) {
+        CachedMsg& entry = m_MsgCache[i];
+        const std::string& name = entry.msg->GetDescriptor()->full_name();
+        if (now - entry.cacheTime >= static_cast<float>(MsgMaxCacheTime)) {
+            D::Error("DropMsg：" + name);
+            m_MsgCache.erase(m_MsgCache.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (HasHandler(*this, name)) {
+            MessageMgr::MsgPtr message = std::move(entry.msg);
+            m_MsgCache.erase(m_MsgCache.begin() + static_cast<std::ptrdiff_t>(i));
+            Info("DispatchCachedMsg " + message->GetDescriptor()->full_name() + ".", "DispatchCachedMsg");
+            MessageMgr::HandleMessage(std::move(message));
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+void MessageMgr::Init() {
+    g_state.Get();
+}
+
+Host::Event<float>& MessageMgr::MessageSent() {
+    // Never destroyed: per-engine states that go at exit still remove their handlers from it.
+    static auto* event = new Host::Event<float>();
+    return *event;
+}
+
+void MessageMgr::MsgToStream(const Message& message, PooledMemoryStream& stream) {
+    const std::uint32_t id = MsgRegistry::GetId(message.GetDescriptor()->name());
+    const std::uint8_t idBytes[MsgIDSize] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                             static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
+    stream.Write(idBytes);
+    const std::size_t size = message.ByteSizeLong();
+    message.SerializeWithCachedSizesToArray(stream.Extend(size));
+}
+
+const MessageMgr::Message& MessageMgr::Send(const Message& message) {
+    Net::Common::PooledStreamScope stream;
+    MsgToStream(message, *stream);
+    if (EnableMessageLog()) LogMessage(Host::Format("send {0} ", ReadId(stream->GetBuffer())), message, "green");
+    const float start = Host::Time::RealtimeSinceStartup();
+    GameServer::Send(stream->Data(), static_cast<int>(stream->Length()), message);
+    const float took = Host::Time::RealtimeSinceStartup() - start;
+    MessageSent().Raise(took);
+    return message;
+}
+
+MessageMgr::MsgPtr MessageMgr::StreamToMsg(const std::shared_ptr<PooledMemoryStream>& stream) {
+    if (!stream) return nullptr;
+    MsgPtr result;
+    try {
+        const auto data = stream->Data();
+        if (data.size() < static_cast<std::size_t>(MsgIDSize))
+            throw std::runtime_error(Host::Format("message of {0} bytes has no id", data.size()));
+        MsgPtr message = MsgRegistry::Acquire(ReadId(data.data()));
+        const auto body = data.subspan(MsgIDSize);
+        // The registry's message is this layer's own until it is handed on.
+        if (!const_cast<Message*>(message.get())->ParseFromArray(body.data(), static_cast<int>(body.size())))
+            throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
+        message.get_deleter().recycle = body.size() <= RecycleBodySize;
+        result = std::move(message);
+    } catch (const std::exception&) {
+        // A half-merged message is never handed on.
+        RuntimeError();
+    }
+    MemoryStreamPool::Release(stream);
+    return result;
+}
+
+MessageMgr::MsgPtr MessageMgr::BytesToMsgByType(const Message& prototype, std::span<const std::uint8_t> bytes) {
+    try {
+        std::unique_ptr<Message> message(prototype.New());
+        if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+            throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
+        return MsgPtr(message.release());
+    } catch (const std::exception&) {
+        RuntimeError();
+        return nullptr;
+    }
+}
+
+void MessageMgr::RegisterMsg(const void* listener, const std::string& fullName, Callback callback) {
+    if (!listener || !callback) {
+        D::Error("MessageMgr.RegisterMsg Failed, Check Params [listener or hook], May be NULL.");
+        return;
+    }
+    State* state = g_state.Get();
+    if (!state) return;
+    auto& list = state->m_MsgHandlers[fullName];
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->listener == listener) {
+            list.erase(it);
+            break;
+        }
+    }
+    list.push_back(MessageHandler{listener, std::make_shared<const Callback>(std::move(callback))});
+    if (!state->dispachingCachedMsg) {
+        state->dispachingCachedMsg = true;
+        DispatchCachedMsg();
+    }
+}
+
+void MessageMgr::UnregisterMsg(const void* listener) {
+    State* state = g_state.Get();
+    if (!state || !listener) return;
+    for (auto& [name, list] : state->m_MsgHandlers)
+        std::erase_if(list, [listener](const MessageHandler& h) { return h.listener == listener; });
+}
+
+void MessageMgr::UnregisterMsg(const std::string& fullName, const void* listener) {
+    State* state = g_state.Get();
+    if (!state) return;
+    auto found = state->m_MsgHandlers.find(fullName);
+    if (found == state->m_MsgHandlers.end()) {
+        D::Error("[MessageMgr] Unregister Message '" + fullName + "' handle not found");
+        return;
+    }
+    std::erase_if(found->second, [listener](const MessageHandler& h) { return h.listener == listener; });
+}
+
+void MessageMgr::HandleMessage(MsgPtr message) {
+    if (!message) return;
+    State* state = g_state.Get();
+    if (!state) return;
+    const google::protobuf::Descriptor* type = message->GetDescriptor();
+    const std::string& name = type->full_name();
+    if (EnableMessageLog()) LogMessage("Receive " + name + " ", *message, "cyan");
+    std::vector<MessageHandler>* list = HandlersOf(*state, type);
+    if (!list || list->empty()) {
+        CacheMsg(std::move(message));
+        return;
+    }
+    // The count is read again after every call: a handler may register or remove handlers.
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::shared_ptr<const Callback> callback = (*list)[i].callback;
+        if (!callback || !*callback) continue;
+        try {
+            (*callback)(*message);
+        } catch (const std::exception& e) {
+            D::Error(Host::Format("MsgName:{0} .{1}.", name, e.what()));
+        }
+    }
+}
+
+void MessageMgr::OnNetMsg(const std::shared_ptr<PooledMemoryStream>& stream) {
+    HandleMessage(StreamToMsg(stream));
+}
+
+void MessageMgr::CacheMsg(MsgPtr message) {
+    State* state = g_state.Get();
+    if (!state || !message) return;
+    const float now = Host::Time::RealtimeSinceStartup();
+    auto& cache = state->m_MsgCache;
+    if (cache.size() >= static_cast<std::size_t>(MsgMaxCacheCount)) {
+        Host::Log::Error("[MessageMgr] 消息队列已满，出现了覆盖老的没分发的消息的情况 dropedMsg:" +
+                         cache[0].msg->GetDescriptor()->full_name() +
+                         " addedMsg:" + message->GetDescriptor()->full_name());
+        cache[0] = CachedMsg{std::move(message), now};
+        return;
+    }
+    const std::string& name = message->GetDescriptor()->full_name();
+    cache.push_back(CachedMsg{std::move(message), now});
+    if (cache.size() > 150) Info(Host::Format("Cache Msg : {0} {1}", name, cache.size()), "CacheMsg");
+}
+
+void MessageMgr::DispatchCachedMsg() {
+    if (State* state = g_state.Get()) state->passPending = true;
+}
+
+void MessageMgr::Restart() {
+    if (State* state = g_state.Get())
+        for (auto& [name, list] : state->m_MsgHandlers) list.clear();
+}
+
+void MessageMgr::ClearMsgCaChe() {
+    if (State* state = g_state.Get()) state->m_MsgCache.clear();
+}
+
+int MessageMgr::CachedCount() {
+    State* state = g_state.Get();
+    return state ? static_cast<int>(state->m_MsgCache.size()) : 0;
+}
+
+std::string MessageMgr::CachedName(int index) {
+    State* state = g_state.Get();
+    if (!state || index < 0 || index >= static_cast<int>(state->m_MsgCache.size())) return {};
+    return state->m_MsgCache[static_cast<std::size_t>(index)].msg->GetDescriptor()->full_name();
+}
+
+std::string MessageMgr::GetMsgName(const Message& message, bool fullName) {
+    return fullName ? message.GetDescriptor()->full_name() : message.GetDescriptor()->name();
+}
+
+void MessageMgr::LogMessage(std::string_view title, const Message& message, std::string_view colour) {
+    State* state = g_state.Peek();
+    if (state && state->LogMessageFilter && !state->LogMessageFilter(message)) return;
+    D* d = D::I();
+    if (!d) return;
+    DExtensions::Log(
+        *d, "<color=" + std::string(colour) + ">" + std::string(title) + message.ShortDebugString() + "</color>",
+        "LogMessage");
+}
+
+bool MessageMgr::EnableMessageLog() {
+    return g_enableMessageLog.load();
+}
+
+void MessageMgr::SetEnableMessageLog(bool enable) {
+    g_enableMessageLog = enable;
+}
+
+void MessageMgr::SetLogMessageFilter(Filter filter) {
+    if (State* state = g_state.Get()) state->LogMessageFilter = std::move(filter);
+}
+
+int MessageMgr::MsgMaxCacheTime() {
+    State* state = g_state.Get();
+    return state ? state->MsgMaxCacheTime : DefaultMsgMaxCacheTime;
+}
+
+void MessageMgr::SetMsgMaxCacheTime(int seconds) {
+    if (State* state = g_state.Get()) state->MsgMaxCacheTime = seconds;
+}
+
+}  // namespace Qor

@@ -1,0 +1,160 @@
+#include "core/Runtime/Net/NetMsgMgr.h"
+
+#include <atomic>
+#include <ctime>
+#include <deque>
+#include <mutex>
+
+#include "common/Runtime/Collection/InsertionOrderedMap.h"
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Debug/DExtensions.h"
+#include "core/Runtime/Utils/NetUtils.h"
+#include "host/base/Format.h"
+#include "host/base/Log.h"
+#include "host/loop/EngineLocal.h"
+#include "network/Net/Common/MemoryStreamPool.h"
+
+namespace Qor {
+
+using Net::Common::MemoryStreamPool;
+
+namespace {
+
+// The queue is reached from the receive threads, so it is not per-engine state: the engine's
+// state empties it when the engine goes.
+std::mutex g_queueLock;
+std::deque<NetMsgMgr::Stream> g_queue;
+std::atomic<bool> g_debugMsg{false};
+std::atomic<std::size_t> g_maxQueueCount{NetMsgMgr::DefaultMaxQueueCount};
+
+// The coarse monotonic clock: read before every take, and a few milliseconds of resolution are
+// plenty for a 25 ms budget.
+std::uint32_t SystemTick() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+struct State {
+    explicit State(Host::EngineContext&) {}
+    ~State() { NetMsgMgr::Clear(); }
+    InsertionOrderedMap<std::string, NetMsgMgr::RecvHook> hooks;
+    NetMsgMgr::TickSource tick;
+};
+Host::EngineLocal<State> g_state;
+
+void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
+    D* d = D::I();
+    if (!d) return;
+    std::uint32_t id = 0;
+    const auto data = stream.Data();
+    for (std::size_t i = 0; i < 4 && i < data.size(); ++i) id |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+    const Host::Bytes bytes(data.begin(), data.end());
+    const std::string text = Host::Format("\nMsgID = {0}\nBuff = \n{1}", id,
+                                          NetUtils::ByteArray2String(&bytes, static_cast<int>(bytes.size()), 16));
+    DExtensions::Log(*d, Host::Format("---------- Receive new msg ----------\n{0}\n", text), "AddMsg");
+}
+
+}  // namespace
+
+bool NetMsgMgr::AddMsg(Stream stream) {
+    if (!stream) return false;
+    // Dumped before the enqueue: once queued, the stream is the main thread's.
+    if (g_debugMsg.load()) DumpMsg(*stream);
+    {
+        std::lock_guard lock(g_queueLock);
+        if (g_queue.size() >= g_maxQueueCount.load()) {
+            D::Error(Host::Format("[NetMsgMgr] received-message queue full at {0} messages", g_queue.size()));
+            MemoryStreamPool::Release(stream);
+            return false;
+        }
+        g_queue.push_back(stream);
+    }
+    return true;
+}
+
+void NetMsgMgr::FixedUpdate() {
+    State* state = g_state.Get();
+    if (!state) return;
+    const TickSource tick = state->tick ? state->tick : TickSource(&SystemTick);
+    const std::uint32_t start = tick();
+    int budget = MAX_INVOKE_COUNT;
+    while (static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
+        Stream stream;
+        {
+            std::lock_guard lock(g_queueLock);
+            if (g_queue.empty()) return;
+            stream = std::move(g_queue.front());
+            g_queue.pop_front();
+        }
+        InvokeRecvHook(stream);
+        if (--budget == 0) return;
+    }
+}
+
+void NetMsgMgr::AddListener(const std::string& name, RecvHook hook) {
+    if (State* state = g_state.Get()) state->hooks.Set(name, std::move(hook));
+}
+
+void NetMsgMgr::RemoveListener(const std::string& name) {
+    if (State* state = g_state.Get()) state->hooks.Remove(name);
+}
+
+void NetMsgMgr::InvokeRecvHook(const Stream& stream) {
+    State* state = g_state.Get();
+    if (!state || state->hooks.empty()) {
+        // No hook takes it: it goes back to the pool here.
+        MemoryStreamPool::Release(stream);
+        return;
+    }
+    // By index, with a copy of each hook (a function pointer for the "MessageMgr" one): a hook may
+    // add or remove hooks.
+    for (std::size_t i = 0; i < state->hooks.size(); ++i) {
+        const RecvHook hook = (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->second;
+        if (!hook) continue;
+        try {
+            hook(stream);
+        } catch (const std::exception& e) {
+            const std::string name =
+                i < state->hooks.size() ? (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->first : "";
+            Host::Log::Error(Host::Format("[NetMgsMgr] Msg 回调异常，hook = {0}\n, error = {1}", name, e.what()));
+        }
+    }
+}
+
+bool NetMsgMgr::DebugMsg() {
+    return g_debugMsg.load();
+}
+
+void NetMsgMgr::SetDebugMsg(bool debug) {
+    g_debugMsg = debug;
+}
+
+std::size_t NetMsgMgr::MaxQueueCount() {
+    return g_maxQueueCount.load();
+}
+
+void NetMsgMgr::SetMaxQueueCount(std::size_t count) {
+    g_maxQueueCount = count;
+}
+
+void NetMsgMgr::SetTickSource(TickSource tick) {
+    if (State* state = g_state.Get()) state->tick = std::move(tick);
+}
+
+std::size_t NetMsgMgr::QueuedCount() {
+    std::lock_guard lock(g_queueLock);
+    return g_queue.size();
+}
+
+void NetMsgMgr::Clear() {
+    std::deque<Stream> drop;
+    {
+        std::lock_guard lock(g_queueLock);
+        drop.swap(g_queue);
+    }
+    for (const auto& stream : drop) MemoryStreamPool::Release(stream);
+}
+
+}  // namespace Qor
