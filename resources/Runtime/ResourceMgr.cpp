@@ -45,6 +45,10 @@ void ResourceMgr::Init() {
     if (Started* started = g_started.Get()) started->m_Initialized = true;
 }
 
+void ResourceMgr::Update() {}
+
+void ResourceMgr::UpdateImmediate() {}
+
 ResourceMgr::AssetDownloadedEvent& ResourceMgr::AssetDownloaded() {
     // Without a running host nobody can listen: listeners added then go nowhere.
     static AssetDownloadedEvent nowhere;

@@ -26,6 +26,10 @@ public:
     static void Init();
     static bool Initialized();
 
+    // The owner check the "Assets" proxy runs each frame (on its interval) or at once.
+    static void Update();
+    static void UpdateImmediate();
+
     // The asset of type T at `path`; none when there is none or it is of another type. An empty
     // path is an error line.
     template <typename T>
