@@ -32,7 +32,6 @@ struct ManagerState {
     std::unique_ptr<IAssetMgrImpl> impl;
     Host::Ref<AssetMgrProxy> proxy;
     AssetManager::GenericLoadHook genericLoad;
-    Host::Event<const std::vector<UpdateType>&> manifestPulled;
 };
 Host::EngineLocal<ManagerState> g_state;
 
@@ -177,10 +176,9 @@ void AssetManager::SetGenericLoad(GenericLoadHook hook) {
     if (ManagerState* s = g_state.Get()) s->genericLoad = std::move(hook);
 }
 
-Host::Event<const std::vector<UpdateType>&>& AssetManager::ManifestPulled() {
-    static Host::Event<const std::vector<UpdateType>&> nowhere;
-    ManagerState* s = g_state.Get();
-    return s ? s->manifestPulled : nowhere;
+SharedEvent<const std::vector<UpdateType>&>& AssetManager::ManifestPulled() {
+    static SharedEvent<const std::vector<UpdateType>&> event;
+    return event;
 }
 
 std::optional<std::string> AssetManager::AssetRootPath() {
@@ -242,7 +240,7 @@ Host::Task<> AssetManager::PullManifest(std::vector<UpdateType> updateTypes) {
     if (!impl) throw std::logic_error("The asset manager needs a running host");
     auto pull = impl->PullManifest(updateTypes);
     co_await pull;
-    ManifestPulled().Raise(updateTypes);
+    if (!ManifestPulled().Empty()) ManifestPulled().Raise(updateTypes);
 }
 
 Host::Task<> AssetManager::UpdateChanges(IAssetMgrImpl::DownloadProgress onProgress, std::function<void()> onFinished,

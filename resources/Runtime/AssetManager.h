@@ -25,6 +25,7 @@
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/Bundle/NameMap.h"
 #include "resources/Runtime/Download/RetrieveResult.h"
+#include "resources/Runtime/SharedEvent.h"
 
 namespace Qor {
 
@@ -122,7 +123,7 @@ public:
     // Called once for every new handle, before it is made; none by default. Per host.
     static void SetGenericLoad(GenericLoadHook hook);
     // Raised after each completed manifest pull with the update types pulled.
-    static Host::Event<const std::vector<UpdateType>&>& ManifestPulled();
+    static SharedEvent<const std::vector<UpdateType>&>& ManifestPulled();
 
     // The root set at run time on the running host, else the resource settings' assetRootPath;
     // none when neither is there (no settings asset). Setting it needs a running host.
