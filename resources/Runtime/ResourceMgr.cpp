@@ -1,7 +1,6 @@
 #include "resources/Runtime/ResourceMgr.h"
 
 #include "common/Runtime/Settings/SerializedUtils.h"
-#include "common/Runtime/Settings/TextAssetEx.h"
 #include "host/assets/TextAsset.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
@@ -27,7 +26,6 @@ namespace {
 struct Started {
     explicit Started(Host::EngineContext& /*engine*/) {}
     bool m_Initialized = false;
-    ResourceMgr::BundleExtraction extraction;
 };
 Host::EngineLocal<Started> g_started;
 }  // namespace
@@ -167,45 +165,6 @@ ResourceMgr::AssetDownloadedEvent& ResourceMgr::AssetDownloaded() {
 
 void ResourceMgr::TraceAssetDownload(const std::string& url, float speed, std::uint64_t size) {
     if (!AssetDownloaded().Empty()) AssetDownloaded().Raise(url, speed, size);
-}
-
-Host::Task<bool> ResourceMgr::ExtractBundleAsync(std::string bundleName, bool /*isStreamed*/, bool /*safe*/) {
-    const Started* started = g_started.Peek();
-    if (started && started->extraction) {
-        auto extract = started->extraction(bundleName);
-        co_return co_await extract;
-    }
-    co_return true;
-}
-
-void ResourceMgr::SetBundleExtractionForTesting(BundleExtraction extraction) {
-    if (Started* started = g_started.Get()) started->extraction = std::move(extraction);
-}
-
-std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
-    // Any type, so that an asset of another type is told apart from a missing one.
-    const auto handle = AssetManager::LoadAsset(assetPath, typeid(Host::Asset), false);
-    if (!handle) return nullptr;
-    if (!Host::IsAlive(handle->asset.get())) {
-        D::Error("[ResourceMgr] Failed to load text asset: " + std::string(assetPath) + ".");
-        // The load's reference goes back, so a later load, once the asset is there, tries again.
-        handle->Unload();
-        return nullptr;
-    }
-    auto text = std::dynamic_pointer_cast<Host::TextAsset>(handle->asset);
-    if (!text) {
-        D::Error("[ResourceMgr] Error asset type {0}", handle->asset->TypeName());
-        handle->Unload();
-        return nullptr;
-    }
-    auto stream = Misc::TextAssetEx::GetStream(*text);
-    // The stream reads the asset's bytes in place: the handle's reference holds them until then.
-    stream->OnDispoing = [handle, text = std::move(text)]() mutable {
-        handle->assetUnloadable = true;
-        handle->Unload();
-        text.reset();
-    };
-    return stream;
 }
 
 }  // namespace Qor

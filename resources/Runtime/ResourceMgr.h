@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
+#include "common/Runtime/IO/Stream.h"
 #include "common/Runtime/Settings/TextAssetExStream.h"
 #include "common/Runtime/Utils/WeakRef.h"
 #include "host/assets/Template.h"
@@ -103,10 +104,48 @@ public:
     static void UnloadScene(std::string path);
 
     // --- Text assets ---
-    // A read-only stream over the text asset's bytes, without a copy, or null (with an error line).
-    // The stream keeps the asset's reference; disposing it marks the asset unloadable and releases
-    // that one reference.
+    // A read-only stream over the text asset's bytes, without a copy, or null (with an error line;
+    // the load's reference is given back). The stream keeps the asset's reference; disposing it
+    // marks the asset unloadable and releases that one reference.
     static std::unique_ptr<Misc::TextAssetExStream> LoadTextUnmanagedStream(std::string_view assetPath);
+    static Host::Task<std::unique_ptr<Misc::TextAssetExStream>> LoadTextUnmanagedStreamAsync(std::string assetPath);
+    // onLoaded is not called after a failure line.
+    static void LoadTextUnmanagedStreamAsync(std::string_view assetPath,
+                                             std::function<void(std::unique_ptr<Misc::TextAssetExStream>)> onLoaded);
+    // The extracted copy when there is one (no load), else the asset's stream at its start after
+    // the copy was written (through "<copy>.tmp"). A failed write reaches the caller.
+    static std::unique_ptr<Stream> LoadTextUnmanagedStreamFromCache(std::string_view assetPath);
+    // None when there is no stream.
+    static std::optional<std::vector<std::uint8_t>> LoadTextBytes(std::string_view assetPath);
+    // Empty when there is no stream.
+    static std::vector<std::uint8_t> LoadTextBytesFromCache(std::string_view assetPath);
+    // UTF-8 (or UTF-16 by its byte-order mark); "" when there is no stream.
+    static std::string LoadText(std::string_view assetPath);
+
+    // --- Extraction ---
+    // "<persistent>/extract".
+    static std::string ExtractDirectory();
+    // "<extract>/<path without projectRoot and extension>/<bundle hash><extension>", or
+    // "<extract>/<path>" without a hash; "" for a path that holds "..", "\\" or NUL, or is absolute.
+    static std::string GetExtractPath(std::string_view assetPath);
+    // Removes the target file, or the older copies of the same asset beside it, or makes its folder.
+    static std::string EnsureExtractPath(std::string_view assetPath, std::string target);
+    // Copies the text asset to the target (its extract path when empty), through "<target>.tmp".
+    // False when it failed (logged), when the target is outside the extract folder, or, with
+    // localExistsOnly, when the asset's bundle is not on the device (nothing is loaded then).
+    static bool Extract(std::string_view assetPath, std::string target, bool localExistsOnly);
+    // The same across frames, the copy on the pool; a failed copy is false with safe, else the
+    // task fails with it.
+    static Host::Task<bool> ExtractAsync(std::string assetPath, std::string target, bool safe);
+    // Every asset of the bundle, one after the other ("x.bytes" as "x" when isStreamed); true at
+    // once while the same bundle's extraction runs.
+    static Host::Task<bool> ExtractBundleAsync(std::string bundleName, bool isStreamed, bool safe);
+    static bool IsExtracting(std::string_view bundleName);
+    static void AddToExtracting(std::string_view bundleName);
+    static void RemoveExtracting(std::string_view bundleName);
+    // Replaces the bundle extraction on the running host (tests of its callers); none restores it.
+    using BundleExtraction = std::function<Host::Task<bool>(const std::string& bundleName)>;
+    static void SetBundleExtractionForTesting(BundleExtraction extraction);
 
     // --- Owners ---
     // A binding never adds a reference: it takes over the one of the load before it.
@@ -161,12 +200,6 @@ public:
     static void SetLoadType(ResourceManagement::AssetType /*ignored*/) {}
     static std::size_t AssetCount() { return ResourceManagement::AssetManager::AssetCount(); }
     static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
-
-    // Copies the text assets of a downloaded bundle out of it; answers true (nothing to copy yet).
-    static Host::Task<bool> ExtractBundleAsync(std::string bundleName, bool isStreamed, bool safe);
-    // Replaces the extraction's answer on the running host (tests of its callers); none restores it.
-    using BundleExtraction = std::function<Host::Task<bool>(const std::string& bundleName)>;
-    static void SetBundleExtractionForTesting(BundleExtraction extraction);
 
 private:
     // The handle's asset as T by the result rule.
