@@ -268,7 +268,11 @@ bool AssetManager::Exists(std::string_view path, bool localExist) {
     return impl && impl->Exists(path, localExist);
 }
 
-std::shared_ptr<Asset> AssetManager::LoadAsset(std::string_view path, std::type_index type, bool async) {
+namespace {
+// The table's handle of the path with one more reference, or the one `make` gives, initialised
+// and stored first.
+template <typename Make>
+std::shared_ptr<Asset> LoadOrMake(std::string_view path, const Make& make) {
     ManagerState* s = g_state.Get();
     if (!s) return nullptr;
     const std::string_view key = BundleManager::GetAssetPath(path);
@@ -276,15 +280,22 @@ std::shared_ptr<Asset> AssetManager::LoadAsset(std::string_view path, std::type_
         it->second->Load();
         return it->second;
     }
-    Proxy();
-    IAssetMgrImpl* impl = AssetMgrImpl();
-    const bool exists = impl->Exists(path, true);
-    if (s->genericLoad) s->genericLoad(std::string(path), type, async, exists ? 1 : 0);
-    auto handle = impl->CreateAsset(key, type, async);
+    AssetManager::Proxy();
+    auto handle = make(*s, key);
     handle->Initialize();
     s->assets.insert_or_assign(handle->assetPath, handle);
     handle->Load();
     return handle;
+}
+}  // namespace
+
+std::shared_ptr<Asset> AssetManager::LoadAsset(std::string_view path, std::type_index type, bool async) {
+    return LoadOrMake(path, [&](ManagerState& s, std::string_view key) {
+        IAssetMgrImpl* impl = AssetMgrImpl();
+        const bool exists = impl->Exists(path, true);
+        if (s.genericLoad) s.genericLoad(std::string(path), type, async, exists ? 1 : 0);
+        return impl->CreateAsset(key, type, async);
+    });
 }
 
 std::shared_ptr<Asset> AssetManager::LoadAsset(std::string_view path, std::type_index type, OnLoaded onLoaded,
@@ -311,19 +322,7 @@ Host::Task<> AssetManager::WaitForAssetLoaded(std::shared_ptr<Asset> handle, OnL
 }
 
 std::shared_ptr<Asset> AssetManager::LoadSceneAsset(std::string_view path, Host::LoadSceneMode mode) {
-    ManagerState* s = g_state.Get();
-    if (!s) return nullptr;
-    const std::string_view key = BundleManager::GetAssetPath(path);
-    if (const auto it = s->assets.find(key); it != s->assets.end()) {
-        it->second->Load();
-        return it->second;
-    }
-    Proxy();
-    auto handle = AssetMgrImpl()->CreateSceneAsset(path, mode);
-    handle->Initialize();
-    s->assets.insert_or_assign(handle->assetPath, handle);
-    handle->Load();
-    return handle;
+    return LoadOrMake(path, [&](ManagerState&, std::string_view) { return AssetMgrImpl()->CreateSceneAsset(path, mode); });
 }
 
 bool AssetManager::IsUnloadingScene(std::string_view scenePath) {

@@ -10,7 +10,6 @@
 #include "host/object/World.h"
 #include "host/routine/TaskWaits.h"
 #include "host/scene/SceneManager.h"
-#include "host/testing/BundleFixture.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/Asset/MultipleSprite.h"
 #include "resources/Runtime/AssetManager.h"
@@ -18,6 +17,7 @@
 #include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -25,50 +25,24 @@ using namespace Qor::ResourceManagement;
 
 // Packs a text bundle, a sprite sheet bundle and a scene bundle into the packaged bundle folder and
 // gives the manager a manifest naming them (plus "gone", packaged but missing on disk).
-class AssetManagerTest : public Host::Testing::BundleFixture {
+class AssetManagerTest : public Testing::HandleFixture {
 protected:
     void SetUp() override {
-        BundleFixture::SetUp();
-        AssetCollectUtility::AssetModified = false;
+        HandleFixture::SetUp();
         WriteContent("Text/a.txt", "alpha");
         WriteContent("Text/b.txt", "beta");
         WriteContent("Art/Sheet.json",
                      R"({"asset": "Host.Texture2D", "fields": {}, "sprites": [{"name": "x"}, {"name": "y"}]})");
         WriteContent("Levels/One.json", R"({"objects": [{"name": "Hero"}]})");
-        std::string error;
-        ASSERT_TRUE(Pack("main Main\nbundle text\nText\nbundle art\nArt\nscenes levels\nLevels\n", &error,
-                         ContentDir() + "/AssetBundles"))
-            << error;
-        auto datas = std::make_unique<BundleDatas>();
-        for (const char* name : {"text", "art", "levels", "gone"}) {
-            auto data = std::make_shared<BundleData>();
-            data->bundleName = name;
-            data->bundleInPack = true;
-            datas->Datas.Add(name, data);
-        }
-        for (const auto& [path, bundle] : std::map<std::string, std::string>{{"Text/a.txt", "text"},
-                                                                            {"Text/b.txt", "text"},
-                                                                            {"Art/Sheet.json", "art"},
-                                                                            {"Levels/One.json", "levels"},
-                                                                            {"Lost/x.txt", "gone"}})
-            datas->Names.Add(path, BundleName{bundle});
-        auto manifest = std::make_shared<BundleManifest>();
-        ASSERT_TRUE(manifest->ReadFromData(std::move(datas)));
-        BundleManager::SetManifest(manifest);
-    }
-    void TearDown() override {
-        AssetManager::UnloadAll();
-        BundleManager::UnloadAllBundles(true);
-        AssetCollectUtility::AssetModified = false;
-        BundleFixture::TearDown();
+        PackBundles("bundle text\nText\nbundle art\nArt\nscenes levels\nLevels\n");
+        UseManifest({{"text"}, {"art"}, {"levels"}, {"gone"}}, {{"Text/a.txt", "text"},
+                                                                 {"Text/b.txt", "text"},
+                                                                 {"Art/Sheet.json", "art"},
+                                                                 {"Levels/One.json", "levels"},
+                                                                 {"Lost/x.txt", "gone"}});
     }
     std::shared_ptr<Asset> Load(std::string_view path, bool async = false) {
         return AssetManager::LoadAsset(path, typeid(Host::Asset), async);
-    }
-    template <typename T>
-    T Run(Host::Task<T> task) {
-        EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
-        return task.Result();
     }
 };
 

@@ -9,7 +9,6 @@
 #include "host/object/World.h"
 #include "host/render/Sprite.h"
 #include "host/render/Texture.h"
-#include "host/testing/BundleFixture.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/AssetBinding.h"
 #include "resources/Runtime/AssetManager.h"
@@ -17,6 +16,7 @@
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -27,43 +27,25 @@ class Holder : public Host::Behaviour {};
 
 // A text bundle, a template and a sprite sheet whose sprite "y" the manifest lists as an atlas
 // sprite, with the manifest the facade asks.
-class ResourceFacadeTest : public Host::Testing::BundleFixture {
+class ResourceFacadeTest : public Testing::HandleFixture {
 protected:
     void SetUp() override {
-        BundleFixture::SetUp();
-        AssetCollectUtility::AssetModified = false;
+        HandleFixture::SetUp();
         WriteContent("Text/a.txt", "alpha");
         WriteContent("Prefabs/Coin.json", R"({"template": {"name": "Coin"}})");
         WriteContent("Art/Sheet.json",
                      R"({"asset": "Host.Texture2D", "fields": {}, "sprites": [{"name": "x"}, {"name": "y"}]})");
-        std::string error;
-        ASSERT_TRUE(Pack("main Main\nbundle text\nText\nbundle prefabs\nPrefabs\nbundle art\nArt\n", &error,
-                         ContentDir() + "/AssetBundles"))
-            << error;
-        auto datas = std::make_unique<BundleDatas>();
-        for (const char* name : {"text", "prefabs", "art", "gone"}) {
-            auto data = std::make_shared<BundleData>();
-            data->bundleName = name;
-            data->bundleInPack = true;
-            datas->Datas.Add(name, data);
-        }
-        for (const auto& [path, bundle] : std::map<std::string, std::string>{{"Text/a.txt", "text"},
-                                                                            {"Prefabs/Coin.json", "prefabs"},
-                                                                            {"Art/Sheet.json", "art"},
-                                                                            {"Art/y.png", "art"},
-                                                                            {"Lost/y.png", "gone"}})
-            datas->Names.Add(path, BundleName{bundle});
-        datas->Sprites.Add("Art/y.png", SpriteInfo{"Art/Sheet.json", "y"});
-        datas->Sprites.Add("Lost/y.png", SpriteInfo{"Lost/Sheet.json", "y"});
-        auto manifest = std::make_shared<BundleManifest>();
-        ASSERT_TRUE(manifest->ReadFromData(std::move(datas)));
-        BundleManager::SetManifest(manifest);
-    }
-    void TearDown() override {
-        AssetManager::UnloadAll();
-        BundleManager::UnloadAllBundles(true);
-        AssetCollectUtility::AssetModified = false;
-        BundleFixture::TearDown();
+        PackBundles("bundle text\nText\nbundle prefabs\nPrefabs\nbundle art\nArt\n");
+        UseManifest({{"text"}, {"prefabs"}, {"art"}, {"gone"}},
+                    {{"Text/a.txt", "text"},
+                     {"Prefabs/Coin.json", "prefabs"},
+                     {"Art/Sheet.json", "art"},
+                     {"Art/y.png", "art"},
+                     {"Lost/y.png", "gone"}},
+                    [](BundleDatas& datas) {
+                        datas.Sprites.Add("Art/y.png", SpriteInfo{"Art/Sheet.json", "y"});
+                        datas.Sprites.Add("Lost/y.png", SpriteInfo{"Lost/Sheet.json", "y"});
+                    });
     }
     std::shared_ptr<Asset> Handle(std::string_view path) { return AssetManager::FindAsset(path); }
 };

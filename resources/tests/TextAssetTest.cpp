@@ -7,7 +7,6 @@
 #include "host/assets/TextAsset.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
-#include "host/testing/BundleFixture.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
@@ -16,6 +15,7 @@
 #include "resources/Runtime/Download/RetrieveResult.h"
 #include "resources/Runtime/FileReadStream.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -28,50 +28,27 @@ constexpr const char* kItems = "Assets/Res/Config/items.bytes";
 
 // A "config" bundle with a content hash, a streamed "data" bundle, and "gone", which is neither
 // packaged nor cached; the resource settings' projectRoot is "Assets/Res".
-class TextAssetTest : public Host::Testing::BundleFixture {
+class TextAssetTest : public Testing::HandleFixture {
 protected:
     void SetUp() override {
-        BundleFixture::SetUp();
-        AssetCollectUtility::AssetModified = false;
+        HandleFixture::SetUp();
         WriteContent("Resources/ResourceSettings.json",
                      R"({"asset": "Qor.ResourceManagement.ResourceSettings", "fields": {"projectRoot": "Assets/Res"}})");
         WriteContent(kItems, "id,name\n1,coin\n");
         WriteContent("Data/table.txt.bytes", "a\tb\n");
         WriteContent("Data/other.txt.bytes", "c\n");
-        std::string error;
-        ASSERT_TRUE(Pack("main Main\nbundle config\nAssets\nbundle data\nData\n", &error, ContentDir() + "/AssetBundles"))
-            << error;
-        auto datas = std::make_unique<BundleDatas>();
-        for (const char* name : {"config", "data", "gone"}) {
-            auto data = std::make_shared<BundleData>();
-            data->bundleName = name;
-            data->bundleInPack = std::string(name) != "gone";
-            data->bundleHash = std::string(name) == "config" ? kHash : "";
-            datas->Datas.Add(name, data);
-        }
-        for (const auto& [path, bundle] : std::map<std::string, std::string>{{kItems, "config"},
-                                                                            {"Data/table.txt.bytes", "data"},
-                                                                            {"Data/other.txt.bytes", "data"},
-                                                                            {"Lost/x.bytes", "gone"}})
-            datas->Names.Add(path, BundleName{bundle});
-        datas->AddAddress("", "Data/table.txt", "Data/table.txt.bytes");
-        datas->AddAddress("", "Data/other.txt", "Data/other.txt.bytes");
-        auto manifest = std::make_shared<BundleManifest>();
-        ASSERT_TRUE(manifest->ReadFromData(std::move(datas)));
-        BundleManager::SetManifest(manifest);
-    }
-    void TearDown() override {
-        AssetManager::UnloadAll();
-        BundleManager::UnloadAllBundles(true);
-        AssetCollectUtility::AssetModified = false;
-        BundleFixture::TearDown();
+        PackBundles("bundle config\nAssets\nbundle data\nData\n");
+        UseManifest({{"config", kHash}, {"data"}, {"gone", "", false}},
+                    {{kItems, "config"},
+                     {"Data/table.txt.bytes", "data"},
+                     {"Data/other.txt.bytes", "data"},
+                     {"Lost/x.bytes", "gone"}},
+                    [](BundleDatas& datas) {
+                        datas.AddAddress("", "Data/table.txt", "Data/table.txt.bytes");
+                        datas.AddAddress("", "Data/other.txt", "Data/other.txt.bytes");
+                    });
     }
     std::string Copy() const { return ResourceMgr::ExtractDirectory() + "/Config/items/" + kHash + ".bytes"; }
-    template <typename T>
-    T Run(Host::Task<T> task) {
-        EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
-        return task.Result();
-    }
 };
 
 TEST_F(TextAssetTest, ReadsAndStreamsHoldOneReference) {
