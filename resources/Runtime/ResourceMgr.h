@@ -23,6 +23,7 @@
 #include "common/Runtime/Settings/TextAssetExStream.h"
 #include "common/Runtime/Utils/WeakRef.h"
 #include "host/assets/Template.h"
+#include "host/base/EnumNames.h"
 #include "host/base/TypeName.h"
 #include "host/object/GameObject.h"
 #include "host/render/Sprite.h"
@@ -36,6 +37,7 @@ namespace Qor {
 
 namespace ResourceManagement {
 enum class AssetType : std::int32_t { LocalAsset = 0, LocalBundle = 1, RemoteBundle = 2 };
+HOST_ENUM_NAMES(AssetType, LocalAsset, LocalBundle, RemoteBundle);
 }
 
 class ResourceMgr {
@@ -202,6 +204,10 @@ public:
     static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
 
 private:
+    // Until the landed loaders read from bundles: the packaged resource of a path the manifest
+    // holds no bundle for (none when it does, or when there is no such resource).
+    static std::shared_ptr<Host::Asset> PackagedAsset(std::string_view path);
+    friend std::unique_ptr<Misc::TextAssetExStream> PackagedStream(std::string_view path);
     // The handle's asset as T by the result rule.
     static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path, std::type_index type);
     static std::shared_ptr<Host::Sprite> LoadSpriteBound(std::string_view path, std::string& bound);

@@ -157,8 +157,19 @@ std::vector<std::uint8_t> ReadAll(Misc::TextAssetExStream& stream) {
 }
 }  // namespace
 
+// A packaged text resource's stream, holding the asset until it is disposed; none when the path
+// has a bundle or no such resource.
+std::unique_ptr<Misc::TextAssetExStream> PackagedStream(std::string_view path) {
+    auto text = std::dynamic_pointer_cast<Host::TextAsset>(ResourceMgr::PackagedAsset(path));
+    if (!text) return nullptr;
+    auto stream = Misc::TextAssetEx::GetStream(*text);
+    if (stream) stream->OnDispoing = [text = std::move(text)]() mutable { text.reset(); };
+    return stream;
+}
+
 // Any type is asked, so that an asset of another type is told apart from a missing one.
 std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
+    if (auto packaged = PackagedStream(assetPath)) return packaged;
     return StreamOf(AssetManager::LoadAsset(assetPath, typeid(Host::Asset), false), assetPath);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <typeindex>
 
+#include "host/base/EnumNames.h"
 #include "host/scene/SceneManager.h"
 
 namespace Host {
@@ -114,6 +115,7 @@ private:
     void TakeResult();
     std::shared_ptr<Host::AssetBundleRequest> m_AssetBundleRequest;
 };
+HOST_ENUM_NAMES(PackageAssetAsync::LoadState, NotLoading, Loading, Loaded);
 
 // The scene of the handle's path out of its bundle, never forced to completion.
 class ScenePackageAssetAsync : public PackageAssetAsync {
