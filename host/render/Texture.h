@@ -4,6 +4,7 @@
 // {"asset": "Host.Texture2D", "fields": {"width": 256, "height": 256}}. Main thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/assets/DataAsset.h"
@@ -34,6 +35,9 @@ public:
     Texture2D() = default;
     Texture2D(int width, int height) : Texture(width, height) {}
     ~Texture2D() override;
+
+    // The built-in 4x4 white texture, made on first use (again once it has been destroyed).
+    static std::shared_ptr<Texture2D> whiteTexture();
 
     // RGBA32, width x height of them, the bottom row first (as the engine keeps them); empty while
     // the texture holds no pixels (made by size, read from a header, or marked non-readable).

@@ -243,6 +243,41 @@ Scene* SceneManager::GetActiveScene() {
     return w ? w->ActiveScene() : nullptr;
 }
 
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+    World* w = World::Current();
+    return w && !name.empty() ? w->FindScene(name) : nullptr;
+}
+
+Scene* SceneManager::GetSceneByPath(std::string_view path) {
+    if (const auto scene = AssetBundle::FindScene(path)) return GetSceneByName(scene->name);
+    std::string_view stem = path.substr(path.find_last_of('/') + 1);
+    if (const auto dot = stem.find_last_of('.'); dot != std::string_view::npos) stem = stem.substr(0, dot);
+    return GetSceneByName(stem);
+}
+
+namespace {
+class UnloadOperation : public LoadOperation {
+public:
+    using LoadOperation::Complete;
+};
+}  // namespace
+
+std::shared_ptr<LoadOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    World* w = World::Current();
+    if (!w || !scene || !scene->isLoaded()) return nullptr;
+    auto op = std::make_shared<UnloadOperation>();
+    const int handle = scene->handle();
+    FrameQueue::Post([op, handle] {
+        // The scene may have gone meanwhile (a single-mode load): unload it only while it is there.
+        if (World* world = World::Current())
+            for (Scene* s : world->Scenes())
+                if (s->handle() == handle) world->UnloadScene(s);
+        op->Complete();
+        return true;
+    });
+    return op;
+}
+
 Event<Scene*, LoadSceneMode>& SceneManager::SceneLoaded() {
     static Event<Scene*, LoadSceneMode> e;
     return e;

@@ -1,11 +1,20 @@
 #include "resources/Runtime/ResourceMgr.h"
 
 #include "common/Runtime/Settings/SerializedUtils.h"
-#include "common/Runtime/Settings/TextAssetEx.h"
+#include "host/assets/Resources.h"
+#include "host/assets/TextAsset.h"
+#include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
+#include "host/object/World.h"
+#include "host/scene/Instantiate.h"
+#include "resources/Runtime/Asset/MultipleSprite.h"
 #include "resources/Runtime/AssetRef.h"
+#include "resources/Runtime/Bundle/BundleDatas.h"
+#include "resources/Runtime/Bundle/BundleManager.h"
 
 namespace Qor {
+
+using ResourceManagement::AssetManager;
 
 // Registered beside the loaders: whoever holds asset references loads through them, so the
 // registration is always part of the program when a reference is read.
@@ -14,21 +23,10 @@ const Host::TypeRegistration ResourceManagement::AssetRef::reflection_ =
         .Field("assetPath", &ResourceManagement::AssetRef::assetPath);
 
 namespace {
-// "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without their
-// extension.
-std::string_view WithoutExtension(std::string_view path) {
-    const auto slash = path.find_last_of('/');
-    const auto dot = path.find_last_of('.');
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
-    return path;
-}
-
 // Whether the resource system started on the running host.
 struct Started {
     explicit Started(Host::EngineContext& /*engine*/) {}
     bool m_Initialized = false;
-    ResourceMgr::AssetDownloadedEvent assetDownloaded;
-    ResourceMgr::BundleExtraction extraction;
 };
 Host::EngineLocal<Started> g_started;
 }  // namespace
@@ -38,60 +36,147 @@ bool ResourceMgr::Initialized() {
     return started && started->m_Initialized;
 }
 
-void ResourceMgr::Init() {
+Host::Task<> ResourceMgr::Init() {
+    if (Started* started = g_started.Get()) started->m_Initialized = false;
+    auto initialize = AssetManager::Initialize();
+    co_await initialize;
     Settings::SerializedUtils::SetSerializedLoader([](const std::string& path) -> std::shared_ptr<Host::DataAsset> {
-        return std::dynamic_pointer_cast<Host::DataAsset>(LoadAsset(path));
+        if (!Exists(path, false)) return nullptr;
+        auto settings = LoadResource<Host::DataAsset>(path);
+        // The handle lives as long as the settings object.
+        BindAsset(settings, path);
+        return settings;
     });
     if (Started* started = g_started.Get()) started->m_Initialized = true;
 }
 
+Host::Task<> ResourceMgr::PullManifest(std::vector<ResourceManagement::UpdateType> updateTypes) {
+    auto pull = AssetManager::PullManifest(std::move(updateTypes));
+    co_await pull;
+}
+
+Host::Task<> ResourceMgr::UpdateChanges(IAssetMgrImpl::DownloadProgress onDownloading, std::function<void()> onFinished,
+                                        IAssetMgrImpl::DownloadError error) {
+    auto update = AssetManager::UpdateChanges(std::move(onDownloading), std::move(onFinished), std::move(error));
+    co_await update;
+}
+
+std::shared_ptr<Host::Asset> ResourceMgr::PackagedAsset(std::string_view path) {
+    if (ResourceManagement::BundleManager::GetBundleName(path)) return nullptr;
+    // "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without
+    // their extension.
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
+    return Host::Resources::Load(path);
+}
+
+std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path, std::type_index type) {
+    if (auto packaged = PackagedAsset(path)) return packaged;
+    const auto handle = AssetManager::LoadAsset(path, type, false);
+    return handle && Host::IsAlive(handle->asset.get()) ? handle->asset : nullptr;
+}
+
+std::shared_ptr<Host::Sprite> ResourceMgr::DefaultSprite() {
+    static std::shared_ptr<Host::Sprite> sprite;
+    if (!Host::IsAlive(sprite.get()) || !Host::IsAlive(sprite->texture().get()))
+        sprite = Host::Sprite::Create(Host::Texture2D::whiteTexture());
+    return sprite;
+}
+
+std::shared_ptr<Host::Sprite> ResourceMgr::LoadSpriteBound(std::string_view path, std::string& bound) {
+    std::shared_ptr<Host::Sprite> sprite;
+    const ResourceManagement::SpriteInfo* info = nullptr;
+    if (!ResourceManagement::BundleManager::GetBundleName(path)) {
+        Host::Log::Error("bundleName is Null " + std::string(path));
+    } else if (ResourceManagement::BundleManager::IsAtlasSprite(path, info)) {
+        // The atlas's handle holds the sprite; the sprite's own path has none.
+        bound = info->atlasPath;
+        const std::string spriteName = info->spriteName;
+        const auto sheet = LoadResource<ResourceManagement::MultipleSprite>(bound);
+        if (sheet) sprite = sheet->GetSprite(spriteName);
+    } else {
+        bound = path;
+        sprite = LoadResource<Host::Sprite>(path);
+    }
+    return Host::IsAlive(sprite.get()) ? sprite : DefaultSprite();
+}
+
+std::shared_ptr<Host::Sprite> ResourceMgr::LoadSprite(std::string_view path) {
+    std::string bound;
+    return LoadSpriteBound(path, bound);
+}
+
+Host::GameObject* ResourceMgr::LoadGameObject(std::string_view path) {
+    if (path.empty()) {
+        D::Error("Failed to load " + Host::TypeNameOf<Host::GameObject>() + ", empty path");
+        return nullptr;
+    }
+    const auto original = std::dynamic_pointer_cast<Host::Template>(LoadAsset(path, typeid(Host::Template)));
+    if (!original) return nullptr;
+    Host::GameObject* instance = Host::Instantiate(*original);
+    BindAsset(instance, path);
+    return instance;
+}
+
+bool ResourceMgr::Exists(std::string_view path, bool localExist) {
+    return !path.empty() && AssetManager::Exists(path, localExist);
+}
+
+void ResourceMgr::Unload(Host::GameObject* gameObject) {
+    Host::World* world = Host::World::Current();
+    if (!Host::IsAlive(gameObject) || !world) return;
+    gameObject->SetActive(false);
+    world->Destroy(gameObject);
+}
+
+void ResourceMgr::Unload(Host::GameObject* gameObject, float delay) {
+    Host::World* world = Host::World::Current();
+    if (Host::IsAlive(gameObject) && world) world->Destroy(gameObject, delay);
+}
+
+void ResourceMgr::Unload(std::string_view assetName) { AssetManager::Unload(assetName); }
+
+void ResourceMgr::Collect() { AssetManager::Collect(); }
+
+Host::Task<ResourceMgr::Handle> ResourceMgr::LoadSceneAsync(std::string path, Host::LoadSceneMode mode) {
+    auto load = AssetManager::LoadSceneAsync(std::move(path), mode);
+    co_return co_await load;
+}
+
+void ResourceMgr::LoadSceneAsync(std::string path, Host::LoadSceneMode mode, std::function<void()> onComplete) {
+    auto load = AssetManager::LoadSceneAsync(std::move(path), mode);
+    if (onComplete) load.OnCompleted(std::move(onComplete));
+}
+
+Host::Task<> ResourceMgr::UnloadSceneAsync(std::string path) {
+    auto unload = AssetManager::UnloadSceneAsync(std::move(path));
+    co_await unload;
+}
+
+void ResourceMgr::UnloadScene(std::string path) { AssetManager::UnloadScene(std::move(path)); }
+
+std::optional<std::string> ResourceMgr::RootPath() { return AssetManager::AssetRootPath(); }
+
+void ResourceMgr::SetRootPath(std::optional<std::string> value) {
+    if (value == RootPath()) return;
+    Host::Log::Info("Set resource root path: " + value.value_or(""));
+    AssetManager::SetAssetRootPath(value);
+    if (!RootPathChanged().Empty()) RootPathChanged().Raise(value);
+}
+
+SharedEvent<const std::optional<std::string>&>& ResourceMgr::RootPathChanged() {
+    static SharedEvent<const std::optional<std::string>&> event;
+    return event;
+}
+
 ResourceMgr::AssetDownloadedEvent& ResourceMgr::AssetDownloaded() {
-    // Without a running host nobody can listen: listeners added then go nowhere.
-    static AssetDownloadedEvent nowhere;
-    Started* started = g_started.Get();
-    return started ? started->assetDownloaded : nowhere;
+    static AssetDownloadedEvent event;
+    return event;
 }
 
 void ResourceMgr::TraceAssetDownload(const std::string& url, float speed, std::uint64_t size) {
-    const Started* started = g_started.Peek();
-    if (started && !started->assetDownloaded.Empty()) started->assetDownloaded.Raise(url, speed, size);
-}
-
-Host::Task<bool> ResourceMgr::ExtractBundleAsync(std::string bundleName, bool /*isStreamed*/, bool /*safe*/) {
-    const Started* started = g_started.Peek();
-    if (started && started->extraction) {
-        auto extract = started->extraction(bundleName);
-        co_return co_await extract;
-    }
-    co_return true;
-}
-
-void ResourceMgr::SetBundleExtractionForTesting(BundleExtraction extraction) {
-    if (Started* started = g_started.Get()) started->extraction = std::move(extraction);
-}
-
-std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path) {
-    return Host::Resources::Load(WithoutExtension(path));
-}
-
-std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
-    auto asset = LoadAsset(assetPath);
-    if (!Host::IsAlive(asset.get())) {
-        D::Error("[ResourceMgr] Failed to load text asset: " + std::string(assetPath) + ".");
-        return nullptr;
-    }
-    auto text = std::dynamic_pointer_cast<Host::TextAsset>(asset);
-    if (!text) {
-        D::Error("[ResourceMgr] Error asset type {0}", asset->TypeName());
-        return nullptr;
-    }
-    auto stream = Misc::TextAssetEx::GetStream(*text);
-    // The stream reads the asset's bytes in place, so it holds the asset until it is disposed.
-    stream->OnDispoing = [text = std::move(text)]() mutable {
-        Host::Resources::UnloadAsset(text.get());
-        text.reset();
-    };
-    return stream;
+    if (!AssetDownloaded().Empty()) AssetDownloaded().Raise(url, speed, size);
 }
 
 }  // namespace Qor

@@ -1,59 +1,231 @@
-// Qor::ResourceMgr: the framework's entry for loading assets by project path. Here it serves the
-// packaged resources: a path loads the resource of the same name without extension. Init installs
-// the project settings loader. It also reports finished bundle downloads and stands for the
-// extraction of a downloaded bundle's text assets, which answers true here. Main thread.
+// Qor::ResourceMgr: the framework's entry for loading assets by project path. Every load goes
+// through the asset manager's counted handles (resources/Runtime/AssetManager.h) and keeps one
+// reference, which the caller releases (Unload) or hands to an owner object: the owner tables
+// release what an owner holds once it is gone, at the next sweep every 5.0 s (scene objects,
+// components and assets: once destroyed; plain shared objects: once expired), or at once through
+// a holder child "AssetBinding". Init starts the resource system and installs the project
+// settings loader. Also the root of remote bundles, the download and root events, the sprite
+// fallback and the extraction of a downloaded bundle's text assets. Main thread, except that the
+// events may be subscribed to from any thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "common/Runtime/Debug/D.h"
+#include "common/Runtime/IO/Stream.h"
 #include "common/Runtime/Settings/TextAssetExStream.h"
-#include "host/assets/Resources.h"
-#include "host/base/Event.h"
+#include "common/Runtime/Utils/WeakRef.h"
+#include "host/assets/Template.h"
+#include "host/base/EnumNames.h"
 #include "host/base/TypeName.h"
+#include "host/object/GameObject.h"
+#include "host/render/Sprite.h"
+#include "host/render/Texture.h"
 #include "host/routine/Task.h"
+#include "host/scene/SceneManager.h"
+#include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/SharedEvent.h"
 
 namespace Qor {
 
+namespace ResourceManagement {
+enum class AssetType : std::int32_t { LocalAsset = 0, LocalBundle = 1, RemoteBundle = 2 };
+HOST_ENUM_NAMES(AssetType, LocalAsset, LocalBundle, RemoteBundle);
+}
+
 class ResourceMgr {
 public:
-    // Starts the resource system on the running host: installs the project settings loader, then
-    // marks it initialised. Settings read before this come from the built-in resources.
-    static void Init();
-    static bool Initialized();
+    using Handle = std::shared_ptr<ResourceManagement::Asset>;
+    static constexpr float UpdateInterval = 5.0f;
 
-    // The asset of type T at `path`; none when there is none or it is of another type. An empty
+    // --- Start-up ---
+    // Starts the asset manager (the "Assets" object, the bundle manager), then installs the project
+    // settings loader. A failure completes the task with it: Initialized stays false and no loader
+    // is installed.
+    static Host::Task<> Init();
+    static bool Initialized();
+    static Host::Task<> PullManifest(std::vector<ResourceManagement::UpdateType> updateTypes);
+    static Host::Task<> UpdateChanges(IAssetMgrImpl::DownloadProgress onDownloading, std::function<void()> onFinished,
+                                      IAssetMgrImpl::DownloadError error);
+
+    // --- Typed loads ---
+    // The asset of type T at `path`, keeping one reference of its handle: null when it is missing
+    // or of another type, except that a texture asked where the asset is a sprite gives the
+    // sprite's texture and a template asked as a scene object gives a new instance of it. An empty
     // path is an error line.
     template <typename T>
-    static std::shared_ptr<T> LoadResource(std::string_view path) {
-        if (path.empty()) {
-            D::Error("Failed to load " + Host::TypeNameOf<T>() + ", empty path");
-            return nullptr;
-        }
-        return std::dynamic_pointer_cast<T>(LoadAsset(path));
+    static std::shared_ptr<T> LoadResource(std::string_view path);
+    // LoadResource, then the path bound to the owner.
+    template <typename T, typename Owner>
+    static std::shared_ptr<T> Load(const Owner& owner, std::string_view path) {
+        auto asset = LoadResource<T>(path);
+        BindAsset(owner, path);
+        return asset;
     }
 
-    // A read-only stream over the text asset's bytes, without a copy, or null (with an error line).
-    // The stream keeps the asset loaded; disposing it releases the asset. The caller closes it.
-    static std::unique_ptr<Misc::TextAssetExStream> LoadTextUnmanagedStream(std::string_view assetPath);
+    // The sprite at `path` (through its atlas when the manifest packs it into one), else the
+    // default sprite; never null. The owner form binds the path loaded (the atlas's for an atlas
+    // sprite).
+    static std::shared_ptr<Host::Sprite> LoadSprite(std::string_view path);
+    template <typename Owner>
+    static std::shared_ptr<Host::Sprite> LoadSprite(const Owner& owner, std::string_view path) {
+        std::string bound;
+        auto sprite = LoadSpriteBound(path, bound);
+        if (!bound.empty()) BindAsset(owner, bound);
+        return sprite;
+    }
+    // A sprite over the whole built-in white texture, pivot in the centre; the same object until it
+    // is destroyed.
+    static std::shared_ptr<Host::Sprite> DefaultSprite();
+    // A new instance of the template at `path`, bound to the path; null when there is none.
+    static Host::GameObject* LoadGameObject(std::string_view path);
+    // False for an empty path; else whether the manifest maps the path to a bundle (and, with
+    // localExist, that bundle is in the app package or the bundle cache).
+    static bool Exists(std::string_view path, bool localExist = false);
 
-    // (URL, average speed, size) of each finished bundle download, on the running host.
-    using AssetDownloadedEvent = Host::Event<const std::string&, float, std::uint64_t>;
-    static AssetDownloadedEvent& AssetDownloaded();
-    // Raises AssetDownloaded when it has listeners.
-    static void TraceAssetDownload(const std::string& url, float speed, std::uint64_t size);
-    // Copies the text assets of a downloaded bundle out of it; answers true (nothing to copy yet).
+    // --- Unloading ---
+    // A missing or destroyed object is ignored; otherwise it is deactivated, then destroyed at the
+    // end of the frame.
+    static void Unload(Host::GameObject* gameObject);
+    static void Unload(Host::GameObject* gameObject, float delay);
+    // One reference less of the handle under the normalised name, if any.
+    static void Unload(std::string_view assetName);
+    static void Collect();
+
+    // --- Scenes ---
+    static Host::Task<Handle> LoadSceneAsync(std::string path, Host::LoadSceneMode mode);
+    static void LoadSceneAsync(std::string path, Host::LoadSceneMode mode, std::function<void()> onComplete);
+    static Host::Task<> UnloadSceneAsync(std::string path);
+    static void UnloadScene(std::string path);
+
+    // --- Text assets ---
+    // A read-only stream over the text asset's bytes, without a copy, or null (with an error line;
+    // the load's reference is given back). The stream keeps the asset's reference; disposing it
+    // marks the asset unloadable and releases that one reference.
+    static std::unique_ptr<Misc::TextAssetExStream> LoadTextUnmanagedStream(std::string_view assetPath);
+    static Host::Task<std::unique_ptr<Misc::TextAssetExStream>> LoadTextUnmanagedStreamAsync(std::string assetPath);
+    // onLoaded is not called after a failure line.
+    static void LoadTextUnmanagedStreamAsync(std::string_view assetPath,
+                                             std::function<void(std::unique_ptr<Misc::TextAssetExStream>)> onLoaded);
+    // The extracted copy when there is one (no load), else the asset's stream at its start after
+    // the copy was written (through "<copy>.tmp"). A failed write reaches the caller.
+    static std::unique_ptr<Stream> LoadTextUnmanagedStreamFromCache(std::string_view assetPath);
+    // None when there is no stream.
+    static std::optional<std::vector<std::uint8_t>> LoadTextBytes(std::string_view assetPath);
+    // Empty when there is no stream.
+    static std::vector<std::uint8_t> LoadTextBytesFromCache(std::string_view assetPath);
+    // UTF-8 (or UTF-16 by its byte-order mark); "" when there is no stream.
+    static std::string LoadText(std::string_view assetPath);
+
+    // --- Extraction ---
+    // "<persistent>/extract".
+    static std::string ExtractDirectory();
+    // "<extract>/<path without projectRoot and extension>/<bundle hash><extension>", or
+    // "<extract>/<path>" without a hash; "" for a path that holds "..", "\\" or NUL, or is absolute.
+    static std::string GetExtractPath(std::string_view assetPath);
+    // Removes the target file, or the older copies of the same asset beside it, or makes its folder.
+    static std::string EnsureExtractPath(std::string_view assetPath, std::string target);
+    // Copies the text asset to the target (its extract path when empty), through "<target>.tmp".
+    // False when it failed (logged), when the target is outside the extract folder, or, with
+    // localExistsOnly, when the asset's bundle is not on the device (nothing is loaded then).
+    static bool Extract(std::string_view assetPath, std::string target, bool localExistsOnly);
+    // The same across frames, the copy on the pool; a failed copy is false with safe, else the
+    // task fails with it.
+    static Host::Task<bool> ExtractAsync(std::string assetPath, std::string target, bool safe);
+    // Every asset of the bundle, one after the other ("x.bytes" as "x" when isStreamed); true at
+    // once while the same bundle's extraction runs.
     static Host::Task<bool> ExtractBundleAsync(std::string bundleName, bool isStreamed, bool safe);
-    // Replaces the extraction's answer on the running host (tests of its callers); none restores it.
+    static bool IsExtracting(std::string_view bundleName);
+    static void AddToExtracting(std::string_view bundleName);
+    static void RemoveExtracting(std::string_view bundleName);
+    // Replaces the bundle extraction on the running host (tests of its callers); none restores it.
     using BundleExtraction = std::function<Host::Task<bool>(const std::string& bundleName)>;
     static void SetBundleExtractionForTesting(BundleExtraction extraction);
 
+    // --- Owners ---
+    // A binding never adds a reference: it takes over the one of the load before it.
+    static void BindAsset(Host::Object* owner, std::string_view assetName, bool byScript = false);
+    static void BindAsset(Host::Object* owner, const Handle& handle, bool byScript = false);
+    // A shared owner: an engine object (an asset) goes to the engine-object table, anything else
+    // is watched through a weak reference.
+    template <typename T, typename Key>
+    static void BindAsset(const std::shared_ptr<T>& owner, const Key& asset, bool byScript = false) {
+        if constexpr (std::is_base_of_v<Host::Object, T>) {
+            BindAsset(static_cast<Host::Object*>(owner.get()), asset, byScript);
+        } else if constexpr (std::is_convertible_v<const Key&, std::string_view>) {
+            if (owner) BindWeakRefAsset(owner, ResourceManagement::AssetManager::FindAsset(asset));
+        } else {
+            BindWeakRefAsset(owner, asset);
+        }
+    }
+    static void BindAsset(std::nullptr_t, std::string_view, bool = false) {}
+    // Through the first "AssetBinding" child of a scene object (made when there is none); false
+    // for any other object.
+    static bool BindAssetByScript(Host::Object* object, const Handle& handle);
+    static void BindWeakRefAsset(const std::shared_ptr<void>& owner, const Handle& handle);
+    // The plain object kept under `name`, made when asked; null for an empty name.
+    static std::shared_ptr<void> GetOwner(std::string_view name, bool createIfNotExist);
+    // Releases the named owner's assets and forgets the name.
+    static void DestroyOwner(std::string_view name);
+    static void UnloadAssets(const Host::Object* owner);
+    static void UnloadAssets(const std::shared_ptr<void>& owner);
+    static void UnloadWeakRefAssets(WeakRef<void>* weakRef);
+    // True once every 5.0 s of frame time gathered while anything is bound.
+    static bool NeedUpdate();
+    // The owner sweep, on its interval (Update) or at once.
+    static void Update();
+    static void UpdateImmediate();
+    static void TraverseAssets();
+    static void TraverseWeakRefAssets();
+
+    // --- Roots, events and properties ---
+    static std::optional<std::string> RootPath();
+    // The same value does nothing; a new one is logged, stored and raised.
+    static void SetRootPath(std::optional<std::string> value);
+    static SharedEvent<const std::optional<std::string>&>& RootPathChanged();
+    using AssetDownloadedEvent = SharedEvent<const std::string&, float, std::uint64_t>;
+    static AssetDownloadedEvent& AssetDownloaded();
+    // The asset manager's.
+    static SharedEvent<const std::vector<ResourceManagement::UpdateType>&>& ManifestPulled() {
+        return ResourceManagement::AssetManager::ManifestPulled();
+    }
+    // Raises AssetDownloaded when it has listeners.
+    static void TraceAssetDownload(const std::string& url, float speed, std::uint64_t size);
+    static ResourceManagement::AssetType LoadType() { return ResourceManagement::AssetType::RemoteBundle; }
+    static void SetLoadType(ResourceManagement::AssetType /*ignored*/) {}
+    static std::size_t AssetCount() { return ResourceManagement::AssetManager::AssetCount(); }
+    static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
+
 private:
-    static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path);
+    // Until the landed loaders read from bundles: the packaged resource of a path the manifest
+    // holds no bundle for (none when it does, or when there is no such resource).
+    static std::shared_ptr<Host::Asset> PackagedAsset(std::string_view path);
+    friend std::unique_ptr<Misc::TextAssetExStream> PackagedStream(std::string_view path);
+    // The handle's asset as T by the result rule.
+    static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path, std::type_index type);
+    static std::shared_ptr<Host::Sprite> LoadSpriteBound(std::string_view path, std::string& bound);
 };
+
+template <typename T>
+std::shared_ptr<T> ResourceMgr::LoadResource(std::string_view path) {
+    if (path.empty()) {
+        D::Error("Failed to load " + Host::TypeNameOf<T>() + ", empty path");
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, Host::Texture2D>) {
+        auto asset = LoadAsset(path, typeid(T));
+        if (auto sprite = std::dynamic_pointer_cast<Host::Sprite>(asset)) return sprite->texture();
+        return std::dynamic_pointer_cast<T>(asset);
+    } else {
+        return std::dynamic_pointer_cast<T>(LoadAsset(path, typeid(T)));
+    }
+}
 
 }  // namespace Qor

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "common/Runtime/Settings/ProjectSettings.h"
+#include "host/assets/TextAsset.h"
 #include "host/reflect/TypeRegistration.h"
-#include "host/testing/ContentFixture.h"
+#include "host/testing/BundleFixture.h"
+#include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/Bundle/BundleDatas.h"
+#include "resources/Runtime/Bundle/BundleManager.h"
+#include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/ResourceMgr.h"
 
 namespace QorResourcesTest {
@@ -33,20 +38,56 @@ std::string Settings(const char* type, const char* source) {
     return std::string(R"({"asset": "QorResourcesTest.)") + type + R"(", "fields": {"source": ")" + source + "\"}}";
 }
 
-class ResourceMgrTest : public Host::Testing::ContentFixture {
+// The resource system's assets are packed into bundles and named by the manifest's addresses (the
+// project paths the loaders ask); the built-in settings stay packaged resources.
+class ResourceMgrTest : public Host::Testing::BundleFixture {
 protected:
     void SetUp() override {
-        ContentFixture::SetUp();
-        WriteContent("Resources/Assets/Qor Settings/Resources/StreamingSettings.json",
-                     Settings("StreamingSettings", "resource system"));
+        BundleFixture::SetUp();
+        WriteContent("Settings/StreamingSettings.json", Settings("StreamingSettings", "resource system"));
         WriteContent("Resources/StreamingSettings.json", Settings("StreamingSettings", "built-in"));
         WriteContent("Resources/QualityConfig.json", Settings("QualityConfig", "built-in"));
-        WriteContent("Resources/Assets/Config/items.bytes", "id,name\n1,coin\n");
+        WriteContent("Config/items.bytes", "id,name\n1,coin\n");
+        WriteContent("Resources/ResourceSettings.json", R"({"asset": "Qor.ResourceManagement.ResourceSettings", "fields": {}})");
+        std::string error;
+        ASSERT_TRUE(Pack("main Main\nsource core\nversion 1\nautoload\nbundle settings\nSettings\nbundle config\nConfig\n", &error,
+                         ContentDir() + "/AssetBundles"))
+            << error;
+    }
+    void TearDown() override {
+        Qor::ResourceManagement::AssetManager::UnloadAll();
+        Qor::ResourceManagement::BundleManager::UnloadAllBundles(true);
+        BundleFixture::TearDown();
+    }
+    void UseManifest() {
+        using namespace Qor::ResourceManagement;
+        auto datas = std::make_unique<BundleDatas>();
+        for (const char* name : {"settings", "config"}) {
+            auto data = std::make_shared<BundleData>();
+            data->bundleName = name;
+            data->bundleInPack = true;
+            datas->Datas.Add(name, data);
+        }
+        datas->Names.Add("Settings/StreamingSettings.json", BundleName{"settings"});
+        datas->Names.Add("Config/items.bytes", BundleName{"config"});
+        datas->AddAddress("", "Assets/Qor Settings/Resources/StreamingSettings.asset", "Settings/StreamingSettings.json");
+        datas->AddAddress("", "StreamingSettings.asset", "Settings/StreamingSettings.json");
+        datas->AddAddress("", "Assets/Config/items.bytes", "Config/items.bytes");
+        auto manifest = std::make_shared<BundleManifest>();
+        ASSERT_TRUE(manifest->ReadFromData(std::move(datas)));
+        BundleManager::SetManifest(manifest);
+    }
+    void Init() {
+        auto init = ResourceMgr::Init();
+        ASSERT_TRUE(StepUntil([&] { return init.IsCompleted(); }));
+        init.Result();
+        UseManifest();
     }
 };
 
 TEST_F(ResourceMgrTest, InitInstallsTheSettingsLoader) {
-    ResourceMgr::Init();
+    EXPECT_FALSE(ResourceMgr::Initialized());
+    Init();
     EXPECT_TRUE(ResourceMgr::Initialized());
     const auto streaming = Qor::Settings::ProjectSettings::Get<StreamingSettings>();
     ASSERT_NE(streaming, nullptr);
@@ -59,23 +100,29 @@ TEST_F(ResourceMgrTest, InitInstallsTheSettingsLoader) {
 }
 
 TEST_F(ResourceMgrTest, TextStreamHoldsTheAssetUntilDisposed) {
+    Init();
     auto stream = ResourceMgr::LoadTextUnmanagedStream("Assets/Config/items.bytes");
     ASSERT_NE(stream, nullptr);
-    std::weak_ptr<Host::TextAsset> asset = Host::Resources::Load<Host::TextAsset>("Assets/Config/items");
-    ASSERT_FALSE(asset.expired());
+    const auto handle = Qor::ResourceManagement::AssetManager::FindAsset("Assets/Config/items.bytes");
+    ASSERT_NE(handle, nullptr);
+    const auto asset = std::dynamic_pointer_cast<Host::TextAsset>(handle->asset);
+    ASSERT_NE(asset, nullptr);
 
-    // Released by everyone else, the asset still backs the stream.
-    Host::Resources::UnloadAsset(asset.lock().get());
-    EXPECT_FALSE(asset.expired());
+    // A collection leaves it: the stream's reference holds it.
+    ResourceMgr::Collect();
+    EXPECT_FALSE(handle->disposed);
     std::array<std::byte, 64> buffer{};
     const auto n = stream->Read(buffer);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), n), "id,name\n1,coin\n");
 
     stream->Close();
-    EXPECT_TRUE(asset.expired());
+    EXPECT_EQ(handle->references, 0) << "exactly the stream's reference";
+    ResourceMgr::Collect();
+    EXPECT_TRUE(asset->unloaded()) << "the bytes go with the handle";
 }
 
 TEST_F(ResourceMgrTest, FailedLoadsAreErrorLinesAndNull) {
+    Init();
     struct Case {
         const char* path;
         const char* error;
@@ -88,7 +135,7 @@ TEST_F(ResourceMgrTest, FailedLoadsAreErrorLinesAndNull) {
         SCOPED_TRACE(c.path);
         logs().Clear();
         EXPECT_EQ(ResourceMgr::LoadTextUnmanagedStream(c.path), nullptr);
-        EXPECT_EQ(logs().Messages(Host::LogType::Error), std::vector<std::string>{c.error});
+        EXPECT_EQ(logs().Count(c.error, Host::LogType::Error), 1);
     }
 
     logs().Clear();

@@ -1,0 +1,51 @@
+// Qor::SharedEvent: an event whose subscriber list is replaced by a compare-and-exchange loop, so
+// subscribing and unsubscribing may come from any thread while it is raised; raising is not
+// synchronised with itself.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Qor {
+
+template <typename... Args>
+class SharedEvent {
+public:
+    using Handler = std::function<void(Args...)>;
+    void Add(const void* owner, Handler handler) {
+        Update([&](List& list) { list.push_back({owner, handler}); });
+    }
+    void RemoveAll(const void* owner) {
+        Update([&](List& list) { std::erase_if(list, [owner](const Entry& e) { return e.owner == owner; }); });
+    }
+    bool Empty() const {
+        const auto list = list_.load();
+        return !list || list->empty();
+    }
+    void Raise(Args... args) const {
+        if (const auto list = list_.load())
+            for (const Entry& e : *list) e.handler(args...);
+    }
+
+private:
+    struct Entry {
+        const void* owner;
+        Handler handler;
+    };
+    using List = std::vector<Entry>;
+    template <typename Change>
+    void Update(const Change& change) {
+        auto current = list_.load();
+        for (;;) {
+            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+            change(*next);
+            std::shared_ptr<const List> desired = std::move(next);
+            if (list_.compare_exchange_weak(current, desired)) return;
+        }
+    }
+    std::atomic<std::shared_ptr<const List>> list_;
+};
+
+}  // namespace Qor
