@@ -1,12 +1,15 @@
 // The regression run of a fuzz target in the normal test build: every file of the corpus folders
 // (or files) named on the command line goes once through the target's LLVMFuzzerTestOneInput, as
 // libFuzzer would feed it. An input that crashes fails the run through the sanitizers; one that
-// takes longer than a second fails it here, naming the file.
+// takes more than a second of the process's processor time fails it here, naming the file. The
+// processor time, not the wall time: a target that writes files may wait on a busy disk, which
+// says nothing of the input.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kSlowInput = std::chrono::seconds(1);
+
+// The processor time of the whole process so far (every thread).
+std::chrono::nanoseconds ProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::vector<fs::path> Inputs(int argc, char** argv) {
     std::vector<fs::path> files;
@@ -52,7 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int slow = 0;
-    auto slowest = std::chrono::steady_clock::duration::zero();
+    auto slowest = std::chrono::nanoseconds::zero();
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -63,12 +73,12 @@ int main(int argc, char** argv) {
         // A buffer of exactly the input's size, so that a read past its end is caught.
         auto buffer = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(bytes.size(), 1));
         std::memcpy(buffer.get(), bytes.data(), bytes.size());
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ProcessorTime();
         LLVMFuzzerTestOneInput(buffer.get(), bytes.size());
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto took = ProcessorTime() - start;
         slowest = std::max(slowest, took);
         if (took > kSlowInput) {
-            std::fprintf(stderr, "fuzz corpus: %s took %lld ms\n", file.c_str(),
+            std::fprintf(stderr, "fuzz corpus: %s took %lld ms of processor time\n", file.c_str(),
                          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
             ++slow;
         }
