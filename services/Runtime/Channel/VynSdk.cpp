@@ -11,6 +11,7 @@
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
+#include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
@@ -313,6 +314,35 @@ Login::Platform VynSdk::GetPlatformFromCcn(Login::Platform def) {
         return def;
     }
     return *platform;
+}
+
+std::string VynSdk::GetProviderFromCcn() {
+    if (!IsDomesticChannel()) return GlobalSDK::Instance().GetGlobalPayProvider();
+    const std::string name = GetChannelClassName();
+    if (IsBlank(name)) return {};
+    if (name == "huawei") return "huaweihms";
+    if (name == "mi") return "xiaomi";
+    if (name == "oppo") return "oppo";
+    if (name == "jiuyou") return "ninegame";
+    if (name == "flexion") return "flexion";
+    if (name != "internal") {
+        Log("Fail parser ccn value 2 provider which not defined." + name);
+        return {};
+    }
+    std::string extra;
+    try {
+        extra = GetInstance().Call<std::string>("getPayExtraInfo");
+    } catch (const std::exception& e) {
+        Log(std::string("VynSdk getPayExtraInfo Exception:") + e.what());
+        return {};
+    }
+    if (IsEmptyExtra(extra)) return "internal";
+    const auto object = JsonObject(extra);
+    if (!object) {
+        Log("Fail parser pay extra info 2 provider which not json object.");
+        return {};
+    }
+    return object->contains("pay_type") ? Utils::ValueText((*object)["pay_type"]).value_or("") : std::string();
 }
 
 }  // namespace Vyn
