@@ -5,21 +5,22 @@
 #include <utility>
 
 #include "host/base/Format.h"
-#include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "host/storage/Preferences.h"
 #include "platform/android/JavaClass.h"
+#include "services/Runtime/Channel/ChannelLog.h"
 #include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
 #include "services/Runtime/Pay/NativeInvoker.h"
 #include "services/Runtime/Utils/CommonUtil.h"
-#include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
 
 using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
+using Channel::IsBlank;
+using Channel::Log;
 
 namespace {
 
@@ -28,12 +29,6 @@ struct Holder {
     GlobalSDK sdk;
 };
 Host::EngineLocal<Holder> g_holder;
-
-void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
-
-bool IsBlank(std::string_view text) { return Host::Text::Trim(text).empty(); }
 
 JavaObject Activity() { return Utils::CommonUtil::GetAndroidCurrentActivity(); }
 

@@ -6,12 +6,13 @@
 
 #include "host/base/Format.h"
 #include "platform/android/JavaClass.h"
+#include "services/Runtime/Channel/ChannelLog.h"
 #include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Login/AntiAddictionInfo.h"
 #include "services/Runtime/Native/AndroidObject.h"
+#include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/CommonUtil.h"
-#include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
 
@@ -19,12 +20,11 @@ using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::Value;
 using Code = SDKAuth::AuthV3CallbackCode;
+using Channel::Log;
+using Native::IntArg;
+using Native::TextArg;
 
 namespace {
-
-void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
 
 JavaObject Activity() { return Utils::CommonUtil::GetAndroidCurrentActivity(); }
 
@@ -37,11 +37,6 @@ void Forward(const char* what, Call&& call) {
     } catch (const std::exception& e) {
         Log(Host::Format("InternalSDK {0} Exception:{1}", what, e.what()));
     }
-}
-
-std::string TextArg(const std::vector<Value>& args, std::size_t index) {
-    const auto* text = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
-    return text ? *text : std::string();
 }
 
 void Answer(const OnVynFinish<Host::Any>& callBack, bool success, std::int32_t code, std::string msg, Host::Any data) {
@@ -119,8 +114,7 @@ void InternalSDK::RealNameListener::NotifyRealNameResult(bool success, const std
 InternalSDK::VynAlertDialogListener::VynAlertDialogListener(OnVynFinish<Host::Any> callBack)
     : JavaProxy("com.vyn.framework.channel.internal.listener.IAlertDialogListener") {
     On("onAlertDialogInvoked", [callBack = std::move(callBack)](const std::vector<Value>& args) -> Value {
-        const auto* code = args.empty() ? nullptr : std::get_if<std::int32_t>(&args[0]);
-        Answer(callBack, true, code ? *code : 0, TextArg(args, 1), Host::Any(TextArg(args, 2)));
+        Answer(callBack, true, IntArg(args, 0), TextArg(args, 1), Host::Any(TextArg(args, 2)));
         return {};
     });
 }

@@ -11,8 +11,10 @@
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
+#include "services/Runtime/Channel/ChannelLog.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
 
@@ -23,6 +25,9 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::ProxyRef;
 using Platform::Android::Value;
+using Channel::IsBlank;
+using Channel::Log;
+using Native::TextArg;
 
 namespace {
 
@@ -33,12 +38,6 @@ struct Cache {
     JavaObject activity;
 };
 Host::EngineLocal<Cache> g_cache;
-
-void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
-
-bool IsBlank(std::string_view text) { return Host::Text::Trim(text).empty(); }
 
 std::string ActionName(VynSdk::Action action) { return Host::Format("{0}", action); }
 
@@ -52,11 +51,6 @@ ProxyRef Listener(const char* interfaceName, std::initializer_list<std::pair<con
         });
     }
     return proxy;
-}
-
-std::string TextArg(const std::vector<Value>& args, std::size_t index) {
-    const auto* text = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
-    return text ? *text : std::string();
 }
 
 // Anti-addiction, must-update and reject-privacy: the exit callback with the code, on the main

@@ -5,18 +5,15 @@
 
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
 
+using Native::TextArg;
 using Platform::Android::Value;
 
 namespace {
-
-std::string TextArg(const std::vector<Value>& args, std::size_t index) {
-    const auto* text = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
-    return text ? *text : std::string();
-}
 
 ProductDetail DetailOf(const nlohmann::json& item) {
     ProductDetail detail;
