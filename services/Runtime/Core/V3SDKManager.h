@@ -48,6 +48,8 @@ public:
     };
     using EventArgs = std::vector<Host::Any>;
     using EventCallback = std::function<void(const EventArgs& args)>;
+    // The answer of the hub's app-facing operations (the channel's exit): success, message, data.
+    using ManagerCallback = std::function<void(bool success, const std::string& message, const std::string& data)>;
 
     static constexpr const char* Version = "v5.8.7-1";
     // Seconds of scaled game time between two pumps.

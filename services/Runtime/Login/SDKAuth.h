@@ -1,10 +1,15 @@
 // Vyn::SDKAuth: the login facade. So far the least the transports read of it: the init parameter
-// the login initialisation stored per channel, of which they take the Udid. Any thread.
+// the login initialisation stored per channel, of which they take the Udid (any thread); and the
+// result codes and answer shape of its operations with the real-name certification, which a
+// scriptable stand-in answers until the facade itself does (main thread).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "host/base/Any.h"
+#include "host/base/EnumNames.h"
 #include "services/Runtime/Login/Login.h"
 
 namespace Vyn {
@@ -16,6 +21,61 @@ struct SDKAuthInitparameter {
 
 class SDKAuth {
 public:
+    // The result codes of every login and account operation.
+    enum class AuthV3CallbackCode : int {
+        AUTH_SUCCESS = 0,
+        AUTH_UNKNOWN_ERROR = 1,
+        AUTH_MISSING_PARAMTERS = 2,
+        AUTH_EMPTY_CHARACTER = 3,
+        AUTH_HAS_CHARACTER = 4,
+        AUTH_USER_CANCEL = 5,
+        AUTH_SET_CHARACTER_SUCCESS = 6,
+        AUTH_SET_CHARACTER_ERROR = 7,
+        AUTH_THIRD_CHANNEL_LOGIN_ERROR = 8,
+        AUTH_CERTIFICATION_CHANGE_LOGIN_TYPE = 9,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_INIT_ERROR = 100,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_LOGIN_ERROR = 101,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_PARAMETER_ERROR = 102,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_ERROR = 103,
+        AUTHBIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_JSON_ERROR = 104,
+        AUTHBIND_ACCOUNT_THIRD_CHANNEL_JWT_ERROR = 105,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_GET_CHARACTER_LIST_ERROR = 106,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_HAS_CHARACTERS = 107,
+        AUTH_BIND_ACCOUNT_THIRD_CHANNEL_BIND_ERROR = 108,
+        AUTH_PHONE_LOGIN_PASSWORD_INVALID = 109,
+        AUTH_MAILBOX_LOGIN_PASSWORD_INVALID = 110,
+        AUTH_PHONE_LOGIN_NONE_CACHED_ERROR = 111,
+        AUTH_MAILBOX_LOGIN_NONE_CACHED_ERROR = 112,
+        AUTH_ONE_CLICK_LOGIN_PASSWORD_INVALID = 113,
+        AUTH_ACCOUNT_UNBOUND_PHONE = 114,
+        AUTH_DEVICE_BANNED_ERROR = 9006,
+        AUTH_ACCOUNT_BANNED_ERROR = 9011,
+        AUTH_NOT_SUPPORT_ERROR = 9012,
+        AUTH_BIND_ACCOUNT_ALREADY_EXIST_PLATFORM = 5000,
+        AUTH_CHARACTER_BANNED_ERROR = 5003,
+        AUTH_PHONE_LOGIN_ACCOUNT_NOT_EXIST = 5005,
+        AUTH_PHONE_LOGIN_CODE_NOT_MATCH = 5006,
+        AUTH_GET_VERIFICATION_CODE_EXCEED_LIMIT = 5020,
+        AUTH_REFRESH_TOKEN_REVOKED = 6018,
+    };
+    // The second names of 5005 and 5006.
+    static constexpr AuthV3CallbackCode AUTH_MAILBOX_LOGIN_ACCOUNT_NOT_EXIST =
+        AuthV3CallbackCode::AUTH_PHONE_LOGIN_ACCOUNT_NOT_EXIST;
+    static constexpr AuthV3CallbackCode AUTH_MAILBOX_LOGIN_CODE_NOT_MATCH =
+        AuthV3CallbackCode::AUTH_PHONE_LOGIN_CODE_NOT_MATCH;
+    // The answer of every public operation: code, message, data.
+    using AuthCallBack = std::function<void(AuthV3CallbackCode code, const std::string& message, Host::Any data)>;
+
+    // Real-name certification of the current account with what the player entered; the answer
+    // (an AntiAddictionInfo as data on success) reaches callBack on the main thread. Until the
+    // facade certifies for real, the answer comes from the certification stand-in.
+    static void makeCertification(const std::string& name, const std::string& idCard, AuthCallBack callBack);
+    using CertificationStandIn =
+        std::function<void(const std::string& name, const std::string& idCard, AuthCallBack callBack)>;
+    // Replaces the running host's certification stand-in (none: the default, which answers
+    // AUTH_UNKNOWN_ERROR at the next pump).
+    static void SetCertificationStandIn(CertificationStandIn standIn);
+
     // The parameter stored for `platform` (Unknown: the current channel); null when there is none.
     static std::shared_ptr<const SDKAuthInitparameter> GetSDKAuthInitialedParameter(
         Login::Platform platform = Login::Platform::Unknown);
@@ -23,5 +83,19 @@ public:
     static void SetSDKAuthInitialedParameter(Login::Platform platform,
                                              std::shared_ptr<const SDKAuthInitparameter> parameter);
 };
+
+HOST_ENUM_NAMES(SDKAuth::AuthV3CallbackCode, AUTH_SUCCESS, AUTH_UNKNOWN_ERROR, AUTH_MISSING_PARAMTERS, AUTH_EMPTY_CHARACTER,
+                AUTH_HAS_CHARACTER, AUTH_USER_CANCEL, AUTH_SET_CHARACTER_SUCCESS, AUTH_SET_CHARACTER_ERROR,
+                AUTH_THIRD_CHANNEL_LOGIN_ERROR, AUTH_CERTIFICATION_CHANGE_LOGIN_TYPE,
+                AUTH_BIND_ACCOUNT_THIRD_CHANNEL_INIT_ERROR, AUTH_BIND_ACCOUNT_THIRD_CHANNEL_LOGIN_ERROR,
+                AUTH_BIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_PARAMETER_ERROR, AUTH_BIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_ERROR,
+                AUTHBIND_ACCOUNT_THIRD_CHANNEL_AUTHORIZE_JSON_ERROR, AUTHBIND_ACCOUNT_THIRD_CHANNEL_JWT_ERROR,
+                AUTH_BIND_ACCOUNT_THIRD_CHANNEL_GET_CHARACTER_LIST_ERROR, AUTH_BIND_ACCOUNT_THIRD_CHANNEL_HAS_CHARACTERS,
+                AUTH_BIND_ACCOUNT_THIRD_CHANNEL_BIND_ERROR, AUTH_PHONE_LOGIN_PASSWORD_INVALID,
+                AUTH_MAILBOX_LOGIN_PASSWORD_INVALID, AUTH_PHONE_LOGIN_NONE_CACHED_ERROR,
+                AUTH_MAILBOX_LOGIN_NONE_CACHED_ERROR, AUTH_ONE_CLICK_LOGIN_PASSWORD_INVALID, AUTH_ACCOUNT_UNBOUND_PHONE,
+                AUTH_DEVICE_BANNED_ERROR, AUTH_ACCOUNT_BANNED_ERROR, AUTH_NOT_SUPPORT_ERROR,
+                AUTH_BIND_ACCOUNT_ALREADY_EXIST_PLATFORM, AUTH_CHARACTER_BANNED_ERROR, AUTH_PHONE_LOGIN_ACCOUNT_NOT_EXIST,
+                AUTH_PHONE_LOGIN_CODE_NOT_MATCH, AUTH_GET_VERIFICATION_CODE_EXCEED_LIMIT, AUTH_REFRESH_TOKEN_REVOKED);
 
 }  // namespace Vyn

@@ -1,0 +1,300 @@
+// The channel SDK stand-ins (VynChannel.h): scripted answers, recorded calls, listeners kept and
+// answered on the Android thread.
+#include <mutex>
+#include <utility>
+
+#include "platform/android/AndroidThread.h"
+#include "platform/android/Bridge.h"
+#include "platform/android/JavaObject.h"
+#include "platform/android/StandInHelpers.h"
+#include "platform/android/VynChannel.h"
+
+namespace Platform::Android {
+
+namespace {
+
+struct Channels {
+    std::mutex mutex;
+    VynChannelSettings settings;
+    std::vector<std::string> calls;
+    std::vector<VynRoleRecord> roles;
+    std::string uid;
+    std::map<std::string, ProxyRef> listeners;
+};
+Channels g_channels;
+
+VynChannelSettings Current() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.settings;
+}
+
+// Records the call and keeps the last proxy argument under the method's name.
+ProxyRef Record(const Invocation& call) {
+    std::string line = call.method;
+    ProxyRef proxy;
+    for (const Value& arg : call.args) {
+        if (const auto* text = std::get_if<std::string>(&arg)) line += " " + *text;
+        if (const auto* flag = std::get_if<bool>(&arg)) line += *flag ? " true" : " false";
+        if (const auto* n = std::get_if<std::int32_t>(&arg)) line += " " + std::to_string(*n);
+        if (const auto* n = std::get_if<std::int64_t>(&arg)) line += " " + std::to_string(*n);
+        if (const auto* texts = std::get_if<std::vector<std::string>>(&arg)) {
+            line += " [";
+            for (std::size_t i = 0; i < texts->size(); ++i) line += (i ? "," : "") + (*texts)[i];
+            line += "]";
+        }
+        if (const auto* p = std::get_if<ProxyRef>(&arg)) proxy = *p;
+    }
+    std::lock_guard lock(g_channels.mutex);
+    g_channels.calls.push_back(std::move(line));
+    if (proxy) g_channels.listeners[call.method] = proxy;
+    return proxy;
+}
+
+void Reset() {
+    std::lock_guard lock(g_channels.mutex);
+    g_channels.settings = {};
+    g_channels.calls.clear();
+    g_channels.roles.clear();
+    g_channels.uid.clear();
+    g_channels.listeners.clear();
+}
+
+// onSuccess(), or onFailed(msg) when a failure is scripted.
+void AnswerResult(ProxyRef listener, const std::optional<std::string>& failure) {
+    if (!listener) return;
+    if (failure)
+        AndroidThread::CallProxy(std::move(listener), "onFailed", {*failure});
+    else
+        AndroidThread::CallProxy(std::move(listener), "onSuccess", {});
+}
+
+std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second;
+}
+
+// A method that only records its call (and keeps its listener); `result` answers false, "" or null.
+void Recorded(StandInClass& c, const std::string& name, std::vector<Type> params, Type result = Type::Void) {
+    c.Method(name, std::move(params), result, [result](const Invocation& call) -> Value {
+        Record(call);
+        if (result == Type::Boolean) return true;
+        return {};
+    });
+}
+
+StandInClass VynSdk() {
+    using T = Type;
+    StandInClass c(kVynSdkClass);
+    c.Static("getInstance", {}, T::Object, [](const Invocation&) -> Value { return JavaObject::Make(kVynSdkClass).Ref(); });
+    c.Method("Init", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        AnswerResult(Record(call), Current().initFailure);
+        return {};
+    });
+    c.Method("Exit", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        AnswerResult(Record(call), Current().exitFailure);
+        return {};
+    });
+    for (const char* name : {"LoginInit", "Login", "LoginRefreshToken", "Logout", "PayInit"})
+        Recorded(c, name, {T::Object, T::Object});
+    for (const char* name : {"PayBuyItem", "PayProductList"}) Recorded(c, name, {T::Object, T::Object, T::Object});
+    for (const char* name : {"PayConsume", "QueryPurchase"}) Recorded(c, name, {T::Object, T::String});
+    for (const char* name : {"setPayListener", "setLoginListener", "setAntiAddictionListener", "setMustUpdateListener",
+                             "setRejectPrivacyListener", "setOnLogoutRequestedListener"})
+        Recorded(c, name, {T::Object});
+    c.Method("SetLoginExtraInfo", {T::Object, T::String}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        std::lock_guard lock(g_channels.mutex);
+        g_channels.settings.loginExtraInfo = call.Arg<std::string>(1);
+        return {};
+    });
+    c.Method("SetPayExtraInfo", {T::Object, T::String}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        std::lock_guard lock(g_channels.mutex);
+        g_channels.settings.payExtraInfo = call.Arg<std::string>(1);
+        return {};
+    });
+    c.Method("IsChannelHasExitDialog", {}, T::Boolean, [](const Invocation&) -> Value { return Current().hasExitDialog; });
+    c.Method("getCcn", {}, T::String, [](const Invocation&) -> Value { return Current().ccn; });
+    c.Method("getCustomParams", {T::String}, T::String, [](const Invocation& call) -> Value {
+        return Lookup(Current().customParams, call.Arg<std::string>(0));
+    });
+    c.Method("getLoginExtraInfo", {}, T::String, [](const Invocation&) -> Value { return Current().loginExtraInfo; });
+    c.Method("getPayExtraInfo", {}, T::String, [](const Invocation&) -> Value { return Current().payExtraInfo; });
+    c.Method("submitRoleInfo", {T::Object, T::Object, T::Int}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        VynRoleRecord role = StateOf<VynRoleRecord>(call, 1);
+        role.type = call.Arg<std::int32_t>(2);
+        std::lock_guard lock(g_channels.mutex);
+        g_channels.roles.push_back(std::move(role));
+        return {};
+    });
+    c.Method("getUserInfo", {}, T::Object, [](const Invocation&) -> Value { return JavaObject::Make(kUserInfoClass).Ref(); });
+    return c;
+}
+
+StandInClass RoleInfo() {
+    using T = Type;
+    StandInClass c(kRoleInfoClass);
+    c.Constructor({}, [](const Invocation& call) -> Value {
+        call.self.Ref()->state = VynRoleRecord{};
+        return {};
+    });
+    const std::pair<const char*, std::string VynRoleRecord::*> setters[] = {
+        {"setRoleId", &VynRoleRecord::roleId},           {"setRoleName", &VynRoleRecord::roleName},
+        {"setRoleLevel", &VynRoleRecord::roleLevel},     {"setRoleCreateTime", &VynRoleRecord::roleCreateTime},
+        {"setServerId", &VynRoleRecord::serverId},       {"setServerName", &VynRoleRecord::serverName}};
+    for (const auto& [name, member] : setters) {
+        c.Method(name, {T::String}, T::Void, [member](const Invocation& call) -> Value {
+            if (auto* role = call.self.State<VynRoleRecord>()) (*role).*member = call.Arg<std::string>(0);
+            return {};
+        });
+    }
+    return c;
+}
+
+StandInClass UserInfo() {
+    StandInClass c(kUserInfoClass);
+    c.Method("setUid", {Type::String}, Type::Void, [](const Invocation& call) -> Value {
+        std::lock_guard lock(g_channels.mutex);
+        g_channels.uid = call.Arg<std::string>(0);
+        return {};
+    });
+    return c;
+}
+
+StandInClass GlobalSdk() {
+    using T = Type;
+    StandInClass c(kGlobalSdkClass);
+    c.Static("getInstance", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kGlobalSdkClass).Ref(); });
+    c.Method("init", {T::Object, T::String, T::Boolean, T::Object, T::Object}, T::Boolean,
+             [](const Invocation& call) -> Value {
+                 RequiredObject(call, 0);
+                 const auto* callback = std::get_if<ProxyRef>(&call.args[3]);
+                 Record(call);
+                 if (callback && *callback)
+                     AndroidThread::CallProxy(*callback, "onSdkFinish",
+                                              {Current().initCode, std::string(), std::string()});
+                 return true;
+             });
+    c.Method("selectLoginPlatform", {T::Object, T::String, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        const auto settings = Current();
+        if (ProxyRef callback = Record(call))
+            AndroidThread::CallProxy(std::move(callback), "onSdkFinish",
+                                     {settings.selectCode, std::string(), settings.selectData});
+        return true;
+    });
+    c.Method("getXmlConfigString", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().xmlConfig; });
+    c.Method("getCustomParams", {T::Object, T::String}, T::String, [](const Invocation& call) -> Value {
+        return Lookup(Current().globalCustomParams, call.Arg<std::string>(1));
+    });
+    c.Method("getPayProvider", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().payProvider; });
+    Recorded(c, "dismissLoginPlatforms", {T::Object}, T::Boolean);
+    Recorded(c, "callGetCodeListener", {T::Boolean, T::Int, T::String});
+    Recorded(c, "toast", {T::Object, T::String, T::String}, T::Boolean);
+    Recorded(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object}, T::Boolean);
+    Recorded(c, "vynQueryProductDetailsAsync", {T::StringArray, T::StringArray, T::Object}, T::Boolean);
+    Recorded(c, "consumePurchaseProduct", {T::String, T::Object}, T::Boolean);
+    return c;
+}
+
+// The dialogs answer their listener at once with the scripted (code, msg, data).
+void Dialog(StandInClass& c, const std::string& name, std::vector<Type> params, Type result) {
+    c.Method(name, std::move(params), result, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        const auto settings = Current();
+        if (ProxyRef listener = Record(call))
+            AndroidThread::CallProxy(std::move(listener), "onAlertDialogInvoked",
+                                     {settings.dialogCode, settings.dialogMsg, settings.dialogData});
+        return true;
+    });
+}
+
+StandInClass InternalSdk() {
+    using T = Type;
+    StandInClass c(kInternalSdkClass);
+    c.Constructor({}, [](const Invocation&) -> Value { return {}; });
+    c.Static("getInstance", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kInternalSdkClass).Ref(); });
+    Recorded(c, "showMinorsPayTips", {T::Object});
+    Recorded(c, "notifyGetPhoneCodeResult", {T::Boolean, T::String});
+    Recorded(c, "notifyAccountBindRelation", {T::StringArray});
+    Recorded(c, "notifyPhoneCodeLoginSuccess", {T::String});
+    Recorded(c, "notifyPhoneCodeLoginFailed", {});
+    Recorded(c, "showToast", {T::Object, T::String});
+    Recorded(c, "realName", {T::Object, T::Object});
+    Recorded(c, "notifyRealNameResult", {T::Object, T::Boolean, T::String});
+    Dialog(c, "showAntiAddictionNotPlayAllowTimeDialog", {T::Object, T::Object}, T::Void);
+    Dialog(c, "showAntiAddictionDurationDialog", {T::Object, T::Long, T::Object}, T::Boolean);
+    Dialog(c, "showAntiAddictionCountDownDialog", {T::Object, T::Long, T::Object}, T::Void);
+    Dialog(c, "showAntiAddictionTimeUpDialog", {T::Object, T::Object}, T::Void);
+    return c;
+}
+
+StandInClass SpUtil() {
+    StandInClass c(kSpUtilClass);
+    c.Static("getLastAccountInfo", {Type::Object}, Type::String, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        return Current().lastAccountInfo;
+    });
+    return c;
+}
+
+}  // namespace
+
+void VynChannel::InstallVynSdk() {
+    Reset();
+    Bridge::Register(VynSdk());
+    Bridge::Register(RoleInfo());
+    Bridge::Register(UserInfo());
+}
+
+void VynChannel::InstallGlobalSdk() {
+    Reset();
+    Bridge::Register(GlobalSdk());
+}
+
+void VynChannel::InstallInternalSdk() {
+    Reset();
+    Bridge::Register(InternalSdk());
+    Bridge::Register(SpUtil());
+}
+
+void VynChannel::Configure(const std::function<void(VynChannelSettings&)>& edit) {
+    std::lock_guard lock(g_channels.mutex);
+    edit(g_channels.settings);
+}
+
+VynChannelSettings VynChannel::Settings() { return Current(); }
+
+std::vector<std::string> VynChannel::Calls() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.calls;
+}
+
+std::vector<VynRoleRecord> VynChannel::Roles() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.roles;
+}
+
+std::string VynChannel::Uid() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.uid;
+}
+
+bool VynChannel::Notify(const std::string& taker, const std::string& method, std::vector<Value> args) {
+    ProxyRef listener;
+    {
+        std::lock_guard lock(g_channels.mutex);
+        const auto it = g_channels.listeners.find(taker);
+        if (it == g_channels.listeners.end()) return false;
+        listener = it->second;
+    }
+    AndroidThread::CallProxy(std::move(listener), method, std::move(args));
+    return true;
+}
+
+}  // namespace Platform::Android

@@ -1,0 +1,41 @@
+// The real-name certification entry of the login facade, answered by a replaceable stand-in
+// until the facade certifies with the services itself.
+#include <utility>
+
+#include "host/loop/EngineLocal.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Login/SDKAuth.h"
+
+namespace Vyn {
+
+namespace {
+struct Certification {
+    explicit Certification(Host::EngineContext&) {}
+    SDKAuth::CertificationStandIn standIn;
+};
+Host::EngineLocal<Certification> g_certification;
+}  // namespace
+
+void SDKAuth::makeCertification(const std::string& name, const std::string& idCard, AuthCallBack callBack) {
+    // Callers may be on the Android thread (the domestic channel's real-name form): the request
+    // starts from the main thread, where the client's state lives.
+    VynThreadMgr::RunInMainThread(
+        [name, idCard, callBack = std::move(callBack)] {
+            Certification* certification = g_certification.Get();
+            if (certification && certification->standIn) {
+                certification->standIn(name, idCard, callBack);
+                return;
+            }
+            if (callBack)
+                VynThreadMgr::RunInMainThread([callBack] {
+                    callBack(AuthV3CallbackCode::AUTH_UNKNOWN_ERROR, "Certification is not available.", Host::Any{});
+                });
+        },
+        true);
+}
+
+void SDKAuth::SetCertificationStandIn(CertificationStandIn standIn) {
+    if (Certification* certification = g_certification.Get()) certification->standIn = std::move(standIn);
+}
+
+}  // namespace Vyn
