@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,6 +23,11 @@
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace {
+
+// 32 lower-case hexadecimal digits, the GUID's text form.
+bool IsGuidText(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 using Host::AdvertisingIdentifier;
 using Host::Preferences;
@@ -111,7 +115,7 @@ TEST_F(ZuOpenUDIDTest, WithoutAnAdvertisingIdTheGuidFormStaysForGood) {
     EXPECT_TRUE(logs().Contains("Device not support advertising identifier."));
     const std::string udid = Foundation::GetUDID();
     const std::string guid = ZuOpenUDID::GetGUID();
-    EXPECT_TRUE(std::regex_match(guid, std::regex("[0-9a-f]{32}"))) << guid;
+    EXPECT_TRUE(IsGuidText(guid)) << guid;
     EXPECT_EQ(udid, std::string(kAndroidId) + "$" + guid);
 
     Restart();
@@ -180,7 +184,7 @@ TEST_F(ZuOpenUDIDTest, StoredValuesAreReadBackCleanedOrAsAbsent) {
     // A number where the GUID's text belongs reads as absent, and a new GUID is made.
     Preferences::SetInt(ZuOpenUDID::KEY_GUID, 5);
     const std::string udid = Foundation::GetUDID();
-    EXPECT_TRUE(std::regex_match(udid, std::regex("\\$[0-9a-f]{32}"))) << udid;
+    EXPECT_TRUE(udid.size() == 33 && udid[0] == '$' && IsGuidText(udid.substr(1))) << udid;
 
     Preferences::SetString(kUdidKey, "ab\r\ncd\n");
     EXPECT_EQ(Foundation::GetUDID(), "abcd");
