@@ -16,6 +16,7 @@ std::vector<StandInClass> VynDebugStandInClasses();  // the services client's de
 std::vector<StandInClass> VynAdPermissionsStandInClasses();  // the services client's consent dialog
 std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services client's voice recorder
 std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library
+std::vector<StandInClass> VynDiagnoseStandInClasses();       // the customer-service network diagnosis
 // Settings, resources and locale, telephony, URIs and Google Play services' availability.
 std::vector<StandInClass> PhoneStandInClasses();
 // The services client's advertising-id loader, VPN test and push class.

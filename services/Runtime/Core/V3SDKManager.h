@@ -19,10 +19,12 @@
 #include "host/base/EnumNames.h"
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
+#include "services/Runtime/Core/ClientConfig.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
 #include "services/Runtime/Core/SDKServiceStatus.h"
 #include "services/Runtime/Login/SDKAuthResultInfo.h"
 #include "services/Runtime/Login/SDKGateWayResultInfo.h"
+#include "services/Runtime/Manager/EntranceResult.h"
 
 namespace Vyn {
 
@@ -104,6 +106,20 @@ public:
     const std::string& CharacterIdToken() { return GateWayResultInfo().character_id_token; }
     // Forgets the login state and deletes both stored values.
     void Logout();
+
+    // The gateway's entrance and client configuration, each answered once on the main thread
+    // through the gateway's answer (no time limit of their own).
+    using EntranceCallBack = std::function<void(bool success, const std::string& message, const Host::Any& data)>;
+    using EntranceResultCallback =
+        std::function<void(bool success, const std::optional<std::string>& message,
+                           const std::optional<sdkvyn::Runtime::Manager::EntranceResult>& entranceResult)>;
+    using ClientConfigCallBack = std::function<void(bool success, const std::string& message,
+                                                    const std::optional<ClientConfig>& clientConfig)>;
+    // The entrance as the gateway answered it.
+    static void GetEntrance(EntranceCallBack entranceCallBack, const std::string& udid);
+    // The entrance read into a record.
+    static void GetPackagedEntrance(EntranceResultCallback callback, const std::string& udid);
+    static void GetClientConfig(const std::string& udid, ClientConfigCallBack callBack);
 
 private:
     static Host::Routine Pump();

@@ -95,13 +95,17 @@ bool CommonUtil::IsApiInvokedTooQuick(const std::string& apiName, std::int64_t a
 
 std::string CommonUtil::UrlEncode(const std::optional<std::string>& text) {
     if (!text || IsBlank(*text)) return {};
+    return PercentEncode(*text, "");
+}
+
+std::string CommonUtil::PercentEncode(std::string_view text, std::string_view keep) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(text->size() * 3);
-    for (const char c : *text) {
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-            b == '_' || b == '~') {
+            b == '_' || b == '~' || (b != 0 && keep.find(c) != std::string_view::npos)) {
             out += c;
         } else {
             out += '%';

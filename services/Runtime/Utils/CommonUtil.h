@@ -48,6 +48,8 @@ public:
     // Text.
     // Every UTF-8 byte but letters, digits and "-._~" as "%xx" (lower case); "" for a blank text.
     static std::string UrlEncode(const std::optional<std::string>& text);
+    // Every UTF-8 byte but letters, digits, "-._~" and those of `keep` as "%xx" (lower case).
+    static std::string PercentEncode(std::string_view text, std::string_view keep);
     // 32 lower-case hex digits; "" for none.
     static std::string GetMd5(const std::optional<std::string>& text);
     static std::optional<std::string> EncodeBase64(const std::optional<std::string>& text,

@@ -50,6 +50,9 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         {"deviceIdPrefix", &values.deviceIdPrefix},       {"chatDomainWord", &values.chatDomainWord},
         {"addressEchoUrl", &values.addressEchoUrl},       {"webSocketLogTag", &values.webSocketLogTag},
         {"identityKeyPrefix", &values.identityKeyPrefix},
+        {"chatFallbackHost", &values.chatFallbackHost},
+        {"namePrefixSalt", &values.namePrefixSalt},
+        {"chatProxyHostPrefix", &values.chatProxyHostPrefix},
     };
     for (const auto& [key, slot] : fields) {
         auto it = json->find(key);

@@ -1,6 +1,7 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
-// log tag and the UDID key's prefix. Read once per running host from the packaged
+// log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
+// host-name prefix. Read once per running host from the packaged
 // "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
 // log. Current: any thread once read; Use: main thread.
 #pragma once
@@ -26,6 +27,12 @@ struct VynSettingsValues {
     std::string webSocketLogTag;
     // The three-character word the UDID's preference key starts with.
     std::string identityKeyPrefix;
+    // The chat connection's host while the name service has named none.
+    std::string chatFallbackHost;
+    // The three characters the derived name prefixes are salted with.
+    std::string namePrefixSalt;
+    // Host names starting with this belong to the chat proxy, which the network diagnosis skips.
+    std::string chatProxyHostPrefix;
 };
 
 class VynSettings {
