@@ -20,6 +20,8 @@ std::vector<StandInClass> VynNetworkStandInClasses();        // the services cli
 std::vector<StandInClass> PhoneStandInClasses();
 // The services client's advertising-id loader, VPN test and push class.
 std::vector<StandInClass> VynDeviceStandInClasses();
+// The Android halves of outside SDKs (the attribution SDK's OAID reader).
+std::vector<StandInClass> OutsideSdkStandInClasses();
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";

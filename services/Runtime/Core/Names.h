@@ -12,6 +12,9 @@ namespace Vyn {
 
 class Names {
 public:
+    // The services environment the app runs against.
+    enum class Env { gold = 0, beta = 1, dev = 2 };
+
     enum class ServerName {
         Name = -2,
         Undefined = -1,
@@ -42,5 +45,6 @@ public:
 };
 HOST_ENUM_NAMES(Names::ServerName, Name, Undefined, Auth, Antiaddiction, Chat, Translate, GateWay, Message, Pay,
                 Mailserver, Collector, FileServerCN, FileServerEN, Aics, Cproxy, PayH5);
+HOST_ENUM_NAMES(Names::Env, gold, beta, dev);
 
 }  // namespace Vyn

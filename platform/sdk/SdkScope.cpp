@@ -1,0 +1,23 @@
+#include "platform/sdk/SdkScope.h"
+
+#include "platform/sdk/Adjust.h"
+#include "platform/sdk/Firebase.h"
+#include "platform/sdk/SdkThread.h"
+
+namespace Platform::Sdk {
+
+SdkScope::SdkScope() {
+    ResetAll();
+}
+
+SdkScope::~SdkScope() {
+    ResetAll();
+}
+
+void SdkScope::ResetAll() {
+    SdkThread::Stop();
+    Firebase::FirebaseStandIn::Reset();
+    Adjust::AdjustStandIn::Reset();
+}
+
+}  // namespace Platform::Sdk
