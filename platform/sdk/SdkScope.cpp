@@ -2,6 +2,7 @@
 
 #include "platform/sdk/Adjust.h"
 #include "platform/sdk/Firebase.h"
+#include "platform/sdk/MaxSdk.h"
 #include "platform/sdk/SdkThread.h"
 
 namespace Platform::Sdk {
@@ -18,6 +19,7 @@ void SdkScope::ResetAll() {
     SdkThread::Stop();
     Firebase::FirebaseStandIn::Reset();
     Adjust::AdjustStandIn::Reset();
+    MaxSdk::MaxStandIn::Reset();
 }
 
 }  // namespace Platform::Sdk
