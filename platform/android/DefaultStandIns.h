@@ -22,6 +22,8 @@ std::vector<StandInClass> PhoneStandInClasses();
 std::vector<StandInClass> VynDeviceStandInClasses();
 // The Android halves of outside SDKs (the attribution SDK's OAID reader).
 std::vector<StandInClass> OutsideSdkStandInClasses();
+// A java.util.ArrayList of android.content.pm.PackageInfo, one per package name.
+Value InstalledPackageList(const std::vector<std::string>& packageNames);
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";

@@ -1,6 +1,7 @@
 #include "platform/sdk/SdkScope.h"
 
 #include "platform/sdk/Adjust.h"
+#include "platform/sdk/Facebook.h"
 #include "platform/sdk/Firebase.h"
 #include "platform/sdk/MaxSdk.h"
 #include "platform/sdk/SdkThread.h"
@@ -20,6 +21,7 @@ void SdkScope::ResetAll() {
     Firebase::FirebaseStandIn::Reset();
     Adjust::AdjustStandIn::Reset();
     MaxSdk::MaxStandIn::Reset();
+    Facebook::FacebookStandIn::Reset();
 }
 
 }  // namespace Platform::Sdk
