@@ -35,19 +35,6 @@ protected:
     }
 };
 
-class Purchase : public IPurchaseInfo {
-public:
-    bool IsOldUser() const override { return false; }
-    std::string Name() const override { return "gems"; }
-    float Price() const override { return 4.99f; }
-    std::string Currency() const override { return "USD"; }
-    std::string ProductType() const override { return "inapp"; }
-    std::string ProductId() const override { return "gems.100"; }
-    std::int32_t ItemCount() const override { return 3; }
-    std::string Provider() const override { return "gplay"; }
-    std::string OrderID() const override { return "o-1"; }
-};
-
 TEST_F(FirebaseTest, OneCheckServesEveryWaiterInOrder) {
     FirebaseStandIn::HoldChecks(true);
     std::vector<std::string> heard;
@@ -87,7 +74,7 @@ TEST_F(FirebaseTest, EventsWaitForTheSdkAndPurchasesRepeat) {
     FirebaseAnalytics::TracePurchase("buy", "USD", 1.5f, 3);
     FirebaseAnalytics::TracePurchase("none", "USD", 1.5f, 0);
     FirebaseAnalytics::TraceEvent("level", "n", 4.0);
-    FirebaseAnalytics::TraceEvent("paid", Purchase());
+    FirebaseAnalytics::TraceEvent("paid", TestPurchase());
     const auto events = FirebaseStandIn::Events();
     ASSERT_EQ(events.size(), 5u);
     const std::vector<Platform::Firebase::Parameter> buy = {{"currency", "USD"}, {"value", 1.5}, {"price", 1.5}};

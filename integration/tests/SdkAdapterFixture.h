@@ -12,6 +12,7 @@
 #include "common/Runtime/SDK/SDKManager.h"
 #include "common/testing/QorLoopFixture.h"
 #include "integration/Script/SDK/IAppInfoProvider.h"
+#include "integration/Script/SDK/IPurchaseInfo.h"
 #include "integration/Script/SDK/ISDKInfoProvider.h"
 #include "platform/android/StandInScope.h"
 #include "platform/sdk/SdkScope.h"
@@ -51,6 +52,20 @@ public:
 
     std::int64_t playerId = 9001;
     std::int32_t serverId = 7;
+};
+
+// One in-app purchase of three items.
+class TestPurchase : public IPurchaseInfo {
+public:
+    bool IsOldUser() const override { return true; }
+    std::string Name() const override { return "gems"; }
+    float Price() const override { return 0.99f; }
+    std::string Currency() const override { return "USD"; }
+    std::string ProductType() const override { return "inapp"; }
+    std::string ProductId() const override { return "gems.10"; }
+    std::int32_t ItemCount() const override { return 3; }
+    std::string Provider() const override { return "gplay"; }
+    std::string OrderID() const override { return "o-2"; }
 };
 
 class SdkAdapterFixture : public QorLoopFixture {

@@ -21,19 +21,6 @@ namespace {
 using Platform::Facebook::FacebookStandIn;
 using Code = SDKShare::ResultCode;
 
-class Purchase : public IPurchaseInfo {
-public:
-    bool IsOldUser() const override { return true; }
-    std::string Name() const override { return "gems"; }
-    float Price() const override { return 0.99f; }
-    std::string Currency() const override { return "USD"; }
-    std::string ProductType() const override { return "inapp"; }
-    std::string ProductId() const override { return "gems.10"; }
-    std::int32_t ItemCount() const override { return 3; }
-    std::string Provider() const override { return "gplay"; }
-    std::string OrderID() const override { return "o-2"; }
-};
-
 class ShareTest : public SdkAdapterFixture {
 protected:
     void SetMetaIndex(int index) {
@@ -80,13 +67,13 @@ TEST_F(ShareTest, TheSdkStartsOnceAndEventsWaitForInit) {
     EXPECT_EQ(FacebookStandIn::InitCount(), 1);
 
     FacebookAnalytics::LogEvent("early");
-    FacebookAnalytics::TracePurchase(Purchase());
+    FacebookAnalytics::TracePurchase(TestPurchase());
     EXPECT_TRUE(FacebookStandIn::Events().empty());
 
     FacebookAnalytics::Init(true);
     FacebookAnalytics::LogEvent("level_up");
     FacebookAnalytics::TraceEvent("stage", "n", 4);
-    FacebookAnalytics::TracePurchase(Purchase());
+    FacebookAnalytics::TracePurchase(TestPurchase());
     const auto events = FacebookStandIn::Events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0], (FacebookStandIn::AppEvent{"level_up", std::nullopt, {}}));
