@@ -115,6 +115,12 @@ StandInClass PackageManager() {
         if (packageName != StandIns::Settings().packageName) return std::monostate{};
         return NewIntent({packageName, kPlayerActivityClass, kFlagActivityNewTask});
     });
+    c.Method("getInstalledPackages", {T::Int}, T::Object, [](const Invocation&) -> Value {
+        const auto settings = StandIns::Settings();
+        std::vector<std::string> names{settings.packageName};
+        names.insert(names.end(), settings.installedPackages.begin(), settings.installedPackages.end());
+        return InstalledPackageList(names);
+    });
     return c;
 }
 
@@ -160,6 +166,35 @@ StandInClass Intent() {
         if (!intent || intent->className.empty()) return std::monostate{};
         return JavaObject::Make("android.content.ComponentName", IntentInfo{intent->packageName, intent->className, 0})
             .Ref();
+    });
+    // The text share intent's parts.
+    c.StaticField("ACTION_SEND", T::String, [] { return Value(std::string("android.intent.action.SEND")); });
+    c.StaticField("EXTRA_SUBJECT", T::String, [] { return Value(std::string("android.intent.extra.SUBJECT")); });
+    c.StaticField("EXTRA_TEXT", T::String, [] { return Value(std::string("android.intent.extra.TEXT")); });
+    c.Method("setAction", {T::String}, T::Object, [](const Invocation& call) -> Value {
+        if (auto* intent = call.self.State<IntentInfo>()) intent->action = call.Arg<std::string>(0);
+        return call.self.Ref();
+    });
+    c.Method("setType", {T::String}, T::Object, [](const Invocation& call) -> Value {
+        if (auto* intent = call.self.State<IntentInfo>()) intent->type = call.Arg<std::string>(0);
+        return call.self.Ref();
+    });
+    c.Method("setPackage", {T::String}, T::Object, [](const Invocation& call) -> Value {
+        if (auto* intent = call.self.State<IntentInfo>()) intent->package = call.Arg<std::string>(0);
+        return call.self.Ref();
+    });
+    c.Method("putExtra", {T::String, T::String}, T::Object, [](const Invocation& call) -> Value {
+        if (auto* intent = call.self.State<IntentInfo>())
+            intent->stringExtras[call.Arg<std::string>(0)] = call.Arg<std::string>(1);
+        return call.self.Ref();
+    });
+    c.Static("createChooser", {T::Object, T::String}, T::Object, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        IntentInfo chooser;
+        chooser.action = "android.intent.action.CHOOSER";
+        chooser.chooserTitle = call.Arg<std::string>(1);
+        chooser.chooserTarget = std::make_shared<const IntentInfo>(StateOf<IntentInfo>(call, 0));
+        return NewIntent(std::move(chooser));
     });
     c.Static("makeRestartActivityTask", {T::Object}, T::Object, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);

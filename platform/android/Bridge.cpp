@@ -29,8 +29,7 @@ struct Registry {
         for (auto* group : {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses,
                             &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
                             &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
-                            &VynDeviceStandInClasses,
-                            &VynDiagnoseStandInClasses}) {
+                            &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

@@ -21,6 +21,10 @@ std::vector<StandInClass> VynDiagnoseStandInClasses();       // the customer-ser
 std::vector<StandInClass> PhoneStandInClasses();
 // The services client's advertising-id loader, VPN test and push class.
 std::vector<StandInClass> VynDeviceStandInClasses();
+// The Android halves of outside SDKs (the attribution SDK's OAID reader).
+std::vector<StandInClass> OutsideSdkStandInClasses();
+// A java.util.ArrayList of android.content.pm.PackageInfo, one per package name.
+Value InstalledPackageList(const std::vector<std::string>& packageNames);
 
 // getSystemService("activity") answers an object of this class.
 inline constexpr const char* kActivityManagerClass = "android.app.ActivityManager";

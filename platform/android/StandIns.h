@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,8 @@ inline constexpr std::int32_t kPermissionDenied = -1;
 
 struct StandInSettings {
     std::string packageName = "com.brask.game";
+    // The other packages installed beside the app (getInstalledPackages lists them and the app).
+    std::vector<std::string> installedPackages{};
     // Build facts.
     std::int32_t sdkInt = 30;
     std::string model = "StandIn Phone";
@@ -82,6 +85,13 @@ struct IntentInfo {
     // A broadcast intent's action and its integer extras (the battery intent's "temperature").
     std::string action{};
     std::map<std::string, std::int32_t> intExtras{};
+    // A share intent's MIME type, text extras and the one package it is limited to (setPackage).
+    std::string type{};
+    std::map<std::string, std::string> stringExtras{};
+    std::string package{};
+    // A chooser's title and the intent it offers.
+    std::string chooserTitle{};
+    std::shared_ptr<const IntentInfo> chooserTarget{};
 };
 
 struct PendingIntentInfo {

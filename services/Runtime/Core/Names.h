@@ -20,6 +20,9 @@ namespace Vyn {
 
 class Names {
 public:
+    // The services environment the app runs against.
+    enum class Env { gold = 0, beta = 1, dev = 2 };
+
     enum class ServerName {
         Name = -2,
         Undefined = -1,
@@ -38,7 +41,6 @@ public:
         Cproxy = 12,
         PayH5 = 13,
     };
-    enum class Env { gold = 0, beta = 1, dev = 2 };
 
     // One address of a service; valid with a schema and a host.
     struct ServersNameModel {
