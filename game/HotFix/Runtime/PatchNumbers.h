@@ -263,6 +263,37 @@ inline constexpr int RagdollEnabler_EnableAnimator = 2502;
 inline constexpr int RagdollRuntimeGUI_Explode = 2503;
 inline constexpr int RuntimeStatsDisplay_UpdateStats = 2504;
 
+// The state machine framework, 3001 to 3049.
+inline constexpr int ObjectBase_Awake = 3001;
+inline constexpr int ObjectBase_OnDestroying = 3002;
+inline constexpr int ObjectBase_OnDestroy = 3003;
+inline constexpr int ObjectBase_IsDestroying = 3004;
+inline constexpr int ObjectBase_IsDestroyed = 3005;
+inline constexpr int ObjectBase_GetBaseStatusString = 3006;
+inline constexpr int StateBase_OnDestroy = 3011;
+inline constexpr int StateBase_OnUpdate = 3012;
+inline constexpr int StateBase_OnEnter = 3013;
+inline constexpr int StateBase_OnExit = 3014;
+inline constexpr int StateBase_Execute = 3015;
+inline constexpr int StateBase_Awake = 3016;
+inline constexpr int StateBase_GetOwner = 3017;
+inline constexpr int StateBase_GetStateName = 3018;
+inline constexpr int StateBase_LogOnEnter = 3019;
+inline constexpr int StateBase_LogOnExit = 3020;
+inline constexpr int StateMachine_Awake = 3021;
+inline constexpr int StateMachine_OnDestroy = 3022;
+inline constexpr int StateMachine_ChangeTo = 3023;
+inline constexpr int StateMachine_Update = 3024;
+inline constexpr int StateMachine_GetCurState = 3025;
+inline constexpr int StateMachine_IsState = 3026;
+inline constexpr int SceneObject_Awake = 3031;
+inline constexpr int SceneObject_OnGameObjectChange = 3032;
+inline constexpr int SceneObject_GetPrefabPath = 3033;
+inline constexpr int SceneObject_CreateChild = 3034;
+inline constexpr int SceneObject_DestroyChild = 3035;
+inline constexpr int SceneObject_DestroyChildren = 3036;
+inline constexpr int SceneObject_OnDestroy = 3037;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
@@ -274,9 +305,16 @@ inline constexpr int Table(int table, int slot) {
     return TableBase + table * TableSlots + slot;
 }
 
+// The state machine framework and the units, 3001 to 3999.
+constexpr bool IsKnownUnitNumber(int number) {
+    return (number >= 3001 && number <= 3006) || (number >= 3011 && number <= 3026) ||
+           (number >= 3031 && number <= 3037);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);
     if (number >= 2001 && number <= 2999)
         return (number >= 2001 && number <= 2014) || number == 2021 || (number >= 2101 && number <= 2116) ||
                (number >= 2201 && number <= 2213) || number == 2251 || (number >= 2301 && number <= 2316) ||
