@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/anim/Animator.h"
 #include "host/anim/AnimatorController.h"
@@ -29,6 +30,16 @@ protected:
         unit->attribute = g->GetComponent<Attribute>();
         g->SetActive(true);
         return unit;
+    }
+    // A villager unit with an attribute of `health`; `more` adds further parts first.
+    NpcBehaviour* MakeVillager(float health, const std::function<void(Host::GameObject&)>& more = {}) {
+        NpcBehaviour* villager = nullptr;
+        MakeUnit(Unit::UnitType::Npc, [&](Host::GameObject& g) {
+            AddAttribute(g, health);
+            villager = g.AddComponent<NpcBehaviour>();
+            if (more) more(g);
+        });
+        return villager;
     }
     // Parts: an attribute with this health (also the maximum).
     static Attribute* AddAttribute(Host::GameObject& g, float health) {

@@ -42,12 +42,8 @@ class SlotsTest : public GameTest::UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        unit = MakeUnit(Type::Npc, [&](Host::GameObject& g) {
-            AddAttribute(g, 10);
-            villager = g.AddComponent<NpcBehaviour>();
-        });
+        villager = MakeVillager(10);
     }
-    Unit* unit = nullptr;
     NpcBehaviour* villager = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "host/assets/Template.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/object/Transform.h"
+#include "host/scene/Instantiate.h"
 
 namespace {
 
@@ -78,16 +79,28 @@ TEST_F(UnitTest, InitRunsDuringCreationAfterTheUnitIsSetAndTheAimPointIsFound) {
     EXPECT_EQ(MakeUnit(Type::Object)->hurtPoint->name(), "Unit");
 }
 
+TEST_F(UnitTest, AUnitMadeFromATemplateBindsAsItIsMade) {
+    Host::Template rock(nlohmann::json{{"name", "Rock"},
+                                       {"components",
+                                        {{{"type", "Unit"}, {"fields", {{"ID", 7}, {"unitType", "Resource"}}}},
+                                         {{"type", "Attribute"}, {"fields", {{"health", 30}, {"healthMax", 30}}}}}}});
+    Host::GameObject* copy = Host::Instantiate(rock);
+    ASSERT_NE(copy, nullptr);
+    Unit* unit = copy->GetComponent<Unit>();
+    EXPECT_EQ(unit->ID(), 7);
+    EXPECT_EQ(unit->attribute->Health(), 30);
+    EXPECT_NE(dynamic_cast<ResourceBehavicour*>(unit->Behaviour()), nullptr);
+}
+
 class DamageTest : public GameTest::UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        unit = MakeUnit(Type::Npc, [&](Host::GameObject& g) {
-            AddAttribute(g, 10);
-            villager = g.AddComponent<NpcBehaviour>();
+        villager = MakeVillager(10, [&](Host::GameObject& g) {
             agent = g.AddComponent<Host::NavMeshAgent>();
             bar = g.AddComponent<HealthBar>();
         });
+        unit = villager->Unit();
         unit->healthBar = bar;
     }
     Attribute& attribute() { return *unit->attribute; }

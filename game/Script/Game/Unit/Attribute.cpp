@@ -10,6 +10,16 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration Attribute::reflection_ =
+    Host::RegisterType<Attribute>("Attribute")
+        .Base<Host::Behaviour>()
+        .Field("attack", &Attribute::attack, Host::Visibility::Private)
+        .Field("health", &Attribute::health, Host::Visibility::Private)
+        .Field("healthMax", &Attribute::healthMax, Host::Visibility::Private)
+        .Field("speed", &Attribute::speed, Host::Visibility::Private)
+        .Field("lv", &Attribute::lv, Host::Visibility::Private)
+        .Field("crit", &Attribute::crit, Host::Visibility::Private);
+
 void Attribute::SetCrit(float value) {
     BRASK_PATCH_HOOK_VOID(PatchNo::Attribute_SetCrit, value);
     crit = value < 0 ? 0.0f : std::min(value, 100.0f);

@@ -5,6 +5,7 @@
 
 #include "host/object/Component.h"
 #include "host/object/Object.h"
+#include "host/reflect/TypeRegistration.h"
 
 class Unit;
 
@@ -37,6 +38,7 @@ protected:
     void Start() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     float attack = 0;
     float health = 0;
     float healthMax = 0;

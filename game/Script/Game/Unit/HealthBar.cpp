@@ -6,6 +6,11 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration HealthBar::reflection_ = Host::RegisterType<HealthBar>("HealthBar")
+                                                          .Base<Host::Behaviour>()
+                                                          .Field("root", &HealthBar::root)
+                                                          .Field("healthSlider", &HealthBar::healthSlider);
+
 Unit* HealthBar::FindUnit() {
     if (!unit) unit = GetComponentInParent<Unit>(true);
     return unit.Get();

@@ -7,6 +7,7 @@
 
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/ui/Slider.h"
 
 class Unit;
@@ -26,6 +27,7 @@ protected:
     void Start() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     Unit* FindUnit();
 
     Host::Ref<Unit> unit;

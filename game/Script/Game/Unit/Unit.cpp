@@ -10,12 +10,25 @@
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/scene/Instantiate.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
+
+namespace {
+const Host::EnumRegistration kUnitType = Host::RegisterEnum<Brask::GameEnum::UnitType>("Brask.GameEnum.UnitType");
+}  // namespace
+
+const Host::TypeRegistration Unit::reflection_ = Host::RegisterType<Unit>("Unit")
+                                                     .Base<Host::Behaviour>()
+                                                     .Field("ID", &Unit::id_, Host::Visibility::Private)
+                                                     .Field("attribute", &Unit::attribute)
+                                                     .Field("healthBar", &Unit::healthBar)
+                                                     .Field("unitType", &Unit::unitType)
+                                                     .Field("hurtPoint", &Unit::hurtPoint);
 
 int Unit::ID() const {
     BRASK_PATCH_HOOK(PatchNo::Unit_ID, int);

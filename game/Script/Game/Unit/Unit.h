@@ -12,6 +12,7 @@
 #include "host/nav/NavMeshAgent.h"
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
+#include "host/reflect/TypeRegistration.h"
 
 class Attribute;
 class Behaviour;
@@ -49,6 +50,7 @@ protected:
     void Awake() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     void LoadDamageTemplates();
     void Bind(::Behaviour* behaviour);
     void ShowNormalDamage(float damage);

@@ -5,6 +5,10 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration AthenaBehaviour::reflection_ = Host::RegisterType<AthenaBehaviour>("AthenaBehaviour")
+                                                                .Base<Behaviour>()
+                                                                .Field("attackAura", &AthenaBehaviour::attackAura);
+
 void AthenaBehaviour::OnDie() {
     BRASK_PATCH_HOOK_VOID(PatchNo::AthenaBehaviour_OnDie);
     // The map's defeat flag joins this test when the map registry comes.

@@ -5,6 +5,7 @@
 
 #include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "host/reflect/TypeRegistration.h"
 
 class AthenaBehaviour : public Behaviour {
 public:
@@ -13,4 +14,7 @@ public:
 
     // Set per scene object; may be missing.
     Host::Ref<AttackAuraComponent> attackAura;
+
+private:
+    static const Host::TypeRegistration reflection_;
 };

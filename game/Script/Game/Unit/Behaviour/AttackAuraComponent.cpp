@@ -4,6 +4,11 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration AttackAuraComponent::reflection_ =
+    Host::RegisterType<AttackAuraComponent>("AttackAuraComponent")
+        .Base<Host::Behaviour>()
+        .Field("ring", &AttackAuraComponent::ring);
+
 void AttackAuraComponent::ShowAura() {
     BRASK_PATCH_HOOK_VOID(PatchNo::AttackAuraComponent_ShowAura);
     Host::GameObject* r = ring.Get();

@@ -5,6 +5,7 @@
 
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
+#include "host/reflect/TypeRegistration.h"
 
 class AttackAuraComponent : public Host::Behaviour {
 public:
@@ -16,5 +17,6 @@ public:
     bool IsShown() const { return shown; }
 
 private:
+    static const Host::TypeRegistration reflection_;
     bool shown = false;
 };

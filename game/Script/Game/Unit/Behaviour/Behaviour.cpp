@@ -12,6 +12,13 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration Behaviour::reflection_ =
+    Host::RegisterType<Behaviour>("Behaviour")
+        .Base<Host::Behaviour>()
+        .Field("dialogTextKey", &Behaviour::dialogTextKey)
+        .Field("soundMaxDistance", &Behaviour::soundMaxDistance)
+        .Field("soundFullVolumeDistance", &Behaviour::soundFullVolumeDistance);
+
 Behaviour::~Behaviour() = default;
 
 void Behaviour::Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, UnitState next) {

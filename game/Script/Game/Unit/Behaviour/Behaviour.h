@@ -19,6 +19,7 @@
 #include "game/Script/Qor/MiniGames/Public/Script/FSM/StateBase.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
+#include "host/reflect/TypeRegistration.h"
 
 class EnemyBehaviour;
 class Unit;
@@ -77,6 +78,7 @@ protected:
     void Update() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     // A state stays alive while its own OnEnter or OnExit runs, even when it changes its slot.
     void Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, UnitState next);
 

@@ -4,6 +4,15 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+namespace {
+const Host::EnumRegistration kEnemyType = Host::RegisterEnum<EnemyType>("EnemyType");
+}  // namespace
+
+const Host::TypeRegistration EnemyBehaviour::reflection_ =
+    Host::RegisterType<EnemyBehaviour>("EnemyBehaviour")
+        .Base<Behaviour>()
+        .Field("enemyKind", &EnemyBehaviour::enemyKind, Host::Visibility::Private);
+
 void EnemyBehaviour::ChangeState(UnitState state) {
     BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_ChangeState, state);
     if (enemyKind == EnemyType::Giant && isPerformingSmash && state != UnitState::Attack) {

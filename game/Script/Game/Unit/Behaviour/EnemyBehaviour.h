@@ -7,6 +7,7 @@
 
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
 #include "host/base/EnumNames.h"
+#include "host/reflect/TypeRegistration.h"
 
 enum class EnemyType { Swordman = 0, Mage = 1, Archer = 2, Giant = 3, King = 4 };
 HOST_ENUM_NAMES(EnemyType, Swordman, Mage, Archer, Giant, King);
@@ -33,6 +34,7 @@ protected:
     void Update() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     EnemyType enemyKind = EnemyType::Swordman;
     bool isPerformingSmash = false;
     bool smashRotationLocked = false;

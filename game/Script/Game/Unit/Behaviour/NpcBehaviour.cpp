@@ -5,6 +5,9 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration NpcBehaviour::reflection_ =
+    Host::RegisterType<NpcBehaviour>("NpcBehaviour").Base<Behaviour>();
+
 void NpcBehaviour::OnDie() {
     BRASK_PATCH_HOOK_VOID(PatchNo::NpcBehaviour_OnDie);
     ::Unit* u = Unit();

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "host/reflect/TypeRegistration.h"
 
 class NpcBehaviour : public Behaviour {
 public:
     // The Dead state's handler: the navigation agent is switched off.
     void OnDie();
+
+private:
+    static const Host::TypeRegistration reflection_;
 };

@@ -5,6 +5,12 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+const Host::TypeRegistration PlayerBehaviour::reflection_ = Host::RegisterType<PlayerBehaviour>("PlayerBehaviour")
+                                                                .Base<Behaviour>()
+                                                                .Field("hummer", &PlayerBehaviour::hummer)
+                                                                .Field("idlehummer", &PlayerBehaviour::idlehummer)
+                                                                .Field("toolCollider", &PlayerBehaviour::toolCollider);
+
 namespace {
 bool Locomotion(Behaviour::UnitState s) {
     return s == Behaviour::UnitState::None || s == Behaviour::UnitState::Idle || s == Behaviour::UnitState::Run;

@@ -7,6 +7,7 @@
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
 #include "host/object/GameObject.h"
 #include "host/physics/Collider.h"
+#include "host/reflect/TypeRegistration.h"
 
 class PlayerBehaviour : public Behaviour {
 public:
@@ -42,6 +43,7 @@ protected:
     void Update() override;
 
 private:
+    static const Host::TypeRegistration reflection_;
     // False (with the refusal line) for None, Idle or Run during a swing; Attack ends a swing first.
     bool GuardSwing(const char* refusal, UnitState current, UnitState state);
 

@@ -4,6 +4,16 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+namespace {
+const Host::EnumRegistration kResourceId = Host::RegisterEnum<Brask::GameEnum::ResourceId>("Brask.GameEnum.ResourceId");
+}  // namespace
+
+const Host::TypeRegistration ResourceBehavicour::reflection_ =
+    Host::RegisterType<ResourceBehavicour>("ResourceBehavicour")
+        .Base<Behaviour>()
+        .Field("level", &ResourceBehavicour::level, Host::Visibility::Private)
+        .Field("resourceId", &ResourceBehavicour::resourceId, Host::Visibility::Private);
+
 void ResourceBehavicour::OnHit() {
     BRASK_PATCH_HOOK_VOID(PatchNo::ResourceBehavicour_OnHit);
     if (!IsLife()) return;

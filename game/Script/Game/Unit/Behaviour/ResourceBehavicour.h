@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "host/reflect/TypeRegistration.h"
 
 class ResourceBehavicour : public Behaviour {
 public:
@@ -19,6 +20,7 @@ public:
     void OnDie();
 
 private:
+    static const Host::TypeRegistration reflection_;
     int level = 0;
     Brask::GameEnum::ResourceId resourceId = Brask::GameEnum::ResourceId::None;
 };
