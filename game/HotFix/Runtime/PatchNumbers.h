@@ -263,6 +263,92 @@ inline constexpr int RagdollEnabler_EnableAnimator = 2502;
 inline constexpr int RagdollRuntimeGUI_Explode = 2503;
 inline constexpr int RuntimeStatsDisplay_UpdateStats = 2504;
 
+// The state machine framework, 3001 to 3049.
+inline constexpr int ObjectBase_Awake = 3001;
+inline constexpr int ObjectBase_OnDestroying = 3002;
+inline constexpr int ObjectBase_OnDestroy = 3003;
+inline constexpr int ObjectBase_IsDestroying = 3004;
+inline constexpr int ObjectBase_IsDestroyed = 3005;
+inline constexpr int ObjectBase_GetBaseStatusString = 3006;
+inline constexpr int StateBase_OnDestroy = 3011;
+inline constexpr int StateBase_OnUpdate = 3012;
+inline constexpr int StateBase_OnEnter = 3013;
+inline constexpr int StateBase_OnExit = 3014;
+inline constexpr int StateBase_Execute = 3015;
+inline constexpr int StateBase_Awake = 3016;
+inline constexpr int StateBase_GetOwner = 3017;
+inline constexpr int StateBase_GetStateName = 3018;
+inline constexpr int StateBase_LogOnEnter = 3019;
+inline constexpr int StateBase_LogOnExit = 3020;
+inline constexpr int StateMachine_Awake = 3021;
+inline constexpr int StateMachine_OnDestroy = 3022;
+inline constexpr int StateMachine_ChangeTo = 3023;
+inline constexpr int StateMachine_Update = 3024;
+inline constexpr int StateMachine_GetCurState = 3025;
+inline constexpr int StateMachine_IsState = 3026;
+inline constexpr int SceneObject_Awake = 3031;
+inline constexpr int SceneObject_OnGameObjectChange = 3032;
+inline constexpr int SceneObject_GetPrefabPath = 3033;
+inline constexpr int SceneObject_CreateChild = 3034;
+inline constexpr int SceneObject_DestroyChild = 3035;
+inline constexpr int SceneObject_DestroyChildren = 3036;
+inline constexpr int SceneObject_OnDestroy = 3037;
+
+// Units, stats, the health bar and the damage numbers, 3101 to 3199.
+inline constexpr int Unit_ID = 3101;
+inline constexpr int Unit_SetID = 3102;
+inline constexpr int Unit_Behaviour = 3103;
+inline constexpr int Unit_SetBehaviour = 3104;
+inline constexpr int Unit_Awake = 3105;
+inline constexpr int Unit_ShowDamage = 3106;
+inline constexpr int Attribute_SetCrit = 3111;
+inline constexpr int Attribute_TakeDamage = 3112;
+inline constexpr int Attribute_ReLife = 3113;
+inline constexpr int HealthBar_ChangeHp = 3121;
+inline constexpr int DamageText_Scavenge_ShowDamage = 3131;
+inline constexpr int CritDamageText_ShowCritDamage = 3132;
+// The behaviours and the attack ring, 3201 to 3299.
+inline constexpr int Behaviour_ChangeState = 3201;
+inline constexpr int Behaviour_ChangeBaseState = 3202;
+inline constexpr int Behaviour_Unit = 3203;
+inline constexpr int Behaviour_SetUnit = 3204;
+inline constexpr int Behaviour_IsLife = 3205;
+inline constexpr int Behaviour_Init = 3206;
+inline constexpr int Behaviour_Awake = 3207;
+inline constexpr int Behaviour_IsHittable = 3208;
+inline constexpr int Behaviour_Update = 3209;
+inline constexpr int Behaviour_GetNearestEnemy = 3210;
+inline constexpr int Behaviour_PlaySoundEffect = 3211;
+inline constexpr int Behaviour_PlaySoundEffectWithDistance = 3212;
+inline constexpr int PlayerBehaviour_ChangeState = 3221;
+inline constexpr int PlayerBehaviour_ChangeBaseState = 3222;
+inline constexpr int PlayerBehaviour_HideToolCollider = 3223;
+inline constexpr int PlayerBehaviour_ForceResetCollectionState = 3224;
+inline constexpr int PlayerBehaviour_OnHitFeedback = 3225;
+inline constexpr int PlayerBehaviour_PlayHurtSound = 3226;
+inline constexpr int PlayerBehaviour_OnDie = 3227;
+inline constexpr int EnemyBehaviour_ChangeState = 3231;
+inline constexpr int EnemyBehaviour_ChangeBaseState = 3232;
+inline constexpr int EnemyBehaviour_OnHitFeedback = 3233;
+inline constexpr int EnemyBehaviour_ProcessHateFromAttack = 3234;
+inline constexpr int EnemyBehaviour_OnDie = 3235;
+inline constexpr int NpcBehaviour_OnDie = 3241;
+inline constexpr int AthenaBehaviour_OnDie = 3251;
+inline constexpr int ResourceBehavicour_OnHit = 3261;
+inline constexpr int ResourceBehavicour_OnDie = 3262;
+inline constexpr int AttackAuraComponent_ShowAura = 3271;
+inline constexpr int AttackAuraComponent_HideAura = 3272;
+// The state factory and the unit states, 3301 to 3399.
+inline constexpr int StateFactory_CreateState = 3301;
+inline constexpr int NoneState_OnEnter = 3311;
+inline constexpr int IdleState_OnEnter = 3312;
+inline constexpr int RunState_OnEnter = 3313;
+inline constexpr int RunState_OnExit = 3314;
+inline constexpr int AttackState_OnEnter = 3315;
+inline constexpr int AttackState_OnExit = 3316;
+inline constexpr int HitState_OnEnter = 3317;
+inline constexpr int DeadState_OnEnter = 3318;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
@@ -274,9 +360,21 @@ inline constexpr int Table(int table, int slot) {
     return TableBase + table * TableSlots + slot;
 }
 
+// The state machine framework and the units, 3001 to 3999.
+constexpr bool IsKnownUnitNumber(int number) {
+    return (number >= 3001 && number <= 3006) || (number >= 3011 && number <= 3026) ||
+           (number >= 3031 && number <= 3037) || (number >= 3101 && number <= 3106) ||
+           (number >= 3111 && number <= 3113) || number == 3121 || number == 3131 || number == 3132 ||
+           (number >= 3201 && number <= 3212) || (number >= 3221 && number <= 3227) ||
+           (number >= 3231 && number <= 3235) || number == 3241 || number == 3251 || number == 3261 ||
+           number == 3262 || number == 3271 || number == 3272 || number == 3301 ||
+           (number >= 3311 && number <= 3318);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);
     if (number >= 2001 && number <= 2999)
         return (number >= 2001 && number <= 2014) || number == 2021 || (number >= 2101 && number <= 2116) ||
                (number >= 2201 && number <= 2213) || number == 2251 || (number >= 2301 && number <= 2316) ||

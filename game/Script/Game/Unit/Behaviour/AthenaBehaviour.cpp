@@ -1,0 +1,16 @@
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+
+#include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/UIManager.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
+
+const Host::TypeRegistration AthenaBehaviour::reflection_ = Host::RegisterType<AthenaBehaviour>("AthenaBehaviour")
+                                                                .Base<Behaviour>()
+                                                                .Field("attackAura", &AthenaBehaviour::attackAura);
+
+void AthenaBehaviour::OnDie() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::AthenaBehaviour_OnDie);
+    // The map's defeat flag joins this test when the map registry comes.
+    if (UIManager* ui = UIManager::I()) ui->OpenView("Defeat");
+}

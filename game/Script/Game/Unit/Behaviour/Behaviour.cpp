@@ -1,0 +1,114 @@
+#include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+
+#include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/FSM/StateFactory.h"
+#include "game/Script/Game/Unit/Unit.h"
+#include "host/loop/Time.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
+
+const Host::TypeRegistration Behaviour::reflection_ =
+    Host::RegisterType<Behaviour>("Behaviour")
+        .Base<Host::Behaviour>()
+        .Field("dialogTextKey", &Behaviour::dialogTextKey)
+        .Field("soundMaxDistance", &Behaviour::soundMaxDistance)
+        .Field("soundFullVolumeDistance", &Behaviour::soundFullVolumeDistance);
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, UnitState next) {
+    if (next == value) return;
+    if (std::shared_ptr<MiniGame::Common::StateBase> leaving = object) leaving->OnExit();
+    value = next;
+    object = Game::FSM::StateFactory::CreateState(next, this);
+    if (std::shared_ptr<MiniGame::Common::StateBase> entering = object) entering->OnEnter(nullptr, nullptr);
+}
+
+void Behaviour::ChangeState(UnitState state) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_ChangeState, state);
+    Change(currentState, fsmCurrentState, state);
+}
+
+void Behaviour::ChangeBaseState(UnitState state) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_ChangeBaseState, state);
+    Change(currentBaseState, fsmCurrentBaseState, state);
+}
+
+::Unit* Behaviour::Unit() const {
+    BRASK_PATCH_HOOK(PatchNo::Behaviour_Unit, ::Unit*);
+    return unit.Get();
+}
+
+void Behaviour::SetUnit(::Unit* u) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_SetUnit);
+    unit = u;
+}
+
+bool Behaviour::IsLife() const {
+    BRASK_PATCH_HOOK(PatchNo::Behaviour_IsLife, bool);
+    const ::Unit* u = unit.Get();
+    const Attribute* a = u ? u->attribute.Get() : nullptr;
+    return a && a->Health() > 0;
+}
+
+void Behaviour::Init() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_Init);
+}
+
+void Behaviour::Awake() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_Awake);
+}
+
+bool Behaviour::IsHittable(::Unit* /*caster*/) {
+    BRASK_PATCH_HOOK(PatchNo::Behaviour_IsHittable, bool);
+    return true;
+}
+
+void Behaviour::Update() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_Update);
+    if (std::shared_ptr<MiniGame::Common::StateBase> running = fsmCurrentState)
+        running->OnUpdate(Host::Time::DeltaTime());
+}
+
+EnemyBehaviour* Behaviour::GetNearestEnemy(float attackDistance,
+                                           const std::vector<Host::Ref<EnemyBehaviour>>* candidates) {
+    BRASK_PATCH_HOOK(PatchNo::Behaviour_GetNearestEnemy, EnemyBehaviour*, attackDistance);
+    // The map's list of enemies in the hero's range comes with the map registry; without it, none.
+    if (!candidates || candidates->empty()) return nullptr;
+    EnemyBehaviour* nearest = nullptr;
+    float bound = attackDistance;
+    const Host::Vector3 from = transform()->position();
+    for (const Host::Ref<EnemyBehaviour>& ref : *candidates) {
+        EnemyBehaviour* enemy = ref.Get();
+        if (!enemy || !enemy->IsHittable(unit.Get()) || !enemy->IsActive() || enemy->CurrentState() == UnitState::Dead)
+            continue;
+        const float distance = Host::Vector3::Distance(from, enemy->transform()->position());
+        if (distance < bound) {
+            bound = distance;
+            nearest = enemy;
+        }
+    }
+    return nearest;
+}
+
+void Behaviour::PlaySoundEffect(std::string_view clip) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_PlaySoundEffect, clip);
+    if (SoundManager* sound = SoundManager::I()) sound->PlaySoundEffect(clip);
+}
+
+void Behaviour::PlaySoundEffectWithDistance(std::string_view clip, std::optional<float> maxDistance,
+                                            std::optional<float> fullVolumeDistance) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_PlaySoundEffectWithDistance, clip);
+    if (clip.empty()) return;
+    SoundManager* sound = SoundManager::I();
+    if (!sound) return;
+    const ::Unit* u = unit.Get();
+    const Host::Vector3 at = (u ? u->transform() : transform())->position();
+    sound->PlaySoundEffectWithDistance(clip, at, maxDistance.value_or(soundMaxDistance),
+                                       fullVolumeDistance.value_or(soundFullVolumeDistance));
+}

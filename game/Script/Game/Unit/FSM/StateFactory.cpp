@@ -1,0 +1,34 @@
+#include "game/Script/Game/Unit/FSM/StateFactory.h"
+
+#include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Unit/FSM/AttackState.h"
+#include "game/Script/Game/Unit/FSM/DeadState.h"
+#include "game/Script/Game/Unit/FSM/HitState.h"
+#include "game/Script/Game/Unit/FSM/IdleState.h"
+#include "game/Script/Game/Unit/FSM/NoneState.h"
+#include "game/Script/Game/Unit/FSM/RunState.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
+
+namespace Game::FSM {
+
+std::shared_ptr<MiniGame::Common::StateBase> StateFactory::CreateState(Brask::GameEnum::UnitState state,
+                                                                       ::Behaviour* owner) {
+    // A patch can only answer nil here: the slot then holds no object.
+    if (Brask::HotFix::PatchHook::Active()) [[unlikely]]
+        if (Brask::HotFix::PatchHook::CallVoid(PatchNo::StateFactory_CreateState, state)) return nullptr;
+    using S = Brask::GameEnum::UnitState;
+    switch (state) {
+        case S::None: return std::make_shared<NoneState>(owner);
+        case S::Idle: return std::make_shared<IdleState>(owner);
+        case S::Run: return std::make_shared<RunState>(owner);
+        case S::Attack: return std::make_shared<AttackState>(owner);
+        case S::Dead: return std::make_shared<DeadState>(owner);
+        case S::Hit: return std::make_shared<HitState>(owner);
+        // Collect, UnCollect and the villager and statue states join with the harvest, villager and
+        // statue work; until then their values leave the slot without a state object.
+        default: return nullptr;
+    }
+}
+
+}  // namespace Game::FSM
