@@ -107,6 +107,12 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 0.02f));
         task.Result();
     }
+    // The bundle manager's start, and the cache watcher's scan it starts without waiting for it:
+    // a scan still on the pool when the host goes could not come back to its main thread.
+    void Initialize() {
+        Run(BundleManager::Initialize());
+        EXPECT_TRUE(StepUntil([] { return CacheWatcher::Ready(); }, 0.02f));
+    }
     std::size_t ContentRequests() const {
         std::size_t n = 0;
         for (const auto& r : server_->Requests())
@@ -120,7 +126,7 @@ protected:
 TEST_F(BundleUpgradeTest, PullsUpgradesIntoTheCacheAndLoadsFromADownloadedBundle) {
     // The device last finished an update at version 10.
     SaveList(*List("10"));
-    Run(BundleManager::Initialize());
+    Initialize();
     EXPECT_EQ(Host::Caching::CurrentCacheForWriting().expirationDelay, 30LL * 86400);
     const auto a10 = Record("10", "a"), a11 = Record("11", "a"), b = Record("11", "b");
     ASSERT_TRUE(a10 && a11 && b);
@@ -192,7 +198,7 @@ TEST_F(BundleUpgradeTest, PullsUpgradesIntoTheCacheAndLoadsFromADownloadedBundle
 
 TEST_F(BundleUpgradeTest, TheHighestSavedVersionWinsWhicheverIsListedFirst) {
     SaveList(*List("11;10"));
-    Run(BundleManager::Initialize());
+    Initialize();
     EXPECT_EQ(BundleManager::GetBundleHash("a"), Record("11", "a")->bundleHash);
     EXPECT_FALSE(BundleManager::IsInternalBundle("a")) << "the saved record has another hash than the package's";
     EXPECT_FALSE(BundleManager::IsBundleInPack("a", Record("11", "a")->bundleHash));
@@ -200,7 +206,7 @@ TEST_F(BundleUpgradeTest, TheHighestSavedVersionWinsWhicheverIsListedFirst) {
 }
 
 TEST_F(BundleUpgradeTest, NothingChangedStillFinishes) {
-    Run(BundleManager::Initialize());
+    Initialize();
     BundleSourceMgr::SetRemote(List("10"));
     Run(BundleManager::PullAndMergeBundleManifest({UpdateType::UpdateInLogo}));
     EXPECT_EQ(BundleManager::ChangedCount(), 0);
@@ -214,7 +220,7 @@ TEST_F(BundleUpgradeTest, NothingChangedStillFinishes) {
 }
 
 TEST_F(BundleUpgradeTest, AFailingBundleGetsFiveAttemptsWithReachabilityWaitsThenTheNextIsTried) {
-    Run(BundleManager::Initialize());
+    Initialize();
     BundleSourceMgr::SetRemote(List("11"));
     Run(BundleManager::PullAndMergeBundleManifest({UpdateType::UpdateInLogo}));
     ASSERT_EQ(BundleManager::ChangedCount(), 3);
@@ -243,7 +249,7 @@ TEST_F(BundleUpgradeTest, AFailingBundleGetsFiveAttemptsWithReachabilityWaitsThe
 }
 
 TEST_F(BundleUpgradeTest, AFailedExtractionIsAFailedAttemptAndProgressStaysInBytes) {
-    Run(BundleManager::Initialize());
+    Initialize();
     BundleSourceMgr::SetRemote(List("11"));
     Run(BundleManager::PullAndMergeBundleManifest({UpdateType::UpdateInLogo}));
     const auto a = Record("11", "a"), c = Record("11", "c"), levels = Record("11", "levels");
@@ -280,7 +286,7 @@ TEST_F(BundleUpgradeTest, AFailedExtractionIsAFailedAttemptAndProgressStaysInByt
 }
 
 TEST_F(BundleUpgradeTest, HalfADownloadAddsHalfItsSize) {
-    Run(BundleManager::Initialize());
+    Initialize();
     BundleSourceMgr::SetRemote(List("11"));
     Run(BundleManager::PullAndMergeBundleManifest({UpdateType::UpdateInLogo}));
     BundleManager::DataMap changed;
@@ -302,7 +308,7 @@ TEST_F(BundleUpgradeTest, HalfADownloadAddsHalfItsSize) {
 
 TEST_F(BundleUpgradeTest, AMissingSettingsAssetLeavesTheDelayAndIsLogged) {
     fs::remove(ContentDir() + "/Resources/ResourceSettings.json");
-    Run(BundleManager::Initialize());
+    Initialize();
     EXPECT_TRUE(logs().Contains("SetCacheExpirationDelay failed: ", Host::LogType::Error));
     EXPECT_TRUE(BundleManager::LocalBundles().contains("a")) << "start-up went on";
 }

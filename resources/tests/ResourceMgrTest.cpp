@@ -11,6 +11,7 @@
 #include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
+#include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/ResourceMgr.h"
 
 namespace QorResourcesTest {
@@ -81,6 +82,9 @@ protected:
         auto init = ResourceMgr::Init();
         ASSERT_TRUE(StepUntil([&] { return init.IsCompleted(); }));
         init.Result();
+        // The cache watcher's scan, which the start does not wait for: one still on the pool when
+        // the host goes could not come back to its main thread.
+        ASSERT_TRUE(StepUntil([] { return Qor::ResourceManagement::CacheWatcher::Ready(); }));
         UseManifest();
     }
 };
