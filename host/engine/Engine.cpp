@@ -196,11 +196,13 @@ void Engine::Shutdown() {
     // What other threads handed back still runs; then routines end and awaited waits cancel.
     mainThreadQueue_->Drain();
     routines_->Shutdown();
+    // The pool finishes its work while what awaits it can still be handed back to this thread;
+    // what resumes then finds no pool (its work runs inline) and no loop waits (they cancel).
+    pool_->Shutdown();
+    context_.SetPool(nullptr);
     mainThreadQueue_->Shutdown();
     loop_.Clear();
     prefs_->Save();
-    pool_->Shutdown();
-    context_.SetPool(nullptr);
     SceneManager::SceneLoaded().Clear();
     Log::ResetListeners();
 }

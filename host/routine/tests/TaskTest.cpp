@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/base/Threads.h"
 #include "host/routine/MainThreadQueue.h"
+#include "host/routine/PoolTask.h"
 #include "host/routine/Task.h"
 #include "host/routine/TaskCompletionSource.h"
 #include "host/routine/TaskWaits.h"
@@ -240,6 +243,36 @@ TEST_F(TaskTest, AbandonedWaitsReleaseWhatTheirTasksHold) {
     RestartHost();
     EXPECT_EQ(live, 0);
     EXPECT_FALSE(logs().Contains("nobody awaited"));
+}
+
+Task<> AwaitsPoolWork(std::atomic<bool>& release, int& live, bool& resumed, int& resumedOn) {
+    Held held(live);
+    co_await RunOnPool([&release] {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    resumed = true;
+    resumedOn = Threads::CurrentId();
+}
+
+TEST_F(TaskTest, PoolWorkStillRunningWhenTheHostGoesResumesItsTaskOnTheMainThread) {
+    std::atomic<bool> release{false};
+    int live = 0;
+    bool resumed = false;
+    int resumedOn = 0;
+    AwaitsPoolWork(release, live, resumed, resumedOn).Forget();
+    EXPECT_EQ(live, 1);
+    // The work ends only once the host has begun to go.
+    Thread releaser("releaser");
+    releaser.Start([&](std::stop_token) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    RestartHost();
+    releaser.Join();
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(resumedOn, Threads::MainThreadId());
+    EXPECT_EQ(live, 0);
+    EXPECT_FALSE(logs().Contains("cannot resume"));
 }
 
 }  // namespace
