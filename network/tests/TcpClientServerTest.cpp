@@ -82,7 +82,8 @@ TEST_F(TcpClientServerTest, ConnectWhileConnectedClosesTheOldConnectionFirst) {
     RecordingHandler handler;
     auto client = TCPClient::Create(&handler);
     client->Connect("127.0.0.1", server.EndPoint().port, 5);
-    ASSERT_TRUE(WaitFor([&] { return client->Connected(); }));
+    // The client counts as connected a moment before its handler hears of it: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return client->Connected() && handler.Events().size() == 2; }));
     client->Connect("127.0.0.1", server.EndPoint().port, 5);
     ASSERT_TRUE(WaitFor([&] { return client->Connected() && handler.Events().size() == 6; }));
     EXPECT_EQ(handler.Events(), (std::vector<std::string>{"Initialize", "Connected", "Disconnected", "Close",
