@@ -30,20 +30,10 @@ VynChannelSettings Current() {
 
 // Records the call and keeps the last proxy argument under the method's name.
 ProxyRef Record(const Invocation& call) {
-    std::string line = call.method;
+    std::string line = CallLine(call);
     ProxyRef proxy;
-    for (const Value& arg : call.args) {
-        if (const auto* text = std::get_if<std::string>(&arg)) line += " " + *text;
-        if (const auto* flag = std::get_if<bool>(&arg)) line += *flag ? " true" : " false";
-        if (const auto* n = std::get_if<std::int32_t>(&arg)) line += " " + std::to_string(*n);
-        if (const auto* n = std::get_if<std::int64_t>(&arg)) line += " " + std::to_string(*n);
-        if (const auto* texts = std::get_if<std::vector<std::string>>(&arg)) {
-            line += " [";
-            for (std::size_t i = 0; i < texts->size(); ++i) line += (i ? "," : "") + (*texts)[i];
-            line += "]";
-        }
+    for (const Value& arg : call.args)
         if (const auto* p = std::get_if<ProxyRef>(&arg)) proxy = *p;
-    }
     std::lock_guard lock(g_channels.mutex);
     g_channels.calls.push_back(std::move(line));
     if (proxy) g_channels.listeners[call.method] = proxy;

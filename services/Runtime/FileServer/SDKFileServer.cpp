@@ -1,0 +1,69 @@
+#include "services/Runtime/FileServer/SDKFileServer.h"
+
+#include <memory>
+#include <utility>
+
+#include "host/base/Format.h"
+#include "host/loop/EngineLocal.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
+#include "services/Runtime/Network/Http/VynHttpManager.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn {
+
+namespace {
+using Network::Http::VynHttpManager;
+using Network::Http::VynHttpResponse;
+
+struct Shared {
+    explicit Shared(Host::EngineContext&) {}
+    SDKFileServer client;
+};
+Host::EngineLocal<Shared> g_shared;
+
+void Log(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+}
+}  // namespace
+
+SDKFileServer& SDKFileServer::SharedManager() {
+    if (Shared* shared = g_shared.Get()) return shared->client;
+    static SDKFileServer detached;
+    return detached;
+}
+
+void SDKFileServer::UploadFile(const Host::Bytes& /*file*/, const V3UploadCallBack& callBack,
+                               const V3UploadProgress& /*uploadProgress*/, const std::string& /*dataMime*/,
+                               const std::string& /*env*/, FileCheckType /*checkType*/,
+                               const std::string& /*dirPrefix*/,
+                               const std::vector<FileCheckProvider>* /*checkProviders*/) {
+    Log("FileServer UploadFile is obsolete.");
+    if (callBack) callBack(false, std::string(UploadFileObsolete), Host::Any());
+}
+
+void SDKFileServer::DownloadFile(const std::string& url, DownloadCallBack callBack,
+                                 V3DownloadProgress downloadProgress) {
+    VynHttpManager::VynHttpResponseCallBack answer;
+    if (callBack) {
+        answer = [url, callBack = std::move(callBack)](std::shared_ptr<VynHttpResponse> response) {
+            if (!response) {
+                callBack(false, std::nullopt, std::nullopt);
+                return;
+            }
+            Log(Host::Format("SDKFS...Finish use new network DownloadFile url:{0} isSuccess={1} message={2}",
+                             Network::Http::RedactedUrl(url), response->Succeed, response->Message.value_or("")));
+            callBack(response->Succeed, response->Message, response->Data);
+        };
+    }
+    VynHttpManager::HttpProgressChange progress;
+    if (downloadProgress) {
+        progress = [downloadProgress = std::move(downloadProgress)](std::int64_t complete, std::int64_t length,
+                                                                    const Host::Any&) {
+            downloadProgress(complete, length);
+        };
+    }
+    VynHttpManager::Instance().VynRequest(url, SDKCore::Method::Get, Host::Any(), Host::Any(), std::move(answer), {},
+                                          std::move(progress), "", false);
+}
+
+}  // namespace Vyn
