@@ -208,7 +208,7 @@ std::optional<Rules> ParseRules(std::string_view text, std::string& error) {
         const std::string& verb = words[0];
         if (verb == "library") {
             if (words.size() < 3) return fail("a library line names the library and at least one folder");
-            rules.libraries.push_back({words[1], {words.begin() + 2, words.end()}, {}});
+            rules.libraries.push_back({words[1], {words.begin() + 2, words.end()}, {}, {}});
         } else if (verb == "floor") {
             if (rules.libraries.empty()) return fail("a floor line comes after the line of its library");
             if (words.size() < 2) return fail("a floor line names at least one folder");

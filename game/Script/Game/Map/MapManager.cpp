@@ -651,6 +651,10 @@ void MapManager::TestGlobalEnemyList() {
 void MapManager::AddFogObject(FogObject* fog) {
     BRASK_PATCH_HOOK_VOID(PatchNo::MapManager_AddFogObject);
     if (!Host::IsAlive(fog) || Contains(_fogObjects, fog)) return;
+    RegisterFog(fog);
+}
+
+void MapManager::RegisterFog(FogObject* fog) {
     _fogObjects.emplace_back(fog);
     _fogNameDict[fog->FogName()] = fog;
     _fogIdDict[fog->FogID()] = fog;
@@ -670,12 +674,8 @@ void MapManager::InitializeFogObjects() {
     _fogObjects.clear();
     _fogNameDict.clear();
     _fogIdDict.clear();
-    for (FogObject* fog : found) {
-        if (!Host::IsAlive(fog)) continue;
-        _fogObjects.emplace_back(fog);
-        _fogNameDict[fog->FogName()] = fog;
-        _fogIdDict[fog->FogID()] = fog;
-    }
+    for (FogObject* fog : found)
+        if (Host::IsAlive(fog)) RegisterFog(fog);
     D::Log("[MapManager] 迷雾对象初始化完成，找到 {0} 个迷雾对象", static_cast<int>(_fogObjects.size()));
 }
 
@@ -727,20 +727,21 @@ bool MapManager::DeactivateFog(int id, int navAgentType) {
     return true;
 }
 
-std::vector<FogObject*> MapManager::GetActiveFogs() const {
-    BRASK_PATCH_HOOK(PatchNo::MapManager_GetActiveFogs, std::vector<FogObject*>);
+std::vector<FogObject*> MapManager::FogsInState(bool active) const {
     std::vector<FogObject*> out;
     for (const Host::Ref<FogObject>& ref : _fogObjects)
-        if (FogObject* fog = ref.Get(); Host::IsAlive(fog) && fog->IsActive()) out.push_back(fog);
+        if (FogObject* fog = ref.Get(); Host::IsAlive(fog) && fog->IsActive() == active) out.push_back(fog);
     return out;
+}
+
+std::vector<FogObject*> MapManager::GetActiveFogs() const {
+    BRASK_PATCH_HOOK(PatchNo::MapManager_GetActiveFogs, std::vector<FogObject*>);
+    return FogsInState(true);
 }
 
 std::vector<FogObject*> MapManager::GetInactiveFogs() const {
     BRASK_PATCH_HOOK(PatchNo::MapManager_GetInactiveFogs, std::vector<FogObject*>);
-    std::vector<FogObject*> out;
-    for (const Host::Ref<FogObject>& ref : _fogObjects)
-        if (FogObject* fog = ref.Get(); Host::IsAlive(fog) && !fog->IsActive()) out.push_back(fog);
-    return out;
+    return FogsInState(false);
 }
 
 // --- Monsters and drops -----------------------------------------------------------------------

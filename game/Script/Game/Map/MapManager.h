@@ -194,6 +194,9 @@ private:
     // The live units of a cached id list, of `unitType` when given.
     static std::vector<Unit*> LiveUnits(const UnitList& list, std::optional<UnitType> unitType = std::nullopt);
     bool IsEnemyUp(EnemyBehaviour* enemy) const;
+    // List append, name and id entries replaced.
+    void RegisterFog(FogObject* fog);
+    std::vector<FogObject*> FogsInState(bool active) const;
     static std::string EnemyLine(EnemyBehaviour* enemy);
 
     EnemyList _enemyInRangeList;
