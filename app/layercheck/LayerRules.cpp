@@ -208,16 +208,25 @@ std::optional<Rules> ParseRules(std::string_view text, std::string& error) {
         const std::string& verb = words[0];
         if (verb == "library") {
             if (words.size() < 3) return fail("a library line names the library and at least one folder");
-            rules.libraries.push_back({words[1], {words.begin() + 2, words.end()}, {}});
+            rules.libraries.push_back({words[1], {words.begin() + 2, words.end()}, {}, {}});
         } else if (verb == "floor") {
             if (rules.libraries.empty()) return fail("a floor line comes after the line of its library");
             if (words.size() < 2) return fail("a floor line names at least one folder");
             Library& library = rules.libraries.back();
-            std::vector<std::string> floor(words.begin() + 1, words.end());
-            for (const std::string& folder : floor) {
-                if (!InLibrary(library, folder))
-                    return fail(folder + " is not inside a folder of library " + library.name);
-                if (!placed.insert(folder).second) return fail(folder + " is on two floors");
+            std::vector<std::string> floor;
+            for (auto word = words.begin() + 1; word != words.end(); ++word) {
+                std::size_t start = 0;
+                for (std::size_t plus = word->find('+');; plus = word->find('+', start)) {
+                    const std::string folder = word->substr(start, plus - start);
+                    if (folder.empty()) return fail("'" + *word + "' joins an empty folder");
+                    if (!InLibrary(library, folder))
+                        return fail(folder + " is not inside a folder of library " + library.name);
+                    if (!placed.insert(folder).second) return fail(folder + " is on two floors");
+                    if (word->find('+') != std::string::npos) library.groups[folder] = *word;
+                    floor.push_back(folder);
+                    if (plus == std::string::npos) break;
+                    start = plus + 1;
+                }
             }
             library.floors.push_back(std::move(floor));
         } else if (verb == "allow") {
@@ -238,13 +247,15 @@ std::optional<Place> Locate(const Rules& rules, std::string_view path) {
     for (std::size_t l = 0; l < rules.libraries.size(); ++l) {
         const Library& library = rules.libraries[l];
         if (!InLibrary(library, path)) continue;
-        Place place{static_cast<int>(l), library.floors.empty() ? 0 : -1, {}};
+        Place place{static_cast<int>(l), library.floors.empty() ? 0 : -1, {}, {}};
         for (std::size_t f = 0; f < library.floors.size(); ++f)
             for (const std::string& folder : library.floors[f])
                 if (UnderFolder(path, folder) && folder.size() > place.folder.size()) {
                     place.floor = static_cast<int>(f);
                     place.folder = folder;
                 }
+        if (const auto group = library.groups.find(place.folder); group != library.groups.end())
+            place.group = group->second;
         return place;
     }
     return std::nullopt;
@@ -253,7 +264,7 @@ std::optional<Place> Locate(const Rules& rules, std::string_view path) {
 bool MayReach(const Place& from, const Place& to) {
     if (to.library != from.library) return to.library < from.library;
     if (from.floor < 0 || to.floor < 0) return true;  // reported on its own
-    return to.floor < from.floor || to.folder == from.folder;
+    return to.floor < from.floor || to.folder == from.folder || (!to.group.empty() && to.group == from.group);
 }
 
 void IndexTypes(const Rules& rules, std::string_view path, std::string_view content,

@@ -13,11 +13,13 @@
 namespace Brask::LayerCheck {
 
 // One library and its floors, lowest first. A floor is a set of folders (paths from the root);
-// a library written without floors is one floor of its own folders.
+// a library written without floors is one floor of its own folders. Folders written joined by '+'
+// on a floor line are one group: they reach each other, as the files of one folder do.
 struct Library {
     std::string name;
     std::vector<std::string> folders;
     std::vector<std::vector<std::string>> floors;
+    std::map<std::string, std::string> groups;  // folder -> the joined word of its group
 };
 
 struct Rules {
@@ -26,11 +28,13 @@ struct Rules {
     std::map<std::string, std::set<std::string>> allowed;
 };
 
-// Where a file or folder sits: its library, its floor inside it and the floor's folder.
+// Where a file or folder sits: its library, its floor inside it, the floor's folder and the group
+// of folders that folder belongs to (empty when none).
 struct Place {
     int library = -1;
     int floor = -1;
     std::string folder;
+    std::string group;
     bool operator==(const Place&) const = default;
 };
 
@@ -47,8 +51,8 @@ std::optional<Rules> ParseRules(std::string_view text, std::string& error);
 // floors that none of them names.
 std::optional<Place> Locate(const Rules& rules, std::string_view path);
 
-// Whether code at `from` may include or name code at `to`: its own floor, or any floor below,
-// or any library below.
+// Whether code at `from` may include or name code at `to`: its own folder or group, or any floor
+// below, or any library below.
 bool MayReach(const Place& from, const Place& to);
 
 // Type name -> the files that define it (a class or struct with a body), for one library.

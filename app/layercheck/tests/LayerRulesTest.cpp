@@ -10,6 +10,7 @@ library low lib
 floor lib/a
 floor lib/b lib/c
 floor lib/d lib/a/Top   # Top: a file of lib/a that sits higher
+floor lib/g+lib/h lib/i
 library high top
 allow lib/a/F.h Up
 allow lib/a/F.h Gone
@@ -70,6 +71,10 @@ TEST_F(LayerRulesTest, IncludesFollowFloorsAndLibraries) {
          {"1: includes lib/a/Top.h: lib/a/Top is on a floor above lib/a"}},
         {"lib/a/TopMore.h", "#include \"lib/b/X.h\"\n", {"1: includes lib/b/X.h: lib/b is on a floor above lib/a"}},
         {"lib/e/Lost.cpp", "#include \"lib/a/Y.h\"\n", {"1: its folder is on no floor of layers.txt"}},
+        // A group's folders reach each other, and nothing else of their floor.
+        {"lib/g/G.cpp", "#include \"lib/h/H.h\"\n#include \"lib/d/W.h\"\n", {}},
+        {"lib/h/H.h", "#include \"lib/g/G.h\"\n", {}},
+        {"lib/i/I.h", "#include \"lib/g/G.h\"\n", {"1: includes lib/g/G.h: lib/g is another folder of the same floor as lib/i"}},
         {"elsewhere/Z.cpp", "#include \"top/T.h\"\n", {}},
     });
 }
@@ -107,6 +112,8 @@ TEST(LayerRulesParseTest, BadRulesNameTheLine) {
         {"library low lib\nstorey lib/a\n", "line 2: unknown word 'storey' (library, floor or allow)"},
         {"library low lib\nfloor other/a\n", "line 2: other/a is not inside a folder of library low"},
         {"library low lib\nfloor lib/a\nfloor lib/b lib/a\n", "line 3: lib/a is on two floors"},
+        {"library low lib\nfloor lib/a+\n", "line 2: 'lib/a+' joins an empty folder"},
+        {"library low lib\nfloor lib/a+lib/b lib/b\n", "line 2: lib/b is on two floors"},
         {"library low\n", "line 1: a library line names the library and at least one folder"},
         {"library low lib\nallow lib/a/F.h\n", "line 2: an allow line names a file and the types it may declare"},
         {"# nothing\n", "no library line"},

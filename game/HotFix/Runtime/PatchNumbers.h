@@ -360,6 +360,133 @@ inline constexpr int Table(int table, int slot) {
     return TableBase + table * TableSlots + slot;
 }
 
+// The map registry, 4001 to 4099.
+inline constexpr int MapManager_Awake = 4001;
+inline constexpr int MapManager_Start = 4002;
+inline constexpr int MapManager_OnDestroy = 4003;
+inline constexpr int MapManager_EnsureUnitCacheValid = 4004;
+inline constexpr int MapManager_RefreshUnitCache = 4005;
+inline constexpr int MapManager_ForceRefreshUnitCache = 4006;
+inline constexpr int MapManager_InitializeUnitCache = 4007;
+inline constexpr int MapManager_ClearUnitCache = 4008;
+inline constexpr int MapManager_AddUnitToCache = 4009;
+inline constexpr int MapManager_RemoveUnitFromCache = 4010;
+inline constexpr int MapManager_SetCacheRefreshInterval = 4011;
+inline constexpr int MapManager_SetUnitCacheEnabled = 4012;
+inline constexpr int MapManager_AllUnits = 4013;
+inline constexpr int MapManager_AllactorIds = 4014;
+inline constexpr int MapManager_GetUnitById = 4015;
+inline constexpr int MapManager_FindUnitById = 4016;
+inline constexpr int MapManager_GetUnitByIdSmart = 4017;
+inline constexpr int MapManager_FindUnitByIdWithFindObjectsOfType = 4018;
+inline constexpr int MapManager_FindUnitByIdWithFindObjectsOfTypeAll = 4019;
+inline constexpr int MapManager_GetUnitsByType = 4020;
+inline constexpr int MapManager_GetUnitsByIdRange = 4021;
+inline constexpr int MapManager_GetUnitsByIds = 4022;
+inline constexpr int MapManager_GetAllUnitsById = 4023;
+inline constexpr int MapManager_GetUnitByIdWithPriority = 4024;
+inline constexpr int MapManager_GetUnitCountById = 4025;
+inline constexpr int MapManager_GetConflictingIds = 4026;
+inline constexpr int MapManager_FindObjectByName = 4027;
+inline constexpr int MapManager_GetWorkshopById = 4028;
+inline constexpr int MapManager_AddEnemyToGlobalList = 4029;
+inline constexpr int MapManager_RemoveEnemyFromGlobalList = 4030;
+inline constexpr int MapManager_GetGlobalEnemyById = 4031;
+inline constexpr int MapManager_IsEnemyInGlobalList = 4032;
+inline constexpr int MapManager_IsEnemyValid = 4033;
+inline constexpr int MapManager_GetGlobalEnemiesInRange = 4034;
+inline constexpr int MapManager_GetClosestGlobalEnemy = 4035;
+inline constexpr int MapManager_CleanupInvalidGlobalEnemies = 4036;
+inline constexpr int MapManager_InitializeGlobalEnemyList = 4037;
+inline constexpr int MapManager_GetGlobalEnemyStatistics = 4038;
+inline constexpr int MapManager_PrintAllUnitsInfo = 4039;
+inline constexpr int MapManager_PrintCacheStatistics = 4040;
+inline constexpr int MapManager_PrintIdConflicts = 4041;
+inline constexpr int MapManager_PrintGlobalEnemyStatistics = 4042;
+inline constexpr int MapManager_TestGlobalEnemyList = 4043;
+inline constexpr int MapManager_AddFogObject = 4044;
+inline constexpr int MapManager_RemoveFogObject = 4045;
+inline constexpr int MapManager_InitializeFogObjects = 4046;
+inline constexpr int MapManager_GetFogByName = 4047;
+inline constexpr int MapManager_GetFogById = 4048;
+inline constexpr int MapManager_ActivateFogByName = 4049;
+inline constexpr int MapManager_ActivateFogById = 4050;
+inline constexpr int MapManager_DeactivateFogByName = 4051;
+inline constexpr int MapManager_DeactivateFogById = 4052;
+inline constexpr int MapManager_GetActiveFogs = 4053;
+inline constexpr int MapManager_GetInactiveFogs = 4054;
+inline constexpr int MapManager_ActivateMonster = 4055;
+inline constexpr int MapManager_CreateItemDrop = 4056;
+// The fog volume, the drop widget and the HUD's icons, 4101 to 4199.
+inline constexpr int FogObject_Awake = 4101;
+inline constexpr int FogObject_OnDestroy = 4102;
+inline constexpr int FogObject_Activate = 4103;
+inline constexpr int FogObject_Deactivate = 4104;
+inline constexpr int UI_InGame_GetResourceIconTransform = 4105;
+inline constexpr int ItemDropController_SetComponentReferences = 4106;
+inline constexpr int ItemDropController_InitializeDrop = 4107;
+// The resource stock and the player manager, 4201 to 4299.
+inline constexpr int ResourceManager_Initial = 4201;
+inline constexpr int ResourceManager_GetResourceById = 4202;
+inline constexpr int ResourceManager_ChangeResource = 4203;
+inline constexpr int PlayerManager_Awake = 4204;
+inline constexpr int PlayerManager_SetHummerLv = 4205;
+inline constexpr int PlayerManager_SetWeaponLv = 4206;
+inline constexpr int PlayerManager_SetAthenaLevel = 4207;
+inline constexpr int PlayerManager_SetStartTimeLine = 4208;
+inline constexpr int PlayerManager_SetDestoryResource = 4209;
+inline constexpr int PlayerManager_IsHummerLvMax = 4210;
+inline constexpr int PlayerManager_IsWeaponLvMax = 4211;
+inline constexpr int PlayerManager_AthenaLevelUp = 4212;
+inline constexpr int PlayerManager_AddResourceMax = 4213;
+inline constexpr int PlayerManager_IsDebugMode = 4214;
+inline constexpr int PlayerManager_GetBaseInfo = 4215;
+inline constexpr int PlayerManager_FormatNumber = 4216;
+inline constexpr int PlayerManager_DebugUnlockCritSkill = 4217;
+inline constexpr int PlayerManager_DebugSetCritRate100 = 4218;
+inline constexpr int PlayerManager_DebugSetCritRate50 = 4219;
+inline constexpr int PlayerManager_DebugSetCritRate0 = 4220;
+inline constexpr int PlayerManager_DebugCheckCritRate = 4221;
+inline constexpr int PlayerManager_DebugTestCritSound = 4222;
+inline constexpr int PlayerManager_DebugCheckCritSoundCooldown = 4223;
+// The skill manager, the skill effects and their factory, 4301 to 4399.
+inline constexpr int SkillManager_Awake = 4301;
+inline constexpr int SkillManager_GetSkillState = 4302;
+inline constexpr int SkillManager_IsSkillUnlocked = 4303;
+inline constexpr int SkillManager_IsSkillActive = 4304;
+inline constexpr int SkillManager_GetActiveSkill = 4305;
+inline constexpr int SkillManager_GetUnlockedSkills = 4306;
+inline constexpr int SkillManager_GetActiveSkills = 4307;
+inline constexpr int SkillManager_UnlockSkill = 4308;
+inline constexpr int SkillManager_ActivateSkill = 4309;
+inline constexpr int SkillManager_DeactivateSkill = 4310;
+inline constexpr int SkillManager_CheckAndUnlockSkills = 4311;
+inline constexpr int SkillManager_OnAthenaStatueUpgraded = 4312;
+inline constexpr int SkillManager_OnDestroy = 4313;
+inline constexpr int AttackPowerSkillEffect_Activate = 4314;
+inline constexpr int AttackPowerSkillEffect_Deactivate = 4315;
+inline constexpr int CriticalRateSkillEffect_Activate = 4316;
+inline constexpr int CriticalRateSkillEffect_Deactivate = 4317;
+inline constexpr int MaxHealthSkillEffect_Activate = 4318;
+inline constexpr int MaxHealthSkillEffect_Deactivate = 4319;
+inline constexpr int SkillComponentEffect_Activate = 4320;
+inline constexpr int SkillComponentEffect_Deactivate = 4321;
+inline constexpr int SkillEffectBase_GetEffectDescription = 4322;
+inline constexpr int SkillEffectBase_Initialize = 4323;
+inline constexpr int SkillEffectBase_ValidateTarget = 4324;
+inline constexpr int SkillEffectBase_LogEffectActivation = 4325;
+inline constexpr int SkillEffectFactory_CreateSkillEffect = 4326;
+inline constexpr int SkillEffectFactory_CreateSkillEffectFromExcel = 4327;
+inline constexpr int SkillEffectFactory_ParseEffectTypeFromInfo = 4328;
+
+// The map, the player's progress and the skills.
+constexpr bool IsKnownMapNumber(int number) {
+    return (number >= 4001 && number <= 4056) ||
+           (number >= 4101 && number <= 4107) ||
+           (number >= 4201 && number <= 4223) ||
+           (number >= 4301 && number <= 4328);
+}
+
 // The state machine framework and the units, 3001 to 3999.
 constexpr bool IsKnownUnitNumber(int number) {
     return (number >= 3001 && number <= 3006) || (number >= 3011 && number <= 3026) ||
@@ -374,6 +501,7 @@ constexpr bool IsKnownUnitNumber(int number) {
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 4001 && number <= 4999) return IsKnownMapNumber(number);
     if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);
     if (number >= 2001 && number <= 2999)
         return (number >= 2001 && number <= 2014) || number == 2021 || (number >= 2101 && number <= 2116) ||

@@ -9,7 +9,7 @@
 
 class AthenaBehaviour : public Behaviour {
 public:
-    // The Dead state's handler: the view "Defeat" opens.
+    // The Dead state's handler: the view "Defeat" opens, unless the map's defeat flag is set.
     void OnDie();
 
     // Set per scene object; may be missing.

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
@@ -78,8 +79,13 @@ void Behaviour::Update() {
 EnemyBehaviour* Behaviour::GetNearestEnemy(float attackDistance,
                                            const std::vector<Host::Ref<EnemyBehaviour>>* candidates) {
     BRASK_PATCH_HOOK(PatchNo::Behaviour_GetNearestEnemy, EnemyBehaviour*, attackDistance);
-    // The map's list of enemies in the hero's range comes with the map registry; without it, none.
-    if (!candidates || candidates->empty()) return nullptr;
+    // Without a list, the enemies the hero's battle sensor keeps in range.
+    if (!candidates) {
+        MapManager* map = MapManager::I();
+        if (!map) return nullptr;
+        candidates = &map->EnemyInRangeList();
+    }
+    if (candidates->empty()) return nullptr;
     EnemyBehaviour* nearest = nullptr;
     float bound = attackDistance;
     const Host::Vector3 from = transform()->position();

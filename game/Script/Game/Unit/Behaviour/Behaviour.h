@@ -54,7 +54,7 @@ public:
     void SetIsMutlipleObjectsHitRestricted(bool v) { isMutlipleObjectsHitRestricted = v; }
 
     // The nearest hittable, active, living candidate strictly nearer than `attackDistance`; the
-    // map's enemies in range when `candidates` is null. Null when there is none.
+    // map's enemies in range when `candidates` is null (none without a map). Null when there is none.
     EnemyBehaviour* GetNearestEnemy(float attackDistance,
                                     const std::vector<Host::Ref<EnemyBehaviour>>* candidates = nullptr);
 

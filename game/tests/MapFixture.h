@@ -1,0 +1,60 @@
+// The map tests' fixture: a map registry, and map actors made as the units' fixture makes them,
+// with an actor id, a kind and a place.
+#pragma once
+
+#include <string>
+
+#include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/tests/Configured.h"
+#include "game/tests/UnitFixture.h"
+#include "host/object/Transform.h"
+
+namespace GameTest {
+
+class MapFixture : public UnitFixture {
+protected:
+    using Type = Unit::UnitType;
+
+    void SetUp() override {
+        UnitFixture::SetUp();
+        map = AddConfigured<MapManager>(world(), "Map", [](MapManager&) {});
+    }
+    Unit* Actor(int id, Type type, Host::Vector3 at = {}, const std::string& name = "Actor") {
+        Unit* unit = MakeUnit(type, {}, name);
+        unit->SetID(id);
+        unit->transform()->SetPosition(at);
+        return unit;
+    }
+    // A living, active enemy with `health`.
+    EnemyBehaviour* Enemy(Host::Vector3 at, float health = 10, const std::string& name = "Enemy") {
+        EnemyBehaviour* enemy = nullptr;
+        MakeUnit(
+            Type::Enemy,
+            [&](Host::GameObject& g) {
+                AddAttribute(g, health);
+                enemy = g.AddComponent<EnemyBehaviour>();
+            },
+            name);
+        enemy->SetIsActive(true);
+        enemy->transform()->SetPosition(at);
+        return enemy;
+    }
+    PlayerBehaviour* Hero(Host::Vector3 at = {}) {
+        PlayerBehaviour* hero = nullptr;
+        MakeUnit(Type::Player, [&](Host::GameObject& g) {
+            AddAttribute(g, 100);
+            hero = g.AddComponent<PlayerBehaviour>();
+        }, "Hero");
+        hero->transform()->SetPosition(at);
+        map->player = hero;
+        return hero;
+    }
+    // Past the delayed first build of the cache (0.1 s and a frame).
+    void UntilCacheBuilt() { StepSeconds(0.3f); }
+
+    MapManager* map = nullptr;
+};
+
+}  // namespace GameTest
