@@ -57,6 +57,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             auto v = named("--game-server", "a file");
             if (!v) return std::nullopt;
             o.gameServerFile = *v;
+        } else if (a == "--content-root") {
+            auto v = named("--content-root", "a URL");
+            if (!v) return std::nullopt;
+            o.contentRoot = *v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -69,7 +73,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage() {
     return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE]\n"
-           "             [--game-server FILE] [--help]\n"
+           "             [--game-server FILE] [--content-root URL] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
@@ -79,6 +83,9 @@ std::string Usage() {
            "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --game-server FILE\n"
            "                  the game-server file of scripts/gameserver: connect to it and say hello\n"
+           "  --content-root URL\n"
+           "                  the root of the content server's bundles and manifests\n"
+           "                  (default: the resource settings' root)\n"
            "  --help          show this text\n";
 }
 

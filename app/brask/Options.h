@@ -17,6 +17,9 @@ struct Options {
     bool headless = true;  // no window; the only mode so far
     std::string servicesFile;  // the services file to hand to the services client; empty: none
     std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
+    // The root of the content server's bundles and manifests (the resource system's root path);
+    // none: the resource settings' root.
+    std::optional<std::string> contentRoot;
     bool help = false;
 };
 

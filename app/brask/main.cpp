@@ -1,18 +1,21 @@
-// brask: the game executable. Starts the host, loads the first scene, runs frames until quit (or
-// --frames N), and shuts down cleanly.
+// brask: the game executable. Starts the host, the resource system and the first scene, runs frames
+// until quit (or --frames N), and shuts down cleanly.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/brask/Boot.h"
 #include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"
-#include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
+#include "host/testing/TempFolder.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace {
@@ -69,9 +72,18 @@ int main(int argc, char** argv) {
     Host::Log::Info("Persistent folder: " + eo.persistentFolder);
     Host::Log::Info("Cache folder: " + eo.cacheFolder);
     std::fflush(stdout);  // before a warning on stderr, so that a terminal shows them in order
-    if (const std::string why = Host::Folders::Prepare(eo.cacheFolder); !why.empty())
+    // Without it, this run keeps its cache (the bundle cache the resource system watches among it)
+    // in a temporary folder of its own, removed at the end.
+    std::optional<Host::Testing::TempFolder> runCache;
+    if (const std::string why = Host::Folders::Prepare(eo.cacheFolder); !why.empty()) {
         std::fprintf(stderr, "brask: warning: cannot use the cache folder %s: %s\n", eo.cacheFolder.c_str(),
                      why.c_str());
+        try {
+            eo.cacheFolder = runCache.emplace("brask-cache").path();
+        } catch (const std::runtime_error&) {
+            // No temporary folder either: the run goes on with the cache it cannot use.
+        }
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -88,10 +100,8 @@ int main(int argc, char** argv) {
         if (g_stop) Host::Application::Quit(0);
     });
 
-    // The first scene of the content's build list; an empty "Boot" scene when the content has none.
-    if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
-        Host::SceneManager::Register("Boot", [](Host::Scene&) {});
-    if (!Host::SceneManager::LoadScene(0)) return 1;
+    // The resource system, then the first scene, over the first frames.
+    Brask::App::Boot(options->contentRoot).Forget();
 
     const auto start = std::chrono::steady_clock::now();
     const int code = engine.Run(options->frames);

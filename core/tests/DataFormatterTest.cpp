@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "core/tests/FormatterTypes.h"
 #include "host/base/Vector3.h"
 #include "host/storage/AtomicFile.h"
-#include "host/testing/ContentFixture.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -54,14 +55,25 @@ struct Bytes {
 };
 enum : int { Null, False, True, Int, UInt, Double, String, Array, Object };
 
-class DataFormatterTest : public Host::Testing::ContentFixture {
+class DataFormatterTest : public Qor::ResourceManagement::Testing::HandleFixture {
 protected:
     std::string AssetFile(const std::string& name) const { return ContentDir() + "/Resources/data/" + name + ".bytes"; }
+    // The written files packed into the bundle "data", each asked by "data/<name>".
+    void PackData(const std::vector<std::string>& names) {
+        PackBundles("bundle data\nResources/data\n");
+        std::map<std::string, std::string> paths, addresses;
+        for (const std::string& name : names) {
+            paths["Resources/data/" + name + ".bytes"] = "data";
+            addresses["data/" + name] = "Resources/data/" + name + ".bytes";
+        }
+        UseManifest({{"data"}}, paths, Addresses(addresses));
+    }
 };
 
 TEST_F(DataFormatterTest, AnObjectGraphReadsBackEqualFromThePackagedAsset) {
     SuperHero hero = Sample();
     DataFormatter::Serialize(&hero, AssetFile("hero"));
+    PackData({"hero"});
 
     auto back = DataFormatter::Deserialize<SuperHero>("data/hero");
     ASSERT_TRUE(back);

@@ -5,7 +5,7 @@
 #include "core/Runtime/Utils/TrackInfo.h"
 #include "core/Runtime/Utils/TrackMgr.h"
 #include "host/effects/Random.h"
-#include "host/testing/ContentFixture.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-5f);
 }
 
-class MovementTracksTest : public Host::Testing::ContentFixture {};
+class MovementTracksTest : public Qor::ResourceManagement::Testing::HandleFixture {};
 
 TEST_F(MovementTracksTest, EvaluateClampsTimeAndFollowsTheEasedLine) {
     TrackInfo track;
@@ -99,6 +99,16 @@ TEST_F(MovementTracksTest, LaterTrackOfTheSameNameWinsAndMissingOnesAreSkipped) 
     WriteContent("Resources/TrackList.json",
                  R"({"asset": "Qor.TrackAssetList", "fields": {"directory": "Tracks",
                      "assets": ["TracksA/Arc", "TracksA/Missing", "TracksB/Arc", "TracksA/Lob"]}})");
+    PackBundles("bundle tracks\nResources\n");
+    UseManifest({{"tracks"}},
+                {{"Resources/TrackList.json", "tracks"},
+                 {"Resources/TracksA/Arc.json", "tracks"},
+                 {"Resources/TracksB/Arc.json", "tracks"},
+                 {"Resources/TracksA/Lob.json", "tracks"}},
+                Addresses({{"TrackList", "Resources/TrackList.json"},
+                           {"TracksA/Arc", "Resources/TracksA/Arc.json"},
+                           {"TracksB/Arc", "Resources/TracksB/Arc.json"},
+                           {"TracksA/Lob", "Resources/TracksA/Lob.json"}}));
 
     Qor::TrackMgr::Init("TrackList");
     ASSERT_NE(Qor::TrackMgr::GetTrack("Arc"), nullptr);

@@ -17,8 +17,8 @@
 #include "core/Runtime/Utils/TrackMgr.h"
 #include "host/device/SystemInfoOverride.h"
 #include "host/render/Screen.h"
-#include "host/testing/ContentFixture.h"
 #include "host/testing/LogCapture.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct CountingHandler : Qor::IGameQualityChangeHandler {
 class Compass : public Qor::AwakeSingletonMonoBehaviour<Compass> {};
 
 // Every manager that keeps state for a run of the app, used on one host and read on the next.
-class NewHostTest : public Host::Testing::ContentFixture {
+class NewHostTest : public Qor::ResourceManagement::Testing::HandleFixture {
 protected:
     // A device whose /proc/cpuinfo names `hardware`.
     Host::SystemInfoValues Device(const std::string& hardware) const {
@@ -70,6 +70,9 @@ TEST_F(NewHostTest, NothingOfOneHostIsSeenOnTheNext) {
     WriteContent("Resources/Tracks/Arc.json", R"({"asset": "TrackInfo", "fields": {"TrackTime": 3}})");
     WriteContent("Resources/TrackList.json",
                  R"({"asset": "Qor.TrackAssetList", "fields": {"assets": ["Tracks/Arc"]}})");
+    PackBundles("bundle tracks\nResources\n");
+    UseManifest({{"tracks"}}, {{"Resources/TrackList.json", "tracks"}, {"Resources/Tracks/Arc.json", "tracks"}},
+                Addresses({{"TrackList", "Resources/TrackList.json"}, {"Tracks/Arc", "Resources/Tracks/Arc.json"}}));
     TrackMgr::Init("TrackList");
     ASSERT_NE(TrackMgr::GetTrack("Arc"), nullptr);
     ShaderVariantMgr::AddWarmedUp("battle");

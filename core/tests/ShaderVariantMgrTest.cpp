@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "common/Runtime/Debug/D.h"
@@ -8,8 +9,8 @@
 #include "core/Runtime/Utils/GameQuality.h"
 #include "core/Runtime/Utils/ShaderVariantMgr.h"
 #include "host/render/ShaderVariantCollection.h"
-#include "host/testing/ContentFixture.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/tests/HandleFixture.h"
 
 namespace {
 
@@ -22,19 +23,25 @@ constexpr const char* kBattleHigh = "Assets/Shaders/battle_high.shadervariants";
 constexpr const char* kUiA = "Assets/Shaders/ui_a.shadervariants";
 constexpr const char* kUiB = "Assets/Shaders/ui_b.shadervariants";
 
-class ShaderVariantMgrTest : public Host::Testing::ContentFixture {
+class ShaderVariantMgrTest : public Qor::ResourceManagement::Testing::HandleFixture {
 protected:
     void SetUp() override {
-        ContentFixture::SetUp();
-        for (const char* name : {"battle_low", "battle_high", "ui_a", "ui_b"})
-            WriteContent(std::string("Resources/Assets/Shaders/") + name + ".json",
-                         R"({"asset": "Host.ShaderVariantCollection", "fields": {}})");
+        HandleFixture::SetUp();
+        std::map<std::string, std::string> paths, addresses;
+        for (const char* name : {"battle_low", "battle_high", "ui_a", "ui_b"}) {
+            const std::string file = std::string("Shaders/") + name + ".json";
+            WriteContent(file, R"({"asset": "Host.ShaderVariantCollection", "fields": {}})");
+            paths[file] = "shaders";
+            addresses[std::string("Assets/Shaders/") + name + ".shadervariants"] = file;
+        }
+        PackBundles("bundle shaders\nShaders\n");
+        UseManifest({{"shaders"}}, paths, Addresses(addresses));
         WriteConfig(true);
         GameQuality::SetQuality(Q::MediumQuality, true);
     }
     void TearDown() override {
         Qor::D::SetEnable(false);
-        ContentFixture::TearDown();
+        HandleFixture::TearDown();
     }
     // The packaged config (replacing one already loaded).
     void WriteConfig(bool enable) {

@@ -1,7 +1,6 @@
 #include "resources/Runtime/ResourceMgr.h"
 
 #include "common/Runtime/Settings/SerializedUtils.h"
-#include "host/assets/Resources.h"
 #include "host/assets/TextAsset.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
@@ -61,18 +60,7 @@ Host::Task<> ResourceMgr::UpdateChanges(IAssetMgrImpl::DownloadProgress onDownlo
     co_await update;
 }
 
-std::shared_ptr<Host::Asset> ResourceMgr::PackagedAsset(std::string_view path) {
-    if (ResourceManagement::BundleManager::GetBundleName(path)) return nullptr;
-    // "Assets/Config/items.bytes" -> "Assets/Config/items": packaged resources are named without
-    // their extension.
-    const auto slash = path.find_last_of('/');
-    const auto dot = path.find_last_of('.');
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
-    return Host::Resources::Load(path);
-}
-
 std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path, std::type_index type) {
-    if (auto packaged = PackagedAsset(path)) return packaged;
     const auto handle = AssetManager::LoadAsset(path, type, false);
     return handle && Host::IsAlive(handle->asset.get()) ? handle->asset : nullptr;
 }

@@ -204,10 +204,6 @@ public:
     static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
 
 private:
-    // Until the landed loaders read from bundles: the packaged resource of a path the manifest
-    // holds no bundle for (none when it does, or when there is no such resource).
-    static std::shared_ptr<Host::Asset> PackagedAsset(std::string_view path);
-    friend std::unique_ptr<Misc::TextAssetExStream> PackagedStream(std::string_view path);
     // The handle's asset as T by the result rule.
     static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path, std::type_index type);
     static std::shared_ptr<Host::Sprite> LoadSpriteBound(std::string_view path, std::string& bound);

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "common/Runtime/Utils/ListPool.h"
-#include "common/Runtime/Settings/TextAssetEx.h"
 #include "host/assets/TextAsset.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
@@ -25,6 +24,7 @@
 #include "resources/Runtime/FileReadStream.h"
 #include "resources/Runtime/ResourceMgr.h"
 #include "resources/Runtime/ResourceSettings.h"
+#include "resources/Runtime/TextAssetHelper.h"
 
 namespace Qor {
 
@@ -135,7 +135,7 @@ TextStream StreamOf(const std::shared_ptr<ResourceManagement::Asset>& handle, st
         handle->Unload();
         return nullptr;
     }
-    auto stream = Misc::TextAssetEx::GetStream(*text);
+    auto stream = ResourceManagement::TextAssetHelper::GetDataStream(*text);
     if (!stream) {
         handle->Unload();
         return nullptr;
@@ -157,19 +157,8 @@ std::vector<std::uint8_t> ReadAll(Misc::TextAssetExStream& stream) {
 }
 }  // namespace
 
-// A packaged text resource's stream, holding the asset until it is disposed; none when the path
-// has a bundle or no such resource.
-std::unique_ptr<Misc::TextAssetExStream> PackagedStream(std::string_view path) {
-    auto text = std::dynamic_pointer_cast<Host::TextAsset>(ResourceMgr::PackagedAsset(path));
-    if (!text) return nullptr;
-    auto stream = Misc::TextAssetEx::GetStream(*text);
-    if (stream) stream->OnDispoing = [text = std::move(text)]() mutable { text.reset(); };
-    return stream;
-}
-
 // Any type is asked, so that an asset of another type is told apart from a missing one.
 std::unique_ptr<Misc::TextAssetExStream> ResourceMgr::LoadTextUnmanagedStream(std::string_view assetPath) {
-    if (auto packaged = PackagedStream(assetPath)) return packaged;
     return StreamOf(AssetManager::LoadAsset(assetPath, typeid(Host::Asset), false), assetPath);
 }
 

@@ -185,6 +185,17 @@ TEST_F(AssetManagerTest, DisposalUnloadsOnlyTextAssetsMarkedUnloadable) {
     EXPECT_FALSE(kept->unloaded()) << "not marked unloadable";
 }
 
+TEST_F(AssetManagerTest, UnusedBundlesGoOnRequestWithTheReleasedHandles) {
+    const auto a = Load("Text/a.txt");
+    const auto sheet = Load("Art/Sheet.json");
+    a->Unload();
+    BundleManager::UnloadUnusedBundles();
+    EXPECT_TRUE(a->disposed);
+    EXPECT_EQ(BundleManager::FindBundle("text"), nullptr);
+    EXPECT_FALSE(sheet->disposed);
+    EXPECT_NE(BundleManager::FindBundle("art"), nullptr) << "marked by the handle still held";
+}
+
 TEST_F(AssetManagerTest, SweepsWaitForTheIntervalAndForLoadsInFlight) {
     const auto a = Load("Text/a.txt");
     a->Unload();

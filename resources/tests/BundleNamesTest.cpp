@@ -8,7 +8,7 @@
 #include "host/assets/BundleCache.h"
 #include "host/device/PlatformKind.h"
 #include "host/storage/Folders.h"
-#include "host/testing/HostFixture.h"
+#include "host/testing/ContentFixture.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/AddressableNames.h"
 #include "resources/Runtime/Bundle/BundleFiles.h"
@@ -23,16 +23,17 @@ using namespace Qor::ResourceManagement;
 
 const std::string kHash = "7c0123456789abcdef0123456789abcd";
 
-class BundleNamesTest : public Host::Testing::HostFixture {
+// A content folder of its own: without resource settings there is no root unless one is set.
+class BundleNamesTest : public Host::Testing::ContentFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
+        ContentFixture::SetUp();
         Host::Platform::SetKind(Host::PlatformKind::Android);
     }
     void TearDown() override {
         AssetManager::SetAssetRootPath(std::nullopt);
         BundleManager::SetManifest(nullptr);
-        HostFixture::TearDown();
+        ContentFixture::TearDown();
     }
 };
 

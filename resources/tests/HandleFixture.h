@@ -1,6 +1,6 @@
-// A test host for the asset handles and the facade: the test packs its content into the packaged
-// bundle folder and writes the merged manifest itself (which bundle holds each asset path), and
-// every handle and bundle goes at teardown.
+// A test host for the asset handles, the facade and the loaders over it: the test packs its content
+// into the packaged bundle folder and writes the merged manifest itself (which bundle holds each
+// asset path, and the addresses loaders ask by), and every handle and bundle goes at teardown.
 #pragma once
 
 #include <functional>
@@ -56,6 +56,13 @@ protected:
         auto manifest = std::make_shared<BundleManifest>();
         ASSERT_TRUE(manifest->ReadFromData(std::move(datas)));
         BundleManager::SetManifest(manifest);
+    }
+    // A `more` of UseManifest: each address (the project path a loader asks) names an asset path
+    // in the default address group.
+    static std::function<void(BundleDatas&)> Addresses(std::map<std::string, std::string> addresses) {
+        return [addresses = std::move(addresses)](BundleDatas& datas) {
+            for (const auto& [address, path] : addresses) datas.AddAddress("", address, path);
+        };
     }
     template <typename T>
     T Run(Host::Task<T> task) {

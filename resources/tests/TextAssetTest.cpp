@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "host/assets/Memory.h"
 #include "host/assets/TextAsset.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
+#include "resources/Runtime/ABTextAsset.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
@@ -15,6 +18,7 @@
 #include "resources/Runtime/Download/RetrieveResult.h"
 #include "resources/Runtime/FileReadStream.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/Runtime/TextAssetHelper.h"
 #include "resources/tests/HandleFixture.h"
 
 namespace {
@@ -76,6 +80,42 @@ TEST_F(TextAssetTest, ReadsAndStreamsHoldOneReference) {
     EXPECT_EQ(AssetManager::FindAsset("Lost/x.bytes")->references, 0);
     ResourceMgr::Collect();
     EXPECT_EQ(AssetManager::FindAsset("Lost/x.bytes"), nullptr);
+}
+
+TEST_F(TextAssetTest, APathWithoutABundleIsANullHandleThoughAPackagedResourceHasIt) {
+    WriteContent("Resources/Config/extra.bytes", "packaged");
+    EXPECT_EQ(ResourceMgr::LoadTextUnmanagedStream("Config/extra.bytes"), nullptr);
+    EXPECT_EQ(ResourceMgr::LoadResource<Host::TextAsset>("Config/extra.bytes"), nullptr);
+    EXPECT_EQ(logs().Count("[BundleAsset] Empty bundle path for asset:Config/extra.bytes", Host::LogType::Error), 1);
+    EXPECT_EQ(logs().Count("[ResourceMgr] Failed to load text asset: Config/extra.bytes.", Host::LogType::Error), 1);
+    // Counted and swept like any other handle.
+    const auto handle = AssetManager::FindAsset("Config/extra.bytes");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->references, 1) << "the typed load's; the stream gave its own back";
+    ResourceMgr::Unload("Config/extra.bytes");
+    ResourceMgr::Collect();
+    EXPECT_TRUE(handle->disposed);
+}
+
+TEST_F(TextAssetTest, StreamsComeFromLoadedBytesAndAFileBackedAssetFromItsFile) {
+    const auto text = std::make_shared<Host::TextAsset>(std::string("abc"));
+    auto stream = TextAssetHelper::GetDataStream(*text);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Length(), 3);
+    stream->Close();
+    Host::Memory::UnloadAsset(text.get());
+    EXPECT_EQ(TextAssetHelper::GetDataStream(*text), nullptr) << "no bytes once unloaded from memory";
+
+    const std::string file = TempDir() + "/plain.txt";
+    ASSERT_TRUE(Host::WriteFileAtomically(file, "from the file"));
+    const ABTextAsset asset(file);
+    EXPECT_EQ(asset.mAssetPath, file);
+    auto fileStream = asset.GetFileStream();
+    ASSERT_NE(fileStream, nullptr);
+    std::array<std::byte, 64> buffer{};
+    const std::size_t n = fileStream->Read(buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), n), "from the file");
+    EXPECT_EQ(ABTextAsset(TempDir() + "/none.txt").GetFileStream(), nullptr);
 }
 
 TEST_F(TextAssetTest, ExtractPathsAndTheCopyFromCache) {

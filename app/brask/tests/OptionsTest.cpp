@@ -17,6 +17,9 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_TRUE(ParseOptions({"--unpaced"}, error)->unpaced);
     EXPECT_EQ(ParseOptions({"--frames", "9223372036854775807"}, error)->frames, INT64_C(9223372036854775807));
     EXPECT_EQ(ParseOptions({"--services", "run/services.json"}, error)->servicesFile, "run/services.json");
+    EXPECT_EQ(ParseOptions({"--content-root", "http://127.0.0.1:8000/cdn"}, error)->contentRoot,
+              "http://127.0.0.1:8000/cdn");
+    EXPECT_EQ(ParseOptions({}, error)->contentRoot, std::nullopt);
 
     struct Bad {
         std::vector<std::string> args;
@@ -33,6 +36,8 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--data-dir", ""}, "needs a folder"},
         {{"--services"}, "--services needs a value"},
         {{"--services", ""}, "needs a file"},
+        {{"--content-root"}, "--content-root needs a value"},
+        {{"--content-root", ""}, "needs a URL"},
     };
     for (const auto& b : bad) {
         error.clear();

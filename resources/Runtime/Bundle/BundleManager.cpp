@@ -18,6 +18,7 @@
 #include "host/loop/Time.h"
 #include "host/routine/TaskWaits.h"
 #include "host/routine/WhenAll.h"
+#include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/Bundle.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
@@ -314,6 +315,10 @@ void BundleManager::UnloadAllBundles(bool unloadAllLoadedObjects) {
     BundleMap bundles = std::move(state->bundles);
     state->bundles = BundleMap();
     for (const auto& [name, bundle] : bundles) bundle->Dispose(unloadAllLoadedObjects);
+}
+
+void BundleManager::UnloadUnusedBundles() {
+    AssetManager::Collect();
 }
 
 void BundleManager::Sweep() {

@@ -87,6 +87,9 @@ public:
     static std::shared_ptr<Bundle> LoadBundleAsync(std::string_view bundleName, bool isRoot);
     static void UnloadAssetBundle(std::string_view bundleName);
     static void UnloadAllBundles(bool unloadAllLoadedObjects);
+    // The asset manager's collection at once: handles without references go and, when none is
+    // still loading, the bundles no handle marks.
+    static void UnloadUnusedBundles();
     // Keeps every bundle that is loading or marked (clearing its mark); disposes the others,
     // destroying what was loaded from them. Allocates nothing when nothing is released.
     static void Sweep();

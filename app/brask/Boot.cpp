@@ -1,0 +1,35 @@
+#include "app/brask/Boot.h"
+
+#include <exception>
+
+#include "host/base/CaughtException.h"
+#include "host/base/Log.h"
+#include "host/base/OperationCanceled.h"
+#include "host/loop/Application.h"
+#include "host/scene/SceneManager.h"
+#include "resources/Runtime/ResourceMgr.h"
+
+namespace Brask::App {
+
+Host::Task<> Boot(std::optional<std::string> contentRoot) {
+    // Before the start, so that nothing it fetches goes to the settings' root.
+    if (contentRoot) Qor::ResourceMgr::SetRootPath(std::move(contentRoot));
+    std::exception_ptr failure;
+    bool canceled = false;
+    try {
+        auto init = Qor::ResourceMgr::Init();
+        co_await init;
+    } catch (const Host::OperationCanceled&) {
+        canceled = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The host quit before the start ended: no scene to load any more.
+    if (canceled) co_return;
+    if (failure) Host::Log::Error("The resource system did not start: " + Host::CaughtException::Of(failure).message);
+    if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
+        Host::SceneManager::Register("Boot", [](Host::Scene&) {});
+    if (!Host::SceneManager::LoadScene(0)) Host::Application::Quit(1);
+}
+
+}  // namespace Brask::App

@@ -1,0 +1,17 @@
+// Brask::App::Boot: the game's start once the host runs: the resource system first (its content
+// root from --content-root), then the first scene of the content's build list. Main thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/routine/Task.h"
+
+namespace Brask::App {
+
+// Awaits Qor::ResourceMgr::Init once (a failure is logged and the game plays on without it), then
+// loads the first scene: an empty "Boot" scene when the content lists none. A scene that cannot be
+// loaded quits with status 1.
+Host::Task<> Boot(std::optional<std::string> contentRoot);
+
+}  // namespace Brask::App
