@@ -14,13 +14,16 @@ namespace {
 struct Atlases {
     explicit Atlases(EngineContext&) {}
     std::vector<std::weak_ptr<SpriteAtlas>> loaded;
+    Event<const std::string&, const SpriteAtlasManager::AtlasCallback&> requested;
 };
 EngineLocal<Atlases> g_atlases;
 }  // namespace
 
 Event<const std::string&, const SpriteAtlasManager::AtlasCallback&>& SpriteAtlasManager::atlasRequested() {
-    static Event<const std::string&, const AtlasCallback&> event;
-    return event;
+    if (Atlases* atlases = g_atlases.Get()) return atlases->requested;
+    static Event<const std::string&, const AtlasCallback&> none;
+    none.Clear();
+    return none;
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlasManager::FindAtlas(const std::string& tag, const Sprite& sprite) {

@@ -21,7 +21,8 @@ public:
     // Takes the atlas asked for (none leaves the sprite unbound).
     using AtlasCallback = std::function<void(const std::shared_ptr<SpriteAtlas>&)>;
 
-    // (atlas tag, callback). With no handler the sprite stays unbound.
+    // (atlas tag, callback), the running host's: handlers go with it (with no host running they are
+    // dropped at once). With no handler the sprite stays unbound.
     static Event<const std::string&, const AtlasCallback&>& atlasRequested();
 
     // A loaded atlas of `tag` that packs `sprite`, or none. Needs a running host.
