@@ -91,4 +91,13 @@ BENCHMARK(BM_InstantiateMgrQueuedTasks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The host quits before the program's statics go: its shutdown still clears the packaged-resource
+// cache, a static made after it.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Bench::TheHost("instantiate-bench").Shutdown();
+    return 0;
+}
