@@ -19,6 +19,10 @@ public:
     const std::string& path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
 
+    // Called by a bundle once the asset is built and stored, after the outermost load of that
+    // bundle read has finished, so that every reference it makes is in place (outer assets first).
+    virtual void OnLoadedFromBundle() {}
+
 private:
     std::string path_;
 };

@@ -37,6 +37,10 @@ namespace {
 struct Loaded {
     explicit Loaded(EngineContext&) {}
     std::vector<std::shared_ptr<AssetBundle>> bundles;
+    // Builds under way (one inside the other while references are read), and the assets they
+    // built, told once the outermost one ends.
+    int building = 0;
+    std::vector<std::shared_ptr<Asset>> built;
 };
 EngineLocal<Loaded> g_loaded;
 
@@ -305,6 +309,24 @@ std::shared_ptr<Asset> AssetBundle::Get(std::size_t i) {
 std::shared_ptr<Asset> AssetBundle::Build(std::size_t i, std::string bytes) {
     Slot& slot = data_->slots[i];
     if (slot.loaded && !slot.loaded->IsDestroyed()) return slot.loaded;
+    Loaded* loaded = g_loaded.Peek();
+    if (!loaded) return BuildSlot(i, std::move(bytes));
+    ++loaded->building;
+    auto asset = BuildSlot(i, std::move(bytes));
+    if (asset) loaded->built.push_back(asset);
+    if (--loaded->building > 0) return asset;
+    // Outer assets first: an atlas is known before the sprites it packs.
+    while (!loaded->built.empty()) {
+        auto built = std::move(loaded->built);
+        loaded->built.clear();
+        for (auto it = built.rbegin(); it != built.rend(); ++it)
+            if (!(*it)->IsDestroyed()) (*it)->OnLoadedFromBundle();
+    }
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetBundle::BuildSlot(std::size_t i, std::string bytes) {
+    Slot& slot = data_->slots[i];
     const BundleAssetInfo& info = *slot.info;
     std::shared_ptr<Asset> asset;
     slot.building = true;

@@ -102,6 +102,7 @@ private:
     std::shared_ptr<Asset> Resolve(std::string_view name, const std::string* sub);
     std::shared_ptr<Asset> ResolveHere(std::string_view name, const std::string* sub);
     std::shared_ptr<Asset> Build(std::size_t slot, std::string bytes);
+    std::shared_ptr<Asset> BuildSlot(std::size_t slot, std::string bytes);
     std::shared_ptr<AssetBundleRequest> LoadAsync(std::vector<std::size_t> slots);
 
     std::shared_ptr<Opened> data_;

@@ -1,6 +1,8 @@
 #include "host/render/Sprite.h"
 
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/SpriteAtlas.h"
+#include "host/render/SpriteAtlasManager.h"
 
 namespace Host {
 
@@ -10,7 +12,8 @@ const TypeRegistration Sprite::reflection_ = RegisterType<Sprite>("Host.Sprite")
                                                  .Field("texture", &Sprite::texture_)
                                                  .Field("rect", &Sprite::rect_)
                                                  .Field("pivot", &Sprite::pivot_)
-                                                 .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_);
+                                                 .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_)
+                                                 .Field("atlasTag", &Sprite::atlasTag_);
 
 namespace {
 // Sprite files give their rectangle as {"x": .., "y": .., "width": .., "height": ..}.
@@ -42,6 +45,15 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture) {
 Rect Sprite::rect() const {
     if (rect_.width > 0.0f || !texture_) return rect_;
     return {0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+}
+
+std::shared_ptr<SpriteAtlas> Sprite::atlas() const {
+    auto atlas = atlas_.lock();
+    return atlas && !atlas->IsDestroyed() ? atlas : nullptr;
+}
+
+void Sprite::OnLoadedFromBundle() {
+    SpriteAtlasManager::Request(*this);
 }
 
 Bounds Sprite::bounds() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/base/Rect.h"
 #include "host/base/Vector2.h"
@@ -15,6 +16,8 @@ namespace Host {
 
 // Its file: {"asset": "Host.Sprite", "fields": {"texture": {"asset": "..."}, "rect": {"x": 0,
 // "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}.
+class SpriteAtlas;
+
 class Sprite : public DataAsset {
 public:
     Sprite() = default;
@@ -38,12 +41,23 @@ public:
     // The sprite's box in its own space (world units, pivot at the origin, no depth).
     Bounds bounds() const;
 
+    // The tag of the atlas that packs it ("" for none; stored as "atlasTag"), and the loaded atlas
+    // it is bound to (SpriteAtlasManager), none until then.
+    const std::string& atlasTag() const { return atlasTag_; }
+    std::shared_ptr<SpriteAtlas> atlas() const;
+
+    // A packed sprite asks for its atlas when it has none (SpriteAtlasManager::Request).
+    void OnLoadedFromBundle() override;
+
 private:
+    friend class SpriteAtlasManager;
     HOST_REFLECTED;
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
+    std::string atlasTag_;
+    std::weak_ptr<SpriteAtlas> atlas_;
 };
 
 }  // namespace Host

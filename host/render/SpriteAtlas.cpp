@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/render/SpriteAtlasManager.h"
+
 namespace Host {
 
 const TypeRegistration SpriteAtlas::reflection_ = RegisterType<SpriteAtlas>("Host.SpriteAtlas")
@@ -16,6 +18,10 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
     for (const auto& s : sprites_)
         if (s && s->name() == name) return s;
     return nullptr;
+}
+
+void SpriteAtlas::OnLoadedFromBundle() {
+    SpriteAtlasManager::Register(std::static_pointer_cast<SpriteAtlas>(shared_from_this()));
 }
 
 bool SpriteAtlas::CanBindTo(const Sprite* sprite) const {

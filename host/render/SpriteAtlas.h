@@ -1,6 +1,7 @@
 // Host::SpriteAtlas: sprites packed together under a tag, found by name. Loadable as a data asset
 // {"asset": "Host.SpriteAtlas", "fields": {"tag": "UI", "packedSprites": [{"asset": ...}, ...]}};
-// in a bundle a sprite cut from a sheet is named {"asset": "<sheet>", "sub": "<sprite>"}.
+// in a bundle a sprite cut from a sheet is named {"asset": "<sheet>", "sub": "<sprite>"}. A packed
+// sprite that names the tag ("atlasTag") binds to the atlas once both are loaded.
 // Main thread.
 #pragma once
 
@@ -26,6 +27,9 @@ public:
     const std::vector<std::shared_ptr<Sprite>>& GetSprites() const { return sprites_; }
     // True when `sprite` is one of the atlas's own.
     bool CanBindTo(const Sprite* sprite) const;
+
+    // Registers with SpriteAtlasManager, binding the packed sprites of its tag.
+    void OnLoadedFromBundle() override;
 
 private:
     HOST_REFLECTED;

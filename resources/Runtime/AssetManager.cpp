@@ -8,6 +8,8 @@
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
+#include "host/render/Material.h"
+#include "host/render/Renderer.h"
 #include "host/render/Sprite.h"
 #include "host/render/Texture.h"
 #include "host/routine/TaskWaits.h"
@@ -19,6 +21,7 @@
 #include "resources/Runtime/Bundle/BundleSourceMgr.h"
 #include "resources/Runtime/ResourceMgr.h"
 #include "resources/Runtime/ResourceSettings.h"
+#include "resources/Runtime/SpriteAtlasLoader.h"
 
 namespace Qor::ResourceManagement {
 
@@ -218,6 +221,7 @@ AssetMgrProxy* AssetManager::Proxy() {
 Host::Task<> AssetManager::Initialize() {
     Proxy();
     PathManager::Initialize();
+    SpriteAtlasLoader::Init();
     IAssetMgrImpl* impl = AssetMgrImpl();
     if (!impl) throw std::logic_error("The asset manager needs a running host");
     auto initialize = impl->Initialize();
@@ -393,6 +397,26 @@ Host::Task<> AssetManager::WaitForUnloadScene(std::string scenePath) {
     if (!scene) co_return;
     auto unload = UnloadLoadedScene(scene, std::move(scenePath));
     co_await unload;
+}
+
+Host::Routine AssetManager::WaitForUnloadScene(std::string sceneName, std::string resourcePath) {
+    Host::Scene* scene = Host::SceneManager::GetSceneByName(sceneName);
+    if (!scene) co_return;
+    if (auto op = Host::SceneManager::UnloadSceneAsync(scene)) co_yield op;
+    Unload(resourcePath);
+    Collect();
+    Host::Memory::Collect();
+    if (auto unused = Host::Memory::UnloadUnusedAssets()) co_yield unused;
+}
+
+void AssetManager::FixShader(Host::GameObject* gameObject) {
+    if (!Host::IsAlive(gameObject)) return;
+    for (Host::Renderer* renderer : gameObject->GetComponentsInChildren<Host::Renderer>(true)) {
+        if (renderer->gameObject() != gameObject && !renderer->gameObject()->activeInHierarchy()) continue;
+        for (const auto& material : renderer->sharedMaterials())
+            // The host knows a shader by its name: the lookup gives the one of the material's name.
+            if (Host::IsAlive(material.get())) material->SetShaderName(std::string(material->shaderName()));
+    }
 }
 
 std::shared_ptr<Asset> AssetManager::FindAsset(std::string_view name) {

@@ -20,12 +20,17 @@
 
 #include "host/base/Event.h"
 #include "host/object/Component.h"
+#include "host/routine/Routine.h"
 #include "host/routine/Task.h"
 #include "host/scene/SceneManager.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/Bundle/NameMap.h"
 #include "resources/Runtime/Download/RetrieveResult.h"
 #include "resources/Runtime/SharedEvent.h"
+
+namespace Host {
+class GameObject;
+}
 
 namespace Qor {
 
@@ -169,6 +174,14 @@ public:
     static void UnloadScene(std::string scenePath);
     // As UnloadSceneAsync, but nothing at all when the scene is not loaded.
     static Host::Task<> WaitForUnloadScene(std::string scenePath);
+    // The same as a routine for a loaded scene found by name: its unload yielded, then one
+    // reference of resourcePath released, Collect, a full collection and the unload of unused
+    // assets yielded; ends at once when no such scene is loaded.
+    static Host::Routine WaitForUnloadScene(std::string sceneName, std::string resourcePath);
+
+    // Gives the materials of the object's renderers, and those of its active children, the shader
+    // of their shader's name again; none is ignored.
+    static void FixShader(Host::GameObject* gameObject);
 
     // The table's handle of the normalised name, adding no reference; null when none.
     static std::shared_ptr<Asset> FindAsset(std::string_view name);

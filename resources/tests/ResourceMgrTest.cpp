@@ -6,6 +6,7 @@
 #include "common/Runtime/Settings/ProjectSettings.h"
 #include "host/assets/TextAsset.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/SpriteAtlasManager.h"
 #include "host/testing/BundleFixture.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
@@ -148,6 +149,12 @@ TEST_F(ResourceMgrTest, FailedLoadsAreErrorLinesAndNull) {
               std::vector<std::string>{"Failed to load Host::TextAsset, empty path"});
     EXPECT_NE(ResourceMgr::LoadResource<Host::TextAsset>("Assets/Config/items.bytes"), nullptr);
     EXPECT_EQ(ResourceMgr::LoadResource<QualityConfig>("Assets/Config/items.bytes"), nullptr);
+}
+
+TEST_F(ResourceMgrTest, InitAnswersTheHostsSpriteAtlasRequests) {
+    EXPECT_TRUE(Host::SpriteAtlasManager::atlasRequested().Empty());
+    Init();
+    EXPECT_EQ(Host::SpriteAtlasManager::atlasRequested().Count(), 1u);
 }
 
 }  // namespace
