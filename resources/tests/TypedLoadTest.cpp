@@ -194,6 +194,14 @@ TEST_F(TypedLoadTest, AnImageShowsOnlyItsLatestRequest) {
     ResourceMgr::LoadImage(image, "");
     EXPECT_EQ(logs().Count("Null target image.", Host::LogType::Error), 2);
     EXPECT_EQ(logs().Count("[LoadImage]: Asset path is null or empty.", Host::LogType::Error), 1);
+    // The owner form binds the path it loaded.
+    Host::GameObject* owner = Create("Owner");
+    ResourceMgr::LoadImage(owner, image, "Art/Fast.json", false);
+    EXPECT_EQ(image->sprite(), fast);
+    const int before = Handle("Art/Fast.json")->references;
+    world().DestroyImmediate(owner);
+    ResourceMgr::UpdateImmediate();
+    EXPECT_EQ(Handle("Art/Fast.json")->references, before - 1);
     image->SetSprite(fast);
     ResourceMgr::LoadImage(image, "Lost/l.json", false);
     EXPECT_TRUE(logs().Contains("Failed to load Sprite: Lost/l.json", Host::LogType::Error));
@@ -325,8 +333,12 @@ TEST_F(TypedLoadTest, FrontPropertiesAndHelpers) {
     int hooked = 0;
     ResourceMgr::SetGenericLoad([&](const std::string&, std::type_index, bool, int) { ++hooked; });
     EXPECT_TRUE(ResourceMgr::GenericLoad());
+    std::vector<std::string> loaded;
+    ResourceMgr::GenericOnLoaded().Add(this, [&](const std::string& path) { loaded.push_back(path); });
     ResourceMgr::LoadResource<Host::TextAsset>("Text/a.txt");
+    ResourceMgr::GenericOnLoaded().RemoveAll(this);
     EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Text/a.txt"}) << "a synchronous load raises the after-load event";
     ResourceMgr::SetGenericLoad(nullptr);
     const std::string variant = ResourceMgr::UsingVariant();
     ResourceMgr::SetUsingVariant("hd");
