@@ -4,9 +4,11 @@
 // release what an owner holds once it is gone, at the next sweep every 5.0 s (scene objects,
 // components and assets: once destroyed; plain shared objects: once expired), or at once through
 // a holder child "AssetBinding". Init starts the resource system and installs the project
-// settings loader. Also the root of remote bundles, the download and root events, the sprite
-// fallback and the extraction of a downloaded bundle's text assets. Main thread, except that the
-// events may be subscribed to from any thread.
+// settings loader. Loads come at once, with a callback or as a task (typed loads, UI images that
+// take only their latest request, sprite sheets, templates instantiated across frames, web
+// assets). Also the root of remote bundles, the download and root events, the sprite fallback and
+// the extraction of a downloaded bundle's text assets. Main thread, except that the events may be
+// subscribed to from any thread.
 #pragma once
 
 #include <concepts>
