@@ -12,6 +12,7 @@
 #include "host/object/World.h"
 #include "resources/Runtime/Asset/Asset.h"
 #include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/ImageLoadSessionManager.h"
 #include "resources/Runtime/ResourceMgr.h"
 
 namespace Qor {
@@ -213,6 +214,7 @@ void ResourceMgr::UpdateImmediate() {
 }
 
 void ResourceMgr::TraverseAssets() {
+    ResourceManagement::ImageLoadSessionManager::CleanInvalidSessions();
     Bindings* b = g_bindings.Peek();
     if (!b) return;
     auto* gone = Utility::ListPool<const Host::Object*>::Get();

@@ -1,85 +1,68 @@
-// Qor::AssetLoadRequest<T>: a load by project path for routines that run across frames, its asset
-// bound to an owner (a scene object, a component, an asset or a plain shared object). LoadAsync
-// waits for the asset's handle, then leaves the result in Object(); a template's instance is the one
-// the instantiation queue makes, spread over frames when the settings allow. Main thread.
+// Qor::AssetLoadRequest<T>: one typed load of a path for an owner, for routines that run across
+// frames: LoadAsync yields until the load has ended and leaves the result in Object(). The
+// request holds its owner through a handle, so a destroyed owner binds nothing. Main thread.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "host/object/Object.h"
 #include "host/routine/Routine.h"
-#include "host/routine/Waits.h"
-#include "resources/Runtime/LoadedObject.h"
+#include "resources/Runtime/ResourceMgr.h"
 
 namespace Qor {
 
 template <typename T>
 class AssetLoadRequest : public std::enable_shared_from_this<AssetLoadRequest<T>> {
 public:
-    // A request for the path whose loads bind to `owner` (none binds nothing).
-    template <typename Owner>
-    static std::shared_ptr<AssetLoadRequest> Get(std::string assetPath, const Owner& owner) {
-        std::shared_ptr<AssetLoadRequest> request(new AssetLoadRequest(std::move(assetPath)));
-        if constexpr (std::is_convertible_v<const Owner&, Host::Object*>) {
-            request->m_Owner = [ref = Host::Ref<Host::Object>(owner)](const ResourceMgr::Handle& handle) {
-                ResourceMgr::BindAsset(ref.Get(), handle);
-            };
-        } else if constexpr (!std::is_same_v<Owner, std::nullptr_t>) {
-            request->m_Owner = [owner](const ResourceMgr::Handle& handle) { ResourceMgr::BindAsset(owner, handle); };
-        }
+    using Result = ResourceMgr::LoadResult<T>;
+
+    // A new request, its Object empty.
+    static std::shared_ptr<AssetLoadRequest> Get(std::string assetPath, Host::Object* owner) {
+        auto request = std::shared_ptr<AssetLoadRequest>(new AssetLoadRequest);
+        request->m_AssetPath = std::move(assetPath);
+        request->m_Owner = owner;
         return request;
     }
 
-    // The object now (a template's new instance), bound to the owner; Object() stays as it is.
-    LoadedObject<T> Load() {
-        LoadedObject<T> loaded = Loading::LoadNow<T>(m_AssetPath);
-        Bind(ResourceManagement::AssetManager::FindAsset(m_AssetPath));
-        return loaded;
-    }
-    // Loads across frames, bound to the owner; Object() holds the result (none when nothing of
-    // type T loaded) once the routine ends. The request lives until then.
+    // The asset at once, bound to the owner; Object is left as it is.
+    Result Load() const { return ResourceMgr::Load<T>(m_Owner.Get(), m_AssetPath); }
+
+    // Starts the load bound to the owner and waits until it has ended; Object is then its result
+    // (for a template, the instance the instantiation step made; null for an empty path at once).
+    // The routine holds the request; it cannot be started again.
     Host::Routine LoadAsync() { return Run(this->shared_from_this()); }
 
+    const Result& Object() const { return m_Object; }
     const std::string& assetPath() const { return m_AssetPath; }
-    const ResourceMgr::Handle& handle() const { return m_Asset; }
-    LoadedObject<T> Object() const {
-        if constexpr (Loading::IsSceneObject<T>)
-            return m_Instance.Get();
-        else
-            return m_Object;
-    }
+    const ResourceMgr::Handle& asset() const { return m_Asset; }
 
 private:
-    explicit AssetLoadRequest(std::string assetPath) : m_AssetPath(std::move(assetPath)) {}
-    void Bind(const ResourceMgr::Handle& handle) {
-        if (m_Owner && handle) m_Owner(handle);
-    }
+    struct Outcome {
+        bool done = false;
+        Result result{};
+    };
+    AssetLoadRequest() = default;
+
     static Host::Routine Run(std::shared_ptr<AssetLoadRequest> self) {
-        // The instance the queue makes is the result: nobody else receives it.
-        auto delivered = std::make_shared<bool>(false);
-        auto handle = Loading::LoadThen<T>(self->m_AssetPath, [self, delivered](LoadedObject<T> loaded) {
-            if constexpr (Loading::IsSceneObject<T>)
-                self->m_Instance = loaded;
-            else
-                self->m_Object = std::move(loaded);
-            *delivered = true;
+        auto outcome = std::make_shared<Outcome>();
+        self->m_Asset = ResourceMgr::LoadAsync<T>(self->m_Owner.Get(), self->m_AssetPath, [outcome](Result result) {
+            outcome->result = std::move(result);
+            outcome->done = true;
         });
-        self->m_Asset = handle;
-        self->Bind(handle);
-        // The load hands over the object once the handle is done (for a template, once the queue
-        // has made the instance), with none when nothing loaded.
-        if (!handle || *delivered) co_return;
-        Host::WaitUntil handedOver([delivered] { return *delivered; });
-        co_yield handedOver;
+        if (self->m_Asset && !outcome->done) {
+            // Named first: the compiler mishandles temporaries inside co_yield.
+            Host::WaitUntil ended([outcome] { return outcome->done; });
+            co_yield ended;
+        }
+        self->m_Object = outcome->result;
     }
 
     std::string m_AssetPath;
-    std::function<void(const ResourceMgr::Handle&)> m_Owner;
+    Host::Ref<Host::Object> m_Owner;
     ResourceMgr::Handle m_Asset;
-    std::shared_ptr<T> m_Object;
-    Host::Ref<Host::GameObject> m_Instance;
+    Result m_Object{};
 };
 
 }  // namespace Qor

@@ -179,6 +179,12 @@ void AssetManager::SetGenericLoad(GenericLoadHook hook) {
     if (ManagerState* s = g_state.Get()) s->genericLoad = std::move(hook);
 }
 
+const AssetManager::GenericLoadHook& AssetManager::GenericLoad() {
+    static const GenericLoadHook none;
+    const ManagerState* s = g_state.Peek();
+    return s ? s->genericLoad : none;
+}
+
 SharedEvent<const std::vector<UpdateType>&>& AssetManager::ManifestPulled() {
     static SharedEvent<const std::vector<UpdateType>&> event;
     return event;

@@ -127,6 +127,8 @@ public:
     static Host::Event<const std::string&>& GenericOnLoaded();
     // Called once for every new handle, before it is made; none by default. Per host.
     static void SetGenericLoad(GenericLoadHook hook);
+    // The hook set on the running host; none without one.
+    static const GenericLoadHook& GenericLoad();
     // Raised after each completed manifest pull with the update types pulled.
     static SharedEvent<const std::vector<UpdateType>&>& ManifestPulled();
 

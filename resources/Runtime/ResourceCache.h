@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/Runtime/Timer/TimerManager.h"
 #include "common/Runtime/Utils/ObjectPool.h"
 #include "host/base/Lifetime.h"
 #include "host/object/GameObject.h"
-#include "resources/Runtime/LoadedObject.h"
+#include "resources/Runtime/ResourceMgr.h"
 
 namespace Qor {
 
@@ -30,11 +31,11 @@ public:
     // A parked object of the path when there is one, else a new load of it (a scene object bound
     // to its path, so that the asset goes with the instance).
     template <typename T>
-    LoadedObject<T> Load(std::string_view path);
+    ResourceMgr::LoadResult<T> Load(std::string_view path);
     // The same across frames: a parked object comes through a 0.01 s timer, a new one when its
     // load ends (a template instance through the instantiation queue). Nothing once the cache is gone.
     template <typename T>
-    void LoadAsync(std::string_view path, std::function<void(LoadedObject<T>)> onOver);
+    void LoadAsync(std::string_view path, std::function<void(ResourceMgr::LoadResult<T>)> onOver);
 
     // Parks the object under the path; false (nothing happens) for none, an empty path or a full
     // path. A scene object moves under the root, keeping its local placement.
@@ -53,7 +54,7 @@ protected:
 
 private:
     template <typename T>
-    LoadedObject<T> TakeParked(std::string_view path);
+    ResourceMgr::LoadResult<T> TakeParked(std::string_view path);
     bool Park(const std::string& path, Host::Any object, Host::Object* engineObject);
     static Host::Object* EngineObject(const Host::Any& parked);
 
@@ -63,9 +64,9 @@ private:
 };
 
 template <typename T>
-LoadedObject<T> ResourceCache::TakeParked(std::string_view path) {
+ResourceMgr::LoadResult<T> ResourceCache::TakeParked(std::string_view path) {
     const Host::Any parked = m_Pool.Get(std::string(path));
-    if constexpr (Loading::IsSceneObject<T>) {
+    if constexpr (std::is_same_v<T, Host::GameObject>) {
         const auto* ref = std::any_cast<Host::Ref<Host::GameObject>>(&parked);
         return ref ? ref->Get() : nullptr;
     } else {
@@ -76,10 +77,10 @@ LoadedObject<T> ResourceCache::TakeParked(std::string_view path) {
 }
 
 template <typename T>
-LoadedObject<T> ResourceCache::Load(std::string_view path) {
+ResourceMgr::LoadResult<T> ResourceCache::Load(std::string_view path) {
     if (auto parked = TakeParked<T>(path)) return parked;
-    LoadedObject<T> loaded = Loading::LoadNow<T>(path);
-    if constexpr (Loading::IsSceneObject<T>) {
+    ResourceMgr::LoadResult<T> loaded = ResourceMgr::LoadResource<T>(path);
+    if constexpr (std::is_same_v<T, Host::GameObject>) {
         OnCreateObject(loaded);
         ResourceMgr::BindAsset(loaded, path);
     } else {
@@ -89,11 +90,11 @@ LoadedObject<T> ResourceCache::Load(std::string_view path) {
 }
 
 template <typename T>
-void ResourceCache::LoadAsync(std::string_view path, std::function<void(LoadedObject<T>)> onOver) {
+void ResourceCache::LoadAsync(std::string_view path, std::function<void(ResourceMgr::LoadResult<T>)> onOver) {
     const Host::WeakGuard alive = m_Lifetime.Guard();
     if (auto parked = TakeParked<T>(path)) {
         std::function<void()> later;
-        if constexpr (Loading::IsSceneObject<T>)
+        if constexpr (std::is_same_v<T, Host::GameObject>)
             later = [onOver, object = Host::Ref<Host::GameObject>(parked)] {
                 if (onOver) onOver(object.Get());
             };
@@ -106,15 +107,15 @@ void ResourceCache::LoadAsync(std::string_view path, std::function<void(LoadedOb
                                 }});
         return;
     }
-    Loading::LoadThen<T>(path, [this, alive, onOver, path = std::string(path)](LoadedObject<T> loaded) {
+    ResourceMgr::LoadResourceAsync<T>(path, [this, alive, onOver, path = std::string(path)](ResourceMgr::LoadResult<T> loaded) {
         if (!alive.Alive()) return;
-        if constexpr (Loading::IsSceneObject<T>)
+        if constexpr (std::is_same_v<T, Host::GameObject>)
             OnCreateObject(loaded);
         else
             OnCreateObject(loaded.get());
         if (onOver) onOver(loaded);
-        if constexpr (Loading::IsSceneObject<T>) ResourceMgr::BindAsset(loaded, path);
-    });
+        if constexpr (std::is_same_v<T, Host::GameObject>) ResourceMgr::BindAsset(loaded, path);
+    }, true);
 }
 
 }  // namespace Qor

@@ -19,7 +19,13 @@ using ResourceManagement::AssetManager;
 // registration is always part of the program when a reference is read.
 const Host::TypeRegistration ResourceManagement::AssetRef::reflection_ =
     Host::RegisterType<ResourceManagement::AssetRef>("Qor.ResourceManagement.AssetRef")
-        .Field("assetPath", &ResourceManagement::AssetRef::assetPath);
+        .Field("assetPath", &ResourceManagement::AssetRef::assetPath)
+        .Field("assetID", &ResourceManagement::AssetRef::assetID)
+        .BeforeSave(&ResourceManagement::AssetRef::OnBeforeSerialize)
+        .AfterLoad(&ResourceManagement::AssetRef::OnAfterDeserialize);
+const Host::TypeRegistration ResourceManagement::TextureRef::reflection_ =
+    Host::RegisterType<ResourceManagement::TextureRef>("Qor.ResourceManagement.TextureRef")
+        .Base<ResourceManagement::AssetRef>();
 
 namespace {
 // Whether the resource system started on the running host.
@@ -61,7 +67,7 @@ Host::Task<> ResourceMgr::UpdateChanges(IAssetMgrImpl::DownloadProgress onDownlo
 }
 
 std::shared_ptr<Host::Asset> ResourceMgr::LoadAsset(std::string_view path, std::type_index type) {
-    const auto handle = AssetManager::LoadAsset(path, type, false);
+    const auto handle = AssetManager::LoadAsset(path, type, nullptr, false, true);
     return handle && Host::IsAlive(handle->asset.get()) ? handle->asset : nullptr;
 }
 
@@ -96,13 +102,7 @@ std::shared_ptr<Host::Sprite> ResourceMgr::LoadSprite(std::string_view path) {
 }
 
 Host::GameObject* ResourceMgr::LoadGameObject(std::string_view path) {
-    if (path.empty()) {
-        D::Error("Failed to load " + Host::TypeNameOf<Host::GameObject>() + ", empty path");
-        return nullptr;
-    }
-    const auto original = std::dynamic_pointer_cast<Host::Template>(LoadAsset(path, typeid(Host::Template)));
-    if (!original) return nullptr;
-    Host::GameObject* instance = Host::Instantiate(*original);
+    Host::GameObject* instance = LoadResource<Host::GameObject>(path);
     BindAsset(instance, path);
     return instance;
 }

@@ -4,11 +4,14 @@
 // release what an owner holds once it is gone, at the next sweep every 5.0 s (scene objects,
 // components and assets: once destroyed; plain shared objects: once expired), or at once through
 // a holder child "AssetBinding". Init starts the resource system and installs the project
-// settings loader. Also the root of remote bundles, the download and root events, the sprite
-// fallback and the extraction of a downloaded bundle's text assets. Main thread, except that the
-// events may be subscribed to from any thread.
+// settings loader. Loads come at once, with a callback or as a task (typed loads, UI images that
+// take only their latest request, sprite sheets, templates instantiated across frames, web
+// assets). Also the root of remote bundles, the download and root events, the sprite fallback and
+// the extraction of a downloaded bundle's text assets. Main thread, except that the events may be
+// subscribed to from any thread.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,10 +33,20 @@
 #include "host/render/Texture.h"
 #include "host/routine/Task.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Image.h"
+#include "resources/Runtime/Asset/MultipleSprite.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/SharedEvent.h"
 
+namespace Host {
+class Material;
+}
+
 namespace Qor {
+
+class WebAsset;
+class WebAssetText;
+class WebAssetTexture;
 
 namespace ResourceManagement {
 enum class AssetType : std::int32_t { LocalAsset = 0, LocalBundle = 1, RemoteBundle = 2 };
@@ -44,6 +57,10 @@ class ResourceMgr {
 public:
     using Handle = std::shared_ptr<ResourceManagement::Asset>;
     static constexpr float UpdateInterval = 5.0f;
+    // What a typed load of T gives: a scene object asked for is a new instance (owned by the
+    // world), anything else the shared asset.
+    template <typename T>
+    using LoadResult = std::conditional_t<std::is_same_v<T, Host::GameObject>, Host::GameObject*, std::shared_ptr<T>>;
 
     // --- Start-up ---
     // Starts the asset manager (the "Assets" object, the bundle manager), then installs the project
@@ -61,10 +78,10 @@ public:
     // sprite's texture and a template asked as a scene object gives a new instance of it. An empty
     // path is an error line.
     template <typename T>
-    static std::shared_ptr<T> LoadResource(std::string_view path);
+    static LoadResult<T> LoadResource(std::string_view path);
     // LoadResource, then the path bound to the owner.
     template <typename T, typename Owner>
-    static std::shared_ptr<T> Load(const Owner& owner, std::string_view path) {
+    static LoadResult<T> Load(const Owner& owner, std::string_view path) {
         auto asset = LoadResource<T>(path);
         BindAsset(owner, path);
         return asset;
@@ -89,6 +106,128 @@ public:
     // False for an empty path; else whether the manifest maps the path to a bundle (and, with
     // localExist, that bundle is in the app package or the bundle cache).
     static bool Exists(std::string_view path, bool localExist = false);
+
+    // --- Typed loads with callbacks and tasks, images, sheets, textures and templates ---
+    // Every load below takes one reference of its handle, as LoadResource does. Callbacks and
+    // tasks run on the main thread; a template asked as a scene object is instantiated through
+    // the instantiation step (spread over frames with framing) and the instance is the result.
+    template <typename T>
+    using Callback = std::function<void(LoadResult<T>)>;
+    using SpriteCallback = Callback<Host::Sprite>;
+    // (asset path, sprite) of a UI image load.
+    using ImageCallback = std::function<void(const std::string&, const std::shared_ptr<Host::Sprite>&)>;
+    // (sheet path, sprite name, sprite).
+    using SheetCallback = std::function<void(const std::string&, const std::string&, const std::shared_ptr<Host::Sprite>&)>;
+    // (asset path, instance).
+    using GameObjectCallback = std::function<void(const std::string&, Host::GameObject*)>;
+
+    // The asset manager's load of the path as T, with its callback of the handle.
+    template <typename T>
+    static Handle LoadAsset(std::string_view path, ResourceManagement::AssetManager::OnLoaded onLoaded,
+                            bool asyncMode = true, bool returnOnCacheHit = false) {
+        return ResourceManagement::AssetManager::LoadAsset(path, typeid(RequestOf<T>), std::move(onLoaded), asyncMode,
+                                                           returnOnCacheHit);
+    }
+    // The handle at once (null for an empty path, with an error line, and onOver never runs);
+    // onOver gets the result when the load ends, null when it failed.
+    template <typename T>
+    static Handle LoadResourceAsync(std::string_view path, Callback<T> onOver, bool framing = true);
+    // The same awaited; null for an empty path.
+    template <typename T, std::same_as<bool> Framing = bool>
+    static Host::Task<LoadResult<T>> LoadResourceAsync(std::string path, Framing framing = true);
+    // LoadResourceAsync with framing, then the handle bound to the owner.
+    template <typename T, typename Owner>
+    static Handle LoadAsync(const Owner& owner, std::string_view path, Callback<T> onOver) {
+        auto handle = LoadResourceAsync<T>(path, std::move(onOver), true);
+        BindAsset(owner, handle);
+        return handle;
+    }
+    // Waits for the handle's result. alwaysInvoke: onLoaded gets it whatever it is; otherwise only
+    // a live result reaches onLoaded and a failure is the line "Failed to load <T>: <path>".
+    template <typename T>
+    static Host::Task<LoadResult<T>> WaitForAssetLoaded(std::string assetPath, Handle handle, Callback<T> onLoaded,
+                                                        bool framing = true, bool alwaysInvoke = true);
+    // The handle's result by the result rule, once it is done; onLoaded gets it, null included
+    // (for a template the instantiation step calls it with the instance).
+    template <typename T>
+    static Host::Task<LoadResult<T>> WaitForAssetLoadedImpl(Handle handle, Callback<T> onLoaded, bool framing = true);
+
+    // The sprite at the path to the callback once loaded (at once unless asyncMode; at once for a
+    // done handle with cacheImmediately), without atlas lookup or fallback; a failure is a line
+    // and no callback.
+    static void LoadSprite(std::string_view path, SpriteCallback callback, bool asyncMode = true,
+                           bool cacheImmediately = true);
+    template <typename Owner>
+    static void LoadSprite(const Owner& owner, std::string_view path, SpriteCallback callback, bool asyncMode = true,
+                           bool cacheImmediately = true) {
+        LoadSprite(path, std::move(callback), asyncMode, cacheImmediately);
+        BindAsset(owner, path);
+    }
+    // Shows the sprite at the path on the image once it is loaded, unless a later LoadImage of
+    // the same image asked for another path meanwhile.
+    static void LoadImage(Host::Image* image, std::string_view path, bool asyncMode = true, bool cacheImmediately = true);
+    template <typename Owner>
+    static void LoadImage(const Owner& owner, Host::Image* image, std::string_view path, bool asyncMode = true,
+                          bool cacheImmediately = true) {
+        if (!CanLoadImage(image, path)) return;
+        StartImageLoad(image, path, asyncMode, cacheImmediately);
+        BindAsset(owner, path);
+    }
+    // The handle's sprite, shown on the image (and given to onLoaded) while the image's latest
+    // request is this path.
+    static Host::Task<std::shared_ptr<Host::Sprite>> WaitForSpriteLoaded(Host::Ref<Host::Image> image, std::string path,
+                                                                         Handle handle, ImageCallback onLoaded,
+                                                                         bool framing = true, bool alwaysInvoke = false);
+
+    // The sheet's sprite of that name; null when the sheet or the sprite is missing.
+    static std::shared_ptr<Host::Sprite> LoadSpriteFromSpriteSheet(std::string_view path, std::string_view subSpriteName);
+    template <typename Owner>
+    static std::shared_ptr<Host::Sprite> LoadSpriteFromSpriteSheet(const Owner& owner, std::string_view path,
+                                                                   std::string_view subSpriteName) {
+        return SheetSprite(Load<ResourceManagement::MultipleSprite>(owner, path), subSpriteName);
+    }
+    static Handle LoadSpriteFromSpriteSheetAsync(std::string_view path, std::string_view subSpriteName,
+                                                 SheetCallback onOver);
+    template <typename Owner>
+    static Handle LoadSpriteFromSpriteSheetAsync(const Owner& owner, std::string_view path,
+                                                 std::string_view subSpriteName, SheetCallback onOver) {
+        return LoadAsync<ResourceManagement::MultipleSprite>(owner, path,
+                                                              SheetDone(path, subSpriteName, std::move(onOver)));
+    }
+    static Host::Task<std::shared_ptr<Host::Sprite>> LoadSpriteFromSpriteSheetAsync(std::string path,
+                                                                                    std::string subSpriteName);
+
+    static std::shared_ptr<Host::Texture2D> LoadTexture(std::string_view path);
+    template <typename Owner>
+    static std::shared_ptr<Host::Texture2D> LoadTexture(const Owner& owner, std::string_view path) {
+        return Load<Host::Texture2D>(owner, path);
+    }
+    static Host::Task<std::shared_ptr<Host::Texture2D>> LoadTextureAsync(std::string path);
+    static std::shared_ptr<Host::Material> LoadMaterial(std::string_view path);
+
+    // The handle at once; onOver gets (path, instance bound to the path), or (path, null) when the
+    // load failed. An empty path is an error line, null, and no callback.
+    static Handle LoadGameObjectAsync(std::string_view path, GameObjectCallback onOver, bool framing = true);
+    template <std::same_as<bool> Framing = bool>
+    static Host::Task<Host::GameObject*> LoadGameObjectAsync(std::string path, Framing framing = true) {
+        return AwaitGameObject(std::move(path), framing);
+    }
+    static Host::Task<Host::GameObject*> WaitForGameObjectLoaded(std::string path, Handle handle,
+                                                                 GameObjectCallback onLoaded, bool framing = true);
+
+    // Web assets by URL: the asset at once; the callback (when set) gets its bytes, texture or
+    // text once it has loaded. Need the web asset manager's Initialize to have run.
+    static std::shared_ptr<WebAsset> LoadWebAssetBytes(
+        const std::string& url, const std::string& version,
+        std::function<void(const std::optional<std::vector<std::uint8_t>>&)> onLoaded);
+    static std::shared_ptr<WebAssetTexture> LoadWebTexture(
+        const std::string& url, const std::string& version,
+        std::function<void(const std::shared_ptr<Host::Texture2D>&)> onLoad);
+    static std::shared_ptr<WebAssetText> LoadWebText(const std::string& url, const std::string& version,
+                                                     std::function<void(const std::string&)> onLoad);
+
+    // An alive material takes the shader of its shader's name again; anything else is left alone.
+    static void FixAssetInEditor(Host::Object* asset);
 
     // --- Unloading ---
     // A missing or destroyed object is ignored; otherwise it is deactivated, then destroyed at the
@@ -202,26 +341,64 @@ public:
     static void SetLoadType(ResourceManagement::AssetType /*ignored*/) {}
     static std::size_t AssetCount() { return ResourceManagement::AssetManager::AssetCount(); }
     static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
+    static const ResourceManagement::AssetManager::Table& AllAssets() {
+        return ResourceManagement::AssetManager::AllAssets();
+    }
+    // The address group path lookups use (the bundle manager's).
+    static const std::string& UsingVariant();
+    static void SetUsingVariant(std::string variant);
+    // The resource settings' assetPathCaseSensitive; false without settings.
+    static bool CaseSensitive();
+    // Drops the in-memory manifest cache, so that the next pull reads again.
+    static void Refresh();
+    static const ResourceManagement::AssetManager::GenericLoadHook& GenericLoad() {
+        return ResourceManagement::AssetManager::GenericLoad();
+    }
+    static void SetGenericLoad(ResourceManagement::AssetManager::GenericLoadHook hook) {
+        ResourceManagement::AssetManager::SetGenericLoad(std::move(hook));
+    }
+    static Host::Event<const std::string&>& GenericOnLoaded() {
+        return ResourceManagement::AssetManager::GenericOnLoaded();
+    }
+    // The per-frame steps the "Assets" object runs first.
+    static Host::Event<>& OnUpdate() { return ResourceManagement::AssetMgrProxy::OnUpdate(); }
 
 private:
     // The handle's asset as T by the result rule.
     static std::shared_ptr<Host::Asset> LoadAsset(std::string_view path, std::type_index type);
     static std::shared_ptr<Host::Sprite> LoadSpriteBound(std::string_view path, std::string& bound);
+
+    // The type a handle of a typed load is asked for: the template behind a scene object.
+    template <typename T>
+    using RequestOf = std::conditional_t<std::is_same_v<T, Host::GameObject>, Host::Template, T>;
+    // The asset as T by the result rule: a sprite's texture for a texture, a new instance of a
+    // template for a scene object, null for a dead asset or any other type.
+    template <typename T>
+    static LoadResult<T> ResultOf(const std::shared_ptr<Host::Asset>& asset);
+    // Until the handle has ended (at once for a done, disposed or missing one).
+    static Host::Task<> WaitForHandle(Handle handle);
+    // The instantiation step of the typed loads: the instance of the template, given to onOver
+    // too; framing lets it wait for a later frame within the per-frame budget.
+    static Host::Task<Host::GameObject*> InstantiateAsync(std::shared_ptr<Host::Template> original,
+                                                          Callback<Host::GameObject> onOver, bool framing, int priority);
+    static bool CanLoadImage(const Host::Image* image, std::string_view path);
+    static void StartImageLoad(Host::Image* image, std::string_view path, bool asyncMode, bool cacheImmediately);
+    static std::shared_ptr<Host::Sprite> SheetSprite(const std::shared_ptr<ResourceManagement::MultipleSprite>& sheet,
+                                                     std::string_view subSpriteName);
+    static Callback<ResourceManagement::MultipleSprite> SheetDone(std::string_view path, std::string_view subSpriteName,
+                                                                   SheetCallback onOver);
+    static Host::Task<Host::GameObject*> AwaitGameObject(std::string path, bool framing);
 };
 
 template <typename T>
-std::shared_ptr<T> ResourceMgr::LoadResource(std::string_view path) {
+ResourceMgr::LoadResult<T> ResourceMgr::LoadResource(std::string_view path) {
     if (path.empty()) {
         D::Error("Failed to load " + Host::TypeNameOf<T>() + ", empty path");
         return nullptr;
     }
-    if constexpr (std::is_same_v<T, Host::Texture2D>) {
-        auto asset = LoadAsset(path, typeid(T));
-        if (auto sprite = std::dynamic_pointer_cast<Host::Sprite>(asset)) return sprite->texture();
-        return std::dynamic_pointer_cast<T>(asset);
-    } else {
-        return std::dynamic_pointer_cast<T>(LoadAsset(path, typeid(T)));
-    }
+    return ResultOf<T>(LoadAsset(path, typeid(RequestOf<T>)));
 }
 
 }  // namespace Qor
+
+#include "resources/Runtime/ResourceMgrTypedLoads.h"

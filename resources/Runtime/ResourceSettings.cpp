@@ -7,6 +7,11 @@ namespace Qor::ResourceManagement {
 const Host::TypeRegistration ResourceSettings::reflection_ =
     Host::RegisterType<ResourceSettings>("Qor.ResourceManagement.ResourceSettings")
         .Base<Host::DataAsset>()
+        .Field("projectName", &ResourceSettings::projectName)
+        .Field("videoSavePath", &ResourceSettings::videoSavePath)
+        .Field("emojiPath", &ResourceSettings::emojiPath)
+        .Field("proxyPaths", &ResourceSettings::proxyPaths)
+        .Field("variants", &ResourceSettings::variants)
         .Field("projectRoot", &ResourceSettings::projectRoot)
         .Field("resRoot", &ResourceSettings::resRoot)
         .Field("assetRootPath", &ResourceSettings::assetRootPath)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Runtime/Settings/QorProjectSetting.h"
 #include "host/reflect/TypeRegistration.h"
@@ -13,6 +14,12 @@ namespace Qor::ResourceManagement {
 
 class ResourceSettings : public Settings::QorProjectSetting<ResourceSettings> {
 public:
+    // Kept for the project's own tools; the resource system does not read these.
+    std::string projectName;
+    std::string videoSavePath;
+    std::string emojiPath;
+    std::vector<std::string> proxyPaths;
+    std::vector<std::string> variants;
     // The project folder prefix cut from asset paths for extract paths.
     std::string projectRoot;
     // The resource root cut from asset paths for bundle names.

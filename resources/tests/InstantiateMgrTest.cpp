@@ -252,10 +252,10 @@ TEST_F(InstantiateMgrTest, ALoadRequestTakesTheQueuesInstance) {
     EXPECT_EQ(instance->name(), "Coin(Clone)");
     EXPECT_EQ(Count("Coin(Clone)"), 1) << "one instance, not two";
     EXPECT_EQ(queue.PendingCount(), 0);
-    EXPECT_EQ(request->handle()->references, 1);
+    EXPECT_EQ(request->asset()->references, 1);
     world().DestroyImmediate(owner);
     Qor::ResourceMgr::UpdateImmediate();
-    EXPECT_EQ(request->handle()->references, 0) << "bound to the owner";
+    EXPECT_EQ(request->asset()->references, 0) << "bound to the owner";
 
     // Other types: the asset as asked, else none; the synchronous form leaves Object() alone.
     auto text = Qor::AssetLoadRequest<Host::TextAsset>::Get("Text/a.txt", nullptr);

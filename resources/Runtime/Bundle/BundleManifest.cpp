@@ -126,9 +126,9 @@ BundleManifest& BundleManifest::Merge(const BundleManifest* other) {
             datas_.Add(name, incoming);
         }
     }
-    for (const auto& [path, record] : other->names_) names_.Set(path, record);
-    for (const auto& [path, sprite] : other->sprites_) sprites_.Set(path, sprite);
-    for (const auto& [name, path] : other->atlases_) atlases_.Set(name, path);
+    MergeDictionaryByKey(other->names_, names_);
+    MergeDictionaryByKey(other->sprites_, sprites_);
+    MergeDictionaryByKey(other->atlases_, atlases_);
     address_.Merge(&other->address_);
     return *this;
 }

@@ -57,6 +57,16 @@ public:
 
     // Lets `other`'s entries win; returns this manifest.
     BundleManifest& Merge(const BundleManifest* other);
+    // Sets every key of `from` in `to` to its value, in `from`'s order; `to`'s other keys stay.
+    template <typename Map>
+    static void MergeDictionaryByKey(const Map& from, Map& to) {
+        for (const auto& [key, value] : from) {
+            if constexpr (requires { to.Set(key, value); })
+                to.Set(key, value);
+            else
+                to.insert_or_assign(key, value);
+        }
+    }
     // The bundles of `destination` a client holding `source` still has to fetch.
     static DataMap Diff(const BundleManifest* source, const BundleManifest* destination, bool contentOnly);
 
