@@ -29,7 +29,8 @@ struct Registry {
         for (auto* group : {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses,
                             &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
                             &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
-                            &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses}) {
+                            &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
+                            &VynActivityLifecycleStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));
