@@ -11,10 +11,9 @@
 
 #include "host/base/Gzip.h"
 #include "host/storage/Preferences.h"
-#include "host/testing/services/ServiceSet.h"
-#include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/LogCache.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/tests/LoopbackServices.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {
@@ -31,13 +30,7 @@ protected:
         Host::Testing::Services::ServiceSetSettings settings;
         settings.signingKey = "loopback-signing-key";
         settings.runFolder = TempDir() + "/services";
-        set_ = std::make_unique<Host::Testing::Services::ServiceSet>(settings);
-        std::string error;
-        ASSERT_TRUE(set_->Start(error)) << error;
-        ASSERT_TRUE(set_->WriteServicesFile(TempDir() + "/services.json", error)) << error;
-        auto file = Vyn::ServicesFile::Load(TempDir() + "/services.json", error);
-        ASSERT_TRUE(file) << error;
-        Vyn::ServicesFile::Use(std::move(*file));
+        ASSERT_NO_FATAL_FAILURE(Vyn::Testing::UseLoopbackServices(settings, TempDir(), set_));
         LogUtil::SetInternalLogEnable(true);
         LogUtil::SetCollectLogEnable(true);
         cache_ = LogCache::Instance();

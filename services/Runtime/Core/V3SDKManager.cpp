@@ -77,9 +77,7 @@ void V3SDKManager::SetInternalLogEnable(bool enable) {
     Utils::LogUtil::SetInternalLogEnable(enable);
 }
 
-void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
-    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    Listeners& listeners = eventTable_[type];
+void V3SDKManager::SetListener(Listeners& listeners, const void* listener, EventCallback callback) {
     for (auto& entry : listeners)
         if (entry.first == listener) {
             entry.second = std::move(callback);
@@ -88,17 +86,23 @@ void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const
     listeners.emplace_back(listener, std::move(callback));
 }
 
+void V3SDKManager::RemoveListener(Listeners& listeners, const void* listener) {
+    std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
+    SetListener(eventTable_[type], listener, std::move(callback));
+}
+
 void V3SDKManager::UnregisterEvent(V3EventType type, const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    auto it = eventTable_.find(type);
-    if (it != eventTable_.end())
-        std::erase_if(it->second, [listener](const auto& entry) { return entry.first == listener; });
+    if (auto it = eventTable_.find(type); it != eventTable_.end()) RemoveListener(it->second, listener);
 }
 
 void V3SDKManager::UnregisterEvent(const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    for (auto& [type, listeners] : eventTable_)
-        std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+    for (auto& [type, listeners] : eventTable_) RemoveListener(listeners, listener);
 }
 
 void V3SDKManager::UnregisterEvent(V3EventType type) {
@@ -125,28 +129,20 @@ void V3SDKManager::Deliver(const std::string& name, const Listeners& listeners, 
         try {
             callback(args);
         } catch (...) {
-            LogError("FireEvent(" + name + ") listener cause exception, e = " +
-                     Host::CaughtException::Current().message);
+            LogError("FireEvent(" + name +
+                     ") listener cause exception, e = " + Host::CaughtException::Current().message);
         }
     }
 }
 
 void V3SDKManager::RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    Listeners& listeners = m_eventList[eventName];
-    for (auto& entry : listeners)
-        if (entry.first == listener) {
-            entry.second = std::move(callback);
-            return;
-        }
-    listeners.emplace_back(listener, std::move(callback));
+    SetListener(m_eventList[eventName], listener, std::move(callback));
 }
 
 void V3SDKManager::UnregisterEvent(const std::string& eventName, const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    auto it = m_eventList.find(eventName);
-    if (it != m_eventList.end())
-        std::erase_if(it->second, [listener](const auto& entry) { return entry.first == listener; });
+    if (auto it = m_eventList.find(eventName); it != m_eventList.end()) RemoveListener(it->second, listener);
 }
 
 void V3SDKManager::UnregisterEvent(const std::string& eventName) {
@@ -209,24 +205,24 @@ void V3SDKManager::PushNotification(V3NotificationType type, const Host::Any& ob
         if (wrapper) wrapper(type, obj);
 }
 
-void V3SDKManager::AddNotificationHandel(const void* key, NotificationDelegate wrapper) {
+void V3SDKManager::ChangeNotificationHandel(const std::function<void(Handlers&)>& change) {
+    // The handler is replaced whole, so a change racing with another is tried again, not lost.
     auto current = NotificationHandel_.load();
     std::shared_ptr<const Handlers> next;
     do {
         auto changed = std::make_shared<Handlers>(*current);
-        changed->emplace_back(key, wrapper);
+        change(*changed);
         next = std::move(changed);
     } while (!NotificationHandel_.compare_exchange_weak(current, next));
 }
 
+void V3SDKManager::AddNotificationHandel(const void* key, NotificationDelegate wrapper) {
+    ChangeNotificationHandel([&](Handlers& handlers) { handlers.emplace_back(key, wrapper); });
+}
+
 void V3SDKManager::RemoveNotificationHandel(const void* key) {
-    auto current = NotificationHandel_.load();
-    std::shared_ptr<const Handlers> next;
-    do {
-        auto changed = std::make_shared<Handlers>(*current);
-        std::erase_if(*changed, [key](const auto& entry) { return entry.first == key; });
-        next = std::move(changed);
-    } while (!NotificationHandel_.compare_exchange_weak(current, next));
+    ChangeNotificationHandel(
+        [key](Handlers& handlers) { std::erase_if(handlers, [key](const auto& entry) { return entry.first == key; }); });
 }
 
 SDKAuthResultInfo& V3SDKManager::AuthResultInfo() {

@@ -153,6 +153,9 @@ private:
     static Host::Routine Pump();
     using Listeners = std::vector<std::pair<const void*, EventCallback>>;
     static void Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args);
+    // A listener's entry set (in its place when it has one) or removed.
+    static void SetListener(Listeners& listeners, const void* listener, EventCallback callback);
+    static void RemoveListener(Listeners& listeners, const void* listener);
     std::optional<SDKAuthResultInfo> mAuthResultInfo;
     std::optional<SDKGateWayResultInfo> mGateWayResultInfo;
     std::optional<SDKCharacterInfo> mCharacterInfo;
@@ -163,6 +166,7 @@ private:
     std::map<V3EventType, Listeners> eventTable_;
     std::map<std::string, Listeners> m_eventList;
     using Handlers = std::vector<std::pair<const void*, NotificationDelegate>>;
+    void ChangeNotificationHandel(const std::function<void(Handlers&)>& change);
     std::mutex notificationMutex_;  // m_methodList
     std::vector<const void*> m_methodList;
     std::atomic<std::shared_ptr<const Handlers>> NotificationHandel_{std::make_shared<const Handlers>()};
