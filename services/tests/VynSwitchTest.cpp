@@ -66,6 +66,10 @@ TEST_F(VynSwitchTest, ALookupIsCachedOnlyOnceTheServerNamedTheSwitch) {
     EXPECT_TRUE(VynSwitch::GetSwitch(VynSwitch::Key_HotUpdate, false));
     EXPECT_FALSE(logs().Contains("getSwitch"));  // answered from the cache
     EXPECT_EQ(VynSwitch::switchDict(), (json{{"enable_hotupdate", "false"}}));
+    VynSwitch::UpdateSwitchFromServer(nullptr);  // none: ignored
+    EXPECT_EQ(VynSwitch::switchDict(), (json{{"enable_hotupdate", "false"}}));
+    VynSwitch::UpdateSwitchFromServer(5);  // no object: no switches
+    EXPECT_EQ(VynSwitch::switchDict(), json::object());
 }
 
 TEST_F(VynSwitchTest, AValueOfTheWrongKindSkipsTheRestOfTheLogSettings) {
