@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace Host::Gzip {
@@ -45,6 +49,64 @@ Bytes Compress(ByteView data, int level) {
     deflateEnd(&zs);
     out.resize(produced);
     return out;
+}
+
+bool CompressFile(const std::string& input, const std::string& output, std::string* error, int level) {
+    const auto fail = [error](const std::string& text) {
+        if (error) *error = text;
+        return false;
+    };
+    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+    File in(std::fopen(input.c_str(), "rb"), &std::fclose);
+    if (!in) return fail("cannot read " + input + ": " + std::strerror(errno));
+    const std::string temporary = output + ".tmp";
+    File out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
+    if (!out) return fail("cannot write " + temporary + ": " + std::strerror(errno));
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        out.reset();
+        std::remove(temporary.c_str());
+        return fail("gzip: bad compression level " + std::to_string(level));
+    }
+    std::string why;
+    unsigned char inBuffer[65536];
+    unsigned char outBuffer[65536];
+    int flush = Z_NO_FLUSH;
+    while (why.empty() && flush != Z_FINISH) {
+        const std::size_t read = std::fread(inBuffer, 1, sizeof inBuffer, in.get());
+        if (std::ferror(in.get())) {
+            why = "cannot read " + input;
+            break;
+        }
+        flush = std::feof(in.get()) ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_in = inBuffer;
+        zs.avail_in = static_cast<uInt>(read);
+        do {
+            zs.next_out = outBuffer;
+            zs.avail_out = sizeof outBuffer;
+            const int rc = deflate(&zs, flush);
+            if (rc == Z_STREAM_ERROR) {
+                why = "gzip: compression failed";
+                break;
+            }
+            const std::size_t produced = sizeof outBuffer - zs.avail_out;
+            if (std::fwrite(outBuffer, 1, produced, out.get()) != produced) {
+                why = "cannot write " + temporary + ": " + std::strerror(errno);
+                break;
+            }
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    if (why.empty() && (std::fflush(out.get()) != 0 || std::fclose(out.release()) != 0))
+        why = "cannot write " + temporary + ": " + std::strerror(errno);
+    if (why.empty() && std::rename(temporary.c_str(), output.c_str()) != 0)
+        why = "cannot replace " + output + ": " + std::strerror(errno);
+    if (!why.empty()) {
+        out.reset();
+        std::remove(temporary.c_str());
+        return fail(why);
+    }
+    return true;
 }
 
 std::optional<Bytes> Decompress(ByteView data, std::size_t maxBytes, std::string* error) {

@@ -67,6 +67,28 @@ std::string WebRequest::EscapeFormText(std::string_view text) {
     return out;
 }
 
+std::string WebRequest::UnescapeFormText(std::string_view text) {
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebHeaders& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
@@ -148,6 +170,10 @@ void WebRequest::SetTimeout(int seconds) {
 
 void WebRequest::SetExtraCaFile(std::string path) {
     if (!sent_) transfer_->extraCaFile = std::move(path);
+}
+
+void WebRequest::SetFollowRedirects(bool follow) {
+    if (!sent_) transfer_->followRedirects = follow;
 }
 
 void WebRequest::SetMaxBodyBytes(std::size_t bytes) {

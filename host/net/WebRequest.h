@@ -66,6 +66,9 @@ public:
                                             std::string contentType = "application/octet-stream");
     // A form field's name or value percent-encoded: every byte but letters, digits and "-._~".
     static std::string EscapeFormText(std::string_view text);
+    // A form's name or value as a form reads it: "%xx" escapes decoded and "+" as a blank; an
+    // escape that is not two hexadecimal digits stays as it stands.
+    static std::string UnescapeFormText(std::string_view text);
     // Fields sent as "application/x-www-form-urlencoded", in the given order.
     static std::unique_ptr<WebRequest> PostForm(std::string url, const WebHeaders& fields);
     // A GET whose body goes into `path`: written to "<path>.part" and moved into place only when a
@@ -104,6 +107,8 @@ public:
     // with ProcessingTimedOut; 0 (the default) never times out.
     void SetTimeout(int seconds);
     void SetMaxBodyBytes(std::size_t bytes);
+    // Whether a redirect is followed (the default); when not, the redirect is the response.
+    void SetFollowRedirects(bool follow);
     // A PEM file of certificate authorities trusted besides the system's (a test or development
     // set of services); certificates are still verified. A file that cannot be read fails the
     // request.

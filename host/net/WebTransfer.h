@@ -36,6 +36,7 @@ struct WebTransfer {
     std::function<void(const WebProgress&)> progressHandler;
     std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
     std::string extraCaFile;  // empty: only the system's authorities
+    bool followRedirects = true;
 
     // Live.
     std::atomic<std::uint64_t> downloaded{0};

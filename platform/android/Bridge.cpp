@@ -30,7 +30,7 @@ struct Registry {
                             &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
                             &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
                             &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
-                            &VynAicsStandInClasses}) {
+                            &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

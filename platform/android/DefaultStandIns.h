@@ -13,6 +13,7 @@ std::vector<StandInClass> DeviceStandInClasses();    // vibrator, window manager
 std::vector<StandInClass> AndroidUtilityStandInClasses();
 std::vector<StandInClass> MemoryStandInClasses();  // activity manager and its memory records, intent filter
 std::vector<StandInClass> VynDebugStandInClasses();  // the services client's debug-log class
+std::vector<StandInClass> VynActivityLifecycleStandInClasses();  // the services client's foreground listeners
 std::vector<StandInClass> VynAdPermissionsStandInClasses();  // the services client's consent dialog
 std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services client's voice recorder
 std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library

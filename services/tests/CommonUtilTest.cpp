@@ -28,6 +28,7 @@
 #include "services/Runtime/Utils/ReflectionUtils.h"
 #include "services/Runtime/Utils/TimerManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/tests/LoopbackServices.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {
@@ -51,14 +52,7 @@ protected:
         settings.tls = tls;
         settings.signingKey = "common-util-key";
         settings.server.threads = 2;
-        services_ = std::make_unique<Host::Testing::Services::ServiceSet>(settings);
-        std::string error;
-        ASSERT_TRUE(services_->Start(error)) << error;
-        const std::string path = TempDir() + "/services.json";
-        ASSERT_TRUE(services_->WriteServicesFile(path, error)) << error;
-        auto file = Vyn::ServicesFile::Load(path, error);
-        ASSERT_TRUE(file) << error;
-        Vyn::ServicesFile::Use(std::move(*file));
+        Vyn::Testing::UseLoopbackServices(settings, TempDir(), services_);
     }
 
     void TearDown() override {

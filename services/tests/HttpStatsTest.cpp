@@ -12,6 +12,7 @@
 #include "services/Runtime/Utils/NetStats/CacheHelper.h"
 #include "services/Runtime/Utils/NetStats/HttpStatsManager.h"
 #include "services/Runtime/Utils/NetStats/UploadHelper.h"
+#include "services/tests/LoopbackServices.h"
 #include "services/tests/NetworkFixture.h"
 
 namespace {
@@ -108,10 +109,7 @@ protected:
         Host::Testing::Services::ServiceSetSettings settings;
         settings.signingKey = "loopback-signing-key";
         settings.runFolder = TempDir() + "/services";
-        collector_ = std::make_unique<Host::Testing::Services::ServiceSet>(settings);
-        std::string error;
-        ASSERT_TRUE(collector_->Start(error)) << error;
-        ASSERT_TRUE(collector_->WriteServicesFile(TempDir() + "/services.json", error)) << error;
+        ASSERT_NO_FATAL_FAILURE(Vyn::Testing::UseLoopbackServices(settings, TempDir(), collector_));
         Prepare();
     }
     // The services file, the key and the client id of the running host.

@@ -312,6 +312,7 @@ void ServiceServer::Serve(const Endpoint& endpoint, const httplib::Request& req,
     }
     res.status = reply->status;
     res.set_content(reply->body, reply->contentType);
+    for (const auto& [name, value] : reply->headers) res.set_header(name, value);
     Finish(index, reply->status);
 }
 

@@ -56,6 +56,8 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    // Further response headers ("Location" of a redirect).
+    Fields headers = {};
 };
 
 // Thrown by an endpoint for a request it cannot read: answered 400 with {"error": message}.

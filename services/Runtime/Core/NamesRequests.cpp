@@ -128,8 +128,7 @@ void Names::GetSDKSwitch(const std::string& gameID, const std::string& gameVersi
                          const auto json = nlohmann::json::parse(Text(body), nullptr, false);
                          if (json.is_object() && json.contains("switch")) {
                              const auto& switches = json.at("switch");
-                             VynSwitch::UpdateSwitchFromServer(switches.is_object() ? switches
-                                                                                    : nlohmann::json::object());
+                             VynSwitch::UpdateSwitchFromServer(switches);
                              if (callBack) callBack(true, Text(body), namesAddress);
                              return;
                          }

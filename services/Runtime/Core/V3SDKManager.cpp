@@ -1,5 +1,6 @@
 #include "services/Runtime/Core/V3SDKManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -76,9 +77,7 @@ void V3SDKManager::SetInternalLogEnable(bool enable) {
     Utils::LogUtil::SetInternalLogEnable(enable);
 }
 
-void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
-    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    Listeners& listeners = eventTable_[type];
+void V3SDKManager::SetListener(Listeners& listeners, const void* listener, EventCallback callback) {
     for (auto& entry : listeners)
         if (entry.first == listener) {
             entry.second = std::move(callback);
@@ -87,17 +86,23 @@ void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const
     listeners.emplace_back(listener, std::move(callback));
 }
 
+void V3SDKManager::RemoveListener(Listeners& listeners, const void* listener) {
+    std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
+    SetListener(eventTable_[type], listener, std::move(callback));
+}
+
 void V3SDKManager::UnregisterEvent(V3EventType type, const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    auto it = eventTable_.find(type);
-    if (it != eventTable_.end())
-        std::erase_if(it->second, [listener](const auto& entry) { return entry.first == listener; });
+    if (auto it = eventTable_.find(type); it != eventTable_.end()) RemoveListener(it->second, listener);
 }
 
 void V3SDKManager::UnregisterEvent(const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    for (auto& [type, listeners] : eventTable_)
-        std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+    for (auto& [type, listeners] : eventTable_) RemoveListener(listeners, listener);
 }
 
 void V3SDKManager::UnregisterEvent(V3EventType type) {
@@ -112,10 +117,112 @@ void V3SDKManager::FireEvent(V3EventType type, EventArgs args) {
         Log(Host::Format("FireEvent({0})not exist!", type));
         return;
     }
-    VynThreadMgr::RunInMainThread([listeners = it->second, args = std::move(args)] {
-        for (const auto& [listener, callback] : listeners)
-            if (callback) callback(args);
+    VynThreadMgr::RunInMainThread([name = Host::ToString(type), listeners = it->second, args = std::move(args)] {
+        Deliver(name, listeners, args);
     });
+}
+
+void V3SDKManager::Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args) {
+    // One failing listener must not keep the others (the timer service among them) from hearing.
+    for (const auto& [listener, callback] : listeners) {
+        if (!callback) continue;
+        try {
+            callback(args);
+        } catch (...) {
+            LogError("FireEvent(" + name +
+                     ") listener cause exception, e = " + Host::CaughtException::Current().message);
+        }
+    }
+}
+
+void V3SDKManager::RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
+    SetListener(m_eventList[eventName], listener, std::move(callback));
+}
+
+void V3SDKManager::UnregisterEvent(const std::string& eventName, const void* listener) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
+    if (auto it = m_eventList.find(eventName); it != m_eventList.end()) RemoveListener(it->second, listener);
+}
+
+void V3SDKManager::UnregisterEvent(const std::string& eventName) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
+    m_eventList.erase(eventName);
+}
+
+void V3SDKManager::FireEvent(const std::string& eventName, EventArgs args) {
+    HOST_MAIN_THREAD_ONLY("V3SDKManager::FireEvent");
+    if (!m_eventList.contains(eventName)) {
+        Log("FireEvent(" + eventName + ")not exist!");
+        return;
+    }
+    VynThreadMgr::RunInMainThread([eventName, args = std::move(args)] {
+        V3SDKManager* hub = Instance();
+        if (!hub) return;
+        const auto it = hub->m_eventList.find(eventName);
+        // A copy: a listener may register or unregister for the name while the delivery runs.
+        if (it != hub->m_eventList.end()) Deliver(eventName, Listeners(it->second), args);
+    });
+}
+
+std::vector<std::string> V3SDKManager::GetEventNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, listeners] : m_eventList) names.push_back(name);
+    return names;
+}
+
+void V3SDKManager::RegistNotificationListener(const void* action, NotificationDelegate listener) {
+    {
+        std::lock_guard lock(notificationMutex_);
+        if (std::find(m_methodList.begin(), m_methodList.end(), action) != m_methodList.end()) return;
+        m_methodList.push_back(action);
+    }
+    AddNotificationHandel(action, std::move(listener));
+}
+
+void V3SDKManager::RemoveNotification(const void* action) {
+    {
+        std::lock_guard lock(notificationMutex_);
+        const auto it = std::find(m_methodList.begin(), m_methodList.end(), action);
+        if (it == m_methodList.end()) return;
+        m_methodList.erase(it);
+    }
+    RemoveNotificationHandel(action);
+}
+
+void V3SDKManager::RemoveAllNotification() {
+    std::vector<const void*> registered;
+    {
+        std::lock_guard lock(notificationMutex_);
+        registered.swap(m_methodList);
+    }
+    for (const void* action : registered) RemoveNotificationHandel(action);
+}
+
+void V3SDKManager::PushNotification(V3NotificationType type, const Host::Any& obj) {
+    const auto handlers = NotificationHandel_.load();
+    for (const auto& [key, wrapper] : *handlers)
+        if (wrapper) wrapper(type, obj);
+}
+
+void V3SDKManager::ChangeNotificationHandel(const std::function<void(Handlers&)>& change) {
+    // The handler is replaced whole, so a change racing with another is tried again, not lost.
+    auto current = NotificationHandel_.load();
+    std::shared_ptr<const Handlers> next;
+    do {
+        auto changed = std::make_shared<Handlers>(*current);
+        change(*changed);
+        next = std::move(changed);
+    } while (!NotificationHandel_.compare_exchange_weak(current, next));
+}
+
+void V3SDKManager::AddNotificationHandel(const void* key, NotificationDelegate wrapper) {
+    ChangeNotificationHandel([&](Handlers& handlers) { handlers.emplace_back(key, wrapper); });
+}
+
+void V3SDKManager::RemoveNotificationHandel(const void* key) {
+    ChangeNotificationHandel(
+        [key](Handlers& handlers) { std::erase_if(handlers, [key](const auto& entry) { return entry.first == key; }); });
 }
 
 SDKAuthResultInfo& V3SDKManager::AuthResultInfo() {

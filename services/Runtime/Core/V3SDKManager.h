@@ -1,15 +1,18 @@
 // Vyn::V3SDKManager: the services client's hub, one per running host. So far it installs the pump
 // of the main-thread queue: a persistent object "VYNCoroutineMgr" with the routine host component,
 // and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; it
-// carries the client's typed events, always delivered later, at a pump; and it keeps the login
+// carries the client's typed and named events, always delivered later, at a pump, and a small
+// synchronous notification channel; and it keeps the login
 // state: the account and character authorizations, the chosen character, the services the account
 // may use, and the refresh token (in the protected store) and last login platform (in the
 // preferences), neither of which is ever logged. Main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,7 +84,32 @@ public:
     void UnregisterEvent(V3EventType type);
     // Copies the event's listeners now and calls each with `args` at the next pump, in the order
     // they registered; an event with no table logs "FireEvent(<name>)not exist!" and does nothing.
+    // A listener that throws is logged and the others of that firing are still called.
     void FireEvent(V3EventType type, EventArgs args = {});
+
+    // Named events, as the typed ones, except that the delivery at the next pump calls the
+    // listeners the name's table holds then (a listener removed before it is not called).
+    void RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener);
+    void UnregisterEvent(const std::string& eventName, const void* listener);
+    void UnregisterEvent(const std::string& eventName);
+    // A literal names an event (it would otherwise be taken for a listener).
+    void UnregisterEvent(const char* eventName) { UnregisterEvent(std::string(eventName)); }
+    void FireEvent(const std::string& eventName, EventArgs args = {});
+    // The names that have a table, in name order.
+    std::vector<std::string> GetEventNames() const;
+
+    // The synchronous notification channel (no part of the client uses it). Listeners are kept
+    // under a key; a key registered already changes nothing. PushNotification calls every listener
+    // at once on the caller's thread; any thread may push, add or remove.
+    enum class V3NotificationType { Level1 = 0, Level2 = 1, Level3 = 2, Level4 = 3 };
+    using NotificationDelegate = std::function<void(V3NotificationType type, const Host::Any& obj)>;
+    void RegistNotificationListener(const void* action, NotificationDelegate listener);
+    void RemoveNotification(const void* action);
+    void RemoveAllNotification();
+    void PushNotification(V3NotificationType type, const Host::Any& obj);
+    // The handler itself: wrappers added and removed by key, each change swapped in whole.
+    void AddNotificationHandel(const void* key, NotificationDelegate wrapper);
+    void RemoveNotificationHandel(const void* key);
 
     // Login state. Each record is made empty on first read (the service status all open) and kept;
     // the setters replace it.
@@ -123,6 +151,11 @@ public:
 
 private:
     static Host::Routine Pump();
+    using Listeners = std::vector<std::pair<const void*, EventCallback>>;
+    static void Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args);
+    // A listener's entry set (in its place when it has one) or removed.
+    static void SetListener(Listeners& listeners, const void* listener, EventCallback callback);
+    static void RemoveListener(Listeners& listeners, const void* listener);
     std::optional<SDKAuthResultInfo> mAuthResultInfo;
     std::optional<SDKGateWayResultInfo> mGateWayResultInfo;
     std::optional<SDKCharacterInfo> mCharacterInfo;
@@ -130,13 +163,19 @@ private:
     std::string _refreshToekn;
     std::string _lastLoginPalform;
     bool hasRegisterUpdate_ = false;
-    using Listeners = std::vector<std::pair<const void*, EventCallback>>;
     std::map<V3EventType, Listeners> eventTable_;
+    std::map<std::string, Listeners> m_eventList;
+    using Handlers = std::vector<std::pair<const void*, NotificationDelegate>>;
+    void ChangeNotificationHandel(const std::function<void(Handlers&)>& change);
+    std::mutex notificationMutex_;  // m_methodList
+    std::vector<const void*> m_methodList;
+    std::atomic<std::shared_ptr<const Handlers>> NotificationHandel_{std::make_shared<const Handlers>()};
 };
 
 HOST_ENUM_NAMES(V3SDKManager::V3EventType, RefreshMail, NewMailToGroup, MailStatusChange, GroupMemberLeave,
                 GroupMemberAdd, SystemBufferText, MailEnterMusRoom, MailLeaveMusRoom, OnApplicationPause,
                 OnApplicationQuit, OnApplicationEnterForeground, OnApplicationEnterBackground, VynGameTimeUpdated,
                 OnAndroidBackPress, OnCharacterLogin);
+HOST_ENUM_NAMES(V3SDKManager::V3NotificationType, Level1, Level2, Level3, Level4);
 
 }  // namespace Vyn

@@ -1,15 +1,20 @@
 #include "services/Runtime/Utils/LogCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include "host/base/CaughtException.h"
+#include "host/base/Gzip.h"
 #include "host/base/Log.h"
+#include "host/routine/PoolTask.h"
 #include "host/storage/Folders.h"
+#include "host/storage/Preferences.h"
 #include "services/Runtime/Utils/LogRun.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
@@ -240,6 +245,55 @@ void LogCache::ClearAllLog() {
     if (ec)
         if (LogUtil* log = LogUtil::I())
             log->Log("ClearAllLog remove cache failed,path is " + folder + ": " + ec.message());
+}
+
+Host::Task<std::string> LogCache::CompressLog(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        Host::TaskCompletionSource<std::string> none;
+        none.TrySetResult(std::string());
+        return none.Task();
+    }
+    const fs::path day(path);
+    return CompressFile(path, (day.parent_path() / day.stem()).generic_string() + ".zip");
+}
+
+Host::Task<std::string> LogCache::CompressFile(const std::string& input, const std::string& output) {
+    return Host::RunOnPool([input, output] {
+        std::string error;
+        if (!Host::Gzip::CompressFile(input, output, &error)) throw std::runtime_error(error);
+        return output;
+    });
+}
+
+namespace {
+std::vector<std::string> UploadedIds() {
+    std::vector<std::string> ids;
+    const std::string stored = Host::Preferences::GetString(LogCache::CACHE_UPLOAD_TAG_KEY, "");
+    std::string_view rest = stored;
+    for (;;) {
+        const auto comma = rest.find(',');
+        ids.emplace_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return ids;
+}
+}  // namespace
+
+void LogCache::TagUploadTask(const std::string& id) {
+    std::vector<std::string> ids = UploadedIds();
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+    ids.push_back(id);
+    std::string joined;
+    for (std::size_t i = 0; i < ids.size(); ++i) joined += (i ? "," : "") + ids[i];
+    Host::Preferences::SetString(CACHE_UPLOAD_TAG_KEY, joined);
+    Host::Preferences::Save();
+}
+
+bool LogCache::GetIsUploaded(const std::string& id) {
+    const std::vector<std::string> ids = UploadedIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 std::size_t LogCache::CacheSize() const {

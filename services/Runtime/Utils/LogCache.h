@@ -15,6 +15,7 @@
 
 #include "host/base/DateTime.h"
 #include "host/base/ThreadPool.h"
+#include "host/routine/Task.h"
 
 namespace Vyn::Utils {
 
@@ -58,6 +59,19 @@ public:
     bool DeleteCacheLog(Host::DateTime date) const;
     // Deletes the log folder with its files.
     void ClearAllLog();
+
+    // The copies sent on the server's request. Main thread.
+    // When the day file at `path` exists: its gzip copy "<folder>/<name without extension>.zip",
+    // made on the pool, and that path; otherwise "".
+    static Host::Task<std::string> CompressLog(const std::string& path);
+    // The gzip stream of `input` written over `output` on the pool (whole or not at all); yields
+    // `output`, or fails with the reason.
+    static Host::Task<std::string> CompressFile(const std::string& input, const std::string& output);
+    // The served ids, in the preference store under CACHE_UPLOAD_TAG_KEY joined by "," (read from
+    // an empty value as one empty id, which is written back with them): adds `id` when absent and
+    // saves the store at once.
+    static void TagUploadTask(const std::string& id);
+    static bool GetIsUploaded(const std::string& id);
 
     // The day file this cache writes, fixed when it was made.
     const std::string& CachePath() const { return cachePath_; }

@@ -6,18 +6,28 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/base/DateTime.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
+#include "host/routine/Task.h"
 
 namespace Vyn::Utils {
 
 // Levels of a file line; only Information, Warning and Error are written.
 enum class LogLevel { All = 0, Information = 1, Warning = 2, Error = 3, Exception = 4, None = 5 };
 HOST_ENUM_NAMES(LogLevel, All, Information, Warning, Error, Exception, None);
+
+// One day's log file the server asks for ("enable_upload_logcache"): a served id is never served
+// again; the date is the UTC day as "yyyyMMdd"; the file goes to the address with a PUT.
+struct UploadLogCacheData {
+    std::string ID;
+    std::string Date;
+    std::string UploadURL;
+};
 
 class LogUtil {
 public:
@@ -61,6 +71,18 @@ public:
     // Registers a listener with the Android debug class; its lines come back through Log. Any
     // failure is swallowed.
     static void AddNativeLog();
+
+    // Main thread. Serves the items one after another, each wholly before the next, and the lists
+    // in the order they came; returns at once. A failure that escapes an item (a date that is not
+    // eight digits) drops the rest of its list with "上传本地缓存日志文件发生异常。".
+    static void UploadLogCache(std::vector<UploadLogCacheData> list);
+    // One item: skipped when served already; today's buffered lines flushed first; the day's gzip
+    // copy made unless one is left from an earlier try, sent, and on success the id tagged and the
+    // copy deleted. No day file: nothing, the id untagged.
+    static Host::Task<> UploadLogCache(UploadLogCacheData data);
+    // Sends the file with a PUT of its length, streamed, to `url` (certificates checked, no
+    // redirect followed); true when the answer is a success status.
+    static Host::Task<bool> UploadToOssAsync(std::string url, std::string filePath);
 
     // The UTC time file lines and the cache go by: the running host's clock when one was set, else
     // the system's.
