@@ -1,5 +1,6 @@
 // The asset manager's hot paths on one headless host:
-//   a load of a path already in the table, beside std::unordered_map::find of the same key
+//   a load of a path already in the table, beside std::unordered_map::find of the same key, with the
+//   table holding that one handle and with 1,000 more
 //   the handle sweep (the asset manager's immediate pass) over 10,000 referenced handles
 //   binding a loaded handle to an owner that holds it already, and the owner sweep over 1,000
 //   live owners and 1,000 UI images with a latest request (nothing changes: the steady state)
@@ -96,6 +97,30 @@ void BM_UnorderedMapFindSameKey(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_UnorderedMapFindSameKey);
+
+// The same pair with 1,000 other handles in both tables: a table of one entry lets the plain map
+// compare the key without hashing it, which no game's table of loaded assets is.
+void FillTable() {
+    static const bool filled = [] {
+        for (int i = 0; i < 1000; ++i) AssetManager::LoadAsset(Unknown(i), typeid(Host::TextAsset), false);
+        return true;
+    }();
+    benchmark::DoNotOptimize(filled);
+}
+
+void BM_LoadPathInTable1000(benchmark::State& state) {
+    AssetHost();
+    FillTable();
+    BM_LoadPathInTable(state);
+}
+BENCHMARK(BM_LoadPathInTable1000);
+
+void BM_UnorderedMapFindSameKey1000(benchmark::State& state) {
+    AssetHost();
+    FillTable();
+    BM_UnorderedMapFindSameKey(state);
+}
+BENCHMARK(BM_UnorderedMapFindSameKey1000);
 
 void BM_HandleSweep10000(benchmark::State& state) {
     AssetHost();

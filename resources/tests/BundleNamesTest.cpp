@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <random>
+#include <set>
+#include <string>
 
 #include "common/Runtime/GCOptmize/TStringBuilder.h"
 #include "host/assets/BundleCache.h"
@@ -16,6 +18,7 @@
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/Bundle/Crc32.h"
+#include "resources/Runtime/Bundle/NameMap.h"
 
 namespace {
 
@@ -203,6 +206,38 @@ TEST(AddressableNamesTest, MergesWinPerAddressAndNewGroupsTakeTheMapsComparison)
     EXPECT_EQ(*folded.Get("G", "UI"), "c");
     EXPECT_EQ(folded.size(), 1u);
     EXPECT_FALSE(exact.Get("G", "hero").has_value());
+}
+
+TEST(NameComparisonTest, NamesEqualIgnoringCaseHashAlikeWhateverTheirLengthOrScript) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"a", "A", true},
+        {"Text/Config/items.txt", "TEXT/config/ITEMS.TXT", true},  // whole words and a tail
+        {"abcdefgh", "ABCDEFGH", true},                              // exactly one word
+        {"Assets/Res/Ä.bytes", "assets/res/ä.BYTES", true},          // a non-ASCII letter mid-word
+        {"abcdefghäbc", "ABCDEFGHÄBC", true},                        // after a whole ASCII word
+        {"Text/Config/items.txt", "Text/Config/items.txu", false},
+        {"abc", "abcd", false},
+        {"[@`{", "{`@[", false},  // the bytes around the letters do not fold
+        {"@", "`", false},
+        {"Ä", "A", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Detail::NamesEqual(c.a, c.b, NameComparison::OrdinalIgnoreCase), c.equal) << c.a << " / " << c.b;
+        if (c.equal) {
+            EXPECT_EQ(Detail::HashName(c.a, NameComparison::OrdinalIgnoreCase),
+                      Detail::HashName(c.b, NameComparison::OrdinalIgnoreCase))
+                << c.a << " / " << c.b;
+        }
+    }
+    // Distinct short names seldom collide.
+    std::set<std::size_t> hashes;
+    for (int i = 0; i < 1000; ++i) hashes.insert(Detail::HashName("Art/" + std::to_string(i), NameComparison::OrdinalIgnoreCase));
+    EXPECT_EQ(hashes.size(), 1000u);
 }
 
 }  // namespace

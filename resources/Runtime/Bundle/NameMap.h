@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,30 +30,81 @@ inline bool IsAscii(std::string_view text) {
         if (c >= 0x80) return false;
     return true;
 }
+
+// Eight bytes at a time: names are compared and hashed by the word, their ASCII letters upper-cased
+// in place (a byte of 'a'..'z' loses its 0x20 bit). Only for words without a byte of 0x80 or more.
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+inline std::uint64_t UpperAsciiWord(std::uint64_t w) {
+    const std::uint64_t fromA = w + (0x80 - 'a') * kEachByte;      // high bit where the byte >= 'a'
+    const std::uint64_t pastZ = w + (0x80 - 'z' - 1) * kEachByte;  // high bit where the byte > 'z'
+    return w - (((fromA & ~pastZ) & kHighBits) >> 2);
+}
+// Up to eight bytes from `p` as one word, the missing ones zero.
+inline std::uint64_t LoadWord(const char* p, std::size_t n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n < 8 ? n : 8);
+    return w;
+}
+
+inline std::uint64_t MixWord(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+inline constexpr std::uint64_t kHashSeed = 1469598103934665603ull;
+
+// Ignoring case, the hash is that of the UTF-8 bytes of each code point's invariant upper case, taken
+// a word at a time, so that names equal ignoring case hash alike whether or not they are ASCII.
+inline std::size_t HashNameSlow(std::string_view name, std::size_t pos, std::uint64_t h) {
+    std::uint64_t pending = 0, length = pos;
+    int filled = 0;
+    auto add = [&](unsigned char c) {
+        pending |= static_cast<std::uint64_t>(c) << (8 * filled);
+        ++length;
+        if (++filled == 8) {
+            h = MixWord(h, pending);
+            pending = 0;
+            filled = 0;
+        }
+    };
+    while (pos < name.size()) {
+        const char32_t upper = Host::Text::ToUpperInvariant(Host::Utf8::Decode(name, pos));
+        for (char c : Host::Utf8::Encode(upper)) add(static_cast<unsigned char>(c));
+    }
+    if (filled != 0) h = MixWord(h, pending);
+    return static_cast<std::size_t>(MixWord(h, length));
+}
+
 inline std::size_t HashName(std::string_view name, NameComparison comparison) {
     if (comparison == NameComparison::Ordinal) return std::hash<std::string_view>{}(name);
-    std::size_t h = 1469598103934665603ull;
-    auto mix = [&h](char32_t cp) {
-        h ^= static_cast<std::size_t>(cp);
-        h *= 1099511628211ull;
-    };
-    if (IsAscii(name)) {
-        for (unsigned char c : name) mix(c >= 'a' && c <= 'z' ? c - 32 : c);
-    } else {
-        for (std::size_t pos = 0; pos < name.size();) mix(Host::Text::ToUpperInvariant(Host::Utf8::Decode(name, pos)));
+    std::uint64_t h = kHashSeed;
+    std::size_t pos = 0;
+    for (; pos + 8 <= name.size(); pos += 8) {
+        const std::uint64_t w = LoadWord(name.data() + pos, 8);
+        if (w & kHighBits) return HashNameSlow(name, pos, h);
+        h = MixWord(h, UpperAsciiWord(w));
     }
-    return h;
+    if (pos < name.size()) {
+        const std::uint64_t w = LoadWord(name.data() + pos, name.size() - pos);
+        if (w & kHighBits) return HashNameSlow(name, pos, h);
+        h = MixWord(h, UpperAsciiWord(w));
+    }
+    return static_cast<std::size_t>(MixWord(h, name.size()));
 }
+
 inline bool NamesEqual(std::string_view a, std::string_view b, NameComparison comparison) {
     if (comparison == NameComparison::Ordinal) return a == b;
-    if (a.size() == b.size() && IsAscii(a) && IsAscii(b)) {
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-            if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-            if (x != y) return false;
+    if (a.size() == b.size()) {
+        std::size_t pos = 0;
+        for (; pos < a.size(); pos += 8) {
+            const std::size_t n = a.size() - pos < 8 ? a.size() - pos : 8;
+            const std::uint64_t x = LoadWord(a.data() + pos, n), y = LoadWord(b.data() + pos, n);
+            if ((x | y) & kHighBits) break;
+            if (UpperAsciiWord(x) != UpperAsciiWord(y)) return false;
         }
-        return true;
+        if (pos >= a.size()) return true;
+    } else if (IsAscii(a) && IsAscii(b)) {
+        return false;
     }
     return Host::Text::Equals(a, b, Host::Text::StringComparison::OrdinalIgnoreCase);
 }
