@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Runtime/Utils/CoroutineMgr.h"
@@ -67,8 +68,9 @@ TEST_F(BundleDownloaderTest, TenBundlesUseEightSlotsAndEveryByteIsCounted) {
     EXPECT_EQ(downloader.DownloadingCount(), 8);
     // The next step after the first one ends fills its slot again.
     ASSERT_TRUE(StepUntil([&] { return downloader.IdleCount() > 0; }, 0.02f));
+    const int idle = downloader.IdleCount();
     downloader.MoveNext();
-    EXPECT_EQ(downloader.IdleCount(), 0);
+    EXPECT_EQ(downloader.IdleCount(), std::max(0, idle - 2)) << "the two queued bundles take free slots";
     ASSERT_TRUE(Drive(downloader));
     EXPECT_FALSE(downloader.IsDownloadError());
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(Cached("b" + std::to_string(i))) << i;
