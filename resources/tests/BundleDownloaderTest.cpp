@@ -21,6 +21,14 @@ protected:
         StreamingFixture::SetUp();
         Qor::CoroutineMgr::CreateHost();
     }
+    // Publishes one bundle of one text file; the downloader's set of it.
+    BundleManager::DataMap One(const std::string& bundle) {
+        WriteContent("Text/one.txt", bundle);
+        Publish("bundle " + bundle + "\nText/one.txt\n");
+        BundleManager::DataMap bundles;
+        bundles.Add(bundle, Record(bundle));
+        return bundles;
+    }
     // Steps the downloader once a frame until it is done or gives up; false on time-out.
     bool Drive(BundleDownloader& downloader) {
         return StepUntil([&] { return !downloader.MoveNext() || downloader.IsDownloadError(); }, 0.02f);
@@ -82,11 +90,7 @@ TEST_F(BundleDownloaderTest, TenBundlesUseEightSlotsAndEveryByteIsCounted) {
 }
 
 TEST_F(BundleDownloaderTest, ASecondFailureBeyondTheRetryCountIsAnErrorAndTheBundleIsQueuedAgain) {
-    WriteContent("Text/a.txt", "a");
-    Publish("bundle a\nText/a.txt\n");
-    BundleManager::DataMap bundles;
-    bundles.Add("a", Record("a"));
-    BundleDownloader downloader(bundles, nullptr);
+    BundleDownloader downloader(One("a"), nullptr);
     downloader.retryCount = 1;
     server_->FailNext(2, 500);
     ASSERT_TRUE(StepUntil([&] { return !downloader.MoveNext() || downloader.IsDownloadError(); }, 0.02f));
@@ -99,11 +103,7 @@ TEST_F(BundleDownloaderTest, ASecondFailureBeyondTheRetryCountIsAnErrorAndTheBun
 }
 
 TEST_F(BundleDownloaderTest, TheLogoBundleIsAlsoCopiedToThePersistentFolderAndAnEmptySetIsDoneAtOnce) {
-    WriteContent("Text/logo.txt", "logo bytes");
-    Publish("bundle ui.LogoLoading.prefab.ab\nText/logo.txt\n");
-    BundleManager::DataMap bundles;
-    bundles.Add("ui.LogoLoading.prefab.ab", Record("ui.LogoLoading.prefab.ab"));
-    BundleDownloader downloader(bundles, nullptr);
+    BundleDownloader downloader(One("ui.LogoLoading.prefab.ab"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return !downloader.MoveNext(); }, 0.02f));
     const auto copy = Host::ReadWholeFile(Host::Folders::Persistent() + "/LogoLoading.prefab.ab");
     const auto packed = Host::ReadWholeFile(TempDir() + "/out/ui.LogoLoading.prefab.ab");

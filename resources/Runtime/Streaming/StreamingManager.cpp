@@ -89,6 +89,13 @@ bool ParseEnum(std::string_view text, E& value) {
     return parsed.has_value();
 }
 
+// The group of that name, made when it is new.
+StreamingGroup& GroupFor(ManagerState& s, const std::string& name) {
+    auto* group = s.m_Groups.Find(name);
+    if (!group) group = &s.m_Groups.Add(name, std::make_shared<StreamingGroup>(name));
+    return **group;
+}
+
 template <typename E>
 std::string_view NameOf(E value) {
     for (const auto& e : Host::EnumNamesOf<E>()->Entries())
@@ -461,10 +468,7 @@ void StreamingManager::AddGroup(const BundleManager::DataMap* bundleDatas) {
     for (const auto& [key, data] : *bundleDatas) {
         if (!data || data->groups.empty()) continue;
         for (const auto& name : data->Groups()) {
-            if (name.empty()) continue;
-            auto* group = s.m_Groups.Find(name);
-            if (!group) group = &s.m_Groups.Add(name, std::make_shared<StreamingGroup>(name));
-            (*group)->AddBundleData(data);
+            if (!name.empty()) GroupFor(s, name).AddBundleData(data);
         }
     }
     for (const auto& [name, group] : s.m_Groups) group->Refresh();
@@ -472,21 +476,17 @@ void StreamingManager::AddGroup(const BundleManager::DataMap* bundleDatas) {
 
 void StreamingManager::AddGroup(const std::string& groupName, const BundleManager::DataMap& bundleDatas) {
     if (bundleDatas.empty() || groupName.empty()) return;
-    ManagerState& s = State();
-    auto* group = s.m_Groups.Find(groupName);
-    if (!group) group = &s.m_Groups.Add(groupName, std::make_shared<StreamingGroup>(groupName));
-    for (const auto& [key, data] : bundleDatas) (*group)->AddBundleData(data);
-    (*group)->Refresh();
+    StreamingGroup& group = GroupFor(State(), groupName);
+    for (const auto& [key, data] : bundleDatas) group.AddBundleData(data);
+    group.Refresh();
 }
 
 void StreamingManager::AddGroup(const std::string& groupName,
                                 const std::vector<std::shared_ptr<BundleData>>* bundleDatas) {
     if (!bundleDatas || groupName.empty()) return;
-    ManagerState& s = State();
-    auto* group = s.m_Groups.Find(groupName);
-    if (!group) group = &s.m_Groups.Add(groupName, std::make_shared<StreamingGroup>(groupName));
-    for (const auto& data : *bundleDatas) (*group)->AddBundleData(data);
-    (*group)->Refresh();
+    StreamingGroup& group = GroupFor(State(), groupName);
+    for (const auto& data : *bundleDatas) group.AddBundleData(data);
+    group.Refresh();
 }
 
 Host::Task<bool> StreamingManager::AddGroup(std::string groupName, std::shared_ptr<BundleManifest> bundleManifest,
