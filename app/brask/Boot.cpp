@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/brask/Streaming.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
@@ -13,6 +14,7 @@ namespace Brask::App {
 
 Host::Task<> Boot(std::optional<std::string> contentRoot) {
     // Before the start, so that nothing it fetches goes to the settings' root.
+    const bool streamed = contentRoot.has_value();
     if (contentRoot) Qor::ResourceMgr::SetRootPath(std::move(contentRoot));
     std::exception_ptr failure;
     bool canceled = false;
@@ -27,6 +29,10 @@ Host::Task<> Boot(std::optional<std::string> contentRoot) {
     // The host quit before the start ended: no scene to load any more.
     if (canceled) co_return;
     if (failure) Host::Log::Error("The resource system did not start: " + Host::CaughtException::Of(failure).message);
+    if (!failure && streamed) {
+        auto streaming = StartStreaming();
+        co_await streaming;
+    }
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
         Host::SceneManager::Register("Boot", [](Host::Scene&) {});
     if (!Host::SceneManager::LoadScene(0)) Host::Application::Quit(1);

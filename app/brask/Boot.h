@@ -9,7 +9,8 @@
 
 namespace Brask::App {
 
-// Awaits Qor::ResourceMgr::Init once (a failure is logged and the game plays on without it), then
+// Awaits Qor::ResourceMgr::Init once (a failure is logged and the game plays on without it), with a
+// content root StartStreaming (app/brask/Streaming.h), then
 // loads the first scene: an empty "Boot" scene when the content lists none. A scene that cannot be
 // loaded quits with status 1.
 Host::Task<> Boot(std::optional<std::string> contentRoot);
