@@ -10,6 +10,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
 #include "host/base/CaughtException.h"
+#include "host/base/OperationCanceled.h"
 #include "host/loop/EngineLocal.h"
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
@@ -48,6 +49,13 @@ std::shared_ptr<DownloaderState> StateOf() {
 }
 
 void LogCaught(const std::exception_ptr& error) {
+    // A host that goes cancels what still waits on it: that is no failure to report.
+    try {
+        std::rethrow_exception(error);
+    } catch (const Host::OperationCanceled&) {
+        return;
+    } catch (...) {
+    }
     const auto caught = Host::CaughtException::Of(error, Host::WithStackTrace{});
     D::Error(caught.message + "\r\n" + caught.stackTrace);
 }
