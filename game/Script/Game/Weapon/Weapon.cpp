@@ -97,8 +97,7 @@ void Weapon::ShootSkill(Unit* target, float shotDamage) {
     cachedSkillBullet = bullet;
     if (!bullet) return;
     bullet->damage = WeaponDamageCalculator::CalculateDamageWithSkillBonus(shotDamage, level, 1.2f, ownerUnit.Get());
-    bullet->targetUnit = target;
-    bullet->weapon = this;
+    bullet->SetShooter(target, this);
     Launch(*bullet, start, end, skillBulletSpeed);
 }
 

@@ -8,6 +8,9 @@ class Weapon;
 
 class SkillBullet : public Bullet {
 public:
+    // What its hit needs to fan out: the unit aimed at and the weapon that fired it.
+    void SetShooter(Unit* target, Weapon* firedBy);
+
     Host::Ref<Unit> targetUnit;
     Host::Ref<Weapon> weapon;
 
