@@ -1,6 +1,9 @@
 // The hero's battle camera and its sounds and voice lines (PlayerBehaviour.h).
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
@@ -24,6 +27,15 @@ int PickWithoutRepeat(int n, int& last) {
     last = i;
     return i;
 }
+// Picks a name of `clips` without repeating `last` and plays it, or warns with the index.
+void PlayPicked(const std::vector<std::string>& clips, int& last, std::string_view warning) {
+    const int i = PickWithoutRepeat(static_cast<int>(clips.size()), last);
+    SoundManager* sound = SoundManager::I();
+    if (sound && !clips[i].empty())
+        sound->PlaySoundEffect(clips[i]);
+    else
+        Qor::D::Warning(warning, i);
+}
 float Eased(float t, float duration) {
     const float k = std::clamp(duration > 0 ? t / duration : 1.0f, 0.0f, 1.0f);
     return 1 - (1 - k) * (1 - k);
@@ -46,40 +58,38 @@ void PlayerBehaviour::ResetVoiceIndices() {
     lastSkillAttackIndex = -1;
 }
 
-Host::Routine PlayerBehaviour::LerpFov(float target, float duration) {
-    const float start = virtualCamera.Get() ? virtualCamera->lens().fieldOfView : target;
+namespace {
+// Eases one camera value from where it is to `target` over `duration`, the first step at once;
+// nothing moves once the camera is gone.
+template <typename T, typename Get, typename Set>
+Host::Routine EaseCamera(Host::Ref<Host::VirtualCamera> camera, T target, float duration, Get get, Set set) {
+    const T start = camera.Get() ? get(*camera.Get()) : target;
     float t = 0;
     while (t < duration) {
         t += Host::Time::DeltaTime();
-        if (Host::VirtualCamera* cam = virtualCamera.Get())
-            cam->lens().fieldOfView = start + Eased(t, duration) * (target - start);
+        if (Host::VirtualCamera* cam = camera.Get()) set(*cam, start + (target - start) * Eased(t, duration));
         co_yield nullptr;
     }
-    if (Host::VirtualCamera* cam = virtualCamera.Get()) cam->lens().fieldOfView = target;
+    if (Host::VirtualCamera* cam = camera.Get()) set(*cam, target);
+}
+}  // namespace
+
+Host::Routine PlayerBehaviour::LerpFov(float target, float duration) {
+    return EaseCamera(
+        virtualCamera, target, duration, [](Host::VirtualCamera& c) { return c.lens().fieldOfView; },
+        [](Host::VirtualCamera& c, float v) { c.lens().fieldOfView = v; });
 }
 
 Host::Routine PlayerBehaviour::LerpOffset(Host::Vector3 target, float duration) {
-    const Host::Vector3 start = virtualCamera.Get() ? virtualCamera->followOffset() : target;
-    float t = 0;
-    while (t < duration) {
-        t += Host::Time::DeltaTime();
-        if (Host::VirtualCamera* cam = virtualCamera.Get())
-            cam->SetFollowOffset(start + (target - start) * Eased(t, duration));
-        co_yield nullptr;
-    }
-    if (Host::VirtualCamera* cam = virtualCamera.Get()) cam->SetFollowOffset(target);
+    return EaseCamera(
+        virtualCamera, target, duration, [](Host::VirtualCamera& c) { return c.followOffset(); },
+        [](Host::VirtualCamera& c, Host::Vector3 v) { c.SetFollowOffset(v); });
 }
 
 Host::Routine PlayerBehaviour::LerpTrackedOffset(Host::Vector3 target, float duration) {
-    const Host::Vector3 start = virtualCamera.Get() ? virtualCamera->trackedObjectOffset() : target;
-    float t = 0;
-    while (t < duration) {
-        t += Host::Time::DeltaTime();
-        if (Host::VirtualCamera* cam = virtualCamera.Get())
-            cam->SetTrackedObjectOffset(start + (target - start) * Eased(t, duration));
-        co_yield nullptr;
-    }
-    if (Host::VirtualCamera* cam = virtualCamera.Get()) cam->SetTrackedObjectOffset(target);
+    return EaseCamera(
+        virtualCamera, target, duration, [](Host::VirtualCamera& c) { return c.trackedObjectOffset(); },
+        [](Host::VirtualCamera& c, Host::Vector3 v) { c.SetTrackedObjectOffset(v); });
 }
 
 void PlayerBehaviour::SetAttackFov(bool on) {
@@ -244,12 +254,7 @@ void PlayerBehaviour::GenerateNewComboShouts() {
 void PlayerBehaviour::PlayThrowVoiceSound() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_PlayThrowVoiceSound);
     if (!Roll(throwVoicePlayProbability) || throwVoiceClips.empty()) return;
-    const int i = PickWithoutRepeat(static_cast<int>(throwVoiceClips.size()), lastThrowVoiceIndex);
-    SoundManager* sound = SoundManager::I();
-    if (sound && !throwVoiceClips[i].empty())
-        sound->PlaySoundEffect(throwVoiceClips[i]);
-    else
-        Qor::D::Warning("未找到SoundManager或投掷语音音效名为空 idx={0}", i);
+    PlayPicked(throwVoiceClips, lastThrowVoiceIndex, "未找到SoundManager或投掷语音音效名为空 idx={0}");
 }
 
 void PlayerBehaviour::PlaySkillAttackSound() {
@@ -259,12 +264,7 @@ void PlayerBehaviour::PlaySkillAttackSound() {
         PlayShootSound();
         return;
     }
-    const int i = PickWithoutRepeat(static_cast<int>(skillAttackClips.size()), lastSkillAttackIndex);
-    SoundManager* sound = SoundManager::I();
-    if (sound && !skillAttackClips[i].empty())
-        sound->PlaySoundEffect(skillAttackClips[i]);
-    else
-        Qor::D::Warning("未找到SoundManager或技能攻击音效名为空 idx={0}", i);
+    PlayPicked(skillAttackClips, lastSkillAttackIndex, "未找到SoundManager或技能攻击音效名为空 idx={0}");
 }
 
 void PlayerBehaviour::PlayShootSound() {
@@ -278,12 +278,7 @@ void PlayerBehaviour::PlayShootSound() {
 void PlayerBehaviour::PlayHurtSound() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_PlayHurtSound);
     if (!Roll(hurtPlayProbability) || hurtClips.empty()) return;
-    const int i = PickWithoutRepeat(static_cast<int>(hurtClips.size()), lastHurtClipIndex);
-    SoundManager* sound = SoundManager::I();
-    if (sound && !hurtClips[i].empty())
-        sound->PlaySoundEffect(hurtClips[i]);
-    else
-        Qor::D::Warning("未找到SoundManager或受伤音效名为空 idx={0}", i);
+    PlayPicked(hurtClips, lastHurtClipIndex, "未找到SoundManager或受伤音效名为空 idx={0}");
     // Through the vibration manager, so that the player's vibration switch holds for the cry too.
     if (VibrationManager* vibration = VibrationManager::I()) vibration->Vibrate(100);
 }

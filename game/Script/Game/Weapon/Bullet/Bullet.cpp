@@ -134,13 +134,16 @@ void Bullet::FixedUpdate() {
     StepFlight();
 }
 
-void Bullet::StepFlight() {
-    if (ended) return;
+bool Bullet::Expire(float lifetime) {
+    if (ended) return true;
     lifetimeTimer += Host::Time::FixedDeltaTime();
-    if (lifetimeTimer >= maxLifetime) {
-        DestroyObject();
-        return;
-    }
+    if (lifetimeTimer < lifetime) return false;
+    DestroyObject();
+    return true;
+}
+
+void Bullet::StepFlight() {
+    if (Expire(maxLifetime)) return;
     if (useHorizontalAcceleration) {
         UpdateHorizontalFlight();
         return;

@@ -72,6 +72,8 @@ protected:
     void OnTriggerEnter(Host::Collider* other) override;
     // The base step: lifetime, then the horizontal or the curved flight.
     void StepFlight();
+    // Counts one physics step; true (the projectile ended) once `lifetime` seconds are reached.
+    bool Expire(float lifetime);
     float lifetimeTimer = 0;
     bool ended = false;
 

@@ -16,12 +16,7 @@ void PenetratingBullet::StartStraightFlight(Host::Vector3 direction, float speed
 }
 
 void PenetratingBullet::FixedUpdate() {
-    if (ended) return;
-    lifetimeTimer += Host::Time::FixedDeltaTime();
-    if (lifetimeTimer >= lifetime) {
-        DestroyObject();
-        return;
-    }
+    if (Expire(lifetime)) return;
     Host::Vector3 at = transform()->position() + direction_ * (speed_ * Host::Time::FixedDeltaTime());
     at.y = flightHeight;
     transform()->SetPosition(at);
