@@ -479,6 +479,64 @@ inline constexpr int SkillEffectFactory_CreateSkillEffect = 4326;
 inline constexpr int SkillEffectFactory_CreateSkillEffectFromExcel = 4327;
 inline constexpr int SkillEffectFactory_ParseEffectTypeFromInfo = 4328;
 
+// The hero in battle: its behaviour's targeting, throw, knockback, camera and sounds, 5001 to 5099.
+inline constexpr int PlayerBehaviour_Init = 5001;
+inline constexpr int PlayerBehaviour_ForcePosition = 5002;
+inline constexpr int PlayerBehaviour_FixedUpdate = 5003;
+inline constexpr int PlayerBehaviour_UpdateTargeting = 5004;
+inline constexpr int PlayerBehaviour_CheckStateConsistency = 5005;
+inline constexpr int PlayerBehaviour_ShootBegin = 5006;
+inline constexpr int PlayerBehaviour_ShootStart = 5007;
+inline constexpr int PlayerBehaviour_ShootEnd = 5008;
+inline constexpr int PlayerBehaviour_ApplyKnockback = 5009;
+inline constexpr int PlayerBehaviour_SetAttackFov = 5010;
+inline constexpr int PlayerBehaviour_SetAttackOffset = 5011;
+inline constexpr int PlayerBehaviour_SetAttackTrackedOffset = 5012;
+inline constexpr int PlayerBehaviour_ShouldStartCameraReset = 5013;
+inline constexpr int PlayerBehaviour_PlayCriticalHitSound = 5014;
+inline constexpr int PlayerBehaviour_PlayFootstepSound = 5015;
+inline constexpr int PlayerBehaviour_PlayWeaponSwingClipByIndex = 5016;
+inline constexpr int PlayerBehaviour_PlayShoutClipByIndex = 5017;
+inline constexpr int PlayerBehaviour_PlayThrowVoiceSound = 5018;
+inline constexpr int PlayerBehaviour_PlaySkillAttackSound = 5019;
+inline constexpr int PlayerBehaviour_PlayShootSound = 5020;
+// The hero's sensors, its ring, the enemies' lock marker and the hit flash, 5101 to 5199.
+inline constexpr int PlayerBattleTrigger_Awake = 5101;
+inline constexpr int PlayerBattleTrigger_SetRadius = 5102;
+inline constexpr int PlayerBattleTrigger_SetDetectionInterval = 5103;
+inline constexpr int PlayerBattleTrigger_PerformEnemyDetection = 5104;
+inline constexpr int PlayerBattleTrigger_IsEnemyValid = 5105;
+inline constexpr int PlayerBattleTrigger_OnEnemyInRange = 5106;
+inline constexpr int PlayerBattleTrigger_OnEnemyOutRange = 5107;
+inline constexpr int AttackAuraComponent_Init = 5108;
+inline constexpr int AttackAuraComponent_UpdateRotation = 5109;
+inline constexpr int AttackAuraComponent_TriggerHitScale = 5110;
+inline constexpr int EnemyBehaviour_ShowLockedHint = 5111;
+inline constexpr int HitFeedback_Play = 5112;
+// The weapons, the damage rule and the projectiles, 5201 to 5299.
+inline constexpr int Weapon_Shoot = 5201;
+inline constexpr int Weapon_ShouldTriggerSkillAttack = 5202;
+inline constexpr int Weapon_ShootSkill = 5203;
+inline constexpr int Weapon_FirePenetratingBullets = 5204;
+inline constexpr int WeaponDamageCalculator_CalculateDamageWithSkillBonus = 5205;
+inline constexpr int WeaponDamageCalculator_GetBaseAttack = 5206;
+inline constexpr int WeaponDamageCalculator_CalculateSkillAttackMultiplier = 5207;
+inline constexpr int Bullet_LaunchWithSelectedMethod = 5208;
+inline constexpr int Bullet_LaunchWithPhysics = 5209;
+inline constexpr int Bullet_LaunchWithBezier = 5210;
+inline constexpr int Bullet_LaunchHorizontalAcceleration = 5211;
+inline constexpr int Bullet_UpdateProjectiles = 5212;
+inline constexpr int Bullet_Trigger = 5213;
+inline constexpr int Bullet_DestroyObject = 5214;
+inline constexpr int Bullet_PlayHitEffect = 5215;
+
+// The hero in battle, its weapons and projectiles.
+constexpr bool IsKnownBattleNumber(int number) {
+    return (number >= 5001 && number <= 5020) ||
+           (number >= 5101 && number <= 5112) ||
+           (number >= 5201 && number <= 5215);
+}
+
 // The map, the player's progress and the skills.
 constexpr bool IsKnownMapNumber(int number) {
     return (number >= 4001 && number <= 4056) ||
@@ -501,6 +559,7 @@ constexpr bool IsKnownUnitNumber(int number) {
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 5001 && number <= 5999) return IsKnownBattleNumber(number);
     if (number >= 4001 && number <= 4999) return IsKnownMapNumber(number);
     if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);
     if (number >= 2001 && number <= 2999)

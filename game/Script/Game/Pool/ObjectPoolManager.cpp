@@ -79,6 +79,11 @@ Host::GameObject* ObjectPoolManager::SpawnObject(Host::Template* prefab, Host::V
     return clone;
 }
 
+bool ObjectPoolManager::IsSpawned(const Host::GameObject* clone) const {
+    return Host::IsAlive(clone) && usedPoolObjectbDictinary_ &&
+           usedPoolObjectbDictinary_->contains(clone->GetInstanceID());
+}
+
 void ObjectPoolManager::ReleaseObject(Host::GameObject* clone) {
     BRASK_PATCH_HOOK_VOID(ObjectPoolManager_ReleaseObject, clone);
     if (!Host::IsAlive(clone)) return;

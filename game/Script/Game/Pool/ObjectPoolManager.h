@@ -45,6 +45,8 @@ public:
     Host::GameObject* SpawnObject(Host::Template* prefab, Host::Vector3 position, Host::Quaternion rotation);
     // Gives an instance back (inactive from then on); one no pool handed out is an error line.
     void ReleaseObject(Host::GameObject* clone);
+    // True for an instance a pool handed out and has not had back (pooled objects ask it at their end).
+    bool IsSpawned(const Host::GameObject* clone) const;
     // The pools' factory: a new inactive instance under the manager, at the template's local placement.
     Host::GameObject* InstantiatePrefab(Host::Template* prefab);
     void SetIsLogUsedPoolObject(bool value);

@@ -40,6 +40,11 @@ void EnemyBehaviour::OnDie() {
     BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_OnDie);
 }
 
+void EnemyBehaviour::ShowLockedHint(bool show) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_ShowLockedHint, show);
+    lockedHintActive = show;
+}
+
 void EnemyBehaviour::Update() {
     // The enemy's own per-frame step takes the place of the base's.
 }

@@ -29,6 +29,9 @@ public:
     void ProcessHateFromAttack(Behaviour* attacker, float damage);
     // The Dead state's handler.
     void OnDie();
+    // The lock marker over the enemy: shown while the hero's targeting holds it.
+    void ShowLockedHint(bool show);
+    bool IsLockedHintShown() const { return lockedHintActive; }
 
 protected:
     void Update() override;
@@ -39,4 +42,5 @@ private:
     bool isPerformingSmash = false;
     bool smashRotationLocked = false;
     bool smashCompleted = false;
+    bool lockedHintActive = false;
 };

@@ -1,16 +1,32 @@
 // PlayerBehaviour: the hero's behaviour. Its own ChangeState and ChangeBaseState hide the base's
 // (non-virtually) and refuse None, Idle and Run during a harvest swing; its per-frame step runs the
-// base's first. The hooks here (hit feedback, hurt sound, death, the hammer props) are what the
-// states call; the hero's movement, aiming, harvesting and sounds fill them. Main thread.
+// base's first. Every physics step it locks the nearest enemy in range, enters and leaves battle
+// and turns toward the target; the throw clip's events (ShootBegin, ShootStart, ShootEnd, by name)
+// fire its weapon. It is knocked back, heals itself out of battle, and owns the battle camera and
+// its own sounds and voice lines (PlayerBehaviourPresentation.cpp). Main thread.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Weapon/Weapon.h"
+#include "host/base/Vector2.h"
+#include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
 #include "host/physics/Collider.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/VirtualCamera.h"
+#include "host/routine/Routine.h"
 
 class PlayerBehaviour : public Behaviour {
 public:
+    // Input whose length is below this counts as none (the movement control reads it).
+    static inline float InputDeadZone = 0.1f;
+
     // Guarded changes; a call through a plain Behaviour bypasses them.
     void ChangeState(UnitState state);
     void ChangeBaseState(UnitState state);
@@ -29,9 +45,70 @@ public:
     void ForceResetCollectionState();
     // Damage intake's reaction to a hit.
     void OnHitFeedback();
-    void PlayHurtSound();
     // The Dead state's handler.
     void OnDie();
+
+    // --- Combat ---------------------------------------------------------------------------
+    void Init() override;
+    float AttackDistance() const { return _attackDistance; }
+    void SetAttackDistance(float metres) { _attackDistance = metres; }
+    bool IsInBattle() const { return isInBattle; }
+    Behaviour* NearestEnemy() const { return nearestEnemy.Get(); }
+    // Picks, locks and faces the target, or leaves battle; run every physics step.
+    void UpdateTargeting();
+    // Base Run with action UnCollect is forced back to None.
+    void CheckStateConsistency();
+    // Turns toward `target` by at most turnSpeed × the physics step; nothing for none.
+    void RotateTowards(Host::Transform* target);
+    // The movement control's turn (only without a target); records the position in every case.
+    void UpdatePlayerRotation(Host::Vector3 moveDirection);
+    // The strafe and forward blend values the battle animation moves toward; (world x, world z).
+    void UpdateBattleMoveInput(Host::Vector2 worldDirection);
+    void UpdateBattleMoveAnimation();
+    void ResetBattleMoveAnimation();
+    void SetWeaponNodesByBattleState(bool inBattle);
+    Host::Vector2 BattleMoveInput() const { return battleMoveInput; }
+    Host::Vector2 TargetBattleMoveInput() const { return targetBattleMoveInput; }
+
+    // The throw clip's events.
+    void ShootBegin();
+    void ShootStart();
+    void ShootEnd();
+
+    // A push along `direction` (unit, world) of `force` m/s fading over `duration` seconds.
+    void ApplyKnockback(Host::Vector3 direction, float force, float duration);
+    bool IsBeingKnockedBack() const { return isBeingKnockedBack; }
+    // Puts the hero back on its recorded position, the navigation agent off meanwhile.
+    void ForcePosition();
+
+    bool IsAutoHealing() const { return isAutoHealing; }
+    float NonBattleTimer() const { return nonBattleTimer; }
+
+    // The harvest sensor's reports; a missing resource is ignored.
+    void OnResourceInRange(ResourceBehavicour* resource);
+    void OnResourceOutRange(ResourceBehavicour* resource);
+    const std::vector<Host::Ref<ResourceBehavicour>>& ResourcesInRange() const { return resourcesInRange; }
+
+    // --- Battle camera ----------------------------------------------------------------------
+    void SetAttackFov(bool on);
+    void SetAttackOffset(bool on);
+    void SetAttackTrackedOffset(bool on);
+    bool ShouldStartCameraReset();
+    Host::Routine DelayedCameraReset();
+    bool CameraResetPending() const { return static_cast<bool>(cameraResetDelayCoroutine); }
+
+    // --- Sounds and voice lines (animation events by name where the clips call them) -------------
+    void PlayFootstepSound();
+    void PlayWeaponSwingClipByIndex(int index);
+    void PlayShoutClipByIndex(int index);
+    void PlayThrowVoiceSound();
+    void PlaySkillAttackSound();
+    void PlayShootSound();
+    void PlayHurtSound();
+    void PlayCriticalHitSound();
+    void DebugPlayCritSound();
+    void DebugCheckCritSoundCooldown();
+    const std::array<int, 3>& CurrentComboShouts() const { return currentComboShouts; }
 
     // Set per scene object: the hammer shown while harvesting, the one carried otherwise, and
     // the hammer's hit volume.
@@ -39,13 +116,88 @@ public:
     Host::Ref<Host::GameObject> idlehummer;
     Host::Ref<Host::Collider> toolCollider;
 
+    // Set per scene object (degrees per second, metres, seconds).
+    float turnSpeed = 180;
+    Host::Ref<Host::GameObject> attackRange;
+    float attackRangeRotateSpeed = 90;
+    Host::Ref<AttackAuraComponent> _attackAuraComponent;
+    Host::Ref<Weapon> defaultWeapon;
+    Host::Ref<Host::GameObject> spearOnBack, spearInHand, shieldInHand, backShield;
+    float moveInputLerpTime = 0.3f;
+    float autoHealDelay = 5;
+    float autoHealPercent = 0.05f;
+
+    // The battle camera; without it every camera operation does nothing.
+    Host::Ref<Host::VirtualCamera> virtualCamera;
+    float attackFov = 20;
+    float fovLerpTime = 0.3f;
+    Host::Vector3 attackFollowOffset{0, 10, -10};
+    float offsetLerpTime = 0.3f;
+    Host::Vector3 attackTrackedOffset{0, 0, 0};
+    float trackedOffsetLerpTime = 0.3f;
+    float cameraResetDelay = 2;
+    float cameraResetRangeMultiplier = 1.5f;
+
+    // Sound names and chances (a chance p plays on a roll r in [0, 1] with r <= p).
+    std::vector<std::string> critSoundNames{"CritSound1", "CritSound2", "CritSound3"};
+    float critSoundPlayChance = 80;  // percent
+    float critSoundMinInterval = 5;  // seconds
+    bool enableCritSounds = true;
+    std::vector<std::string> weaponSwingClips;
+    std::vector<std::string> shoutClips;  // six
+    float shoutPlayProbability = 0.7f;
+    std::vector<std::string> throwVoiceClips;
+    float throwVoicePlayProbability = 0.7f;
+    std::vector<std::string> skillAttackClips;
+    float skillAttackPlayProbability = 1;
+    std::vector<std::string> hurtClips;
+    float hurtPlayProbability = 1;
+
 protected:
     void Update() override;
+    void FixedUpdate() override;
 
 private:
     static const Host::TypeRegistration reflection_;
     // False (with the refusal line) for None, Idle or Run during a swing; Attack ends a swing first.
     bool GuardSwing(const char* refusal, UnitState current, UnitState state);
+    Host::Routine KnockbackRoutine(Host::Vector3 direction, float force, float duration);
+    void AutoHeal();
+    void StopRoutine(Host::RoutineHandle& handle);
+    // Presentation helpers.
+    void RecordCameraValues();
+    void ResetVoiceIndices();
+    Host::Routine LerpFov(float target, float duration);
+    Host::Routine LerpOffset(Host::Vector3 target, float duration);
+    Host::Routine LerpTrackedOffset(Host::Vector3 target, float duration);
+    std::string GetRandomNonRepeatingCritSound();
+    void GenerateNewComboShouts();
 
     bool isInCollectionAnimation = false;
+    float _attackDistance = 5;
+    Host::Ref<Behaviour> nearestEnemy;
+    bool isInBattle = false;
+    Host::Vector2 battleMoveInput;
+    Host::Vector2 targetBattleMoveInput;
+    bool isSpearTemporarilyHidden = false;
+    Host::RoutineHandle knockbackCoroutine;
+    bool isBeingKnockedBack = false;
+    float nonBattleTimer = 0;
+    bool isAutoHealing = false;
+    Host::Vector3 _position;
+    std::vector<Host::Ref<ResourceBehavicour>> resourcesInRange;
+
+    float originalFov = 60;
+    Host::Vector3 originalFollowOffset, originalTrackedOffset;
+    Host::RoutineHandle fovLerpCoroutine, offsetLerpCoroutine, trackedOffsetLerpCoroutine, cameraResetDelayCoroutine;
+    bool fovChanged = false, offsetChanged = false, trackedOffsetChanged = false;
+    int lastPlayedCritSoundIndex = -1;
+    float lastCritSoundTime = -1;
+    std::array<int, 3> currentComboShouts{};
+    std::array<int, 3> lastComboShouts{};
+    bool isComboInitialized = false;
+    int lastThrowVoiceIndex = -1;
+    int lastSkillAttackIndex = -1;
+    int lastHurtClipIndex = -1;
+    static inline int lastFootstepIndex = -1;
 };
