@@ -23,7 +23,7 @@ public:
 
     ToggleGroup* group() const;
     // Leaves the old group and joins the new one (null for none).
-    void SetGroup(ToggleGroup* g);
+    virtual void SetGroup(ToggleGroup* g);
 
     // Raised with the new state.
     Event<bool>& onValueChanged() const { return onValueChanged_.get(); }
