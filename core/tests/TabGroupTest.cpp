@@ -88,11 +88,18 @@ TEST_F(TabGroupTest, TheDefaultTabIsSwitchedOffAndOnAtStart) {
     std::vector<bool> heard;
     tabs[1]->onValueChanged().Add([&](bool on) { heard.push_back(on); });
     GameObject* page = Create("Page");
-    tabs[1]->Pages.emplace_back(page);
+    GameObject* hidden = Create("Hidden");
+    tabs[1]->TabPage.emplace_back(page);
+    tabs[1]->DeActivate.emplace_back(hidden);
     Step();
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
     EXPECT_EQ(group->CurTab(), tabs[1]);
     EXPECT_TRUE(page->activeSelf());
+    EXPECT_FALSE(hidden->activeSelf());
+    group->SetAllowSwitchOff(true);
+    tabs[1]->SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(page->activeSelf());
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(TabGroupTest, ExpandShowsOneSetAndHidesTheOther) {

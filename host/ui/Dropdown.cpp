@@ -29,12 +29,18 @@ void Dropdown::Show() {
     if (expanded_ || !isActiveAndEnabled() || !IsInteractable()) return;
     expanded_ = true;
     if (GameObject* t = template_.Get()) t->SetActive(true);
+    // The open list takes the selection from the dropdown.
+    BaseEventData e;
+    OnDeselect(e);
 }
 
 void Dropdown::Hide() {
     if (!expanded_) return;
     expanded_ = false;
     if (GameObject* t = template_.Get()) t->SetActive(false);
+    // Closing hands the selection back.
+    BaseEventData e;
+    OnSelect(e);
 }
 
 void Dropdown::OnPointerClick(PointerEventData& eventData) {

@@ -1,5 +1,6 @@
 // Host::Dropdown: a choice among option texts; a click of the primary pointer shows the list (its
-// template object) or hides it again. Setting the value tells the listeners when it changes
+// template object) or hides it again. The open list holds the selection: showing deselects the
+// dropdown, hiding selects it again. Setting the value tells the listeners when it changes
 // (SetValueWithoutNotify does not). Main thread.
 #pragma once
 

@@ -18,6 +18,12 @@ void QorTab::OnEnable() {
     Toggle::OnEnable();
     if (TabTag.empty()) TabTag = gameObject()->name();
     JoinTabGroup();
+    SetActivated(isOn());
+}
+
+void QorTab::SetIsOnWithoutNotify(bool on) {
+    Toggle::SetIsOnWithoutNotify(on);
+    ShowPages(isOn());
 }
 
 void QorTab::OnDisable() {
@@ -42,9 +48,16 @@ void QorTab::JoinTabGroup() {
 }
 
 void QorTab::ShowPages(bool on) {
-    for (auto* list : {&Pages, &Childs})
-        for (const auto& r : *list)
-            if (Host::GameObject* g = r.Get()) g->SetActive(on);
+    for (const auto& r : TabPage)
+        if (Host::GameObject* g = r.Get()) g->SetActive(on);
+    SetActivated(on);
+}
+
+void QorTab::SetActivated(bool on) {
+    for (const auto& r : Activate)
+        if (Host::GameObject* g = r.Get()) g->SetActive(on);
+    for (const auto& r : DeActivate)
+        if (Host::GameObject* g = r.Get()) g->SetActive(!on);
 }
 
 void QorTab::OnPointerClick(Host::PointerEventData& eventData) {

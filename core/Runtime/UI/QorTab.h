@@ -28,10 +28,16 @@ public:
     // The object's name when empty at enabling.
     std::string TabTag;
     // Shown while the tab is on, hidden while off.
-    std::vector<Host::Ref<Host::GameObject>> Pages;
-    std::vector<Host::Ref<Host::GameObject>> Childs;
+    std::vector<Host::Ref<Host::GameObject>> TabPage;
+    // Switched on (Activate) and off (DeActivate) while the tab is on, the other way round while off.
+    std::vector<Host::Ref<Host::GameObject>> Activate;
+    std::vector<Host::Ref<Host::GameObject>> DeActivate;
 
     PointerTabFunc& TabClick() { return tabClick_; }
+    Host::ListenerId AddTabClickEvent(PointerTabFunc::Handler func) { return tabClick_.Add(std::move(func)); }
+    void RemoveTabClickEvent(Host::ListenerId id) { tabClick_.Remove(id); }
+    // The state without the toggle's value event; the pages follow it.
+    void SetIsOnWithoutNotify(bool on);
     QorTabGroup* tabGroup() const { return m_TabGroup.Get(); }
 
     void SetGroup(Host::ToggleGroup* g) override;
@@ -45,6 +51,7 @@ protected:
 private:
     void JoinTabGroup();
     void ShowPages(bool on);
+    void SetActivated(bool on);
     PointerTabFunc tabClick_;
     Host::Ref<QorTabGroup> m_TabGroup;
 };
