@@ -5,6 +5,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/RectTransformUtility.h"
+#include "host/ui/SelectHandlers.h"
 
 namespace Host {
 
@@ -31,7 +32,17 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     const RectTransform* rt = rectTransform();
     if (!rt || !isActiveAndEnabled()) return false;
     if (!CanvasGroup::BlocksRaycastsAt(gameObject())) return false;
-    return RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera);
+    if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera)) return false;
+    // Raycast filters on this object and above it, up to the canvas, may let the pointer through.
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        for (const Behaviour* b : t->gameObject()->GetComponents<Behaviour>()) {
+            const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(b);
+            if (filter && b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
+                return false;
+        }
+        if (t->gameObject()->GetComponent<Canvas>()) break;
+    }
+    return true;
 }
 
 }  // namespace Host

@@ -35,7 +35,7 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::Set(float v, bool notify) {
     float clamped = Mathf::Clamp(v, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
-    if (wholeNumbers_) clamped = std::round(clamped);
+    if (wholeNumbers_) clamped = Mathf::Round(clamped);  // halves to even
     const bool changed = clamped != value_;
     value_ = clamped;
     UpdateVisuals();

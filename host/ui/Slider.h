@@ -6,6 +6,7 @@
 #include "host/base/EnumNames.h"
 #include "host/base/Event.h"
 #include "host/ui/Selectable.h"
+#include "host/ui/ValueChangedEvent.h"
 
 namespace Host {
 
@@ -34,7 +35,8 @@ public:
     void SetNormalizedValue(float t);
 
     // Raised with the new value.
-    Event<float>& onValueChanged() { return onValueChanged_; }
+    Event<float>& onValueChanged() const { return onValueChanged_.get(); }
+    ValueChangedEvent<float>& valueChangedEvent() { return onValueChanged_; }
 
     // The fill's right (or top) edge and the handle's anchors follow the value.
     RectTransform* fillRect() const;
@@ -61,7 +63,7 @@ private:
     float value_ = 0.0f;
     Ref<RectTransform> fillRect_;
     Ref<RectTransform> handleRect_;
-    Event<float> onValueChanged_;
+    ValueChangedEvent<float> onValueChanged_;
 };
 HOST_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 

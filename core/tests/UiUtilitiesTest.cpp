@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "common/Runtime/Debug/D.h"
+#include "common/Runtime/Utils/FrameworkHooks.h"
+#include "core/Runtime/UI/RectTransformHelper.h"
+#include "core/Runtime/UI/TweenRunner.h"
+#include "core/Runtime/UI/UIHelper.h"
+#include "core/Runtime/UI/UiUtilities.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+#include "host/testing/LogCapture.h"
+#include "host/testing/SteppedFixture.h"
+#include "host/testing/UiFixture.h"
+
+namespace {
+
+using namespace Host;
+using Qor::Utility::FloatTween;
+using Shake = QorCore::Script::UI::CameraShakeHelper;
+constexpr float kFrame = 0.03125f;
+
+class UiUtilitiesTest : public Testing::Stepped<Testing::UiFixture, kFrame> {
+protected:
+    void SetUp() override {
+        Stepped::SetUp();
+        Qor::FrameworkHooks::Install();
+        Qor::D::SetEnable(true);
+    }
+    void TearDown() override {
+        Shake::StopShakeScreen();
+        Qor::D::SetEnable(false);
+        Stepped::TearDown();
+    }
+    FloatTween Tween(float from, float to, float duration, std::vector<float>* out) {
+        FloatTween t;
+        t.SetStartValue(from);
+        t.SetTargetValue(to);
+        t.SetDuration(duration);
+        if (out) t.AddOnChangedCallback([out](float v) { out->push_back(v); });
+        return t;
+    }
+};
+
+TEST_F(UiUtilitiesTest, AFloatTweenReportsTheClampedValueOnlyWithAListener) {
+    std::vector<float> got;
+    FloatTween t = Tween(2, 4, 1, &got);
+    for (float p : {0.5f, -1.0f, 7.0f}) t.TweenValue(p);
+    EXPECT_EQ(got, (std::vector<float>{3, 2, 4}));
+    FloatTween bare = Tween(2, 4, 1, nullptr);
+    EXPECT_FALSE(bare.ValidTarget());
+    bare.TweenValue(0.5f);
+}
+
+TEST_F(UiUtilitiesTest, TheRunnerStepsFromOneFrameToExactlyOne) {
+    auto* host = Create("Host")->AddComponent<Behaviour>();
+    Qor::Utility::TweenRunner<FloatTween> runner;
+    std::vector<float> got;
+
+    runner.Init(host);
+    Step();  // a frame with a delta
+    runner.StartTween(Tween(0, 1, 0.125f, &got));
+    for (int i = 0; i < 6; ++i) Step();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_NEAR(got.front(), Time::DeltaTime() / 0.125f, 1e-4f);
+    EXPECT_EQ(got.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+
+    got.clear();
+    runner.StartTween(Tween(5, 9, 0, &got));
+    EXPECT_EQ(got, (std::vector<float>{9})) << "duration 0: the end at once";
+
+    got.clear();
+    runner.StartTween(Tween(0, 10, 1, &got));
+    Step();
+    std::vector<float> second;
+    runner.StartTween(Tween(0, 1, 0.0625f, &second));
+    const std::size_t firstCount = got.size();
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(got.size(), firstCount) << "the first tween stopped where it was";
+    EXPECT_EQ(second.back(), 1.0f);
+
+    got.clear();
+    runner.StartTween(Tween(0, 1, 1, nullptr));  // no target: nothing to drive
+    host->gameObject()->SetActive(false);
+    runner.StartTween(Tween(3, 6, 1, &got));
+    EXPECT_EQ(got, (std::vector<float>{6})) << "an inactive host jumps to the end";
+
+    Testing::LogCapture log;
+    Qor::Utility::TweenRunner<FloatTween> unset;
+    unset.StartTween(Tween(0, 1, 1, &got));
+    EXPECT_TRUE(log.Contains("Coroutine container not configured... did you forget to call Init?", LogType::Warning));
+    EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(UiUtilitiesTest, TheScreenShakeMovesInTheGroundPlaneAndRestores) {
+    auto* cam = Create("Cam")->AddComponent<Camera>();
+    cam->transform()->SetLocalPosition({1, 2, 3});
+    int ended = 0;
+    Shake::ShakeScreenRandomOffset(cam, 0.25f, 0.5f, true, [&] { ++ended; });
+    EXPECT_TRUE(Shake::IsShakingScreen());
+    auto* other = Create("Other")->AddComponent<Camera>();
+    Shake::ShakeScreenRandomOffset(other, 1, 5, false);  // ignored
+    Vector3 last = cam->transform()->localPosition();
+    for (int i = 0; i < 60 && Shake::IsShakingScreen(); ++i) {
+        Step();
+        const Vector3 p = cam->transform()->localPosition();
+        EXPECT_EQ(p.y, 2.0f);
+        if (Shake::IsShakingScreen()) {
+            EXPECT_LE((p - last).Magnitude(), kFrame * 50 + 1e-3f);
+        }
+        last = p;
+    }
+    EXPECT_FALSE(Shake::IsShakingScreen());
+    EXPECT_EQ(ended, 1);
+    Testing::ExpectNear(cam->transform()->localPosition(), {1, 2, 3});
+    Testing::ExpectNear(other->transform()->localPosition(), {0, 0, 0});
+
+    Shake::ShakeScreenRandomOffset(cam, 10, 0.5f, false);
+    Step();
+    Shake::StopShakeScreen();
+    EXPECT_FALSE(Shake::IsShakingScreen());
+    Shake::ShakeScreenRandomOffset(other, 10, 0.5f, false);
+    EXPECT_TRUE(Shake::IsShakingScreen()) << "a new shake after the stop";
+}
+
+TEST_F(UiUtilitiesTest, RectangleEditsKeepThePivotAndPresetsMatch) {
+    RectTransform* rt = MakeRect("R", canvas->transform(), {}, {100, 60});
+    const Vector3 before = rt->position();
+    Qor::RectTransformExtensions::SetSize(*rt, {140, 100});
+    EXPECT_EQ(Qor::RectTransformExtensions::GetSize(*rt), (Vector2{140, 100}));
+    Testing::ExpectNear(rt->position(), before);
+    EXPECT_NEAR(Qor::RectTransformHelper::GetWidthInWorldSpace(*rt), 140, 1e-3f);
+
+    RectTransform* a = MakeRect("A", canvas->transform(), {}, {10, 10});
+    RectTransform* b = MakeRect("B", canvas->transform(), {}, {10, 10});
+    Qor::RectTransformExtensions::SetAnchor(*a, Qor::AnchorPresets::BottomStretch, 5, 6);
+    Qor::RectTransformExtensions::SetAnchor(*b, Qor::AnchorPresets::VertStretchLeft, 5, 6);
+    EXPECT_EQ(a->anchorMin(), b->anchorMin());
+    EXPECT_EQ(a->anchorMax(), (Vector2{0, 1}));
+    Qor::RectTransformExtensions::SetPivot(*a, Qor::PivotPresets::BottomCenter);
+    EXPECT_EQ(a->pivot(), (Vector2{0.5f, 0}));
+}
+
+TEST_F(UiUtilitiesTest, SortingFollowsTheParentCanvasForSixFrames) {
+    canvas->SetSortingOrder(10);
+    GameObject* panel = CreateChild("Panel", canvas->gameObject());
+    auto* sync = panel->AddComponent<Script::Utils::SyncCanvasSortLayer>();
+    sync->isUI = true;
+    sync->mOfferOrder = 3;
+    Step();
+    auto* own = panel->GetComponent<Canvas>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->overrideSorting());
+    EXPECT_EQ(own->sortingOrder(), 13);
+    for (int i = 0; i < 6; ++i) Step();
+    own->SetSortingOrder(0);
+    Step();
+    EXPECT_EQ(own->sortingOrder(), 0) << "done after six frames";
+    sync->SetOffsetOrder(5);
+    Step();
+    EXPECT_EQ(own->sortingOrder(), 15);
+}
+
+TEST_F(UiUtilitiesTest, TypedChildComponentsAreFoundByPath) {
+    GameObject* root = Create("Root");
+    GameObject* item = CreateChild("Item", CreateChild("List", root));
+    auto* cam = item->AddComponent<Camera>();
+    EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root, "List/Item"), cam);
+    EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root, "Item"), cam) << "fuzzy";
+    EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root, "Missing"), nullptr);
+    EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root), nullptr);
+}
+
+}  // namespace
