@@ -18,6 +18,7 @@
 #include "host/base/OperationCanceled.h"
 #include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
+#include "host/loop/EngineContext.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
 #include "host/storage/Preferences.h"
@@ -129,8 +130,14 @@ Host::Task<bool> InitFromCache(Host::CancellationToken token) {
                              "InitFromCache");
         co_return true;
     } catch (...) {
-        const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
-        D::Error("[CacheWatcher] InitFromCache failed: " + caught.message + "\n" + caught.stackTrace);
+        // A scan cut short because its host is going (the watcher is released on quit) is no
+        // failure to report; a Stop while the host runs is.
+        const Host::EngineContext* engine = Host::EngineContext::Current();
+        const bool hostGoing = !engine || engine->IsShutDown();
+        if (!(hostGoing && Host::Detail::TaskStateBase::IsCancellation(std::current_exception()))) {
+            const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
+            D::Error("[CacheWatcher] InitFromCache failed: " + caught.message + "\n" + caught.stackTrace);
+        }
         co_return false;
     }
 }
