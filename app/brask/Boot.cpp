@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/Runtime/GameState/GameSceneMgr.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
@@ -12,6 +13,7 @@
 namespace Brask::App {
 
 Host::Task<> Boot(std::optional<std::string> contentRoot) {
+    Qor::GameSceneMgr::Init();
     // Before the start, so that nothing it fetches goes to the settings' root.
     if (contentRoot) Qor::ResourceMgr::SetRootPath(std::move(contentRoot));
     std::exception_ptr failure;
