@@ -57,12 +57,16 @@ void Raise(std::shared_ptr<SceneLoadingEvent> event, std::string a, std::string 
     }
 }
 
-// A load asked for while one runs.
-void Refuse(const SceneState& s, const std::string& sceneName, const char* caller) {
+// The running host's state when a load may start now; a load asked for while one runs is refused
+// (with the warning while the tagged log is enabled).
+SceneState* Accept(const std::string& sceneName, const char* caller) {
+    SceneState* s = g_state.Get();
+    if (!s || !s->IsLoading) return s;
     if (D* d = D::I())
         DExtensions::Warning(
-            *d, "场景 " + sceneName + " 申请加载失败，当前尚未完成 " + s.m_TargetLevelScene + " 场景的加载操作.\n",
+            *d, "场景 " + sceneName + " 申请加载失败，当前尚未完成 " + s->m_TargetLevelScene + " 场景的加载操作.\n",
             caller);
+    return nullptr;
 }
 
 // The asset at `path` through resource management, until its load has ended (failed or not). Each
@@ -182,6 +186,13 @@ Host::Task<> StartAdditiveSceneAsync(std::string assetPath, std::string previous
     co_await load;
 }
 
+// A field of the running host's state, or its start value when none runs.
+template <typename T>
+T Peek(T SceneState::*field) {
+    const SceneState* s = g_state.Peek();
+    return s ? s->*field : T();
+}
+
 void OnSceneUnloaded(const std::string& sceneName) {
     // Baked lighting belongs to the app, not to the scene that goes.
     Host::LightmapSettings::SetLightmaps({});
@@ -211,12 +222,8 @@ void GameSceneMgr::Init() {
 }
 
 Host::Task<> GameSceneMgr::LoadScene(std::string sceneName, bool async, std::string /*assetPath*/) {
-    SceneState* s = g_state.Get();
+    SceneState* s = Accept(sceneName, "LoadScene");
     if (!s) co_return;
-    if (s->IsLoading) {
-        Refuse(*s, sceneName, "LoadScene");
-        co_return;
-    }
     // An empty name has nothing to load: no event, nothing changed.
     if (sceneName == s->m_CurrentLevelScene || sceneName.empty()) co_return;
     Raise(s->onSceneStartLoading, s->m_CurrentLevelScene, s->m_TargetLevelScene, 0.0f);
@@ -230,13 +237,8 @@ Host::Task<> GameSceneMgr::LoadScene(std::string sceneName, bool async, std::str
 }
 
 bool GameSceneMgr::LoadAdditiveSceneAsync(std::string sceneName, std::string assetPath) {
-    SceneState* s = g_state.Get();
-    if (!s) return false;
-    if (s->IsLoading) {
-        Refuse(*s, sceneName, "LoadAdditiveSceneAsync");
-        return false;
-    }
-    if (sceneName == s->m_AdditiveScene) return false;
+    SceneState* s = Accept(sceneName, "LoadAdditiveSceneAsync");
+    if (!s || sceneName == s->m_AdditiveScene) return false;
     std::string previousAdditive = std::move(s->m_AdditiveScene);
     s->IsLoading = true;
     s->m_AdditiveScene = sceneName;
@@ -247,13 +249,8 @@ bool GameSceneMgr::LoadAdditiveSceneAsync(std::string sceneName, std::string ass
 }
 
 bool GameSceneMgr::LoadAdditiveSceneSync(std::string sceneName, std::string assetPath) {
-    SceneState* s = g_state.Get();
-    if (!s) return false;
-    if (s->IsLoading) {
-        Refuse(*s, sceneName, "LoadAdditiveSceneSync");
-        return false;
-    }
-    if (sceneName == s->m_AdditiveScene) return false;
+    SceneState* s = Accept(sceneName, "LoadAdditiveSceneSync");
+    if (!s || sceneName == s->m_AdditiveScene) return false;
     std::string previousAdditive = std::move(s->m_AdditiveScene);
     s->m_AdditiveScene = sceneName;
     // Each load keeps one reference, as the asynchronous form's requests do.
@@ -285,48 +282,39 @@ void GameSceneMgr::UnloadAdditiveSceneSync(std::string sceneName) {
 }
 
 bool GameSceneMgr::IsLoading() {
-    const SceneState* s = g_state.Peek();
-    return s && s->IsLoading;
+    return Peek(&SceneState::IsLoading);
 }
 
 float GameSceneMgr::LoadingProgress() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->LoadingProgress : 0.0f;
+    return Peek(&SceneState::LoadingProgress);
 }
 
 std::string GameSceneMgr::CurrentLevelScene() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->m_CurrentLevelScene : std::string();
+    return Peek(&SceneState::m_CurrentLevelScene);
 }
 
 std::string GameSceneMgr::TargetLevelScene() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->m_TargetLevelScene : std::string();
+    return Peek(&SceneState::m_TargetLevelScene);
 }
 
 SceneLoadingEvent* GameSceneMgr::onSceneStartLoading() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->onSceneStartLoading.get() : nullptr;
+    return Peek(&SceneState::onSceneStartLoading).get();
 }
 
 SceneLoadingEvent* GameSceneMgr::onSceneLoading() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->onSceneLoading.get() : nullptr;
+    return Peek(&SceneState::onSceneLoading).get();
 }
 
 SceneLoadingEvent* GameSceneMgr::onSceneLoaded() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->onSceneLoaded.get() : nullptr;
+    return Peek(&SceneState::onSceneLoaded).get();
 }
 
 SceneLoadingEvent* GameSceneMgr::onSceneUnloading() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->onSceneUnloading.get() : nullptr;
+    return Peek(&SceneState::onSceneUnloading).get();
 }
 
 SceneLoadingEvent* GameSceneMgr::onSceneUnloaded() {
-    const SceneState* s = g_state.Peek();
-    return s ? s->onSceneUnloaded.get() : nullptr;
+    return Peek(&SceneState::onSceneUnloaded).get();
 }
 
 }  // namespace Qor

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <typeinfo>
 
 #include "common/Runtime/Debug/D.h"
@@ -77,6 +78,20 @@ bool Guarded(F&& call) {
     }
 }
 
+// Starts a step and awaits it, then runs `then`; what either throws (but a cancellation) is logged
+// and the caller goes on.
+Host::Task<> Logged(std::function<Host::Task<>()> start, std::function<void()> then = nullptr) {
+    try {
+        auto step = start();
+        co_await step;
+        if (then) then();
+    } catch (const Host::OperationCanceled&) {
+        throw;
+    } catch (...) {
+        D::Error(ErrorText(std::current_exception()));
+    }
+}
+
 // `inner` step by step, its waits yielded on, and what it throws kept in `error` instead of
 // reaching the routine host.
 Host::Routine Catching(Host::Routine inner, std::shared_ptr<std::exception_ptr> error) {
@@ -126,25 +141,13 @@ Host::Task<> ChangeTo(GameStateManager::StatePtr stage) {
     else
         s.CurrentState = stage;
     Debug("Prepare State: " + TypeName(stage.get()) + ".");
-    try {
-        auto prepared = stage->Prepare();
-        co_await prepared;
-    } catch (const Host::OperationCanceled&) {
-        throw;
-    } catch (...) {
-        // A failed preparation still enters.
-        D::Error(ErrorText(std::current_exception()));
-    }
+    // A failed preparation still enters.
+    auto prepared = Logged([&stage] { return stage->Prepare(); });
+    co_await prepared;
     Debug("Enter State: " + TypeName(stage.get()) + ".");
-    try {
-        auto entered = stage->Enter();
-        co_await entered;
-        Live().OnEnterGameState.Raise(stage.get());
-    } catch (const Host::OperationCanceled&) {
-        throw;
-    } catch (...) {
-        D::Error(ErrorText(std::current_exception()));
-    }
+    auto entered =
+        Logged([&stage] { return stage->Enter(); }, [&stage] { Live().OnEnterGameState.Raise(stage.get()); });
+    co_await entered;
 }
 
 // The one loop: a pass per frame while anything is requested.
@@ -277,15 +280,9 @@ Host::Task<> GameStateManager::EnterAdditiveState(AdditivePtr state) {
     }
     s->m_AdditiveStates.push_back(state);
     // A failed entry leaves the overlay on the stack.
-    try {
-        auto entered = RunToEnd(state->Enter());
-        co_await entered;
-        Live().OnEnterAdditiveState.Raise(state.get());
-    } catch (const Host::OperationCanceled&) {
-        throw;
-    } catch (...) {
-        D::Error(ErrorText(std::current_exception()));
-    }
+    auto entered = Logged([&state] { return RunToEnd(state->Enter()); },
+                          [&state] { Live().OnEnterAdditiveState.Raise(state.get()); });
+    co_await entered;
 }
 
 Host::Task<> GameStateManager::ExitAdditiveState() {
