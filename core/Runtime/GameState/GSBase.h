@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/Runtime/GameState/IGState.h"
+#include "host/base/EnumNames.h"
 
 namespace Qor::GameState {
 
@@ -68,5 +69,7 @@ private:
     float m_Step = 1.0f;
     bool m_InitialReportPending = false;
 };
+
+HOST_ENUM_NAMES(GSBase::GSStatus, Hang, Prepared, Enter, Exit);
 
 }  // namespace Qor::GameState
