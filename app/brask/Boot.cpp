@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/brask/Streaming.h"
+#include "core/Runtime/GameState/GameSceneMgr.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
@@ -13,6 +14,7 @@
 namespace Brask::App {
 
 Host::Task<> Boot(std::optional<std::string> contentRoot) {
+    Qor::GameSceneMgr::Init();
     // Before the start, so that nothing it fetches goes to the settings' root.
     const bool streamed = contentRoot.has_value();
     if (contentRoot) Qor::ResourceMgr::SetRootPath(std::move(contentRoot));

@@ -243,6 +243,11 @@ Scene* SceneManager::GetActiveScene() {
     return w ? w->ActiveScene() : nullptr;
 }
 
+bool SceneManager::SetActiveScene(Scene* scene) {
+    World* w = World::Current();
+    return w && w->SetActiveScene(scene);
+}
+
 Scene* SceneManager::GetSceneByName(std::string_view name) {
     World* w = World::Current();
     return w && !name.empty() ? w->FindScene(name) : nullptr;
@@ -276,6 +281,18 @@ std::shared_ptr<LoadOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
         return true;
     });
     return op;
+}
+
+std::shared_ptr<LoadOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+    return UnloadSceneAsync(GetSceneByName(name));
+}
+
+bool SceneManager::UnloadScene(std::string_view name) {
+    Scene* scene = GetSceneByName(name);
+    // The scene of kept objects stays.
+    if (!scene || scene == World::Current()->KeptScene()) return false;
+    World::Current()->UnloadScene(scene);
+    return true;
 }
 
 Event<Scene*, LoadSceneMode>& SceneManager::SceneLoaded() {

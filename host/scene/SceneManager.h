@@ -48,12 +48,20 @@ public:
                                                               LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene* GetActiveScene();
+    // Objects created without naming a scene land in the active one. False (nothing changes) for a
+    // scene that is not loaded.
+    static bool SetActiveScene(Scene* scene);
     // A loaded scene by its name, or by the path of a scene a loaded bundle holds (else the path's
     // file name without extension); null when none is loaded.
     static Scene* GetSceneByName(std::string_view name);
     static Scene* GetSceneByPath(std::string_view path);
     // Unloads the scene on the next frame; null when it is not loaded (or no host runs).
     static std::shared_ptr<LoadOperation> UnloadSceneAsync(Scene* scene);
+    // The loaded scene of that name (as GetSceneByName finds it), on the next frame; null when
+    // none is loaded.
+    static std::shared_ptr<LoadOperation> UnloadSceneAsync(std::string_view name);
+    // The same at once; false when none is loaded.
+    static bool UnloadScene(std::string_view name);
 
     // Raised after a scene is loaded and its objects created, with the scene and the mode.
     static Event<Scene*, LoadSceneMode>& SceneLoaded();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/brask/Boot.h"
+#include "core/Runtime/GameState/GameSceneMgr.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/BundleFixture.h"
 #include "resources/Runtime/AssetManager.h"
@@ -69,6 +70,13 @@ TEST_F(BootTest, TheContentRootIsTheResourceSystemsRootPath) {
     EXPECT_EQ(ResourceMgr::RootPath(), "http://127.0.0.1:9/cdn");
     EXPECT_EQ(logs().Count("Set resource root path: http://127.0.0.1:9/cdn"), 1);
     EXPECT_EQ(builds, 1);
+}
+
+TEST_F(BootTest, TheStartReadiesTheSceneLoader) {
+    EXPECT_EQ(Qor::GameSceneMgr::onSceneLoaded(), nullptr);
+    Boot(std::nullopt);
+    EXPECT_NE(Qor::GameSceneMgr::onSceneLoaded(), nullptr);
+    EXPECT_FALSE(Qor::GameSceneMgr::IsLoading());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "host/loop/Time.h"
+#include "host/render/LightmapSettings.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/Screen.h"
 #include "host/render/ShaderProperties.h"
@@ -58,6 +59,24 @@ TEST_F(RenderSettingsTest, FewerLevelsKeepTheLevelInside) {
     EXPECT_EQ(RenderSettings::GetQualityLevel(), 1);
     RenderSettings::SetQualityNames({});
     EXPECT_EQ(RenderSettings::QualityNames().size(), 2u);
+}
+
+TEST_F(RenderSettingsTest, BakedLightingIsClearedAndStartsOverWithEachHost) {
+    EXPECT_TRUE(LightmapSettings::lightmaps().empty());
+    EXPECT_EQ(LightmapSettings::lightProbes(), nullptr);
+    LightmapSettings::SetLightmaps({LightmapData{}, LightmapData{}});
+    LightmapSettings::SetLightProbes(std::make_shared<LightProbes>(LightProbes{{Vector3{1, 2, 3}}}));
+    EXPECT_EQ(LightmapSettings::lightmaps().size(), 2u);
+    ASSERT_NE(LightmapSettings::lightProbes(), nullptr);
+    EXPECT_EQ(LightmapSettings::lightProbes()->positions.size(), 1u);
+    RestartHost();
+    EXPECT_TRUE(LightmapSettings::lightmaps().empty());
+    EXPECT_EQ(LightmapSettings::lightProbes(), nullptr);
+    LightmapSettings::SetLightProbes(std::make_shared<LightProbes>());
+    LightmapSettings::SetLightmaps({});
+    LightmapSettings::SetLightProbes(nullptr);
+    EXPECT_TRUE(LightmapSettings::lightmaps().empty());
+    EXPECT_EQ(LightmapSettings::lightProbes(), nullptr);
 }
 
 }  // namespace

@@ -48,4 +48,34 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheSceneAndKeepsKeptObjects) {
     EXPECT_TRUE(logs().Contains("Nowhere", LogType::Error));
 }
 
+TEST_F(SceneManagerTest, ScenesUnloadByNameAtOnceOrOnTheNextFrame) {
+    SceneManager::Register("Level", [](Scene&) { GameObject::Create("ground"); });
+    SceneManager::Register("Shop", [](Scene&) { GameObject::Create("counter"); });
+    SceneManager::Register("Bag", [](Scene&) { GameObject::Create("slot"); });
+    ASSERT_TRUE(SceneManager::LoadScene("Level"));
+    ASSERT_TRUE(SceneManager::LoadScene("Shop", LoadSceneMode::Additive));
+    ASSERT_TRUE(SceneManager::LoadScene("Bag", LoadSceneMode::Additive));
+    Scene* shop = SceneManager::GetSceneByName("Shop");
+    EXPECT_TRUE(SceneManager::SetActiveScene(shop));
+    EXPECT_EQ(SceneManager::GetActiveScene(), shop);
+    EXPECT_FALSE(SceneManager::SetActiveScene(nullptr));
+    EXPECT_FALSE(SceneManager::SetActiveScene(world().KeptScene()));
+    EXPECT_EQ(SceneManager::GetActiveScene(), shop);
+
+    EXPECT_TRUE(SceneManager::UnloadScene("Bag"));
+    EXPECT_EQ(GameObject::Find("slot"), nullptr);
+    EXPECT_FALSE(SceneManager::UnloadScene("Bag"));
+    EXPECT_FALSE(SceneManager::UnloadScene(world().KeptScene()->name()));
+
+    auto op = SceneManager::UnloadSceneAsync("Shop");
+    ASSERT_NE(op, nullptr);
+    EXPECT_NE(GameObject::Find("counter"), nullptr);
+    Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(SceneManager::GetSceneByName("Shop"), nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Shop"), nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync(std::string_view("Nowhere")), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+}
+
 }  // namespace
