@@ -19,6 +19,7 @@ namespace SDK {
 
 const Host::TypeRegistration BaiduAppSettings::reflection_ =
     Host::RegisterType<BaiduAppSettings>("SDK.BaiduAppSettings")
+        .Base<Host::DataAsset>()
         .Field("appKey", &BaiduAppSettings::appKey)
         .Field("appSecret", &BaiduAppSettings::appSecret);
 
@@ -35,6 +36,24 @@ std::string BaiduAppSettings::AppSecret() {
 }  // namespace SDK
 
 namespace Qor {
+
+const Host::TypeRegistration NamesSettings::reflection_ =
+    Host::RegisterType<NamesSettings>("Qor.NamesSettings")
+        .Base<Host::DataAsset>()
+        .Field("BaiduAppKey", &NamesSettings::BaiduAppKey)
+        .Field("BaiduAppSecret", &NamesSettings::BaiduAppSecret)
+        .Field("DomesticGoldNamesAddress", &NamesSettings::DomesticGoldNamesAddress)
+        .Field("DomesticBetaNamesAddress", &NamesSettings::DomesticBetaNamesAddress)
+        .Field("GoldNamesAddress", &NamesSettings::GoldNamesAddress)
+        .Field("BetaNamesAddress", &NamesSettings::BetaNamesAddress)
+        .Field("DevNamesAddress", &NamesSettings::DevNamesAddress)
+        .Field("GoldClientKey", &NamesSettings::GoldClientKey)
+        .Field("BetaClientKey", &NamesSettings::BetaClientKey)
+        .Field("DevClientKey", &NamesSettings::DevClientKey);
+
+std::shared_ptr<const NamesSettings> NamesSettings::Current() {
+    return Settings::ProjectSettings::Get<NamesSettings>();
+}
 
 namespace {
 struct State {

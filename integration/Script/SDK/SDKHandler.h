@@ -35,6 +35,35 @@ private:
     HOST_REFLECTED;
 };
 
+}  // namespace SDK
+
+namespace Qor {
+
+// The name-service addresses by edition and environment (the provider picks one) and the client
+// keys by environment. Deployment values: the packaged asset ("NamesSettings") ships them empty.
+class NamesSettings : public Settings::QorProjectSetting<NamesSettings> {
+public:
+    static std::shared_ptr<const NamesSettings> Current();
+
+    std::string BaiduAppKey;
+    std::string BaiduAppSecret;
+    std::string DomesticGoldNamesAddress;
+    std::string DomesticBetaNamesAddress;
+    std::string GoldNamesAddress;
+    std::string BetaNamesAddress;
+    std::string DevNamesAddress;
+    std::string GoldClientKey;
+    std::string BetaClientKey;
+    std::string DevClientKey;
+
+private:
+    HOST_REFLECTED;
+};
+
+}  // namespace Qor
+
+namespace SDK {
+
 // A failed start-up of the services layer (nothing raises it).
 class SDKInitializeException : public std::exception {};
 
