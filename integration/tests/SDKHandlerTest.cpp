@@ -15,6 +15,7 @@
 #include "integration/Script/Share/FacebookShare.h"
 #include "integration/Script/Share/WhatsAppShare.h"
 #include "integration/tests/AnalyticsFixture.h"
+#include "integration/tests/TestAppProvider.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynNetwork.h"
@@ -23,28 +24,6 @@
 
 namespace Qor {
 namespace {
-
-class Provider : public IAppInfoProvider, public ISDKContext {
-public:
-    Provider(std::string nameAddress, bool x86) : nameAddress_(std::move(nameAddress)), x86_(x86) {}
-    std::string ChannelIdentifier() const override { return "test"; }
-    std::string BundleID() const override { return "com.example.brask"; }
-    std::string NameAddress() const override { return nameAddress_; }
-    Vyn::Names::Env Env() const override { return Vyn::Names::Env::gold; }
-    std::string ClientKey() const override { return "clientkey1"; }
-    std::string GameID() const override { return "j57"; }
-    std::string UDID() const override { return "udid-1"; }
-    std::string GameVersion() const override { return "provider-version"; }
-    bool DomesticEdition() const override { return false; }
-    bool UserPrivacyAuthorized() const override { return true; }
-    bool X86() const override { return x86_; }
-    bool ChromeOS() const override { return false; }
-    bool Debug() const override { return false; }
-
-private:
-    std::string nameAddress_;
-    bool x86_;
-};
 
 class SDKHandlerTest : public Testing::AnalyticsFixture {
 protected:
@@ -69,7 +48,7 @@ protected:
 };
 
 TEST_F(SDKHandlerTest, TheRoadReachesTheEntranceAndTheStream) {
-    SDKHandler::Init(std::make_shared<Provider>(NamesAddress(), false));
+    SDKHandler::Init(std::make_shared<Testing::TestAppProvider>(NamesAddress(), false));
     EXPECT_NE(SDKManager::Get<WhatsAppShare>(), nullptr);
     EXPECT_NE(SDKManager::Get<FacebookShare>(), nullptr);
     EXPECT_TRUE(logs().Contains("Register SDK: [SDKStatistics]"));
@@ -95,7 +74,7 @@ TEST_F(SDKHandlerTest, TheRoadReachesTheEntranceAndTheStream) {
 }
 
 TEST_F(SDKHandlerTest, WithoutANameAddressTheStartUpFailsAndTheEntranceRestartsIt) {
-    SDKHandler::Init(std::make_shared<Provider>("", true));
+    SDKHandler::Init(std::make_shared<Testing::TestAppProvider>("", true));
     EXPECT_EQ(SDKManager::Get<WhatsAppShare>(), nullptr);
     EXPECT_EQ(SDKManager::Get<FacebookShare>(), nullptr);
     EXPECT_NE(SDKHandler::Statistics(), nullptr);

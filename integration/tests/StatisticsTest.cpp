@@ -11,30 +11,10 @@
 #include "integration/Script/Analytics/KinesisAnalytics.h"
 #include "integration/Script/Analytics/SDKStatistics.h"
 #include "integration/tests/AnalyticsFixture.h"
+#include "integration/tests/TestAppProvider.h"
 
 namespace Qor {
 namespace {
-
-class TestProvider : public IAppInfoProvider, public ISDKContext {
-public:
-    explicit TestProvider(bool debug = false) : debug_(debug) {}
-    std::string ChannelIdentifier() const override { return "test"; }
-    std::string BundleID() const override { return "com.example.brask"; }
-    std::string NameAddress() const override { return ""; }
-    Vyn::Names::Env Env() const override { return Vyn::Names::Env::dev; }
-    std::string ClientKey() const override { return "key"; }
-    std::string GameID() const override { return "j57"; }
-    std::string UDID() const override { return "udid-1"; }
-    std::string GameVersion() const override { return "1.0"; }
-    bool DomesticEdition() const override { return false; }
-    bool UserPrivacyAuthorized() const override { return true; }
-    bool X86() const override { return true; }
-    bool ChromeOS() const override { return false; }
-    bool Debug() const override { return debug_; }
-
-private:
-    bool debug_;
-};
 
 class PlainContext : public ISDKContext {
 public:
@@ -70,7 +50,7 @@ protected:
 };
 
 TEST_F(StatisticsTest, UserEventsAreNumberedPerTableAndCarryTheirAttributes) {
-    statistics_.Init(std::make_shared<TestProvider>(true));
+    statistics_.Init(std::make_shared<Testing::TestAppProvider>("", true, true));
     const auto& table = QorConfig::KinesisConfig::Event_UserEvent;
     statistics_.TraceUserEvent("register", "first", Strings(9));
     EXPECT_EQ(Host::Preferences::GetString("Kinesis_pb_user_event", ""), "1");
@@ -93,7 +73,7 @@ TEST_F(StatisticsTest, UserEventsAreNumberedPerTableAndCarryTheirAttributes) {
 }
 
 TEST_F(StatisticsTest, TheStartUpOpensASessionAndSendsTheNetworkInfo) {
-    statistics_.Init(std::make_shared<TestProvider>());
+    statistics_.Init(std::make_shared<Testing::TestAppProvider>());
     const std::string first = SDKStatistics::SessionID();
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -106,11 +86,12 @@ TEST_F(StatisticsTest, TheStartUpOpensASessionAndSendsTheNetworkInfo) {
 }
 
 TEST_F(StatisticsTest, ClicksSettingsAndApplicationLogsFillTheirOwnHeads) {
-    statistics_.Init(std::make_shared<TestProvider>());
+    statistics_.Init(std::make_shared<Testing::TestAppProvider>());
     statistics_.TraceUserClick("button", "home", "shop", "store", std::nullopt);
     statistics_.TraceUserSetting("low", "high", Strings(3));
     EXPECT_EQ(Host::Preferences::GetString("Kinesis_pb_user_client_setting", "absent"), "absent");
     statistics_.TraceApplicationLog("EntranceReq", "failed", std::nullopt, false);
+    EXPECT_EQ(Host::Preferences::GetString("Kinesis_pb_client_application_log", ""), "1");
 
     const auto clicks = Stored<UserClick>(QorConfig::KinesisConfig::Event_UserClick, 1);
     ASSERT_EQ(clicks.size(), 1u);

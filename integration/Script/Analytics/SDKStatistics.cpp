@@ -42,11 +42,6 @@ State& TheState() {
     return state ? *state : detached;
 }
 
-const std::string& ApplicationLogPrefKey() {
-    static const std::string key = "Kinesis_" + QorConfig::KinesisConfig::Event_Application_Log.EventName;
-    return key;
-}
-
 void CheckCount(const SDKStatistics::Args& args, std::size_t limit) {
     if (args && args->size() > limit) D::Error(SDKStatistics::kTooManyAttributes);
 }
@@ -73,6 +68,19 @@ std::shared_ptr<R> NewRecord(const QorConfig::KinesisConfig::EventInfo& table, b
 
 void Send(const QorConfig::KinesisConfig::EventInfo& table, AnalyticsRecordPtr record) {
     KinesisAnalytics::TraceEvent(table.EventName, table.ParameterName, std::move(record));
+}
+
+std::string ProviderUdid() {
+    const IAppInfoProvider* provider = TheState().provider;
+    return provider ? provider->UDID() : std::string();
+}
+
+// Numbered under "Kinesis_pb_client_application_log", as every table.
+std::shared_ptr<ClientApplicationLog> NewApplicationLog(const std::string& eventName) {
+    auto record = NewRecord<ClientApplicationLog>(QorConfig::KinesisConfig::Event_Application_Log);
+    record->SetEventName(eventName);
+    record->SetAppVersion(Vyn::Foundation::AppVersion());
+    return record;
 }
 
 std::string ReachabilityName(int reachability) {
@@ -203,33 +211,21 @@ void SDKStatistics::TraceUserSetting(const std::string& beforeValue, const std::
 
 void SDKStatistics::TraceApplicationLog(const std::string& eventName,
                                         const std::vector<std::pair<std::string, std::string>>& jsonAttrs) {
-    const auto& table = QorConfig::KinesisConfig::Event_Application_Log;
-    const std::int64_t sid = IncrementSID(ApplicationLogPrefKey());
-    auto record = NewRecord<ClientApplicationLog>(table);
-    record->SetSid(sid);
-    record->SetEventName(eventName);
-    record->SetAppVersion(Vyn::Foundation::AppVersion());
-    const IAppInfoProvider* provider = TheState().provider;
-    record->JsonAttrs().Add("udid", provider ? provider->UDID() : std::string());
+    auto record = NewApplicationLog(eventName);
+    record->JsonAttrs().Add("udid", ProviderUdid());
     for (const auto& [key, value] : jsonAttrs) record->JsonAttrs().Add(key, value);
-    Send(table, record);
+    Send(QorConfig::KinesisConfig::Event_Application_Log, record);
 }
 
 void SDKStatistics::TraceApplicationLog(const std::string& evtName, const std::string& evtParam, const Args& args,
                                         bool withDeviceInfo) {
     CheckCount(args, 5);
-    const auto& table = QorConfig::KinesisConfig::Event_Application_Log;
-    const std::int64_t sid = IncrementSID(ApplicationLogPrefKey());
-    auto record = NewRecord<ClientApplicationLog>(table);
-    record->SetSid(sid);
-    record->SetEventName(evtName);
-    record->SetAppVersion(Vyn::Foundation::AppVersion());
-    const IAppInfoProvider* provider = TheState().provider;
+    auto record = NewApplicationLog(evtName);
     record->JsonAttrs().Set("EventParameter", evtParam);
-    record->JsonAttrs().Set("udid", provider ? provider->UDID() : std::string());
+    record->JsonAttrs().Set("udid", ProviderUdid());
     if (withDeviceInfo) record->JsonAttrs().Set("deviceInfo", Vyn::Foundation::DeviceInfo());
     AddAttributes(record->JsonAttrs(), args);
-    Send(table, record);
+    Send(QorConfig::KinesisConfig::Event_Application_Log, record);
 }
 
 void SDKStatistics::TraceInGameMail(const std::string& mailID, const std::string& mailType,
