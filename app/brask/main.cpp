@@ -12,10 +12,13 @@
 #include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
+#include "game/Script/Qor/GameApp.h"
 #include "host/base/Log.h"
+#include "host/device/PlatformKind.h"
 #include "host/engine/Engine.h"
 #include "host/storage/Folders.h"
 #include "host/testing/TempFolder.h"
+#include "platform/android/VynNetwork.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace {
@@ -93,6 +96,11 @@ int main(int argc, char** argv) {
     Host::Engine engine(eo);
     if (services) {
         Host::Log::Info("Services file: " + services->Path());
+        // The services client's Android stand-ins answer only on that platform kind, and its
+        // network library trusts the development services' authority.
+        Host::Platform::SetKind(Host::PlatformKind::Android);
+        const std::string ca = services->Get("ca_file").value_or("");
+        Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
         Vyn::ServicesFile::Use(std::move(*services));
     }
     if (gameServer) Brask::App::GameServerDriver::Start(engine, *gameServer);
@@ -100,7 +108,9 @@ int main(int argc, char** argv) {
         if (g_stop) Host::Application::Quit(0);
     });
 
-    // The resource system, then the first scene, over the first frames.
+    // With a services file the services layer starts at once (without one there are no services
+    // to start against); then the resource system and the first scene, over the first frames.
+    if (Vyn::ServicesFile::Current()) Qor::GameApp::Init();
     Brask::App::Boot(options->contentRoot).Forget();
 
     const auto start = std::chrono::steady_clock::now();

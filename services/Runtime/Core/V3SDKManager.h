@@ -1,4 +1,6 @@
-// Vyn::V3SDKManager: the services client's hub, one per running host. So far it installs the pump
+// Vyn::V3SDKManager: the services client's hub, one per running host. Its start-up (Init) races
+// the name-service addresses with the switch probe, starts the device identity, the channel SDK
+// and the name service, and answers the app once. It installs the pump
 // of the main-thread queue: a persistent object "VYNCoroutineMgr" with the routine host component,
 // and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; it
 // carries the client's typed and named events, always delivered later, at a pump, and a small
@@ -23,13 +25,22 @@
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
 #include "services/Runtime/Core/ClientConfig.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
 #include "services/Runtime/Core/SDKServiceStatus.h"
 #include "services/Runtime/Login/SDKAuthResultInfo.h"
+#include "services/Runtime/Login/SDKLogin.h"
 #include "services/Runtime/Login/SDKGateWayResultInfo.h"
 #include "services/Runtime/Manager/EntranceResult.h"
 
 namespace Vyn {
+
+// A hot-update manager a loaded self-update attaches; its version can replace the client's.
+class IV3SDKManager {
+public:
+    virtual ~IV3SDKManager() = default;
+    virtual std::string HotUpdateVersion() const = 0;
+};
 
 class V3SDKManager {
 public:
@@ -56,9 +67,14 @@ public:
     // The answer of the hub's app-facing operations (the channel's exit): success, message, data.
     using ManagerCallback = std::function<void(bool success, const std::string& message, const std::string& data)>;
 
+    using FoundationCallback = std::function<void(bool foundationSuccess)>;
+
     static constexpr const char* Version = "v5.8.7-1";
     // Seconds of scaled game time between two pumps.
     static constexpr float UpdateFrequency = 0.1f;
+    static constexpr const char* _timeoutTimerId = "TimerId_SDKManager_InitTimeOut";
+    static constexpr const char* kEmptyNameAddressMessage = "nameAddressList为空,请检查并传入合法的地址。";
+    static constexpr const char* kInitTimeoutMessage = "V3SDKManager Init timeout.";
 
     // The running host's hub, made on first use; null when no host runs.
     static V3SDKManager* Instance();
@@ -73,6 +89,34 @@ public:
 
     // The app's switch for the services client's console log.
     static void SetInternalLogEnable(bool enable);
+
+    // Starts the client and returns at once. The answer for no name address, and the foundation
+    // answer when the identity is stored already, come inside the call; every other answer comes
+    // through the main-thread queue. `callback` is answered once (the time-out included); without
+    // it no switch probe is sent and the foundation callback is never told.
+    void Init(SDKAppInfo info, ManagerCallback callback, FoundationCallback foundationCallback = nullptr);
+    // True once a start-up has finished with the name service's success.
+    bool isInit = false;
+    // The arguments of the last Init.
+    SDKAppInfo appInfo;
+    std::string ClientID;
+    // An attached hot-update manager (none attaches itself here).
+    std::shared_ptr<IV3SDKManager> ISDKManager;
+    // Probes every content-delivery host at once; the first good one becomes Names' fastest.
+    void CdnRouteSelect(const std::vector<std::string>& cdnUrls);
+    static void ResetTimeoutTimer();
+    // Fills the device and locale slots of GlobalUtil.
+    static void SdkInternalInit();
+    std::string GetSDKVersion() const;
+    static std::string GetOriginSDKVersion() { return Version; }
+    static bool UseNewNetworkLib() { return true; }
+
+    // Pass-throughs to the channel SDK and the client's switches.
+    static void ExitGame(ManagerCallback callback);
+    static bool HasChannelExitDialog();
+    static void SetCommonCallback(SDKLogin::ExitCallBack callBack);
+    static void SetOnLogoutRequestedCallback(SDKLogin::LogoutRequestedCallback callBack);
+    static void SetGooglePlayServiceCheck(bool enable);
 
     // Typed events. A listener is only a key: its holder unregisters before it goes. Registering
     // the same listener again for a type replaces its callback (and keeps its place).
@@ -150,6 +194,21 @@ public:
     static void GetClientConfig(const std::string& udid, ClientConfigCallBack callBack);
 
 private:
+    // One Init call's records, kept until it has been answered.
+    struct InitRun {
+        ManagerCallback callback;
+        FoundationCallback foundationCallback;
+        std::vector<std::string> nameAddressList;
+        bool nameChosen = false;
+        std::size_t nameFailures = 0;
+    };
+    void OnFoundationDone(const std::shared_ptr<InitRun>& run, bool success);
+    void OnSwitchAnswer(const std::shared_ptr<InitRun>& run, bool success, const std::string& address);
+    void OnNamesDone(const std::shared_ptr<InitRun>& run, bool success, const std::string& message);
+    void OnInitTimeout(const std::shared_ptr<InitRun>& run);
+    std::shared_ptr<InitRun> initRun_;
+    bool cdnChosen_ = false;
+    std::size_t cdnFailures_ = 0;
     static Host::Routine Pump();
     using Listeners = std::vector<std::pair<const void*, EventCallback>>;
     static void Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args);

@@ -86,4 +86,12 @@ void SDKAuthParameterTool::SetValue(AuthParameterKey key, std::string value) {
         log->Log(Host::Format("SDKAuth parameter tool set value.{0}={1}", key, shown));
 }
 
+void SDKAuthParameterTool::SetFirstLoadValue(std::string_view key, std::string value) {
+    if (Host::Text::IsNullOrWhiteSpace(key)) return;
+    auto run = TheRun().Get();
+    if (!run) return;
+    std::lock_guard lock(run->mutex);
+    run->values[std::string(key)] = std::move(value);
+}
+
 }  // namespace Vyn

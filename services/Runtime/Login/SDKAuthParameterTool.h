@@ -62,6 +62,12 @@ public:
     // Stores the value (replacing an earlier one) and logs "SDKAuth parameter tool set value.{0}={1}"
     // (without the value for the secret settings).
     static void SetValue(AuthParameterKey key, std::string value);
+    // Stores a raw key's value without logging it (the channel configuration carries secrets).
+    static void SetFirstLoadValue(std::string_view key, std::string value);
+    // Stores every key of the channel SDK's configuration JSON (texts as they are, other values as
+    // JSON). Logs "LoadVynConfig success." or "LoadVynConfig failed.config json is: " with the
+    // text's length only; never throws.
+    static void LoadVynConfig();
 };
 
 }  // namespace Vyn

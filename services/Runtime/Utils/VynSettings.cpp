@@ -60,6 +60,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail(std::string("\"") + key + "\" is not a string");
         *slot = it->get<std::string>();
     }
+    if (auto it = json->find("targetWord"); it != json->end()) {
+        if (!it->is_string()) return fail("\"targetWord\" is not a string");
+        values.targetWord = it->get<std::string>();
+    }
     return values;
 }
 

@@ -33,6 +33,8 @@ struct VynSettingsValues {
     std::string namePrefixSalt;
     // Host names starting with this belong to the chat proxy, which the network diagnosis skips.
     std::string chatProxyHostPrefix;
+    // The client's seven-character target word (optional in the file: empty when absent).
+    std::string targetWord;
 };
 
 class VynSettings {
