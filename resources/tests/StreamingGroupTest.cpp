@@ -114,7 +114,10 @@ TEST_F(StreamingGroupTest, AnAttemptThatEndsOfflineDoesNotCount) {
     Outcome out;
     Retrieve(*group, out);
     ASSERT_TRUE(StepUntil([&] { return server_->RequestCount(ContentPath("b")) == 3; }, 0.02f));
+    // The third answer is read on a later frame, however long it takes to arrive: the attempt
+    // surely ends offline, and the frames after it cover its pause before the next try.
     Host::Reachability::Set(NetworkReachability::NotReachable);
+    ASSERT_TRUE(StepUntil([&] { return logs().Count("[Streaming] Failed to download bundle: b, ") == 3; }, 0.02f));
     Step(100, 0.02f);
     EXPECT_EQ(out.completed + out.errors, 0) << "waits for the network";
     EXPECT_EQ(server_->RequestCount(ContentPath("b")), 3u);

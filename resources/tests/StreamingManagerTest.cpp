@@ -119,7 +119,10 @@ TEST_F(StreamingManagerTest, TheQueueHonoursTimingsAndImmediateRetrievals) {
 
 TEST_F(StreamingManagerTest, MobileDataSuspendsWifiOnlyGroupsAndWifiResumesThem) {
     PublishGroups(1);
-    server_->HoldNext(1, 1000);
+    // Held inside the body, so that the transfer is surely still running when the group is
+    // suspended (held past the whole body, it could end before the suspension reaches it).
+    ASSERT_GT(Record("b0")->bundleSize, 100);
+    server_->HoldNext(1, 100);
     Manager::RetrieveGroup("g0", RetrieveTiming::WifiAvailable, RetrieveType::Immediately);
     ASSERT_TRUE(Until([&] { return server_->WaitForHeld(1, std::chrono::milliseconds(0)); }));
     std::vector<std::pair<NetworkReachability, bool>> changes;
