@@ -46,13 +46,7 @@ void TaskStateBase::RethrowIfFailed() {
 }
 
 bool TaskStateBase::IsCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationCanceled&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return IsOperationCanceled(error);
 }
 
 void TaskStateBase::Dispatch(std::vector<std::function<void()>> continuations) {

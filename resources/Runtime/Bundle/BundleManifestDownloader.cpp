@@ -50,12 +50,7 @@ std::shared_ptr<DownloaderState> StateOf() {
 
 void LogCaught(const std::exception_ptr& error) {
     // A host that goes cancels what still waits on it: that is no failure to report.
-    try {
-        std::rethrow_exception(error);
-    } catch (const Host::OperationCanceled&) {
-        return;
-    } catch (...) {
-    }
+    if (Host::IsOperationCanceled(error)) return;
     const auto caught = Host::CaughtException::Of(error, Host::WithStackTrace{});
     D::Error(caught.message + "\r\n" + caught.stackTrace);
 }

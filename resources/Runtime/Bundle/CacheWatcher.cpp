@@ -134,7 +134,7 @@ Host::Task<bool> InitFromCache(Host::CancellationToken token) {
         // failure to report; a Stop while the host runs is.
         const Host::EngineContext* engine = Host::EngineContext::Current();
         const bool hostGoing = !engine || engine->IsShutDown();
-        if (!(hostGoing && Host::Detail::TaskStateBase::IsCancellation(std::current_exception()))) {
+        if (!(hostGoing && Host::IsOperationCanceled(std::current_exception()))) {
             const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
             D::Error("[CacheWatcher] InitFromCache failed: " + caught.message + "\n" + caught.stackTrace);
         }

@@ -54,7 +54,8 @@ inline std::uint64_t MixWord(std::uint64_t h, std::uint64_t word) {
 inline constexpr std::uint64_t kHashSeed = 1469598103934665603ull;
 
 // Ignoring case, the hash is that of the UTF-8 bytes of each code point's invariant upper case, taken
-// a word at a time, so that names equal ignoring case hash alike whether or not they are ASCII.
+// a word at a time, so that names equal ignoring case hash alike whether or not they are ASCII. The
+// slow form goes on from `pos`, where the first word holding a non-ASCII byte starts.
 inline std::size_t HashNameSlow(std::string_view name, std::size_t pos, std::uint64_t h) {
     std::uint64_t pending = 0, length = pos;
     int filled = 0;
@@ -78,13 +79,7 @@ inline std::size_t HashNameSlow(std::string_view name, std::size_t pos, std::uin
 inline std::size_t HashName(std::string_view name, NameComparison comparison) {
     if (comparison == NameComparison::Ordinal) return std::hash<std::string_view>{}(name);
     std::uint64_t h = kHashSeed;
-    std::size_t pos = 0;
-    for (; pos + 8 <= name.size(); pos += 8) {
-        const std::uint64_t w = LoadWord(name.data() + pos, 8);
-        if (w & kHighBits) return HashNameSlow(name, pos, h);
-        h = MixWord(h, UpperAsciiWord(w));
-    }
-    if (pos < name.size()) {
+    for (std::size_t pos = 0; pos < name.size(); pos += 8) {
         const std::uint64_t w = LoadWord(name.data() + pos, name.size() - pos);
         if (w & kHighBits) return HashNameSlow(name, pos, h);
         h = MixWord(h, UpperAsciiWord(w));
