@@ -11,6 +11,7 @@
 #include "host/object/GameObject.h"
 #include "host/render/LightmapSettings.h"
 #include "host/scene/SceneManager.h"
+#include "resources/Runtime/AssetManager.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(GameSceneMgrTest, AdditiveScenesLoadOnceUntilUnloaded) {
     EXPECT_EQ(Take(), (Strings{"loading(Shop,Shop,1)", "loaded(Shop,Shop,1)"}));
     EXPECT_EQ(Host::SceneManager::GetActiveScene()->name(), "Shop");
     // The empty asset path is resource management's error, once per request.
-    EXPECT_EQ(logs().Count("empty path", Host::LogType::Error), 2);
+    EXPECT_EQ(logs().Count("Failed to load Asset, empty asset path", Host::LogType::Error), 2);
 
     logs().Clear();
     EXPECT_FALSE(GameSceneMgr::LoadAdditiveSceneAsync("Shop"));
@@ -125,6 +126,18 @@ TEST_F(GameSceneMgrTest, AdditiveScenesLoadOnceUntilUnloaded) {
     EXPECT_EQ(Take(), (Strings{"unloading(Shop,Shop,1)", "unloaded(Shop,Shop,1)"}));
     EXPECT_EQ(Host::SceneManager::GetSceneByName("Shop"), nullptr);
     EXPECT_TRUE(GameSceneMgr::LoadAdditiveSceneAsync("Shop"));
+}
+
+// An asset no bundle holds fails to load; the scene load still goes on, and each of the two requests
+// keeps its reference on the handle.
+TEST_F(GameSceneMgrTest, TheAdditiveLoadAsksForItsAssetTwiceAndKeepsBothReferences) {
+    ASSERT_TRUE(GameSceneMgr::LoadAdditiveSceneAsync("Shop", "Scenes/Shop.scene"));
+    for (int i = 0; i < 8 && GameSceneMgr::IsLoading(); ++i) Step();
+    EXPECT_FALSE(GameSceneMgr::IsLoading());
+    EXPECT_EQ(Take(), (Strings{"start(Shop,Shop,0)", "loading(Shop,Shop,1)", "loaded(Shop,Shop,1)"}));
+    const auto handle = Qor::ResourceManagement::AssetManager::FindAsset("Scenes/Shop.scene");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->references, 2);
 }
 
 TEST_F(GameSceneMgrTest, TheSynchronousAdditiveLoadRaisesOnlyItsEnd) {

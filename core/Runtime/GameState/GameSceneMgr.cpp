@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
@@ -10,12 +9,10 @@
 #include "host/assets/Memory.h"
 #include "host/base/CaughtException.h"
 #include "host/base/OperationCanceled.h"
-#include "host/base/TypeName.h"
 #include "host/loop/EngineLocal.h"
 #include "host/render/LightmapSettings.h"
 #include "host/routine/TaskWaits.h"
 #include "host/scene/SceneManager.h"
-#include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/ResourceMgr.h"
 
 namespace Qor {
@@ -69,17 +66,11 @@ SceneState* Accept(const std::string& sceneName, const char* caller) {
     return nullptr;
 }
 
-// The asset at `path` through resource management, until its load has ended (failed or not). Each
-// request keeps one reference, which the loader never gives back. An empty path is an error line
-// and nothing to wait for.
+// The asset at `path` through resource management's typed load (framing on), until its load has
+// ended (failed or not). Each request keeps one reference, which the loader never gives back. An
+// empty path is resource management's error line and nothing to wait for: the scene load goes on.
 Host::Task<> RequestAsset(std::string path) {
-    if (path.empty()) {
-        D::Error("Failed to load " + Host::TypeNameOf<Host::Asset>() + ", empty path");
-        co_return;
-    }
-    auto handle = ResourceManagement::AssetManager::LoadAsset(path, typeid(Host::Asset), true);
-    if (!handle) co_return;
-    auto loaded = ResourceManagement::AssetManager::WaitForAssetLoaded(handle, nullptr);
+    auto loaded = ResourceMgr::LoadResourceAsync<Host::Asset>(std::move(path), true);
     co_await loaded;
 }
 
