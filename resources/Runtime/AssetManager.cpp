@@ -17,6 +17,7 @@
 #include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleFiles.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
+#include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleSourceMgr.h"
 #include "resources/Runtime/ResourceMgr.h"
@@ -35,8 +36,42 @@ struct ManagerState {
     std::unique_ptr<IAssetMgrImpl> impl;
     Host::Ref<AssetMgrProxy> proxy;
     AssetManager::GenericLoadHook genericLoad;
+    // Paths as asked (exact spelling) to their entries in `assets`, so that a path asked before
+    // skips the manifest's lookups. Valid while no entry leaves the table (ForgetAsked) and the
+    // mapping from paths to asset paths stands: the manifests' change count and the address group
+    // they were remembered under.
+    NameMap<const std::shared_ptr<Asset>*> asked{NameComparison::Ordinal};
+    std::uint64_t askedChanges = 0;
+    std::string askedGroup;
 };
 Host::EngineLocal<ManagerState> g_state;
+
+// More paths than any game asks for in one mapping: past it the remembered ones start over.
+constexpr std::size_t kMaxAsked = 1u << 16;
+
+// The entry remembered for `path`; none, and nothing remembered any more, when the mapping changed.
+const std::shared_ptr<Asset>* Remembered(ManagerState& s, std::string_view path) {
+    const std::uint64_t changes = BundleManifest::MappingChanges();
+    const std::string& group = BundleManifest::AddressGroup();
+    if (s.askedChanges != changes || s.askedGroup != group) {
+        s.asked.Clear();
+        s.askedChanges = changes;
+        s.askedGroup = group;
+        return nullptr;
+    }
+    const std::shared_ptr<Asset>* const* entry = s.asked.Find(path);
+    return entry ? *entry : nullptr;
+}
+
+void Remember(ManagerState& s, std::string_view path, const std::shared_ptr<Asset>& entry) {
+    if (s.asked.size() >= kMaxAsked) s.asked.Clear();
+    s.asked.Set(path, &entry);
+}
+
+// Before entries leave the table (or it moves): the remembered ones would point into them.
+void ForgetAsked() {
+    if (ManagerState* s = g_state.Peek(); s && !s->asked.empty()) s->asked.Clear();
+}
 
 const AssetManager::Table& NoAssets() {
     static const AssetManager::Table none;
@@ -160,6 +195,7 @@ bool AssetMgrProxy::SweepAssets(float delta) {
             ++it;
         } else {
             // Kept alive over the disposal: erasing drops the table's hold.
+            ForgetAsked();
             const auto held = it->second;
             held->Dispose();
             it = table->erase(it);
@@ -235,6 +271,7 @@ Host::Task<> AssetManager::Initialize() {
 }
 
 void AssetManager::DeInitialize() {
+    ForgetAsked();
     if (Table* table = MutableTable()) table->clear();
 }
 
@@ -285,15 +322,21 @@ template <typename Make>
 std::shared_ptr<Asset> LoadOrMake(std::string_view path, const Make& make) {
     ManagerState* s = g_state.Get();
     if (!s) return nullptr;
+    if (const std::shared_ptr<Asset>* entry = Remembered(*s, path)) {
+        (*entry)->Load();
+        return *entry;
+    }
     const std::string_view key = BundleManager::GetAssetPath(path);
     if (const auto it = s->assets.find(key); it != s->assets.end()) {
+        Remember(*s, path, it->second);
         it->second->Load();
         return it->second;
     }
     AssetManager::Proxy();
     auto handle = make(*s, key);
     handle->Initialize();
-    s->assets.insert_or_assign(handle->assetPath, handle);
+    const auto stored = s->assets.insert_or_assign(handle->assetPath, handle).first;
+    Remember(*s, path, stored->second);
     handle->Load();
     return handle;
 }
@@ -442,6 +485,7 @@ void AssetManager::Unload(std::string_view name) {
 void AssetManager::UnloadAll() {
     Table* table = MutableTable();
     if (!table) return;
+    ForgetAsked();
     Table all = std::move(*table);
     table->clear();
     for (const auto& [key, handle] : all) handle->Dispose();
@@ -453,6 +497,7 @@ void AssetManager::RemoveBundleAssets(std::string_view bundleName) {
     for (auto it = table->begin(); it != table->end();) {
         const BundleName* record = BundleManager::GetBundleName(it->first);
         if (record && record->bundleName == bundleName) {
+            ForgetAsked();
             const auto held = it->second;
             held->Dispose();
             it = table->erase(it);

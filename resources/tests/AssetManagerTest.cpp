@@ -299,4 +299,41 @@ TEST_F(AssetManagerTest, TheGenericLoadHookSeesEachNewHandleOnce) {
     AssetManager::SetGenericLoad(nullptr);
 }
 
+// A path asked again takes its handle without the manifest's lookups only while what it names
+// stands: another manifest, a merge into the installed one, the address group and handles leaving
+// the table all send the next load through the manifest again.
+TEST_F(AssetManagerTest, RepeatedLoadsFollowEveryChangeOfWhatAPathNames) {
+    const std::map<std::string, std::string> paths{{"Text/a.txt", "text"}, {"Text/b.txt", "text"}};
+    const auto hdToA = [](BundleDatas& datas) {
+        datas.AddAddress("", "Hero", "Text/b.txt");
+        datas.AddAddress("HD", "Hero", "Text/a.txt");
+    };
+    UseManifest({{"text"}}, paths, Addresses({{"Hero", "Text/a.txt"}}));
+    const auto a = Load("Text/a.txt");
+    ASSERT_EQ(Load("Hero"), a);
+    EXPECT_EQ(Load("Hero"), a);
+
+    UseManifest({{"text"}}, paths, hdToA);
+    const auto b = Load("Hero");
+    EXPECT_EQ(b->assetPath, "Text/b.txt");
+    BundleManifest::AddressGroup() = "HD";
+    EXPECT_EQ(Load("Hero"), a);
+    BundleManifest::AddressGroup() = "";
+    EXPECT_EQ(Load("Hero"), b);
+
+    auto other = std::make_shared<BundleManifest>();
+    auto datas = std::make_unique<BundleDatas>();
+    datas->AddAddress("", "Hero", "Text/a.txt");
+    ASSERT_TRUE(other->ReadFromData(std::move(datas)));
+    BundleManager::Manifest()->Merge(other.get());
+    EXPECT_EQ(Load("Hero"), a);
+
+    AssetManager::RemoveBundleAssets("text");
+    const auto fresh = Load("Hero");
+    EXPECT_NE(fresh, a);
+    EXPECT_EQ(fresh->assetPath, "Text/a.txt");
+    AssetManager::UnloadAll();
+    EXPECT_NE(Load("Hero"), fresh);
+}
+
 }  // namespace

@@ -109,8 +109,10 @@ const std::shared_ptr<BundleManifest>& BundleManager::Manifest() {
 }
 
 void BundleManager::SetManifest(std::shared_ptr<BundleManifest> manifest) {
-    if (ManagerState* state = State())
+    if (ManagerState* state = State()) {
         state->manifest = manifest ? std::move(manifest) : std::make_shared<BundleManifest>();
+        BundleManifest::NoteMappingChange();
+    }
 }
 
 const std::unordered_map<std::string, std::string>& BundleManager::LocalBundles() {

@@ -17,11 +17,6 @@ BundleManifest::BundleManifest()
       atlases_(NameComparison::OrdinalIgnoreCase),
       address_(NameComparison::OrdinalIgnoreCase) {}
 
-std::string& BundleManifest::AddressGroup() {
-    static std::string group;
-    return group;
-}
-
 std::unique_ptr<BundleManifest> BundleManifest::Create(std::span<const std::uint8_t> archive, std::size_t maxEntryBytes) {
     auto manifest = std::make_unique<BundleManifest>();
     if (!manifest->ReadFromStream(archive, maxEntryBytes)) return nullptr;
@@ -63,10 +58,12 @@ bool BundleManifest::ReadFromData(std::unique_ptr<BundleDatas> datas) {
     for (auto& [name, path] : datas->Atlases) atlases_.Add(std::move(name), std::move(path));
     // The groups keep the exact comparison they were read with.
     for (auto& [group, names] : datas->Address) address_.NameMap::Add(group, names);
+    NoteMappingChange();
     return true;
 }
 
 void BundleManifest::Clear() {
+    NoteMappingChange();
     datas_.Clear();
     names_.Clear();
     sprites_.Clear();
@@ -130,6 +127,7 @@ BundleManifest& BundleManifest::Merge(const BundleManifest* other) {
     MergeDictionaryByKey(other->sprites_, sprites_);
     MergeDictionaryByKey(other->atlases_, atlases_);
     address_.Merge(&other->address_);
+    NoteMappingChange();
     return *this;
 }
 

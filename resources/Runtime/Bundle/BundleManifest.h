@@ -5,6 +5,7 @@
 // Merge, Diff and Clear on the main thread only (GetAssetPath writes Meta).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,7 +26,15 @@ public:
     BundleManifest();
 
     // The address group GetAssetPath consults; "" from start-up.
-    static std::string& AddressGroup();
+    static std::string& AddressGroup() {
+        static std::string group;
+        return group;
+    }
+    // Counts the changes of any manifest that may change what GetAssetPath answers (reads, clears,
+    // merges, another manifest installed): a lookup remembered under an older count is stale.
+    // Any thread.
+    static std::uint64_t MappingChanges() { return mappingChanges_.load(std::memory_order_relaxed); }
+    static void NoteMappingChange() { mappingChanges_.fetch_add(1, std::memory_order_relaxed); }
 
     // The manifest of an archive's bytes; null when they are no manifest. A key clash (two names
     // differing only in case where case is ignored) throws.
@@ -81,6 +90,7 @@ public:
     const NameMap<std::string>* Meta() const { return meta_ ? &*meta_ : nullptr; }
 
 private:
+    static inline std::atomic<std::uint64_t> mappingChanges_{0};
     std::int64_t version_ = 0;
     DataMap datas_;
     NameMap<BundleName> names_;
