@@ -167,6 +167,8 @@ TEST_F(VynWebSocketTest, CloseDropsTheWaitingSendsAndSendsOnlyTheNormalClosure) 
     socket.CloseAsync();
     release();
     ASSERT_TRUE(StepUntil([&] { return seen.Has("close"); }));
+    // The server answers the closing frame before its read ends with it, which is when it records it.
+    ASSERT_TRUE(server_->WaitFor([](const Connections& c) { return c.at(0).closeReceived.has_value(); }));
     const auto connection = server_->Connections().at(0);
     EXPECT_TRUE(connection.received.empty());
     ASSERT_TRUE(connection.closeReceived);
