@@ -25,8 +25,15 @@ const TypeRegistration Camera::reflection_ = RegisterType<Camera>("Host.Camera")
 Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    // Asked every frame by movement and camera code: walks the objects without building a list.
+    for (GameObject* g : w->AllObjects()) {
+        if (g->IsDestroyed() || !g->activeInHierarchy() || !g->CompareTag("MainCamera")) continue;
+        Camera* first = g->GetComponent<Camera>();
+        if (!first) continue;
+        if (first->enabled()) return first;
+        for (Camera* c : g->GetComponents<Camera>())
+            if (c->enabled()) return c;
+    }
     return nullptr;
 }
 

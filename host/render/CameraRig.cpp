@@ -13,12 +13,28 @@ namespace Host {
 namespace {
 EngineLocal<CameraRig> g_rig;
 
-// Full strength through the sustain, then down to nothing at the end of the duration.
+// The keys' straight-line value at `t`, held flat before the first key and after the last.
+float Curve(const std::vector<Vector2>& keys, float t) {
+    if (t <= keys.front().x) return keys.front().y;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].x) continue;
+        const Vector2 a = keys[i - 1], b = keys[i];
+        return b.x > a.x ? a.y + (b.y - a.y) * (t - a.x) / (b.x - a.x) : b.y;
+    }
+    return keys.back().y;
+}
+
+// The attack's rise, full strength through the sustain, then down to nothing at the end of the
+// duration.
 float Envelope(const ImpulseDefinition& d, float age) {
     if (age < 0.0f || age >= d.duration) return 0.0f;
-    if (age <= d.sustainTime) return 1.0f;
-    const float fade = d.duration - d.sustainTime;
-    return fade > 0.0f ? 1.0f - (age - d.sustainTime) / fade : 0.0f;
+    const float attack = d.attackShape.empty() ? 0.0f : std::min(d.attackShape.back().x, d.duration);
+    if (age < attack) return Curve(d.attackShape, age);
+    if (age <= attack + d.sustainTime) return 1.0f;
+    const float fade = d.duration - attack - d.sustainTime;
+    if (fade <= 0.0f) return 0.0f;
+    const float f = (age - attack - d.sustainTime) / fade;
+    return d.decayShape.empty() ? 1.0f - f : Curve(d.decayShape, f);
 }
 }  // namespace
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/base/EnumNames.h"
+#include "host/base/Vector2.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
@@ -28,6 +30,11 @@ struct ImpulseDefinition {
     float duration = 0.2f;
     float sustainTime = 0.0f;
     bool scaleWithImpact = true;
+    // The envelope's rise and fall as (time, strength) keys joined by straight lines. The attack's
+    // times are seconds from the start (its last key ends it); the decay's are 0-1 fractions of
+    // what is left after the attack and the sustain. No attack: full at once; no decay: a straight fade.
+    std::vector<Vector2> attackShape;
+    std::vector<Vector2> decayShape;
     // Beyond this distance a dissipating impulse is not felt.
     float dissipationDistance = 100.0f;
     // Metres per second; negative: instant.

@@ -556,9 +556,45 @@ constexpr bool IsKnownUnitNumber(int number) {
            (number >= 3311 && number <= 3318);
 }
 
+// The cameras: the rig, the shake's impulse manager and the UI camera's field of view, 8001 to 8099.
+inline constexpr int LensrigCameraController_Awake = 8001;
+inline constexpr int LensrigCameraController_EnableCamera = 8002;
+inline constexpr int LensrigCameraController_SetMainTarget = 8003;
+inline constexpr int LensrigCameraController_Expand = 8004;
+inline constexpr int LensrigCameraController_Shake = 8005;
+inline constexpr int ImpulseManager_Awake = 8006;
+inline constexpr int ImpulseManager_Initialize = 8007;
+inline constexpr int ImpulseManager_TriggerShake = 8008;
+inline constexpr int ImpulseManager_TriggerDirectionalShake = 8009;
+inline constexpr int ImpulseManager_SetImpulseShape = 8010;
+inline constexpr int UICameraFOVSync_Awake = 8011;
+// The preview camera, 8101 to 8199.
+inline constexpr int PreviewCamera_Initialise = 8101;
+inline constexpr int PreviewCamera_Focus = 8102;
+inline constexpr int PreviewCamera_Unfreeze = 8103;
+inline constexpr int PreviewCamera_Pause = 8104;
+inline constexpr int PreviewCamera_Resume = 8105;
+inline constexpr int PreviewCamera_Unload = 8106;
+// Camera drag and zoom, and visibility culling, 8201 to 8299.
+inline constexpr int CameraInertiaController_Awake = 8201;
+inline constexpr int CameraZoomController_Awake = 8202;
+inline constexpr int VisibilityController_Start = 8203;
+// The hero's movement control, 8301 to 8399.
+inline constexpr int ControlMoveDirection_Start = 8301;
+inline constexpr int ControlMoveDirection_GetMoveDirection = 8302;
+inline constexpr int ControlMoveDirection_Update = 8303;
+inline constexpr int ControlMoveDirection_MoveAndRotate = 8304;
+
+// The cameras, the movement control and culling, 8001 to 8999.
+constexpr bool IsKnownCameraNumber(int number) {
+    return (number >= 8001 && number <= 8011) || (number >= 8101 && number <= 8106) ||
+           (number >= 8201 && number <= 8203) || (number >= 8301 && number <= 8304);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
     if (number >= 5001 && number <= 5999) return IsKnownBattleNumber(number);
     if (number >= 4001 && number <= 4999) return IsKnownMapNumber(number);
     if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);

@@ -4,6 +4,7 @@
 #include "host/base/Mathf.h"
 #include "host/base/Quaternion.h"
 #include "host/base/Rect.h"
+#include "host/base/SmoothDamp.h"
 #include "host/testing/ExpectNear.h"
 
 namespace {
@@ -50,6 +51,27 @@ TEST(MathTest, VectorAndScalarRules) {
     EXPECT_TRUE(Rect(0, 0, 2, 2).Contains({0, 0}));
     EXPECT_FALSE(Rect(0, 0, 2, 2).Contains({2, 1}));
     EXPECT_EQ(Color32(Color(1, 0.5f, 0, 1)), Color32(255, 128, 0, 255));
+}
+
+TEST(MathTest, SmoothDampSettlesOnTheTargetWithoutPassingIt) {
+    float v = 0, velocity = 0, previous = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        v = Mathf::SmoothDamp(v, 10, velocity, 0.1f, 1.0f / 60);
+        EXPECT_LE(v, 10.0f);
+        EXPECT_GE(v, previous);
+        previous = v;
+    }
+    EXPECT_NEAR(v, 10, 1e-3f);
+    // About the smooth time brings it most of the way; no time passing moves nothing.
+    float w = 0, wv = 0;
+    for (int frame = 0; frame < 6; ++frame) w = Mathf::SmoothDamp(w, 10, wv, 0.1f, 1.0f / 60);
+    EXPECT_GT(w, 5.0f);
+    EXPECT_LT(w, 9.9f);
+    EXPECT_EQ(Mathf::SmoothDamp(w, 10, wv, 0.1f, 0.0f), w);
+    // A speed limit caps the change per second.
+    float z = 0, zv = 0;
+    z = Mathf::SmoothDamp(z, 100, zv, 1.0f, 2.0f, 0.5f);
+    EXPECT_LE(z, 2.0f);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraBrain.h"
 #include "host/render/ImpulseSource.h"
+#include "host/render/NoiseSettings.h"
 #include "host/render/VirtualCamera.h"
 #include "host/testing/ExpectNear.h"
 #include "host/testing/HostFixture.h"
@@ -115,6 +117,38 @@ TEST_F(CameraRigTest, ShakeDecaysToRest) {
     source->GenerateImpulseWithVelocity({0, 40, 0});
     Step(1, 0.25f);
     ExpectNear(camera->transform()->position() - rest, {0, 1.5f, 0});
+}
+
+TEST_F(CameraRigTest, ShapedEnvelopeRisesThenDecaysAlongItsKeys) {
+    follow->SetFollowOffset({0, 0, -10});
+    follow->gameObject()->AddComponent<ImpulseListener>();
+    auto* source = Create("Impulse")->AddComponent<ImpulseSource>();
+    ImpulseDefinition& d = source->definition();
+    d.duration = 1.0f;
+    d.attackShape = {{0, 0}, {0.5f, 1}};
+    d.sustainTime = 0.25f;
+    d.decayShape = {{0, 1}, {0.5f, 0.2f}, {1, 0}};
+    Step();
+    const Vector3 rest = camera->transform()->position();
+    source->GenerateImpulseWithVelocity({4, 0, 0});
+    // 0.25 s: half way up; 0.5 s: full; 0.75 s: the end of the sustain; 0.875 s: half the decay.
+    const float expected[] = {2.0f, 4.0f, 4.0f, 0.8f, 0.0f};
+    for (float x : expected) {
+        Step(1, x == 0.8f ? 0.125f : 0.25f);
+        ExpectNear(camera->transform()->position() - rest, {x, 0, 0});
+    }
+}
+
+TEST_F(CameraRigTest, NoiseProfilesAreListedInLoadOrderWhileTheyLive) {
+    auto first = std::make_shared<NoiseSettings>();
+    first->SetName("Handheld_mild");
+    auto second = std::make_shared<NoiseSettings>();
+    second->SetName("6D Shake");
+    EXPECT_EQ(NoiseSettings::Loaded(), (std::vector<NoiseSettings*>{first.get(), second.get()}));
+    world().DestroyImmediate(first.get());
+    EXPECT_EQ(NoiseSettings::Loaded(), std::vector<NoiseSettings*>{second.get()});
+    second.reset();
+    EXPECT_TRUE(NoiseSettings::Loaded().empty());
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ void PlayerBehaviour::ForceResetCollectionState() {
     HideToolCollider();
 }
 
+void PlayerBehaviour::TriggerCollectionCheck() {
+    // Placeholder: the harvest-start check takes this place.
+}
+
 void PlayerBehaviour::OnHitFeedback() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_OnHitFeedback);
     if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Play();

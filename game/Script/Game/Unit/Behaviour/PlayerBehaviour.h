@@ -43,6 +43,8 @@ public:
     void PutHammerAway();
     // Ends a running harvest at once: the swing flag cleared and the collider off.
     void ForceResetCollectionState();
+    // The movement control's call on the first still frame after moving outside battle.
+    void TriggerCollectionCheck();
     // Damage intake's reaction to a hit.
     void OnHitFeedback();
     // The Dead state's handler.
