@@ -94,11 +94,11 @@ TEST_F(HeroBattleTest, TargetingLocksTheNearestStrictlyInsideAndTheEarlierOnATie
     EXPECT_TRUE(first->IsLockedHintShown());
     EXPECT_FALSE(second->IsLockedHintShown());
 
-    // A dying target is never kept locked; once it leaves the list at its death the marker moves
-    // on, and it hides when nobody is left.
+    // A dying target is never kept locked: a dying enemy is not hittable, so the marker moves on
+    // to the next at once, and it hides when nobody is left.
     first->SetIsDie(true);
     Step(1);
-    EXPECT_EQ(hero->NearestEnemy(), nullptr);
+    EXPECT_EQ(hero->NearestEnemy(), second);
     EXPECT_FALSE(first->IsLockedHintShown());
     map->SetEnemyInRangeList({atEdge, second});
     Step(1);

@@ -27,7 +27,7 @@ protected:
         unit->transform()->SetPosition(at);
         return unit;
     }
-    // A living, active enemy with `health`.
+    // A living, active enemy with `health`, not in the global enemy list.
     EnemyBehaviour* Enemy(Host::Vector3 at, float health = 10, const std::string& name = "Enemy") {
         EnemyBehaviour* enemy = nullptr;
         MakeUnit(
@@ -37,6 +37,11 @@ protected:
                 enemy = g.AddComponent<EnemyBehaviour>();
             },
             name);
+        // An enemy takes its stats from the Enemy table and lists itself when it is made; these
+        // keep the given health and are listed by the tests themselves.
+        enemy->Unit()->attribute->SetHealth(health);
+        enemy->Unit()->attribute->SetHealthMax(health);
+        map->RemoveEnemyFromGlobalList(enemy);
         enemy->SetIsActive(true);
         enemy->transform()->SetPosition(at);
         return enemy;

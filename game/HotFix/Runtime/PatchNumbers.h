@@ -530,6 +530,87 @@ inline constexpr int Bullet_Trigger = 5213;
 inline constexpr int Bullet_DestroyObject = 5214;
 inline constexpr int Bullet_PlayHitEffect = 5215;
 
+// The enemies: their behaviour, 6001 to 6099.
+inline constexpr int EnemyBehaviour_Init = 6001;
+inline constexpr int EnemyBehaviour_SetSkipSpawnAnimation = 6002;
+inline constexpr int EnemyBehaviour_SetMonsterBaseAttributes = 6003;
+inline constexpr int EnemyBehaviour_SetMonsterProperties = 6004;
+inline constexpr int EnemyBehaviour_SetMonsterCompleteAttributes = 6005;
+inline constexpr int EnemyBehaviour_MoveToTarget = 6006;
+inline constexpr int EnemyBehaviour_StopMovement = 6007;
+inline constexpr int EnemyBehaviour_SetMovementSpeed = 6008;
+inline constexpr int EnemyBehaviour_CanMove = 6009;
+inline constexpr int EnemyBehaviour_GetCurrentMovementSpeed = 6010;
+inline constexpr int EnemyBehaviour_UpdateAnimationMoveSpeed = 6011;
+inline constexpr int EnemyBehaviour_RotateTowardsTarget = 6012;
+inline constexpr int EnemyBehaviour_SetCurrentTarget = 6013;
+inline constexpr int EnemyBehaviour_IsValidTarget = 6014;
+inline constexpr int EnemyBehaviour_OnTargetChanged = 6015;
+inline constexpr int EnemyBehaviour_ClearCurrentTarget = 6016;
+inline constexpr int EnemyBehaviour_GetValidCurrentTarget = 6017;
+inline constexpr int EnemyBehaviour_IsHittable = 6018;
+inline constexpr int EnemyBehaviour_OnGetUp = 6019;
+inline constexpr int EnemyBehaviour_ForceResetAttackState = 6020;
+inline constexpr int EnemyBehaviour_ValidateAttackState = 6021;
+inline constexpr int EnemyBehaviour_GetSoundVolumeByDistance = 6022;
+inline constexpr int EnemyBehaviour_CleanupAttackDamageEffects = 6023;
+inline constexpr int EnemyBehaviour_OnAttackSwing = 6024;
+inline constexpr int EnemyBehaviour_OnFootstep = 6025;
+inline constexpr int EnemyBehaviour_OnAttackDamage = 6026;
+inline constexpr int EnemyBehaviour_InitializeHateSystem = 6027;
+inline constexpr int EnemyBehaviour_UpdateTargetFromHateSystem = 6028;
+inline constexpr int EnemyBehaviour_OnHateTargetChanged = 6029;
+inline constexpr int EnemyBehaviour_SetHateSystemConfig = 6030;
+inline constexpr int EnemyBehaviour_SetHateSystemEnabled = 6031;
+inline constexpr int EnemyBehaviour_Update = 6032;
+// The hate tables and the enemies' lock marker, 6101 to 6199.
+inline constexpr int HateSystem_AddHate = 6101;
+inline constexpr int HateSystem_ShouldSwitchTarget = 6102;
+inline constexpr int HateSystem_SwitchToTarget = 6103;
+inline constexpr int HateSystem_GetHighestHateAttacker = 6104;
+inline constexpr int HateSystem_UpdateCurrentHateTarget = 6105;
+inline constexpr int HateSystem_ReduceHate = 6106;
+inline constexpr int HateSystem_ClearHate = 6107;
+inline constexpr int HateSystem_ClearAllHate = 6108;
+inline constexpr int HateSystem_InitializeHateSystem = 6109;
+inline constexpr int HateSystem_SetConfig = 6110;
+inline constexpr int HateSystem_SetEnabled = 6111;
+inline constexpr int HateSystem_StartDecayCoroutine = 6112;
+inline constexpr int HateSystem_StopDecayCoroutine = 6113;
+inline constexpr int HateSystem_GetHateStatistics = 6114;
+inline constexpr int HateSystem_PrintHateInfo = 6115;
+inline constexpr int EnemyLockedHintComponent_Init = 6121;
+inline constexpr int EnemyLockedHintComponent_ShowLockedHint = 6122;
+// The arrow, the piercing and the skill projectiles, 6201 to 6299.
+inline constexpr int Arrow_Trigger = 6201;
+inline constexpr int Arrow_DestroyObject = 6202;
+inline constexpr int PenetratingBullet_StartStraightFlight = 6203;
+inline constexpr int PenetratingBullet_ResetPenetratingBullet = 6204;
+inline constexpr int PenetratingBullet_Trigger = 6205;
+inline constexpr int PenetratingBullet_DestroyObject = 6206;
+inline constexpr int SkillBullet_Trigger = 6207;
+inline constexpr int SkillBullet_DestroyObject = 6208;
+inline constexpr int SkillBullet_PlaySkillHitEffect = 6209;
+// The hate system manager, 6301 to 6399.
+inline constexpr int HateSystemManager_InitializeManager = 6301;
+inline constexpr int HateSystemManager_RefreshHateSystemsList = 6302;
+inline constexpr int HateSystemManager_ApplyGlobalConfigToAll = 6303;
+inline constexpr int HateSystemManager_SetGlobalHateThreshold = 6304;
+inline constexpr int HateSystemManager_SetGlobalDecayInterval = 6305;
+inline constexpr int HateSystemManager_SetAllHateSystemsEnabled = 6306;
+inline constexpr int HateSystemManager_GetHateSystemStatistics = 6307;
+inline constexpr int HateSystemManager_GetAllHateSystemDetails = 6308;
+inline constexpr int HateSystemManager_PrintAllHateSystemInfo = 6309;
+inline constexpr int HateSystemManager_ClearAllHateRecords = 6310;
+inline constexpr int HateSystemManager_TestHateSystem = 6311;
+inline constexpr int HateSystemManager_SetGlobalConfig = 6312;
+
+// The enemies, their hate tables and the projectile kinds.
+constexpr bool IsKnownEnemyNumber(int number) {
+    return (number >= 6001 && number <= 6032) || (number >= 6101 && number <= 6115) || number == 6121 ||
+           number == 6122 || (number >= 6201 && number <= 6209) || (number >= 6301 && number <= 6312);
+}
+
 // The hero in battle, its weapons and projectiles.
 constexpr bool IsKnownBattleNumber(int number) {
     return (number >= 5001 && number <= 5020) ||
@@ -595,6 +676,7 @@ constexpr bool IsKnownCameraNumber(int number) {
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
     if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
+    if (number >= 6001 && number <= 6999) return IsKnownEnemyNumber(number);
     if (number >= 5001 && number <= 5999) return IsKnownBattleNumber(number);
     if (number >= 4001 && number <= 4999) return IsKnownMapNumber(number);
     if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);

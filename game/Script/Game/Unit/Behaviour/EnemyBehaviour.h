@@ -1,46 +1,233 @@
-// EnemyBehaviour: an enemy's behaviour. Its own ChangeState clears a Giant's smash flags before
-// any change but to Attack and then makes the base change; its ChangeBaseState is the base one.
-// Its per-frame step replaces the base's, so its action-slot states are never run per frame. The
-// hooks here (hit reaction, hate, death) are what damage intake and the states call; the enemy's
-// own behaviour fills them. Main thread.
+// EnemyBehaviour: an enemy's behaviour. It takes its stats and distances from the Enemy table,
+// wakes through its getting-up clip, chases its target with the unit's navigation agent, starts
+// melee attacks through animator parameters and strikes on the clip's event, reacts to hits,
+// follows its hate table to an attacker, and at death announces itself, sinks and is destroyed.
+// Its per-frame step replaces the base's, so its action-slot states are never run per frame; its
+// own ChangeState clears a Giant's smash flags before any change but to Attack. The ground smash
+// and the Mage's casting plug in where the step names them. Main thread.
 #pragma once
 
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/Script/Game/Interface/IMovementController.h"
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "host/anim/Animator.h"
+#include "host/assets/Template.h"
 #include "host/base/EnumNames.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/object/GameObject.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/routine/Routine.h"
+#include "host/routine/RoutineHandle.h"
+
+class EnemyLockedHintComponent;
+class HateSystem;
+class HitFeedback;
+struct HateSystemConfig;
+namespace Host {
+class CapsuleCollider;
+}
 
 enum class EnemyType { Swordman = 0, Mage = 1, Archer = 2, Giant = 3, King = 4 };
 HOST_ENUM_NAMES(EnemyType, Swordman, Mage, Archer, Giant, King);
 
-class EnemyBehaviour : public Behaviour {
+class EnemyBehaviour : public Behaviour, public IMovementController {
 public:
+    // The sound names of one enemy kind.
+    struct EnemySoundConfig {
+        std::vector<std::string> spawnVoiceClips;
+        float spawnVoicePlayProbability = 1;         // 0..1
+        std::vector<std::string> attackSwingSounds;  // by attack index
+        std::vector<std::string> castingSounds;
+        std::string smashStartSound;
+        std::vector<std::string> hitSoundClips;
+        std::vector<std::string> deathVocalClips;
+        std::vector<std::string> footstepSounds;
+    };
+
+    // --- Set-up and stats ---------------------------------------------------------------------
+    void Init() override;
+    // Wakes the enemy at once when skipping and it has not started.
+    void SetSkipSpawnAnimation(bool skip);
+    bool SkipSpawnAnimation() const { return skipSpawnAnimation; }
+    // Health, maximum health, attack and walking speed from the Enemy table's row (0 for a missing
+    // row); nothing without the table.
+    void SetMonsterBaseAttributes(int enemyId);
+    // The alert radius (also its base), the attack start distance and the reach (none: the start
+    // distance).
+    void SetMonsterProperties(float warning, float attack, std::optional<float> range = std::nullopt);
+    void SetMonsterCompleteAttributes(int enemyId, float warning, float attack,
+                                      std::optional<float> range = std::nullopt);
+    EnemyType EnemyKind() const { return enemyType; }
+    void SetEnemyKind(EnemyType kind) { enemyType = kind; }
+    float WarningDistance() const { return warningDistance; }
+    void SetWarningDistance(float v);
+    float AttackDistance() const { return attackDistance; }
+    void SetAttackDistance(float v) { attackDistance = v; }
+    float AttackRange() const { return attackRange; }
+    float BaseWarningDistance() const { return baseWarningDistance; }
+    bool WarningExpanded() const { return warningExpanded; }
+
+    // --- Movement -----------------------------------------------------------------------------
+    bool MoveToTarget(Host::Vector3 position, float stoppingDistance,
+                      std::optional<float> speed = std::nullopt) override;
+    void StopMovement(bool resetDestination) override;
+    void SetMovementSpeed(float speed) override;
+    bool CanMove() override;
+    virtual float GetCurrentMovementSpeed();
+    virtual void UpdateAnimationMoveSpeed();
+    // Turns toward the target by the fixed step's share (not the frame time).
+    void RotateTowardsTarget();
+
+    // --- Targets ------------------------------------------------------------------------------
+    // Re-reads the table distances for the kind of target on every call; unless forced, an invalid
+    // target is refused.
+    virtual bool SetCurrentTarget(Behaviour* target, bool forceSet);
+    virtual bool IsValidTarget(Behaviour* target);
+    virtual void OnTargetChanged(Behaviour* oldTarget, Behaviour* newTarget);
+    virtual void ClearCurrentTarget();
+    // The current target, replaced by the map's hero when it is no longer valid (cleared without one).
+    virtual Behaviour* GetValidCurrentTarget();
+
+    // --- States, hits and presentation --------------------------------------------------------
     void ChangeState(UnitState state);
     void ChangeBaseState(UnitState state);
+    bool IsHittable(::Unit* caster) override;
+    void OnGetUp();
+    // Damage intake's reaction to a hit.
+    void OnHitFeedback();
+    void ForceResetAttackState();
+    void ValidateAttackState();
+    // The lock marker over the enemy: shown while the hero's targeting holds it.
+    void ShowLockedHint(bool show);
+    bool IsLockedHintShown() const { return lockedHintActive; }
+    // The Dead state's handler.
+    void OnDie();
+    const EnemySoundConfig& GetCurrentSoundConfig() const;
+    // 1 without a hero, -1 beyond the sound distance, else falling with the distance.
+    float GetSoundVolumeByDistance() const;
+    // Releases the live hit effects and stops every routine of this component.
+    void CleanupAttackDamageEffects();
 
-    EnemyType EnemyKind() const { return enemyKind; }
-    void SetEnemyKind(EnemyType kind) { enemyKind = kind; }
+    // Animation events of the clips (called by name).
+    void OnAttackSwing();
+    void OnFootstep();
+    void OnAttackDamage();
+
+    // --- Hate ---------------------------------------------------------------------------------
+    void InitializeHateSystem();
+    // The hate a hit by `attacker` adds: half the damage, at least 1.
+    void ProcessHateFromAttack(Behaviour* attacker, float damage);
+    void UpdateTargetFromHateSystem();
+    void OnHateTargetChanged(Behaviour* oldTarget, Behaviour* newTarget);
+    void OnHateValueChanged(int attackerId, float value);
+    HateSystem* GetHateSystem() const { return hateSystem.Get(); }
+    void SetHateSystemConfig(std::shared_ptr<HateSystemConfig> config);
+    void SetHateSystemEnabled(bool enabled);
+
+    // --- Read by tests and tools --------------------------------------------------------------
+    bool IsAttacking() const { return isAttacking; }
+    int CurrentAttackIndex() const { return currentAttackIndex; }
+    float LastAttackTime() const { return lastAttackTime; }
+    float OriginMoveSpeed() const { return originMoveSpeed; }
+    Host::NavMeshAgent* NavAgent() const { return navMeshAgent.Get(); }
+    HitFeedback* GetHitFeedback() const { return hitFeedback.Get(); }
     bool IsPerformingSmash() const { return isPerformingSmash; }
     void SetIsPerformingSmash(bool v) { isPerformingSmash = v; }
     bool SmashRotationLocked() const { return smashRotationLocked; }
     bool SmashCompleted() const { return smashCompleted; }
+    bool IsRetreating() const { return isRetreating || isRetreatingToSafeDistance; }
 
-    // Damage intake's reaction to a hit, and the hate it adds for `attacker`.
-    void OnHitFeedback();
-    void ProcessHateFromAttack(Behaviour* attacker, float damage);
-    // The Dead state's handler.
-    void OnDie();
-    // The lock marker over the enemy: shown while the hero's targeting holds it.
-    void ShowLockedHint(bool show);
-    bool IsLockedHintShown() const { return lockedHintActive; }
+    // --- Set per scene object -----------------------------------------------------------------
+    float attackInterval = 1;  // seconds
+    Host::Ref<EnemyLockedHintComponent> lockedHintComponent;
+    std::shared_ptr<Host::Template> bornEffectPrefab;
+    float bornEffectScale = 1;
+    float bornEffectDuration = 2;  // seconds, when it has no particle system
+    std::string bornEffectSoundName;
+    std::shared_ptr<Host::Template> deathEffectPrefab;
+    std::string deathEffectPrefabName;
+    std::shared_ptr<Host::Template> attackDamageEffectPrefab;
+    float attackDamageEffectYOffset = 1;
+    float attackDamageEffectDuration = 2;                            // seconds
+    std::pair<float, float> attackDamageEffectXRotRange{-30, 30};    // degrees
+    std::pair<float, float> attackDamageEffectYRotRange{-180, 180};  // degrees
+    float deathEffectDuration = 2;
+    EnemySoundConfig swordsmanSoundConfig, mageSoundConfig, archerSoundConfig, giantSoundConfig, kingSoundConfig;
+    float minKeepDistance = 5, preferredDistance = 6, mageAttackRange = 7;
+    float retreatSpeed = 3.5f;
+    float giantKnockbackForce = 8;
+    float giantKnockbackDuration = 0.4f;  // seconds
+    float hitFeedbackCooldown = 0.18f;    // seconds
 
 protected:
+    void OnEnable() override;
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     static const Host::TypeRegistration reflection_;
-    EnemyType enemyKind = EnemyType::Swordman;
+    using StateInfo = Host::AnimatorStateInfo;
+
+    // The frame's step, after the death test.
+    void Step();
+    // The getting-up handling; true when the enemy is getting up (the frame ends there).
+    bool StepGettingUp(Host::Animator* animator, const StateInfo& info);
+    void StepMelee(Host::Animator* animator, const StateInfo& info, float distance);
+    void Chase(Behaviour* target, float distance);
+    void Face(Host::Vector3 at);
+    // Uniform index in [0, n), moved on by one when it repeats `last` (n > 1).
+    static int PickAvoiding(int n, int& last);
+    void PlayRandom(const std::vector<std::string>& names);
+    void PlayEffect(const std::shared_ptr<Host::Template>& prefab, Host::Vector3 at, Host::Quaternion rotation,
+                    float scale, float fallbackDuration);
+    Host::Routine ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float duration);
+    Host::Routine ReleaseAttackDamageEffect(Host::Ref<Host::GameObject> effect, float duration);
+    Host::Routine ResetHitIndexAfterAnimation();
+    Host::Routine DieRoutine();
+    Host::Routine SinkIntoGround();
+    void RestoreWalkingSpeed();
+    void RaiseEnemyEvent(const char* name);
+    void SetColliderEnabled(bool enabled);
+
+    EnemyType enemyType = EnemyType::Swordman;
+    float warningDistance = 10;
+    float attackDistance = 2;
+    float attackRange = 3;
+    Host::Ref<Host::NavMeshAgent> navMeshAgent;
+    float lastAttackTime = -std::numeric_limits<float>::infinity();
+    bool skipSpawnAnimation = false;
+    Host::Ref<HateSystem> hateSystem;
+    Host::Ref<HitFeedback> hitFeedback;
+    bool hasSetGettingUpDirection = false;
+    bool hasPlayedSpawnVoice = false;
+    int lastSpawnVoiceIndex = -1;
+    int lastFootstepIndex = -1;
     bool isPerformingSmash = false;
     bool smashRotationLocked = false;
     bool smashCompleted = false;
+    bool isRetreating = false;
+    bool isRetreatingToSafeDistance = false;
+    int currentAttackIndex = 0;
+    bool isAttacking = false;
+    bool hasAttackedThisCycle = false;
+    float normalAttackStartTime = 0;
+    float originMoveSpeed = -1;
+    bool wasInAttackAnim = false;
+    Host::Ref<Host::CapsuleCollider> capsuleCollider;
+    bool lastColliderState = true;
+    float lastHitFeedbackTime = -999;
+    Host::RoutineHandle resetHitIndexCoroutine;
+    float baseWarningDistance = -1;
+    bool warningExpanded = false;
+    std::vector<Host::Ref<Host::GameObject>> activeAttackEffects;
     bool lockedHintActive = false;
+    bool holdsTarget = false;  // a target was set (it may have been destroyed since)
 };

@@ -211,12 +211,8 @@ void Bullet::OnTriggerEnter(Host::Collider* other) {
     if (ended || !other) return;
     Host::GameObject* hit = other->gameObject();
     if (hit->CompareTag("Enemy") || hit->CompareTag("Player")) {
-        Unit* unit = hit->GetComponent<Unit>();
-        if (!unit || unit->ownerLayers == ownerLayers) return;
-        if (hit->CompareTag("Enemy")) {
-            auto* enemy = hit->GetComponent<EnemyBehaviour>();
-            if (!enemy || !enemy->IsLife()) return;
-        }
+        Unit* unit = OtherSideUnit(hit);
+        if (!unit) return;
         PlayHitEffect(transform()->position(), hit->transform());
         PlayHitSound();
         DestroyObject();
@@ -228,6 +224,18 @@ void Bullet::OnTriggerEnter(Host::Collider* other) {
         PlayHitSound();
         DestroyObject();
     }
+}
+
+Unit* Bullet::OtherSideUnit(Host::GameObject* hit) const {
+    const bool enemy = hit->CompareTag("Enemy");
+    if (!enemy && !hit->CompareTag("Player")) return nullptr;
+    Unit* unit = hit->GetComponent<Unit>();
+    if (!unit || unit->ownerLayers == ownerLayers) return nullptr;
+    if (enemy) {
+        auto* behaviour = hit->GetComponent<EnemyBehaviour>();
+        if (!behaviour || !behaviour->IsLife()) return nullptr;
+    }
+    return unit;
 }
 
 void Bullet::Trigger(Unit* unit, float hitDamage) {
@@ -251,11 +259,24 @@ void Bullet::Trigger(Unit* unit, float hitDamage) {
     DestroyObject();
 }
 
+void Bullet::DealPlainDamage(Unit* unit, float hitDamage) {
+    if (!Host::IsAlive(unit)) return;
+    if (Attribute* a = unit->attribute.Get()) a->TakeDamage(hitDamage, nullptr);
+    if (!Host::IsAlive(unit)) return;
+    unit->ShowDamage(hitDamage, Unit::DamageType::Normal, false);
+    if (::Behaviour* behaviour = unit->Behaviour()) behaviour->ChangeState(Brask::GameEnum::UnitState::Hit);
+}
+
 void Bullet::ReleaseCircleWarning() {
     if (Host::GameObject* c = circleWarning.Get())
         if (ObjectPoolManager* pool = ObjectPoolManager::I()) pool->ReleaseObject(c);
     circleWarning = nullptr;
     if (bezierProjectile) bezierProjectile->warning = nullptr;
+}
+
+void Bullet::DropCurvedFlight() {
+    ReleaseCircleWarning();
+    bezierProjectile.reset();
 }
 
 void Bullet::DestroyObject() {
@@ -266,8 +287,7 @@ void Bullet::DestroyObject() {
     horizontalCurrentSpeed = 0;
     horizontalIsTracking = true;
     horizontalTarget = nullptr;
-    ReleaseCircleWarning();
-    bezierProjectile.reset();
+    DropCurvedFlight();
     // A pooled projectile goes back to its pool (destroying it would leave a dead instance that the
     // pool counts as handed out, one per shot); one made by its firer is destroyed.
     ObjectPoolManager* pool = ObjectPoolManager::I();
@@ -292,12 +312,16 @@ void Bullet::PlayHitEffect(Host::Vector3 position, Host::Transform* parent) {
         Qor::D::Error("[Bullet] ObjectPoolManager不存在！无法创建击中特效");
         return;
     }
-    Host::GameObject* effect = pool->SpawnObject(hitEffectPrefab.get(), position, Host::Quaternion::identity());
+    Host::GameObject* effect = PlayPooledEffect(hitEffectPrefab.get(), position, parent);
     _effectInstance = effect;
-    if (!effect) {
-        Qor::D::Error("[Bullet] 无法从对象池创建特效：" + hitEffectPrefab->name());
-        return;
-    }
+    if (!effect) Qor::D::Error("[Bullet] 无法从对象池创建特效：" + hitEffectPrefab->name());
+}
+
+Host::GameObject* Bullet::PlayPooledEffect(Host::Template* prefab, Host::Vector3 position, Host::Transform* parent) {
+    ObjectPoolManager* pool = ObjectPoolManager::I();
+    Host::GameObject* effect =
+        pool && prefab ? pool->SpawnObject(prefab, position, Host::Quaternion::identity()) : nullptr;
+    if (!effect) return nullptr;
     if (parent) effect->transform()->SetParent(parent);
     if (auto* timer = effect->GetComponent<Host::SelfDestroyTimer>()) timer->SetEnabled(false);
     for (Host::ParticleSystem* ps : effect->GetComponentsInChildren<Host::ParticleSystem>(true)) {
@@ -316,6 +340,7 @@ void Bullet::PlayHitEffect(Host::Vector3 position, Host::Transform* parent) {
     }
     // Run on the pool's manager: the effect outlives the projectile that spawned it.
     pool->StartCoroutine(DestroyEffectAfterPlay(effect, duration));
+    return effect;
 }
 
 Host::Routine Bullet::DestroyEffectAfterPlay(Host::Ref<Host::GameObject> effect, float duration) {

@@ -72,6 +72,18 @@ protected:
     void OnTriggerEnter(Host::Collider* other) override;
     // The base step: lifetime, then the horizontal or the curved flight.
     void StepFlight();
+    // The unit a contact with `hit` may hurt: one tagged "Enemy" or "Player" of the other side, an
+    // enemy only while it lives. Null for anything else.
+    Unit* OtherSideUnit(Host::GameObject* hit) const;
+    // The damage of the piercing and the skill projectiles: no critical roll and no attacker, a
+    // plain number and the Hit state.
+    static void DealPlainDamage(Unit* unit, float hitDamage);
+    // Drops a curved flight in progress (with its landing marker).
+    void DropCurvedFlight();
+    // An instance of `prefab` from the pool at `position` under `parent`, reset and playing, back
+    // in the pool once its particles have played (3 s without any), whether or not this projectile
+    // still exists. Null without a pool or when the pool makes none.
+    static Host::GameObject* PlayPooledEffect(Host::Template* prefab, Host::Vector3 position, Host::Transform* parent);
     // Counts one physics step; true (the projectile ended) once `lifetime` seconds are reached.
     bool Expire(float lifetime);
     float lifetimeTimer = 0;
