@@ -133,6 +133,7 @@ TEST_F(HeroBattleTest, TheSwingGuardRefusesLocomotionAndBattleResetsTheSwingFirs
 
 TEST_F(HeroBattleTest, BaseRunWithUnCollectIsForcedToNoneAtTheNextPhysicsStep) {
     hero->ChangeBaseState(State::Run);
+    hero->SetIsInCollectionAnimation(true);  // as a harvest start sets it: the refusal then holds
     hero->Behaviour::ChangeState(State::UnCollect);
     Step(1);
     EXPECT_EQ(hero->CurrentState(), State::None);

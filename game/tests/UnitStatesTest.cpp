@@ -151,7 +151,8 @@ TEST_F(SlotsTest, TheHeroAndTheEnemyHideTheChangesUnderTheSameNames) {
 TEST(StateFactoryTest, TheSixBasicStatesAreMadeForTheirOwner) {
     for (int v = 0; v <= 12; ++v) {
         auto state = Game::FSM::StateFactory::CreateState(static_cast<State>(v), nullptr);
-        EXPECT_EQ(state != nullptr, v <= 5) << v;
+        const bool harvest = v == static_cast<int>(State::Collect) || v == static_cast<int>(State::UnCollect);
+        EXPECT_EQ(state != nullptr, v <= 5 || harvest) << v;
         if (state) {
             EXPECT_EQ(state->GetOwner(), nullptr);
         }

@@ -349,6 +349,40 @@ inline constexpr int AttackState_OnExit = 3316;
 inline constexpr int HitState_OnEnter = 3317;
 inline constexpr int DeadState_OnEnter = 3318;
 
+// Harvesting: the harvest states, the hero's harvest side and the hammer, 7001 to 7099.
+inline constexpr int CollectState_OnEnter = 7001;
+inline constexpr int CollectState_OnExit = 7002;
+inline constexpr int UnCollectState_OnEnter = 7003;
+inline constexpr int UnCollectState_OnExit = 7004;
+inline constexpr int PlayerBehaviour_UpdateResourceDetection = 7005;
+inline constexpr int PlayerBehaviour_TriggerCollectionCheck = 7006;
+inline constexpr int PlayerBehaviour_CheckForCollectionAfterStop = 7007;
+inline constexpr int PlayerBehaviour_StartCollectingResource = 7008;
+inline constexpr int PlayerBehaviour_OpenToolCollider = 7009;
+inline constexpr int PlayerBehaviour_AnimationEvent_CollectEnd = 7010;
+inline constexpr int PlayerBehaviour_ApplyDamage = 7011;
+inline constexpr int PlayerBehaviour_CreateCollectionAOEDamage = 7012;
+inline constexpr int PlayerBehaviour_PlayUncollectSound = 7013;
+inline constexpr int PlayerBehaviour_AnimationEvent_UnCollectEnd = 7014;
+inline constexpr int PlayerBehaviour_CheckCollectStateExit = 7015;
+inline constexpr int PlayerBehaviour_ExitCollectState = 7016;
+inline constexpr int Tool_PlayHitEffect = 7017;
+// The harvestable resources and the area damage, 7101 to 7199.
+inline constexpr int ResourceBehavicour_Init = 7101;
+inline constexpr int ResourceBehavicour_IsHittable = 7102;
+inline constexpr int AOEDamageZone_Initialize = 7103;
+// Navigation guidance and its arrows, 7201 to 7299.
+inline constexpr int NavigationManager_StartNavigation = 7201;
+inline constexpr int NavigationManager_StopNavigation = 7202;
+inline constexpr int NavigationManager_StartNavigationToResource = 7203;
+inline constexpr int NavigationManager_StartNavigationToUnit = 7204;
+inline constexpr int NavigationManager_FindNearestResource = 7205;
+inline constexpr int NavigationManager_CalculatePathSafely = 7206;
+inline constexpr int NavigationManager_SendArrowQueue = 7207;
+inline constexpr int NavigationManager_GetAvailableArrow = 7208;
+inline constexpr int NavigationArrow_StartMove = 7209;
+inline constexpr int NavigationArrow_ResetArrow = 7210;
+
 // The configuration tables: TableBase + table * 100 + slot, the tables in their set-up order
 // (dialogue 0, Res_Actor 1, MC_Tool 2, Task 3, Item 4, Building 5, Text 6, Enemy 7, const 8,
 // MC_Weapon 9, Trigger 10, Effect 11); slot 0 is Init, 1 the row lookup, 2 on the column getters
@@ -672,11 +706,18 @@ constexpr bool IsKnownCameraNumber(int number) {
            (number >= 8201 && number <= 8203) || (number >= 8301 && number <= 8304);
 }
 
+// Harvesting, the resources, the area damage and the navigation guidance.
+constexpr bool IsKnownHarvestNumber(int number) {
+    return (number >= 7001 && number <= 7017) || (number >= 7101 && number <= 7103) ||
+           (number >= 7201 && number <= 7210);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
     if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
     if (number >= 6001 && number <= 6999) return IsKnownEnemyNumber(number);
+    if (number >= 7001 && number <= 7999) return IsKnownHarvestNumber(number);
     if (number >= 5001 && number <= 5999) return IsKnownBattleNumber(number);
     if (number >= 4001 && number <= 4999) return IsKnownMapNumber(number);
     if (number >= 3001 && number <= 3999) return IsKnownUnitNumber(number);

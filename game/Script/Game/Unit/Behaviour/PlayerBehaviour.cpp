@@ -57,6 +57,10 @@ const Host::TypeRegistration PlayerBehaviour::reflection_ =
         .Field("throwVoicePlayProbability", &PlayerBehaviour::throwVoicePlayProbability)
         .Field("skillAttackPlayProbability", &PlayerBehaviour::skillAttackPlayProbability)
         .Field("hurtPlayProbability", &PlayerBehaviour::hurtPlayProbability)
+        .Field("collectionThirdHitBonus", &PlayerBehaviour::collectionThirdHitBonus)
+        .Field("collectionAOEPrefab", &PlayerBehaviour::collectionAOEPrefab)
+        .Field("collectionAOEDamageRatio", &PlayerBehaviour::collectionAOEDamageRatio)
+        .Field("uncollectSoundClip", &PlayerBehaviour::uncollectSoundClip)
         // The clips' events call these by name.
         .Method("ShootBegin", &PlayerBehaviour::ShootBegin)
         .Method("ShootStart", &PlayerBehaviour::ShootStart)
@@ -64,7 +68,13 @@ const Host::TypeRegistration PlayerBehaviour::reflection_ =
         .Method("PlayFootstepSound", &PlayerBehaviour::PlayFootstepSound)
         .Method("PlayWeaponSwingClipByIndex", &PlayerBehaviour::PlayWeaponSwingClipByIndex)
         .Method("PlayShoutClipByIndex", &PlayerBehaviour::PlayShoutClipByIndex)
-        .Method("PlayThrowVoiceSound", &PlayerBehaviour::PlayThrowVoiceSound);
+        .Method("PlayThrowVoiceSound", &PlayerBehaviour::PlayThrowVoiceSound)
+        .Method("OpenToolCollider", &PlayerBehaviour::OpenToolCollider)
+        .Method("HideToolColliderEvent", &PlayerBehaviour::HideToolColliderEvent)
+        .Method("AnimationEvent_CollectEnd", &PlayerBehaviour::AnimationEvent_CollectEnd)
+        .Method("PlayUncollectSound", &PlayerBehaviour::PlayUncollectSound)
+        .Method("UnCollectEnd", &PlayerBehaviour::UnCollectEnd)
+        .Method("AnimationEvent_UnCollectEnd", &PlayerBehaviour::AnimationEvent_UnCollectEnd);
 
 namespace {
 bool Locomotion(Behaviour::UnitState s) {
@@ -116,16 +126,7 @@ void PlayerBehaviour::ChangeBaseState(UnitState state) {
 void PlayerBehaviour::HideToolCollider() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_HideToolCollider);
     if (Host::Collider* c = toolCollider.Get()) c->SetEnabled(false);
-}
-
-void PlayerBehaviour::ForceResetCollectionState() {
-    BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_ForceResetCollectionState);
-    isInCollectionAnimation = false;
-    HideToolCollider();
-}
-
-void PlayerBehaviour::TriggerCollectionCheck() {
-    // Placeholder: the harvest-start check takes this place.
+    lastAttackIndex = -1;
 }
 
 void PlayerBehaviour::OnHitFeedback() {
@@ -161,6 +162,8 @@ void PlayerBehaviour::Init() {
     isAutoHealing = false;
     nonBattleTimer = 0;
     isInCollectionAnimation = false;
+    lastAnimationEventTime = 0;
+    collectionHitCount = 0;
     nearestEnemy = nullptr;
     if (MapManager* map = MapManager::I()) map->EnemyInRangeList().clear();
 }
@@ -178,6 +181,7 @@ void PlayerBehaviour::FixedUpdate() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_FixedUpdate);
     UpdateTargeting();
     CheckStateConsistency();
+    RefreshNearestResource();
     if (Host::GameObject* ring = attackRange.Get())
         ring->transform()->SetRotation(
             Host::Quaternion::AngleAxis(Host::Time::time() * attackRangeRotateSpeed, Host::Vector3::up()));
@@ -190,6 +194,8 @@ void PlayerBehaviour::Update() {
         battleMoveInput = targetBattleMoveInput = {};
         return;
     }
+    hasCheckedCollectionThisFrame = false;
+    CheckMoveSpeedChange();
     if (isInBattle) {
         if ((battleMoveInput - targetBattleMoveInput).SqrMagnitude() >= 1e-10f) {
             const float step = Host::Time::DeltaTime() / moveInputLerpTime;
@@ -201,6 +207,7 @@ void PlayerBehaviour::Update() {
         return;
     }
     if (CurrentState() == UnitState::Attack) return;
+    CheckCollectStateExit();
     AutoHeal();
 }
 
@@ -255,6 +262,7 @@ void PlayerBehaviour::UpdateTargeting() {
     }
     if (Shown(previous)) ShowLockedHint(previous, false);
     nearestEnemy = nullptr;
+    RefreshNearestResource();
     if (!isInBattle) return;
     isInBattle = false;
     ResetBattleMoveAnimation();
@@ -272,6 +280,7 @@ void PlayerBehaviour::CheckStateConsistency() {
     Qor::D::Warning("[状态保护] 检测到异常状态组合：BaseState={0}, CurrentState={1}，强制修复到None状态",
                     CurrentBaseState(), CurrentState());
     isInCollectionAnimation = false;
+    collectionHitCount = 0;
     HideToolCollider();
     if (::Unit* u = Unit(); u && u->animator.Get()) u->animator->SetInteger("Collect", 0);
     ChangeState(UnitState::None);
@@ -435,7 +444,7 @@ Host::Routine PlayerBehaviour::KnockbackRoutine(Host::Vector3 direction, float f
 // --- The harvest sensor's reports --------------------------------------------------------------------
 
 void PlayerBehaviour::OnResourceInRange(ResourceBehavicour* resource) {
-    if (!resource) return;
+    if (!resource || !CanInteractWith(resource)) return;
     for (const auto& r : resourcesInRange)
         if (r.Get() == resource) return;
     resourcesInRange.emplace_back(resource);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Weapon/Weapon.h"
+#include "host/assets/Template.h"
 #include "host/base/Vector2.h"
 #include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
@@ -21,6 +23,8 @@
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/VirtualCamera.h"
 #include "host/routine/Routine.h"
+
+class Tool;
 
 class PlayerBehaviour : public Behaviour {
 public:
@@ -37,14 +41,15 @@ public:
     Host::GameObject* Hummer() const { return hummer.Get(); }
     Host::GameObject* Idlehummer() const { return idlehummer.Get(); }
 
-    // Switches the hammer's hit collider off.
+    // Switches the hammer's hit collider off; the next opening counts again.
     void HideToolCollider();
     // The hammer hidden and the idle hammer shown, each when present.
     void PutHammerAway();
-    // Ends a running harvest at once: the swing flag cleared and the collider off.
+    // The hammer shown and the idle hammer hidden, each when present.
+    void TakeHammerOut();
+    // Ends a running harvest at once (before battle): flag, counter and collider cleared, both
+    // slots to Idle when one held Collect out of battle, and a new nearest resource.
     void ForceResetCollectionState();
-    // The movement control's call on the first still frame after moving outside battle.
-    void TriggerCollectionCheck();
     // Damage intake's reaction to a hit.
     void OnHitFeedback();
     // The Dead state's handler.
@@ -86,10 +91,54 @@ public:
     bool IsAutoHealing() const { return isAutoHealing; }
     float NonBattleTimer() const { return nonBattleTimer; }
 
-    // The harvest sensor's reports; a missing resource is ignored.
+    // The harvest sensor's reports; a missing, listed or not interactable resource is not added.
     void OnResourceInRange(ResourceBehavicour* resource);
     void OnResourceOutRange(ResourceBehavicour* resource);
     const std::vector<Host::Ref<ResourceBehavicour>>& ResourcesInRange() const { return resourcesInRange; }
+
+    // --- Harvesting (PlayerBehaviourHarvest.cpp) ----------------------------------------------
+    // The hammer's component on the hammer object, or null.
+    Tool* HummerTool() const;
+    ResourceBehavicour* NearestResource() const { return _nearestResource.Get(); }
+    void SetNearestResource(ResourceBehavicour* r) { _nearestResource = r; }
+    ResourceBehavicour* LastResource() const { return _lastResource.Get(); }
+    void SetLastResource(ResourceBehavicour* r) { _lastResource = r; }
+    int CollectionHitCount() const { return collectionHitCount; }
+    // The resource exists and answers hittable for the hero's unit.
+    bool CanInteractWith(ResourceBehavicour* resource);
+    // Drops listed resources that are gone, not interactable or without health.
+    void UpdateResourceDetection();
+    // The interactable listed resource nearest the hero (the earlier on ties), or null.
+    ResourceBehavicour* GetNearestResource();
+    // Outside battle, Attack and a swing: the list refreshed and the nearest chosen anew.
+    void TriggerResourceMovement();
+    // The movement control's call on the first still frame after moving: the harvest-start check,
+    // once per frame.
+    void TriggerCollectionCheck();
+    // Starts a harvest of `resource`: Collect when the hammer is strong enough, else UnCollect.
+    void StartCollectingResource(ResourceBehavicour* resource);
+    // Clears the swing flag and the counter.
+    void ResetCollectionAnimation();
+    // Leaves a running harvest whose target became invalid or that the hero walked away from.
+    void CheckCollectStateExit();
+    void ExitCollectState();
+    // The hammer's hit on `resource` (called by Tool).
+    void ApplyDamage(ResourceBehavicour* resource);
+    // The third swing's area damage around `mainTarget`, returned to the pool after 3 s.
+    void CreateCollectionAOEDamage(Host::Vector3 center, float baseDamage, ResourceBehavicour* mainTarget);
+    // The harvest clips' events (by name).
+    void OpenToolCollider(int attackIndex);
+    void HideToolColliderEvent();
+    void AnimationEvent_CollectEnd();
+    void PlayUncollectSound();
+    void UnCollectEnd();
+    void AnimationEvent_UnCollectEnd();
+
+    // Set per scene object.
+    float collectionThirdHitBonus = 0.3f;
+    std::shared_ptr<Host::Template> collectionAOEPrefab;
+    float collectionAOEDamageRatio = 0.5f;
+    std::string uncollectSoundClip = "uncollect_sound";
 
     // --- Battle camera ----------------------------------------------------------------------
     void SetAttackFov(bool on);
@@ -174,6 +223,16 @@ private:
     Host::Routine LerpTrackedOffset(Host::Vector3 target, float duration);
     std::string GetRandomNonRepeatingCritSound();
     void GenerateNewComboShouts();
+    // Harvest helpers.
+    void RefreshNearestResource();
+    void CheckMoveSpeedChange();
+    void CheckForCollectionAfterStop();
+    // False (the event dropped) within 0.1 s of the last accepted end event; else records the time.
+    bool AcceptAnimationEndEvent();
+    // Swing flag, counter, collider, "Collect" and "MoveSpeed", and the Collect state's target and
+    // marks, all cleared.
+    void ClearCollection();
+    Host::Routine ReleaseAOEAfterDelay(Host::Ref<Host::GameObject> aoe, float delay);
 
     bool isInCollectionAnimation = false;
     float _attackDistance = 5;
@@ -188,6 +247,13 @@ private:
     bool isAutoHealing = false;
     Host::Vector3 _position;
     std::vector<Host::Ref<ResourceBehavicour>> resourcesInRange;
+    Host::Ref<ResourceBehavicour> _nearestResource;
+    Host::Ref<ResourceBehavicour> _lastResource;
+    int lastAttackIndex = -1;
+    int collectionHitCount = 0;
+    float lastAnimationEventTime = 0;
+    bool hasCheckedCollectionThisFrame = false;
+    float lastMoveSpeed = 0;
 
     float originalFov = 60;
     Host::Vector3 originalFollowOffset, originalTrackedOffset;

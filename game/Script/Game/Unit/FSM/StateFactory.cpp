@@ -2,11 +2,13 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/FSM/AttackState.h"
+#include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/FSM/DeadState.h"
 #include "game/Script/Game/Unit/FSM/HitState.h"
 #include "game/Script/Game/Unit/FSM/IdleState.h"
 #include "game/Script/Game/Unit/FSM/NoneState.h"
 #include "game/Script/Game/Unit/FSM/RunState.h"
+#include "game/Script/Game/Unit/FSM/UnCollectState.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -25,8 +27,10 @@ std::shared_ptr<MiniGame::Common::StateBase> StateFactory::CreateState(Brask::Ga
         case S::Attack: return std::make_shared<AttackState>(owner);
         case S::Dead: return std::make_shared<DeadState>(owner);
         case S::Hit: return std::make_shared<HitState>(owner);
-        // Collect, UnCollect and the villager and statue states join with the harvest, villager and
-        // statue work; until then their values leave the slot without a state object.
+        case S::Collect: return std::make_shared<CollectState>(owner);
+        case S::UnCollect: return std::make_shared<UnCollectState>(owner);
+        // The villager and statue states join with the villager and statue work; until then their
+        // values leave the slot without a state object.
         default: return nullptr;
     }
 }
