@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Runtime/UI/EventTriggerListener.h"
+#include "core/Runtime/UI/QorContentSizeFitter.h"
 #include "core/Runtime/UI/SmallComponents.h"
 #include "host/testing/UiFixture.h"
 #include "host/ui/Button.h"
+#include "host/ui/HorizontalLayoutGroup.h"
 
 namespace {
 
@@ -105,6 +107,31 @@ TEST_F(SmallComponentsTest, AQorDropdownReportsOpeningAndClosing) {
     EXPECT_EQ(heard, (std::vector<std::string>{"show"}));
     dropdown->Hide();
     EXPECT_EQ(heard, (std::vector<std::string>{"show", "hide"}));
+}
+
+TEST_F(SmallComponentsTest, AFitterRebuildsItsParentsLayoutOnceAFrame) {
+    RectTransform* row = MakeRect("Row", canvas->transform(), {}, {400, 50});
+    row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    RectTransform* a = MakeRect("A", row, {}, {50, 50});
+    RectTransform* b = MakeRect("B", row, {}, {50, 50});
+    a->gameObject()->AddComponent<Qor::UI::QorContentSizeFitter>();
+    Step(2);  // the row's first placement is a change of A's too
+    const Vector2 placed = b->anchoredPosition();
+    b->SetAnchoredPosition({999, 0});
+    a->SetSizeDelta({80, 50});
+    EXPECT_EQ(b->anchoredPosition(), placed + Vector2(30, 0)) << "placed again at once, after the wider A";
+    b->SetAnchoredPosition({999, 0});
+    a->SetSizeDelta({90, 50});
+    EXPECT_EQ(b->anchoredPosition(), (Vector2{999, 0})) << "not twice in one frame";
+    Step();
+    b->SetAnchoredPosition({999, 0});
+    a->SetSizeDelta({60, 50});
+    EXPECT_EQ(b->anchoredPosition(), placed + Vector2(10, 0)) << "again in the next frame";
+
+    // Without a parent rectangle there is nothing to rebuild.
+    RectTransform* lone = MakeRect("Lone", nullptr, {}, {10, 10});
+    lone->gameObject()->AddComponent<Qor::UI::QorContentSizeFitter>();
+    lone->SetSizeDelta({20, 20});
 }
 
 }  // namespace

@@ -91,14 +91,18 @@ TEST_F(TabGroupTest, TheDefaultTabIsSwitchedOffAndOnAtStart) {
     GameObject* hidden = Create("Hidden");
     tabs[1]->TabPage.emplace_back(page);
     tabs[1]->DeActivate.emplace_back(hidden);
+    auto* look = tabs[1]->GetComponent<Graphic>();
+    tabs[1]->SetTargetGraphic(look);
     Step();
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
     EXPECT_EQ(group->CurTab(), tabs[1]);
     EXPECT_TRUE(page->activeSelf());
     EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_TRUE(look->cull()) << "the tab's own graphic is culled while it is on";
     group->SetAllowSwitchOff(true);
     tabs[1]->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(page->activeSelf());
+    EXPECT_FALSE(look->cull());
     EXPECT_EQ(heard.size(), 2u);
 }
 

@@ -5,8 +5,12 @@
 #include "core/Runtime/UI/RectTransformHelper.h"
 #include "core/Runtime/UI/TweenRunner.h"
 #include "core/Runtime/UI/UIHelper.h"
+#include "core/Runtime/UI/UiParticlePost.h"
 #include "core/Runtime/UI/UiUtilities.h"
+#include "host/object/Layers.h"
 #include "host/render/Camera.h"
+#include "host/render/Material.h"
+#include "host/render/RenderTexture.h"
 #include "host/render/Renderer.h"
 #include "host/testing/LogCapture.h"
 #include "host/testing/SteppedFixture.h"
@@ -169,6 +173,73 @@ TEST_F(UiUtilitiesTest, TypedChildComponentsAreFoundByPath) {
     EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root, "Item"), cam) << "fuzzy";
     EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root, "Missing"), nullptr);
     EXPECT_EQ(Qor::UI::UIHelper::GetComponent<Camera>(root), nullptr);
+}
+
+TEST_F(UiUtilitiesTest, AnEffectCaptureOwnsItsCameraCanvasCopiesAndTexture) {
+    canvas->SetSortingOrder(7);
+    RectTransform* effect = MakeRect("Effect", canvas->transform(), {30, -40}, {10, 10});
+    auto* img = MakeRect("Img", canvas->transform(), {}, {100, 100})->gameObject()->AddComponent<RawImage>();
+    img->gameObject()->SetActive(false);
+    auto distortion = std::make_shared<Material>("Distortion");
+    img->SetMaterial(distortion);
+    canvas->gameObject()->SetActive(false);
+    auto* post = canvas->gameObject()->AddComponent<UiParticlePost>();
+    post->DrawTargets.emplace_back(effect);
+    post->DrawTargets.emplace_back(nullptr);
+    post->Img = img;
+    canvas->gameObject()->SetActive(true);
+
+    Camera* camera = post->cacheCamera();
+    Canvas* cache = post->cacheCanvas();
+    ASSERT_TRUE(camera && cache);
+    EXPECT_EQ(camera->gameObject()->name(), "cacheCamera");
+    EXPECT_EQ(camera->gameObject()->hideFlags(), HideFlags::HideAndDontSave);
+    EXPECT_EQ(camera->cullingMask(), Layers::GetMask({"UI"}));
+    EXPECT_TRUE(camera->orthographic());
+    EXPECT_EQ(camera->clearFlags(), Camera::ClearFlags::SolidColor);
+    EXPECT_EQ(camera->backgroundColor(), (Color{1, 1, 1, 0}));
+    EXPECT_EQ(cache->gameObject()->name(), "cacheCanvas");
+    EXPECT_EQ(cache->gameObject()->layer(), Layers::NameToLayer("UI"));
+    EXPECT_EQ(cache->sortingOrder(), 7);
+    EXPECT_EQ(cache->renderMode(), RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(cache->worldCamera(), camera);
+    ASSERT_EQ(cache->transform()->childCount(), 1) << "one copy; the empty entry is skipped";
+    auto* copy = dynamic_cast<RectTransform*>(cache->transform()->GetChild(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->anchoredPosition(), (Vector2{30, -40}));
+    const std::shared_ptr<RenderTexture> rt = post->renderTexture();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->width(), 1920);
+    EXPECT_EQ(rt->height(), 1080);
+    EXPECT_EQ(rt->depth(), 0);
+    EXPECT_EQ(rt->graphicsFormat(), GraphicsFormat::R4G4B4A4_UNormPack16);
+    EXPECT_EQ(camera->targetTexture(), rt);
+    EXPECT_EQ(img->texture(), rt);
+    EXPECT_TRUE(img->gameObject()->activeSelf());
+
+    Step();
+    EXPECT_EQ(distortion->GetFloat("_IndensityY"), 0.89f);
+    EXPECT_EQ(distortion->GetFloat("_IndensityX"), 0.0f);
+    post->StrengthX = 0.5f;
+    post->Alpha = 0.25f;
+    Step();
+    EXPECT_EQ(distortion->GetFloat("_IndensityX"), 0.5f);
+    EXPECT_EQ(distortion->GetFloat("_Alpha"), 0.25f);
+    post->StrengthX = post->StrengthY = post->Alpha = 0.0f;
+    distortion->SetFloat("_Alpha", 9);
+    Step();
+    EXPECT_EQ(distortion->GetFloat("_Alpha"), 9.0f) << "all at 0: left alone";
+
+    const Ref<Camera> cameraRef(camera);
+    const Ref<Canvas> cacheRef(cache);
+    const Ref<RectTransform> copyRef(copy);
+    post->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(cameraRef || cacheRef || copyRef) << "destroyed with the copies";
+    EXPECT_EQ(img->texture(), nullptr);
+    EXPECT_FALSE(img->gameObject()->activeSelf());
+    EXPECT_EQ(RenderTexture::GetTemporary(1920, 1080, 0, GraphicsFormat::R4G4B4A4_UNormPack16), rt)
+        << "the texture was given back";
 }
 
 }  // namespace

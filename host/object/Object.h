@@ -6,9 +6,26 @@
 #include <string>
 #include <type_traits>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Lifetime.h"
 
 namespace Host {
+
+// How the editor tools treat an object: kept out of hierarchy views and never saved. The host
+// records the flags; nothing headless reads them.
+enum class HideFlags {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+HOST_ENUM_NAMES(HideFlags, None, HideInHierarchy, HideInInspector, DontSaveInEditor, NotEditable, DontSaveInBuild,
+                DontUnloadUnusedAsset, DontSave, HideAndDontSave);
 
 class Object {
 public:
@@ -22,6 +39,9 @@ public:
 
     virtual std::string name() const { return name_; }
     virtual void SetName(std::string n) { name_ = std::move(n); }
+
+    HideFlags hideFlags() const { return hideFlags_; }
+    void SetHideFlags(HideFlags f) { hideFlags_ = f; }
 
     // The type's readable name ("Brask::Unit"); log lines print it.
     std::string TypeName() const;
@@ -41,6 +61,7 @@ protected:
 private:
     int instanceId_;
     std::string name_;
+    HideFlags hideFlags_ = HideFlags::None;
     Lifetime lifetime_;
 };
 

@@ -21,13 +21,25 @@ public:
 
     // Local placement, relative to the parent (to the world for a root).
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        hasChanged_ = true;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        hasChanged_ = true;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        hasChanged_ = true;
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        hasChanged_ = true;
+    }
 
     // World placement.
     Vector3 position() const;
@@ -80,6 +92,14 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Set by every change of the placement or the parent (and of a UI rectangle); its readers
+    // clear it. True for a new transform.
+    bool hasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool v) { hasChanged_ = v; }
+
+protected:
+    void MarkChanged() { hasChanged_ = true; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -88,6 +108,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool hasChanged_ = true;
 };
 
 }  // namespace Host

@@ -280,6 +280,7 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     auto& oldList = t->parent_ ? t->parent_->children_ : go->scene_->roots_;
     std::erase(oldList, t);
     t->parent_ = newParent;
+    t->hasChanged_ = true;
     if (newParent) {
         newParent->children_.push_back(t);
         Scene* s = newParent->gameObject()->scene_;

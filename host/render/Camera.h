@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/base/Color.h"
+#include "host/base/EnumNames.h"
 #include "host/base/Ray.h"
 #include "host/base/Rect.h"
 #include "host/object/Component.h"
@@ -19,6 +21,8 @@ class RenderTexture;
 class Camera : public Behaviour {
 public:
     bool IsScript() const override { return false; }
+    // What the camera clears its target to before drawing.
+    enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
     // The first enabled camera tagged "MainCamera" on an active object, or null.
     static Camera* main();
@@ -39,6 +43,11 @@ public:
     void SetCullingMask(int mask) { cullingMask_ = mask; }
     float depth() const { return depth_; }
     void SetDepth(float d) { depth_ = d; }
+    ClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(ClearFlags f) { clearFlags_ = f; }
+    // The colour a SolidColor camera clears to.
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color c) { backgroundColor_ = c; }
 
     // The part of the screen the camera draws to, in 0-1 units (default: all of it).
     Rect rect() const { return rect_; }
@@ -82,10 +91,14 @@ private:
     float far_ = 1000.0f;
     int cullingMask_ = -1;
     float depth_ = 0.0f;
+    ClearFlags clearFlags_ = ClearFlags::Skybox;
+    Color backgroundColor_{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     Rect rect_{0, 0, 1, 1};
     float aspect_ = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture_;
     bool forceIntoRenderTexture_ = false;
 };
+
+HOST_ENUM_NAMES(Camera::ClearFlags, Skybox, SolidColor, Depth, Nothing);
 
 }  // namespace Host

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/assets/DataAsset.h"
 #include "host/reflect/TypeRegistration.h"
@@ -61,11 +62,18 @@ public:
 
     const ShaderProperties& properties() const { return properties_; }
 
+    // Shader keywords switched on for this material (a copy takes them along).
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+
 private:
     HOST_REFLECTED;
     std::string shaderName_;
     int renderQueue_ = -1;
     ShaderProperties properties_;
+    std::vector<std::string> keywords_;
 };
 
 }  // namespace Host

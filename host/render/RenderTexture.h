@@ -1,21 +1,36 @@
 // Host::RenderTexture: a texture cameras and video players draw into. Created in code with a size,
-// a depth-buffer size and a name; Create allocates it, Release frees it, and its size can only
-// change while it is released. Main thread.
+// a depth-buffer size, a colour format and a name; Create allocates it, Release frees it, and its
+// size can only change while it is released. Temporary ones come from a per-host pool
+// (GetTemporary) and go back to it (ReleaseTemporary). Main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "host/base/EnumNames.h"
 #include "host/render/Texture.h"
 
 namespace Host {
+
+// The colour formats the system asks for: 8 or 4 bits per channel.
+enum class GraphicsFormat { R8G8B8A8_UNorm = 0, R4G4B4A4_UNormPack16 = 1 };
+HOST_ENUM_NAMES(GraphicsFormat, R8G8B8A8_UNorm, R4G4B4A4_UNormPack16);
 
 class RenderTexture : public Texture {
 public:
     RenderTexture() = default;
     RenderTexture(int width, int height, int depth, std::string name = {});
+    RenderTexture(int width, int height, int depth, GraphicsFormat format);
     ~RenderTexture() override;
 
+    // A created texture of that size, depth and format: one given back earlier when there is
+    // one, else a new one. None for a size of zero or less, or without a running host.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBuffer, GraphicsFormat format);
+    // Gives a temporary texture back for reuse (ignores none and textures it did not hand out).
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+
     int depth() const { return depth_; }
+    GraphicsFormat graphicsFormat() const { return format_; }
     // Refused (with an error) while the texture is created: release it first.
     void SetWidth(int width);
     void SetHeight(int height);
@@ -30,7 +45,9 @@ private:
     bool Resizable(const char* what) const;
 
     int depth_ = 0;
+    GraphicsFormat format_ = GraphicsFormat::R8G8B8A8_UNorm;
     bool created_ = false;
+    bool temporary_ = false;
 };
 
 }  // namespace Host

@@ -1,6 +1,8 @@
 #include "host/ui/Graphic.h"
 
+#include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
+#include "host/render/Material.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
@@ -9,8 +11,109 @@
 
 namespace Host {
 
+namespace {
+std::shared_ptr<Material> MakeDefaultMaterial() {
+    auto m = std::make_shared<Material>("UI/Default");
+    m->SetName("Default UI Material");
+    return m;
+}
+struct DefaultMaterial {
+    explicit DefaultMaterial(EngineContext&) : material(MakeDefaultMaterial()) {}
+    std::shared_ptr<Material> material;
+};
+EngineLocal<DefaultMaterial> g_defaultMaterial;
+}  // namespace
+
 void Graphic::Awake() {
     gameObject()->GetOrAddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() {
+    SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+}
+
+void Graphic::SetColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    SetVerticesDirty();
+}
+
+std::shared_ptr<Material> Graphic::defaultGraphicMaterial() {
+    DefaultMaterial* d = g_defaultMaterial.Get();
+    if (!d) return nullptr;
+    if (!IsAlive(d->material.get())) d->material = MakeDefaultMaterial();  // made again once destroyed
+    return d->material;
+}
+
+std::shared_ptr<Material> Graphic::material() const {
+    return material_ && IsAlive(material_.get()) ? material_ : defaultMaterial();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> m) {
+    if (m == material_) return;
+    material_ = std::move(m);
+    SetMaterialDirty();
+}
+
+void Graphic::SetAllDirty() {
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::SetVerticesDirty() {
+    if (!isActiveAndEnabled()) return;
+    vertsDirty_ = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+    onDirtyVertices_.Raise();
+}
+
+void Graphic::SetMaterialDirty() {
+    if (!isActiveAndEnabled()) return;
+    materialDirty_ = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+    onDirtyMaterial_.Raise();
+}
+
+void Graphic::Rebuild(CanvasUpdate executing) {
+    if (executing != CanvasUpdate::PreRender || !isActiveAndEnabled()) return;
+    if (vertsDirty_) {
+        UpdateGeometry();
+        vertsDirty_ = false;
+    }
+    if (materialDirty_) {
+        UpdateMaterial();
+        materialDirty_ = false;
+    }
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    if (const RectTransform* rt = rectTransform()) AddQuad(vh, rt->rect(), Color32(color_), {0, 0, 1, 1});
+}
+
+void Graphic::AddQuad(VertexHelper& vh, Rect r, Color32 c, Rect uv) {
+    const int start = vh.currentVertCount();
+    vh.AddVert({r.xMin(), r.yMin(), 0}, c, Vector2{uv.xMin(), uv.yMin()});
+    vh.AddVert({r.xMin(), r.yMax(), 0}, c, Vector2{uv.xMin(), uv.yMax()});
+    vh.AddVert({r.xMax(), r.yMax(), 0}, c, Vector2{uv.xMax(), uv.yMax()});
+    vh.AddVert({r.xMax(), r.yMin(), 0}, c, Vector2{uv.xMax(), uv.yMin()});
+    vh.AddTriangle(start, start + 1, start + 2);
+    vh.AddTriangle(start + 2, start + 3, start);
+}
+
+void Graphic::UpdateGeometry() {
+    VertexHelper vh;
+    const RectTransform* rt = rectTransform();
+    if (rt && rt->rect().width >= 0.0f && rt->rect().height >= 0.0f) OnPopulateMesh(vh);
+    for (Behaviour* b : GetComponents<Behaviour>())
+        if (auto* modifier = dynamic_cast<IMeshModifier*>(b); modifier && b->isActiveAndEnabled())
+            modifier->ModifyMesh(vh);
+    mesh_.vertices = vh.vertices();
+    mesh_.indices = vh.indices();
 }
 
 Canvas* Graphic::canvas() const {

@@ -5,8 +5,17 @@
 
 namespace Host {
 
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    if (s == sprite_) return;
+    sprite_ = std::move(s);
+    SetAllDirty();
+}
+
 void Image::SetFillAmount(float f) {
-    fillAmount_ = Mathf::Clamp01(f);
+    f = Mathf::Clamp01(f);
+    if (f == fillAmount_) return;
+    fillAmount_ = f;
+    SetVerticesDirty();
 }
 
 float Image::preferredWidth() const {
@@ -23,6 +32,23 @@ void Image::SetNativeSize() {
         rt->SetAnchorMax(rt->anchorMin());
         rt->SetSizeDelta({preferredWidth(), preferredHeight()});
     }
+}
+
+void RawImage::SetTexture(std::shared_ptr<Texture> t) {
+    if (t == texture_) return;
+    texture_ = std::move(t);
+    SetMaterialDirty();
+}
+
+void RawImage::SetUvRect(Rect r) {
+    if (r == uvRect_) return;
+    uvRect_ = r;
+    SetVerticesDirty();
+}
+
+void RawImage::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    if (const RectTransform* rt = rectTransform()) AddQuad(vh, rt->rect(), Color32(color()), uvRect_);
 }
 
 }  // namespace Host

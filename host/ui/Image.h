@@ -1,5 +1,6 @@
 // Host::Image and Host::RawImage: graphics that show a sprite (with an image type and fill amount
-// for rings and bars) or a whole texture. Main thread.
+// for rings and bars) or a part of a texture. Changes mark the mesh or the material dirty.
+// Main thread.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ public:
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s);
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
     FillMethod fillMethod() const { return fillMethod_; }
@@ -50,10 +51,15 @@ class RawImage : public Graphic {
 public:
     HOST_REFLECTED;
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    void SetTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+    void SetTexture(std::shared_ptr<Texture> t);
     // The part of the texture shown, in 0-1 units.
     Rect uvRect() const { return uvRect_; }
-    void SetUvRect(Rect r) { uvRect_ = r; }
+    void SetUvRect(Rect r);
+
+protected:
+    // One quad over the rectangle: bottom-left, top-left, top-right, bottom-right, with the
+    // matching corners of uvRect.
+    void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -1,6 +1,7 @@
 #include "host/ui/LayoutRebuilder.h"
 
 #include "host/object/GameObject.h"
+#include "host/ui/ContentSizeFitter.h"
 #include "host/ui/HorizontalLayoutGroup.h"
 #include "host/ui/RectTransform.h"
 
@@ -11,6 +12,12 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     // Inner groups first, so an outer group places children whose own layout is done.
     for (Transform* child : rect->children())
         if (auto* rt = dynamic_cast<RectTransform*>(child)) ForceRebuildLayoutImmediate(rt);
+    // A fitter first takes its size from the children, then the group places them in it.
+    for (ContentSizeFitter* f : rect->gameObject()->GetComponents<ContentSizeFitter>())
+        if (f->isActiveAndEnabled()) {
+            f->SetLayoutHorizontal();
+            f->SetLayoutVertical();
+        }
     for (HorizontalLayoutGroup* g : rect->gameObject()->GetComponents<HorizontalLayoutGroup>())
         if (g->isActiveAndEnabled()) g->SetLayoutHorizontal();
 }

@@ -9,30 +9,52 @@ namespace Host {
 
 namespace {
 
-// The rectangles under `t`, parents before children, with their anchored positions.
-void CollectAnchored(const Transform* t, std::vector<std::pair<RectTransform*, Vector2>>& out) {
-    for (Transform* c : t->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(c);
-        if (!rt) continue;
-        out.emplace_back(rt, rt->anchoredPosition());
-        CollectAnchored(rt, out);
-    }
-}
-
 // Exact: canvases and layout groups set the same values every frame, and only a real change
 // should walk the rectangles below.
 bool Same(Vector2 a, Vector2 b) {
     return a.x == b.x && a.y == b.y;
 }
+
+struct Below {
+    RectTransform* rect;
+    Vector2 anchored;
+    Vector2 size;
+};
+
+// The rectangles under `t`, parents before children, with their anchored positions and sizes.
+void CollectAnchored(const Transform* t, std::vector<Below>& out) {
+    for (Transform* c : t->children()) {
+        auto* rt = dynamic_cast<RectTransform*>(c);
+        if (!rt) continue;
+        out.push_back({rt, rt->anchoredPosition(), rt->rect().size()});
+        CollectAnchored(rt, out);
+    }
+}
+
+void NotifyDimensionsChange(RectTransform* rt) {
+    // A handler may resize rectangles again; the components are taken by handle.
+    std::vector<Ref<Component>> handlers;
+    for (Component* c : rt->gameObject()->GetComponents<Component>())
+        if (dynamic_cast<IRectTransformDimensionsChangeHandler*>(c)) handlers.emplace_back(c);
+    for (const Ref<Component>& r : handlers)
+        if (auto* h = dynamic_cast<IRectTransformDimensionsChangeHandler*>(r.Get()))
+            h->OnRectTransformDimensionsChange();
+}
+
 }  // namespace
 
 template <typename Fn>
 void RectTransform::ChangeRect(Fn&& change) {
     // A child keeps its offset from its anchors when this rectangle moves its edges.
-    std::vector<std::pair<RectTransform*, Vector2>> below;
+    std::vector<Below> below;
     CollectAnchored(this, below);
+    const Vector2 before = rect().size();
     change();
-    for (auto& [rt, anchored] : below) rt->SetAnchoredPosition(anchored);
+    MarkChanged();
+    for (const Below& b : below) b.rect->SetAnchoredPosition(b.anchored);
+    if (!Same(before, rect().size())) NotifyDimensionsChange(this);
+    for (const Below& b : below)
+        if (IsAlive(b.rect) && !Same(b.size, b.rect->rect().size())) NotifyDimensionsChange(b.rect);
 }
 
 Rect RectTransform::ParentRect() const {

@@ -12,6 +12,14 @@
 
 namespace Host {
 
+// Told, on the components of an object, that its rectangle's size changed (its own change, or
+// its parent's through stretched anchors).
+class IRectTransformDimensionsChangeHandler {
+public:
+    virtual ~IRectTransformDimensionsChangeHandler() = default;
+    virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };

@@ -2,9 +2,14 @@
 
 #include "host/object/GameObject.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/PointerEventData.h"
 
 namespace Host {
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = g;
+}
 
 bool Selectable::IsInteractable() const {
     return interactable_ && CanvasGroup::InteractableAt(gameObject());

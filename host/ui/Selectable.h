@@ -8,6 +8,8 @@
 
 namespace Host {
 
+class Graphic;
+
 class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -23,6 +25,9 @@ public:
     bool IsInteractable() const;
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
+    // The graphic that shows the control's state (none by default).
+    Graphic* targetGraphic() const { return targetGraphic_.Get(); }
+    void SetTargetGraphic(Graphic* g);
 
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;
@@ -36,6 +41,7 @@ private:
     bool interactable_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    Ref<Graphic> targetGraphic_;
 };
 
 }  // namespace Host

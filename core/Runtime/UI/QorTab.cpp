@@ -5,6 +5,7 @@
 #include "core/Runtime/Common/CommonScene.h"
 #include "host/base/Log.h"
 #include "host/routine/Routine.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 
 namespace Qor::UI {
@@ -50,6 +51,8 @@ void QorTab::JoinTabGroup() {
 void QorTab::ShowPages(bool on) {
     for (const auto& r : TabPage)
         if (Host::GameObject* g = r.Get()) g->SetActive(on);
+    // The tab's own graphic steps back while its page shows.
+    if (Host::Graphic* g = targetGraphic()) g->SetCull(on);
     SetActivated(on);
 }
 

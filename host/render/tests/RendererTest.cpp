@@ -217,4 +217,22 @@ TEST_F(RendererTest, RenderTexturesResizeOnlyWhileReleased) {
     EXPECT_FALSE(RenderTexture(0, 10, 0).Create());
 }
 
+TEST_F(RendererTest, TemporaryTexturesComeBackForTheSameSizeAndFormat) {
+    const auto format = GraphicsFormat::R4G4B4A4_UNormPack16;
+    auto a = RenderTexture::GetTemporary(1920, 1080, 0, format);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->IsCreated());
+    EXPECT_EQ(a->graphicsFormat(), format);
+    EXPECT_EQ(a->depth(), 0);
+    auto b = RenderTexture::GetTemporary(1920, 1080, 0, format);
+    EXPECT_NE(a, b) << "one in use is not handed out twice";
+    RenderTexture::ReleaseTemporary(a);
+    RenderTexture::ReleaseTemporary(a);
+    EXPECT_NE(RenderTexture::GetTemporary(1920, 1080, 0, GraphicsFormat::R8G8B8A8_UNorm), a);
+    EXPECT_EQ(RenderTexture::GetTemporary(1920, 1080, 0, format), a);
+    EXPECT_NE(RenderTexture::GetTemporary(1920, 1080, 0, format), a) << "given back once, handed out once";
+    EXPECT_EQ(RenderTexture::GetTemporary(0, 1080, 0, format), nullptr);
+    RenderTexture::ReleaseTemporary(std::make_shared<RenderTexture>(4, 4, 0));  // not a temporary: ignored
+}
+
 }  // namespace
