@@ -1,5 +1,6 @@
 // Vyn::SDKAuth: the login facade. So far the least the transports read of it: the init parameter
-// the login initialisation stored per channel, of which they take the Udid (any thread); and the
+// the login initialisation stored per channel, of which they take the Udid (any thread); the
+// play-time snapshot of the current account (main thread); and the
 // result codes and answer shape of its operations with the real-name certification, which a
 // scriptable stand-in answers until the facade itself does (main thread).
 #pragma once
@@ -10,14 +11,11 @@
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Login/Login.h"
+#include "services/Runtime/Auth/AntiAddictionInfo.h"
+#include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Auth/SDKAuthInitparameter.h"
 
 namespace Vyn {
-
-// A channel's init parameter.
-struct SDKAuthInitparameter {
-    std::string Udid;
-};
 
 class SDKAuth {
 public:
@@ -79,6 +77,8 @@ public:
     // The parameter stored for `platform` (Unknown: the current channel); null when there is none.
     static std::shared_ptr<const SDKAuthInitparameter> GetSDKAuthInitialedParameter(
         Login::Platform platform = Login::Platform::Unknown);
+    // A new play-time snapshot of the current account record, field for field.
+    static AntiAddictionInfo GetCertificationInfo();
     // Stores the parameter of `platform`, which becomes the current channel (null forgets it).
     static void SetSDKAuthInitialedParameter(Login::Platform platform,
                                              std::shared_ptr<const SDKAuthInitparameter> parameter);
