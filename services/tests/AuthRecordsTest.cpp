@@ -16,6 +16,7 @@
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
+#include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthResultInfo.h"
 #include "services/Runtime/Auth/Sqlite/SdkUserTable.h"
 #include "services/Runtime/Auth/VynGameTime.h"
@@ -186,6 +187,23 @@ TEST(AccountLoginModelTest, MembersAreReadByTheirKeysAndAbsentOnesKeepTheDefault
     EXPECT_EQ(model->Jwt, std::nullopt);
     EXPECT_FALSE(Vyn::Model::AccountLoginModel::FromJson("[]"));
     EXPECT_FALSE(Vyn::Model::AccountLoginModel::FromJson(R"({"account_id":"x"})"));
+}
+
+TEST_F(AuthRecordsTest, InitParametersAreKeptPerChannelAndTheirTextFormHidesTheCredentials) {
+    EXPECT_EQ(Vyn::SDKAuthImplement::CurrentPlatform(), Platform::Unknown);
+    EXPECT_EQ(Vyn::SDKAuthImplement::GetPlatformInitParameter(Platform::Phone), nullptr);
+    auto parameter = std::make_shared<Vyn::SDKAuthInitparameter>();
+    parameter->Platform = Platform::Phone;
+    parameter->Phone = "138";
+    parameter->Password = "pass-secret";
+    parameter->Code = "code-secret";
+    Vyn::SDKAuth::SetSDKAuthInitialedParameter(Platform::Phone, parameter);
+    EXPECT_EQ(Vyn::SDKAuthImplement::CurrentPlatform(), Platform::Phone);
+    EXPECT_EQ(Vyn::SDKAuthImplement::GetPlatformInitParameter(Platform::Phone), parameter);
+    const std::string text = parameter->ToString();
+    EXPECT_NE(text.find("Platform: Phone, ClientInfo: , Account: , Password: , Udid: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Phone: 138, Code: , MailAddress: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
 
 }  // namespace
