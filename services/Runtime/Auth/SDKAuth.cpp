@@ -5,6 +5,7 @@
 
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/RunShared.h"
 
@@ -15,6 +16,9 @@ struct Parameters {
     std::mutex mutex;
     std::map<Login::Platform, std::shared_ptr<const SDKAuthInitparameter>> byPlatform;
     Login::Platform current = Login::Platform::Unknown;
+    std::vector<std::string> defaultScope{"auth", "pay", "message"};
+    bool isSwitchAccount = false;
+    std::shared_ptr<const AuthAccountInfo> authResultInfo;
 };
 Utils::RunShared<Parameters> g_parameters;
 }  // namespace
@@ -51,6 +55,102 @@ Login::Platform SDKAuthImplement::CurrentPlatform() {
     if (!parameters) return Login::Platform::Unknown;
     std::lock_guard lock(parameters->mutex);
     return parameters->current;
+}
+
+std::vector<std::string> SDKAuthImplement::DefaultScope() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return {"auth", "pay", "message"};
+    std::lock_guard lock(parameters->mutex);
+    return parameters->defaultScope;
+}
+
+void SDKAuthImplement::SetDefaultScope(std::vector<std::string> scopes) {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return;
+    std::lock_guard lock(parameters->mutex);
+    parameters->defaultScope = std::move(scopes);
+}
+
+std::string SDKAuthImplement::ClientID() {
+    const auto info = SDKAppInfo::Current();
+    return info ? info->ClientId() : std::string();
+}
+
+std::string SDKAuthImplement::ClientKey() {
+    const auto info = SDKAppInfo::Current();
+    return info ? info->ClientKey : std::string();
+}
+
+std::string SDKAuthImplement::AnonymousUserID() {
+    const auto guest = GetPlatformInitParameter(Login::Platform::Anonymous);
+    return guest ? guest->Account.value_or("") : std::string();
+}
+
+std::string SDKAuthImplement::AnonymousPassword() {
+    const auto guest = GetPlatformInitParameter(Login::Platform::Anonymous);
+    return guest ? guest->Password.value_or("") : std::string();
+}
+
+std::string SDKAuthImplement::CurrentAccountID() {
+    V3SDKManager* hub = V3SDKManager::Instance();
+    return hub ? hub->AccountId() : std::string();
+}
+
+namespace {
+std::optional<std::string> AdapterText(Login::Platform platform, const std::string Login::Proxy::*member) {
+    const Login::Proxy* adapter = Login::Proxy::P(platform);
+    if (!adapter) adapter = Login::Proxy::P(Login::Platform::Android);
+    if (!adapter) return std::nullopt;
+    return adapter->*member;
+}
+}  // namespace
+
+std::optional<std::string> SDKAuth::Token(Login::Platform platform) {
+    return AdapterText(platform, &Login::Proxy::mToken);
+}
+
+std::optional<std::string> SDKAuth::UserId(Login::Platform platform) {
+    return AdapterText(platform, &Login::Proxy::mUserId);
+}
+
+std::vector<std::string> SDKAuth::DefaultScope() {
+    return SDKAuthImplement::DefaultScope();
+}
+
+void SDKAuth::SetDefaultScope(std::vector<std::string> scopes) {
+    SDKAuthImplement::SetDefaultScope(std::move(scopes));
+}
+
+bool SDKAuth::IsSwitchAccount() {
+    const auto parameters = g_parameters.Get();
+    return parameters && parameters->isSwitchAccount;
+}
+
+void SDKAuth::SetIsSwitchAccount(bool value) {
+    if (const auto parameters = g_parameters.Get()) parameters->isSwitchAccount = value;
+}
+
+std::shared_ptr<const AuthAccountInfo> SDKAuth::AuthResultInfo() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return nullptr;
+    std::lock_guard lock(parameters->mutex);
+    return parameters->authResultInfo;
+}
+
+void SDKAuth::SetAuthAccountInfo(const std::string& content) {
+    auto record = std::make_shared<AuthAccountInfo>();
+    record->SetAuthAccountInfo(content);
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return;
+    std::lock_guard lock(parameters->mutex);
+    parameters->authResultInfo = std::move(record);
+}
+
+void SDKAuth::ClearAuthResultInfo() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return;
+    std::lock_guard lock(parameters->mutex);
+    parameters->authResultInfo.reset();
 }
 
 AntiAddictionInfo SDKAuth::GetCertificationInfo() {

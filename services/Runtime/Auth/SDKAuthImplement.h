@@ -1,10 +1,13 @@
-// Vyn::SDKAuthImplement: what the login side reads of the login facade's implementation so far: the
-// init parameters it keeps per channel and the channel of the last successful init. Main thread.
+// Vyn::SDKAuthImplement: the login state behind the login facade: the init parameters it keeps per
+// channel, the channel of the last successful init, the scopes asked for, the start-up arguments'
+// client id and key, the guest's account, and the channel the server is told of. Per running host;
+// main thread.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
@@ -19,6 +22,23 @@ public:
     static std::shared_ptr<const SDKAuthInitparameter> GetPlatformInitParameter(Login::Platform platform);
     // The channel of the last successful init; Unknown before one.
     static Login::Platform CurrentPlatform();
+
+    // The scopes asked for at the account and character authorizations (sent joined with ",");
+    // "auth", "pay", "message" at start.
+    static std::vector<std::string> DefaultScope();
+    static void SetDefaultScope(std::vector<std::string> scopes);
+    // Game id ":" game version of the start-up arguments, and their client key; "" without them.
+    static std::string ClientID();
+    static std::string ClientKey();
+    // Account and Password of the guest's init parameter; "" without one.
+    static std::string AnonymousUserID();
+    static std::string AnonymousPassword();
+    // The account id of the client state.
+    static std::string CurrentAccountID();
+    // The channel the server is told of: the other-channel login's last channel for OtherChannel,
+    // the picker's last one for AndroidGlobal (itself when it gives none or Unknown), the channel
+    // SDK's channel for Android; every other channel is its own. Never throws.
+    static Login::Platform GetLoginRealPlatform(Login::Platform platform);
 };
 
 }  // namespace Vyn
