@@ -1,5 +1,5 @@
 // The login facade's state: the scopes, the channel custom parameters, the adapters' credentials
-// with the Android fallback, the channel the server is told of, and the account record.
+// with the Android fallback, the channel the server is told of, the account record, and the logouts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/V3SDKManager.h"
 #include "services/tests/ChannelFixture.h"
 
 namespace {
@@ -33,6 +34,19 @@ public:
 
 private:
     Platform picked_;
+};
+
+// An adapter that counts its logouts and answers them with a fixed code.
+class LogoutAdapter : public Vyn::Login::Proxy {
+public:
+    explicit LogoutAdapter(Platform platform) : Proxy(platform) {}
+    std::string_view TypeName() const override { return "Vyn.LogoutAdapter"; }
+    void Logout(Vyn::SDKLogin::LoginCallBack callBack) override {
+        ++logouts;
+        if (callBack) callBack(code, "bye", std::string("d"));
+    }
+    int logouts = 0;
+    Vyn::Login::ResultCode code = Vyn::Login::ResultCode::OK;
 };
 
 class LoginFacadeTest : public Vyn::Testing::ChannelFixture {};
@@ -87,6 +101,44 @@ TEST_F(LoginFacadeTest, EachAccountAnswerMakesANewRecord) {
     EXPECT_EQ(first->account_name, "phone:1");
     SDKAuth::ClearAuthResultInfo();
     EXPECT_EQ(SDKAuth::AuthResultInfo(), nullptr);
+}
+
+TEST_F(LoginFacadeTest, LogoutsForgetTheLoginButKeepTheInitParameters) {
+    auto guest = std::make_shared<LogoutAdapter>(Platform::Anonymous);
+    auto mail = std::make_shared<LogoutAdapter>(Platform::Email);
+    ASSERT_TRUE(Vyn::Login::Proxy::Register(guest));
+    ASSERT_TRUE(Vyn::Login::Proxy::Register(mail));
+    SDKAuth::SetSDKAuthInitialedParameter(Platform::Email, std::make_shared<Vyn::SDKAuthInitparameter>("u-1"));
+    auto* hub = Vyn::V3SDKManager::Instance();
+    hub->AuthResultInfo().jwt = "account-token";
+    SDKAuth::SetAuthAccountInfo(R"({"account_id_str":"7"})");
+    std::vector<std::string> answers;
+    const SDKAuth::AuthCallBack record = [&](SDKAuth::AuthV3CallbackCode code, const std::string& message,
+                                             const Host::Any& data) {
+        const auto* text = Host::As<std::string>(data);
+        answers.push_back(Host::ToString(code) + "|" + message + "|" + (text ? *text : "?"));
+    };
+
+    SDKAuth::LogOutV3(Platform::VK, record, {});
+    EXPECT_EQ(answers, (std::vector<std::string>{"AUTH_SUCCESS|success|"}));
+    EXPECT_EQ(guest->logouts + mail->logouts, 2);
+    EXPECT_EQ(hub->AccountToken(), "");
+    EXPECT_EQ(SDKAuth::AuthResultInfo(), nullptr);
+    EXPECT_NE(SDKAuth::GetSDKAuthInitialedParameter(Platform::Email), nullptr);
+    EXPECT_EQ(SDKAuthImplement::CurrentPlatform(), Platform::Email);
+
+    // Only the current channel is asked, and its answer is passed on.
+    mail->code = Vyn::Login::ResultCode::Error;
+    SDKAuthImplement::LogOutV3(Platform::Email, record, {});
+    SDKAuthImplement::LogOutV3(Platform::Anonymous, record, {});
+    EXPECT_EQ(answers.at(1), "AUTH_UNKNOWN_ERROR|bye|d");
+    EXPECT_EQ(answers.at(2), "AUTH_SUCCESS|success|");
+    EXPECT_EQ(mail->logouts, 2);
+    EXPECT_EQ(guest->logouts, 1);
+    EXPECT_FALSE(SDKAuthImplement::LogOut(Platform::Email));
+    EXPECT_EQ(mail->logouts, 4);  // the current channel is asked twice
+    EXPECT_TRUE(SDKAuthImplement::IsNeedLogOut(Platform::VK));
+    EXPECT_FALSE(SDKAuthImplement::IsNeedLogOut(Platform::Facebook));
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ public:
     // A new record filled from the answer's text replaces it.
     static void SetAuthAccountInfo(const std::string& content);
     static void ClearAuthResultInfo();
+    // The full logout (the channel and extension are not used): every channel is asked and the
+    // answer is (AUTH_SUCCESS, "success", "") at once.
+    static void LogOutV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    static void LogOutV3(AuthCallBack callBack);
     // A new play-time snapshot of the current account record, field for field.
     static AntiAddictionInfo GetCertificationInfo();
     // Stores the parameter of `platform`, which becomes the current channel (null forgets it).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
 
 namespace Vyn {
@@ -39,6 +40,21 @@ public:
     // the picker's last one for AndroidGlobal (itself when it gives none or Unknown), the channel
     // SDK's channel for Android; every other channel is its own. Never throws.
     static Login::Platform GetLoginRealPlatform(Login::Platform platform);
+    // On a domestic channel the Android channel's parameter, else the global channel's.
+    static std::shared_ptr<const SDKAuthInitparameter> GetChannelPlatformInitParameter();
+
+    // The logouts. Each forgets the client's login state (records, refresh token, last platform).
+    // The full one also drops the account record and asks every channel to log out; the channel
+    // one asks every channel; both answer (AUTH_SUCCESS, "success", "") at once, without waiting.
+    static void LogOutV3(SDKAuth::AuthCallBack callBack);
+    static void LogOutV3(SDKAuth::AuthCallBack callBack, const Host::Any& extension);
+    // Asks only the current channel and passes its answer on (OK: AUTH_SUCCESS, else
+    // AUTH_UNKNOWN_ERROR); another channel is not asked and the answer is (AUTH_SUCCESS, "success", "").
+    static void LogOutV3(Login::Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension);
+    // The full logout with the current channel asked first; always false.
+    static bool LogOut(Login::Platform platform);
+    // True for GooglePlusV3 and VK.
+    static bool IsNeedLogOut(Login::Platform platform);
 };
 
 }  // namespace Vyn

@@ -38,6 +38,13 @@ Proxy* Proxy::P(Platform platform) {
     return it == registry->Proxies.end() ? nullptr : it->second.get();
 }
 
+std::vector<Platform> Proxy::RegisteredPlatforms() {
+    std::vector<Platform> platforms;
+    if (Registry* registry = g_registry.Get())
+        for (const auto& [platform, adapter] : registry->Proxies) platforms.push_back(platform);
+    return platforms;
+}
+
 ProfileStrings* Proxy::Profiles() {
     Registry* registry = g_registry.Get();
     return registry ? &registry->profiles : nullptr;

@@ -74,6 +74,8 @@ public:
     static bool Register(std::shared_ptr<Proxy> adapter);
     // The adapter registered for the channel; null when none is.
     static Proxy* P(Platform platform);
+    // The channels that have an adapter, in their order.
+    static std::vector<Platform> RegisteredPlatforms();
     // The shared profile texts of the running host (null without one); adapters write them.
     static ProfileStrings* Profiles();
 
