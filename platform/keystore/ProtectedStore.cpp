@@ -3,13 +3,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <span>
 #include <system_error>
 
+#include "host/base/Base64.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 #include "host/storage/AtomicFile.h"
@@ -22,6 +25,8 @@ namespace {
 // File layout: magic, nonce, ciphertext of the JSON map, tag. The magic is also the additional
 // authenticated data, so a file of another format or version never decrypts.
 constexpr std::string_view kMagic = "BPS1";
+// The additional data of values sealed with an app key (not written with them).
+constexpr std::string_view kAppMagic = "BPV1";
 constexpr std::size_t kNonceBytes = 12;
 constexpr std::size_t kTagBytes = 16;
 constexpr unsigned kUserOnly = 0600;
@@ -39,8 +44,9 @@ const unsigned char* Bytes(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-std::string Seal(const Key& key, std::string_view plain) {
-    std::string out(kMagic);
+// `magic` leads the result and is its additional authenticated data.
+std::string Seal(const Key& key, std::string_view plain, std::string_view magic = kMagic) {
+    std::string out(magic);
     std::string nonce(kNonceBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1)
         throw std::runtime_error("no random nonce");
@@ -48,7 +54,7 @@ std::string Seal(const Key& key, std::string_view plain) {
     auto context = NewContext();
     int length = 0;
     if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), Bytes(nonce)) != 1 ||
-        EVP_EncryptUpdate(context.get(), nullptr, &length, Bytes(kMagic), static_cast<int>(kMagic.size())) != 1)
+        EVP_EncryptUpdate(context.get(), nullptr, &length, Bytes(magic), static_cast<int>(magic.size())) != 1)
         throw std::runtime_error("encryption could not start");
     std::string cipher(plain.size() + 16, '\0');
     auto* cipherBytes = reinterpret_cast<unsigned char*>(cipher.data());
@@ -66,18 +72,19 @@ std::string Seal(const Key& key, std::string_view plain) {
 }
 
 // The plain text, or none when the file is cut short, of another format, or fails authentication.
-std::optional<std::string> Open(const Key& key, std::string_view file, std::string& problem) {
-    if (file.size() < kMagic.size() + kNonceBytes + kTagBytes) {
+std::optional<std::string> Open(const Key& key, std::string_view file, std::string& problem,
+                                std::string_view magic = kMagic) {
+    if (file.size() < magic.size() + kNonceBytes + kTagBytes) {
         problem = "the file is cut short";
         return std::nullopt;
     }
-    if (file.substr(0, kMagic.size()) != kMagic) {
+    if (file.substr(0, magic.size()) != magic) {
         problem = "the file is not a protected store";
         return std::nullopt;
     }
-    const std::string_view nonce = file.substr(kMagic.size(), kNonceBytes);
+    const std::string_view nonce = file.substr(magic.size(), kNonceBytes);
     const std::string_view cipher =
-        file.substr(kMagic.size() + kNonceBytes, file.size() - kMagic.size() - kNonceBytes - kTagBytes);
+        file.substr(magic.size() + kNonceBytes, file.size() - magic.size() - kNonceBytes - kTagBytes);
     std::string tag(file.substr(file.size() - kTagBytes));
     auto context = NewContext();
     int length = 0;
@@ -85,7 +92,7 @@ std::optional<std::string> Open(const Key& key, std::string_view file, std::stri
     auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
     bool ok =
         EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), Bytes(nonce)) == 1 &&
-        EVP_DecryptUpdate(context.get(), nullptr, &length, Bytes(kMagic), static_cast<int>(kMagic.size())) == 1 &&
+        EVP_DecryptUpdate(context.get(), nullptr, &length, Bytes(magic), static_cast<int>(magic.size())) == 1 &&
         EVP_DecryptUpdate(context.get(), plainBytes, &length, Bytes(cipher), static_cast<int>(cipher.size())) == 1;
     int total = length;
     ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag.data()) == 1 &&
@@ -247,6 +254,45 @@ bool ProtectedStore::Save() {
         Host::Log::Warning("Protected store \"" + options_.path + "\" could not be saved (" + error + ")");
     }
     return written;
+}
+
+std::optional<Key> ProtectedStore::AppKey(std::string_view keyName, bool make) {
+    if (const auto stored = Get(keyName)) {
+        const auto bytes = Host::Base64::Decode(*stored);
+        if (bytes && bytes->size() == Key().size()) {
+            Key key{};
+            std::copy(bytes->begin(), bytes->end(), key.begin());
+            return key;
+        }
+        return std::nullopt;  // a damaged key is never replaced: what it sealed would be lost
+    }
+    if (!make) return std::nullopt;
+    Key key{};
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return std::nullopt;
+    SetString(keyName, Host::Base64::Encode(Host::ByteView(std::span<const std::uint8_t>(key))));
+    if (!Save()) return std::nullopt;
+    return key;
+}
+
+std::optional<std::string> ProtectedStore::SealWithAppKey(std::string_view keyName, std::string_view plain) {
+    const auto key = AppKey(keyName, true);
+    if (!key) return std::nullopt;
+    try {
+        return Seal(*key, plain, kAppMagic).substr(kAppMagic.size());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ProtectedStore::OpenWithAppKey(std::string_view keyName, std::string_view sealed) {
+    const auto key = AppKey(keyName, false);
+    if (!key) return std::nullopt;
+    std::string problem;
+    try {
+        return Open(*key, std::string(kAppMagic) + std::string(sealed), problem, kAppMagic);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 ProtectedStore* ProtectedStore::Current() {

@@ -49,6 +49,12 @@ public:
 
     const std::string& Path() const { return options_.path; }
 
+    // Values sealed with an app-private key that this store keeps under `keyName` (made at random
+    // and saved on first use): nonce, AES-256-GCM ciphertext and tag. None when no key can be kept
+    // or made, or (Open) when the value was cut, changed or sealed under another key.
+    std::optional<std::string> SealWithAppKey(std::string_view keyName, std::string_view plain);
+    std::optional<std::string> OpenWithAppKey(std::string_view keyName, std::string_view sealed);
+
     // The running host's store: "protected.store" with its key "protected.key" in the persistent
     // folder, opened on first use; null when no host runs.
     static ProtectedStore* Current();
@@ -58,6 +64,7 @@ public:
 private:
     void Load();
     std::optional<ProtectedStoreOptions::Key> LoadKey();
+    std::optional<ProtectedStoreOptions::Key> AppKey(std::string_view keyName, bool make);
 
     ProtectedStoreOptions options_;
     ProtectedStoreOptions::Key key_{};

@@ -14,7 +14,7 @@
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynAdPermissions.h"
 #include "platform/android/VynAudioRecord.h"
-#include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Utils/ADPermissionsUtil.h"
 #include "services/Runtime/Utils/AudioRecordManager.h"
 #include "services/Runtime/Utils/LogUtil.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "host/testing/ManualClock.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http2.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/MiniJSON.h"

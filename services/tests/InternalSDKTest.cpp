@@ -9,7 +9,7 @@
 #include "platform/android/Bridge.h"
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Channel/InternalSDK.h"
-#include "services/Runtime/Login/AntiAddictionInfo.h"
+#include "services/Runtime/Auth/AntiAddictionInfo.h"
 #include "services/tests/ChannelFixture.h"
 
 namespace {

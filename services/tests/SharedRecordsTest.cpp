@@ -10,7 +10,7 @@
 #include "services/Runtime/Core/Args.h"
 #include "services/Runtime/Core/DictionaryExtension.h"
 #include "services/Runtime/Core/ListObject.h"
-#include "services/Runtime/Login/AccountInfo.h"
+#include "services/Runtime/Auth/AccountInfo.h"
 
 namespace {
 

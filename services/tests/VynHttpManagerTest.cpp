@@ -10,7 +10,7 @@
 
 #include "host/base/Base64.h"
 #include "platform/android/Bridge.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
 #include "services/Runtime/Network/Http/VynHttpRequest.h"

@@ -224,6 +224,8 @@ std::size_t ServiceServer::Record(const httplib::Request& req) {
     r.body = req.body;
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
         r.form = ParseFormFields(req.body);
+    else if (req.is_multipart_form_data())
+        for (const auto& [name, field] : req.files) r.form.emplace_back(name, field.content);
     r.remoteAddress = req.remote_addr;
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(r));

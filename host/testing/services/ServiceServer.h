@@ -40,7 +40,8 @@ struct RecordedRequest {
     std::string method;
     std::string path;     // without the query
     Fields query;         // percent-decoded, in order
-    Fields form;          // the decoded fields of an application/x-www-form-urlencoded body
+    Fields form;          // the decoded fields of an application/x-www-form-urlencoded body, or
+                          // the fields of a multipart one (in name order)
     Fields headers;
     std::string body;
     std::string remoteAddress;

@@ -310,6 +310,7 @@ void ServiceSet::AddGateway(ServiceServer& server) {
                           {"s3_session_token", "loopback-session-token"},
                           {"config", json::object()}});
     });
+    AddGatewayCharacters(server);
 }
 
 void ServiceSet::AddCollector(ServiceServer& server) {

@@ -1,6 +1,7 @@
 // Host::Testing::Services::ServiceSet: every service the services client calls, each a
 // ServiceServer of its own on 127.0.0.1: the name service (switches and locate), the
-// content-delivery probe, the gateway (entrance and client configuration), the collector (signed
+// content-delivery probe, the gateway (entrance, client configuration and the character requests of
+// scripted accounts), the collector (signed
 // log and statistics uploads), the log-file target, a put-record stream endpoint, the log
 // service's web tracking, the address-echo page, and a bare recording server for every other named
 // service. The locate answer points every service name at its server in this set. Two sets share
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,24 @@ struct ServiceSetSettings {
     std::string logServiceHost = "brask.logs.localhost";
     // The "ttl" of the locate answer.
     std::int64_t locateTtl = 1800;
+};
+
+// One character of a scripted gateway account, as the character lists answer it.
+struct GatewayCharacter {
+    std::string characterId;
+    std::string serverId = "1";
+    std::string nickname;
+    std::string level = "1";
+};
+
+// A gateway account: the character requests name it by its account token (as bearer), the
+// character heartbeat and extra information by its character token.
+struct GatewayAccount {
+    std::string accountId;
+    std::string accountName;
+    std::vector<GatewayCharacter> characters;
+    // The "jwt" the character authorize answers.
+    std::string characterToken;
 };
 
 // One record the put-record endpoint took.
@@ -79,6 +99,10 @@ public:
     std::string SwitchBody() const;
     // Sets one switch value (a text) of the switch answer.
     void SetSwitch(const std::string& key, const std::string& value);
+    // Scripts the gateway account of an account token (replacing an earlier one); its characters as
+    // they stand now, none for an unknown token.
+    void SetGatewayAccount(const std::string& accountToken, GatewayAccount account);
+    std::optional<GatewayAccount> GatewayAccountOf(const std::string& accountToken) const;
     // The id of the log-file request the default switches carry.
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
@@ -102,6 +126,7 @@ private:
     ServiceServer& Add(const std::string& name, bool tls);
     void AddNameService(ServiceServer& server);
     void AddGateway(ServiceServer& server);
+    void AddGatewayCharacters(ServiceServer& server);
     void AddCollector(ServiceServer& server);
     void AddLogFileTarget(ServiceServer& server);
     void AddStream(ServiceServer& server);
@@ -123,6 +148,8 @@ private:
     std::map<std::string, std::vector<StreamRecord>> streams_;
     std::vector<TrackedRecord> tracked_;
     std::uint64_t nextSequence_ = 1;
+    std::map<std::string, GatewayAccount> gatewayAccounts_;  // by account token
+    std::uint64_t nextCharacter_ = 1;
 };
 
 }  // namespace Host::Testing::Services

@@ -9,7 +9,7 @@
 #include "services/Runtime/Channel/ChannelLog.h"
 #include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Login/AntiAddictionInfo.h"
+#include "services/Runtime/Auth/AntiAddictionInfo.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/CommonUtil.h"

@@ -14,7 +14,7 @@
 #include "host/base/Any.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 
 namespace Vyn {
 

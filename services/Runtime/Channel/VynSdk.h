@@ -14,8 +14,8 @@
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Login/Login.h"
-#include "services/Runtime/Login/SDKLogin.h"
+#include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Auth/Login/SDKLogin.h"
 
 namespace Vyn {
 

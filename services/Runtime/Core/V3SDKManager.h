@@ -28,9 +28,9 @@
 #include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
 #include "services/Runtime/Core/SDKServiceStatus.h"
-#include "services/Runtime/Login/SDKAuthResultInfo.h"
-#include "services/Runtime/Login/SDKLogin.h"
-#include "services/Runtime/Login/SDKGateWayResultInfo.h"
+#include "services/Runtime/Auth/SDKAuthResultInfo.h"
+#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Auth/Gateway/SDKGateWayResultInfo.h"
 #include "services/Runtime/Manager/EntranceResult.h"
 
 namespace Vyn {

@@ -18,7 +18,7 @@
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Push/SDKPush.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"

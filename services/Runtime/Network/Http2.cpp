@@ -10,7 +10,7 @@
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http/Implementations/VynHttpUrlEncodedForm.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -129,8 +129,8 @@ void WatchStreaming(WebRequest& request, Http2::DownloadStreaming streaming) {
 bool Http2::InflateGlobalHeaders(WebRequest* request) {
     if (!request) return false;
     const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
-    if (parameter && !Host::Text::IsNullOrWhiteSpace(parameter->Udid))
-        request->SetRequestHeader("udid", parameter->Udid);
+    if (parameter && parameter->Udid && !Host::Text::IsNullOrWhiteSpace(*parameter->Udid))
+        request->SetRequestHeader("udid", *parameter->Udid);
     request->SetRequestHeader("Bundle-Id", Utils::CommonUtil::GetBundleId());
     request->SetRequestHeader("Device-Id", Utils::GlobalUtil::Slots()->sDeviceId.Get());
     return true;

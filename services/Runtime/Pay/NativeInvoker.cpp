@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/LogUtil.h"
 

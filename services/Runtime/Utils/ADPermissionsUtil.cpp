@@ -12,7 +12,7 @@
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandIns.h"
 #include "platform/android/VynAdPermissions.h"
-#include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/RunShared.h"
 

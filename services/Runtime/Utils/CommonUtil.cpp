@@ -24,7 +24,7 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
 #include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Login/SDKGateway.h"
+#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/TimerManager.h"

@@ -19,7 +19,7 @@
 #include "host/routine/Task.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Core/DictObject.h"
-#include "services/Runtime/Login/Login.h"
+#include "services/Runtime/Auth/Login/Login.h"
 
 namespace Vyn::Utils {
 

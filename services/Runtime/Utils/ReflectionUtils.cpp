@@ -13,6 +13,7 @@ constexpr std::pair<std::string_view, std::string_view> kOperations[] = {
     {"Vyn.AndroidGlobalLogin", "GetLastLoginPlatform"},
     {"Vyn.AndroidGlobalLogin", "GetLastBindPlatform"},
     {"Vyn.AndroidGlobalLogin", "SwitchBindCacheToLogin"},
+    {"Vyn.OtherChannelLogin", "GetLastLoginPlatform"},
     {"Vyn.OneClickLogin", "VerifySelfNumberToken"},
     {"Vyn.OneClickLogin", "HideLoginLoading"},
     {"Vyn.OneClickLogin", "CancelLogin"},

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/base/Any.h"
-#include "services/Runtime/Login/Login.h"
+#include "services/Runtime/Auth/Login/Login.h"
 
 namespace Vyn::Utils {
 

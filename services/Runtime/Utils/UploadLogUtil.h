@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/base/ThreadPool.h"
-#include "services/Runtime/Login/SDKGateway.h"
+#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 
 namespace Vyn::Utils {
 

@@ -13,7 +13,7 @@
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpRequest.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -268,7 +268,7 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
     }
     add("udid", [] {
         const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
-        return parameter ? parameter->Udid : std::string();
+        return parameter ? parameter->Udid.value_or("") : std::string();
     });
     add("Bundle-Id", [] { return Utils::CommonUtil::GetBundleId(); });
     add("Device-Id", [&] { return slots->sDeviceId.Get(); });

@@ -1,23 +1,24 @@
 // Vyn::SDKAuth: the login facade. So far the least the transports read of it: the init parameter
-// the login initialisation stored per channel, of which they take the Udid (any thread); and the
+// the login initialisation stored per channel, of which they take the Udid (any thread); the
+// play-time snapshot of the current account (main thread); and the
 // result codes and answer shape of its operations with the real-name certification, which a
 // scriptable stand-in answers until the facade itself does (main thread).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Login/Login.h"
+#include "services/Runtime/Auth/AntiAddictionInfo.h"
+#include "services/Runtime/Auth/AuthAccountInfo.h"
+#include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Auth/SDKAuthInitparameter.h"
 
 namespace Vyn {
-
-// A channel's init parameter.
-struct SDKAuthInitparameter {
-    std::string Udid;
-};
 
 class SDKAuth {
 public:
@@ -79,6 +80,30 @@ public:
     // The parameter stored for `platform` (Unknown: the current channel); null when there is none.
     static std::shared_ptr<const SDKAuthInitparameter> GetSDKAuthInitialedParameter(
         Login::Platform platform = Login::Platform::Unknown);
+    // A channel custom parameter: the SDK configuration's value when not blank, else the domestic
+    // channel SDK's or the global channel SDK's (none without it); "" (logged) on a failure.
+    static std::optional<std::string> GetChannelCustomParams(const std::string& key);
+    // The user token and user id of the channel's adapter, or of the Android adapter when the
+    // channel has none; none when neither is registered.
+    static std::optional<std::string> Token(Login::Platform platform);
+    static std::optional<std::string> UserId(Login::Platform platform);
+    // The scopes asked for (SDKAuthImplement's).
+    static std::vector<std::string> DefaultScope();
+    static void SetDefaultScope(std::vector<std::string> scopes);
+    // True from the start of an account switch until the next init-and-login.
+    static bool IsSwitchAccount();
+    static void SetIsSwitchAccount(bool value);
+    // The account record of the last account answer (none before one, and after logout).
+    static std::shared_ptr<const AuthAccountInfo> AuthResultInfo();
+    // A new record filled from the answer's text replaces it.
+    static void SetAuthAccountInfo(const std::string& content);
+    static void ClearAuthResultInfo();
+    // The full logout (the channel and extension are not used): every channel is asked and the
+    // answer is (AUTH_SUCCESS, "success", "") at once.
+    static void LogOutV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    static void LogOutV3(AuthCallBack callBack);
+    // A new play-time snapshot of the current account record, field for field.
+    static AntiAddictionInfo GetCertificationInfo();
     // Stores the parameter of `platform`, which becomes the current channel (null forgets it).
     static void SetSDKAuthInitialedParameter(Login::Platform platform,
                                              std::shared_ptr<const SDKAuthInitparameter> parameter);

@@ -4,7 +4,7 @@
 
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Login/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuth.h"
 
 namespace Vyn {
 

@@ -1,11 +1,10 @@
-#include "services/Runtime/Login/SDKAuthParameterTool.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 
 #include <map>
 #include <mutex>
 
 #include "host/base/Format.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/RunShared.h"
 
 namespace Vyn {
@@ -22,10 +21,6 @@ Utils::RunShared<Parameters>& TheRun() {
     return *run;
 }
 
-bool IsSecret(AuthParameterKey key) {
-    return key == AuthParameterKey::TwitterClientSecret || key == AuthParameterKey::VKClientSecret ||
-           key == AuthParameterKey::GoogleClientSecret || key == AuthParameterKey::FacebookClientSecret;
-}
 }  // namespace
 
 std::string ToParameterString(AuthParameterKey key) {
@@ -72,18 +67,6 @@ std::string SDKAuthParameterTool::GetValueWithKey(std::string_view key) {
     std::lock_guard lock(run->mutex);
     auto it = run->values.find(key);
     return it == run->values.end() ? std::string() : it->second;
-}
-
-void SDKAuthParameterTool::SetValue(AuthParameterKey key, std::string value) {
-    auto run = TheRun().Get();
-    if (!run) return;
-    const std::string shown = IsSecret(key) ? std::string() : value;
-    {
-        std::lock_guard lock(run->mutex);
-        run->values[ToParameterString(key)] = std::move(value);
-    }
-    if (Utils::LogUtil* log = Utils::LogUtil::I())
-        log->Log(Host::Format("SDKAuth parameter tool set value.{0}={1}", key, shown));
 }
 
 void SDKAuthParameterTool::SetFirstLoadValue(std::string_view key, std::string value) {

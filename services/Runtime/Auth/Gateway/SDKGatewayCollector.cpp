@@ -6,7 +6,7 @@
 #include "host/base/Format.h"
 #include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Core/SDKCore.h"
-#include "services/Runtime/Login/SDKGateway.h"
+#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Utils/CollectorServerUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/NetStats/UploadHelper.h"

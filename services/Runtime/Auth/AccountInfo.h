@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/Runtime/Core/DictObject.h"
-#include "services/Runtime/Login/Login.h"
+#include "services/Runtime/Auth/Login/Login.h"
 
 namespace Vyn {
 

@@ -1,4 +1,4 @@
-#include "services/Runtime/Login/AccountInfo.h"
+#include "services/Runtime/Auth/AccountInfo.h"
 
 #include "services/Runtime/Core/ListObject.h"
 #include "services/Runtime/Utils/CommonUtil.h"

@@ -1,8 +1,10 @@
 // Vyn::SDKAuthParameterTool: the login configuration of the running host: texts under text keys,
-// read by a configuration key or by a raw key. The four secret settings never reach the log. Any
-// thread.
+// filled from the channel configuration at start-up and read by a configuration key or by a raw
+// key; a few questions go to the channel's custom parameters directly. The four secret settings
+// never reach the log. Any thread (the bridge questions: main thread).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,14 +62,20 @@ public:
     // The value stored under a raw key; empty for a blank or unknown key.
     static std::string GetValueWithKey(std::string_view key);
     // Stores the value (replacing an earlier one) and logs "SDKAuth parameter tool set value.{0}={1}"
-    // (without the value for the secret settings).
+    // (without the value for the secret settings); the UI language also goes to the global channel.
     static void SetValue(AuthParameterKey key, std::string value);
     // Stores a raw key's value without logging it (the channel configuration carries secrets).
     static void SetFirstLoadValue(std::string_view key, std::string value);
-    // Stores every key of the channel SDK's configuration JSON (texts as they are, other values as
-    // JSON). Logs "LoadVynConfig success." or "LoadVynConfig failed.config json is: " with the
-    // text's length only; never throws.
+    // Stores every member of the channel SDK's configuration JSON object, in its order, as its
+    // text form (texts as they are, numbers in decimal, flags "True"/"False"). A text that is no
+    // object logs "LoadVynConfig failed.config json is: " and nothing of the text; a member of
+    // another kind (null, a list) ends the load there with "LoadVynConfig failed,IOS Channel Login
+    // config xml parse error." and the reason, keeping what was stored. Never throws.
     static void LoadVynConfig();
+    // The channel's own custom parameter, past the store; none without the channel's Android side.
+    static std::optional<std::string> GetCustomParams(const std::string& key);
+    // True exactly when the custom parameter of the key's text reads "true" in any letter case.
+    static bool GetCustomParamsBool(AuthParameterKey key);
 };
 
 }  // namespace Vyn
