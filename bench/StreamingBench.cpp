@@ -1,9 +1,10 @@
 // The streaming manager: its per-frame step with 200 groups queued that may not start (Wi-Fi-only
 // groups on mobile data, so every frame walks the whole queue), allocations counted; and the
-// changed-bundle scan of a 20,000-record manifest, timed on the main thread only (the copy taken
-// before the pool runs, the frames stepped meanwhile and the result built after it), beside its
+// changed-bundle scan of a 20,000-record manifest, timed as the main thread's CPU time only (the
+// start, the frames stepped while the pool scans and the one that takes the result), beside its
 // whole wall time.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,17 @@ namespace {
 
 using namespace Qor::ResourceManagement;
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: what the main thread spends, whatever else runs beside it.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+    }
+};
 
 std::string Hash(int i) {
     char text[33];
@@ -63,25 +75,34 @@ void BM_GetChangedDataThreaded20000(benchmark::State& state) {
     }
     auto manifest = std::make_shared<BundleManifest>();
     manifest->ReadFromData(std::move(datas));
-    double wall = 0;
+    double wall = 0, first = 0, last = 0, frames = 0;
     std::size_t found = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const auto cpuStart = ThreadClock::now();
         auto scan = StreamingManager::GetChangedDataThreaded(manifest, {});
-        Clock::duration main = Clock::now() - start;
+        ThreadClock::duration main = ThreadClock::now() - cpuStart;
+        first += std::chrono::duration<double>(main).count();
+        ThreadClock::duration took{};
         while (!scan.IsCompleted()) {
             // The pool's share is not timed: between frames this thread only waits.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            const auto frame = Clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto frame = ThreadClock::now();
             host.Step(1);
-            main += Clock::now() - frame;
+            took = ThreadClock::now() - frame;
+            main += took;
+            ++frames;
         }
+        last += std::chrono::duration<double>(took).count();
         wall += std::chrono::duration<double>(Clock::now() - start).count();
         found = scan.Result().size();
         state.SetIterationTime(std::chrono::duration<double>(main).count());
     }
     if (found != 20000) state.SkipWithError("not every record was found");
     state.counters["wall_ms"] = benchmark::Counter(wall * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["start_ms"] = benchmark::Counter(first * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["result_frame_ms"] = benchmark::Counter(last * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetChangedDataThreaded20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
