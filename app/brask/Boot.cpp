@@ -13,7 +13,7 @@
 
 namespace Brask::App {
 
-Host::Task<> Boot(std::optional<std::string> contentRoot) {
+Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey) {
     Qor::GameSceneMgr::Init();
     // Before the start, so that nothing it fetches goes to the settings' root.
     const bool streamed = contentRoot.has_value();
@@ -32,7 +32,7 @@ Host::Task<> Boot(std::optional<std::string> contentRoot) {
     if (canceled) co_return;
     if (failure) Host::Log::Error("The resource system did not start: " + Host::CaughtException::Of(failure).message);
     if (!failure && streamed) {
-        auto streaming = StartStreaming();
+        auto streaming = StartStreaming(displayKey);
         co_await streaming;
     }
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())

@@ -2,6 +2,7 @@
 // root from --content-root), then the first scene of the content's build list. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace Brask::App {
 // content root StartStreaming (app/brask/Streaming.h), then
 // loads the first scene: an empty "Boot" scene when the content lists none. A scene that cannot be
 // loaded quits with status 1.
-Host::Task<> Boot(std::optional<std::string> contentRoot);
+// `displayKey` goes to StartStreaming.
+Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey = std::nullopt);
 
 }  // namespace Brask::App

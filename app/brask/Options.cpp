@@ -61,6 +61,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             auto v = named("--content-root", "a URL");
             if (!v) return std::nullopt;
             o.contentRoot = *v;
+        } else if (a == "--display-key") {
+            auto v = value("--display-key");
+            if (!v) return std::nullopt;
+            std::int32_t key = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), key);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                error = "--display-key takes a 32-bit whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.displayKey = key;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -73,7 +83,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage() {
     return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE]\n"
-           "             [--game-server FILE] [--content-root URL] [--help]\n"
+           "             [--game-server FILE] [--content-root URL] [--display-key KEY] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
@@ -86,6 +96,9 @@ std::string Usage() {
            "  --content-root URL\n"
            "                  the root of the content server's bundles and manifests\n"
            "                  (default: the resource settings' root)\n"
+           "  --display-key KEY\n"
+           "                  with --content-root: log the object path of display key KEY once\n"
+           "                  its table has arrived\n"
            "  --help          show this text\n";
 }
 

@@ -20,6 +20,8 @@ struct Options {
     // The root of the content server's bundles and manifests (the resource system's root path);
     // none: the resource settings' root.
     std::optional<std::string> contentRoot;
+    // A display key to resolve once its table has arrived (logged then); none: no lookup.
+    std::optional<std::int32_t> displayKey;
     bool help = false;
 };
 

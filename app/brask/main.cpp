@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
         Vyn::ServicesFile::Use(std::move(*services));
     }
     if (gameServer) Brask::App::GameServerDriver::Start(engine, *gameServer);
+    // The content server lays its bundles out for the Android kind, which the game then plays as.
+    if (options->contentRoot) Host::Platform::SetKind(Host::PlatformKind::Android);
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);
     });
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     // With a services file the services layer starts at once (without one there are no services
     // to start against); then the resource system and the first scene, over the first frames.
     if (Vyn::ServicesFile::Current()) Qor::GameApp::Init();
-    Brask::App::Boot(options->contentRoot).Forget();
+    Brask::App::Boot(options->contentRoot, options->displayKey).Forget();
 
     const auto start = std::chrono::steady_clock::now();
     const int code = engine.Run(options->frames);

@@ -430,6 +430,49 @@ bool WriteFile(const std::string& path, std::string_view bytes, std::string& err
     return true;
 }
 
+// The server's source list (<root>/<platform>/SourceManifest) with this plan's source in it: a
+// version not listed yet joins the source's versions (kept in ascending order), its update type
+// and auto-load flag are the plan's; the other sources stay as they were.
+bool WriteServerSourceList(const Plan& plan, const std::string& serverRoot, Host::PlatformKind platform,
+                           std::string& error) {
+    const std::string path =
+        (fs::path(serverRoot) / BundleUtility::GetPlatformForAssetBundles(platform) / BundleUtility::SourceManifest)
+            .string();
+    BundleSourceManifest list;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        auto read = BundleSourceManifest::Deserialize(path);
+        if (!read) return error = "Cannot read the server's source list " + path, false;
+        list = std::move(*read);
+    }
+    std::shared_ptr<BundleSource> source;
+    for (const auto& s : list.sources)
+        if (s && s->name == plan.source.name) source = s;
+    if (!source) {
+        source = std::make_shared<BundleSource>();
+        source->name = plan.source.name;
+        list.sources.push_back(source);
+    }
+    std::vector<std::string> versions;
+    for (std::string v : source->SplitVersions())
+        if (!v.empty()) versions.push_back(std::move(v));
+    if (std::find(versions.begin(), versions.end(), plan.source.version) == versions.end())
+        versions.push_back(plan.source.version);
+    const bool numeric = std::all_of(versions.begin(), versions.end(), [](const std::string& v) {
+        return !v.empty() && v.size() < 19 &&
+               std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    });
+    if (numeric)
+        std::stable_sort(versions.begin(), versions.end(),
+                         [](const std::string& a, const std::string& b) { return std::stoll(a) < std::stoll(b); });
+    source->version.clear();
+    for (const auto& v : versions) source->version += (source->version.empty() ? "" : ";") + v;
+    source->update_type = plan.source.updateType;
+    source->autoLoad = plan.source.autoLoad;
+    const auto bytes = BundleSourceManifest::Encode(list);
+    return WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
 }  // namespace
 
 bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
@@ -466,7 +509,7 @@ bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::s
             if (!WriteFile(BundleUtility::GetBundleUrl(serverRoot, plan.bundles[i].name, files[i].first),
                            files[i].second, error))
                 return false;
-        return true;
+        return WriteServerSourceList(plan, serverRoot, platform, error);
     } catch (const std::exception& e) {
         return error = e.what(), false;
     }

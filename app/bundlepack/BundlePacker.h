@@ -18,7 +18,8 @@
 // With a source line it also writes the source's bundle manifest and the packaged source list,
 // and, given a server root, the server's files: the manifest under <root>/<platform>/manifest/<source>/
 // <version> and each bundle under <root>/<platform>/content/<h0h1>/<hash>, where the hash is the
-// MD5 of the bundle file as 32 hexadecimal digits.
+// MD5 of the bundle file as 32 hexadecimal digits; the server's source list <root>/<platform>/
+// SourceManifest then holds the source with this version added to those packed before.
 #pragma once
 
 #include <map>
@@ -88,7 +89,8 @@ bool WriteBundles(const Plan& plan, const std::string& outputDir, std::string& e
 
 // After WriteBundles, for a plan with a source: the source's bundle manifest (<outputDir>/<source>)
 // and the packaged source list (<outputDir>/SourceManifest); with a server root also the server's
-// manifest and bundle files for `platform` (which needs a version). Each file is replaced whole.
+// manifest and bundle files for `platform` (which needs a version) and its source list, which
+// keeps the other sources and versions packed onto that server. Each file is replaced whole.
 bool WriteManifests(const Plan& plan, const std::string& outputDir, const std::string& serverRoot,
                     Host::PlatformKind platform, std::string& error);
 

@@ -1,17 +1,16 @@
 // brask-gameserver: runs the loopback game server on 127.0.0.1 for playing the game against it,
 // prints one line per message, writes the game-server file the game takes
 // (`brask --game-server FILE`) and stops on Ctrl-C.
-#include <pthread.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
+#include "app/ServerConsole.h"
 #include "host/testing/gameserver/GameServer.h"
 #include "host/testing/gameserver/GameServerFile.h"
 
@@ -26,13 +25,9 @@ const char* const kUsage =
 std::mutex g_printing;
 
 void Print(const std::string& line) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
+    const std::string clock = Brask::App::ClockText();
     std::lock_guard lock(g_printing);
-    std::printf("%s %s\n", clock, line.c_str());
+    std::printf("%s %s\n", clock.c_str(), line.c_str());
     std::fflush(stdout);
 }
 
@@ -64,11 +59,7 @@ int main(int argc, char** argv) {
     }
 
     // The server's threads inherit this mask, so Ctrl-C reaches only the wait below.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = Brask::App::BlockStopSignals();
 
     Host::Testing::LoopbackGameServer server(settings);
     server.SetObserver(Print);

@@ -2,16 +2,15 @@
 // prints one line per request, writes the services file the game takes (`brask --services FILE`)
 // and stops on Ctrl-C.
 #include <openssl/rand.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/ServerConsole.h"
 #include "host/testing/services/ServiceSet.h"
 
 namespace {
@@ -47,14 +46,10 @@ std::mutex g_printing;
 // One line per request: time, service, method, path and the status answered. The query and the
 // body stay out, so nothing a client sent (nor the key) is echoed.
 void PrintRequest(const RecordedRequest& request) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
+    const std::string clock = Brask::App::ClockText();
     const std::string status = request.status == 0 ? "closed" : std::to_string(request.status);
     std::lock_guard lock(g_printing);
-    std::printf("%s %-24s %-6s %s -> %s\n", clock, request.service.c_str(), request.method.c_str(),
+    std::printf("%s %-24s %-6s %s -> %s\n", clock.c_str(), request.service.c_str(), request.method.c_str(),
                 request.path.c_str(), status.c_str());
     std::fflush(stdout);
 }
@@ -84,11 +79,7 @@ int main(int argc, char** argv) {
     }
 
     // The servers' threads inherit this mask, so Ctrl-C reaches only the wait below.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = Brask::App::BlockStopSignals();
 
     ServiceSet set(settings);
     for (auto* server : set.Servers()) server->SetObserver(PrintRequest);

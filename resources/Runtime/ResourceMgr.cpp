@@ -32,9 +32,20 @@ namespace {
 struct Started {
     explicit Started(Host::EngineContext& /*engine*/) {}
     bool m_Initialized = false;
+    std::optional<ResourceManagement::AssetType> loadTypeForTesting;
 };
 Host::EngineLocal<Started> g_started;
 }  // namespace
+
+ResourceManagement::AssetType ResourceMgr::LoadType() {
+    const Started* started = g_started.Peek();
+    return started && started->loadTypeForTesting ? *started->loadTypeForTesting
+                                                  : ResourceManagement::AssetType::RemoteBundle;
+}
+
+void ResourceMgr::SetLoadTypeForTesting(std::optional<ResourceManagement::AssetType> type) {
+    if (Started* started = g_started.Get()) started->loadTypeForTesting = type;
+}
 
 bool ResourceMgr::Initialized() {
     const Started* started = g_started.Peek();

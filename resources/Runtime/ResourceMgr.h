@@ -337,8 +337,11 @@ public:
     }
     // Raises AssetDownloaded when it has listeners.
     static void TraceAssetDownload(const std::string& url, float speed, std::uint64_t size);
-    static ResourceManagement::AssetType LoadType() { return ResourceManagement::AssetType::RemoteBundle; }
+    // RemoteBundle whatever was written to it (tests of its readers may replace it on the running
+    // host; none restores it).
+    static ResourceManagement::AssetType LoadType();
     static void SetLoadType(ResourceManagement::AssetType /*ignored*/) {}
+    static void SetLoadTypeForTesting(std::optional<ResourceManagement::AssetType> type);
     static std::size_t AssetCount() { return ResourceManagement::AssetManager::AssetCount(); }
     static std::size_t UnusedAssetCount() { return ResourceManagement::AssetManager::UnusedAssetCount(); }
     static const ResourceManagement::AssetManager::Table& AllAssets() {

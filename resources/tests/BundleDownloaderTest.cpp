@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "common/Runtime/Utils/CoroutineMgr.h"
@@ -71,14 +72,23 @@ TEST_F(BundleDownloaderTest, TenBundlesUseEightSlotsAndEveryByteIsCounted) {
         ++calls;
         last = {received, total};
     });
+    // Seven of the first eight answers wait before their body, so exactly one of them ends.
+    server_->HoldNext(7, 0);
     ASSERT_TRUE(downloader.MoveNext());
     EXPECT_EQ(downloader.IdleCount(), 0);
     EXPECT_EQ(downloader.DownloadingCount(), 8);
-    // The next step after the first one ends fills its slot again.
     ASSERT_TRUE(StepUntil([&] { return downloader.IdleCount() > 0; }, 0.02f));
-    const int idle = downloader.IdleCount();
-    downloader.MoveNext();
-    EXPECT_EQ(downloader.IdleCount(), std::max(0, idle - 2)) << "the two queued bundles take free slots";
+    EXPECT_EQ(downloader.IdleCount(), 1);
+    EXPECT_EQ(downloader.DownloadingCount(), 7);
+    EXPECT_EQ(server_->Requests().size(), 8u);
+    // The next step fills the freed slot with the ninth; the tenth waits for another one.
+    server_->HoldNext(2, 0);
+    ASSERT_TRUE(downloader.MoveNext());
+    EXPECT_EQ(downloader.IdleCount(), 0);
+    EXPECT_EQ(downloader.DownloadingCount(), 8);
+    ASSERT_TRUE(StepUntil([&] { return server_->WaitForHeld(8, std::chrono::milliseconds(0)); }, 0.02f));
+    EXPECT_EQ(server_->Requests().size(), 9u);
+    server_->Release();
     ASSERT_TRUE(Drive(downloader));
     EXPECT_FALSE(downloader.IsDownloadError());
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(Cached("b" + std::to_string(i))) << i;

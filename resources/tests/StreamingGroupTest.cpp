@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
+#include "host/loop/Time.h"
 #include "host/storage/Preferences.h"
 #include "resources/Runtime/ResourceMgr.h"
 #include "resources/Runtime/Streaming/StreamingGroup.h"
@@ -24,6 +26,7 @@ class StreamingGroupTest : public Testing::StreamingFixture {
 protected:
     void TearDown() override {
         Qor::ResourceMgr::SetBundleExtractionForTesting(nullptr);
+        Qor::ResourceMgr::SetLoadTypeForTesting(std::nullopt);
         StreamingManager::CancelAllGroups();
         Host::Preferences::DeleteKey(StreamingManager::RetrieveTaskPrefKey);
         StreamingFixture::TearDown();
@@ -105,6 +108,37 @@ TEST_F(StreamingGroupTest, ABundleFailingThreeTimesIsGivenUpAndTheRunGoesOn) {
     EXPECT_FALSE(Cached("a"));
     EXPECT_EQ(logs().Count("[Streaming] Failed to download bundle: a, hash: " + Record("a")->bundleHash + ", error: "),
               3);
+}
+
+TEST_F(StreamingGroupTest, EveryFailedAttemptIsFollowedByItsPauseOnTheClockTheLastOneToo) {
+    PublishTwo();
+    const auto group = Group({"b"});
+    server_->FailNext(3, 500);
+    Outcome out;
+    Retrieve(*group, out);
+    const std::string failed = "[Streaming] Failed to download bundle: b, ";
+    std::vector<float> failures;
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(StepUntil([&] { return logs().Count(failed) == n; }, 0.02f));
+        failures.push_back(Host::Time::time());
+    }
+    // The next attempt cannot start before the pause of the one before has passed.
+    EXPECT_GE(failures[1] - failures[0], 0.5f);
+    EXPECT_GE(failures[2] - failures[1], 0.5f);
+    // After the third nothing waits for the network any more: the run gives up on the frame the
+    // pause ends (one frame of yield, then 500 ms of frames of 20 ms).
+    int frames = 0;
+    while (out.errors == 0 && frames < 100) {
+        EXPECT_EQ(out.completed, 0);
+        EXPECT_TRUE(group->IsRetrieving()) << frames;
+        Step(1, 0.02f);
+        ++frames;
+    }
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_GE(frames, 25);
+    EXPECT_LE(frames, 28);
+    EXPECT_EQ(server_->RequestCount(ContentPath("b")), 3u);
+    EXPECT_EQ(group->Result().Target, "b");
 }
 
 TEST_F(StreamingGroupTest, AnAttemptThatEndsOfflineDoesNotCount) {
@@ -213,6 +247,82 @@ TEST_F(StreamingGroupTest, CancellingDuringAWaitReportsUserCancelUnlessANewerRun
     ASSERT_TRUE(Ended(second));
     EXPECT_EQ(second.completed, 1);
     EXPECT_EQ(first.errors + first.completed, 0);
+}
+
+TEST_F(StreamingGroupTest, ABundleAnotherGroupFetchedMeanwhileCountsItsFullSize) {
+    PublishTwo();
+    const auto group = Group({"a", "b"});
+    // "a" is held mid-transfer while another group fetches "b".
+    server_->HoldNext(1, 100);
+    Outcome out;
+    Retrieve(*group, out);
+    ASSERT_TRUE(StepUntil([&] { return server_->WaitForHeld(1, std::chrono::milliseconds(0)); }, 0.02f));
+    const auto other = Group({"b"});
+    Outcome fetched;
+    Retrieve(*other, fetched);
+    ASSERT_TRUE(Ended(fetched));
+    EXPECT_EQ(fetched.completed, 1);
+    server_->Release();
+    ASSERT_TRUE(Ended(out));
+    EXPECT_EQ(out.completed, 1);
+    EXPECT_EQ(server_->RequestCount(ContentPath("b")), 1u) << "counted without a download";
+    const auto total = static_cast<float>(Record("a")->bundleSize + Record("b")->bundleSize);
+    ASSERT_FALSE(out.progress.empty());
+    EXPECT_FLOAT_EQ(out.progress.back().first, total);
+    EXPECT_FLOAT_EQ(out.progress.back().second, total);
+}
+
+TEST_F(StreamingGroupTest, ASuspendedTransferKeepsItsPartialFileAndResumesItWithARange) {
+    PublishTwo();
+    const auto record = Record("a");
+    const std::int64_t size = record->bundleSize;
+    ASSERT_GT(size, 20000);
+    const auto group = Group({"a"});
+    server_->HoldNext(1, 8192);
+    Outcome out;
+    Retrieve(*group, out);
+    // Progress from the disk counts what the partial file holds.
+    ASSERT_TRUE(StepUntil([&] { return StreamingGroup::GetBundleUnDownloadedSize(*record) <= size - 8192; }, 0.02f));
+    group->SuspendRetrieve();
+    Step(10, 0.02f);
+    server_->Release();
+    Step(20, 0.02f);
+    EXPECT_EQ(out.completed + out.errors, 0);
+    EXPECT_FALSE(Cached("a"));
+    const std::int64_t missing = StreamingGroup::GetBundleUnDownloadedSize(*record);
+    EXPECT_LE(missing, size - 8192) << "the partial file stays";
+    group->Refresh();
+    EXPECT_FLOAT_EQ(group->Progress(), 1.0f - static_cast<float>(missing) / static_cast<float>(size));
+    EXPECT_FALSE(group->IsReady());
+
+    group->ResumeRetrieve();
+    ASSERT_TRUE(Ended(out));
+    EXPECT_EQ(out.completed, 1);
+    EXPECT_TRUE(Cached("a"));
+    const auto requests = server_->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.back().range, "bytes=" + std::to_string(size - missing) + "-");
+}
+
+TEST_F(StreamingGroupTest, LoadingPlainAssetsMakesEveryGroupReady) {
+    PublishTwo();
+    Qor::ResourceMgr::SetLoadType(AssetType::LocalAsset);
+    EXPECT_EQ(Qor::ResourceMgr::LoadType(), AssetType::RemoteBundle) << "the setter does nothing";
+    const auto group = Group({"a", "b"});
+    EXPECT_FALSE(group->IsReady(true));
+    Qor::ResourceMgr::SetLoadTypeForTesting(AssetType::LocalAsset);
+    EXPECT_TRUE(group->IsReady());
+    EXPECT_TRUE(group->IsReady(true));
+    EXPECT_TRUE(StreamingManager::IsGroupReady("any"));
+    EXPECT_TRUE(StreamingManager::IsGroupsInit());
+    Outcome out;
+    Retrieve(*group, out);
+    Step(5, 0.02f);
+    EXPECT_EQ(out.completed + out.errors, 0) << "a ready group calls nothing back";
+    EXPECT_TRUE(server_->Requests().empty());
+    EXPECT_FALSE(logs().Contains("not found"));
+    Qor::ResourceMgr::SetLoadTypeForTesting(std::nullopt);
+    EXPECT_FALSE(group->IsReady(true)) << "nothing was fetched";
 }
 
 }  // namespace

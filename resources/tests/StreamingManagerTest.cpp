@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "host/storage/Preferences.h"
+#include "resources/Runtime/Bundle/BundleSource.h"
+#include "resources/Runtime/Bundle/BundleSourceMgr.h"
+#include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/Streaming/StreamingManager.h"
 #include "resources/tests/StreamingFixture.h"
 
@@ -169,6 +175,61 @@ TEST_F(StreamingManagerTest, UnfinishedRetrievalsAreSavedAndGoOnAfterARestart) {
     EXPECT_TRUE(logs().Contains("Failed to restore streaming task: bad"));
     EXPECT_TRUE(logs().Contains("Failed to restore streaming task: g0,Sometimes,Background"));
     EXPECT_FALSE(Manager::IsGroupRetrieving("g0"));
+}
+
+TEST_F(StreamingManagerTest, AnImmediateRequestMovesABackgroundGroupToTheImmediateSet) {
+    PublishGroups(2);
+    server_->HoldNext(1, 100);
+    Manager::RetrieveGroup("g0", RetrieveTiming::WifiAvailable, RetrieveType::Background);
+    Frame();
+    ASSERT_TRUE(Until([&] { return server_->WaitForHeld(1, std::chrono::milliseconds(0)); }));
+    Manager::RetrieveGroup("g0", RetrieveTiming::AnyTime, RetrieveType::Immediately);
+    EXPECT_TRUE(logs().Contains("Switch Streaming group 'g0' to immediately retrieving."));
+    // Retrieving at once now, so it holds back the queue.
+    Manager::RetrieveGroup("g1", RetrieveTiming::AnyTime, RetrieveType::Background);
+    Frame(5);
+    EXPECT_TRUE(Manager::IsGroupWaiting("g1"));
+    std::vector<Manager::Task> tasks;
+    Manager::GetWaitAndRetrievingTasks(tasks);
+    const std::vector<Manager::Task> expected{{"g0", RetrieveTiming::WifiAvailable, RetrieveType::Immediately},
+                                              {"g1", RetrieveTiming::AnyTime, RetrieveType::Background}};
+    EXPECT_EQ(tasks, expected);
+    server_->Release();
+    ASSERT_TRUE(Until([] { return Manager::IsGroupReady("g0") && Manager::IsGroupReady("g1"); }));
+    EXPECT_FALSE(Manager::IsGroupRetrieving("g0"));
+}
+
+TEST_F(StreamingManagerTest, TheHotfixGroupSavesTheServersSourceListOnceItCompletes) {
+    PublishGroups(2);
+    // The server's list: the source "hotfix" at version 11, pulled.
+    auto source = std::make_shared<BundleSource>();
+    source->name = "hotfix";
+    source->version = "11";
+    source->update_type = UpdateType::UpdateInGame;
+    source->manifests.emplace().push_back(BundleManager::Manifest());
+    auto remote = std::make_shared<BundleSourceManifest>();
+    remote->sources.push_back(source);
+    BundleSourceMgr::SetRemote(remote);
+    // The saved list of the fixture's app version 1.2.3.
+    const std::string saved = BundleUtility::ManifestCache() + "/sourceManifest_1_2_3";
+    const std::string hotfix = "__Auto_Streaming__";
+    server_->HoldNext(1, 100);
+    Run(Manager::Init());
+    ASSERT_NE(Manager::GetGroup(hotfix), nullptr);
+    EXPECT_EQ(Manager::GetGroup(hotfix)->BundleDatas().size(), 2u);
+    EXPECT_TRUE(Manager::IsGroupWaiting(hotfix));
+    ASSERT_TRUE(Until([&] { return server_->WaitForHeld(1, std::chrono::milliseconds(0)); }));
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "not before the group is complete";
+    server_->Release();
+    ASSERT_TRUE(Until([&] { return Manager::IsGroupReady(hotfix) && std::filesystem::exists(saved); }));
+    const auto list = BundleSourceManifest::Deserialize(saved);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->Get("hotfix"), nullptr);
+    EXPECT_EQ(list->Get("hotfix")->version, "11");
+    // The listener is gone: registering its name again overwrites nothing.
+    Manager::RegisterGroupRetrieveEvent("Streaming_" + hotfix, hotfix, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(logs().Contains("exist, overwrite it"));
+    EXPECT_EQ(logs().Count("Save remote source manifest to cache failed"), 0);
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // first scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/brask/Boot.h"
+#include "app/bundlepack/BundlePacker.h"
 #include "core/Runtime/GameState/GameSceneMgr.h"
+#include "host/device/PlatformKind.h"
 #include "host/scene/SceneManager.h"
+#include "host/storage/AtomicFile.h"
 #include "host/testing/BundleFixture.h"
+#include "host/testing/services/ContentServer.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
+#include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/Runtime/Streaming/StreamingManager.h"
 
 namespace {
 
@@ -41,8 +48,8 @@ protected:
         Qor::ResourceManagement::BundleManager::UnloadAllBundles(true);
         BundleFixture::TearDown();
     }
-    void Boot(std::optional<std::string> contentRoot) {
-        auto boot = Brask::App::Boot(std::move(contentRoot));
+    void Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey = std::nullopt) {
+        auto boot = Brask::App::Boot(std::move(contentRoot), displayKey);
         EXPECT_EQ(builds, 0) << "no scene before the resource system has started";
         ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }));
         boot.Result();
@@ -77,6 +84,53 @@ TEST_F(BootTest, TheStartReadiesTheSceneLoader) {
     Boot(std::nullopt);
     EXPECT_NE(Qor::GameSceneMgr::onSceneLoaded(), nullptr);
     EXPECT_FALSE(Qor::GameSceneMgr::IsLoading());
+}
+
+// The repository's served sources (what scripts/content packs and serves) and its streaming and
+// display-key settings, against the test kit's content server.
+TEST_F(BootTest, WithAContentRootTheServedGroupsArriveAndADisplayKeyOfOneResolves) {
+    namespace Streaming = Qor::ResourceManagement;
+    const std::string content = BRASK_CONTENT;
+    for (const char* file : {"Resources/DisplayKeySettings.json", "Resources/StreamingSettings.json"}) {
+        const auto text = Host::ReadWholeFile(content + "/" + file);
+        ASSERT_TRUE(text) << file;
+        WriteContent(file, *text);
+    }
+    const std::string server = TempDir() + "/server";
+    for (const char* layout : {"startup", "streamed", "hotfix-10", "hotfix-11"}) {
+        std::string error;
+        ASSERT_TRUE(Brask::BundlePack::Pack(content, content + "/Served/" + layout + ".layout",
+                                            TempDir() + "/out/" + layout, error, server))
+            << error;
+    }
+    Host::Testing::Services::ContentServer cdn(server);
+    ASSERT_TRUE(cdn.Start());
+    Host::Platform::SetKind(Host::PlatformKind::Android);
+    Boot(cdn.Url(""), 2001);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(cdn.RequestCount("/android/SourceManifest"), 1u);
+    EXPECT_EQ(cdn.RequestCount("/android/manifest/hotfix/10") + cdn.RequestCount("/android/manifest/hotfix/11"), 2u);
+    EXPECT_TRUE(logs().Contains("Downloading start-up bundles: "));
+    const std::string hotfix = "__Auto_Streaming__";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return Streaming::StreamingManager::IsGroupReady("Extra") &&
+                   Streaming::StreamingManager::IsGroupReady(hotfix);
+        },
+        0.02f));
+    ASSERT_TRUE(StepUntil([&] { return logs().Contains("Display key 2001: prefab/Lantern"); }, 0.02f));
+    EXPECT_EQ(logs().Count("Display key 2001: "), 1);
+    // The hot-fix group's completion keeps the server's list for the next start.
+    ASSERT_TRUE(StepUntil(
+        [] {
+            std::error_code ec;
+            for (const auto& f : std::filesystem::directory_iterator(Streaming::BundleUtility::ManifestCache(), ec))
+                if (f.path().filename().string().starts_with("sourceManifest_")) return true;
+            return false;
+        },
+        0.02f));
+    EXPECT_EQ(logs().Count("", Host::LogType::Error), 0);
+    Streaming::StreamingManager::OnApplicationQuit();
 }
 
 }  // namespace

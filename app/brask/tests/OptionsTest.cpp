@@ -20,6 +20,7 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_EQ(ParseOptions({"--content-root", "http://127.0.0.1:8000/cdn"}, error)->contentRoot,
               "http://127.0.0.1:8000/cdn");
     EXPECT_EQ(ParseOptions({}, error)->contentRoot, std::nullopt);
+    EXPECT_EQ(ParseOptions({"--display-key", "-2001"}, error)->displayKey, -2001);
 
     struct Bad {
         std::vector<std::string> args;
@@ -38,6 +39,8 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--services", ""}, "needs a file"},
         {{"--content-root"}, "--content-root needs a value"},
         {{"--content-root", ""}, "needs a URL"},
+        {{"--display-key", "4294967296"}, "--display-key takes a 32-bit whole number, not '4294967296'"},
+        {{"--display-key", "7a"}, "32-bit whole number"},
     };
     for (const auto& b : bad) {
         error.clear();

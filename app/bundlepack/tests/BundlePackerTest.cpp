@@ -155,4 +155,32 @@ TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTh
     }
 }
 
+TEST_F(BundlePackerTest, TheServersSourceListGathersEverySourceAndVersionPackedOntoIt) {
+    using namespace Qor::ResourceManagement;
+    const std::string layout = TempDir() + "/layout.txt", server = TempDir() + "/server";
+    std::string error;
+    for (const char* text : {"source hotfix\nversion 11\nupdate UpdateInGame\nbundle data\nData\n",
+                             "source hotfix\nversion 10\nupdate UpdateInGame\nbundle data\nData\n",
+                             "source start\nversion 3\nupdate UpdateInLogo\nbundle art\nArt\n",
+                             "source hotfix\nversion 11\nupdate UpdateInGame\nbundle data\nData\n"}) {
+        std::ofstream(layout) << text;
+        ASSERT_TRUE(Pack(ContentDir(), layout, TempDir() + "/out", error, server)) << error;
+    }
+    const auto list = BundleSourceManifest::Deserialize(server + "/android/SourceManifest");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->sources.size(), 2u);
+    EXPECT_EQ(list->sources[0]->name, "hotfix");
+    EXPECT_EQ(list->sources[0]->version, "10;11");
+    EXPECT_EQ(list->sources[0]->update_type, UpdateType::UpdateInGame);
+    EXPECT_EQ(list->sources[1]->name, "start");
+    EXPECT_EQ(list->sources[1]->version, "3");
+    EXPECT_EQ(list->sources[1]->update_type, UpdateType::UpdateInLogo);
+
+    // A list that cannot be read is not replaced.
+    Host::WriteFileAtomically(server + "/android/SourceManifest", "not a list");
+    EXPECT_FALSE(Pack(ContentDir(), layout, TempDir() + "/out", error, server));
+    EXPECT_NE(error.find("Cannot read the server's source list"), std::string::npos) << error;
+    EXPECT_EQ(Read(server + "/android/SourceManifest"), "not a list");
+}
+
 }  // namespace BundlePackerTest

@@ -504,34 +504,26 @@ Host::Task<bool> StreamingManager::AddGroup(std::string groupName, std::shared_p
 Host::Task<BundleManager::DataMap> StreamingManager::GetChangedDataThreaded(
     std::shared_ptr<BundleManifest> bundleManifest, Host::CancellationToken cancelToken) {
     if (!bundleManifest) co_return BundleManager::DataMap{};
-    // The pool reads a snapshot: the package list and the manifest may change here meanwhile; the
-    // cache watcher's sets are guarded by it.
-    struct Snapshot {
-        std::vector<std::pair<std::string, std::shared_ptr<BundleData>>> records;
-        std::unordered_map<std::string, std::string> packaged;
-    };
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->records.reserve(bundleManifest->Datas().size());
-    for (const auto& [key, data] : bundleManifest->Datas())
-        if (data) snapshot->records.emplace_back(key, data);
-    snapshot->packaged = BundleManager::LocalBundles();
-    auto work = Host::RunOnPool([snapshot, cancelToken] {
-        std::vector<std::size_t> kept;
-        for (std::size_t i = 0; i < snapshot->records.size(); ++i) {
+    // The package list may change here meanwhile, so the pool reads a copy of it taken now; the
+    // cache watcher's sets are guarded by it; the manifest, which the caller keeps as it is while
+    // it is scanned (a pulled manifest never changes), is read in place. The pool builds the
+    // result too, so that a large manifest costs the main thread next to nothing.
+    auto packaged = std::make_shared<const std::unordered_map<std::string, std::string>>(BundleManager::LocalBundles());
+    auto work = Host::RunOnPool([bundleManifest, packaged, cancelToken] {
+        auto changed = std::make_shared<BundleManager::DataMap>();
+        for (const auto& [key, data] : bundleManifest->Datas()) {
             if (cancelToken.IsCancellationRequested()) throw Host::OperationCanceled();
-            const BundleData& data = *snapshot->records[i].second;
-            const auto it = snapshot->packaged.find(data.bundleName);
-            const bool inPack = it != snapshot->packaged.end() && it->second == data.bundleHash;
-            if (!inPack && !CacheWatcher::Exists(data.bundleHash)) kept.push_back(i);
+            if (!data) continue;
+            const auto it = packaged->find(data->bundleName);
+            const bool inPack = it != packaged->end() && it->second == data->bundleHash;
+            if (!inPack && !CacheWatcher::Exists(data->bundleHash)) changed->Set(key, data);
         }
-        return kept;
+        return changed;
     });
-    const std::vector<std::size_t> kept = co_await work;
+    // Handed over whole: a task's result is read by copy.
+    const std::shared_ptr<BundleManager::DataMap> changed = co_await work;
     if (cancelToken.IsCancellationRequested()) throw Host::OperationCanceled();
-    BundleManager::DataMap changed;
-    changed.Reserve(kept.size());
-    for (const std::size_t i : kept) changed.Set(snapshot->records[i].first, snapshot->records[i].second);
-    co_return changed;
+    co_return std::move(*changed);
 }
 
 // --- The saved task list ---

@@ -95,8 +95,9 @@ public:
     static void AddGroup(const std::string& groupName, const std::vector<std::shared_ptr<BundleData>>* bundleDatas);
     static Host::Task<bool> AddGroup(std::string groupName, std::shared_ptr<BundleManifest> bundleManifest,
                                      Host::CancellationToken cancelToken);
-    // The manifest's bundles neither packaged nor cached, found on the pool from a copy of the
-    // records and of the package list taken here on the main thread.
+    // The manifest's bundles neither packaged nor cached, found on the pool from the manifest
+    // (which must not change until the task ends) and a copy of the package list taken here on the
+    // main thread.
     static Host::Task<BundleManager::DataMap> GetChangedDataThreaded(std::shared_ptr<BundleManifest> bundleManifest,
                                                                      Host::CancellationToken cancelToken);
 
