@@ -13,7 +13,6 @@
 #include "host/device/Reachability.h"
 #include "host/routine/TaskWaits.h"
 #include "host/storage/AtomicFile.h"
-#include "host/testing/ContentFixture.h"
 #include "host/testing/services/ContentServer.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/Bundle.h"
@@ -26,6 +25,7 @@
 #include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/Download/RetrieveResult.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/tests/StreamingFixture.h"
 
 namespace {
 
@@ -35,16 +35,10 @@ namespace fs = std::filesystem;
 // The source "hotfix" packed at version 10 into the app package and onto the content server, and
 // at version 11 onto the server only: bundle "a" changes its text, "b" stays, "c" and the streamed
 // scene bundle "levels" are new.
-class BundleUpgradeTest : public Host::Testing::ContentFixture {
+class BundleUpgradeTest : public Testing::StreamingFixture {
 protected:
     void SetUp() override {
-        ContentFixture::SetUp();
-        Host::Platform::SetKind(Host::PlatformKind::Android);
-        Host::Reachability::Set(Host::NetworkReachability::ReachableViaLocalAreaNetwork);
-        CacheWatcher::Release();
-        Qor::D::SetEnable(true);
-        WriteContent("Resources/ResourceSettings.json",
-                     R"({"asset": "Qor.ResourceManagement.ResourceSettings", "fields": {"appVersion": "1.2.3"}})");
+        StreamingFixture::SetUp();
         WriteContent("Text/a.txt", "a at 10");
         WriteContent("Text/b.txt", "b");
         Pack("10", "bundle a\nText/a.txt\nbundle b\nText/b.txt\n", ContentDir() + "/AssetBundles");
@@ -56,18 +50,7 @@ protected:
         server_ = std::make_unique<Host::Testing::Services::ContentServer>(Server());
         ASSERT_TRUE(server_->Start());
         AssetManager::SetAssetRootPath(server_->Url(""));
-        BundleManifestDownloader::Dispose();
     }
-    void TearDown() override {
-        Host::Reachability::Set(Host::NetworkReachability::ReachableViaLocalAreaNetwork);
-        BundleManager::UnloadAllBundles(true);
-        server_.reset();
-        CacheWatcher::Release();
-        Qor::D::SetEnable(false);
-        ContentFixture::TearDown();
-    }
-
-    std::string Server() const { return TempDir() + "/server"; }
     void Pack(const std::string& version, const std::string& bundles, const std::string& out) {
         const std::string layout = TempDir() + "/layout" + version + ".txt";
         std::ofstream(layout) << "main Main\nsource hotfix\nversion " << version << "\nupdate UpdateInLogo\nautoload\n"
@@ -98,15 +81,6 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         BundleSourceManifest::Serialize(path, list);
     }
-    template <typename T>
-    T Run(Host::Task<T> task) {
-        EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 0.02f));
-        return task.Result();
-    }
-    void Run(Host::Task<> task) {
-        EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 0.02f));
-        task.Result();
-    }
     // The bundle manager's start, and the cache watcher's scan it starts without waiting for it:
     // a scan still on the pool when the host goes could not come back to its main thread.
     void Initialize() {
@@ -119,8 +93,6 @@ protected:
             if (r.path.find("/content/") != std::string::npos) ++n;
         return n;
     }
-
-    std::unique_ptr<Host::Testing::Services::ContentServer> server_;
 };
 
 TEST_F(BundleUpgradeTest, PullsUpgradesIntoTheCacheAndLoadsFromADownloadedBundle) {
