@@ -44,21 +44,16 @@ protected:
     void SetUp() override {
         MapFixture::SetUp();
         Create("Events")->AddComponent<EventManager>();
-        AddConfigured<Brask::GameData>(world(), "Data", [](Brask::GameData& d) {
-            auto enemies = std::make_shared<EnemyExcelData>();
-            enemies->items.emplace();
-            EnemyExcelItem row;
-            row.ID = 1;
-            row.Enemy_Attrack = 8;
-            row.Enemy_HP = 60;
-            row.Walk_Speed = 2.5f;
-            row.Alert_Dis_MC = 8;
-            row.Attack_Dis_MC = 1.5f;
-            row.Alert_Dis_ATH = 12;
-            row.Attack_Dis_ATH = 2.5f;
-            enemies->items->push_back(row);
-            d.SetEnemyExcelData(enemies);
-        });
+        EnemyExcelItem row;
+        row.ID = 1;
+        row.Enemy_Attrack = 8;
+        row.Enemy_HP = 60;
+        row.Walk_Speed = 2.5f;
+        row.Alert_Dis_MC = 8;
+        row.Attack_Dis_MC = 1.5f;
+        row.Alert_Dis_ATH = 12;
+        row.Attack_Dis_ATH = 2.5f;
+        AddEnemyTable(row);
         pools = Create("Pools")->AddComponent<ObjectPoolManager>();
         Create("Ground")->AddComponent<Host::NavMeshGeometry>()->AddBox({0, -0.5f, 0}, {80, 1, 80});
     }
@@ -124,11 +119,7 @@ protected:
         g->AddComponent<Host::CapsuleCollider>();
         auto* enemy = g->AddComponent<EnemyBehaviour>();
         if (tune) tune(*enemy);
-        Unit* unit = g->AddComponent<Unit>();
-        unit->unitType = Type::Enemy;
-        unit->attribute = stats;
-        unit->SetID(1);
-        g->SetActive(true);
+        FinishEnemy(g, stats);
         return enemy;
     }
     AthenaBehaviour* Statue(Host::Vector3 at) {

@@ -2,8 +2,10 @@
 // with an actor id, a kind and a place.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
@@ -55,6 +57,24 @@ protected:
         hero->transform()->SetPosition(at);
         map->player = hero;
         return hero;
+    }
+    // Ends an enemy built on the inactive object `g`: its unit of table row 1 (added last, so that
+    // the enemy's set-up reads the row), then the object is activated.
+    static void FinishEnemy(Host::GameObject* g, Attribute* stats) {
+        Unit* unit = g->AddComponent<Unit>();
+        unit->unitType = Type::Enemy;
+        unit->attribute = stats;
+        unit->SetID(1);
+        g->SetActive(true);
+    }
+    // A table holder whose Enemy table has the one row `row`.
+    void AddEnemyTable(const EnemyExcelItem& row) {
+        AddConfigured<Brask::GameData>(world(), "Data", [&](Brask::GameData& d) {
+            auto enemies = std::make_shared<EnemyExcelData>();
+            enemies->items.emplace();
+            enemies->items->push_back(row);
+            d.SetEnemyExcelData(enemies);
+        });
     }
     // Past the delayed first build of the cache (0.1 s and a frame).
     void UntilCacheBuilt() { StepSeconds(0.3f); }

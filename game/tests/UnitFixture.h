@@ -54,7 +54,9 @@ protected:
         controller->parameters = {{.name = "MoveSpeed", .type = T::Float},
                                   {.name = "Attack", .type = T::Bool},
                                   {.name = "Collect", .type = T::Int},
-                                  {.name = "BeAttack", .type = T::Bool}};
+                                  {.name = "BeAttack", .type = T::Bool},
+                                  {.name = "Pray", .type = T::Bool},
+                                  {.name = "IsDefending", .type = T::Bool}};
         for (const char* layer : {"Base", "Upper"}) {
             Host::AnimatorControllerLayer l;
             l.name = layer;

@@ -42,44 +42,45 @@ class SlotsTest : public GameTest::UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        villager = MakeVillager(10);
+        // A behaviour with no first frame of its own (a villager's starts cowering).
+        behaviour = Create("Behaviour")->AddComponent<Behaviour>();
     }
-    NpcBehaviour* villager = nullptr;
+    Behaviour* behaviour = nullptr;
 };
 
 TEST_F(SlotsTest, EveryChangeMakesANewObjectAndTheHeldValueChangesNothing) {
-    villager->ChangeState(State::None);  // already held: no object
-    EXPECT_EQ(villager->FSMCurrentState(), nullptr);
+    behaviour->ChangeState(State::None);  // already held: no object
+    EXPECT_EQ(behaviour->FSMCurrentState(), nullptr);
     // Each object is marked as it is seen, so a reused one would show the mark.
     for (State s : {State::Idle, State::Run, State::Idle}) {
-        villager->ChangeState(s);
-        StateBase* made = villager->FSMCurrentState();
+        behaviour->ChangeState(s);
+        StateBase* made = behaviour->FSMCurrentState();
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->Status(), BaseStatus::Default);
         made->OnDestroying();
-        villager->ChangeState(s);
-        EXPECT_EQ(villager->FSMCurrentState(), made);
+        behaviour->ChangeState(s);
+        EXPECT_EQ(behaviour->FSMCurrentState(), made);
     }
-    EXPECT_EQ(villager->CurrentState(), State::Idle);
-    villager->ChangeState(static_cast<State>(40));  // no class: the value, no object
-    EXPECT_EQ(villager->CurrentState(), static_cast<State>(40));
-    EXPECT_EQ(villager->FSMCurrentState(), nullptr);
+    EXPECT_EQ(behaviour->CurrentState(), State::Idle);
+    behaviour->ChangeState(static_cast<State>(40));  // no class: the value, no object
+    EXPECT_EQ(behaviour->CurrentState(), static_cast<State>(40));
+    EXPECT_EQ(behaviour->FSMCurrentState(), nullptr);
 }
 
 TEST_F(SlotsTest, TheSlotsAreIndependentAndOnlyTheActionSlotRunsPerFrame) {
     UpdateCounter counter;
-    villager->ChangeBaseState(State::Run);
-    StateBase* base = villager->FSMCurrentBaseState();
+    behaviour->ChangeBaseState(State::Run);
+    StateBase* base = behaviour->FSMCurrentBaseState();
     Step(3);
     EXPECT_EQ(counter.updates, 0);
-    villager->ChangeState(State::Run);  // the same class in both slots
-    EXPECT_NE(villager->FSMCurrentState(), base);
-    EXPECT_EQ(villager->FSMCurrentBaseState(), base);
+    behaviour->ChangeState(State::Run);  // the same class in both slots
+    EXPECT_NE(behaviour->FSMCurrentState(), base);
+    EXPECT_EQ(behaviour->FSMCurrentBaseState(), base);
     Step(3);
     EXPECT_EQ(counter.updates, 3);
-    villager->ChangeBaseState(State::Idle);
-    EXPECT_EQ(villager->CurrentState(), State::Run);
-    EXPECT_EQ(villager->CurrentBaseState(), State::Idle);
+    behaviour->ChangeBaseState(State::Idle);
+    EXPECT_EQ(behaviour->CurrentState(), State::Run);
+    EXPECT_EQ(behaviour->CurrentBaseState(), State::Idle);
 }
 
 TEST_F(SlotsTest, AnEnemysActionSlotIsNeverRunPerFrame) {
@@ -112,15 +113,15 @@ TEST_F(SlotsTest, TheNearestEnemyIsStrictlyWithinTheDistanceAndTheFirstOnATie) {
     EnemyBehaviour* gone = enemyAt(0.5f);
     using List = std::vector<Host::Ref<EnemyBehaviour>>;
     List list{atFive, near};
-    EXPECT_EQ(villager->GetNearestEnemy(5, &list), near);
+    EXPECT_EQ(behaviour->GetNearestEnemy(5, &list), near);
     list = {atFive};
-    EXPECT_EQ(villager->GetNearestEnemy(5, &list), nullptr);
+    EXPECT_EQ(behaviour->GetNearestEnemy(5, &list), nullptr);
     list = {gone, asleep, dead, tieA, tieB, near};
     world().DestroyImmediate(gone->gameObject());
-    EXPECT_EQ(villager->GetNearestEnemy(5, &list), tieA);
+    EXPECT_EQ(behaviour->GetNearestEnemy(5, &list), tieA);
     list = {};
-    EXPECT_EQ(villager->GetNearestEnemy(5, &list), nullptr);
-    EXPECT_EQ(villager->GetNearestEnemy(5), nullptr);  // no map's list
+    EXPECT_EQ(behaviour->GetNearestEnemy(5, &list), nullptr);
+    EXPECT_EQ(behaviour->GetNearestEnemy(5), nullptr);  // no map's list
 }
 
 TEST_F(SlotsTest, TheHeroAndTheEnemyHideTheChangesUnderTheSameNames) {
@@ -148,11 +149,10 @@ TEST_F(SlotsTest, TheHeroAndTheEnemyHideTheChangesUnderTheSameNames) {
     EXPECT_FALSE(giant->IsPerformingSmash());
 }
 
-TEST(StateFactoryTest, TheSixBasicStatesAreMadeForTheirOwner) {
+TEST(StateFactoryTest, EveryStateIsMadeForItsOwner) {
     for (int v = 0; v <= 12; ++v) {
         auto state = Game::FSM::StateFactory::CreateState(static_cast<State>(v), nullptr);
-        const bool harvest = v == static_cast<int>(State::Collect) || v == static_cast<int>(State::UnCollect);
-        EXPECT_EQ(state != nullptr, v <= 5 || harvest) << v;
+        EXPECT_NE(state, nullptr) << v;
         if (state) {
             EXPECT_EQ(state->GetOwner(), nullptr);
         }
@@ -268,6 +268,7 @@ TEST_F(StatesTest, AStatueHidesItsRingInNoneAndOpensTheDefeatViewOnce) {
     });
     statue->attackAura = aura;
     Step();
+    statue->Unit()->attribute->SetHealth(10);  // its level's stats were loaded when it was made
     aura->ShowAura();
     statue->ChangeState(State::Idle);
     statue->ChangeState(State::None);

@@ -46,7 +46,8 @@ TEST_F(UnitTest, TheKindDecidesWhatIsBound) {
         {Type::Object, {}, false, false},
         {Type::Npc, {}, false, false},  // no villager behaviour: runs without one
         {Type::Npc, [](Host::GameObject& g) { g.AddComponent<NpcBehaviour>(); }, false, true},
-        {Type::Athena, [](Host::GameObject& g) { g.AddComponent<AthenaBehaviour>(); }, false, true},
+        // The statue adds an attribute of its own.
+        {Type::Athena, [](Host::GameObject& g) { g.AddComponent<AthenaBehaviour>(); }, true, true},
         {Type::Enemy, [](Host::GameObject& g) { g.AddComponent<EnemyBehaviour>(); }, false, true},
     };
     for (const Case& c : cases) {
@@ -102,6 +103,8 @@ protected:
         });
         unit = villager->Unit();
         unit->healthBar = bar;
+        // Its own step off, so that only the damage moves its state (a villager starts cowering).
+        villager->SetEnabled(false);
     }
     Attribute& attribute() { return *unit->attribute; }
     Unit* unit = nullptr;

@@ -712,9 +712,76 @@ constexpr bool IsKnownHarvestNumber(int number) {
            (number >= 7201 && number <= 7210);
 }
 
+// The villagers, the statue and the enemies' special attacks, 9001 to 9399.
+// Their states, 9001 to 9019.
+inline constexpr int BeAttackState_OnEnter = 9001;
+inline constexpr int RescueState_OnEnter = 9002;
+inline constexpr int NavPathState_OnEnter = 9003;
+inline constexpr int NavPathState_OnUpdate = 9004;
+inline constexpr int NavPathState_OnExit = 9005;
+inline constexpr int PrayState_OnEnter = 9006;
+inline constexpr int AthenaDefendState_OnEnter = 9007;
+inline constexpr int AthenaDefendState_OnExit = 9008;
+// The villager, 9021 to 9039.
+inline constexpr int NpcBehaviour_Start = 9021;
+inline constexpr int NpcBehaviour_FixedUpdate = 9022;
+inline constexpr int NpcBehaviour_OnRescue = 9023;
+inline constexpr int NpcBehaviour_ShowBubbleTip = 9024;
+inline constexpr int NpcBehaviour_RemoveArrowIfNotBeAttack = 9025;
+inline constexpr int NpcBehaviour_TriggerRescueTask = 9026;
+// The statue and the hero's area unlock, 9041 to 9059.
+inline constexpr int AthenaBehaviour_Init = 9041;
+inline constexpr int AthenaBehaviour_LoadAthenaStats = 9042;
+inline constexpr int AthenaBehaviour_EnterDefendState = 9043;
+inline constexpr int AthenaBehaviour_ExitDefendState = 9044;
+inline constexpr int AthenaBehaviour_ReStartAthenaDefend = 9045;
+inline constexpr int AthenaBehaviour_FixedUpdate = 9046;
+inline constexpr int AthenaBehaviour_PerformAttack = 9047;
+inline constexpr int AthenaBehaviour_OnHit = 9048;
+inline constexpr int AthenaBehaviour_PlayShieldHealCelebrationAnimation = 9049;
+inline constexpr int AreaUnlock_SetNavArea = 9050;
+// The bubble, the rescue, cut-in and defeat views and the wave spawner they use, 9061 to 9099.
+inline constexpr int BubbleTip_SetVisible = 9061;
+inline constexpr int BubbleTip_StopBlink = 9062;
+inline constexpr int UI_RescueFarmer_HandleRescueButtonClick = 9063;
+inline constexpr int PlayCutScene_OnPlayCutSceneOutAnimEvent = 9064;
+inline constexpr int UI_Defeat_Awake = 9065;
+inline constexpr int UI_Defeat_OnClickTouchBtn = 9066;
+inline constexpr int MonsterSpawner_StartSpawner = 9067;
+inline constexpr int MonsterSpawner_StopSpawner = 9068;
+inline constexpr int MonsterSpawner_ResetSpawner = 9069;
+inline constexpr int MonsterSpawner_ClearMonsterList = 9070;
+// The Giant's smash and its volume, 9101 to 9129.
+inline constexpr int EnemyBehaviour_OnSmashDamage = 9101;
+inline constexpr int EnemyBehaviour_OnSmashRotationLock = 9102;
+inline constexpr int EnemyBehaviour_OnSmashRotationUnlock = 9103;
+inline constexpr int GiantSmashCollider_Initialize = 9104;
+inline constexpr int GiantSmashCollider_ActivateCollider = 9105;
+inline constexpr int GiantSmashCollider_DeactivateCollider = 9106;
+inline constexpr int GiantSmashCollider_PlayGroundEffect = 9107;
+inline constexpr int GiantSmashCollider_ApplyDamageAndKnockback = 9108;
+inline constexpr int GiantSmashCollider_PlayHitEffect = 9109;
+inline constexpr int GiantSmashCollider_PlayHitSound = 9110;
+// The Mage's distance keeping and casting, 9131 to 9149.
+inline constexpr int EnemyBehaviour_HandleMageBehavior = 9131;
+inline constexpr int EnemyBehaviour_HandleMageRetreat = 9132;
+inline constexpr int EnemyBehaviour_HandleMageAttack = 9133;
+inline constexpr int EnemyBehaviour_HandleMageApproach = 9134;
+inline constexpr int EnemyBehaviour_HandleMageIdle = 9135;
+inline constexpr int EnemyBehaviour_OnCastStart = 9136;
+inline constexpr int EnemyBehaviour_LaunchMageProjectile = 9137;
+
+// The villagers, the statue and the enemies' special attacks.
+constexpr bool IsKnownSpecialNumber(int number) {
+    return (number >= 9001 && number <= 9008) || (number >= 9021 && number <= 9026) ||
+           (number >= 9041 && number <= 9050) || (number >= 9061 && number <= 9070) ||
+           (number >= 9101 && number <= 9110) || (number >= 9131 && number <= 9137);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 9001 && number <= 9399) return IsKnownSpecialNumber(number);
     if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
     if (number >= 6001 && number <= 6999) return IsKnownEnemyNumber(number);
     if (number >= 7001 && number <= 7999) return IsKnownHarvestNumber(number);

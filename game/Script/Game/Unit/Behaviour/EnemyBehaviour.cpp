@@ -5,6 +5,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/LensrigCameraController.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
@@ -13,17 +14,21 @@
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyLockedHintComponent.h"
+#include "game/Script/Game/Unit/Behaviour/GiantSmashCollider.h"
 #include "game/Script/Game/Unit/Behaviour/HateSystem.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/Bullet/Bullet.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"
+#include "host/nav/NavMesh.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/physics/CapsuleCollider.h"
+#include "host/scene/Instantiate.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -64,7 +69,11 @@ const Host::TypeRegistration EnemyBehaviour::reflection_ =
         // The clips' events call these by name.
         .Method("OnAttackSwing", &EnemyBehaviour::OnAttackSwing)
         .Method("OnFootstep", &EnemyBehaviour::OnFootstep)
-        .Method("OnAttackDamage", &EnemyBehaviour::OnAttackDamage);
+        .Method("OnAttackDamage", &EnemyBehaviour::OnAttackDamage)
+        .Method("OnSmashRotationLock", &EnemyBehaviour::OnSmashRotationLock)
+        .Method("OnSmashDamage", &EnemyBehaviour::OnSmashDamage)
+        .Method("OnSmashRotationUnlock", &EnemyBehaviour::OnSmashRotationUnlock)
+        .Method("OnCastStart", &EnemyBehaviour::OnCastStart);
 
 // --- Set-up and stats -----------------------------------------------------------------------------
 
@@ -93,6 +102,16 @@ void EnemyBehaviour::Init() {
     if (EnemyLockedHintComponent* hint = lockedHintComponent.Get()) hint->Init();
     hitFeedback = gameObject()->AddComponent<HitFeedback>();
     if (stats) originMoveSpeed = stats->MoveSpeed();
+    if (enemyType != EnemyType::Giant) return;
+    isPerformingSmash = smashRotationLocked = smashCompleted = false;
+    lastSmashTime = -999;
+    if (Host::GameObject* holder = giantSmashColliderObject.Get()) {
+        GiantSmashCollider* volume = holder->GetOrAddComponent<GiantSmashCollider>();
+        volume->Initialize(this);
+        giantSmashCollider = volume;
+    } else {
+        Qor::D::Warning("[" + gameObject()->name() + "] 巨人铁球碰撞器对象未配置，将使用原有范围检测");
+    }
 }
 
 void EnemyBehaviour::SetSkipSpawnAnimation(bool skip) {
@@ -445,9 +464,22 @@ void EnemyBehaviour::Step() {
             ForceResetAttackState();
         }
     }
-    // The Mage keeps its distance and casts instead of the melee cycle; it has no step of its own
-    // yet, so it stands.
-    if (enemyType == EnemyType::Mage) return;
+    // A smash whose clip never ends the attack is cleared after 2.5 s.
+    if (enemyType == EnemyType::Giant && isPerformingSmash && Host::Time::time() - smashStartTime > 2.5f) {
+        isPerformingSmash = smashCompleted = false;
+        isAttacking = hasAttackedThisCycle = false;
+        currentAttackIndex = 0;
+        lastAttackTime = Host::Time::time();
+        if (animator) animator->SetInteger("AttackIndex", 0);
+        if (Attribute* stats = unit ? unit->attribute.Get() : nullptr; stats && originMoveSpeed >= 0)
+            stats->SetMoveSpeed(originMoveSpeed);
+        ChangeState(UnitState::Idle);
+    }
+    // The Mage keeps its distance and casts instead of the melee cycle.
+    if (enemyType == EnemyType::Mage) {
+        HandleMageBehavior(target, distance);
+        return;
+    }
 
     StepMelee(animator, info, distance);
     ValidateAttackState();
@@ -499,8 +531,10 @@ void EnemyBehaviour::StepMelee(Host::Animator* animator, const StateInfo& info, 
         }
         return;
     }
-    // The Giant's choice of a smash comes with its special attacks; until then it strikes as the others.
-    if (!isAttacking && now - lastAttackTime >= attackInterval) {
+    // A Giant chooses between its smash and a normal strike, except right after an attack ended.
+    if (!isAttacking && enemyType == EnemyType::Giant && now - lastAttackTime >= 0.3f) {
+        StartGiantAttack(animator, distance);
+    } else if (!isAttacking && now - lastAttackTime >= attackInterval) {
         isAttacking = true;
         hasAttackedThisCycle = false;
         currentAttackIndex = Host::Random::Range(1, 3);
@@ -558,30 +592,31 @@ void EnemyBehaviour::OnAttackDamage() {
     const Host::Vector3 at = target->transform()->position();
     if (Host::Vector3::Distance(transform()->position(), at) > attackRange) return;
     if (SoundManager::I()) PlayRandom(GetCurrentSoundConfig().hitSoundClips);
-    if (attackDamageEffectPrefab)
-        if (ObjectPoolManager* pool = ObjectPoolManager::I()) {
-            const Host::Quaternion turn = Host::Quaternion::Euler(
-                Host::Random::Range(attackDamageEffectXRotRange.first, attackDamageEffectXRotRange.second),
-                Host::Random::Range(attackDamageEffectYRotRange.first, attackDamageEffectYRotRange.second), 0);
-            Host::GameObject* effect = pool->SpawnObject(attackDamageEffectPrefab.get(),
-                                                         at + Host::Vector3::up() * attackDamageEffectYOffset, turn);
-            if (effect) {
-                activeAttackEffects.emplace_back(effect);
-                if (auto* ps = effect->GetComponent<Host::ParticleSystem>()) ps->Play();
-                StartCoroutine(ReleaseAttackDamageEffect(effect, attackDamageEffectDuration));
-            }
-        }
+    SpawnAttackDamageEffect(at, std::nullopt);
     ::Unit* self = Unit();
     ::Unit* victim = target->Unit();
     if (Attribute* stats = victim ? victim->attribute.Get() : nullptr)
         stats->TakeDamage(self && self->attribute ? self->attribute->Attack() : 0.0f, nullptr);
     if (enemyType == EnemyType::Giant)
-        if (auto* hero = dynamic_cast<PlayerBehaviour*>(target); Host::IsAlive(hero)) {
-            const Host::Vector3 d = hero->transform()->position() - transform()->position();
-            const float length = d.Magnitude();
-            hero->ApplyKnockback(length > 0.00001f ? d / length : Host::Vector3(), giantKnockbackForce,
-                                 giantKnockbackDuration);
-        }
+        if (auto* hero = dynamic_cast<PlayerBehaviour*>(target); Host::IsAlive(hero))
+            hero->ApplyKnockback(
+                GiantSmashCollider::KnockbackDirection(transform()->position(), hero->transform()->position()),
+                giantKnockbackForce, giantKnockbackDuration);
+}
+
+void EnemyBehaviour::SpawnAttackDamageEffect(Host::Vector3 at, std::optional<float> scale) {
+    ObjectPoolManager* pool = ObjectPoolManager::I();
+    if (!attackDamageEffectPrefab || !pool) return;
+    const Host::Quaternion turn = Host::Quaternion::Euler(
+        Host::Random::Range(attackDamageEffectXRotRange.first, attackDamageEffectXRotRange.second),
+        Host::Random::Range(attackDamageEffectYRotRange.first, attackDamageEffectYRotRange.second), 0);
+    Host::GameObject* effect =
+        pool->SpawnObject(attackDamageEffectPrefab.get(), at + Host::Vector3::up() * attackDamageEffectYOffset, turn);
+    if (!effect) return;
+    if (scale) effect->transform()->SetLocalScale(Host::Vector3::one() * *scale);
+    activeAttackEffects.emplace_back(effect);
+    if (auto* ps = effect->GetComponent<Host::ParticleSystem>()) ps->Play();
+    StartCoroutine(ReleaseAttackDamageEffect(effect, attackDamageEffectDuration));
 }
 
 void EnemyBehaviour::OnAttackSwing() {
@@ -814,4 +849,308 @@ void EnemyBehaviour::SetHateSystemConfig(std::shared_ptr<HateSystemConfig> confi
 void EnemyBehaviour::SetHateSystemEnabled(bool enabled) {
     BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_SetHateSystemEnabled, enabled);
     if (HateSystem* hate = hateSystem.Get()) hate->SetEnabled(enabled);
+}
+
+// --- The Giant's smash ----------------------------------------------------------------------------
+
+GiantSmashCollider* EnemyBehaviour::SmashVolume() const {
+    return giantSmashCollider.Get();
+}
+
+bool EnemyBehaviour::StartGiantAttack(Host::Animator* animator, float distance) {
+    const float now = Host::Time::time();
+    if (distance <= giantSmashTriggerDistance && now - lastSmashTime >= giantSmashCooldown) {
+        isPerformingSmash = true;
+        smashStartTime = now;
+        isAttacking = true;
+        hasAttackedThisCycle = false;
+        currentAttackIndex = 3;
+        if (animator) {
+            animator->SetInteger("HitIndex", 0);
+            animator->SetInteger("AttackIndex", 3);
+        }
+        PlaySoundEffectWithDistance(giantSoundConfig.smashStartSound);
+    } else if (now - lastAttackTime >= attackInterval) {
+        isAttacking = true;
+        hasAttackedThisCycle = false;
+        currentAttackIndex = Host::Random::Range(1, 3);
+        isPerformingSmash = false;
+        smashCompleted = false;
+        normalAttackStartTime = now;
+        if (animator) animator->SetInteger("AttackIndex", currentAttackIndex);
+    } else {
+        return false;
+    }
+    SetMovementSpeed(0);
+    return true;
+}
+
+void EnemyBehaviour::OnSmashRotationLock() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_OnSmashRotationLock);
+    if (enemyType == EnemyType::Giant) smashRotationLocked = true;
+}
+
+void EnemyBehaviour::OnSmashRotationUnlock() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_OnSmashRotationUnlock);
+    if (enemyType != EnemyType::Giant) return;
+    smashRotationLocked = false;
+    if (isPerformingSmash) isPerformingSmash = smashCompleted = false;
+}
+
+void EnemyBehaviour::OnSmashDamage() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_OnSmashDamage);
+    if (enemyType != EnemyType::Giant || IsDie() || !IsActive()) return;
+    const float now = Host::Time::time();
+    if (GiantSmashCollider* volume = giantSmashCollider.Get()) {
+        volume->ActivateCollider();
+        StartCoroutine(DeactivateSmashColliderAfterDelay(0.2f));
+        smashCompleted = true;
+        lastSmashTime = now;
+    } else {
+        // The range fallback: the attack at this moment, around the Giant.
+        Behaviour* target = GetValidCurrentTarget();
+        if (!target) return;
+        const Host::Vector3 at = target->transform()->position();
+        if (Host::Vector3::Distance(transform()->position(), at) > giantSmashRange) return;
+        if (SoundManager::I()) PlayRandom(giantSoundConfig.hitSoundClips);
+        SpawnAttackDamageEffect(at, 1.5f);
+        ::Unit* self = Unit();
+        ::Unit* victim = target->Unit();
+        if (Attribute* stats = victim ? victim->attribute.Get() : nullptr) {
+            const float attack = self && self->attribute ? self->attribute->Attack() : 0.0f;
+            stats->TakeDamage(attack * giantSmashDamageMultiplier / 100, nullptr);
+            if (auto* hero = dynamic_cast<PlayerBehaviour*>(target))
+                hero->ApplyKnockback(GiantSmashCollider::KnockbackDirection(transform()->position(), at),
+                                     giantKnockbackForce * giantSmashKnockbackMultiplier,
+                                     giantKnockbackDuration * 1.2f);
+            LensrigCameraController::Shake(3, 3, 10);
+            lastSmashTime = now;
+        }
+        smashCompleted = true;
+    }
+    ::Unit* unit = Unit();
+    if (Host::Animator* animator = unit ? unit->animator.Get() : nullptr) animator->SetInteger("AttackIndex", 0);
+}
+
+Host::Routine EnemyBehaviour::DeactivateSmashColliderAfterDelay(float delay) {
+    co_yield Host::WaitForSeconds(delay);
+    if (GiantSmashCollider* volume = giantSmashCollider.Get()) volume->DeactivateCollider();
+}
+
+// --- The Mage -------------------------------------------------------------------------------------
+
+void EnemyBehaviour::CancelAttack() {
+    isAttacking = false;
+    hasAttackedThisCycle = false;
+    ::Unit* unit = Unit();
+    if (Host::Animator* animator = unit ? unit->animator.Get() : nullptr) animator->SetInteger("AttackIndex", 0);
+}
+
+void EnemyBehaviour::DrawNextAttackInterval() {
+    nextAttackInterval = Host::Random::Range(mageAttackIntervalMin, mageAttackIntervalMax);
+}
+
+void EnemyBehaviour::HandleMageBehavior(Behaviour* target, float distance) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_HandleMageBehavior, distance);
+    if (CurrentState() == UnitState::Dead) return;
+    ::Unit* unit = Unit();
+    Host::Animator* animator = unit ? unit->animator.Get() : nullptr;
+    const StateInfo info = animator ? animator->GetCurrentAnimatorStateInfo(0) : StateInfo{};
+    const bool inTag = animator && info.IsTag(kAttackTag);
+    const bool casting = inTag && info.normalizedTime < 0.95f;
+    // Too close: away at once, unless a cast is under way; then as soon as it ends.
+    const auto retreat = [&](bool cancelCast) {
+        if (casting) {
+            needRetreatAfterAttack = true;
+            return;
+        }
+        needRetreatAfterAttack = false;
+        SetMovementSpeed(retreatSpeed);
+        if (cancelCast) {
+            if (isAttacking) CancelAttack();
+            if (CurrentState() == UnitState::Hit) ChangeState(UnitState::Idle);
+        }
+        HandleMageRetreat(target, distance);
+        RotateTowardsTarget();
+        // Nowhere to go: it casts from where it stands rather than freezing.
+        if (retreatBlocked) HandleMageAttack(target);
+    };
+    if (distance < minKeepDistance - 1) return retreat(true);
+    if (inTag && !isRetreatingToSafeDistance)
+        SetMovementSpeed(0);
+    else if (wasInAttackAnim)
+        RestoreWalkingSpeed();
+    wasInAttackAnim = inTag;
+    if (isRetreatingToSafeDistance) {
+        if (CurrentState() == UnitState::Hit) ChangeState(UnitState::Idle);
+        HandleMageRetreat(target, distance);
+        return;
+    }
+    if (distance < minKeepDistance) return retreat(false);
+    if (distance <= mageAttackRange && !isRetreating) {
+        HandleMageAttack(target);
+    } else if (distance <= warningDistance) {
+        if (!isRetreating) HandleMageApproach(target, distance);
+        RotateTowardsTarget();
+    } else {
+        isRetreating = isRetreatingToSafeDistance = false;
+        HandleMageIdle();
+    }
+    Host::NavMeshAgent* agent = navMeshAgent.Get();
+    if (animator && agent) animator->SetFloat("MoveSpeed", agent->velocity().Magnitude());
+    if (isRetreating || isRetreatingToSafeDistance) {
+        if (agent && agent->enabled()) agent->SetIsStopped(false);
+    } else if (isAttacking) {
+        StopMovement(false);
+    }
+}
+
+void EnemyBehaviour::HandleMageRetreat(Behaviour* target, float /*distance*/) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_HandleMageRetreat);
+    Host::NavMeshAgent* agent = navMeshAgent.Get();
+    if (!agent || !agent->enabled() || !agent->isOnNavMesh()) {
+        Qor::D::Warning("[法师撤退] " + gameObject()->name() + " NavMeshAgent无效，无法后退");
+        return;
+    }
+    if (CurrentState() == UnitState::Hit) ChangeState(UnitState::Idle);
+    const float now = Host::Time::time();
+    const Host::Vector3 here = transform()->position();
+    const Host::Vector3 threat = target->transform()->position();
+    const Host::Vector3 away = GiantSmashCollider::KnockbackDirection(threat, here);
+    const bool keep = isRetreatingToSafeDistance && Host::Vector3::Dot(away, GiantSmashCollider::KnockbackDirection(
+                                                                                 here, retreatTargetPosition)) >= 0.9f;
+    if (!keep) {
+        // Straight away beyond the comfort distance, else to one side; two mesh samples at most.
+        Host::NavMeshHit hit;
+        bool found =
+            Host::NavMesh::SamplePosition(threat + away * (preferredDistance + 0.5f), hit, 5, Host::NavMesh::AllAreas);
+        if (!found) {
+            Host::Vector3 side = Host::Vector3::Cross(away, Host::Vector3::up());
+            if (Host::Random::value() > 0.5f) side = -side;
+            found = Host::NavMesh::SamplePosition(here + side * (preferredDistance * 0.8f), hit, 5,
+                                                  Host::NavMesh::AllAreas);
+        }
+        retreatBlocked = !found;
+        if (found) {
+            retreatTargetPosition = hit.position;
+            isRetreatingToSafeDistance = isRetreating = true;
+            retreatStartTime = now;
+            MoveToTarget(hit.position, 0.5f, retreatSpeed);
+        } else {
+            isRetreatingToSafeDistance = isRetreating = false;
+            Qor::D::Warning("[法师撤退] " + gameObject()->name() + " 无法找到后退路径，站在原地攻击");
+        }
+    }
+    const Host::Vector3 at = transform()->position();
+    if (Host::Vector3::Distance(at, retreatTargetPosition) <= 0.5f ||
+        Host::Vector3::Distance(at, threat) >= preferredDistance || now - retreatStartTime > 3)
+        isRetreatingToSafeDistance = isRetreating = false;
+    if (isAttacking) CancelAttack();
+}
+
+void EnemyBehaviour::HandleMageAttack(Behaviour* target) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_HandleMageAttack);
+    StopMovement(false);
+    Host::Transform* t = transform();
+    const Host::Vector3 along = Flat(target->transform()->position() - t->position());
+    if (along.SqrMagnitude() > 0.01f)
+        t->SetRotation(
+            Host::Quaternion::Slerp(t->rotation(), Host::Quaternion::LookRotation(along), Host::Time::DeltaTime() * 8));
+    if (nextAttackInterval <= 0) DrawNextAttackInterval();
+    const float now = Host::Time::time();
+    ::Unit* unit = Unit();
+    Host::Animator* animator = unit ? unit->animator.Get() : nullptr;
+    if (!isAttacking && now - lastAttackTime >= nextAttackInterval) {
+        isAttacking = true;
+        hasAttackedThisCycle = false;
+        currentAttackIndex = 1;
+        DrawNextAttackInterval();
+        if (animator) animator->SetInteger("AttackIndex", 1);
+        SetMovementSpeed(0);
+    }
+    if (!animator) return;
+    const bool inTag = animator->GetCurrentAnimatorStateInfo(0).IsTag(kAttackTag);
+    if (inTag && !hasAttackedThisCycle) {
+        hasAttackedThisCycle = true;
+        animator->SetInteger("AttackIndex", 0);
+    }
+    if (isAttacking && hasAttackedThisCycle && !inTag) {
+        isAttacking = false;
+        hasAttackedThisCycle = false;
+        lastAttackTime = now;
+        animator->SetInteger("AttackIndex", 0);
+        RestoreWalkingSpeed();
+        if (needRetreatAfterAttack) {
+            needRetreatAfterAttack = false;
+            SetMovementSpeed(retreatSpeed);
+            HandleMageRetreat(target, Host::Vector3::Distance(t->position(), target->transform()->position()));
+        } else {
+            ChangeState(UnitState::Idle);
+        }
+    }
+}
+
+void EnemyBehaviour::HandleMageApproach(Behaviour* target, float /*distance*/) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_HandleMageApproach);
+    if (!CanMove()) return;
+    ::Unit* unit = Unit();
+    const Attribute* stats = unit ? unit->attribute.Get() : nullptr;
+    MoveToTarget(target->transform()->position(), preferredDistance - 0.5f,
+                 stats ? std::optional<float>(stats->MoveSpeed()) : std::nullopt);
+    if (!warningExpanded && baseWarningDistance > 0) {
+        warningDistance = 2 * baseWarningDistance;
+        warningExpanded = true;
+    }
+}
+
+void EnemyBehaviour::HandleMageIdle() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_HandleMageIdle);
+    StopMovement(true);
+    if (isAttacking) CancelAttack();
+    if (warningExpanded && baseWarningDistance > 0) {
+        warningDistance = baseWarningDistance;
+        warningExpanded = false;
+    }
+}
+
+void EnemyBehaviour::OnCastStart() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_OnCastStart);
+    if (enemyType != EnemyType::Mage || IsDie() || !IsActive()) return;
+    Behaviour* target = GetValidCurrentTarget();
+    if (!target) return;
+    LaunchMageProjectile(target);
+    if (SoundManager::I()) PlayRandom(mageSoundConfig.castingSounds);
+}
+
+void EnemyBehaviour::LaunchMageProjectile(Behaviour* target) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnemyBehaviour_LaunchMageProjectile);
+    if (!projectilePrefab || !Host::IsAlive(target)) return;
+    const Host::Transform* from = castPoint.Get();
+    const Host::Vector3 start = from ? from->position() : transform()->position() + Host::Vector3::up() * 1.5f;
+    // A fireball is a new copy, not a pooled one.
+    Host::GameObject* made =
+        Host::Instantiate(*projectilePrefab, {.position = start, .rotation = Host::Quaternion::identity()});
+    if (Bullet* bullet = made ? made->GetComponent<Bullet>() : nullptr) {
+        ::Unit* unit = Unit();
+        bullet->owner = gameObject();
+        bullet->damage = unit && unit->attribute ? unit->attribute->Attack() : 0.0f;
+        bullet->ownerLayers = unit ? unit->ownerLayers : 0;
+        bullet->maxLifetime = projectileLifetime;
+        if (useHorizontalFlight) {
+            bullet->horizontalInitialSpeed = fireballInitialSpeed;
+            bullet->horizontalAcceleration = fireballAcceleration;
+            bullet->horizontalMaxSpeed = fireballMaxSpeed;
+            bullet->horizontalTrackingTime = fireballTrackingTime;
+            bullet->LaunchHorizontalAcceleration(target->gameObject(), start.y);
+        } else {
+            const Host::Vector3 end = target->transform()->position();
+            bullet->LaunchWithSelectedMethod(false, std::nullopt,
+                                             LaunchBezier{.startPoint = start,
+                                                          .endPoint = end,
+                                                          .distance = Host::Vector3::Distance(start, end),
+                                                          .curveSmoothness = 0,
+                                                          .initialVelocity = fireballInitialSpeed});
+        }
+    }
+    PlayRandom(GetCurrentSoundConfig().castingSounds);
 }

@@ -3,8 +3,9 @@
 // melee attacks through animator parameters and strikes on the clip's event, reacts to hits,
 // follows its hate table to an attacker, and at death announces itself, sinks and is destroyed.
 // Its per-frame step replaces the base's, so its action-slot states are never run per frame; its
-// own ChangeState clears a Giant's smash flags before any change but to Attack. The ground smash
-// and the Mage's casting plug in where the step names them. Main thread.
+// own ChangeState clears a Giant's smash flags before any change but to Attack. A Giant smashes
+// the ground when its target is close and its cooldown allows; a Mage keeps its distance,
+// retreats along the mesh and casts fireballs instead of the melee cycle. Main thread.
 #pragma once
 
 #include <limits>
@@ -21,11 +22,13 @@
 #include "host/base/EnumNames.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/object/GameObject.h"
+#include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/routine/Routine.h"
 #include "host/routine/RoutineHandle.h"
 
 class EnemyLockedHintComponent;
+class GiantSmashCollider;
 class HateSystem;
 class HitFeedback;
 struct HateSystemConfig;
@@ -119,6 +122,30 @@ public:
     void OnFootstep();
     void OnAttackDamage();
 
+    // --- The Giant's smash ----------------------------------------------------------------------
+    // The smash clip's events: the turn lock, the landing (the volume opens, or the range
+    // fallback hits), the unlock that ends the smash.
+    void OnSmashRotationLock();
+    void OnSmashDamage();
+    void OnSmashRotationUnlock();
+    Host::Routine DeactivateSmashColliderAfterDelay(float delay);
+    GiantSmashCollider* SmashVolume() const;
+    float LastSmashTime() const { return lastSmashTime; }
+
+    // --- The Mage -----------------------------------------------------------------------------
+    // The Mage's per-frame step with its target and the distance to it.
+    void HandleMageBehavior(Behaviour* target, float distance);
+    void HandleMageRetreat(Behaviour* target, float distance);
+    void HandleMageAttack(Behaviour* target);
+    void HandleMageApproach(Behaviour* target, float distance);
+    void HandleMageIdle();
+    // The cast clip's event: the fireball, then a casting sound.
+    void OnCastStart();
+    void LaunchMageProjectile(Behaviour* target);
+    Host::Vector3 RetreatTargetPosition() const { return retreatTargetPosition; }
+    float NextAttackInterval() const { return nextAttackInterval; }
+    bool NeedRetreatAfterAttack() const { return needRetreatAfterAttack; }
+
     // --- Hate ---------------------------------------------------------------------------------
     void InitializeHateSystem();
     // The hate a hit by `attacker` adds: half the damage, at least 1.
@@ -163,6 +190,19 @@ public:
     float retreatSpeed = 3.5f;
     float giantKnockbackForce = 8;
     float giantKnockbackDuration = 0.4f;  // seconds
+    float giantSmashCooldown = 5;         // seconds from one smash hit to the next start
+    float giantSmashDamageMultiplier = 200;  // percent of the attack, range fallback
+    float giantSmashRange = 5;               // reach of the range fallback
+    float giantSmashTriggerDistance = 3.5f;  // the target must be this close for a smash
+    float giantSmashKnockbackMultiplier = 1.5f;
+    Host::Ref<Host::GameObject> giantSmashColliderObject;
+    std::shared_ptr<Host::Template> projectilePrefab;  // with a Bullet
+    Host::Ref<Host::Transform> castPoint;
+    float projectileLifetime = 5;  // seconds
+    bool useHorizontalFlight = true;
+    float fireballInitialSpeed = 5, fireballAcceleration = 15, fireballMaxSpeed = 25;
+    float fireballTrackingTime = 1.2f;                              // seconds
+    float mageAttackIntervalMin = 1.5f, mageAttackIntervalMax = 3;  // seconds
     float hitFeedbackCooldown = 0.18f;    // seconds
 
 protected:
@@ -186,6 +226,8 @@ private:
     // Uniform index in [0, n), moved on by one when it repeats `last` (n > 1).
     static int PickAvoiding(int n, int& last);
     void PlayRandom(const std::vector<std::string>& names);
+    // The melee hit effect on the target at `at`, scaled uniformly when a scale is given.
+    void SpawnAttackDamageEffect(Host::Vector3 at, std::optional<float> scale);
     void PlayEffect(const std::shared_ptr<Host::Template>& prefab, Host::Vector3 at, Host::Quaternion rotation,
                     float scale, float fallbackDuration);
     Host::Routine ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float duration);
@@ -194,6 +236,11 @@ private:
     Host::Routine DieRoutine();
     Host::Routine SinkIntoGround();
     void RestoreWalkingSpeed();
+    // The Giant's choice between a smash and a normal strike; true when one started.
+    bool StartGiantAttack(Host::Animator* animator, float distance);
+    // Back to no attack with the "AttackIndex" cleared (a Mage's cast, a smash that timed out).
+    void CancelAttack();
+    void DrawNextAttackInterval();
     void RaiseEnemyEvent(const char* name);
     void SetColliderEnabled(bool enabled);
 
@@ -210,11 +257,19 @@ private:
     bool hasPlayedSpawnVoice = false;
     int lastSpawnVoiceIndex = -1;
     int lastFootstepIndex = -1;
+    Host::Ref<GiantSmashCollider> giantSmashCollider;
+    float lastSmashTime = -999;
     bool isPerformingSmash = false;
+    float smashStartTime = 0;
     bool smashRotationLocked = false;
     bool smashCompleted = false;
+    float nextAttackInterval = 0;
     bool isRetreating = false;
     bool isRetreatingToSafeDistance = false;
+    Host::Vector3 retreatTargetPosition;
+    float retreatStartTime = 0;
+    bool needRetreatAfterAttack = false;
+    bool retreatBlocked = false;  // the last search found no point on the mesh
     int currentAttackIndex = 0;
     bool isAttacking = false;
     bool hasAttackedThisCycle = false;

@@ -1,12 +1,17 @@
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Unit/FSM/AthenaDefendState.h"
 #include "game/Script/Game/Unit/FSM/AttackState.h"
+#include "game/Script/Game/Unit/FSM/BeAttackState.h"
 #include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/FSM/DeadState.h"
 #include "game/Script/Game/Unit/FSM/HitState.h"
 #include "game/Script/Game/Unit/FSM/IdleState.h"
+#include "game/Script/Game/Unit/FSM/NavPathState.h"
 #include "game/Script/Game/Unit/FSM/NoneState.h"
+#include "game/Script/Game/Unit/FSM/PrayState.h"
+#include "game/Script/Game/Unit/FSM/RescueState.h"
 #include "game/Script/Game/Unit/FSM/RunState.h"
 #include "game/Script/Game/Unit/FSM/UnCollectState.h"
 
@@ -29,8 +34,12 @@ std::shared_ptr<MiniGame::Common::StateBase> StateFactory::CreateState(Brask::Ga
         case S::Hit: return std::make_shared<HitState>(owner);
         case S::Collect: return std::make_shared<CollectState>(owner);
         case S::UnCollect: return std::make_shared<UnCollectState>(owner);
-        // The villager and statue states join with the villager and statue work; until then their
-        // values leave the slot without a state object.
+        case S::Rescue: return std::make_shared<RescueState>(owner);
+        case S::BeAttack: return std::make_shared<BeAttackState>(owner);
+        case S::Pray: return std::make_shared<PrayState>(owner);
+        case S::NavPath: return std::make_shared<NavPathState>(owner);
+        case S::AthenaDefend: return std::make_shared<AthenaDefendState>(owner);
+        // A value outside the enumeration leaves the slot without a state object.
         default: return nullptr;
     }
 }
