@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,11 @@
 #include "services/Runtime/Auth/AuthAccountInfo.h"
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
+#include "services/Runtime/Core/SDKCharacterInfo.h"
 
 namespace Vyn {
+
+class IAuthCallBack;
 
 class SDKAuth {
 public:
@@ -66,6 +70,27 @@ public:
         AuthV3CallbackCode::AUTH_PHONE_LOGIN_CODE_NOT_MATCH;
     // The answer of every public operation: code, message, data.
     using AuthCallBack = std::function<void(AuthV3CallbackCode code, const std::string& message, Host::Any data)>;
+
+    // The answer of the authorization steps: success, message, data.
+    using AuthLoginCallBack = std::function<void(bool success, const std::string& message, Host::Any data)>;
+    // The answer of the binding and character-authorization steps: success, message, data.
+    using AuthBindCallBack = std::function<void(bool success, const std::string& message, Host::Any data)>;
+
+    // The refresh-token login: the stored refresh token is traded for a new account at the auth
+    // service and, when that is refused, the channel refreshes its own token and the account is
+    // authorized again. Answered once, on the main thread.
+    static void RefreshTokenV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    // The gateway queries or creates the account's characters (every client information entry but
+    // "client_id" goes along), the caller picks one, and it is entered with SetCharacterInfo.
+    // Answers the caller exactly once (OnSuccess or OnFail), on the main thread.
+    static void CharacterLogin(const std::map<std::string, Host::Any>& clientInfo,
+                               std::shared_ptr<IAuthCallBack> callBack);
+    // Enters the character the game names: it is authorized at the gateway, its token kept, its
+    // login announced (event 14) and the token refresh started again. Answers once with
+    // AUTH_SET_CHARACTER_SUCCESS, AUTH_SET_CHARACTER_ERROR or AUTH_CHARACTER_BANNED_ERROR.
+    static void SetCharacterInfo(const SDKCharacterInfo& info, AuthCallBack callBack);
+    // The gateway authorization of one character: (authorized, message, the reply text).
+    static void DoCharacterAuthorize(const std::string& characterID, AuthBindCallBack callBack);
 
     // Real-name certification of the current account with what the player entered; the answer
     // (an AntiAddictionInfo as data on success) reaches callBack on the main thread. Until the

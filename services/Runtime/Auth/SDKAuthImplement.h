@@ -55,6 +55,13 @@ public:
     static bool LogOut(Login::Platform platform);
     // True for GooglePlusV3 and VK.
     static bool IsNeedLogOut(Login::Platform platform);
+
+    // The refresh-token login (SDKAuth::RefreshTokenV3).
+    static void RefreshTokenV3(Login::Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension);
+    // The refresh-token request alone, refused without a request when the configuration disables
+    // it, on a domestic channel, without a stored refresh token or when the token was stored by
+    // another channel: (success, message, the reply text; none on a refusal or a failed request).
+    static void VynRefreshToken(Login::Platform platform, SDKAuth::AuthLoginCallBack callBack);
 };
 
 }  // namespace Vyn
