@@ -163,6 +163,12 @@ TEST_F(CharacterLoginTest, AnEnteredCharacterIsAnnouncedAndStartsWhatFollowsIt) 
     EXPECT_FALSE(logs().Contains("char-token"));
     EXPECT_FALSE(logs().Contains("account-token"));
     hub->UnregisterEvent(this);
+
+    // The full logout closes the chat databases and forgets the character; the refresh runs on.
+    SDKAuth::LogOutV3(nullptr);
+    EXPECT_TRUE(Vyn::RealmManager::OpenRealms().empty());
+    EXPECT_EQ(hub->CharacterInfo().CharacterId, "");
+    EXPECT_TRUE(RefreshRuns());
 }
 
 TEST_F(CharacterLoginTest, TheCallersChoiceDecidesTheCharacter) {
