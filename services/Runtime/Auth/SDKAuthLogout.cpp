@@ -4,6 +4,7 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Channel/VynSdk.h"
+#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 
 namespace Vyn {
@@ -36,6 +37,7 @@ std::shared_ptr<const SDKAuthInitparameter> SDKAuthImplement::GetChannelPlatform
 void SDKAuthImplement::LogOutV3(SDKAuth::AuthCallBack callBack) {
     LogOutClientState();
     SDKAuth::ClearAuthResultInfo();
+    RealmManager::CloseAllRealms();
     LogOutEveryChannel();
     AnswerSuccess(callBack);
 }
