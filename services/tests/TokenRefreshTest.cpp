@@ -1,16 +1,24 @@
 // The token refresh against the loopback auth service and gateway: the periodic refresh's timer on
-// a tick given by hand, and what its replies change.
+// a tick given by hand, and what its replies change; the refresh-token request's refusals, form
+// and replies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/loop/SystemTimer.h"
+#include "platform/android/VynChannel.h"
+#include "services/Runtime/Auth/SDKAuthImplement.h"
+#include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Auth/SDKAuthRefreshManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/TimerManager.h"
+#include "services/tests/LoginServicesFixture.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {
@@ -144,6 +152,118 @@ TEST_F(TokenRefreshTest, WithoutAnAccountTokenOrACharacterNothingIsAsked) {
     EXPECT_TRUE(logs().Contains("Account token is empty!"));
     EXPECT_EQ(Refreshes(), 1u);
     EXPECT_FALSE(logs().Contains("fresh-token"));
+}
+
+}  // namespace
+
+namespace {
+
+using ::Platform::Android::VynChannel;
+using Vyn::SDKAuthImplement;
+using Vyn::Login::Platform;
+
+// The refresh-token request against the loopback auth service, after an account authorization of
+// a scripted channel has stored a refresh token.
+class RefreshTokenRequestTest : public Vyn::Testing::LoginServicesFixture {
+protected:
+    struct Sent {
+        bool success = false;
+        std::string message;
+        std::optional<std::string> data;
+    };
+    Sent Request(Platform platform) {
+        std::optional<Sent> got;
+        SDKAuthImplement::VynRefreshToken(platform, [&](bool success, const std::string& message, const Host::Any& data) {
+            const auto* text = Host::As<std::string>(data);
+            got = Sent{success, message, text ? std::optional<std::string>(*text) : std::nullopt};
+        });
+        EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
+        return got.value_or(Sent{});
+    }
+    // A Facebook account logged in once: its refresh token and last platform are stored.
+    void AuthorizeOnce() {
+        auto facebook = AddChannel(Platform::Facebook, "fb-1", "fb-token");
+        facebook->mUserId = "fb-1";
+        facebook->mToken = "fb-token";
+        std::optional<bool> done;
+        SDKAuthImplement::PrivateAuthorize(Platform::Facebook,
+                                           [&](bool success, const std::string&, const Host::Any&) { done = success; });
+        ASSERT_TRUE(PumpUntil([&] { return done.has_value(); }));
+        ASSERT_TRUE(*done);
+    }
+    Vyn::V3SDKManager& Hub() { return *Vyn::V3SDKManager::Instance(); }
+};
+
+TEST_F(RefreshTokenRequestTest, RefusalsComeInTheirOrderWithoutARequest) {
+    VynChannel::InstallVynSdk();
+    Vyn::SDKAuthParameterTool::SetFirstLoadValue("disable_vyn_refresh_token", "TRUE");
+    VynChannel::Configure([](auto& s) { s.ccn = "mi"; });
+    Hub().SetLastLoginPalform("Facebook");
+    const std::string last = "Auth VynRefreshToken failed, last login platform not same with current platform ";
+    // Each row lifts the refusal before it.
+    const std::vector<std::pair<std::function<void()>, std::string>> rows = {
+        {[] {}, "Not need VynRefreshToken,vyncfg's key `disable_vyn_refresh_token` is true"},
+        {[] { Vyn::SDKAuthParameterTool::SetFirstLoadValue("disable_vyn_refresh_token", "false"); },
+         "VynRefreshToken not support domestic channel"},
+        {[] { VynChannel::Configure([](auto& s) { s.ccn = "global"; }); }, "RefreshToken is null"},
+        {[this] { Hub().SetRefreshToken("rt-unknown"); }, last + "Phone"},
+    };
+    for (const auto& [lift, message] : rows) {
+        lift();
+        const Sent got = Request(Platform::Phone);
+        EXPECT_FALSE(got.success);
+        EXPECT_EQ(got.message, message);
+        EXPECT_FALSE(got.data);
+    }
+    // Android maps to the channel SDK's channel, which is a domestic one: refused as such first.
+    VynChannel::Configure([](auto& s) { s.ccn = "mi"; });
+    Hub().SetLastLoginPalform("XiaoMi");
+    EXPECT_EQ(SDKAuthImplement::GetLoginRealPlatform(Platform::Android), Platform::XiaoMi);
+    EXPECT_EQ(Request(Platform::Android).message, "VynRefreshToken not support domestic channel");
+    EXPECT_TRUE(Auth().Requests("/authorize").empty());
+}
+
+TEST_F(RefreshTokenRequestTest, TheStoredTokenIsPostedInOrderAndTheReplyStored) {
+    AuthorizeOnce();
+    const std::string refreshToken = Hub().RefreshToken();
+    const std::string firstToken = Hub().AccountToken();
+    auto parameter = std::make_shared<Vyn::SDKAuthInitparameter>("udid-7");
+    parameter->IsoCountryCode = "FR";
+    SDKAuthImplement::StoreInitParameter(Platform::Facebook, parameter);
+    // Another channel's login is not offered the token.
+    EXPECT_EQ(Request(Platform::Phone).message,
+              "Auth VynRefreshToken failed, last login platform not same with current platform Phone");
+
+    const Sent got = Request(Platform::Facebook);
+    ASSERT_TRUE(got.success) << got.message;
+    const auto request = Auth().Requests("/authorize").back();
+    EXPECT_EQ(FormOrder("/authorize?"), (std::vector<std::string>{"client_id", "refresh_token", "scope", "device_id", "udid",
+                                                                   "iso_country_code", "bundle_id",
+                                                                   "revoke_old_refresh_tokens"}));
+    EXPECT_EQ(request.Query("client_id"), "g1:1.0");
+    EXPECT_EQ(FieldValue(request.form, "refresh_token"), refreshToken);
+    EXPECT_EQ(FieldValue(request.form, "udid"), "udid-7");
+    EXPECT_EQ(FieldValue(request.form, "iso_country_code"), "FR");
+    EXPECT_EQ(FieldValue(request.form, "revoke_old_refresh_tokens"), "false");
+    EXPECT_NE(Hub().AccountToken(), firstToken);
+    EXPECT_EQ(nlohmann::json::parse(got.data.value_or("{}"))["jwt"], Hub().AccountToken());
+    EXPECT_EQ(Hub().LastLoginPalform(), "Facebook");
+    EXPECT_FALSE(logs().Contains(refreshToken));
+
+    // A revoked token: the reply goes back as the data.
+    Hub().SetRefreshToken("rt-revoked");
+    const Sent revoked = Request(Platform::Facebook);
+    EXPECT_FALSE(revoked.success);
+    EXPECT_EQ(nlohmann::json::parse(revoked.data.value_or("{}"))["error_code"], 6018);
+    EXPECT_TRUE(logs().Contains("Auth VynRefreshToken fail. platform = Facebook"));
+    EXPECT_FALSE(logs().Contains("rt-revoked"));
+
+    // A transport failure answers without data.
+    Hub().SetRefreshToken(refreshToken);
+    Auth().FailNext("/authorize", 1);
+    const Sent failed = Request(Platform::Facebook);
+    EXPECT_EQ(failed.message.rfind("Auth VynRefreshToken fail. platform= Facebook, msg=", 0), 0u) << failed.message;
+    EXPECT_FALSE(failed.data);
 }
 
 }  // namespace
