@@ -1,6 +1,7 @@
 // The login facade's ways out of a login, and the channel's init parameter (above the channel
 // bridges).
 #include "host/base/Format.h"
+#include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Channel/VynSdk.h"
@@ -67,6 +68,7 @@ bool SDKAuthImplement::LogOut(Login::Platform platform) {
     SDKAuth::ClearAuthResultInfo();
     if (platform == CurrentPlatform()) SDKLogin::Logout(platform, nullptr, Host::Any{});
     LogOutEveryChannel();
+    if (AntiAddictionManager* manager = AntiAddictionManager::Instance()) manager->StopCheckTimer();
     return false;
 }
 
