@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/storage/Preferences.h"
+#include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/IAuthLoginCallback.h"
@@ -151,6 +153,29 @@ TEST_F(LoginRoadTest, PhoneAndMailInitNeedANumberOrASavedCredential) {
     EXPECT_EQ(answers, (std::vector<std::string>{"0||"}));
     EXPECT_EQ(SDKAuthImplement::CurrentPlatform(), Platform::Phone);
     EXPECT_TRUE(SDKAuth::GetSDKAuthInitialedParameter(Platform::Phone)->InitSuccess);
+}
+
+TEST_F(LoginRoadTest, CredentialsAnOlderInstallKeptInThePreferencesMoveToTheProtectedStore) {
+    const char* keys[] = {Vyn::V3SDKManager::VYN_REFRESH_TOKEN_KEY, Vyn::PhoneLoginProxy::kPasswordKey,
+                          Vyn::MailboxLoginProxy::kPasswordKey};
+    for (const char* key : keys) Host::Preferences::SetString(key, std::string("older-") + key);
+    Host::Preferences::Save();
+    EXPECT_EQ(Hub().RefreshToken(), std::string("older-") + Vyn::V3SDKManager::VYN_REFRESH_TOKEN_KEY);
+    EXPECT_TRUE(Vyn::PhoneLoginProxy::CheckPassWordIsSaved());
+    EXPECT_TRUE(Vyn::MailboxLoginProxy::IsMailboxPasswordSaved());
+    for (const char* key : keys) {
+        EXPECT_FALSE(Host::Preferences::HasKey(key)) << key;
+        EXPECT_EQ(::Platform::ProtectedStore::Current()->GetString(key), std::string("older-") + key);
+    }
+}
+
+TEST_F(LoginRoadTest, ChannelsThatPickAChannelMapOntoThePickedOne) {
+    Host::Preferences::SetString(Vyn::OtherChannelLogin::kLastPlatformKey, "google");
+    EXPECT_EQ(SDKAuthImplement::MapLoginPlatform(Platform::OtherChannel), Platform::GooglePlusV3);
+    Host::Preferences::SetString(Vyn::OtherChannelLogin::kLastPlatformKey, "twitter");
+    EXPECT_EQ(SDKAuthImplement::MapLoginPlatform(Platform::OtherChannel), Platform::OtherChannel);
+    EXPECT_EQ(SDKAuthImplement::MapLoginPlatform(Platform::AndroidGlobal), Platform::AndroidGlobal);
+    EXPECT_EQ(SDKAuthImplement::MapLoginPlatform(Platform::Line), Platform::Line);
 }
 
 TEST_F(LoginRoadTest, CharacterChecksReadTheGatewaysList) {
