@@ -8,6 +8,7 @@
 #include "host/base/Format.h"
 #include "host/base/Text.h"
 #include "host/device/SystemInfo.h"
+#include "services/Runtime/Auth/AuthorizeReply.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
@@ -41,17 +42,6 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// The form as a log shows it: every member but the password, the rest redacted.
-std::string FormText(const SDKCore::ParamMap& form, const char* leftOut) {
-    std::string text;
-    for (const auto& [key, value] : form) {
-        if (key == leftOut) continue;
-        const auto* member = Host::As<std::string>(value);
-        text += (text.empty() ? "" : "&") + key + "=" + (member ? *member : std::string());
-    }
-    return CredentialText::Redact(text);
-}
-
 // The adapter of the channel, or the Android one when the channel has none.
 Login::Proxy* AdapterOf(Platform platform) {
     Login::Proxy* adapter = Login::Proxy::P(platform);
@@ -70,27 +60,6 @@ void NotifyChannel(Platform platform) {
         reflection.ExecuteReflection(Login::Proxy::P(Platform::Android), "Vyn.AndroidLoginProxy",
                                      "NotifyOneClickAuthorizeSucceed");
     }
-}
-
-// The stored reply's answer: on the mainland edition after its real-name query.
-void AnswerStored(bool stored, const std::string& message, const std::string& content,
-                  const SDKAuth::AuthLoginCallBack& callBack) {
-    const auto info = SDKAppInfo::Current();
-    if (!stored || !info || !info->IsPublishedOnMainland) {
-        if (callBack) callBack(stored, message, content);
-        return;
-    }
-    SDKAuthImplement::GetRealNameInfo([content, callBack](bool success, const std::string& fetchMessage,
-                                                         const Host::Any& data) {
-        if (!callBack) return;
-        if (!success) {
-            callBack(false, fetchMessage, data);
-            return;
-        }
-        V3SDKManager* hub = V3SDKManager::Instance();
-        const bool realName = hub && hub->AuthResultInfo().SetRealNameInfo(LoginAnswer::Text(data));
-        callBack(realName, realName ? "success" : "set real name failed.", content);
-    });
 }
 
 }  // namespace
@@ -139,7 +108,7 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
     (*form)["bundle_id"] = Utils::CommonUtil::GetBundleId();
     (*form)["revoke_old_refresh_tokens"] =
         std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
-    const std::string shown = FormText(*form, "password");
+    const std::string shown = AuthorizeReply::FormForLog(*form, "password");
     SDKCore::VYNResuest(
         Names::ServerName::Auth, "/authorize", SDKCore::Method::Post, form,
         [platform, shown, callBack](bool success, const std::optional<std::string>& message,
@@ -169,7 +138,7 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
                 Log(line);
                 LoginKeyLog::Single(UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line, platform);
             }
-            AnswerStored(stored, msg, text, callBack);
+            AuthorizeReply::Answer(stored, msg, text, callBack);
         });
 }
 
