@@ -81,9 +81,11 @@ void NotifyChannel(Platform platform) {
     }
 }
 
+}  // namespace
+
 // The stored reply's answer: on the mainland edition after its real-name query.
-void AnswerStored(bool stored, const std::string& message, const std::string& content,
-                  const SDKAuth::AuthLoginCallBack& callBack) {
+void SDKAuthImplement::AnswerStored(bool stored, const std::string& message, const std::string& content,
+                                    const SDKAuth::AuthLoginCallBack& callBack) {
     const auto info = SDKAppInfo::Current();
     if (!stored || !info || !info->IsPublishedOnMainland) {
         if (callBack) callBack(stored, message, content);
@@ -101,8 +103,6 @@ void AnswerStored(bool stored, const std::string& message, const std::string& co
         callBack(realName, realName ? "success" : "set real name failed.", content);
     });
 }
-
-}  // namespace
 
 std::string SDKAuthImplement::GuestDefaultPassword() {
     const auto settings = Utils::VynSettings::Current();

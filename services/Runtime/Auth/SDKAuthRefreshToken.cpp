@@ -12,7 +12,6 @@
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
@@ -34,28 +33,6 @@ std::string ShownForm(const SDKCore::ParamMap& form) {
         text += (text.empty() ? "" : "&") + key + "=" + (member ? *member : std::string());
     }
     return CredentialText::Redact(text);
-}
-
-// The answer of a stored reply: on the mainland edition only after the account's real-name
-// information was fetched and stored.
-void AnswerStored(bool stored, const std::string& message, const std::string& content,
-                  const SDKAuth::AuthLoginCallBack& callBack) {
-    const auto info = SDKAppInfo::Current();
-    if (!stored || !info || !info->IsPublishedOnMainland) {
-        if (callBack) callBack(stored, message, content);
-        return;
-    }
-    SDKAuthImplement::GetRealNameInfo([content, callBack](bool success, const std::string& fetched, const Host::Any& data) {
-        if (!callBack) return;
-        if (!success) {
-            callBack(false, fetched, data);
-            return;
-        }
-        const auto* text = Host::As<std::string>(data);
-        V3SDKManager* hub = V3SDKManager::Instance();
-        const bool realName = hub && hub->AuthResultInfo().SetRealNameInfo(text ? *text : std::string());
-        callBack(realName, realName ? "success" : "set real name failed.", content);
-    });
 }
 
 }  // namespace
