@@ -62,7 +62,8 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
     const std::string country = parameter ? parameter->IsoCountryCode.value_or("") : std::string();
     (*form)["iso_country_code"] = Host::Text::IsNullOrWhiteSpace(country) ? std::string() : country;
     (*form)["bundle_id"] = Foundation::BundleIdentifier();
-    (*form)["revoke_old_refresh_tokens"] = std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
+    (*form)["revoke_old_refresh_tokens"] =
+        std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
     const std::string shown = ShownForm(*form);
     Log("Auth VynRefreshToken...start request. service=Auth path=/authorize platform=" + Host::ToString(platform));
     SDKCore::VYNResuest(
