@@ -8,6 +8,7 @@
 #include "host/base/Any.h"
 #include "host/base/CaughtException.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 
 namespace Vyn::LoginAnswer {
@@ -33,6 +34,21 @@ void Safely(Call&& call) {
     } catch (...) {
         CredentialText::LogError("Exception in a login callback.e=" + Host::CaughtException::Current().message);
     }
+}
+
+// An auth service reply as a log shows it: credentials as "***", the account's name and mail
+// address masked; a text that is no JSON object only redacted.
+inline std::string ReplyForLog(const std::string& reply) {
+    std::string error;
+    auto parsed = ReplyValues::Parse(reply, error);
+    if (!parsed || !parsed->is_object()) return CredentialText::Redact(reply);
+    for (auto& [key, value] : parsed->items()) {
+        if (CredentialText::IsCredentialName(key))
+            value = "***";
+        else if ((key == "account_name" || key == "account_email") && value.is_string())
+            value = CredentialText::MaskName(value.get<std::string>());
+    }
+    return parsed->dump();
 }
 
 // The text an answer's data holds; "" for none or another kind.

@@ -10,6 +10,7 @@
 #include "host/device/SystemInfo.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
+#include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
@@ -33,16 +34,6 @@ using Code = SDKAuth::AuthV3CallbackCode;
 using Login::Platform;
 using Utils::UploadLogUtil;
 using CredentialText::Log;
-
-void KeyLog(const char* action, const std::string& message, Platform platform) {
-    if (auto uploads = UploadLogUtil::Instance())
-        uploads->UploadKeyLogs(action, CredentialText::Redact(message), Host::ToString(platform));
-}
-
-void SingleLog(const char* action, const char* code, const std::string& message, Platform platform) {
-    if (auto uploads = UploadLogUtil::Instance())
-        uploads->UploadCallback(action, code, CredentialText::Redact(message), Host::ToString(platform));
-}
 
 std::string Joined(const std::vector<std::string>& items) {
     std::string text;
@@ -134,7 +125,7 @@ bool SDKAuthImplement::SetAuth2Info(Platform platform, const std::string& conten
 }
 
 void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCallBack callBack) {
-    KeyLog(UploadLogUtil::SdkServerAuthorize, "start", platform);
+    LoginKeyLog::Batch(UploadLogUtil::SdkServerAuthorize, "start", platform);
     const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Platform::Unknown);
     auto form = std::make_shared<SDKCore::ParamMap>();
     (*form)["client_id"] = ClientID();
@@ -155,7 +146,8 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
                                     const std::optional<std::string>& content) {
             const std::string msg = message.value_or("");
             const std::string text = content.value_or("");
-            KeyLog(UploadLogUtil::SdkServerAuthorizeCallback, success ? "success:" + msg : "fail:" + text, platform);
+            LoginKeyLog::Batch(UploadLogUtil::SdkServerAuthorizeCallback,
+                   success ? "success:" + msg : "fail:" + LoginAnswer::ReplyForLog(text), platform);
             if (!success) {
                 // The record of an earlier reply says nothing about this request.
                 SDKAuth::ClearAuthResultInfo();
@@ -173,9 +165,9 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
             } else {
                 const std::string line =
                     Host::Format("Private authorize fail. platform= {0}, msg={1} param={2} content={3}", platform, msg,
-                                 shown, CredentialText::Redact(text));
+                                 shown, LoginAnswer::ReplyForLog(text));
                 Log(line);
-                SingleLog(UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line, platform);
+                LoginKeyLog::Single(UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line, platform);
             }
             AnswerStored(stored, msg, text, callBack);
         });
@@ -231,8 +223,9 @@ void SDKAuthImplement::RespondsLoginError(Platform platform, const std::string& 
     const SDKAuth::AuthCallBack answer = LoginAnswer::Guarded(std::move(callBack));
     const auto record = SDKAuth::AuthResultInfo();
     const int errorCode = record ? record->error_code : 1;
-    KeyLog(UploadLogUtil::SdkRespondsLoginError,
-           Host::Format("code: {0}, message: {1}, data: {2}", errorCode, message, data), platform);
+    LoginKeyLog::Batch(UploadLogUtil::SdkRespondsLoginError,
+           Host::Format("code: {0}, message: {1}, data: {2}", errorCode, message, LoginAnswer::ReplyForLog(data)),
+           platform);
     const bool badCredential = errorCode == 5005 || errorCode == 5006 || errorCode == 6014;
     if (badCredential && platform == Platform::OneClickLogin) {
         Log("VYN one click login failed, local password is invalid...");
@@ -252,8 +245,8 @@ void SDKAuthImplement::RespondsLoginError(Platform platform, const std::string& 
         answer(Code::AUTH_ACCOUNT_BANNED_ERROR, message, data);
     } else {
         if (platform == Platform::VK || platform == Platform::GooglePlusV3) LogOutV3(nullptr, Host::Any{});
-        const std::string line = "VYN login failed, message:" + message + ", data:" + data;
-        SingleLog(UploadLogUtil::CN_VYN_LOGIN, "AUTH_UNKNOWN_ERROR", line, platform);
+        const std::string line = "VYN login failed, message:" + message + ", data:" + LoginAnswer::ReplyForLog(data);
+        LoginKeyLog::Single(UploadLogUtil::CN_VYN_LOGIN, "AUTH_UNKNOWN_ERROR", line, platform);
         Log(line);
         answer(Code::AUTH_UNKNOWN_ERROR, message, data);
     }

@@ -12,6 +12,7 @@
 #include "services/Runtime/Auth/Login/AMLoginProxy.h"
 #include "services/Runtime/Auth/Login/SavedLogins.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
+#include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
@@ -31,16 +32,6 @@ using Code = SDKAuth::AuthV3CallbackCode;
 using Login::Platform;
 using Utils::UploadLogUtil;
 using Parameter = std::shared_ptr<const SDKAuthInitparameter>;
-
-void KeyLog(const char* action, const std::string& message, Platform platform) {
-    if (auto uploads = UploadLogUtil::Instance())
-        uploads->UploadKeyLogs(action, CredentialText::Redact(message), Host::ToString(platform));
-}
-
-void SingleLog(const char* action, const std::string& code, const std::string& message, Platform platform) {
-    if (auto uploads = UploadLogUtil::Instance())
-        uploads->UploadCallback(action, code, CredentialText::Redact(message), Host::ToString(platform));
-}
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
@@ -123,20 +114,20 @@ void InitAndLogin(Parameter param, SDKAuth::AuthCallBack callBack, bool queryCha
     const char* entryAction = switching ? UploadLogUtil::SdkSwitchAccount : UploadLogUtil::SDKAuthInitAndLoginV3;
     SDKAuth::SetIsSwitchAccount(switching);
     if (switching) {
-        KeyLog(UploadLogUtil::SdkSwitchAccount, param->ToString(), platform);
-        SingleLog(UploadLogUtil::SdkSwitchAccount, "SwitchAccountV3",
+        LoginKeyLog::Batch(UploadLogUtil::SdkSwitchAccount, param->ToString(), platform);
+        LoginKeyLog::Single(UploadLogUtil::SdkSwitchAccount, "SwitchAccountV3",
                   Host::Format("queryCharacterWhenLogin={0} param={1}", TrueFalse(queryCharacterWhenLogin),
                                param->ToString()),
                   platform);
     } else {
-        KeyLog(UploadLogUtil::SDKAuthInitAndLoginV3, "InitAndLoginV3 " + param->ToString(), platform);
+        LoginKeyLog::Batch(UploadLogUtil::SDKAuthInitAndLoginV3, "InitAndLoginV3 " + param->ToString(), platform);
     }
     if (Utils::CommonUtil::IsApiInvokedTooQuick("InitAndLoginV3_" + Host::ToString(platform), 300)) {
         answer(Code::AUTH_UNKNOWN_ERROR, Utils::GlobalUtil::sApiRequestInProgress, Host::Any{});
-        SingleLog(UploadLogUtil::SdkLoginCallFrequently, "AUTH_UNKNOWN_ERROR", Utils::GlobalUtil::sApiRequestInProgress,
+        LoginKeyLog::Single(UploadLogUtil::SdkLoginCallFrequently, "AUTH_UNKNOWN_ERROR", Utils::GlobalUtil::sApiRequestInProgress,
                   platform);
         if (!switching)
-            KeyLog(UploadLogUtil::SDKAuthInitAndLoginV3, "Init and login v3 call frequently.Try again with some delay.",
+            LoginKeyLog::Batch(UploadLogUtil::SDKAuthInitAndLoginV3, "Init and login v3 call frequently.Try again with some delay.",
                    platform);
         return;
     }
@@ -145,12 +136,12 @@ void InitAndLogin(Parameter param, SDKAuth::AuthCallBack callBack, bool queryCha
     if (!hub || !hub->isInit) {
         const char* text = "Fail InitAndLoginV3,None init?";
         answer(Code::AUTH_UNKNOWN_ERROR, text, Host::Any{});
-        if (!switching) SingleLog(UploadLogUtil::CpInitAndLoginCallback, "AUTH_UNKNOWN_ERROR", text, param->Platform);
-        KeyLog(entryAction, text, param->Platform);
+        if (!switching) LoginKeyLog::Single(UploadLogUtil::CpInitAndLoginCallback, "AUTH_UNKNOWN_ERROR", text, param->Platform);
+        LoginKeyLog::Batch(entryAction, text, param->Platform);
         return;
     }
     if (!switching)
-        SingleLog(UploadLogUtil::CpInitAndLogin, "InitAndLoginV3",
+        LoginKeyLog::Single(UploadLogUtil::CpInitAndLogin, "InitAndLoginV3",
                   Host::Format("InitAndLoginV3 before call init.queryCharacterWhenLogin={0} param={1}",
                                TrueFalse(queryCharacterWhenLogin), param->ToString()),
                   param->Platform);
@@ -161,20 +152,20 @@ void InitAndLogin(Parameter param, SDKAuth::AuthCallBack callBack, bool queryCha
             const std::string text =
                 Host::Format("Code: {0}, message: {1}, data: {2}", code, message, LoginAnswer::Text(data));
             if (switching)
-                KeyLog(UploadLogUtil::SdkLoginInitCallback, "initCb " + text, loginPlatform);
-            SingleLog(UploadLogUtil::SdkLoginInitCallback, Host::ToString(code), text, loginPlatform);
+                LoginKeyLog::Batch(UploadLogUtil::SdkLoginInitCallback, "initCb " + text, loginPlatform);
+            LoginKeyLog::Single(UploadLogUtil::SdkLoginInitCallback, Host::ToString(code), text, loginPlatform);
             if (code == Code::AUTH_SUCCESS) {
                 SDKAuth::LoginV3WithCheckAntiAddiction(loginPlatform, answer, queryCharacterWhenLogin);
                 return;
             }
             if (!switching)
-                KeyLog(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
+                LoginKeyLog::Batch(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
                        Host::Format("InitAndLoginV3...InitV3 failed, code:{0}, message:{1}", code, message),
                        loginPlatform);
             answer(code, message, data);
         } catch (...) {
             const std::string error = Host::CaughtException::Current().message;
-            KeyLog(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
+            LoginKeyLog::Batch(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
                    Host::Format("InitAndLoginV3...InitV3 exception, code:{0}, message:{1}", code, error), loginPlatform);
             answer(Code::AUTH_UNKNOWN_ERROR, "exception:" + error, Host::Any{});
         }
@@ -255,7 +246,7 @@ void SDKAuthImplement::InitV3(std::shared_ptr<const SDKAuthInitparameter> param,
         return;
     }
     const Platform platform = param->Platform;
-    KeyLog(UploadLogUtil::SdkLoginInit, param->ToString(), platform);
+    LoginKeyLog::Batch(UploadLogUtil::SdkLoginInit, param->ToString(), platform);
     if (platform == Platform::Phone && Host::Text::IsNullOrWhiteSpace(param->Phone) &&
         !PhoneLoginProxy::CheckPassWordIsSaved()) {
         if (callBack)
@@ -324,7 +315,7 @@ void SDKAuth::InitAndLoginV3(std::shared_ptr<const SDKAuthInitparameter> param,
                 AnswerAccount(*callBack, code, message, data);
             } catch (...) {
                 const std::string error = Host::CaughtException::Current().message;
-                SingleLog(UploadLogUtil::CpInitAndLogin, "AUTH_UNKNOWN_ERROR",
+                LoginKeyLog::Single(UploadLogUtil::CpInitAndLogin, "AUTH_UNKNOWN_ERROR",
                           "Parse account login callback data cause exception, e = " + error, platform);
                 LoginAnswer::Safely([&] {
                     callBack->OnFail(AuthV3CallbackCode::AUTH_UNKNOWN_ERROR,

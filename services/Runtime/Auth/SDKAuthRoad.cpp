@@ -13,6 +13,7 @@
 #include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Auth/Login/SavedLogins.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
+#include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
@@ -39,11 +40,6 @@ struct RoadSettings {
 };
 Host::EngineLocal<RoadSettings> g_settings;
 
-void KeyLog(const char* action, const std::string& message, Platform platform) {
-    if (auto uploads = UploadLogUtil::Instance())
-        uploads->UploadKeyLogs(action, CredentialText::Redact(message), Host::ToString(platform));
-}
-
 bool IsCode(Code code, std::initializer_list<Code> codes) {
     for (const Code c : codes)
         if (code == c) return true;
@@ -53,7 +49,7 @@ bool IsCode(Code code, std::initializer_list<Code> codes) {
 // The account's character check on, as the road continues after a successful authorization.
 void AfterCharacterCheck(Platform platform, Platform mapped, const SDKAuth::AuthCallBack& callBack, Code code,
                          const std::string& message, const Host::Any& data) {
-    KeyLog(UploadLogUtil::SdkCheckTheAccountHasCharacterCb,
+    LoginKeyLog::Batch(UploadLogUtil::SdkCheckTheAccountHasCharacterCb,
            Host::Format("LoginV3 PrivateAuthorize c:{0},m:{1},d:{2}", code, message, LoginAnswer::Text(data)), platform);
     const bool social = mapped == Platform::Facebook || mapped == Platform::GooglePlusV3 ||
                         mapped == Platform::GooglePlayGames;
@@ -76,8 +72,9 @@ void AfterCharacterCheck(Platform platform, Platform mapped, const SDKAuth::Auth
 void AfterAuthorize(Platform platform, Platform mapped, const SDKAuth::AuthCallBack& callBack,
                     bool queryCharacterWhenLogin, bool success, const std::string& message, const Host::Any& result) {
     const std::string resultText = LoginAnswer::Text(result);
-    KeyLog(UploadLogUtil::SdkServerAuthorizeCallback,
-           Host::Format("success: {0}, message: {1}, data: {2}", success ? "True" : "False", message, resultText),
+    LoginKeyLog::Batch(UploadLogUtil::SdkServerAuthorizeCallback,
+           Host::Format("success: {0}, message: {1}, data: {2}", success ? "True" : "False", message,
+                        LoginAnswer::ReplyForLog(resultText)),
            platform);
     if (!success) {
         SDKAuthImplement::RespondsLoginError(mapped, message, resultText, callBack);
@@ -118,7 +115,7 @@ void LoginWithCheck(Platform platform, SDKAuth::AuthCallBack callBack, bool quer
                                                                    const Host::Any& data) {
             const bool loggedIn = IsCode(code, {Code::AUTH_SUCCESS, Code::AUTH_EMPTY_CHARACTER});
             if (!loggedIn) {
-                KeyLog(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
+                LoginKeyLog::Batch(UploadLogUtil::SDKAuthInitAndLoginV3Callback,
                        Host::Format("LoginV3WithCheckAntiAddiction:LoginV3 code:{0} msg:{1}", code, message), platform);
                 callBack(code, message, data);
                 return;
@@ -177,13 +174,13 @@ void SDKAuth::LoginV3(Platform platform, AuthCallBack callBack, bool queryCharac
         [platform, answer, extension, queryCharacterWhenLogin](AuthV3CallbackCode code, const std::string& message,
                                                                const Host::Any& data) {
             if (code == AuthV3CallbackCode::AUTH_SUCCESS) {
-                KeyLog(UploadLogUtil::CpInitAndLoginCallback,
+                LoginKeyLog::Batch(UploadLogUtil::CpInitAndLoginCallback,
                        Host::Format("LoginV3 RefreshTokenV3Cb success code: {0}, message: {1}", code, message), platform);
                 answer(code, message, data);
                 return;
             }
             if (code == AuthV3CallbackCode::AUTH_PHONE_LOGIN_PASSWORD_INVALID && platform == Platform::Phone) {
-                KeyLog(UploadLogUtil::CpInitAndLoginCallback,
+                LoginKeyLog::Batch(UploadLogUtil::CpInitAndLoginCallback,
                        Host::Format("LoginV3 RefreshTokenV3Cb failed code: {0}, message: {1}, data: {2}", code, message,
                                     LoginAnswer::Text(data)),
                        platform);
@@ -224,13 +221,14 @@ Platform SDKAuthImplement::MapLoginPlatform(Platform platform) {
 
 void SDKAuthImplement::LoginV3(Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension,
                                bool queryCharacterWhenLogin) {
-    KeyLog(UploadLogUtil::SdkLogin, "LoginV3 " + LoginAnswer::Text(extension), platform);
+    LoginKeyLog::Batch(UploadLogUtil::SdkLogin, "LoginV3 " + LoginAnswer::Text(extension), platform);
     SDKLogin::Login(
         platform,
         [platform, callBack, queryCharacterWhenLogin](Login::ResultCode code, const std::string& msg,
                                                       const Host::Any& data) {
             const std::string dataText = LoginAnswer::Text(data);
-            KeyLog(UploadLogUtil::SdkLoginCallback, Host::Format("code={0},message={1}, data: {2}", code, msg, dataText),
+            LoginKeyLog::Batch(UploadLogUtil::SdkLoginCallback,
+                   Host::Format("code={0},message={1}, data: {2}", code, msg, LoginAnswer::ReplyForLog(dataText)),
                    platform);
             if (code == Login::ResultCode::Cancel) {
                 callBack(Code::AUTH_USER_CANCEL, msg, data);
@@ -289,7 +287,7 @@ void SDKAuthImplement::CheckTheAccountHasCharacter(const std::string& accountID,
                     text = "CheckTheAccountHasCharacter json error! message=" + message;
                 }
             }
-            KeyLog(UploadLogUtil::SdkCheckTheAccountHasCharacterCb, text, Platform::Unknown);
+            LoginKeyLog::Batch(UploadLogUtil::SdkCheckTheAccountHasCharacterCb, text, Platform::Unknown);
             if (callBack) callBack(code, text, data);
         },
         "");
