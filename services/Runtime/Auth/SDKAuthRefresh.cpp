@@ -21,12 +21,12 @@ using Code = SDKAuth::AuthV3CallbackCode;
 using Login::Platform;
 using Utils::UploadLogUtil;
 
-constexpr const char* kChangeLoginType = "实名认证时选择切换登录方式，需要重新登录";
-
 void KeyLog(const char* action, const std::string& message, Platform platform) {
     if (auto uploads = UploadLogUtil::Instance())
         uploads->UploadKeyLogs(action, CredentialText::Redact(message), Host::ToString(platform));
 }
+
+constexpr const char* kChangeLoginType = "实名认证时选择切换登录方式，需要重新登录";
 
 // The certification check of `platform` decides between `allowed` and the change of login type.
 void AfterCertification(Platform platform, const SDKAuth::AuthCallBack& answer, std::function<void()> allowed) {
@@ -86,8 +86,8 @@ void SDKAuthImplement::RefreshTokenV3(Platform platform, SDKAuth::AuthCallBack c
                 return;
             }
             const std::string text = LoginAnswer::Text(data);
-            KeyLog(UploadLogUtil::SdkRefreshTokenCallback, Host::Format("vynRefreshToken fail:{0},{1}", message, text),
-                   platform);
+            KeyLog(UploadLogUtil::SdkRefreshTokenCallback,
+                   Host::Format("vynRefreshToken fail:{0},{1}", message, LoginAnswer::ReplyForLog(text)), platform);
             if (IsErrorCodeMatched(text, {Code::AUTH_REFRESH_TOKEN_REVOKED})) {
                 SDKAuth::LogOutV3(nullptr);
                 answer(Code::AUTH_REFRESH_TOKEN_REVOKED, message, data);

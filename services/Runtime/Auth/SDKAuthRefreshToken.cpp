@@ -8,6 +8,7 @@
 #include "host/base/Text.h"
 #include "host/device/SystemInfo.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
@@ -82,7 +83,7 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
             if (!stored) {
                 const std::string line =
                     Host::Format("Auth VynRefreshToken fail. platform = {0}, msg = {1} param={2} content={3}", platform,
-                                 msg, shown, CredentialText::Redact(text));
+                                 msg, shown, LoginAnswer::ReplyForLog(text));
                 Log(line);
                 if (auto uploads = Utils::UploadLogUtil::Instance())
                     uploads->UploadCallback(Utils::UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line,
