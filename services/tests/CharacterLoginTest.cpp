@@ -125,7 +125,8 @@ TEST_F(CharacterLoginTest, AnEnteredCharacterIsAnnouncedAndStartsWhatFollowsIt) 
         [&](const Vyn::V3SDKManager::EventArgs& args) {
             // Delivered at a pump after the answer, never inside it.
             EXPECT_TRUE(answered);
-            announced.push_back(args.size() == 1 && Host::As<std::string>(args[0]) ? *Host::As<std::string>(args[0]) : "?");
+            announced.push_back(args.size() == 1 && Host::As<std::string>(args[0]) ? *Host::As<std::string>(args[0])
+                                                                                   : "?");
         },
         this);
     caller->filter = [&] { return Ready(""); };
@@ -184,7 +185,10 @@ TEST_F(CharacterLoginTest, TheCallersChoiceDecidesTheCharacter) {
         {"blank", [] { return Ready("  "); }, {"success"}, "c1"},
         {"the second", [] { return Ready("c2"); }, {"success"}, "c2"},
         {"an unknown id", [] { return Ready("C2"); }, {"fail|1|No matching character info"}, ""},
-        {"a filter that throws", []() -> Host::Task<std::string> { throw std::runtime_error("no"); }, {"success"}, "c1"},
+        {"a filter that throws",
+         []() -> Host::Task<std::string> { throw std::runtime_error("no"); },
+         {"success"},
+         "c1"},
         {"a faulted answer", [] { return Faulted(); }, {"success"}, "c1"},
         {"no task", [] { return Host::Task<std::string>(); }, {"success"}, "c1"},
         {"an answer that comes later",

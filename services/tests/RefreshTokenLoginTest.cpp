@@ -24,14 +24,15 @@ class RefreshTokenLoginTest : public Vyn::Testing::LoginServicesFixture {
 protected:
     // A Facebook account with a character, logged in once: its refresh token is stored.
     std::shared_ptr<Vyn::Testing::ScriptedChannel> LoggedInOnce(Platform platform = Platform::Facebook,
-                                                                 const std::string& userId = "fb-1") {
+                                                                const std::string& userId = "fb-1") {
         const std::string user = Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + userId;
         set_->SetAuthAccount({.user = user, .characters = {{"c1", "s1", "Ann", "3"}}});
         auto channel = AddChannel(platform, userId, "channel-token");
         channel->mUserId = userId;
         channel->mToken = "channel-token";
         std::optional<bool> done;
-        SDKAuthImplement::PrivateAuthorize(platform, [&](bool success, const std::string&, const Host::Any&) { done = success; });
+        SDKAuthImplement::PrivateAuthorize(platform,
+                                           [&](bool success, const std::string&, const Host::Any&) { done = success; });
         EXPECT_TRUE(PumpUntil([&] { return done.has_value(); }));
         EXPECT_TRUE(done.value_or(false));
         return channel;

@@ -104,15 +104,24 @@ TEST_F(TokenRefreshTest, RepliesChangeOnlyWhatTheyCarry) {
         bool characterAuthorized;
     };
     const std::vector<Case> cases = {
-        {"a new token and expiry", {200, R"({"jwt":"fresh-token","expire_at":"1800000000"})"}, "fresh-token",
-         1'800'000'000, true},
+        {"a new token and expiry",
+         {200, R"({"jwt":"fresh-token","expire_at":"1800000000"})"},
+         "fresh-token",
+         1'800'000'000,
+         true},
         {"an empty token", {200, R"({"jwt":"","expire_at":1800000001})"}, "account-token", 1'800'000'001, true},
         {"neither", {200, R"({"jwt":null})"}, "account-token", 1'700'000'000, true},
-        {"an unreadable expiry", {200, R"({"jwt":"fresh-token","expire_at":"soon"})"}, "account-token",
-         1'700'000'000, false},
+        {"an unreadable expiry",
+         {200, R"({"jwt":"fresh-token","expire_at":"soon"})"},
+         "account-token",
+         1'700'000'000,
+         false},
         {"no JSON", {200, "<html>"}, "account-token", 1'700'000'000, false},
-        {"a failed request", {500, R"({"jwt":"fresh-token","expire_at":1800000000})"}, "account-token",
-         1'700'000'000, false},
+        {"a failed request",
+         {500, R"({"jwt":"fresh-token","expire_at":1800000000})"},
+         "account-token",
+         1'700'000'000,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,10 +182,11 @@ protected:
     };
     Sent Request(Platform platform) {
         std::optional<Sent> got;
-        SDKAuthImplement::VynRefreshToken(platform, [&](bool success, const std::string& message, const Host::Any& data) {
-            const auto* text = Host::As<std::string>(data);
-            got = Sent{success, message, text ? std::optional<std::string>(*text) : std::nullopt};
-        });
+        SDKAuthImplement::VynRefreshToken(
+            platform, [&](bool success, const std::string& message, const Host::Any& data) {
+                const auto* text = Host::As<std::string>(data);
+                got = Sent{success, message, text ? std::optional<std::string>(*text) : std::nullopt};
+            });
         EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
         return got.value_or(Sent{});
     }
@@ -237,9 +247,9 @@ TEST_F(RefreshTokenRequestTest, TheStoredTokenIsPostedInOrderAndTheReplyStored) 
     const Sent got = Request(Platform::Facebook);
     ASSERT_TRUE(got.success) << got.message;
     const auto request = Auth().Requests("/authorize").back();
-    EXPECT_EQ(FormOrder("/authorize?"), (std::vector<std::string>{"client_id", "refresh_token", "scope", "device_id", "udid",
-                                                                   "iso_country_code", "bundle_id",
-                                                                   "revoke_old_refresh_tokens"}));
+    EXPECT_EQ(FormOrder("/authorize?"),
+              (std::vector<std::string>{"client_id", "refresh_token", "scope", "device_id", "udid", "iso_country_code",
+                                        "bundle_id", "revoke_old_refresh_tokens"}));
     EXPECT_EQ(request.Query("client_id"), "g1:1.0");
     EXPECT_EQ(FieldValue(request.form, "refresh_token"), refreshToken);
     EXPECT_EQ(FieldValue(request.form, "udid"), "udid-7");

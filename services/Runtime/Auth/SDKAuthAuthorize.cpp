@@ -64,6 +64,27 @@ void NotifyChannel(Platform platform) {
 
 }  // namespace
 
+// The stored reply's answer: on the mainland edition after its real-name query.
+void SDKAuthImplement::AnswerStored(bool stored, const std::string& message, const std::string& content,
+                                    const SDKAuth::AuthLoginCallBack& callBack) {
+    const auto info = SDKAppInfo::Current();
+    if (!stored || !info || !info->IsPublishedOnMainland) {
+        if (callBack) callBack(stored, message, content);
+        return;
+    }
+    SDKAuthImplement::GetRealNameInfo([content, callBack](bool success, const std::string& fetchMessage,
+                                                         const Host::Any& data) {
+        if (!callBack) return;
+        if (!success) {
+            callBack(false, fetchMessage, data);
+            return;
+        }
+        V3SDKManager* hub = V3SDKManager::Instance();
+        const bool realName = hub && hub->AuthResultInfo().SetRealNameInfo(LoginAnswer::Text(data));
+        callBack(realName, realName ? "success" : "set real name failed.", content);
+    });
+}
+
 std::string SDKAuthImplement::GuestDefaultPassword() {
     const auto settings = Utils::VynSettings::Current();
     return settings ? settings->guestDefaultPassword : std::string();
@@ -138,7 +159,7 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
                 Log(line);
                 LoginKeyLog::Single(UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line, platform);
             }
-            AuthorizeReply::Answer(stored, msg, text, callBack);
+            AnswerStored(stored, msg, text, callBack);
         });
 }
 

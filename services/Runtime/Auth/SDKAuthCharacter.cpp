@@ -62,8 +62,8 @@ void Guarded(const char* what, Call&& call) {
     try {
         call();
     } catch (...) {
-        CredentialText::LogError(std::string("Exception in the caller's ") + what + " callback.e=" +
-                                 Host::CaughtException::Current().message);
+        CredentialText::LogError(std::string("Exception in the caller's ") + what +
+                                 " callback.e=" + Host::CaughtException::Current().message);
     }
 }
 
@@ -98,14 +98,15 @@ void OnCharacterEntered(const std::string& characterId, const std::string& messa
 void OnCharacterRefused(const std::string& characterId, const std::string& message, const std::string& data,
                         const SDKAuth::AuthCallBack& callBack) {
     const std::string accountId = AccountId();
-    KeyLog(UploadLogUtil::CpSetCharacterInfoCallback,
-           Host::Format("Fail do character authorize. characterId={0} message={1} data={2}", characterId, message, data));
+    KeyLog(
+        UploadLogUtil::CpSetCharacterInfoCallback,
+        Host::Format("Fail do character authorize. characterId={0} message={1} data={2}", characterId, message, data));
     Code code = Code::AUTH_SET_CHARACTER_ERROR;
     std::string answer = message;
     try {
         std::string error;
         const auto reply = Host::Text::IsNullOrWhiteSpace(data) ? std::optional<nlohmann::json>(nlohmann::json())
-                                                                 : RV::Parse(data, error);
+                                                                : RV::Parse(data, error);
         if (!reply) throw std::invalid_argument(error);
         if (reply->is_object() && RV::Find(*reply, "error_code")) {
             const std::int32_t errorCode = RV::ToInt32(*RV::Find(*reply, "error_code"));
@@ -114,10 +115,10 @@ void OnCharacterRefused(const std::string& characterId, const std::string& messa
                 code = Code::AUTH_CHARACTER_BANNED_ERROR;
             } else if (errorCode == 5000 && errorMsg == kNotBelongs) {
                 answer = message + " CharacterId:" + characterId + " accountId:" + accountId;
-                CredentialText::LogError(Host::Format(
-                    "Fail auth character while character id is not belongs to current login account id. "
-                    "characterId={0} accountId={1} error_code={2}",
-                    characterId, accountId, errorCode));
+                CredentialText::LogError(
+                    Host::Format("Fail auth character while character id is not belongs to current login account id. "
+                                 "characterId={0} accountId={1} error_code={2}",
+                                 characterId, accountId, errorCode));
                 SingleLog(UploadLogUtil::CN_VYN_CHARACTER_AUTH,
                           "Character id is not belongs to account id in access token.characterId=" + characterId +
                               " accountId=" + accountId + "data=" + data,
@@ -125,8 +126,9 @@ void OnCharacterRefused(const std::string& characterId, const std::string& messa
             }
         }
     } catch (...) {
-        const std::string line = Host::Format("Exception parse fail do character authorize.e={0} characterId={1} message={2} data={3}",
-                                              Host::CaughtException::Current().message, characterId, message, data);
+        const std::string line =
+            Host::Format("Exception parse fail do character authorize.e={0} characterId={1} message={2} data={3}",
+                         Host::CaughtException::Current().message, characterId, message, data);
         CredentialText::LogError(line);
         KeyLog(UploadLogUtil::CpSetCharacterInfoCallback, line);
     }
@@ -137,7 +139,8 @@ void OnCharacterRefused(const std::string& characterId, const std::string& messa
 }
 
 // The character chosen by the caller's answer: none when no character has that id.
-const CharacterStruct* Choose(const std::vector<CharacterStruct>& characters, const std::optional<std::string>& answer) {
+const CharacterStruct* Choose(const std::vector<CharacterStruct>& characters,
+                              const std::optional<std::string>& answer) {
     if (!answer || Host::Text::IsNullOrWhiteSpace(*answer)) return &characters.front();
     for (const CharacterStruct& character : characters)
         if (character.CharacterId == *answer) return &character;
@@ -169,10 +172,10 @@ Host::Task<> PickAndEnter(std::vector<CharacterStruct> characters, std::shared_p
     SDKAuth::SetCharacterInfo(info, [callBack](Code code, const std::string& message, const Host::Any& data) {
         const std::string text = DataText(data);
         Log(Host::Format("SetCharacterInfo...code: {0}, message: {1}, data: {2}", code, message, text));
-        if (code == Code::AUTH_SET_CHARACTER_SUCCESS)
-            Guarded("OnSuccess", [&] { callBack->OnSuccess(text); });
-        else
+        if (code != Code::AUTH_SET_CHARACTER_SUCCESS)
             Fail(callBack, code, message);
+        else if (callBack)
+            Guarded("OnSuccess", [&] { callBack->OnSuccess(text); });
     });
 }
 
@@ -206,7 +209,8 @@ void OnCharacterList(bool success, const std::string& message, const std::string
 
 }  // namespace
 
-void SDKAuth::CharacterLogin(const std::map<std::string, Host::Any>& clientInfo, std::shared_ptr<IAuthCallBack> callBack) {
+void SDKAuth::CharacterLogin(const std::map<std::string, Host::Any>& clientInfo,
+                             std::shared_ptr<IAuthCallBack> callBack) {
     SDKCore::ParamMap query;
     for (const auto& [key, value] : clientInfo) query[key] = value;
     SDKGateway::CharacterQueryOrCreate(
@@ -229,16 +233,16 @@ void SDKAuth::SetCharacterInfo(const SDKCharacterInfo& info, AuthCallBack callBa
     if (SDKAuthRefreshManager* refresh = SDKAuthRefreshManager::Instance()) refresh->Stop();
     if (V3SDKManager* hub = V3SDKManager::Instance()) hub->SetCharacterInfo(info);
     Log("Auth SetCharacterInfo...start CharacterAuthorize, CharacterId:" + characterId);
-    DoCharacterAuthorize(characterId, [characterId, callBack](bool authorized, const std::string& message,
-                                                              const Host::Any& data) {
-        const std::string text = DataText(data);
-        Log(Host::Format("Auth SetCharacterInfo...CharacterAuthorize finished, success:{0}, message:{1} data={2}",
-                         authorized, message, text));
-        if (authorized)
-            OnCharacterEntered(characterId, message, text, callBack);
-        else
-            OnCharacterRefused(characterId, message, text, callBack);
-    });
+    DoCharacterAuthorize(
+        characterId, [characterId, callBack](bool authorized, const std::string& message, const Host::Any& data) {
+            const std::string text = DataText(data);
+            Log(Host::Format("Auth SetCharacterInfo...CharacterAuthorize finished, success:{0}, message:{1} data={2}",
+                             authorized, message, text));
+            if (authorized)
+                OnCharacterEntered(characterId, message, text, callBack);
+            else
+                OnCharacterRefused(characterId, message, text, callBack);
+        });
 }
 
 void SDKAuth::DoCharacterAuthorize(const std::string& characterID, AuthBindCallBack callBack) {
@@ -265,8 +269,9 @@ void SDKAuth::DoCharacterAuthorize(const std::string& characterID, AuthBindCallB
                 }
             }
             if (callBack) Guarded("character authorize", [&] { callBack(authorized, message, text); });
-            std::string line = Host::Format("Auth DoCharacterAuthorize finished.authSucceed={0} success={1} message={2}",
-                                            authorized, success, message);
+            std::string line =
+                Host::Format("Auth DoCharacterAuthorize finished.authSucceed={0} success={1} message={2}", authorized,
+                             success, message);
             if (!authorized) line += Host::Format(" data={0}", text);
             KeyLog(UploadLogUtil::SdkCharacterAuthorizeCallback, line);
             SingleLog(UploadLogUtil::SdkCharacterAuthorizeCallback,

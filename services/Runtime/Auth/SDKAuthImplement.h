@@ -145,6 +145,10 @@ public:
     // it, on a domestic channel, without a stored refresh token or when the token was stored by
     // another channel: (success, message, the reply text; none on a refusal or a failed request).
     static void VynRefreshToken(Login::Platform platform, SDKAuth::AuthLoginCallBack callBack);
+    // The answer of an authorize reply that was stored (`stored`: an account token is held): on the
+    // mainland edition only after the account's real-name information was fetched and stored.
+    static void AnswerStored(bool stored, const std::string& message, const std::string& content,
+                             const SDKAuth::AuthLoginCallBack& callBack);
 };
 
 }  // namespace Vyn

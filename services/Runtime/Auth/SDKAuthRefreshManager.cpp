@@ -81,12 +81,12 @@ void SDKAuthRefreshManager::RefreshAccountToken() {
     auto params = std::make_shared<SDKCore::ParamMap>();
     (*params)["client_id"] = clientId;
     (*params)["scopes"] = scopes;
-    SDKCore::VYNAccountRequest(Names::ServerName::Auth, "/refresh/token", SDKCore::Method::Get, std::move(params),
-                               [](bool success, const std::optional<std::string>& message,
-                                  const std::optional<std::string>& content) {
-                                   if (SDKAuthRefreshManager* manager = Instance())
-                                       manager->RefreshAccountTokenCallback(success, message.value_or(""), content);
-                               });
+    SDKCore::VYNAccountRequest(
+        Names::ServerName::Auth, "/refresh/token", SDKCore::Method::Get, std::move(params),
+        [](bool success, const std::optional<std::string>& message, const std::optional<std::string>& content) {
+            if (SDKAuthRefreshManager* manager = Instance())
+                manager->RefreshAccountTokenCallback(success, message.value_or(""), content);
+        });
 }
 
 void SDKAuthRefreshManager::RefreshAccountTokenCallback(bool success, const std::string& message,
@@ -104,7 +104,8 @@ void SDKAuthRefreshManager::RefreshAccountTokenCallback(bool success, const std:
         const std::string jwt = RV::Text(*reply, "jwt");
         const std::string expireAt = RV::Text(*reply, "expire_at");
         // Both are read before either is stored: a bad expiry changes nothing.
-        const std::int64_t expiry = Host::Text::IsNullOrWhiteSpace(expireAt) ? 0 : RV::ToInt64(*RV::Find(*reply, "expire_at"));
+        const std::int64_t expiry =
+            Host::Text::IsNullOrWhiteSpace(expireAt) ? 0 : RV::ToInt64(*RV::Find(*reply, "expire_at"));
         if (!Host::Text::IsNullOrWhiteSpace(jwt)) hub->AuthResultInfo().jwt = jwt;
         if (!Host::Text::IsNullOrWhiteSpace(expireAt)) hub->AuthResultInfo().expire_at = expiry;
         Log(Host::Format("Auth RefreshAccountToken...finished, expire_at={0}", hub->AuthResultInfo().expire_at));
@@ -133,7 +134,8 @@ void SDKAuthRefreshManager::RefreshCharacterToken() {
     SDKGateway::CharacterAuthorize(
         characterId, Scopes(),
         [](bool success, const std::string& message, const Host::Any& data) {
-            if (SDKAuthRefreshManager* manager = Instance()) manager->RefreshCharacterTokenCallback(success, message, data);
+            if (SDKAuthRefreshManager* manager = Instance())
+                manager->RefreshCharacterTokenCallback(success, message, data);
         },
         false);
 }

@@ -8,11 +8,11 @@
 #include "host/base/Text.h"
 #include "host/device/SystemInfo.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
@@ -34,28 +34,6 @@ std::string ShownForm(const SDKCore::ParamMap& form) {
         text += (text.empty() ? "" : "&") + key + "=" + (member ? *member : std::string());
     }
     return CredentialText::Redact(text);
-}
-
-// The answer of a stored reply: on the mainland edition only after the account's real-name
-// information was fetched and stored.
-void AnswerStored(bool stored, const std::string& message, const std::string& content,
-                  const SDKAuth::AuthLoginCallBack& callBack) {
-    const auto info = SDKAppInfo::Current();
-    if (!stored || !info || !info->IsPublishedOnMainland) {
-        if (callBack) callBack(stored, message, content);
-        return;
-    }
-    SDKAuthImplement::GetRealNameInfo([content, callBack](bool success, const std::string& fetched, const Host::Any& data) {
-        if (!callBack) return;
-        if (!success) {
-            callBack(false, fetched, data);
-            return;
-        }
-        const auto* text = Host::As<std::string>(data);
-        V3SDKManager* hub = V3SDKManager::Instance();
-        const bool realName = hub && hub->AuthResultInfo().SetRealNameInfo(text ? *text : std::string());
-        callBack(realName, realName ? "success" : "set real name failed.", content);
-    });
 }
 
 }  // namespace
@@ -85,7 +63,8 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
     const std::string country = parameter ? parameter->IsoCountryCode.value_or("") : std::string();
     (*form)["iso_country_code"] = Host::Text::IsNullOrWhiteSpace(country) ? std::string() : country;
     (*form)["bundle_id"] = Foundation::BundleIdentifier();
-    (*form)["revoke_old_refresh_tokens"] = std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
+    (*form)["revoke_old_refresh_tokens"] =
+        std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
     const std::string shown = ShownForm(*form);
     Log("Auth VynRefreshToken...start request. service=Auth path=/authorize platform=" + Host::ToString(platform));
     SDKCore::VYNResuest(
@@ -104,7 +83,7 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
             if (!stored) {
                 const std::string line =
                     Host::Format("Auth VynRefreshToken fail. platform = {0}, msg = {1} param={2} content={3}", platform,
-                                 msg, shown, CredentialText::Redact(text));
+                                 msg, shown, LoginAnswer::ReplyForLog(text));
                 Log(line);
                 if (auto uploads = Utils::UploadLogUtil::Instance())
                     uploads->UploadCallback(Utils::UploadLogUtil::CN_VYN_LOGIN_AUTH, "AUTH_UNKNOWN_ERROR", line,
