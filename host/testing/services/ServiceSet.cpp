@@ -100,6 +100,8 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         ServiceServer& server = Add(name, settings_.tls);
         if (name == kGateway) AddGateway(server);
         if (name == kCollector) AddCollector(server);
+        if (name == "auth2") AddAuth(server);
+        if (name == "antiaddiction") AddAntiAddiction(server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));

@@ -56,6 +56,23 @@ struct GatewayAccount {
     std::string characterToken;
 };
 
+// An account of the auth service, named by the authorization's "user": the channel's lower-case
+// name, ":" and the channel's user id (a guest's first guest login registers "anonymous:" and its
+// account name). An unknown user is registered by its first authorization.
+struct AuthAccount {
+    std::string user = {};
+    // The password the account is known by; empty: any is taken (and the first one kept).
+    std::string password = {};
+    // Given one ("<n>") when empty.
+    std::string accountId = {};
+    bool isAdult = true;
+    // The refusal every auth request of the account answers (5005, 5006, 6014, 6018, 9006, 9011),
+    // as a reply with "error_code" and "error_msg"; 0: none.
+    int errorCode = 0;
+    // The characters its account tokens find at the gateway.
+    std::vector<GatewayCharacter> characters = {};
+};
+
 // One record the put-record endpoint took.
 struct StreamRecord {
     std::string partitionKey;
@@ -103,6 +120,10 @@ public:
     // they stand now, none for an unknown token.
     void SetGatewayAccount(const std::string& accountToken, GatewayAccount account);
     std::optional<GatewayAccount> GatewayAccountOf(const std::string& accountToken) const;
+    // Scripts the auth service's account of `account.user` (replacing an earlier one, whose tokens
+    // stay valid); the account as it stands now, none for an unknown user.
+    void SetAuthAccount(AuthAccount account);
+    std::optional<AuthAccount> AuthAccountOf(const std::string& user) const;
     // The id of the log-file request the default switches carry.
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
@@ -128,6 +149,8 @@ private:
     void AddGateway(ServiceServer& server);
     void AddGatewayCharacters(ServiceServer& server);
     void AddCollector(ServiceServer& server);
+    void AddAuth(ServiceServer& server);
+    void AddAntiAddiction(ServiceServer& server);
     void AddLogFileTarget(ServiceServer& server);
     void AddStream(ServiceServer& server);
     void AddTracking(ServiceServer& server);
@@ -150,6 +173,11 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::map<std::string, GatewayAccount> gatewayAccounts_;  // by account token
     std::uint64_t nextCharacter_ = 1;
+    std::map<std::string, AuthAccount> authAccounts_;   // by user
+    std::map<std::string, std::string> accountTokens_;  // account token -> user
+    std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
+    std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
+    std::uint64_t nextAuth_ = 1;
 };
 
 }  // namespace Host::Testing::Services

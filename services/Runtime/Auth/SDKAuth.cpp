@@ -19,6 +19,10 @@ struct Parameters {
     std::vector<std::string> defaultScope{"auth", "pay", "message"};
     bool isSwitchAccount = false;
     std::shared_ptr<const AuthAccountInfo> authResultInfo;
+    // The login road's channel state.
+    Login::Platform currentCcn = Login::Platform::Unknown;
+    Host::Any extension;
+    std::string udid;
 };
 Utils::RunShared<Parameters> g_parameters;
 }  // namespace
@@ -174,6 +178,63 @@ void SDKAuth::SetSDKAuthInitialedParameter(Login::Platform platform,
     std::lock_guard lock(parameters->mutex);
     parameters->byPlatform[platform] = std::move(parameter);
     parameters->current = platform;
+}
+
+Login::Platform SDKAuthImplement::CurrentCcnPlatform() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return Login::Platform::Unknown;
+    std::lock_guard lock(parameters->mutex);
+    return parameters->currentCcn;
+}
+
+Host::Any SDKAuthImplement::Extension() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return {};
+    std::lock_guard lock(parameters->mutex);
+    return parameters->extension;
+}
+
+std::string SDKAuthImplement::Udid() {
+    const auto parameters = g_parameters.Get();
+    if (!parameters) return {};
+    std::lock_guard lock(parameters->mutex);
+    return parameters->udid;
+}
+
+void SDKAuthImplement::SetCurrentPlatform(Login::Platform platform) {
+    if (const auto parameters = g_parameters.Get()) {
+        std::lock_guard lock(parameters->mutex);
+        parameters->current = platform;
+    }
+}
+
+void SDKAuthImplement::SetCurrentCcnPlatform(Login::Platform platform) {
+    if (const auto parameters = g_parameters.Get()) {
+        std::lock_guard lock(parameters->mutex);
+        parameters->currentCcn = platform;
+    }
+}
+
+void SDKAuthImplement::SetExtension(Host::Any extension) {
+    if (const auto parameters = g_parameters.Get()) {
+        std::lock_guard lock(parameters->mutex);
+        parameters->extension = std::move(extension);
+    }
+}
+
+void SDKAuthImplement::SetUdid(std::string udid) {
+    if (const auto parameters = g_parameters.Get()) {
+        std::lock_guard lock(parameters->mutex);
+        parameters->udid = std::move(udid);
+    }
+}
+
+void SDKAuthImplement::StoreInitParameter(Login::Platform platform,
+                                          std::shared_ptr<const SDKAuthInitparameter> parameter) {
+    if (const auto parameters = g_parameters.Get()) {
+        std::lock_guard lock(parameters->mutex);
+        parameters->byPlatform[platform] = std::move(parameter);
+    }
 }
 
 }  // namespace Vyn

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,11 @@
 #include "services/Runtime/Auth/AuthAccountInfo.h"
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
+#include "services/Runtime/Core/SDKCharacterInfo.h"
 
 namespace Vyn {
+
+class IAuthCallBack;
 
 class SDKAuth {
 public:
@@ -67,6 +71,27 @@ public:
     // The answer of every public operation: code, message, data.
     using AuthCallBack = std::function<void(AuthV3CallbackCode code, const std::string& message, Host::Any data)>;
 
+    // The answer of the authorization steps: success, message, data.
+    using AuthLoginCallBack = std::function<void(bool success, const std::string& message, Host::Any data)>;
+    // The answer of the binding and character-authorization steps: success, message, data.
+    using AuthBindCallBack = std::function<void(bool success, const std::string& message, Host::Any data)>;
+
+    // The refresh-token login: the stored refresh token is traded for a new account at the auth
+    // service and, when that is refused, the channel refreshes its own token and the account is
+    // authorized again. Answered once, on the main thread.
+    static void RefreshTokenV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    // The gateway queries or creates the account's characters (every client information entry but
+    // "client_id" goes along), the caller picks one, and it is entered with SetCharacterInfo.
+    // Answers the caller exactly once (OnSuccess or OnFail), on the main thread.
+    static void CharacterLogin(const std::map<std::string, Host::Any>& clientInfo,
+                               std::shared_ptr<IAuthCallBack> callBack);
+    // Enters the character the game names: it is authorized at the gateway, its token kept, its
+    // login announced (event 14) and the token refresh started again. Answers once with
+    // AUTH_SET_CHARACTER_SUCCESS, AUTH_SET_CHARACTER_ERROR or AUTH_CHARACTER_BANNED_ERROR.
+    static void SetCharacterInfo(const SDKCharacterInfo& info, AuthCallBack callBack);
+    // The gateway authorization of one character: (authorized, message, the reply text).
+    static void DoCharacterAuthorize(const std::string& characterID, AuthBindCallBack callBack);
+
     // Real-name certification of the current account with what the player entered; the answer
     // (an AntiAddictionInfo as data on success) reaches callBack on the main thread. Until the
     // facade certifies for real, the answer comes from the certification stand-in.
@@ -107,6 +132,40 @@ public:
     // Stores the parameter of `platform`, which becomes the current channel (null forgets it).
     static void SetSDKAuthInitialedParameter(Login::Platform platform,
                                              std::shared_ptr<const SDKAuthInitparameter> parameter);
+
+    // The login road: channel init, the refresh-token login, else the channel login and the account
+    // authorization, the phone-binding, real-name and character checks, and the anti-addiction
+    // check. Every entry answers once, on the main thread; a callback that throws is caught and
+    // logged. A null parameter is answered AUTH_UNKNOWN_ERROR.
+    class IAuthLoginCallback;
+    // Channel init from separate values (clientID and clientKey are not used).
+    static void InitV3(Login::Platform platform, AuthCallBack callBack, const std::string& clientID,
+                       const std::string& clientKey, const Host::Any& extension, const std::optional<std::string>& user,
+                       const std::optional<std::string>& password, const std::optional<std::string>& udid);
+    static void InitV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
+    // The public login entry; a second call for one channel within 300 ms is refused.
+    static void InitAndLoginV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack,
+                               bool queryCharacterWhenLogin);
+    // The same, answering the interface with the account record (always with the character check).
+    static void InitAndLoginV3(std::shared_ptr<const SDKAuthInitparameter> param,
+                               std::shared_ptr<IAuthLoginCallback> callBack, bool queryCharacterWhenLogin);
+    // The road without init: the refresh-token login first, then the channel login.
+    static void LoginV3(Login::Platform platform, AuthCallBack callBack, bool queryCharacterWhenLogin);
+    // The channel login directly, with the character check (the extension only enters the key log).
+    static void LoginV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    // The road followed by the anti-addiction check while "CheckAntiAddiction" is on.
+    static void LoginV3WithCheckAntiAddiction(Login::Platform platform, AuthCallBack callBack,
+                                              bool queryCharacterWhenLogin);
+    // Picks the channel (for Default the last one of the login history, else a guest of this
+    // device), then UnifiedLogin. The parameter is not changed.
+    static void AutoLogin(std::shared_ptr<const SDKAuthInitparameter> param, Login::Platform platform,
+                          std::shared_ptr<IAuthCallBack> callBack);
+    // The account login without the character check, then the character login.
+    static void UnifiedLogin(std::shared_ptr<const SDKAuthInitparameter> param, std::shared_ptr<IAuthCallBack> callBack);
+    // A fresh channel login for another account: as InitAndLoginV3, but the refresh-token login
+    // refuses until the next InitAndLoginV3.
+    static void SwitchAccountV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack,
+                                bool queryCharacterWhenLogin);
 };
 
 HOST_ENUM_NAMES(SDKAuth::AuthV3CallbackCode, AUTH_SUCCESS, AUTH_UNKNOWN_ERROR, AUTH_MISSING_PARAMTERS, AUTH_EMPTY_CHARACTER,

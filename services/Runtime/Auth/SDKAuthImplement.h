@@ -4,19 +4,102 @@
 // main thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
+#include "services/Runtime/Core/DictObject.h"
 
 namespace Vyn {
 
 class SDKAuthImplement {
 public:
+    // The login road's channel state: the channel as the last channel login or refresh started
+    // (Unknown before one), the extension handed to the channel, the udid of the last init.
+    static Login::Platform CurrentCcnPlatform();
+    static Host::Any Extension();
+    static std::string Udid();
+    static void SetCurrentPlatform(Login::Platform platform);
+    static void SetCurrentCcnPlatform(Login::Platform platform);
+    static void SetExtension(Host::Any extension);
+    static void SetUdid(std::string udid);
+    // Stores the parameter under `platform`, leaving the current channel as it is.
+    static void StoreInitParameter(Login::Platform platform, std::shared_ptr<const SDKAuthInitparameter> parameter);
+
+    // The login road. The channel init: the parameter is checked and stored, the channel
+    // initialised; (AUTH_SUCCESS, ...) with the channel's answer when it answers OK.
+    static void InitV3(std::shared_ptr<const SDKAuthInitparameter> param, SDKAuth::AuthCallBack callBack);
+    // A channel init that stores no parameter.
+    static void InitV3(Login::Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension);
+    // The channel login, then the account authorization and the checks after it.
+    static void LoginV3(Login::Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension,
+                        bool queryCharacterWhenLogin);
+    // The channel a successful channel login (or refresh) of `platform` goes on as: the
+    // other-channel login's or the picker's last channel, the channel SDK's channel for Android
+    // (whose init parameter it then shares); every other channel is itself.
+    static Login::Platform MapLoginPlatform(Login::Platform platform);
+    // Whether the account has characters at the gateway: AUTH_SUCCESS, AUTH_EMPTY_CHARACTER or
+    // AUTH_UNKNOWN_ERROR, with the gateway's reply as data.
+    static void CheckTheAccountHasCharacter(const std::string& accountID, SDKAuth::AuthCallBack callBack);
+    // The real-name check of the road: answers whether the login may go on (so far always at
+    // once, true) and returns whether a dialog was opened.
+    static bool CheckCertificationStatus(Login::Platform platform, std::function<void(bool allowed)> callBack);
+    // The domestic channel's phone-binding rule after an authorization; true when it answered
+    // (AUTH_ACCOUNT_UNBOUND_PHONE) and stopped the login.
+    static bool InternalCheckPhoneBind(Login::Platform platform, Login::Platform specificPlatform,
+                                       SDKAuth::AuthCallBack callBack, const std::string& message,
+                                       const Host::Any& result);
+    // Asks for the advertising and Firebase ids in the background, dropping the answers.
+    static void SilentRequestLogDataAsync();
+    // How often the anti-addiction wrapper runs the road before it gives up (3 at start).
+    static int MaxAntiAddictionRoads();
+    static void SetMaxAntiAddictionRoads(int runs);
+
+    // Account authorization at the auth service.
+    // The road's authorization of the channel's user and token; answers (success, message, the
+    // reply's text) at a pump. A transport failure forgets the account record, so that the error
+    // mapping reads 1 and not an earlier reply's code.
+    static void PrivateAuthorize(Login::Platform platform, SDKAuth::AuthLoginCallBack callBack);
+    // An authorization with the caller's values; nothing is stored.
+    static void PublicAuthorize(const std::string& clientID, const std::string& user, const std::string& password,
+                                const std::string& udid, Login::Platform platform, SDKAuth::AuthLoginCallBack callBack,
+                                const std::optional<std::string>& scope = std::nullopt);
+    // The channel's lower-case name (Phone's for OneClickLogin), ":" and its adapter's user id.
+    static std::string GetUser(Login::Platform platform);
+    // The adapter's token; for a guest whose token no adapter holds, the deployment's guest
+    // default password.
+    static std::string GetPassword(Login::Platform platform);
+    // The deployment's guest default password; "" when it gives none. Never logged.
+    static std::string GuestDefaultPassword();
+    // Stores an authorize reply in both account records; true when an account token is held.
+    static bool SetAuth2Info(Login::Platform platform, const std::string& content);
+    // The end of an authorization on the domestic roads.
+    static void HandleInnerAuthorizeResult(Login::Platform platform, bool success, const std::string& message,
+                                           const Host::Any& result, SDKAuth::AuthCallBack callBack);
+    // Whether the reply is a JSON object whose "error_code" is one of `codes`.
+    static bool IsErrorCodeMatched(const std::string& response, const std::vector<SDKAuth::AuthV3CallbackCode>& codes);
+    // Answers a failed login by the account record's error code (1 without a record).
+    static void RespondsLoginError(Login::Platform platform, const std::string& message, const std::string& data,
+                                   SDKAuth::AuthCallBack callBack);
+    // The text of the value under `key`; "" without the map or the key.
+    static std::string SafeGetString(const DictObject::Map* dict, const std::string& key);
+    // The account's real-name and play-time status from the anti-addiction service: (success,
+    // message, the reply's text) at a pump.
+    static void GetRealNameInfo(SDKAuth::AuthLoginCallBack callBack);
+    // The automatic binding of a guest login with Google Play Games, tried once per installation
+    // while "AutoBindingWithGooglePlayGames" is on (the binding itself is not built: it only logs).
+    static void CheckAutoBindingWithGooglePlayGames();
+    // The automatic binding of an account without characters to the device's guest account:
+    // (AUTH_NOT_SUPPORT_ERROR, "Not config") while "AutoBinding" is off (the binding itself is not
+    // built, so on as well).
+    static void CheckAutoBindingAnonymous(Login::Platform platform, SDKAuth::AuthCallBack callBack);
+
     // The parameters stored per channel (empty until the first init).
     static std::map<Login::Platform, std::shared_ptr<const SDKAuthInitparameter>> mInitializeed();
     // The parameter stored for `platform`; null when there is none.
@@ -55,6 +138,17 @@ public:
     static bool LogOut(Login::Platform platform);
     // True for GooglePlusV3 and VK.
     static bool IsNeedLogOut(Login::Platform platform);
+
+    // The refresh-token login (SDKAuth::RefreshTokenV3).
+    static void RefreshTokenV3(Login::Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension);
+    // The refresh-token request alone, refused without a request when the configuration disables
+    // it, on a domestic channel, without a stored refresh token or when the token was stored by
+    // another channel: (success, message, the reply text; none on a refusal or a failed request).
+    static void VynRefreshToken(Login::Platform platform, SDKAuth::AuthLoginCallBack callBack);
+    // The answer of an authorize reply that was stored (`stored`: an account token is held): on the
+    // mainland edition only after the account's real-name information was fetched and stored.
+    static void AnswerStored(bool stored, const std::string& message, const std::string& content,
+                             const SDKAuth::AuthLoginCallBack& callBack);
 };
 
 }  // namespace Vyn

@@ -1,9 +1,11 @@
 // The login facade's ways out of a login, and the channel's init parameter (above the channel
 // bridges).
 #include "host/base/Format.h"
+#include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Channel/VynSdk.h"
+#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 
 namespace Vyn {
@@ -36,6 +38,7 @@ std::shared_ptr<const SDKAuthInitparameter> SDKAuthImplement::GetChannelPlatform
 void SDKAuthImplement::LogOutV3(SDKAuth::AuthCallBack callBack) {
     LogOutClientState();
     SDKAuth::ClearAuthResultInfo();
+    RealmManager::CloseAllRealms();
     LogOutEveryChannel();
     AnswerSuccess(callBack);
 }
@@ -65,6 +68,7 @@ bool SDKAuthImplement::LogOut(Login::Platform platform) {
     SDKAuth::ClearAuthResultInfo();
     if (platform == CurrentPlatform()) SDKLogin::Logout(platform, nullptr, Host::Any{});
     LogOutEveryChannel();
+    if (AntiAddictionManager* manager = AntiAddictionManager::Instance()) manager->StopCheckTimer();
     return false;
 }
 

@@ -81,6 +81,9 @@ public:
                      RequestCallBack callBack, const Headers& headers = {}, UploadProgress uploadProgress = {});
     static void Post(const std::string& url, Names::ServerName serverName, const std::optional<std::string>& rawData,
                      RequestCallBack callBack, const Headers& headers = {});
+    // The fields as a form, in their order.
+    static void PostForm(const std::string& url, Names::ServerName serverName, const ParamMap& fields,
+                         RequestCallBack callBack);
 
     // The address with a new request id under "vynReqId" unless it holds that word already or
     // `needReqId` is off; none stays none.

@@ -209,6 +209,13 @@ void SDKCore::Post(const std::string& url, Names::ServerName serverName, const H
                                           TextAnswer(std::move(callBack)));
 }
 
+void SDKCore::PostForm(const std::string& url, Names::ServerName serverName, const ParamMap& fields,
+                       RequestCallBack callBack) {
+    Log("User new network lib to post a form." + RedactedUrl(url));
+    VynHttpManager::Instance().VynRequest(url, serverName, Method::Post, {}, ObjectMap(fields.begin(), fields.end()),
+                                          TextAnswer(std::move(callBack)));
+}
+
 void SDKCore::Post(const std::string& url, Names::ServerName serverName, const std::optional<Host::Bytes>& rawData,
                    RequestCallBack callBack, const Headers& headers, UploadProgress /*uploadProgress*/) {
     Log("User new network lib to post bytes." + RedactedUrl(url));

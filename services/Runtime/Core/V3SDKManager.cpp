@@ -12,6 +12,7 @@
 #include "host/routine/Waits.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
+#include "services/Runtime/Utils/ProtectedValues.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -247,18 +248,14 @@ SDKServiceStatus& V3SDKManager::ServiceStatus() {
 
 const std::string& V3SDKManager::RefreshToken() {
     if (_refreshToekn.empty()) {
-        if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current())
-            _refreshToekn = store->GetString(VYN_REFRESH_TOKEN_KEY);
+        _refreshToekn = Utils::ProtectedValues::Get(VYN_REFRESH_TOKEN_KEY);
     }
     return _refreshToekn;
 }
 
 void V3SDKManager::SetRefreshToken(std::string token) {
     _refreshToekn = std::move(token);
-    if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current()) {
-        store->SetString(VYN_REFRESH_TOKEN_KEY, _refreshToekn);
-        store->Save();
-    }
+    Utils::ProtectedValues::Set(VYN_REFRESH_TOKEN_KEY, _refreshToekn);
 }
 
 const std::string& V3SDKManager::LastLoginPalform() {
@@ -280,10 +277,7 @@ void V3SDKManager::Logout() {
     mServiceStatus.reset();
     _refreshToekn.clear();
     _lastLoginPalform.clear();
-    if (Platform::ProtectedStore* store = Platform::ProtectedStore::Current()) {
-        store->DeleteKey(VYN_REFRESH_TOKEN_KEY);
-        store->Save();
-    }
+    Utils::ProtectedValues::Delete(VYN_REFRESH_TOKEN_KEY);
     Host::Preferences::DeleteKey(VYN_LAST_PLATFORM_KEY);
     Host::Preferences::Save();
 }

@@ -18,6 +18,7 @@
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
+#include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Push/SDKPush.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -236,6 +237,7 @@ void V3SDKManager::SetCommonCallback(SDKLogin::ExitCallBack callBack) {
     VynSdk::SetAntiAddictionListener(callBack);
     VynSdk::SetMustUpdateListener(callBack);
     VynSdk::SetRejectPrivacyListener(callBack);
+    if (AntiAddictionManager* manager = AntiAddictionManager::Instance()) manager->ExitCallBack = callBack;
 }
 
 void V3SDKManager::SetOnLogoutRequestedCallback(SDKLogin::LogoutRequestedCallback callBack) {

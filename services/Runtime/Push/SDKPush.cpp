@@ -2,11 +2,20 @@
 
 #include <exception>
 
+#include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
+
+namespace {
+struct AutoInits {
+    explicit AutoInits(Host::EngineContext& /*engine*/) {}
+    int count = 0;
+};
+Host::EngineLocal<AutoInits> g_autoInits;
+}  // namespace
 
 void SDKPush::ClearBadgeNumber() {
     try {
@@ -15,6 +24,16 @@ void SDKPush::ClearBadgeNumber() {
     } catch (const std::exception& e) {
         if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(std::string("Clear badge number failed.e=") + e.what());
     }
+}
+
+void SDKPush::PushAutoInit() {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log("SDKPush PushAutoInit");
+    if (AutoInits* inits = g_autoInits.Get()) ++inits->count;
+}
+
+int SDKPush::PushAutoInitCount() {
+    const AutoInits* inits = g_autoInits.Peek();
+    return inits ? inits->count : 0;
 }
 
 }  // namespace Vyn

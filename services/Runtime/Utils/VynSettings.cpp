@@ -64,6 +64,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail("\"targetWord\" is not a string");
         values.targetWord = it->get<std::string>();
     }
+    if (auto it = json->find("guestDefaultPassword"); it != json->end()) {
+        if (!it->is_string()) return fail("\"guestDefaultPassword\" is not a string");
+        values.guestDefaultPassword = it->get<std::string>();
+    }
     return values;
 }
 

@@ -35,6 +35,10 @@ struct VynSettingsValues {
     std::string chatProxyHostPrefix;
     // The client's seven-character target word (optional in the file: empty when absent).
     std::string targetWord;
+    // The password of a guest account that the automatic login makes (six digits; optional in
+    // the file and packaged without one: blank, such guest logins are refused as missing their
+    // password). Never written to a log.
+    std::string guestDefaultPassword;
 };
 
 class VynSettings {

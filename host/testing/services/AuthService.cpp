@@ -1,0 +1,222 @@
+// The auth service's account authorization (by channel user and password, or by refresh token),
+// the guest registration, the account token refresh, and the anti-addiction service's real-name
+// query. Each checks the fields it needs and its bearer token; a scripted refusal answers as the
+// services do, a reply with "error_code" and "error_msg". Every account token issued also
+// names the account at the gateway.
+#include <nlohmann/json.hpp>
+
+#include "host/base/Clock.h"
+#include "host/testing/services/ServiceSet.h"
+
+namespace Host::Testing::Services {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kTokenSeconds = 7200;
+
+Reply JsonAnswer(const json& value, int status = 200) {
+    return Reply{status, value.dump(), "application/json"};
+}
+
+std::int64_t Now() {
+    return Host::Clock::UtcUnixMilliseconds() / 1000;
+}
+
+std::string Bearer(const RecordedRequest& request) {
+    const std::string header = request.Header("Authorization").value_or("");
+    return header.starts_with("Bearer ") ? header.substr(7) : std::string();
+}
+
+// A form field that must be sent; `filled`: and must not be empty.
+std::string FormField(const RecordedRequest& request, std::string_view name, bool filled) {
+    const auto value = FieldValue(request.form, name);
+    if (!value || (filled && value->empty()))
+        throw BadRequest("missing form field '" + std::string(name) + "'");
+    return *value;
+}
+
+// The query's client id, which must be the form's when the form has one.
+void RequireClientId(const RecordedRequest& request, bool inForm) {
+    const auto query = request.Query("client_id");
+    if (!query || query->empty()) throw BadRequest("missing query field 'client_id'");
+    if (inForm && FormField(request, "client_id", true) != *query)
+        throw BadRequest("the form's client_id is not the query's");
+}
+
+const char* RefusalText(int code) {
+    switch (code) {
+        case 5005: return "account does not exist";
+        case 5006: return "verification code does not match";
+        case 6014: return "password is invalid";
+        case 6018: return "refresh token is revoked";
+        case 9006: return "device is banned";
+        case 9011: return "account is banned";
+        default: return "request refused";
+    }
+}
+
+Reply Refusal(int code) {
+    return JsonAnswer({{"error_code", code}, {"error_msg", RefusalText(code)}});
+}
+
+Reply Unauthorized() {
+    return JsonAnswer({{"error_code", 401}, {"error_msg", "the bearer token is not known"}}, 401);
+}
+
+json AntiAddictionJson(const AuthAccount& account, bool withBaseTime) {
+    json anti = {{"status", 0},
+                 {"is_adult", account.isAdult},
+                 {"play_left_seconds", account.isAdult ? 0 : 3600},
+                 {"play_end_at", account.isAdult ? 0 : Now() + 3600},
+                 {"fail_count", 0},
+                 {"is_holiday", false},
+                 {"status_latest", 0},
+                 {"is_play_allow_time", account.isAdult}};
+    if (withBaseTime) anti["base_time_unix"] = std::to_string(Now());
+    return anti;
+}
+
+}  // namespace
+
+void ServiceSet::SetAuthAccount(AuthAccount account) {
+    std::lock_guard lock(mutex_);
+    if (account.accountId.empty()) account.accountId = std::to_string(nextAuth_++);
+    authAccounts_[account.user] = std::move(account);
+}
+
+std::optional<AuthAccount> ServiceSet::AuthAccountOf(const std::string& user) const {
+    std::lock_guard lock(mutex_);
+    const auto it = authAccounts_.find(user);
+    if (it == authAccounts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ServiceSet::AddAuth(ServiceServer& server) {
+    // The account of `user` with `password`, registered when unknown; its refusal, or 6014 for
+    // another password. Under the set's lock.
+    auto findOrRegister = [this](const std::string& user, const std::string& password, int& refusal) -> AuthAccount& {
+        auto [it, added] = authAccounts_.try_emplace(user);
+        AuthAccount& account = it->second;
+        if (added) {
+            account.user = user;
+            account.accountId = std::to_string(nextAuth_++);
+        }
+        if (account.password.empty()) account.password = password;
+        refusal = account.errorCode != 0 ? account.errorCode : (account.password != password ? 6014 : 0);
+        return account;
+    };
+    // New tokens for the account: its account token names it at the gateway, with the characters
+    // it had there under its last token.
+    auto issue = [this](AuthAccount& account, bool revokeOld) {
+        const std::string serial = std::to_string(nextAuth_++);
+        const std::string jwt = "at-" + account.accountId + "-" + serial;
+        const std::string refresh = "rt-" + account.accountId + "-" + serial;
+        std::vector<GatewayCharacter> characters = account.characters;
+        if (const auto last = lastAccountToken_.find(account.user); last != lastAccountToken_.end())
+            if (const auto known = gatewayAccounts_.find(last->second); known != gatewayAccounts_.end())
+                characters = known->second.characters;
+        if (revokeOld) std::erase_if(refreshTokens_, [&](const auto& entry) { return entry.second == account.user; });
+        accountTokens_[jwt] = account.user;
+        lastAccountToken_[account.user] = jwt;
+        refreshTokens_[refresh] = account.user;
+        account.characters = characters;
+        gatewayAccounts_[jwt] = {account.accountId, account.user, characters, "ct-" + account.accountId};
+        return std::pair{jwt, refresh};
+    };
+    auto authorized = [](const AuthAccount& account, const std::pair<std::string, std::string>& tokens,
+                         const std::string& scope) {
+        json scopes = json::array();
+        for (std::size_t start = 0; start <= scope.size();) {
+            const std::size_t comma = std::min(scope.find(',', start), scope.size());
+            if (comma > start) scopes.push_back(scope.substr(start, comma - start));
+            start = comma + 1;
+        }
+        return JsonAnswer({{"jwt", tokens.first},
+                           {"refresh_token", tokens.second},
+                           {"account_id_str", account.accountId},
+                           {"account_id", std::stoll(account.accountId)},
+                           {"account_name", account.user},
+                           {"ext_info", ""},
+                           {"is_bind_phone_number", account.user.starts_with("phone:")},
+                           {"allowed_scopes", scopes},
+                           {"expire_at", Now() + kTokenSeconds},
+                           {"is_cn_player", false},
+                           {"session_id", "session-" + tokens.first},
+                           {"anti_addiction_info", AntiAddictionJson(account, true)},
+                           {"opened_services", json::array({"pay", "message"})},
+                           {"server_time_now_unix", std::to_string(Now())}});
+    };
+
+    server.On("POST", "/authorize", [=, this](const RecordedRequest& request) {
+        RequireClientId(request, true);
+        const std::string scope = FormField(request, "scope", false);
+        FormField(request, "device_id", true);
+        FormField(request, "udid", false);
+        FormField(request, "iso_country_code", false);
+        FormField(request, "bundle_id", true);
+        const std::string revoke = FormField(request, "revoke_old_refresh_tokens", true);
+        if (revoke != "true" && revoke != "false") throw BadRequest("revoke_old_refresh_tokens is not true or false");
+        std::lock_guard lock(mutex_);
+        if (const auto refresh = FieldValue(request.form, "refresh_token")) {
+            const auto it = refreshTokens_.find(*refresh);
+            if (it == refreshTokens_.end()) return Refusal(6018);
+            AuthAccount& account = authAccounts_.at(it->second);
+            if (account.errorCode != 0) return Refusal(account.errorCode);
+            return authorized(account, issue(account, revoke == "true"), scope);
+        }
+        const std::string user = FormField(request, "user", true);
+        if (user.find(':') == std::string::npos) throw BadRequest("the user is not channel:id");
+        int refusal = 0;
+        AuthAccount& account = findOrRegister(user, FormField(request, "password", false), refusal);
+        if (refusal != 0) return Refusal(refusal);
+        return authorized(account, issue(account, revoke == "true"), scope);
+    });
+
+    server.On("POST", "/authorize/anonymous", [=, this](const RecordedRequest& request) {
+        RequireClientId(request, true);
+        for (const char* name : {"client_key", "device_id", "user", "password", "scope", "udid", "bundle_id"})
+            FormField(request, name, true);
+        std::lock_guard lock(mutex_);
+        int refusal = 0;
+        AuthAccount& account =
+            findOrRegister("anonymous:" + FormField(request, "user", true), FormField(request, "password", true), refusal);
+        if (refusal != 0) return Refusal(refusal);
+        return authorized(account, issue(account, false), FormField(request, "scope", true));
+    });
+
+    server.On("GET", "/refresh/token", [this](const RecordedRequest& request) {
+        RequireClientId(request, false);
+        if (!request.Query("scopes")) throw BadRequest("missing query field 'scopes'");
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        AuthAccount& account = authAccounts_.at(it->second);
+        if (account.errorCode != 0) return Refusal(account.errorCode);
+        const std::string serial = std::to_string(nextAuth_++);
+        const std::string jwt = "at-" + account.accountId + "-" + serial;
+        accountTokens_[jwt] = account.user;
+        lastAccountToken_[account.user] = jwt;
+        GatewayAccount gateway = gatewayAccounts_[it->first];
+        gatewayAccounts_[jwt] = std::move(gateway);
+        return JsonAnswer({{"jwt", jwt}, {"expire_at", Now() + kTokenSeconds}});
+    });
+}
+
+void ServiceSet::AddAntiAddiction(ServiceServer& server) {
+    server.On("GET", "/account/idcard/authentication", [this](const RecordedRequest& request) {
+        RequireClientId(request, false);
+        const auto accountId = request.Query("account_id");
+        if (!accountId || accountId->empty()) throw BadRequest("missing query field 'account_id'");
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        const AuthAccount& account = authAccounts_.at(it->second);
+        if (account.accountId != *accountId)
+            return JsonAnswer({{"error_code", 403}, {"error_msg", "another account"}}, 403);
+        return JsonAnswer(AntiAddictionJson(account, true));
+    });
+}
+
+}  // namespace Host::Testing::Services
