@@ -7,6 +7,7 @@
 #include "host/base/Format.h"
 #include "host/base/Text.h"
 #include "host/device/SystemInfo.h"
+#include "services/Runtime/Auth/AuthorizeReply.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/SDKAuth.h"
@@ -24,17 +25,6 @@ namespace {
 
 using CredentialText::Log;
 using Login::Platform;
-
-// The form as the failure's log shows it: without the refresh token, the rest redacted.
-std::string ShownForm(const SDKCore::ParamMap& form) {
-    std::string text;
-    for (const auto& [key, value] : form) {
-        if (key == "refresh_token") continue;
-        const auto* member = Host::As<std::string>(value);
-        text += (text.empty() ? "" : "&") + key + "=" + (member ? *member : std::string());
-    }
-    return CredentialText::Redact(text);
-}
 
 }  // namespace
 
@@ -65,7 +55,7 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
     (*form)["bundle_id"] = Foundation::BundleIdentifier();
     (*form)["revoke_old_refresh_tokens"] =
         std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
-    const std::string shown = ShownForm(*form);
+    const std::string shown = AuthorizeReply::FormForLog(*form, "refresh_token");
     Log("Auth VynRefreshToken...start request. service=Auth path=/authorize platform=" + Host::ToString(platform));
     SDKCore::VYNResuest(
         Names::ServerName::Auth, "/authorize", SDKCore::Method::Post, form,
