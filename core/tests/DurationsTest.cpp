@@ -79,6 +79,13 @@ TEST_F(DurationsTest, OtherStylesOfDurations) {
     EXPECT_EQ(SCommon::RoundToEven(3.0f), 4);
     EXPECT_EQ(SCommon::RoundToEven(-3.0f), -4);
     EXPECT_EQ(SCommon::RoundToEven(2.9f), 2);
+    struct Marker {};
+    SCommon::AddAttributedType<Marker>(typeid(int));
+    SCommon::AddAttributedType<Marker>(typeid(float));
+    EXPECT_EQ(SCommon::GetAllAttributedTypes<Marker>(),
+              (std::vector<std::type_index>{typeid(int), typeid(float)}));
+    EXPECT_TRUE(SCommon::GetAllAttributedTypes<DurationsTest>().empty());
+    EXPECT_EQ(SCommon::ListToString(std::vector<int>{1, 2}), "[1, 2]");
     const std::int64_t id = SCommon::GetUniqueID();
     EXPECT_EQ(SCommon::GetUniqueName("n"), "n" + std::to_string(id + 2));
 }

@@ -98,6 +98,11 @@ TEST_F(LocalizationMgrTest, LookupsGiveTheTextOrTheKey) {
     // A text that does not fit its arguments: the key and the overload's line.
     EXPECT_EQ(LocalizationMgr::Format("LC_of", 3), "LC_of");
     EXPECT_EQ(logs.Count("Locale format failed, key: LC_of, arg: 3, message: "), 1);
+    EXPECT_EQ(LocalizationMgr::Format("LC_{2}", 3, 4), "LC_{2}");
+    EXPECT_EQ(logs.Count("Locale format failed, key: LC_{2}, arg0: 3, arg1: 4, message: "), 1);
+    const std::vector<Host::Any> list{Host::Any(1)};
+    EXPECT_EQ(LocalizationMgr::Format("LC_of", list), "LC_of");
+    EXPECT_EQ(logs.Count("Locale format failed, key: LC_of, args length: 1, message: "), 1);
     const std::vector<std::string> one{"x"};
     EXPECT_EQ(LocalizationMgr::FormatWithStringArray("LC_of", one), "LC_of");
     EXPECT_EQ(logs.Count("Failed format. key:LC_of, args.Length = 1. "), 1);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/Runtime/Settings/TextAssetExStream.h"
 #include "core/Runtime/Localization/ILocalizationTable.h"
@@ -70,6 +71,7 @@ public:
     // The key's text used as a composite format. An empty key comes back unchanged; a text that
     // does not fit its arguments logs "Locale format failed, ..." and gives the key.
     template <typename T>
+    requires(!std::is_convertible_v<const T&, std::span<const Host::Any>>)
     static std::string Format(std::string_view key, const T& arg) {
         const std::array<Host::FormatArg, 1> args{Host::FormatDetail::MakeArg(arg)};
         return FormatWith(key, args, FormatKind::One);

@@ -8,6 +8,11 @@
 #include "core/Runtime/Localization/TimeFormatCachePool.h"
 #include "host/base/DateTime.h"
 #include "host/base/Format.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+#include "host/scene/Instantiate.h"
 
 namespace Qor {
 
@@ -193,5 +198,38 @@ bool SCommon::ApproximatelyVec2(const Host::Vector2& a, const Host::Vector2& b, 
 }
 
 int SCommon::RoundToEven(float input) { return 2 * static_cast<int>(std::round(input / 2.0f)); }
+
+Host::GameObject* SCommon::CloneGameObject(Host::GameObject* obj, bool /*show*/) {
+    if (!Host::IsAlive(obj)) return nullptr;
+    const Host::Transform& transform = *obj->transform();
+    Host::GameObject* copy = Host::Instantiate(obj, {.parent = transform.parent(),
+                                                     .worldPositionStays = true,
+                                                     .position = transform.position(),
+                                                     .rotation = transform.rotation()});
+    if (copy) copy->SetActive(true);
+    return copy;
+}
+
+bool SCommon::IsOutScreen(const Host::Camera& camera, const Host::Vector3& worldPos) {
+    const Host::Vector3 p = camera.WorldToViewportPoint(worldPos);
+    return p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1;
+}
+
+bool SCommon::IsOutScreenEx(const Host::Camera& camera, const Host::Vector3& worldPos) {
+    const Host::Vector3 p = camera.WorldToViewportPoint(worldPos);
+    return p.x < -0.1f || p.x > 1.1f || p.y < -0.1f || p.y > 1.1f;
+}
+
+void SCommon::SetColor(Host::Renderer& renderer, std::string_view name, Host::Color color) {
+    static Host::MaterialPropertyBlock m_PropertyBlock;
+    renderer.GetPropertyBlock(m_PropertyBlock);
+    m_PropertyBlock.SetColor(name, color);
+    renderer.SetPropertyBlock(m_PropertyBlock);
+}
+
+std::unordered_map<std::type_index, std::vector<std::type_index>>& SCommon::AttributedTypes() {
+    static std::unordered_map<std::type_index, std::vector<std::type_index>> types;
+    return types;
+}
 
 }  // namespace Qor

@@ -11,8 +11,19 @@
 #include <string>
 #include <string_view>
 
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/base/Color.h"
 #include "host/base/Vector2.h"
 #include "host/base/Vector3.h"
+
+namespace Host {
+class Camera;
+class GameObject;
+class Renderer;
+}  // namespace Host
 
 namespace Qor {
 
@@ -69,6 +80,25 @@ public:
     static bool ApproximatelyVec2(const Host::Vector2& a, const Host::Vector2& b, float epsilon = FLOAT_EPSILON);
     // The nearest even integer, an odd one going away from zero.
     static int RoundToEven(float input);
+    // A copy of `obj` at its place under its parent, active; none for none.
+    static Host::GameObject* CloneGameObject(Host::GameObject* obj, bool show = true);
+    // The point's viewport position lies outside 0..1 (IsOutScreenEx: -0.1..1.1) in x or y.
+    static bool IsOutScreen(const Host::Camera& camera, const Host::Vector3& worldPos);
+    static bool IsOutScreenEx(const Host::Camera& camera, const Host::Vector3& worldPos);
+    // Sets the colour property `name` in the renderer's material overrides.
+    static void SetColor(Host::Renderer& renderer, std::string_view name, Host::Color color);
+
+    // Types carry an attribute type by registering it (once, at start-up); GetAllAttributedTypes
+    // gives them in registration order.
+    template <typename Attribute>
+    static void AddAttributedType(std::type_index type) {
+        AttributedTypes()[std::type_index(typeid(Attribute))].push_back(type);
+    }
+    template <typename Attribute>
+    static std::vector<std::type_index> GetAllAttributedTypes() {
+        const auto it = AttributedTypes().find(std::type_index(typeid(Attribute)));
+        return it == AttributedTypes().end() ? std::vector<std::type_index>() : it->second;
+    }
     template <typename List>
     static std::string ListToString(const List& list) {
         std::ostringstream out;
@@ -87,6 +117,9 @@ public:
         for (const auto& [key, value] : src) dest.insert_or_assign(key, value);
         return dest;
     }
+
+private:
+    static std::unordered_map<std::type_index, std::vector<std::type_index>>& AttributedTypes();
 };
 
 }  // namespace Qor
