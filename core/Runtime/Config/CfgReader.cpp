@@ -135,17 +135,21 @@ std::size_t CfgReader::ReadCount(std::size_t minBytesEach) {
     return static_cast<std::size_t>(count);
 }
 
+std::uint64_t CfgReader::ReadLittle(int bytes) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < bytes; ++i) bits |= static_cast<std::uint64_t>(ReadByte()) << (8 * i);
+    return bits;
+}
+
 float CfgReader::DoReadFloat() {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(ReadByte()) << (8 * i);
+    const auto bits = static_cast<std::uint32_t>(ReadLittle(4));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 double CfgReader::DoReadDouble() {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(ReadByte()) << (8 * i);
+    const std::uint64_t bits = ReadLittle(8);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

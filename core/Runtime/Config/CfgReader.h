@@ -136,6 +136,8 @@ private:
     std::uint8_t ReadByte();
     void ReadBlock(std::size_t count, std::string& out);
     std::uint64_t ReadVarint();
+    // `bytes` bytes, least significant first.
+    std::uint64_t ReadLittle(int bytes);
     // A count, checked against the bytes left at `minBytesEach` per element.
     std::size_t ReadCount(std::size_t minBytesEach);
     CfgString ReadStringEntry(std::int32_t longest);
