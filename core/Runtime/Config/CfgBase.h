@@ -44,21 +44,16 @@ public:
     virtual KeyType GetId() const = 0;
 
     // --- Lookups ---
-    static Row I(const KeyType& key) {
-        State* s = St();
-        std::shared_ptr<Table> table = LoadFromTextAsset();
-        if (table) {
-            if (Row row = table->Find(key)) return row;
-            if (s->m_Stream) {
-                if (!s->m_LoadRowFunc) throw std::logic_error(Host::ShortTypeNameOf<CfgType>() + " has no row function");
-                if (Row row = s->m_LoadRowFunc(key, *table)) {
-                    table->Add(key, row);
-                    return row;
-                }
-            }
+    // The row under `key`, or null. The reference stays valid as long as the table (at the least
+    // until the recycler's next pass) or, for a default row, until the next one; copy it to keep it.
+    static const Row& I(const KeyType& key) {
+        // A row of the live table: one probe and the in-use marking.
+        if (State* s = s_Hot; s && s->m_Live && !s->m_sConfigs.expired()) {
+            Table* table = s->m_Live;
+            if (table->Status() == CfgTableStatus::NotInUse) table->SetStatus(CfgTableStatus::InUse);
+            if (const Row& row = table->Find(key)) return row;
         }
-        if (s && s->m_DefaultConfigGet) return s->m_DefaultConfigGet(table.get(), key);
-        return nullptr;
+        return LoadOrDefault(key);
     }
     static bool TryGet(const KeyType& key, Row& row) {
         row = I(key);
@@ -139,15 +134,15 @@ public:
 
     // --- Places in the row index ---
     static std::int32_t Count() {
-        const std::shared_ptr<Table> table = LoadFromTextAsset();
+        const Table* table = LoadFromTextAsset();
         State* s = St();
         return table && s->m_CfgReader ? static_cast<std::int32_t>(s->m_CfgReader->Count()) : 0;
     }
     static Row GetAtIndex(std::int32_t index) {
         State* s = St();
-        std::shared_ptr<Table> table = LoadFromTextAsset();
+        Table* table = LoadFromTextAsset();
         if (!s || !s->m_TryGetAtRowIndexFunc) return nullptr;
-        return s->m_TryGetAtRowIndexFunc(index, table.get());
+        return s->m_TryGetAtRowIndexFunc(index, table);
     }
     static Row First() { return GetAtIndex(0); }
     static Row Last() { return GetAtIndex(Count() - 1); }
@@ -155,8 +150,9 @@ public:
     // --- Loading and files ---
     // Every row decoded; no stream stays open for the table.
     static std::shared_ptr<Table> DoLoad() {
-        std::shared_ptr<Table> table = LoadFromTextAsset();
+        LoadFromTextAsset();
         State* s = St();
+        std::shared_ptr<Table> table = s ? s->m_sConfigs.lock() : nullptr;
         if (table) {
             if (!s->m_LoadAllRowsFunc) throw std::logic_error(Host::ShortTypeNameOf<CfgType>() + " has no row function");
             s->m_LoadAllRowsFunc(*table);
@@ -169,6 +165,7 @@ public:
         if (!s) return;
         if (const std::shared_ptr<Table> table = s->m_sConfigs.lock()) CfgRecycle::ClearCfg(table.get());
         s->m_sConfigs.reset();
+        s->m_Live = nullptr;
         s->m_sRawList.reset();
         s->m_CfgReader.reset();
         CloseStream(*s);
@@ -199,7 +196,7 @@ public:
         State* s = St();
         if (!s) return;
         if (s->m_AutoRelease != value) s->m_AutoRelease = value;
-        if (const std::shared_ptr<Table> table = GetLoadedConfig(false))
+        if (Table* table = GetLoadedConfig(false))
             table->SetStatus(value ? CfgTableStatus::InUse : CfgTableStatus::DontRelease);
     }
     // The asset path of the table file, with folder and extension.
@@ -241,7 +238,7 @@ protected:
         if (!s || !s->m_CfgReader || !table || index < 0 || index >= s->m_CfgReader->Count()) return nullptr;
         const std::int32_t id = s->m_CfgReader->GetIdAtRowIndex(index);
         if (id < 0) return nullptr;
-        if (Row row = table->Find(id)) return row;
+        if (const Row& row = table->Find(id)) return row;
         Row row = s->m_CfgReader->template DoRead<CfgType>(id);
         if (row) table->Add(id, row);
         return row;
@@ -251,6 +248,7 @@ private:
     struct State {
         explicit State(Host::EngineContext&) {}
         ~State() {
+            if (s_Hot == this) s_Hot = nullptr;
             if (m_Stream) m_Stream->Close();
         }
         bool m_Registered = false;
@@ -262,6 +260,8 @@ private:
         std::string m_sFileAssetPath;
         std::function<void(CfgReader&)> m_sRegisterFields;
         std::weak_ptr<Table> m_sConfigs;
+        Table* m_Live = nullptr;  // what m_sConfigs points at while it has not expired
+        Row m_DefaultRow;         // the default callback's last row, which I hands out
         std::unique_ptr<CfgReader> m_CfgReader;
         std::unique_ptr<Misc::TextAssetExStream> m_Stream;
         std::shared_ptr<std::vector<Row>> m_sRawList;
@@ -274,16 +274,38 @@ private:
             s->m_Registered = true;
             CfgType::RegisterCfg();
         }
+        s_Hot = s;
         return s;
     }
-    static std::shared_ptr<Table> GetLoadedConfig(bool markInUse) {
+    // I past the live table's rows: opens the table, decodes the row or asks the default callback.
+    static const Row& LoadOrDefault(const KeyType& key) {
+        static const Row none;
         State* s = St();
-        std::shared_ptr<Table> table = s ? s->m_sConfigs.lock() : nullptr;
+        if (Table* table = LoadFromTextAsset()) {
+            if (const Row& row = table->Find(key)) return row;
+            if (s->m_Stream) {
+                if (!s->m_LoadRowFunc) throw std::logic_error(Host::ShortTypeNameOf<CfgType>() + " has no row function");
+                if (Row row = s->m_LoadRowFunc(key, *table)) {
+                    table->Add(key, std::move(row));
+                    return table->Find(key);
+                }
+            }
+            if (s->m_DefaultConfigGet) return s->m_DefaultRow = s->m_DefaultConfigGet(table, key);
+        } else if (s && s->m_DefaultConfigGet) {
+            return s->m_DefaultRow = s->m_DefaultConfigGet(nullptr, key);
+        }
+        return none;
+    }
+    // The live table without taking a reference: whoever keeps it alive (the recycler, a caller)
+    // does so at least until the caller's next call returns.
+    static Table* GetLoadedConfig(bool markInUse) {
+        State* s = St();
+        Table* table = s && !s->m_sConfigs.expired() ? s->m_Live : nullptr;
         if (table && markInUse && table->Status() == CfgTableStatus::NotInUse) table->SetStatus(CfgTableStatus::InUse);
         return table;
     }
-    static std::shared_ptr<Table> LoadFromTextAsset() {
-        if (std::shared_ptr<Table> live = GetLoadedConfig(true)) return live;
+    static Table* LoadFromTextAsset() {
+        if (Table* live = GetLoadedConfig(true)) return live;
         State* s = St();
         if (!s) return nullptr;
         if (s->m_sFileAssetPath.empty()) {
@@ -306,9 +328,10 @@ private:
             return nullptr;
         }
         s->m_sConfigs = table;
-        CfgRecycle::AddCfg(table, &TryFreeStream);
+        s->m_Live = table.get();
         table->SetStatus(s->m_AutoRelease ? CfgTableStatus::InUse : CfgTableStatus::DontRelease);
-        return table;
+        CfgRecycle::AddCfg(table, &TryFreeStream);
+        return s->m_Live;
     }
     static void TryFreeStream() {
         State* s = s_State.Peek();
@@ -333,6 +356,8 @@ private:
     }
 
     static inline Host::EngineLocal<State> s_State;
+    // The running host's state once St() has found it, for I's probe; dropped with the state.
+    static inline State* s_Hot = nullptr;
 };
 
 }  // namespace Qor::Cfg

@@ -5,6 +5,7 @@
 // owns it). Main thread; one reader per opening of a table.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +64,13 @@ public:
     template <typename CfgType>
     void DoReadAll(CfgTable<std::int32_t, CfgType>& table) {
         if (!m_Stream) return;
+        // Decoded first and added after, so that the table's lookup nodes lie together.
+        std::vector<std::pair<std::int32_t, std::shared_ptr<CfgType>>> rows;
+        rows.reserve(m_RowIds.size() - std::min(m_RowIds.size(), table.Count()));
         for (std::size_t i = 0; i < m_RowIds.size(); ++i)
-            if (!table.ContainsKey(m_RowIds[i])) table.Add(m_RowIds[i], DoReadAtOffset<CfgType>(m_Offsets[i]));
+            if (!table.ContainsKey(m_RowIds[i])) rows.emplace_back(m_RowIds[i], DoReadAtOffset<CfgType>(m_Offsets[i]));
+        table.Reserve(table.Count() + rows.size());
+        for (auto& [id, row] : rows) table.Add(id, std::move(row));
         ForgetStream();
     }
 

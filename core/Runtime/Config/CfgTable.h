@@ -39,16 +39,20 @@ public:
 
     std::size_t Count() const { return m_Rows.size(); }
     bool ContainsKey(const KeyType& key) const { return m_Index.contains(key); }
-    // The row under `key`, or null.
-    Row Find(const KeyType& key) const {
+    // The row under `key`, or null: valid as long as the table (rows are never removed).
+    const Row& Find(const KeyType& key) const {
+        static const Row none;
         const auto it = m_Index.find(key);
-        return it == m_Index.end() ? nullptr : m_Rows[it->second].second;
+        return it == m_Index.end() ? none : it->second;
     }
     // Adds the row unless the key has one already; false then.
     bool Add(const KeyType& key, Row row) {
-        if (!m_Index.emplace(key, m_Rows.size()).second) return false;
+        if (!m_Index.emplace(key, row).second) return false;
         m_Rows.emplace_back(key, std::move(row));
         return true;
+    }
+    void Reserve(std::size_t rows) {
+        m_Rows.reserve(rows);
     }
     // (key, row) pairs in table order.
     const std::vector<std::pair<KeyType, Row>>& Entries() const { return m_Rows; }
@@ -57,7 +61,8 @@ private:
     std::string m_TableName;
     CfgTableStatus m_Status = CfgTableStatus::InUse;
     std::vector<std::pair<KeyType, Row>> m_Rows;
-    std::unordered_map<KeyType, std::size_t> m_Index;
+    // The lookup holds the rows itself, so that a lookup touches one node.
+    std::unordered_map<KeyType, Row> m_Index;
 };
 
 }  // namespace Qor::Cfg
