@@ -3,7 +3,10 @@
 #include <exception>
 
 #include "app/brask/Streaming.h"
+#include "common/Runtime/Timer/TimerManager.h"
+#include "core/Runtime/Config/CfgRecycle.h"
 #include "core/Runtime/GameState/GameSceneMgr.h"
+#include "core/Runtime/Localization/LocalizationMgr.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
@@ -15,6 +18,10 @@ namespace Brask::App {
 
 Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey) {
     Qor::GameSceneMgr::Init();
+    // Before the first text is asked for; the tables load when first used.
+    Qor::Localization::LocalizationMgr::Init(Qor::Localization::LocalizationMgr::DefaultAssetPath);
+    // The recycler's cycle rides on the framework's timers.
+    if (Qor::TimerManager::IsInitialized()) Qor::Cfg::CfgRecycle::Init();
     // Before the start, so that nothing it fetches goes to the settings' root.
     const bool streamed = contentRoot.has_value();
     if (contentRoot) Qor::ResourceMgr::SetRootPath(std::move(contentRoot));

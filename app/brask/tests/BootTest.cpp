@@ -8,6 +8,7 @@
 #include "app/brask/Boot.h"
 #include "app/bundlepack/BundlePacker.h"
 #include "core/Runtime/GameState/GameSceneMgr.h"
+#include "core/Runtime/Localization/LocalizationMgr.h"
 #include "host/device/PlatformKind.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/AtomicFile.h"
@@ -84,6 +85,12 @@ TEST_F(BootTest, TheStartReadiesTheSceneLoader) {
     Boot(std::nullopt);
     EXPECT_NE(Qor::GameSceneMgr::onSceneLoaded(), nullptr);
     EXPECT_FALSE(Qor::GameSceneMgr::IsLoading());
+}
+
+TEST_F(BootTest, TheStartReadiesTheLocalizationTexts) {
+    EXPECT_FALSE(Qor::Localization::LocalizationMgr::Initialized());
+    Boot(std::nullopt);
+    EXPECT_TRUE(Qor::Localization::LocalizationMgr::Initialized());
 }
 
 // The repository's served sources (what scripts/content packs and serves) and its streaming and
