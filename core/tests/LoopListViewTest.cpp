@@ -252,6 +252,20 @@ TEST_F(LoopListViewTest, SetUpReportsWhatIsWrongAndGoesOn) {
     EXPECT_EQ(list->ShownItemCount(), 6);
 }
 
+TEST_F(LoopListViewTest, ABuilderThatRebuildsTheListIsRefused) {
+    MakeList(ListItemArrangeType::TopToBottom, 100, 0);
+    list->InitListView(10, [this](QorLoopListView* l, int index) -> QorLoopListViewItem* {
+        l->MovePanelToItemIndex(index + 1, 0);
+        l->SetListItemCount(20, true);
+        l->RefreshAllShownItem();
+        return l->NewListViewItem("Row");
+    });
+    EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(list->ItemTotalCount(), 10);
+    EXPECT_TRUE(logs().Contains("[QorLoopListView] MovePanelToItemIndex cannot be called from the item builder."));
+    EXPECT_TRUE(logs().Contains("[QorLoopListView] SetListItemCount cannot be called from the item builder."));
+}
+
 TEST_F(LoopListViewTest, ItemEdgesAndOffsetsFollowTheArrangement) {
     MakeList(ListItemArrangeType::BottomToTop, 100, 0)->InitListView(3, Builder());
     QorLoopListViewItem* item = list->GetShownItemByItemIndex(1);

@@ -314,11 +314,21 @@ QorLoopListViewItem* QorLoopListView::GetNewItemByIndex(int index) {
     if (index < 0 && mSupportScrollBar) return nullptr;
     if (m_ItemTotalCount >= 1 && index >= m_ItemTotalCount) return nullptr;
     if (!m_OnGetItemByIndex) return nullptr;
+    struct InsideBuilder {
+        int& depth;
+        ~InsideBuilder() { --depth; }
+    } inside{++m_BuilderDepth};
     QorLoopListViewItem* item = m_OnGetItemByIndex(this, index);
     if (!Host::IsAlive(item)) return nullptr;
     item->ItemIndex = index;
     item->ItemCreatedCheckFrameCount = m_ListUpdateCheckFrameCount;
     return item;
+}
+
+bool QorLoopListView::RefusedInsideBuilder(const char* operation) const {
+    if (m_BuilderDepth == 0) return false;
+    Host::Log::Error(std::string("[QorLoopListView] ") + operation + " cannot be called from the item builder.");
+    return true;
 }
 
 void QorLoopListView::RecycleItemTmp(QorLoopListViewItem* item) {
@@ -387,6 +397,7 @@ void QorLoopListView::DoActionForEachShownItem(
 // --- Item count and jumps ----------------------------------------------------------------------
 
 void QorLoopListView::SetListItemCount(int itemCount, bool resetPos) {
+    if (RefusedInsideBuilder("SetListItemCount")) return;
     if (itemCount == m_ItemTotalCount) return;
     m_CurSnapData.Clear();
     m_ItemTotalCount = itemCount;
@@ -416,6 +427,7 @@ void QorLoopListView::SetListItemCount(int itemCount, bool resetPos) {
 }
 
 void QorLoopListView::MovePanelToItemIndex(int itemIndex, float offset) {
+    if (RefusedInsideBuilder("MovePanelToItemIndex")) return;
     if (Host::ScrollRect* scroll = m_ScrollRect.Get()) scroll->StopMovement();
     m_CurSnapData.Clear();
     if (itemIndex < 0 || m_ItemTotalCount == 0) return;
@@ -702,6 +714,7 @@ void QorLoopListView::UpdateAllShownItemsPos() {
 // --- Refreshing --------------------------------------------------------------------------------
 
 void QorLoopListView::RefreshAllShownItem() {
+    if (RefusedInsideBuilder("RefreshAllShownItem")) return;
     if (const QorLoopListViewItem* f = First()) RefreshAllShownItemWithFirstIndex(f->ItemIndex);
 }
 
@@ -741,6 +754,7 @@ void QorLoopListView::RefreshAllShownItemWithFirstIndexAndPos(int firstItemIndex
 }
 
 void QorLoopListView::RefreshItemByItemIndex(int itemIndex) {
+    if (RefusedInsideBuilder("RefreshItemByItemIndex")) return;
     const QorLoopListViewItem* f = First();
     if (!f) return;
     const int k = itemIndex - f->ItemIndex;
@@ -766,6 +780,7 @@ void QorLoopListView::RefreshItemByItemIndex(int itemIndex) {
 }
 
 void QorLoopListView::RefreshItemPos() {
+    if (RefusedInsideBuilder("RefreshItemPos")) return;
     QorLoopListViewItem* f = First();
     if (!f) return;
     const float axis = ItemAxis(f);
@@ -789,6 +804,7 @@ void QorLoopListView::OnItemSizeChanged(int itemIndex) {
 }
 
 void QorLoopListView::OnItemPrefabChanged(const std::string& templateName) {
+    if (RefusedInsideBuilder("OnItemPrefabChanged")) return;
     ItemPrefabConfData* data = GetItemPrefabConfData(templateName);
     const auto found = m_ItemPoolDict.find(templateName);
     if (!data || found == m_ItemPoolDict.end()) return;

@@ -259,6 +259,10 @@ private:
     void UpdateAllShownItemsPos();
     void UpdateContentSize();
 
+    // True (with an error line) while the item builder runs: the operations that rebuild the list
+    // refuse to run from inside it, so that a builder calling them cannot recurse without end.
+    bool RefusedInsideBuilder(const char* operation) const;
+
     // Snapping and the animated move.
     void CacheDragPointerEventData(const Host::PointerEventData& eventData);
     void DragUpOrDownInit(const Host::PointerEventData& eventData) { m_LastDragIndex = eventData.position.y; }
@@ -267,6 +271,10 @@ private:
     // The snap points of the viewport and of the shown item at `k`, walking from the first item.
     float ViewSnapPoint() const;
     void UpdateAllShownItemSnapData();
+    // Calls fn(item, V - S) for the shown items from the first, the viewport's snap point V less
+    // the item's S, while it answers true.
+    template <typename Fn>
+    void WalkSnapDistances(Fn&& fn);
     bool CanSnap() const;
     void UpdateCurSnapData();
     // The scroll range of the container's axis coordinate, grown by `margin` at both ends.
@@ -319,6 +327,7 @@ private:
     bool m_ListViewInitialized = false;
     int m_ListUpdateCheckFrameCount = 0;
     Host::ListenerId m_ValueChangedListener = 0;
+    int m_BuilderDepth = 0;
 };
 
 }  // namespace Qor::UI

@@ -75,46 +75,45 @@ float ReferenceEdge(ListItemArrangeType t, float top, float bottom, float left, 
 }
 }  // namespace
 
-void QorLoopListView::UpdateNearestSnapItem() {
+template <typename Fn>
+void QorLoopListView::WalkSnapDistances(Fn&& fn) {
     QorLoopListViewItem* f = First();
     if (!f) return;
     const Edges e = ItemEdges(f);
     float edge = ReferenceEdge(mArrangeType, e.top, e.bottom, e.left, e.right);
     const float v = ViewSnapPoint();
     const float is = Axis(mItemSnapPivot);
-    float smallest = FLT_MAX;
-    int nearest = -1;
     for (const Host::Ref<QorLoopListViewItem>& ref : m_ItemList) {
         QorLoopListViewItem* item = ref.Get();
-        if (!item) break;
+        if (!item) return;
         const float size = item->ItemSize();
         const float s = Dir() < 0.0f ? edge - size * (1.0f - is) : edge + size * is;
-        const float d = std::fabs(v - s);
-        if (!(d < smallest)) break;
-        smallest = d;
-        nearest = item->ItemIndex;
+        if (!fn(item, v - s)) return;
         edge += Dir() * item->ItemSizeWithPadding();
     }
+}
+
+void QorLoopListView::UpdateNearestSnapItem() {
+    if (!First()) return;
+    float smallest = FLT_MAX;
+    int nearest = -1;
+    WalkSnapDistances([&](QorLoopListViewItem* item, float distance) {
+        const float d = std::fabs(distance);
+        if (!(d < smallest)) return false;
+        smallest = d;
+        nearest = item->ItemIndex;
+        return true;
+    });
     if (nearest == m_CurSnapNearestItemIndex) return;
     m_CurSnapNearestItemIndex = nearest;
     if (mOnSnapNearestChanged) mOnSnapNearestChanged(this, GetShownItemByItemIndex(nearest));
 }
 
 void QorLoopListView::UpdateAllShownItemSnapData() {
-    QorLoopListViewItem* f = First();
-    if (!f) return;
-    const Edges e = ItemEdges(f);
-    float edge = ReferenceEdge(mArrangeType, e.top, e.bottom, e.left, e.right);
-    const float v = ViewSnapPoint();
-    const float is = Axis(mItemSnapPivot);
-    for (const Host::Ref<QorLoopListViewItem>& ref : m_ItemList) {
-        QorLoopListViewItem* item = ref.Get();
-        if (!item) break;
-        const float size = item->ItemSize();
-        const float s = Dir() < 0.0f ? edge - size * (1.0f - is) : edge + size * is;
-        item->DistanceWithViewPortSnapCenter = v - s;
-        edge += Dir() * item->ItemSizeWithPadding();
-    }
+    WalkSnapDistances([](QorLoopListViewItem* item, float distance) {
+        item->DistanceWithViewPortSnapCenter = distance;
+        return true;
+    });
 }
 
 void QorLoopListView::ScrollRange(float margin, float& lo, float& hi) const {

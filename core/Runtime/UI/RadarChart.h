@@ -44,6 +44,7 @@ public:
     using Quad = std::array<Host::UIVertex, 4>;
     // (0, 0), (0, 1), (1, 0), (1, 1).
     static std::array<Host::Vector2, 4> GetDefaultUV();
+    static std::array<Host::Vector2, 4> DefaultUV() { return GetDefaultUV(); }
     static Quad GetQuadVertices(const std::array<Host::Vector2, 4>& positions, Host::Color32 color);
     Quad GetQuad(const std::array<Host::Vector2, 4>& vertPos) const;
     // A band `width` wide along the segment.

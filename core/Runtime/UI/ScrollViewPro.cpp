@@ -140,34 +140,31 @@ int ScrollViewPro::ToInt(double v) {
 
 // --- Properties ----------------------------------------------------------------------------------
 
-void ScrollViewPro::SetRadius(float v) {
-    if (v == _radius) return;
-    _radius = v;
+template <typename T>
+void ScrollViewPro::SetShape(T& field, T v) {
+    if (v == field) return;
+    field = v;
     set_angle(_angle);
+}
+
+void ScrollViewPro::SetRadius(float v) {
+    SetShape(_radius, v);
 }
 
 void ScrollViewPro::SetFarScale(float v) {
-    if (v == _farScale) return;
-    _farScale = v;
-    set_angle(_angle);
+    SetShape(_farScale, v);
 }
 
 void ScrollViewPro::SetNearScale(float v) {
-    if (v == _nearScale) return;
-    _nearScale = v;
-    set_angle(_angle);
+    SetShape(_nearScale, v);
 }
 
 void ScrollViewPro::SetOffsetAngle(float v) {
-    if (v == _offsetAngle) return;
-    _offsetAngle = v;
-    set_angle(_angle);
+    SetShape(_offsetAngle, v);
 }
 
 void ScrollViewPro::SetDistanceFollowScale(bool v) {
-    if (v == mdistanceFollowScale) return;
-    mdistanceFollowScale = v;
-    set_angle(_angle);
+    SetShape(mdistanceFollowScale, v);
 }
 
 void ScrollViewPro::SetDragMult(float v) {
@@ -208,19 +205,24 @@ void ScrollViewPro::Start() {
     set_angle(_angle);
 }
 
-void ScrollViewPro::AddDragHandlers(Host::GameObject* go) {
+void ScrollViewPro::RouteDrags(Host::GameObject* go, ScrollViewPro* target, bool newListener) {
     if (!go) return;
-    auto* listener = go->GetOrAddComponent<Qor::EventTriggerListener>();
-    Host::Ref<ScrollViewPro> self(this);
-    listener->AddListener(Qor::EventTriggerType::Drag, [self](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = self.Get()) s->onDrag(g, e);
+    auto* listener = newListener ? go->AddComponent<Qor::EventTriggerListener>()
+                                 : go->GetOrAddComponent<Qor::EventTriggerListener>();
+    Host::Ref<ScrollViewPro> to(target);
+    listener->AddListener(Qor::EventTriggerType::Drag, [to](Host::GameObject* g, Host::PointerEventData& e) {
+        if (ScrollViewPro* s = to.Get()) s->onDrag(g, e);
     });
-    listener->AddListener(Qor::EventTriggerType::BeginDrag, [self](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = self.Get()) s->onDragStart(g, e);
+    listener->AddListener(Qor::EventTriggerType::BeginDrag, [to](Host::GameObject* g, Host::PointerEventData& e) {
+        if (ScrollViewPro* s = to.Get()) s->onDragStart(g, e);
     });
-    listener->AddListener(Qor::EventTriggerType::EndDrag, [self](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = self.Get()) s->onDragEnd(g, e);
+    listener->AddListener(Qor::EventTriggerType::EndDrag, [to](Host::GameObject* g, Host::PointerEventData& e) {
+        if (ScrollViewPro* s = to.Get()) s->onDragEnd(g, e);
     });
+}
+
+void ScrollViewPro::AddDragHandlers(Host::GameObject* go) {
+    RouteDrags(go, this, false);
 }
 
 void ScrollViewPro::calcNormalListParams() {

@@ -128,6 +128,8 @@ public:
     int CurrIndex() const { return curIndex; }
     bool IsAtFisrt() const { return curIndex == 1; }
     bool IsAtEnd() const { return curIndex == _maxNum; }
+    // Hands the drags of the pointer listener on `go` (a new one, or the one it has) to `target`.
+    static void RouteDrags(Host::GameObject* go, ScrollViewPro* target, bool newListener);
     // Asks for the resize step of the next frame.
     void SetNeedResize() { needResize = true; }
 
@@ -158,6 +160,8 @@ protected:
 private:
     using Hook = std::function<void()>;
 
+    template <typename T>
+    void SetShape(T& field, T v);
     void InitListData();
     void calcNormalListParams();
     void set_angle(float a);

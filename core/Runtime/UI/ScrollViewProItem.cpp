@@ -1,6 +1,5 @@
 #include "core/Runtime/UI/ScrollViewProItem.h"
 
-#include "core/Runtime/UI/EventTriggerListener.h"
 #include "core/Runtime/UI/ScrollViewPro.h"
 #include "core/Runtime/UI/UISkewImage.h"
 #include "host/object/GameObject.h"
@@ -12,23 +11,6 @@ const Host::TypeRegistration ScrollViewProItem::reflection_ =
         .Base<Host::Behaviour>()
         .Field("colorControlList", &ScrollViewProItem::colorControlList)
         .Field("autoFindEnchanceScollView", &ScrollViewProItem::autoFindEnchanceScollView);
-
-namespace {
-// A new listener on `go` that hands its drags to `target`.
-void RouteDrags(Host::GameObject* go, ScrollViewPro* target) {
-    auto* listener = go->AddComponent<Qor::EventTriggerListener>();
-    Host::Ref<ScrollViewPro> to(target);
-    listener->AddListener(Qor::EventTriggerType::Drag, [to](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = to.Get()) s->onDrag(g, e);
-    });
-    listener->AddListener(Qor::EventTriggerType::BeginDrag, [to](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = to.Get()) s->onDragStart(g, e);
-    });
-    listener->AddListener(Qor::EventTriggerType::EndDrag, [to](Host::GameObject* g, Host::PointerEventData& e) {
-        if (ScrollViewPro* s = to.Get()) s->onDragEnd(g, e);
-    });
-}
-}  // namespace
 
 void ScrollViewProItem::init() {
     imgList.clear();
@@ -68,9 +50,9 @@ void ScrollViewProItem::Start() {
     if (!autoFindEnchanceScollView) return;
     ScrollViewPro* carousel = GetComponentInParent<ScrollViewPro>(true);
     m_Scollview = carousel;
-    if (carousel) RouteDrags(gameObject(), carousel);
+    if (carousel) ScrollViewPro::RouteDrags(gameObject(), carousel, true);
 }
 
 void ScrollViewProDragItem::Start() {
-    if (ScrollViewPro* carousel = esv.Get()) RouteDrags(gameObject(), carousel);
+    if (ScrollViewPro* carousel = esv.Get()) ScrollViewPro::RouteDrags(gameObject(), carousel, true);
 }
