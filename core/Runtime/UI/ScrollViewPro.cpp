@@ -248,6 +248,26 @@ void ScrollViewPro::calcNormalListParams() {
     angleMin2 = angleMin - angleSpace;
 }
 
+bool ScrollViewPro::AddSlot(int i) {
+    Host::GameObject* templateObj = baseItem.Get();
+    Host::GameObject* area = parent.Get();
+    Host::GameObject* clone =
+        templateObj
+            ? Host::Instantiate(templateObj, {.parent = area ? area->transform() : nullptr, .worldPositionStays = true})
+            : nullptr;
+    if (!clone) return false;
+    if (auto* esv = clone->GetComponent<ScrollViewProItem>()) {
+        esv->init();
+        itemESVList.emplace_back(esv);
+    }
+    AddDragHandlers(clone);
+    clone->SetActive(true);
+    itemList.emplace_back(dynamic_cast<Host::RectTransform*>(clone->transform()));
+    itemStartAngleList.push_back(static_cast<float>(i) * angleSpace);
+    itemIndexList.push_back(kUnboundCreated);
+    return true;
+}
+
 void ScrollViewPro::InitListData() {
     AddDragHandlers(dragItem.Get() ? dragItem.Get() : parent.Get());
     for (const Host::Ref<Host::RectTransform>& slot : itemList)
@@ -265,21 +285,8 @@ void ScrollViewPro::InitListData() {
     // No slots, no angle between them: a carousel without slots builds and places nothing.
     angleSpace = _showNum > 0 ? 360.0f / static_cast<float>(_showNum) : 0.0f;
     itemESVList.clear();
-    Host::GameObject* area = parent.Get();
-    for (int i = 0; templateObj && i < _showNum; ++i) {
-        Host::GameObject* clone =
-            Host::Instantiate(templateObj, {.parent = area ? area->transform() : nullptr, .worldPositionStays = true});
-        if (!clone) break;
-        if (auto* esv = clone->GetComponent<ScrollViewProItem>()) {
-            esv->init();
-            itemESVList.emplace_back(esv);
-        }
-        AddDragHandlers(clone);
-        clone->SetActive(true);
-        itemList.emplace_back(dynamic_cast<Host::RectTransform*>(clone->transform()));
-        itemStartAngleList.push_back(static_cast<float>(i) * angleSpace);
-        itemIndexList.push_back(kUnboundCreated);
-    }
+    for (int i = 0; i < _showNum; ++i)
+        if (!AddSlot(i)) break;
     const float last = static_cast<float>(_maxNum - 1);
     if (type == DragCycleGroupType::Cycle) angleMin = -angleSpace * last;
     angleMax = 0;
@@ -855,8 +862,6 @@ void ScrollViewPro::resize() {
     calcNormalListParams();
     angleMax = 0;
     itemESVList.clear();
-    Host::GameObject* templateObj = baseItem.Get();
-    Host::GameObject* area = parent.Get();
     const int count = std::max(SlotCount(), _showNum);
     for (int j = 0; j < count; ++j) {
         if (j < SlotCount()) {
@@ -871,20 +876,7 @@ void ScrollViewPro::resize() {
             }
             continue;
         }
-        Host::GameObject* clone =
-            templateObj ? Host::Instantiate(templateObj,
-                                            {.parent = area ? area->transform() : nullptr, .worldPositionStays = true})
-                        : nullptr;
-        if (!clone) break;
-        if (auto* esv = clone->GetComponent<ScrollViewProItem>()) {
-            esv->init();
-            itemESVList.emplace_back(esv);
-        }
-        AddDragHandlers(clone);
-        clone->SetActive(true);
-        itemList.emplace_back(dynamic_cast<Host::RectTransform*>(clone->transform()));
-        itemStartAngleList.push_back(static_cast<float>(j) * angleSpace);
-        itemIndexList.push_back(kUnboundCreated);
+        if (!AddSlot(j)) break;
     }
     set_showIndex(curShowIndex);
 }

@@ -163,6 +163,8 @@ private:
     template <typename T>
     void SetShape(T& field, T v);
     void InitListData();
+    // A new slot `i` cloned from the template under `parent`; false when none can be made.
+    bool AddSlot(int i);
     void calcNormalListParams();
     void set_angle(float a);
     void PlaceList(int i, float s);
