@@ -6,11 +6,13 @@
 // is skipped and dropped quietly. Any thread: one lock guards the list, and no callback runs under it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -81,13 +83,26 @@ public:
     // order. Exceptions from `call` propagate; the entries after it are not called.
     template <typename Filter, typename Call>
     void Run(Filter filter, Call call) {
-        std::vector<std::shared_ptr<Entry>> snapshot;
+        // A few entries are taken on the stack, so that raising an event with few listeners
+        // allocates nothing.
+        constexpr std::size_t kOnStack = 8;
+        std::array<std::shared_ptr<Entry>, kOnStack> few;
+        std::vector<std::shared_ptr<Entry>> many;
+        std::span<std::shared_ptr<Entry>> snapshot;
         {
             std::lock_guard lock(mutex_);
             if (entries_.empty()) return;
-            snapshot.reserve(entries_.size());
-            for (auto& e : entries_)
-                if (filter(e->tag)) snapshot.push_back(e);
+            std::size_t n = 0;
+            if (entries_.size() <= kOnStack) {
+                for (auto& e : entries_)
+                    if (filter(e->tag)) few[n++] = e;
+                snapshot = std::span(few.data(), n);
+            } else {
+                many.reserve(entries_.size());
+                for (auto& e : entries_)
+                    if (filter(e->tag)) many.push_back(e);
+                snapshot = std::span(many);
+            }
         }
         for (auto& e : snapshot) {
             if (e->removed.load()) continue;

@@ -6,6 +6,7 @@
 
 #include "host/base/Log.h"
 #include "host/base/ReportException.h"
+#include "host/base/ScratchLists.h"
 
 namespace Host {
 
@@ -238,21 +239,32 @@ void World::SetActive(GameObject* go, bool value) {
 }
 
 void World::HierarchyActivityChanged(GameObject* top, bool nowActive) {
+    // Reused lists (per nesting level: OnEnable and OnDisable may switch objects again), so that
+    // switching objects on and off allocates nothing once warm.
+    thread_local ScratchLists<Ref<GameObject>> flippedLists;
+    thread_local ScratchLists<GameObject*> stackLists;
+    thread_local ScratchLists<Ref<Behaviour>> behaviourLists;
     // The objects whose activity flips: `top` and the descendants whose own flag is set.
-    std::vector<Ref<GameObject>> flipped;
-    std::vector<GameObject*> stack{top};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        flipped.emplace_back(g);
-        const auto& kids = g->transform()->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if ((*it)->gameObject()->activeSelf_) stack.push_back((*it)->gameObject());
+    ScratchLists<Ref<GameObject>>::Lease flipped(flippedLists);
+    {
+        ScratchLists<GameObject*>::Lease stack(stackLists);
+        stack->push_back(top);
+        while (!stack->empty()) {
+            GameObject* g = stack->back();
+            stack->pop_back();
+            flipped->emplace_back(g);
+            const auto& kids = g->transform()->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                if ((*it)->gameObject()->activeSelf_) stack->push_back((*it)->gameObject());
+        }
     }
-    for (auto& ref : flipped) {
+    for (auto& ref : *flipped) {
         GameObject* g = ref.Get();
         if (!g || g->destroying_ || g->activeInHierarchy() != nowActive) continue;
-        for (auto& br : BehavioursOf(g)) {
+        ScratchLists<Ref<Behaviour>>::Lease behaviours(behaviourLists);
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours->emplace_back(b);
+        for (auto& br : *behaviours) {
             Behaviour* b = br.Get();
             if (!b || b->destroying_ || g->activeInHierarchy() != nowActive) continue;
             if (nowActive)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/object/GameObject.h"
-#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
@@ -15,31 +15,6 @@ const TypeRegistration ContentSizeFitter::reflection_ = RegisterType<ContentSize
                                                             .Field("horizontalFit", &ContentSizeFitter::horizontalFit_)
                                                             .Field("verticalFit", &ContentSizeFitter::verticalFit_);
 
-namespace {
-
-// A row asks for its padding, its active children side by side and the gaps between them (for
-// the width), or its padding and its tallest child (for the height). Children count at their
-// current sizes when `preferred`, at none otherwise.
-float GroupSize(const HorizontalLayoutGroup& group, int axis, bool preferred) {
-    const RectOffset pad = group.padding();
-    float along = 0.0f, across = 0.0f;
-    int count = 0;
-    for (Transform* t : group.transform()->children()) {
-        const auto* rt = dynamic_cast<const RectTransform*>(t);
-        if (!rt || !rt->gameObject()->activeSelf()) continue;
-        ++count;
-        if (!preferred) continue;
-        along += rt->rect().width;
-        across = std::max(across, rt->rect().height);
-    }
-    if (axis == 0)
-        return static_cast<float>(pad.left + pad.right) + along +
-               group.spacing() * static_cast<float>(std::max(count - 1, 0));
-    return static_cast<float>(pad.top + pad.bottom) + across;
-}
-
-}  // namespace
-
 float ContentSizeFitter::PreferredSize(const RectTransform& rect, int axis) {
     float size = 0.0f;
     GameObject* go = rect.gameObject();
@@ -47,15 +22,15 @@ float ContentSizeFitter::PreferredSize(const RectTransform& rect, int axis) {
         if (t->isActiveAndEnabled()) size = std::max(size, axis == 0 ? t->preferredWidth() : t->preferredHeight());
     for (const Image* i : go->GetComponents<Image>())
         if (i->isActiveAndEnabled()) size = std::max(size, axis == 0 ? i->preferredWidth() : i->preferredHeight());
-    for (const HorizontalLayoutGroup* g : go->GetComponents<HorizontalLayoutGroup>())
-        if (g->isActiveAndEnabled()) size = std::max(size, GroupSize(*g, axis, true));
+    for (const HorizontalOrVerticalLayoutGroup* g : go->GetComponents<HorizontalOrVerticalLayoutGroup>())
+        if (g->isActiveAndEnabled()) size = std::max(size, g->LayoutSize(axis, true));
     return size;
 }
 
 float ContentSizeFitter::MinSize(const RectTransform& rect, int axis) {
     float size = 0.0f;  // texts and images ask for no minimum
-    for (const HorizontalLayoutGroup* g : rect.gameObject()->GetComponents<HorizontalLayoutGroup>())
-        if (g->isActiveAndEnabled()) size = std::max(size, GroupSize(*g, axis, false));
+    for (const HorizontalOrVerticalLayoutGroup* g : rect.gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
+        if (g->isActiveAndEnabled()) size = std::max(size, g->LayoutSize(axis, false));
     return size;
 }
 

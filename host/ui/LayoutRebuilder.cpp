@@ -2,7 +2,7 @@
 
 #include "host/object/GameObject.h"
 #include "host/ui/ContentSizeFitter.h"
-#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "host/ui/RectTransform.h"
 
 namespace Host {
@@ -18,8 +18,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
             f->SetLayoutHorizontal();
             f->SetLayoutVertical();
         }
-    for (HorizontalLayoutGroup* g : rect->gameObject()->GetComponents<HorizontalLayoutGroup>())
-        if (g->isActiveAndEnabled()) g->SetLayoutHorizontal();
+    for (HorizontalOrVerticalLayoutGroup* g : rect->gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
+        if (g->isActiveAndEnabled()) g->SetLayout();
 }
 
 }  // namespace Host

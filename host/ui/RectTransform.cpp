@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/ScratchLists.h"
 #include "host/object/GameObject.h"
 
 namespace Host {
@@ -21,6 +22,10 @@ struct Below {
     Vector2 size;
 };
 
+// Reused lists, so that resizing allocates nothing once warm (UI objects live on the main thread).
+thread_local ScratchLists<Below> belowLists;
+thread_local ScratchLists<Ref<Component>> handlerLists;
+
 // The rectangles under `t`, parents before children, with their anchored positions and sizes.
 void CollectAnchored(const Transform* t, std::vector<Below>& out) {
     for (Transform* c : t->children()) {
@@ -33,10 +38,11 @@ void CollectAnchored(const Transform* t, std::vector<Below>& out) {
 
 void NotifyDimensionsChange(RectTransform* rt) {
     // A handler may resize rectangles again; the components are taken by handle.
-    std::vector<Ref<Component>> handlers;
-    for (Component* c : rt->gameObject()->GetComponents<Component>())
-        if (dynamic_cast<IRectTransformDimensionsChangeHandler*>(c)) handlers.emplace_back(c);
-    for (const Ref<Component>& r : handlers)
+    ScratchLists<Ref<Component>>::Lease handlers(handlerLists);
+    for (const auto& c : rt->gameObject()->components())
+        if (!c->IsDestroyed() && dynamic_cast<IRectTransformDimensionsChangeHandler*>(c.get()))
+            handlers->emplace_back(c.get());
+    for (const Ref<Component>& r : *handlers)
         if (auto* h = dynamic_cast<IRectTransformDimensionsChangeHandler*>(r.Get()))
             h->OnRectTransformDimensionsChange();
 }
@@ -46,14 +52,14 @@ void NotifyDimensionsChange(RectTransform* rt) {
 template <typename Fn>
 void RectTransform::ChangeRect(Fn&& change) {
     // A child keeps its offset from its anchors when this rectangle moves its edges.
-    std::vector<Below> below;
-    CollectAnchored(this, below);
+    ScratchLists<Below>::Lease below(belowLists);
+    CollectAnchored(this, *below);
     const Vector2 before = rect().size();
     change();
     MarkChanged();
-    for (const Below& b : below) b.rect->SetAnchoredPosition(b.anchored);
+    for (const Below& b : *below) b.rect->SetAnchoredPosition(b.anchored);
     if (!Same(before, rect().size())) NotifyDimensionsChange(this);
-    for (const Below& b : below)
+    for (const Below& b : *below)
         if (IsAlive(b.rect) && !Same(b.size, b.rect->rect().size())) NotifyDimensionsChange(b.rect);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/base/Mathf.h"
+#include "host/base/SmoothDamp.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/ui/PointerEventData.h"
@@ -46,25 +47,6 @@ float SizeOf(const Rect& r, int axis) {
 float RubberDelta(float overStretching, float viewSize) {
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
            Mathf::Sign(overStretching);
-}
-
-// A critically damped spring from `current` towards `target` over about `smoothTime` seconds;
-// `velocity` carries its speed from frame to frame.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    // No overshoot past the target.
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        velocity = deltaTime > 0.0f ? (result - target) / deltaTime : 0.0f;
-    }
-    return result;
 }
 
 }  // namespace
@@ -266,8 +248,8 @@ void ScrollRect::LateUpdate() {
             if (movementType_ == MovementType::Elastic && At(offset, axis) != 0.0f) {
                 // Springs back inside, carrying the glide's speed into the spring.
                 float speed = At(velocity_, axis);
-                At(position, axis) =
-                    SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity_, dt);
+                At(position, axis) = Mathf::SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed,
+                                                       elasticity_, dt);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
                 At(velocity_, axis) = speed;
             } else if (inertia_) {

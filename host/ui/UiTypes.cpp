@@ -19,6 +19,7 @@
 #include "host/ui/Selectable.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
+#include "host/ui/VerticalLayoutGroup.h"
 
 namespace Host {
 
@@ -105,12 +106,19 @@ const TypeRegistration Slider::reflection_ = RegisterType<Slider>("Host.Slider")
                                                  .Field("direction", &Slider::direction_)
                                                  .Field("value", &Slider::value_);
 
-const TypeRegistration HorizontalLayoutGroup::reflection_ =
-    RegisterType<HorizontalLayoutGroup>("Host.HorizontalLayoutGroup")
+const TypeRegistration HorizontalOrVerticalLayoutGroup::reflection_ =
+    RegisterType<HorizontalOrVerticalLayoutGroup>("Host.HorizontalOrVerticalLayoutGroup")
         .Base<Behaviour>()
         .Module("Host")
-        .Field("spacing", &HorizontalLayoutGroup::spacing_)
-        .Field("childAlignment", &HorizontalLayoutGroup::childAlignment_);
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing_)
+        .Field("childAlignment", &HorizontalOrVerticalLayoutGroup::childAlignment_);
+const TypeRegistration HorizontalLayoutGroup::reflection_ =
+    RegisterType<HorizontalLayoutGroup>("Host.HorizontalLayoutGroup")
+        .Base<HorizontalOrVerticalLayoutGroup>()
+        .Module("Host");
+const TypeRegistration VerticalLayoutGroup::reflection_ = RegisterType<VerticalLayoutGroup>("Host.VerticalLayoutGroup")
+                                                              .Base<HorizontalOrVerticalLayoutGroup>()
+                                                              .Module("Host");
 
 namespace {
 const EnumRegistration kSliderDirection = RegisterEnum<Slider::Direction>("Host.Slider.Direction");

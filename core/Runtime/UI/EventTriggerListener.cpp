@@ -214,12 +214,4 @@ void EventTriggerListener::ProcessLongPressEvent() {
     }
 }
 
-void ScrollRectFilter::FilterEvent(EventTriggerType type, EventTriggerListener* listener,
-                                   Host::PointerEventData& eventData, bool interactable) {
-    if (!listener || !interactable) return;
-    // The listener raised its down event itself.
-    if (type == EventTriggerType::Down && listener->continueFireDownEventWhenSRFilter) return;
-    listener->TriggerEvent(listener->GetUIEventByType(type, false), eventData);
-}
-
 }  // namespace Qor

@@ -27,6 +27,31 @@ TEST(EventTest, RemovalAndAdditionDuringRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2"}));
 }
 
+TEST(EventTest, ManyHandlersRunInOrderAndNestedRaisesKeepTheirOwnSnapshot) {
+    // Few handlers and more than a raise keeps on the stack, each with a raise nested in the first.
+    for (int count : {3, 20}) {
+        Host::Event<int> e;
+        std::vector<int> calls;
+        Host::ListenerId last = 0;
+        e.Add([&](int depth) {
+            calls.push_back(depth * 100);
+            if (depth == 0) {
+                e.Remove(last);
+                e.Raise(1);
+            }
+        });
+        for (int i = 1; i < count; ++i) {
+            const Host::ListenerId id = e.Add([&calls, i](int depth) { calls.push_back(depth * 100 + i); });
+            if (i == count - 1) last = id;
+        }
+        e.Raise(0);
+        std::vector<int> expected{0, 100};
+        for (int i = 1; i < count - 1; ++i) expected.push_back(100 + i);
+        for (int i = 1; i < count - 1; ++i) expected.push_back(i);
+        EXPECT_EQ(calls, expected) << count;
+    }
+}
+
 TEST(EventTest, OwnerKeysRemoveTheirHandlersOnly) {
     Host::Event<> e;
     int owner1 = 0, owner2 = 0;

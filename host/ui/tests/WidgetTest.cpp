@@ -4,6 +4,7 @@
 #include "host/ui/HorizontalLayoutGroup.h"
 #include "host/ui/LayoutRebuilder.h"
 #include "host/ui/Slider.h"
+#include "host/ui/VerticalLayoutGroup.h"
 
 namespace {
 
@@ -84,6 +85,36 @@ TEST_F(WidgetTest, HorizontalLayoutPlacesActiveChildrenSideBySide) {
     const float left = 10 + (190 - total) / 2;
     ExpectNear(a->GetWorldCorners()[1] - origin, {left, -5 - (95 - 20) / 2.0f, 0});
     ExpectNear(hidden->GetWorldCorners()[1] - origin, {left + 54, -5 - (95 - 20) / 2.0f, 0});
+}
+
+TEST_F(WidgetTest, VerticalLayoutStacksActiveChildrenTopDown) {
+    RectTransform* column = MakeRect("Column", canvas->transform(), {}, {100, 200});
+    auto* layout = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    layout->SetPadding({10, 0, 5, 0});
+    layout->SetSpacing(4);
+    RectTransform* a = MakeRect("A", column, {77, 77}, {50, 20});
+    RectTransform* hidden = MakeRect("Hidden", column, {}, {20, 500});
+    RectTransform* b = MakeRect("B", column, {}, {30, 40});
+    b->SetPivot({0, 0});
+    hidden->gameObject()->SetActive(false);
+
+    LayoutRebuilder::ForceRebuildLayoutImmediate(column);
+    const Vector3 origin = column->TransformPoint({-50, 100, 0});
+    ExpectNear(a->GetWorldCorners()[1] - origin, {10, -5, 0});
+    ExpectNear(b->GetWorldCorners()[1] - origin, {10, -5 - 20 - 4, 0});
+    EXPECT_NEAR(b->rect().width, 30, 1e-3f);
+    EXPECT_NEAR(layout->LayoutSize(1, true), 5 + 20 + 4 + 40, 1e-3f);
+    EXPECT_NEAR(layout->LayoutSize(0, true), 10 + 50, 1e-3f);
+
+    // Centred in the free space, and kept up to date each frame.
+    layout->SetChildAlignment(TextAnchor::MiddleCenter);
+    hidden->gameObject()->SetActive(true);
+    hidden->SetSizeDelta({20, 20});
+    Step();
+    const float total = 20 + 4 + 20 + 4 + 40;
+    const float top = 5 + (195 - total) / 2;
+    ExpectNear(a->GetWorldCorners()[1] - origin, {10 + (90 - 50) / 2.0f, -top, 0});
+    ExpectNear(hidden->GetWorldCorners()[1] - origin, {10 + (90 - 20) / 2.0f, -top - 24, 0});
 }
 
 }  // namespace
