@@ -68,6 +68,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail("\"guestDefaultPassword\" is not a string");
         values.guestDefaultPassword = it->get<std::string>();
     }
+    if (auto it = json->find("chatSystemSenderJid"); it != json->end()) {
+        if (!it->is_string()) return fail("\"chatSystemSenderJid\" is not a string");
+        values.chatSystemSenderJid = it->get<std::string>();
+    }
     return values;
 }
 

@@ -39,6 +39,8 @@ struct VynSettingsValues {
     // the file and packaged without one: blank, such guest logins are refused as missing their
     // password). Never written to a log.
     std::string guestDefaultPassword;
+    // The chat service's system sender id (optional in the file: empty, no message is a system one).
+    std::string chatSystemSenderJid;
 };
 
 class VynSettings {
