@@ -778,9 +778,31 @@ constexpr bool IsKnownSpecialNumber(int number) {
            (number >= 9101 && number <= 9110) || (number >= 9131 && number <= 9137);
 }
 
+// The task chain's runner, 10001 to 10019, and its trigger rules, 10021 to 10039.
+inline constexpr int TaskManger_InitializeTasks = 10001;
+inline constexpr int TaskManger_ActivateCurrentTask = 10002;
+inline constexpr int TaskManger_CheckTaskCondition = 10003;
+inline constexpr int TaskManger_CompleteCurrentTask = 10004;
+inline constexpr int TaskManger_UpdateTaskProgress = 10005;
+inline constexpr int TaskManger_ShowTaskArrow = 10006;
+inline constexpr int TaskManger_HideTaskArrow = 10007;
+inline constexpr int TriggerSystem_Start = 10021;
+inline constexpr int TriggerSystem_InitialTrigger = 10022;
+inline constexpr int TriggerSystem_CheckAndTrigger = 10023;
+inline constexpr int TriggerSystem_ManualTrigger = 10024;
+inline constexpr int TriggerSystem_PlayTimeline = 10025;
+inline constexpr int TriggerSystem_ExecuteEvent = 10026;
+inline constexpr int TaskTrigger_OnTriggerEnter = 10027;
+
+// The task chain.
+constexpr bool IsKnownTaskNumber(int number) {
+    return (number >= 10001 && number <= 10007) || (number >= 10021 && number <= 10027);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 10001 && number <= 10399) return IsKnownTaskNumber(number);
     if (number >= 9001 && number <= 9399) return IsKnownSpecialNumber(number);
     if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
     if (number >= 6001 && number <= 6999) return IsKnownEnemyNumber(number);

@@ -1,6 +1,8 @@
 // TaskTrigger: a trigger volume that serves the explore and collect tasks of the task chain: the
-// task type it counts for, the actor id it reports and the tag that counts. This form carries the
-// volume's settings and its actor id; the counting on entry comes with the task chain. Main thread.
+// task type it counts for, the actor id it reports and the tag that counts. When a collider of
+// that tag enters while the chain's current task is of the volume's type, an explore volume marks
+// its actor id and a collect volume counts one more under the task's resource id; then the task
+// tests its condition at once. It stays armed. Main thread.
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ public:
 protected:
     // Takes the unit of the same object, and its id when none is set.
     void Awake() override;
+    void OnTriggerEnter(Host::Collider* other) override;
 
 private:
     static const Host::TypeRegistration reflection_;

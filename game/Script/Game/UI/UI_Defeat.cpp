@@ -1,10 +1,13 @@
 #include "game/Script/Game/UI/UI_Defeat.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/World.h"
@@ -31,8 +34,21 @@ void UI_Defeat::OnClickTouchBtn() {
     PlayerBehaviour* hero = map ? map->player.Get() : nullptr;
     ::Unit* unit = hero ? hero->Unit() : nullptr;
     if (Attribute* stats = unit ? unit->attribute.Get() : nullptr) stats->ReLife();
+    RestartDefence(map);
     if (ui)
         ui->CloseView(gameObject());
     else
         gameObject()->world().Destroy(gameObject());
+}
+
+void UI_Defeat::RestartDefence(MapManager* map) {
+    TaskManger* chain = TaskManger::I();
+    ITask* task = chain ? chain->CurrentTask() : nullptr;
+    if (!task || !map || task->Type() != Brask::GameEnum::TaskType::Defend) return;
+    Brask::GameData* data = Brask::GameData::I();
+    const auto& table = data ? data->TaskExcelData() : nullptr;
+    if (!table) return;
+    ::Unit* statue = map->GetUnitById(table->GetTask_Param2(task->Id()), Brask::GameEnum::UnitType::Athena);
+    auto* athena = statue ? dynamic_cast<AthenaBehaviour*>(statue->Behaviour()) : nullptr;
+    if (athena) athena->ReStartAthenaDefend();
 }

@@ -1,0 +1,32 @@
+#include "game/Script/Game/Task/BaseTask.h"
+
+#include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Manager/EventManager.h"
+
+BaseTask::BaseTask(int id, int actorId, TaskType type, std::string description)
+    : _id(id), _actorId(actorId), _type(type), _description(std::move(description)) {}
+
+void BaseTask::SetIsFinished(bool value) {
+    if (value == _isFinished) return;
+    _isFinished = value;
+    if (value) OnCompleted();
+}
+
+void BaseTask::OnCompleted() {
+    Qor::D::Log("任务 {0} 完成: {1}", _id, _description);
+}
+
+void BaseTask::Update() {
+    if (_progress == _progressLast) return;
+    _progressLast = _progress;
+    RaiseProgress();
+}
+
+void BaseTask::RaiseProgress() const {
+    EventManager* events = EventManager::I();
+    if (!events) return;
+    EventData data;
+    data.AddParameter("progress", _progress);
+    data.AddParameter("progressTarget", _progressTarget);
+    events->TriggerEvent("ShowTaskProgress", &data);
+}

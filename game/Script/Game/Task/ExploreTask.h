@@ -1,0 +1,9 @@
+// ExploreTask: reach a place: done once the place's volume has marked the actor id. Main thread.
+#pragma once
+
+#include "game/Script/Game/Task/MarkTask.h"
+
+class ExploreTask : public MarkTask {
+public:
+    ExploreTask(int id, int actorId) : MarkTask(id, actorId, TaskType::Explore, "探索指定区域") {}
+};

@@ -1,0 +1,11 @@
+// UpgradeTask: reach the hero's hammer level. Main thread.
+#pragma once
+
+#include "game/Script/Game/Task/LevelTask.h"
+#include "game/Script/Game/Task/TaskInputs.h"
+
+class UpgradeTask : public LevelTask {
+public:
+    UpgradeTask(int id, int actorId, int level)
+        : LevelTask(id, actorId, TaskType::Upgrade, level, &TaskInputs::HammerLevel) {}
+};
