@@ -6,36 +6,28 @@ namespace Vyn {
 
 namespace {
 
-// The fields an entry and the converters carry, by their entry key.
+// The fields an entry and the converters carry: the key an entry writes, the key the readers look
+// up (the display fields differ in letter case).
 struct Field {
     const char* key;
+    const char* readKey;
     std::string BuyItemInfo::*member;
 };
 constexpr Field kEntryFields[] = {
-    {"ClientID", &BuyItemInfo::ClientID},
-    {"AccountID", &BuyItemInfo::AccountID},
-    {"ServerID", &BuyItemInfo::ServerID},
-    {"Provider", &BuyItemInfo::Provider},
-    {"PayToken", &BuyItemInfo::PayToken},
-    {"ProductID", &BuyItemInfo::ProductID},
-    {"Quantity", &BuyItemInfo::Quantity},
-    {"CPProduct", &BuyItemInfo::CPProduct},
-    {"CharacterID", &BuyItemInfo::CharacterID},
-    {"ExtensionInfo", &BuyItemInfo::ExtensionInfo},
-    {"ShopProductKey", &BuyItemInfo::ShopProductKey},
-    {"price", &BuyItemInfo::Price},
-    {"currency", &BuyItemInfo::Currency},
-    {"productName", &BuyItemInfo::ProductName},
-};
-// The readers look the display fields up under their field names.
-constexpr Field kReadFields[] = {
-    {"ClientID", &BuyItemInfo::ClientID},         {"AccountID", &BuyItemInfo::AccountID},
-    {"ServerID", &BuyItemInfo::ServerID},         {"Provider", &BuyItemInfo::Provider},
-    {"PayToken", &BuyItemInfo::PayToken},         {"ProductID", &BuyItemInfo::ProductID},
-    {"Quantity", &BuyItemInfo::Quantity},         {"CPProduct", &BuyItemInfo::CPProduct},
-    {"CharacterID", &BuyItemInfo::CharacterID},   {"ExtensionInfo", &BuyItemInfo::ExtensionInfo},
-    {"ShopProductKey", &BuyItemInfo::ShopProductKey}, {"Currency", &BuyItemInfo::Currency},
-    {"Price", &BuyItemInfo::Price},               {"ProductName", &BuyItemInfo::ProductName},
+    {"ClientID", "ClientID", &BuyItemInfo::ClientID},
+    {"AccountID", "AccountID", &BuyItemInfo::AccountID},
+    {"ServerID", "ServerID", &BuyItemInfo::ServerID},
+    {"Provider", "Provider", &BuyItemInfo::Provider},
+    {"PayToken", "PayToken", &BuyItemInfo::PayToken},
+    {"ProductID", "ProductID", &BuyItemInfo::ProductID},
+    {"Quantity", "Quantity", &BuyItemInfo::Quantity},
+    {"CPProduct", "CPProduct", &BuyItemInfo::CPProduct},
+    {"CharacterID", "CharacterID", &BuyItemInfo::CharacterID},
+    {"ExtensionInfo", "ExtensionInfo", &BuyItemInfo::ExtensionInfo},
+    {"ShopProductKey", "ShopProductKey", &BuyItemInfo::ShopProductKey},
+    {"price", "Price", &BuyItemInfo::Price},
+    {"currency", "Currency", &BuyItemInfo::Currency},
+    {"productName", "ProductName", &BuyItemInfo::ProductName},
 };
 
 constexpr const char* kPayTokenMask = "***";
@@ -52,8 +44,8 @@ BuyItemInfo::Entry BuyItemInfo::DictFromBuyItemInfo(const BuyItemInfo& info) {
 BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const nlohmann::ordered_json* entry) {
     BuyItemInfo info;
     if (!entry || !entry->is_object()) return info;
-    for (const Field& field : kReadFields) {
-        const auto it = entry->find(field.key);
+    for (const Field& field : kEntryFields) {
+        const auto it = entry->find(field.readKey);
         if (it == entry->end()) continue;
         info.*field.member = it->is_string() ? it->get<std::string>()
                                              : Utils::ValueText(nlohmann::json(*it)).value_or("");
@@ -63,7 +55,7 @@ BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const nlohmann::ordered_json* entry) 
 
 BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const std::map<std::string, std::string>& entry) {
     BuyItemInfo info;
-    for (const Field& field : kReadFields) info.*field.member = entry.at(field.key);
+    for (const Field& field : kEntryFields) info.*field.member = entry.at(field.readKey);
     return info;
 }
 
