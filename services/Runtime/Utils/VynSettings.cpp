@@ -1,6 +1,7 @@
 #include "services/Runtime/Utils/VynSettings.h"
 
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include "host/assets/ContentFile.h"
@@ -71,6 +72,11 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
     if (auto it = json->find("chatSystemSenderJid"); it != json->end()) {
         if (!it->is_string()) return fail("\"chatSystemSenderJid\" is not a string");
         values.chatSystemSenderJid = it->get<std::string>();
+    }
+    if (auto it = json->find("payListCap"); it != json->end()) {
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1u << 24))
+            return fail("\"payListCap\" is not a whole number from 1 to 16777216");
+        values.payListCap = static_cast<std::size_t>(it->get<std::uint64_t>());
     }
     return values;
 }

@@ -1,11 +1,12 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
 // log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
-// host-name prefix. Read once per running host from the packaged
+// host-name prefix, and the payment files' record cap. Read once per running host from the packaged
 // "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
 // log. Current: any thread once read; Use: main thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ struct VynSettingsValues {
     std::string guestDefaultPassword;
     // The chat service's system sender id (optional in the file: empty, no message is a system one).
     std::string chatSystemSenderJid;
+    // The most records a payment file holds: pending orders, completed payments (optional in the
+    // file, a whole number from 1).
+    std::size_t payListCap = 10000;
 };
 
 class VynSettings {
