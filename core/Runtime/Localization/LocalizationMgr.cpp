@@ -316,6 +316,11 @@ bool LocalizationMgr::HasKeyByStrIndex(std::string_view key, std::string_view la
 
 bool LocalizationMgr::IsArabic() { return CurrentLanguage() == AR; }
 
+namespace {
+// The right-to-left layer lies below this manager and asks it for the language through this source.
+[[maybe_unused]] const bool kRtlSourceSet = (RTLSupport::SetActiveSource(&LocalizationMgr::IsArabic), true);
+}  // namespace
+
 std::string LocalizationMgr::LTR(std::string_view str) {
     if (IsArabic() && !str.empty()) return "<ltr>" + std::string(str) + "</ltr>";
     return std::string(str);
