@@ -30,7 +30,8 @@ struct Registry {
                             &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
                             &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
                             &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
-                            &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses}) {
+                            &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
+                            &EnvironmentStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

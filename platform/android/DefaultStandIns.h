@@ -25,6 +25,10 @@ std::vector<StandInClass> PhoneStandInClasses();
 std::vector<StandInClass> VynDeviceStandInClasses();
 // The Android halves of outside SDKs (the attribution SDK's OAID reader).
 std::vector<StandInClass> OutsideSdkStandInClasses();
+// android.os.Environment's external storage (a folder under the persistent one) and java.io.File.
+std::vector<StandInClass> EnvironmentStandInClasses();
+inline constexpr const char* kExternalStorageFolder = "external-storage";
+inline constexpr const char* kFileClass = "java.io.File";
 // A java.util.ArrayList of android.content.pm.PackageInfo, one per package name.
 Value InstalledPackageList(const std::vector<std::string>& packageNames);
 

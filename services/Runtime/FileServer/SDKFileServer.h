@@ -20,6 +20,11 @@ class SDKFileServer {
 public:
     enum class FileCheckType { NoCheck = 0, WeakCheck = 1, StrongCheck = 2 };
     enum class FileCheckProvider { Google = 0, Aliyun = 1 };
+    // The file-server regions an avatar belongs to.
+    struct Region {
+        static constexpr std::int32_t OVERSEA = 0;
+        static constexpr std::int32_t DOMESTIC = 1;
+    };
 
     // (success, message, data): data is the reply body as text, or none.
     using V3UploadCallBack =
