@@ -63,7 +63,8 @@ Host::Testing::KillTarget PendingOrdersTarget(const std::string& path) {
 }
 
 // State n saves payment n, then deletes those 5 or more older one by one: a kill between these
-// writes leaves more, never a record cut or mixed.
+// writes leaves more, never a record cut or mixed. How many stay is not bounded: on a loaded machine
+// kills can keep landing before a state's deletes are done, each one leaving a longer list to prune.
 Host::Testing::KillTarget CompletePaymentsTarget(const std::string& path) {
     auto record = [](std::uint64_t n) {
         return Vyn::PaymentRecord{{"iap_data", std::string(n % 53, 'd')}, {"order_id", Id(n)}, {"signature", "s"}};
@@ -89,7 +90,6 @@ Host::Testing::KillTarget CompletePaymentsTarget(const std::string& path) {
                 if (n <= last || kept != record(n)) throw std::runtime_error("the payments are not whole or in order");
                 last = n;
             }
-            if (list->size() > 12) throw std::runtime_error("old payments stayed");
             return last;
         },
     };

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Vyn {
 
 // One completed payment: its keys and values in the order they were written ("order_id" names it).
@@ -22,6 +24,7 @@ namespace CompletePaymentCodec {
 std::string Encode(const std::vector<PaymentRecord>& list);
 
 enum class DecodeStatus { Ok, WrongType, Malformed };
+HOST_ENUM_NAMES(DecodeStatus, Ok, WrongType, Malformed);
 
 struct Decoded {
     DecodeStatus status = DecodeStatus::Malformed;
