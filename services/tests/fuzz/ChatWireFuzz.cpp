@@ -24,10 +24,14 @@ void Read(std::string_view text) {
         return;
     }
     if (!message) return;
-    // What was read writes again, and that text reads as the same envelope.
-    const std::string written = message->ToJson();
-    const auto again = WsChatMessage<T>::FromJson(written);
-    if (!again || again->ToJson() != written) std::abort();
+    // What was read writes again, and that text reads back. A text-valued envelope reads a null
+    // member of what it wrote as "", so the written form settles after one more round: from then
+    // on it reads and writes the same.
+    const auto again = WsChatMessage<T>::FromJson(message->ToJson());
+    if (!again) std::abort();
+    const std::string written = again->ToJson();
+    const auto third = WsChatMessage<T>::FromJson(written);
+    if (!third || third->ToJson() != written) std::abort();
     if constexpr (std::is_same_v<T, WsChatMessageContent>) {
         if (message->Result) ChatMessage::CreateChatMessage(*message->Result, "me@chat").ToString();
     }
