@@ -395,13 +395,17 @@ void ScrollViewPro::BindIndex(int slot, int index) {
     if (index >= 1 && index <= last) onInitializeItem.Raise(GetSVItemGameObject(slot), index);
 }
 
-void ScrollViewPro::PlaceList(int i, float s) {
-    Host::RectTransform* item = itemList[i].Get();
-    if (!item) return;
+ScrollViewPro::ArcPlace ScrollViewPro::ArcPlacement(int i, float s) const {
     const float theta = s + _offsetAngle;
     const float len = _radius * Radians(theta);
     const float q = len < kPi * _radius ? len / 2.0f : -(2.0f * kPi * _radius - len) / 2.0f;
-    int index = ToInt(i - std::floor((theta + 180.0) / 360.0) * _showNum + 1);
+    return {q, ToInt(i - std::floor((theta + 180.0) / 360.0) * _showNum + 1)};
+}
+
+void ScrollViewPro::PlaceList(int i, float s) {
+    Host::RectTransform* item = itemList[i].Get();
+    if (!item) return;
+    auto [q, index] = ArcPlacement(i, s);
     const float shift = 180.0f - _offsetAngle;
     const float c = Wrap(s, 360.0f);
     float lineScale = c < shift ? (shift - c) / shift : (c - shift) / (360.0f - shift);
@@ -432,10 +436,7 @@ void ScrollViewPro::PlaceList(int i, float s) {
 void ScrollViewPro::PlaceNormalList(int i, float s) {
     Host::RectTransform* item = itemList[i].Get();
     if (!item) return;
-    const float theta = s + _offsetAngle;
-    const float len = _radius * Radians(theta);
-    const float q = len < kPi * _radius ? len / 2.0f : -(2.0f * kPi * _radius - len) / 2.0f;
-    int index = ToInt(i - std::floor((theta + 180.0) / 360.0) * _showNum + 1);
+    auto [q, index] = ArcPlacement(i, s);
     item->SetLocalPosition(OnDirection(q, 0.0f));
     ShowIndex(index, item, true);
     BindIndex(i, index);

@@ -167,6 +167,12 @@ private:
     bool AddSlot(int i);
     void calcNormalListParams();
     void set_angle(float a);
+    // Slot `i` at angle `s` on the arc: its offset along the strip and the data index it shows.
+    struct ArcPlace {
+        float q;
+        int index;
+    };
+    ArcPlace ArcPlacement(int i, float s) const;
     void PlaceList(int i, float s);
     void PlaceNormalList(int i, float s);
     void PlaceCycle(int i, float s);
