@@ -137,6 +137,44 @@ TEST_F(SpawnerTest, SpawnsLieOnTheDiscAtTheSpawnersHeightOrOnTheFirstPoint) {
     for (EnemyBehaviour* e : Alive(fixed)) EXPECT_EQ(e->transform()->position(), Host::Vector3(-3, 0, 8));
 }
 
+TEST_F(SpawnerTest, EnemiesSentAtTheHeroTakeTheirEntrysStatsAndOtherTargetsGiveNeither) {
+    auto enemies = std::make_shared<EnemyExcelData>();
+    enemies->items.emplace();
+    for (auto [id, hp] : {std::pair{0, 10}, std::pair{2, 33}}) {
+        EnemyExcelItem row;
+        row.ID = id;
+        row.Enemy_HP = hp;
+        enemies->items->push_back(row);
+    }
+    AddConfigured<Brask::GameData>(world(), "Data", [&](Brask::GameData& d) { d.SetEnemyExcelData(enemies); });
+    PlayerBehaviour* hero = Hero({30, 0, 0});
+    Host::GameObject* post = Create("Post");
+    MonsterSpawnConfig entry = Entry(Monster("Orc"), 1);
+    entry.monsterId = 2;
+    entry.skipSpawnAnimation = true;
+    MonsterSpawner* atHero = Wave(1, [&](MonsterSpawner& s) { s.monsterConfigs = {entry}; });
+    MonsterSpawner* atPost = Wave(2, [&](MonsterSpawner& s) {
+        s.monsterConfigs = {entry};
+        s.defaultTarget = post->transform();
+    });
+    // The targets as the spawns give them, before the enemies' own search.
+    std::vector<Behaviour*> targets;
+    for (MonsterSpawner* s : {atHero, atPost})
+        s->OnMonsterSpawned.Add(
+            this, [&](Host::GameObject* g) { targets.push_back(g->GetComponent<EnemyBehaviour>()->CurrentTarget()); });
+    atHero->SetIsActive(true);
+    atPost->SetIsActive(true);
+    Step(2);
+    EXPECT_EQ(targets, (std::vector<Behaviour*>{hero, nullptr}));
+    ASSERT_EQ(atHero->SpawnedMonsters().size(), 1u);
+    ASSERT_EQ(atPost->SpawnedMonsters().size(), 1u);
+    EnemyBehaviour* sent = atHero->SpawnedMonsters().front().Get();
+    EXPECT_EQ(sent->Unit()->attribute->HealthMax(), 33);
+    EXPECT_TRUE(sent->SkipSpawnAnimation());
+    EnemyBehaviour* idle = atPost->SpawnedMonsters().front().Get();
+    EXPECT_EQ(idle->Unit()->attribute->HealthMax(), 10);  // its own unit's row, as every enemy takes when made
+}
+
 TEST_F(SpawnerTest, DeathsAreCountedFromTheLiveListAndTheStatisticsGiveTheShare) {
     MonsterSpawner* spawner = Wave(1, [](MonsterSpawner& s) {
         s.spawnInterval = 0.25f;
@@ -208,8 +246,13 @@ TEST_F(SpawnerTest, AnEmptyWaveCompletesWithNothingSpawnedAndAStartWithoutResetC
     Step();
     EXPECT_EQ(completions.size(), 2u);
     // Running refuses a second start; a pause ends the routine at its next wake.
-    spawner->monsterConfigs = {Entry(Monster("Orc"), 2)};
     spawner->ResetSpawner();
+    spawner->AddMonsterConfig(Monster("Orc"), 2, 1, 3, 4);
+    spawner->AddMonsterConfig(Monster("Imp"), 0, 5, 3, 4, true);
+    EXPECT_EQ(spawner->monsterConfigs[1].monsterId, 1);
+    EXPECT_TRUE(spawner->monsterConfigs[1].SkipSpawnAnimation());
+    EXPECT_EQ(spawner->TotalMonstersToSpawn(), 2);
+    EXPECT_TRUE(logs().Contains("[MonsterSpawner] 添加怪物配置: Orc, 数量: 2, 权重: 1, 警戒距离: 3, 攻击距离: 4"));
     spawner->StartSpawner();
     spawner->StartSpawner();
     EXPECT_TRUE(logs().Contains("[MonsterSpawner] 生成器已在运行中: ID_4"));

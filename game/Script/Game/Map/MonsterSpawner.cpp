@@ -278,22 +278,25 @@ std::string MonsterSpawner::GetSpawnerInfo() const {
 
 // ---- set-up from code ----
 
+std::string MonsterSpawner::AppendConfig(std::shared_ptr<Host::Template> prefab, int count, int weight,
+                                         bool skipSpawnAnimation) {
+    std::string name = prefab ? prefab->name() : std::string();
+    monsterConfigs.emplace_back(static_cast<int>(monsterConfigs.size()), std::move(prefab), count, weight, 0.0f, 0.0f,
+                                skipSpawnAnimation);
+    _totalMonstersToSpawn += count;
+    return name;
+}
+
 void MonsterSpawner::AddMonsterConfig(std::shared_ptr<Host::Template> prefab, int count, int weight,
                                       float warningDistance, float attackDistance) {
-    const std::string name = prefab ? prefab->name() : std::string();
-    monsterConfigs.emplace_back(static_cast<int>(monsterConfigs.size()), std::move(prefab), count, weight,
-                                warningDistance, attackDistance, false);
-    _totalMonstersToSpawn += count;
+    const std::string name = AppendConfig(std::move(prefab), count, weight, false);
     Qor::D::Log("[MonsterSpawner] 添加怪物配置: {0}, 数量: {1}, 权重: {2}, 警戒距离: {3}, 攻击距离: {4}", name, count,
                 weight, warningDistance, attackDistance);
 }
 
 void MonsterSpawner::AddMonsterConfig(std::shared_ptr<Host::Template> prefab, int count, int weight,
                                       float warningDistance, float attackDistance, bool skipSpawnAnimation) {
-    const std::string name = prefab ? prefab->name() : std::string();
-    monsterConfigs.emplace_back(static_cast<int>(monsterConfigs.size()), std::move(prefab), count, weight,
-                                warningDistance, attackDistance, skipSpawnAnimation);
-    _totalMonstersToSpawn += count;
+    const std::string name = AppendConfig(std::move(prefab), count, weight, skipSpawnAnimation);
     Qor::D::Log(
         "[MonsterSpawner] 添加怪物配置: {0}, 数量: {1}, 权重: {2}, 警戒距离: {3}, 攻击距离: {4}, 跳过出生动画: {5}",
         name, count, weight, warningDistance, attackDistance, skipSpawnAnimation);

@@ -119,6 +119,8 @@ private:
     void SetMonsterTarget(Host::GameObject* monster, const MonsterSpawnConfig& config);
     void AddMonsterToList(Host::GameObject* monster);
     void CompleteSpawner();
+    // Appends an entry whose id is its index and counts it in; the template's name.
+    std::string AppendConfig(std::shared_ptr<Host::Template> prefab, int count, int weight, bool skipSpawnAnimation);
 
     SpawnerState _currentState = SpawnerState::Idle;
     Host::RoutineHandle _spawnCoroutine;
