@@ -17,6 +17,7 @@
 #include "host/object/Transform.h"
 #include "host/physics/BoxCollider.h"
 #include "host/render/Camera.h"
+#include "host/scene/Instantiate.h"
 
 namespace GameTest {
 namespace {
@@ -63,11 +64,14 @@ TEST_F(SpawnerTest, OnlyWeightZeroLeftOrAnEntryWithoutATemplateMeansTheWaveNever
         s.spawnInterval = 1;
         s.monsterConfigs = {Entry(Monster("Never"), 2, 0), Entry(Monster("Orc"), 2, 2)};
     });
-    MonsterSpawner* broken = Wave(2, [](MonsterSpawner& s) {
-        s.spawnInterval = 1;
-        s.spawnerId = 7;
-        s.monsterConfigs = {Entry(nullptr, 1)};
-    });
+    // Scene data: an entry without a template beside one of weight 0.
+    const Host::Template wave(nlohmann::json::parse(R"({"name": "Wave", "components": [{"type": "MonsterSpawner",
+        "fields": {"spawnerId": 7, "spawnInterval": 1, "autoStart": true,
+                   "monsterConfigs": [{"spawnCount": 1, "weight": 1}, {"spawnCount": 3, "weight": 0}]}}]})"));
+    MonsterSpawner* broken = Host::Instantiate(wave)->GetComponent<MonsterSpawner>();
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->TotalMonstersToSpawn(), 4);
+    EXPECT_EQ(broken->GetRemainingMonsterCount(), 4);
     zero->SetIsActive(true);
     broken->SetIsActive(true);
     StepUntil(8);
@@ -78,6 +82,7 @@ TEST_F(SpawnerTest, OnlyWeightZeroLeftOrAnEntryWithoutATemplateMeansTheWaveNever
     EXPECT_EQ(broken->TotalMonstersSpawned(), 0);
     EXPECT_EQ(broken->CurrentState(), State::Running);
     EXPECT_TRUE(completions.empty());
+    EXPECT_FALSE(broken->IsCompleted());
     EXPECT_GE(logs().Count("[MonsterSpawner] 怪物预制体为空: ID_7"), 7);
 }
 
