@@ -79,7 +79,7 @@ TEST_F(TaskObjectivesTest, EachTypeReadsItsCountersIntoProgressAndItsCondition) 
         {"rescue short", Row(7, 7, 45, 2), [](T& t) { t.counters.SetDeleteAmount(45, 1); }, 1, 1, 2, false},
         {"repair marked", Row(8, 8, 46), [](T& t) { t.counters.Trigger(8, 46); }, 0, 1, 1, true},
         {"activate marked", Row(9, 9, 47), [](T& t) { t.counters.Trigger(9, 47); }, 0, 1, 1, true},
-        {"defend stays open", Row(10, 10, 48), [](T&) {}, 0, 0, 0, false},
+        {"defend stays open", Row(10, 10, 48), [](T&) {}, 0, 0, 1, false},
         {"weapon short", Row(11, 11, 0, 3), [](T& t) { t.player.SetWeaponLv(2); }, 2, 2, 3, false},
         {"exchange of copper", Row(12, 12, 0, 4), [](T& t) { t.counters.AddExchangeAmount(R::Copper, 4); }, 4, 4, 4,
          true},

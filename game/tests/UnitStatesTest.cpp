@@ -264,7 +264,7 @@ TEST_F(StatesTest, AStatueHidesItsRingInNoneAndOpensTheDefeatViewOnce) {
     AttackAuraComponent* aura = nullptr;
     auto* statue = Make<AthenaBehaviour>(Type::Athena, 10, [&](Host::GameObject& g) {
         aura = g.AddComponent<AttackAuraComponent>();
-        aura->ring = CreateChild("Ring", &g);
+        aura->lineCircleObj = CreateChild("Ring", &g);
     });
     statue->attackAura = aura;
     Step();
@@ -272,8 +272,9 @@ TEST_F(StatesTest, AStatueHidesItsRingInNoneAndOpensTheDefeatViewOnce) {
     aura->ShowAura();
     statue->ChangeState(State::Idle);
     statue->ChangeState(State::None);
-    EXPECT_FALSE(aura->IsShown());
-    EXPECT_FALSE(aura->ring->activeSelf());
+    EXPECT_FALSE(aura->IsAuraActive());
+    StepSeconds(0.4f);  // the ring is switched off once it has shrunk out
+    EXPECT_FALSE(aura->lineCircleObj->activeSelf());
 
     Attribute& attribute = *statue->Unit()->attribute;
     attribute.TakeDamage(10, nullptr);

@@ -307,7 +307,7 @@ protected:
                 (void)animator;
                 statue = g.AddComponent<AthenaBehaviour>();
                 aura = g.AddComponent<AttackAuraComponent>();
-                aura->ring = CreateChild("Ring", &g);
+                aura->lineCircleObj = CreateChild("Ring", &g);
                 statue->attackAura = aura;
                 shield = CreateChild("Shield", &g);
                 statue->_shieldEffectPrefab = shield;
@@ -327,8 +327,8 @@ TEST_F(StatueTest, LevelZeroGivesTheDefaultsAndAReloadAfterALevelUpHealsToTheNew
     EXPECT_FLOAT_EQ(Stats(statue).Health(), 100);
     EXPECT_FLOAT_EQ(Stats(statue).HealthMax(), 100);
     EXPECT_EQ(statue->CurrentState(), State::None);
-    EXPECT_FALSE(aura->IsShown());
-    EXPECT_FALSE(aura->ring->activeSelf());
+    EXPECT_FALSE(aura->IsAuraActive());
+    EXPECT_FALSE(aura->lineCircleObj->activeSelf());
 
     auto building = std::make_shared<BuildingExcelData>();
     building->items.emplace();
@@ -362,7 +362,7 @@ TEST_F(StatueTest, DefenceIsOneEntryAndLeavingItHidesTheShieldThenTheRing) {
     ASSERT_NE(defend, nullptr);
     EXPECT_TRUE(defend->IsShieldActive());
     EXPECT_TRUE(shield->activeSelf());
-    EXPECT_TRUE(aura->IsShown());
+    EXPECT_TRUE(aura->IsAuraActive());
     EXPECT_TRUE(AnimatorOf(statue)->GetBool("IsDefending"));
     EXPECT_TRUE(logs().Contains("雅典娜进入守护状态"));
 
@@ -370,7 +370,7 @@ TEST_F(StatueTest, DefenceIsOneEntryAndLeavingItHidesTheShieldThenTheRing) {
     EXPECT_EQ(calls.Only({PatchNo::AthenaDefendState_OnExit, PatchNo::AttackAuraComponent_HideAura}),
               (std::vector<int>{PatchNo::AthenaDefendState_OnExit, PatchNo::AttackAuraComponent_HideAura}));
     EXPECT_FALSE(shield->activeSelf());
-    EXPECT_FALSE(aura->IsShown());
+    EXPECT_FALSE(aura->IsAuraActive());
     EXPECT_FALSE(AnimatorOf(statue)->GetBool("IsDefending"));
     EXPECT_TRUE(logs().Contains("雅典娜退出守护状态"));
 }

@@ -799,9 +799,33 @@ constexpr bool IsKnownTaskNumber(int number) {
     return (number >= 10001 && number <= 10007) || (number >= 10021 && number <= 10027);
 }
 
+// The waves and the defence, 11001 to 11019, and their presentation (health bars, the ring, the
+// lock marker), 11021 to 11039.
+inline constexpr int MonsterSpawner_PauseSpawner = 11001;
+inline constexpr int MonsterSpawner_ResumeSpawner = 11002;
+inline constexpr int MonsterSpawner_CompleteSpawner = 11003;
+inline constexpr int MonsterSpawner_SpawnRandomMonster = 11004;
+inline constexpr int MonsterSpawner_SelectRandomConfigIndex = 11005;
+inline constexpr int DefendTask_OnEnter = 11006;
+inline constexpr int DefendTask_CompleteTask = 11007;
+inline constexpr int DefendTask_OnCompleted = 11008;
+inline constexpr int MonsterWaveTrigger_OnTriggerEnter = 11009;
+inline constexpr int MonsterWaveTrigger_OnTriggerExit = 11010;
+inline constexpr int HealthBar_TriggerChase = 11021;
+inline constexpr int HealthBar_TriggerFade = 11022;
+inline constexpr int HealthBar_InitialRotation = 11023;
+inline constexpr int AttackAuraComponent_SyncScaleWithPlayerAttackDistance = 11024;
+inline constexpr int EnemyLockedHintComponent_UpdateRotation = 11025;
+
+// The waves and the defence.
+constexpr bool IsKnownWaveNumber(int number) {
+    return (number >= 11001 && number <= 11010) || (number >= 11021 && number <= 11025);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 11001 && number <= 11399) return IsKnownWaveNumber(number);
     if (number >= 10001 && number <= 10399) return IsKnownTaskNumber(number);
     if (number >= 9001 && number <= 9399) return IsKnownSpecialNumber(number);
     if (number >= 8001 && number <= 8999) return IsKnownCameraNumber(number);
