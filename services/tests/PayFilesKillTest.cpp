@@ -9,7 +9,7 @@
 
 #include "host/testing/HostFixture.h"
 #include "host/testing/KillHarness.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "host/storage/Folders.h"
 #include "host/testing/HostFixture.h"
 #include "host/testing/ManualClock.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"

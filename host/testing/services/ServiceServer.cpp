@@ -78,6 +78,11 @@ std::optional<std::string> RecordedRequest::Header(std::string_view name) const 
     return std::nullopt;
 }
 
+std::string RecordedRequest::Bearer() const {
+    const std::string header = Header("Authorization").value_or("");
+    return header.starts_with("Bearer ") ? header.substr(7) : std::string();
+}
+
 ServiceServer::ServiceServer(std::string name, const ServerSettings& settings, const TlsIdentity* tls)
     : name_(std::move(name)),
       settings_(settings),
@@ -311,6 +316,11 @@ void ServiceServer::Serve(const Endpoint& endpoint, const httplib::Request& req,
                 reply = Reply{500, ErrorBody(e.what())};
             }
         }
+    }
+    if (reply->closeConnection) {
+        CloseConnection(req, port_);
+        Finish(index, 0);
+        return;
     }
     res.status = reply->status;
     res.set_content(reply->body, reply->contentType);

@@ -51,6 +51,8 @@ struct RecordedRequest {
     std::optional<std::string> Query(std::string_view name) const { return FieldValue(query, name); }
     // Header names compared without case.
     std::optional<std::string> Header(std::string_view name) const;
+    // The token of an "Authorization: Bearer <token>" header, "" for none.
+    std::string Bearer() const;
 };
 
 struct Reply {
@@ -59,6 +61,8 @@ struct Reply {
     std::string contentType = "application/json";
     // Further response headers ("Location" of a redirect).
     Fields headers = {};
+    // Ends the connection without any answer instead (a dropped connection).
+    bool closeConnection = false;
 };
 
 // Thrown by an endpoint for a request it cannot read: answered 400 with {"error": message}.

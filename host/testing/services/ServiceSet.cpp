@@ -102,6 +102,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == kCollector) AddCollector(server);
         if (name == "auth2") AddAuth(server);
         if (name == "antiaddiction") AddAntiAddiction(server);
+        if (name == "pay2") AddPay(server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));

@@ -3,9 +3,10 @@
 // content-delivery probe, the gateway (entrance, client configuration and the character requests of
 // scripted accounts), the collector (signed
 // log and statistics uploads), the log-file target, a put-record stream endpoint, the log
-// service's web tracking, the address-echo page, and a bare recording server for every other named
-// service. The locate answer points every service name at its server in this set. Two sets share
-// nothing. Any thread.
+// service's web tracking, the address-echo page, the pay service (orders, verifications and logs
+// of character-token holders), and a bare recording server for every other named service. The
+// locate answer points every service name at its server in this set. Two sets share nothing. Any
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/EnumNames.h"
 #include "host/testing/services/ServiceServer.h"
 #include "host/testing/services/TlsIdentity.h"
 
@@ -73,6 +75,32 @@ struct AuthAccount {
     std::vector<GatewayCharacter> characters = {};
 };
 
+// An answer the pay service gives one verification request of an order in place of its own: a
+// reply with "error_code" (and "need_remove_order" when not empty), a dropped connection, or a
+// body that is not JSON.
+struct PayAnswer {
+    enum class Kind { ErrorCode, Drop, NotJson };
+    Kind kind = Kind::ErrorCode;
+    std::string errorCode = "0";
+    std::string needRemoveOrder = {};
+};
+HOST_ENUM_NAMES(PayAnswer::Kind, ErrorCode, Drop, NotJson);
+
+// An order of the pay service: created by "/clientorder/create", then "unpaid", "cancelled" or
+// "honoured".
+struct PayOrder {
+    std::string orderId;
+    std::string accountId;
+    std::string serverId;
+    std::string characterId;
+    std::string provider;
+    std::string productId;
+    std::string cpProduct;
+    std::string payToken;
+    std::string state = "unpaid";
+    std::string cancelReason = {};
+};
+
 // One record the put-record endpoint took.
 struct StreamRecord {
     std::string partitionKey;
@@ -124,6 +152,15 @@ public:
     // stay valid); the account as it stands now, none for an unknown user.
     void SetAuthAccount(AuthAccount account);
     std::optional<AuthAccount> AuthAccountOf(const std::string& user) const;
+    // The pay service. Its verification requests of the order `orderId` take the answers one each,
+    // in order, before its own (replacing answers scripted earlier). A request names its order by
+    // its "order_id", else by the "pay_token" of a created order, else by the "order_id" of its
+    // JSON "payload".
+    void ScriptPayOrder(const std::string& orderId, std::vector<PayAnswer> answers);
+    std::optional<PayOrder> PayOrderOf(const std::string& orderId) const;
+    // Sets the pay token of a created order (the store's, as a purchase gives it); false for an
+    // unknown order.
+    bool SetPayToken(const std::string& orderId, const std::string& payToken);
     // The id of the log-file request the default switches carry.
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
@@ -155,6 +192,7 @@ private:
     void AddStream(ServiceServer& server);
     void AddTracking(ServiceServer& server);
     void AddEcho(ServiceServer& server);
+    void AddPay(ServiceServer& server);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
@@ -178,6 +216,9 @@ private:
     std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
     std::uint64_t nextAuth_ = 1;
+    std::map<std::string, PayOrder> payOrders_;                 // by order id
+    std::map<std::string, std::vector<PayAnswer>> payScripts_;  // by order id, next first
+    std::uint64_t nextPayOrder_ = 1;
 };
 
 }  // namespace Host::Testing::Services

@@ -14,7 +14,7 @@
 #include "host/base/Any.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 
 namespace Vyn {
 

@@ -7,7 +7,7 @@
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/Delegates.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 
 namespace Vyn {
 

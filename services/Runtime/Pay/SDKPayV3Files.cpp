@@ -9,7 +9,7 @@
 #include "host/base/Log.h"
 #include "host/storage/AtomicFile.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
 #include "services/Runtime/Utils/VynSettings.h"
@@ -19,7 +19,6 @@ namespace Vyn {
 namespace {
 
 namespace fs = std::filesystem;
-using CredentialText::Log;
 
 // Neither file comes near this; a larger one is not read.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
@@ -129,8 +128,8 @@ SDKPayV3::OrderDict SDKPayV3::ParseOrderDict(const std::string& text) {
 
 bool SDKPayV3::SaveOrderDict(const OrderDict* dict) {
     const std::string json = dict ? Dump(*dict) : std::string();
-    Log("Save order list ." + std::to_string(dict ? static_cast<long long>(dict->size()) : -1) + " " +
-        (dict ? json : "null"));
+    CredentialText::Log("Save order list ." + std::to_string(dict ? static_cast<long long>(dict->size()) : -1) + " " +
+                        (dict ? json : "null"));
     return SaveOrderListJson(json);
 }
 
@@ -153,24 +152,24 @@ SDKPayV3::OrderDict SDKPayV3::PendingOrderEntry(const BuyItemInfo& info) {
 
 bool SDKPayV3::AddOrder(const std::optional<std::string>& orderID, const BuyItemInfo* info) {
     if (!info) {
-        Log("Fail add order while buy item info null.");
+        CredentialText::Log("Fail add order while buy item info null.");
         return false;
     }
     if (!orderID || orderID->find_first_not_of(" \t\r\n") == std::string::npos) {
-        Log("Fail add order while order id is null.");
+        CredentialText::Log("Fail add order while order id is null.");
         return false;
     }
     if (info->PayToken.find_first_not_of(" \t\r\n") == std::string::npos) {
-        Log("Fail add order while pay token is null.");
+        CredentialText::Log("Fail add order while pay token is null.");
         return false;
     }
     auto dict = ReadOrders();
     if (!dict) {
-        Log("Fail add order while the order list cannot be read.");
+        CredentialText::Log("Fail add order while the order list cannot be read.");
         return false;
     }
     if (!dict->contains(*orderID) && dict->size() >= ListCap()) {
-        Log("Fail add order while the order list is full.");
+        CredentialText::Log("Fail add order while the order list is full.");
         return false;
     }
     OrderDict entry = OrderDict::object();
@@ -185,7 +184,7 @@ bool SDKPayV3::DeleteOrder(const std::string& orderID) {
     const auto it = dict->find(orderID);
     if (it == dict->end() || !it->is_object()) return true;
     (*it)[ORDER_CANCEL] = "1";
-    Log("Delete order." + orderID);
+    CredentialText::Log("Delete order." + orderID);
     return SaveOrderDict(&*dict);
 }
 
@@ -206,7 +205,7 @@ void SDKPayV3::RemoveExpiredOrder(OrderDict* dict, int days) {
     }
     if (expired.empty()) return;
     for (const std::string& key : expired) dict->erase(key);
-    Log("Delete all expired order." + std::to_string(expired.size()));
+    CredentialText::Log("Delete all expired order." + std::to_string(expired.size()));
     SaveOrderDict(dict);
 }
 
@@ -228,15 +227,15 @@ std::optional<std::vector<PaymentRecord>> SDKPayV3::DeserializeObject(const std:
 }
 
 bool SDKPayV3::SaveCompletePayment(const std::string& path, const PaymentRecord& record) {
-    Log("=>SaveCompletePayment...path: " + path);
+    CredentialText::Log("=>SaveCompletePayment...path: " + path);
     const std::string* orderID = OrderIdOf(record);
     if (!orderID) {
-        Log("Fail save complete payment while the record has no order_id.");
+        CredentialText::Log("Fail save complete payment while the record has no order_id.");
         return false;
     }
     PaymentList read = ReadPayments(path);
     if (read.state == ListState::Failed) {
-        Log("Fail save complete payment while the list cannot be read." + read.error);
+        CredentialText::Log("Fail save complete payment while the list cannot be read." + read.error);
         return false;
     }
     if (read.state == ListState::Unreadable) {
@@ -245,10 +244,10 @@ bool SDKPayV3::SaveCompletePayment(const std::string& path, const PaymentRecord&
         std::error_code ec;
         fs::rename(path, bad, ec);
         if (ec) {
-            Log("Fail save complete payment while the unreadable list cannot be kept." + ec.message());
+            CredentialText::Log("Fail save complete payment while the unreadable list cannot be kept." + ec.message());
             return false;
         }
-        Log("Keep unreadable complete payment list as " + bad);
+        CredentialText::Log("Keep unreadable complete payment list as " + bad);
     }
     bool present = false;
     for (const PaymentRecord& kept : read.list) {
@@ -257,7 +256,7 @@ bool SDKPayV3::SaveCompletePayment(const std::string& path, const PaymentRecord&
     }
     if (!present) {
         if (read.list.size() >= ListCap()) {
-            Log("Fail save complete payment while the list is full.");
+            CredentialText::Log("Fail save complete payment while the list is full.");
             return false;
         }
         read.list.push_back(record);
@@ -266,19 +265,19 @@ bool SDKPayV3::SaveCompletePayment(const std::string& path, const PaymentRecord&
 }
 
 bool SDKPayV3::DeleteCompletePayment(const std::string& path, const PaymentRecord& record) {
-    Log("=>DeleteCompletePayment...path: " + path);
+    CredentialText::Log("=>DeleteCompletePayment...path: " + path);
     const std::string* orderID = OrderIdOf(record);
     if (!orderID) {
-        Log("<=DeleteCompletePayment e:the record has no order_id");
+        CredentialText::Log("<=DeleteCompletePayment e:the record has no order_id");
         return false;
     }
     PaymentList read = ReadPayments(path);
     if (read.state == ListState::Failed) {
-        Log("<=DeleteCompletePayment e:" + read.error);
+        CredentialText::Log("<=DeleteCompletePayment e:" + read.error);
         return false;
     }
     if (read.list.empty()) {
-        Log("DeleteCompletePayment  error! local list is empty! return");
+        CredentialText::Log("DeleteCompletePayment  error! local list is empty! return");
         return true;
     }
     for (auto it = read.list.begin(); it != read.list.end(); ++it) {
@@ -286,12 +285,12 @@ bool SDKPayV3::DeleteCompletePayment(const std::string& path, const PaymentRecor
         if (!id || *id != *orderID) continue;
         read.list.erase(it);
         if (!SerializeObject(path, &read.list)) {
-            Log("<=DeleteCompletePayment e:the list cannot be written");
+            CredentialText::Log("<=DeleteCompletePayment e:the list cannot be written");
             return false;
         }
         break;
     }
-    Log("<=DeleteCompletePayment");
+    CredentialText::Log("<=DeleteCompletePayment");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 #include "host/loop/EngineLocal.h"
+#include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
 
@@ -18,6 +19,24 @@ std::unordered_map<std::string, std::shared_ptr<SDKPayV3Proxy>>& SDKPayV3Proxy::
     static thread_local std::unordered_map<std::string, std::shared_ptr<SDKPayV3Proxy>> none;
     none.clear();
     return none;
+}
+
+bool SDKPayV3Proxy::Register(std::shared_ptr<SDKPayV3Proxy> p) {
+    if (!p) return false;
+    const std::string mode = p->Mode();
+    if (!Proxies().emplace(mode, std::move(p)).second) {
+        if (Utils::LogUtil* log = Utils::LogUtil::I())
+            log->LogError("A pay channel for provider " + mode + " is registered already; the second is refused");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<SDKPayV3Proxy> SDKPayV3Proxy::P(const std::optional<std::string>& mode) {
+    if (!mode) return nullptr;
+    auto& proxies = Proxies();
+    const auto it = proxies.find(*mode);
+    return it == proxies.end() ? nullptr : it->second;
 }
 
 }  // namespace Vyn

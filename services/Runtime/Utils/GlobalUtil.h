@@ -17,6 +17,10 @@
 #include "host/device/LockedValue.h"
 #include "services/Runtime/Foundation/Foundation.h"
 
+namespace Vyn {
+struct PayConfig;
+}
+
 namespace Vyn::Utils {
 
 template <typename T>
@@ -56,6 +60,8 @@ public:
     Slot<std::string> sLogSecretKey;
     Slot<bool> sIsWebsocketChat{true};
     Slot<bool> sGooglePlayServiceCheck{false};
+    // The pay configuration the last Init gave (none until one was given).
+    Slot<std::shared_ptr<const PayConfig>> sPayConfig;
 
     // The Google billing connection.
     Slot<std::int32_t> sInitGoogleServiceConnectRetryCount{0};

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vyn::SDKPayV3;

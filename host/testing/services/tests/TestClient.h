@@ -1,8 +1,9 @@
 // Clients for the stand-in services' tests: cpp-httplib clients that trust only the set's own
-// authority, and a raw socket for bytes no client would send.
+// authority, a raw socket for bytes no client would send, and a started set over plain HTTP.
 #pragma once
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "host/testing/services/ServiceServer.h"
+#include "host/testing/services/ServiceSet.h"
 
 namespace Host::Testing::Services {
 
@@ -28,6 +29,20 @@ inline std::unique_ptr<httplib::Client> ClientFor(const std::string& baseUrl, co
 
 inline std::unique_ptr<httplib::Client> ClientFor(const ServiceServer& server, const std::string& caFile) {
     return ClientFor(server.Url(), caFile);
+}
+
+// A started set over plain HTTP; none (with the reason as a test failure) when it cannot start.
+inline std::unique_ptr<ServiceSet> StartPlainSet(const std::string& signingKey) {
+    ServiceSetSettings settings;
+    settings.tls = false;
+    settings.signingKey = signingKey;
+    auto set = std::make_unique<ServiceSet>(settings);
+    std::string error;
+    if (!set->Start(error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return set;
 }
 
 // Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes.

@@ -1,0 +1,184 @@
+// Vyn::SDKPayV3: the app's one door to payment. It initialises the store channel registered under
+// a provider string, sends the pay service's requests with the character token, keeps the pending
+// orders and the completed store payments in files that survive a crash, and has each store
+// receipt verified with retries. Main thread; channel answers may come on any thread and reach the
+// app through the main-thread queue.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/base/Any.h"
+#include "host/base/EnumNames.h"
+#include "services/Runtime/Core/Delegates.h"
+#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Pay/CompletePaymentCodec.h"
+#include "services/Runtime/Pay/PayConfig.h"
+#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+
+namespace Vyn {
+
+class SDKPayV3 {
+public:
+    // Result of Init and of the pending-order check.
+    using GeneralCallback = std::function<void(SDKPayV3ErrorCode code, const std::string& message, Host::Any data)>;
+    // The products a store's billing answer lists.
+    using GetProductListCallBack =
+        std::function<void(SDKPayV3ErrorCode code, const std::string& message, std::vector<ProductDetail> buyList)>;
+    using BuyItemCallBack = GeneralCallback;
+    // One pay-service request: the transport's success flag, its message and the reply body.
+    using SDKPayV3CallBack =
+        std::function<void(bool success, const std::string& message, const std::optional<std::string>& data)>;
+    using RespondsToLog = std::function<void(const std::string& message)>;
+    // The parameters and extra headers of a pay-service request, in their order.
+    using Params = SDKCore::ParamMap;
+
+    // The states a payment-state report gives.
+    enum class SDKPayLogStatus : int { PayFailed = 0, PaySuccess = 1, PayCancel = 2 };
+
+    static constexpr std::int32_t VERIFY_ORDER_RETRY_MAX = 10;
+    static constexpr const char* ORDER_CANCEL = "ORDER_CANCEL";
+    static constexpr const char* ORDER_TIME = "ORDER_TIME";
+    // The service of every request Get and Post send.
+    static constexpr Names::ServerName ServerName = Names::ServerName::Pay;
+
+    // ---- the shared instance: what the last Init was given ----
+
+    // The running host's instance, made on first use (a fresh one nobody keeps without a host).
+    static SDKPayV3& SharedManager();
+    const std::string& ClientID() const { return clientID_; }
+    void SetClientID(std::string id) { clientID_ = std::move(id); }
+    const std::string& CharacterID() const { return characterID_; }
+    void SetCharacterID(std::string id) { characterID_ = std::move(id); }
+    // A log hook the app may set; the facade never calls it.
+    RespondsToLog LogDelegate;
+
+    // ---- initialisation ----
+
+    // Initialises the channel registered under the provider; the extension goes to it unchanged.
+    // An unknown provider, and a second call for one provider within 300 ms, answer at once on
+    // the caller's thread; the channel's own answer reaches the callback at a main-thread pump.
+    static void Init(const std::string& clientID, const std::string& provider, const std::string& characterID,
+                     GeneralCallback callback, const Host::Any& extension = {});
+    // The same after storing a copy of the configuration as the one in force (none clears it).
+    static void Init(const std::string& clientID, const std::string& provider, const std::string& characterID,
+                     GeneralCallback callback, const PayConfig* payConfig, const Host::Any& extension = {});
+    // The configuration in force, none until one is given.
+    static std::shared_ptr<const PayConfig> CurrentPayConfig();
+    // The provider that replaces "ios" on iOS builds: here the argument unchanged.
+    static std::string GetIosProviderConfig(const std::string& def) { return def; }
+    static void Log(const std::string& /*message*/) {}
+
+    // ---- pay-service requests, with the character token (refused at once without one) ----
+
+    static void Get(const std::string& path, std::shared_ptr<Params> params, SDKPayV3CallBack callBack);
+    static void Post(const std::string& path, std::shared_ptr<Params> params, SDKPayV3CallBack callBack,
+                     std::shared_ptr<Params> headers = nullptr);
+    // GET "/info" and "/status" without parameters; the reply goes to the caller unread.
+    static void GetServerInfo(SDKPayV3CallBack callBack);
+    static void GetServerStatus(SDKPayV3CallBack callBack);
+    // POST "/order/payment/state/upload"; the reply is dropped.
+    static void RequestLog(std::shared_ptr<Params> params);
+    // "Posted <what>." and the parameters as JSON, the pay and character tokens masked.
+    static void LogPosted(const std::string& what, const Params& params);
+
+    // ---- order verification (SDKPayV3Verify.cpp) ----
+
+    // Verifies a store payment: `data` is the channel's verification JSON ("order_id",
+    // "product_id", "iap_data", "signature" and the channel's own keys). Each call starts a chain
+    // of at most VERIFY_ORDER_RETRY_MAX requests, retried at once on transport failures and on
+    // "5004"; `headers` go with the first request only. `callback` (may be null) gets 2000, 2001,
+    // 2008 or 2009 once at the end of the chain.
+    static void HandleVerifyOrder(const std::string& data, const std::string& provider,
+                                  OnVynFinish<std::optional<std::string>> callback,
+                                  std::shared_ptr<Params> headers = nullptr);
+    // POST "/order/honour/ext", after the hook of the provider's channel.
+    static void VerifyOrder(const std::string& ClientID, const std::string& Provider, const std::string& PayToken,
+                            const std::string& ProductID, const std::string& Quantity, const std::string& Payload,
+                            const std::string& CPProduct, SDKPayV3CallBack CallBack, const std::string& ExtensionInfo,
+                            std::shared_ptr<Params> headers = nullptr);
+    // POST "/order/honour/ext/without/paytoken", after the hook of the provider's channel.
+    static void HonourExtWithOrderId(const std::string& provider, const std::string& orderId,
+                                     const std::string& iapInfo, SDKPayV3CallBack callBack,
+                                     std::shared_ptr<Params> headers = nullptr);
+    // "iap_data=" + the JSON's "iap_data" + "&signature=" + its "signature", unencoded; "" for none.
+    static std::string CreateIapInfo(const std::optional<std::string>& JsonParam);
+    // POST "/order/exception/upload".
+    static void ExceptionUpload(const std::string& Provider, const std::string& ExceptionPayload,
+                                SDKPayV3CallBack CallBack = nullptr);
+    // Verifies again every record of a completed-payment file, one chain each, in file order.
+    static void QueryCacheCompletePaymentAndVerifyOrder(const std::string& localOrderFilePath,
+                                                        const std::string& provider);
+    // The attempts of the chain started last (0 before any).
+    static std::int32_t _mVerifyOrderRetryCount();
+
+    // ---- payment-state logs (SDKPayV3Verify.cpp); nothing escapes them ----
+
+    // The store purchase's outcome to the pay service: "ios" reads `thirdData` as a JSON text,
+    // "huaweihms" too, "gplay" as the purchases (a vector of PaymentRecord); others send nothing.
+    static void SendPayLog(SDKPayV3ErrorCode code, const std::optional<std::string>& platform,
+                           const std::string& orderId, const Host::Any& thirdData);
+    // The collector's event of a paid order (code 0 only).
+    static void UploadPaySuccessLog(SDKPayV3ErrorCode error, const std::optional<std::string>& platform,
+                                    const std::optional<std::string>& platformOrderID,
+                                    const std::optional<std::string>& thirdOrderID,
+                                    const std::optional<std::string>& callbackTime);
+    static SDKPayLogStatus LogStatusOf(SDKPayV3ErrorCode code);
+
+    // ---- the pending-order file (SDKPayV3Files.cpp) ----
+    // One JSON object from order id to entry, entries in the order first written. Every write goes
+    // to a temporary file renamed into place; a file that cannot be read is never written over.
+    // The pay token stays in the file (verifying again needs it) and is masked in every log line.
+
+    using OrderDict = nlohmann::ordered_json;
+
+    // The file's text, "{}" when there is none (or it cannot be read, with a warning).
+    static std::string GetOrderListJson();
+    // Writes the text as the whole file; nothing for no text. False, with a warning, when it fails.
+    static bool SaveOrderListJson(const std::optional<std::string>& text);
+    // The file as an object; an empty one for no file, a text that is not a JSON object, or a file
+    // that cannot be read.
+    static OrderDict GetOrderDict();
+    // A pending-order text as GetOrderDict reads it: an empty object for anything but a JSON object.
+    static OrderDict ParseOrderDict(const std::string& text);
+    // Logs and saves the dictionary (the empty text for none).
+    static bool SaveOrderDict(const OrderDict* dict);
+    // The entry of the order, none when there is no such object entry.
+    static std::optional<OrderDict> GetOrderInfoFromList(const std::optional<std::string>& orderID);
+    // The entry the purchase flow writes for a new order: the record's fields, open, written now.
+    static OrderDict PendingOrderEntry(const BuyItemInfo& info);
+    // Sets the record's fields as the order's entry and saves; false, with a log line, for no
+    // record, a blank order id or a blank pay token (in that order), a full file or a failed save.
+    static bool AddOrder(const std::optional<std::string>& orderID, const BuyItemInfo* info);
+    // Marks the order cancelled ("ORDER_CANCEL" "1") and saves; nothing when the file lacks it.
+    static bool DeleteOrder(const std::string& orderID);
+    // Drops entries more than `days` days old and saves when one went. Entries without a numeric
+    // time are kept.
+    static void RemoveExpiredOrder(OrderDict* dict, int days);
+
+    // ---- the completed-payment files (GlobalUtil's four paths) ----
+    // One list of records each, at most one per "order_id", in the binary object-graph form. A file
+    // that does not read is kept beside as "<name>.bad" before a new list is written over it.
+
+    static bool SaveCompletePayment(const std::string& path, const PaymentRecord& record);
+    static bool DeleteCompletePayment(const std::string& path, const PaymentRecord& record);
+    // Writes the list (nothing for none); false, with a warning, when it fails.
+    static bool SerializeObject(const std::string& localOrderFilePath, const std::vector<PaymentRecord>* data);
+    // The file's list; none for no file, a graph of another type, or (with a warning) one that
+    // does not read.
+    static std::optional<std::vector<PaymentRecord>> DeserializeObject(const std::string& localOrderFilePath);
+
+private:
+    std::string clientID_;
+    std::string characterID_;
+};
+HOST_ENUM_NAMES(SDKPayV3::SDKPayLogStatus, PayFailed, PaySuccess, PayCancel);
+
+}  // namespace Vyn
