@@ -6,8 +6,10 @@
 
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
 #include "game/Script/Game/UI/Indicator/NpcRescueIndicator.h"
+#include "host/base/Log.h"
 #include "host/base/Mathf.h"
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
 #include "host/testing/HostFixture.h"
 #include "host/testing/SteppedFixture.h"
 #include "host/ui/Canvas.h"
@@ -96,6 +98,14 @@ TEST_F(IndicatorWidgetTest, ACurveReplacesTheScaleBands) {
     EXPECT_FLOAT_EQ(enemy->CurrentDistanceScale(), 1.5f);
     PlaceAt(1);
     EXPECT_FLOAT_EQ(enemy->CurrentDistanceScale(), 0.7f);
+}
+
+TEST_F(IndicatorWidgetTest, WithoutAnImageTheColourIsOnlyWarnedAbout) {
+    world().DestroyImmediate(enemy->Parts().indicatorImage.Get());
+    PlaceAt(0.2f);
+    EXPECT_TRUE(logs().Contains("[EnemyEdgeIndicator] 无法找到Image组件！Indicator", Host::LogType::Warning));
+    EXPECT_FLOAT_EQ(enemy->CurrentDistanceScale(), 1.5f);
+    EXPECT_TRUE(enemy->IsPulsing());
 }
 
 TEST_F(IndicatorWidgetTest, TheDistanceTextAndItsPulse) {
