@@ -166,10 +166,15 @@ TEST_F(DamageTest, DeathOnDamageBypassesTheHerosSwingGuard) {
     EXPECT_EQ(hero->CurrentState(), State::Idle);
 }
 
+// A damage number's template: `component` (none: no number component) bound to a child text.
 std::shared_ptr<Host::Template> TextTemplate(const std::string& name, const char* component) {
     nlohmann::json components = nlohmann::json::array();
-    if (component) components.push_back({{"type", component}});
-    auto t = std::make_shared<Host::Template>(nlohmann::json{{"name", name}, {"components", components}});
+    const char* field = component && std::string(component) == "CritDamageText" ? "critDamageText" : "damageText";
+    if (component)
+        components.push_back({{"type", component}, {"fields", {{field, {{"ref", "label"}, {"component", 0}}}}}});
+    nlohmann::json label = {{"id", "label"}, {"name", "Label"}, {"components", {{{"type", "Host.Text"}}}}};
+    auto t = std::make_shared<Host::Template>(
+        nlohmann::json{{"name", name}, {"components", components}, {"children", nlohmann::json::array({label})}});
     t->SetName(name);
     return t;
 }
@@ -183,8 +188,9 @@ TEST_F(DamageTest, DamageNumbersFallBackToNormalAndGoAfterTheirTime) {
 
     unit->ShowDamage(12.5f, Unit::DamageType::Crit, false);
     ASSERT_EQ(crits().size(), 1u);
-    EXPECT_EQ(crits()[0]->Shown(), "-12");
-    EXPECT_EQ(crits()[0]->transform()->position(), Host::Vector3(1, 2, 3));
+    EXPECT_EQ(crits()[0]->Shown(), "LETHAL\n12");
+    // Made at the unit; the number starts its height offset above it (no camera: no offset toward one).
+    EXPECT_EQ(crits()[0]->InitialPosition(), Host::Vector3(1, 2.8f, 3));
     EXPECT_TRUE(normals().empty());
     unit->ShowDamage(13.5f, Unit::DamageType::Normal, false);
     ASSERT_EQ(normals().size(), 1u);

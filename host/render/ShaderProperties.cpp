@@ -75,6 +75,12 @@ std::optional<Color> ShaderProperties::FindColor(std::string_view name) const {
     return it->value;
 }
 
+std::optional<Vector4> ShaderProperties::FindVector(std::string_view name) const {
+    const std::optional<Color> c = FindColor(name);
+    if (!c) return std::nullopt;
+    return Vector4(c->r, c->g, c->b, c->a);
+}
+
 std::optional<float> ShaderProperties::FindFloat(std::string_view name) const {
     auto it = FindIn(floats, name);
     if (it == floats.end()) return std::nullopt;

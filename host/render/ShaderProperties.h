@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/base/Color.h"
+#include "host/base/Vector4.h"
 
 namespace Host {
 
@@ -50,6 +51,9 @@ struct ShaderProperties {
     const std::shared_ptr<Texture>* FindTexture(std::string_view name) const;
 
     void SetColor(std::string_view name, Color value);
+    // Vectors are four floats to a shader, as colours are: they share the colour entries.
+    std::optional<Vector4> FindVector(std::string_view name) const;
+    void SetVector(std::string_view name, Vector4 value) { SetColor(name, {value.x, value.y, value.z, value.w}); }
     void SetFloat(std::string_view name, float value);
     void SetTexture(std::string_view name, std::shared_ptr<Texture> value);
 };

@@ -822,9 +822,25 @@ constexpr bool IsKnownWaveNumber(int number) {
     return (number >= 11001 && number <= 11010) || (number >= 11021 && number <= 11025);
 }
 
+// The hit visuals and the off-screen indicators, 12001 to 12399.
+inline constexpr int OneWayBurnController_Start = 12001;
+inline constexpr int EnemyEdgeIndicatorSystem_UpdateIndicators = 12011;
+inline constexpr int EnemyEdgeIndicatorSystem_ShouldExcludeEnemy = 12012;
+inline constexpr int NpcRescueIndicatorSystem_UpdateIndicators = 12021;
+inline constexpr int NpcRescueIndicatorSystem_ShouldExcludeNpc = 12022;
+inline constexpr int EnemyEdgeIndicator_UpdateIndicator = 12031;
+inline constexpr int NpcRescueIndicator_UpdateIndicator = 12041;
+
+// The hit visuals and the off-screen indicators.
+constexpr bool IsKnownIndicatorNumber(int number) {
+    return number == 12001 || number == 12011 || number == 12012 || number == 12021 || number == 12022 ||
+           number == 12031 || number == 12041;
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 12001 && number <= 12399) return IsKnownIndicatorNumber(number);
     if (number >= 11001 && number <= 11399) return IsKnownWaveNumber(number);
     if (number >= 10001 && number <= 10399) return IsKnownTaskNumber(number);
     if (number >= 9001 && number <= 9399) return IsKnownSpecialNumber(number);

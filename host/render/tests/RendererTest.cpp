@@ -19,6 +19,20 @@ using namespace Host;
 
 class RendererTest : public Testing::ContentFixture {};
 
+TEST_F(RendererTest, AVectorOverrideKeepsItsFourComponents) {
+    auto* r = Create("A")->AddComponent<MeshRenderer>();
+    MaterialPropertyBlock block;
+    r->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetVector("_NoiseOffset"), Vector4());
+    block.SetVector("_NoiseOffset", {12.5f, 99, 0, -1});
+    block.SetVector(ShaderProperties::PropertyToID("_Other"), {1, 2, 3, 4});
+    r->SetPropertyBlock(block);
+    MaterialPropertyBlock read;
+    r->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetVector("_NoiseOffset"), Vector4(12.5f, 99, 0, -1));
+    EXPECT_EQ(read.GetVector(ShaderProperties::PropertyToID("_Other")), Vector4(1, 2, 3, 4));
+}
+
 TEST_F(RendererTest, OverridesLeaveTheSharedMaterialAloneAndCopiesAreOwn) {
     auto shared = std::make_shared<Material>("Lit");
     shared->SetName("Body");
