@@ -124,6 +124,8 @@ public:
     // stay valid); the account as it stands now, none for an unknown user.
     void SetAuthAccount(AuthAccount account);
     std::optional<AuthAccount> AuthAccountOf(const std::string& user) const;
+    // The user of the account that "/account_link" linked `user` to; none when it is not linked.
+    std::optional<std::string> LinkedAccountOf(const std::string& user) const;
     // The id of the log-file request the default switches carry.
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
@@ -177,6 +179,7 @@ private:
     std::map<std::string, std::string> accountTokens_;  // account token -> user
     std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
+    std::map<std::string, std::string> accountLinks_;      // linked user -> the account's user
     std::uint64_t nextAuth_ = 1;
 };
 
