@@ -23,6 +23,7 @@
 #include "host/testing/LoopbackServer.h"
 #include "host/testing/OAuthProvider.h"
 #include "host/ui/Button.h"
+#include "services/Runtime/Auth/Login/FBLoginProxy.h"
 #include "services/Runtime/Auth/Login/SDKAuthGoogle.h"
 #include "services/Runtime/Auth/OAuth/Browser/StandaloneBrowser.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
@@ -189,6 +190,52 @@ TEST_F(DesktopLoginTest, AGooglePlayerSignsInThroughBrowserProviderAndCatcherOnA
     const auto form = Auth().Requests("/authorize").at(0).form;
     EXPECT_EQ(Host::Testing::Services::FieldValue(form, "user"), "googleplusv3:oauth-user-1@google-client");
     EXPECT_FALSE(provider.TokenRequests().at(0).count("client_secret")) << "no secret is configured";
+}
+
+TEST_F(DesktopLoginTest, AFacebookPlayerLogsInThroughTheBrowserWhereNoSdkIsCarried) {
+    Host::Testing::OAuthProvider provider("100000000000001");
+    ASSERT_TRUE(provider.Start());
+    Host::Testing::OAuthProvider::Script script;
+    script.clientSecret = "fb-secret";
+    provider.SetScript(script);
+    Vyn::FBLoginProxy::BootstrapInit();
+    auto& facebook = dynamic_cast<Vyn::FBLoginProxy&>(*Vyn::Login::Proxy::P(Platform::Facebook));
+    facebook.AuthorizationEndpoint = provider.AuthorizationEndpoint();
+    facebook.TokenEndpoint = provider.TokenEndpoint();
+    facebook.UserInfoEndpoint = provider.UserInfoEndpoint();
+    facebook.OAuthPort = Host::Testing::LoopbackServer::ClosedPort();
+    auto parameter = std::make_shared<Vyn::SDKAuthInitparameter>("udid-1");
+    parameter->Platform = Platform::Facebook;
+    parameter->InitSuccess = true;
+    parameter->AppKey = "fb-secret";
+    parameter->Args = std::map<std::string, Host::Any>{{"UrlScheme", std::string("vyn-fb://back")}};
+    Vyn::SDKAuthImplement::StoreInitParameter(Platform::Facebook, parameter);
+    Host::UrlOpener::SetRecorder(
+        [&](const std::string& url) { opened.push_back(Host::Testing::OAuthProvider::FollowLogin(url)); });
+    std::vector<std::string> channel;
+    const auto keep = [&](Vyn::Login::ResultCode code, const std::string& message, const Host::Any&) {
+        channel.push_back(Host::ToString(code) + "|" + message);
+    };
+    facebook.Init(keep, std::nullopt, std::nullopt, false);
+    EXPECT_EQ(facebook.mUrlScheme, "vyn-fb://back");
+    Host::Platform::SetKind(Host::PlatformKind::LinuxDesktop);
+    facebook.Login(keep, false, "");
+    const bool first = PumpUntil([&] { return channel.size() == 2; });
+    script.wrongState = true;
+    provider.SetScript(script);
+    facebook.Login(keep, false, "");
+    const bool second = PumpUntil([&] { return channel.size() == 3; });
+    Host::Platform::SetKind(Host::PlatformKind::Android);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(channel,
+              (std::vector<std::string>{"OK|", "OK|FB OAuth login success",
+                                        "Error|FB OAuth login failed,error is the redirect's state does not match"}));
+    EXPECT_EQ(facebook.mUserId, "oauth-user-1:100000000000001_100000000000002");
+    EXPECT_EQ(facebook.mToken.rfind("oauth-access-", 0), 0u);
+    ASSERT_TRUE(facebook.UserInfo);
+    EXPECT_EQ(facebook.UserInfo->Email, "player@example.com");
+    EXPECT_EQ(provider.TokenRequests().at(0).at("client_secret"), "fb-secret");
+    EXPECT_FALSE(logs().Contains("fb-secret"));
 }
 
 TEST_F(DesktopLoginTest, TheBindViewBindsWithItsButtonsPlatformAndCloseNeverAnswers) {

@@ -8,8 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/android/JavaProxy.h"
 #include "platform/android/JavaValue.h"
+#include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
 
 namespace Vyn::Login {
 
@@ -44,6 +47,25 @@ inline constexpr const char* kWrongListenerArguments = "the listener's arguments
 template <typename T>
 T* RegisteredAs(Login::Platform platform) {
     return dynamic_cast<T*>(Proxy::P(platform));
+}
+
+// The listener method onInitResult(boolean success, String message, String data) of the adapter T
+// of `platform`: logs `logPrefix` with "True" or "False", sets the adapter's isInit at once and
+// queues its OnInitResult for the main thread.
+template <typename T>
+::Platform::Android::JavaProxy::Handler InitResultHandler(Login::Platform platform, std::string logPrefix) {
+    return [platform, logPrefix](const std::vector<::Platform::Android::Value>& args) -> ::Platform::Android::Value {
+        const bool typed = ArgsAre<bool, std::string, std::string>(args);
+        const bool success = typed && ArgAt<bool>(args, 0);
+        CredentialText::Log(logPrefix + (success ? "True" : "False"));
+        if (T* self = RegisteredAs<T>(platform)) self->isInit = success;
+        VynThreadMgr::RunInMainThread(
+            [platform, success, message = typed ? ArgAt<std::string>(args, 1) : std::string(kWrongListenerArguments),
+             data = typed ? ArgAt<std::string>(args, 2) : std::string()] {
+                if (T* self = RegisteredAs<T>(platform)) self->OnInitResult(success, message, data);
+            });
+        return {};
+    };
 }
 
 }  // namespace Vyn::Login

@@ -44,19 +44,8 @@ std::string ArgText(const SDKAuthInitparameter& parameter, const char* key) {
 
 std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kGoogleLoginListener);
-    listener->On("onInitResult", [](const std::vector<Value>& args) -> Value {
-        const bool typed = Login::ArgsAre<bool, std::string, std::string>(args);
-        const bool success = typed && Login::ArgAt<bool>(args, 0);
-        Log(std::string("SDKAuthGoogle onInitResult:") + (success ? "True" : "False"));
-        if (SDKAuthGoogle* self = Registered()) self->isInit = success;
-        VynThreadMgr::RunInMainThread(
-            [typed, success,
-             message = typed ? Login::ArgAt<std::string>(args, 1) : std::string(Login::kWrongListenerArguments),
-             data = typed ? Login::ArgAt<std::string>(args, 2) : std::string()] {
-                if (SDKAuthGoogle* self = Registered()) self->OnInitResult(success, message, data);
-            });
-        return {};
-    });
+    listener->On("onInitResult",
+                 Login::InitResultHandler<SDKAuthGoogle>(Login::Platform::GooglePlusV3, "SDKAuthGoogle onInitResult:"));
     listener->On("onLoginResult", [](const std::vector<Value>& args) -> Value {
         if (!Login::ArgsAre<std::int32_t, std::string, std::string, std::string, std::string>(args)) {
             VynThreadMgr::RunInMainThread([] {

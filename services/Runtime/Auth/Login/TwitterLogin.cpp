@@ -28,19 +28,8 @@ TwitterLogin* Registered() {
 
 std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kTwitterLoginListener);
-    listener->On("onInitResult", [](const std::vector<Value>& args) -> Value {
-        const bool typed = Login::ArgsAre<bool, std::string, std::string>(args);
-        const bool success = typed && Login::ArgAt<bool>(args, 0);
-        Log(std::string("SDKAuthTwitter onInitResult:") + (success ? "True" : "False"));
-        if (TwitterLogin* self = Registered()) self->isInit = success;
-        VynThreadMgr::RunInMainThread(
-            [success,
-             message = typed ? Login::ArgAt<std::string>(args, 1) : std::string(Login::kWrongListenerArguments),
-             data = typed ? Login::ArgAt<std::string>(args, 2) : std::string()] {
-                if (TwitterLogin* self = Registered()) self->OnInitResult(success, message, data);
-            });
-        return {};
-    });
+    listener->On("onInitResult",
+                 Login::InitResultHandler<TwitterLogin>(Login::Platform::Twitter, "SDKAuthTwitter onInitResult:"));
     listener->On("onLoginResult", [](const std::vector<Value>& args) -> Value {
         const bool typed = Login::ArgsAre<bool, std::string, std::string>(args);
         VynThreadMgr::RunInMainThread(
