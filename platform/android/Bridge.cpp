@@ -26,12 +26,12 @@ struct Registry {
 
     // Under the lock (or before anyone can see the registry).
     void AddDefaults() {
-        for (auto* group : {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses,
-                            &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
-                            &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
-                            &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
-                            &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
-                            &EnvironmentStandInClasses}) {
+        for (auto* group :
+             {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
+              &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses,
+              &VynNetworkStandInClasses, &PhoneStandInClasses, &VynDeviceStandInClasses, &VynDiagnoseStandInClasses,
+              &OutsideSdkStandInClasses, &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
+              &EnvironmentStandInClasses, &VynLoginStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

@@ -212,6 +212,7 @@ StandInClass InternalSdk() {
     Recorded(c, "showMinorsPayTips", {T::Object});
     Recorded(c, "notifyGetPhoneCodeResult", {T::Boolean, T::String});
     Recorded(c, "notifyAccountBindRelation", {T::StringArray});
+    Recorded(c, "setBindAction", {T::Boolean});
     Recorded(c, "notifyPhoneCodeLoginSuccess", {T::String});
     Recorded(c, "notifyPhoneCodeLoginFailed", {});
     Recorded(c, "showToast", {T::Object, T::String});

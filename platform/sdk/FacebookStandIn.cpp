@@ -16,6 +16,23 @@ struct State {
     std::vector<FacebookStandIn::AppEvent> events;
     std::vector<FacebookStandIn::Share> shares;
     std::deque<std::function<void(const ShareResult&)>> open;
+    FacebookStandIn::Player player = DefaultPlayer();
+    bool loggedIn = false;
+    FacebookStandIn::LoginOutcome outcome = FacebookStandIn::LoginOutcome::SignedIn;
+    std::string loginError = "login failed";
+    std::optional<nlohmann::json> graph;
+    std::optional<std::string> graphError;
+    std::string appLink = "https://fb.me/test-app-link";
+    std::vector<std::string> permissions;
+    std::vector<std::string> queries;
+    int logIns = 0;
+    int logOuts = 0;
+
+    static FacebookStandIn::Player DefaultPlayer() {
+        FacebookStandIn::Player player;
+        player.expiration = std::chrono::system_clock::now() + std::chrono::hours(24 * 60);
+        return player;
+    }
 };
 State& S() {
     static State state;
@@ -24,9 +41,79 @@ State& S() {
 }  // namespace
 
 void FB::Init(std::function<void()> onInitComplete) {
+    Init(std::move(onInitComplete), nullptr);
+}
+
+void FB::Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onHideUnity*/) {
     ++S().inits;
     S().initialized = true;
     if (onInitComplete) onInitComplete();
+}
+
+bool FB::IsLoggedIn() {
+    return S().loggedIn;
+}
+
+void FB::LogOut() {
+    ++S().logOuts;
+    S().loggedIn = false;
+}
+
+std::optional<AccessToken> FB::CurrentAccessToken() {
+    if (!S().loggedIn) return std::nullopt;
+    const auto& player = S().player;
+    return AccessToken{player.token, player.expiration, player.userId};
+}
+
+void FB::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  std::function<void(const Result&)> done) {
+    auto& s = S();
+    ++s.logIns;
+    s.permissions = permissions;
+    Result result;
+    switch (s.outcome) {
+        case FacebookStandIn::LoginOutcome::SignedIn:
+            s.loggedIn = true;
+            result.Token = CurrentAccessToken();
+            result.ResultDictionary = {{"user_id", s.player.userId}};
+            break;
+        case FacebookStandIn::LoginOutcome::Cancelled: result.Cancelled = true; break;
+        case FacebookStandIn::LoginOutcome::Failed: result.Error = s.loginError; break;
+        case FacebookStandIn::LoginOutcome::NoToken: break;
+    }
+    if (done) done(result);
+}
+
+void FB::RefreshCurrentAccessToken(std::function<void(const Result&)> done) {
+    Result result;
+    if (S().loggedIn)
+        result.Token = CurrentAccessToken();
+    else
+        result.Error = "no access token to refresh";
+    if (done) done(result);
+}
+
+void FB::API(const std::string& query, const std::string& /*method*/, std::function<void(const Result&)> done,
+             const std::map<std::string, std::string>& /*form*/) {
+    auto& s = S();
+    s.queries.push_back(query);
+    Result result;
+    if (s.graphError)
+        result.Error = s.graphError;
+    else if (s.graph)
+        result.ResultDictionary = *s.graph;
+    else
+        result.ResultDictionary = {{"id", s.player.userId},
+                                   {"first_name", s.player.firstName},
+                                   {"last_name", s.player.lastName},
+                                   {"email", s.player.email}};
+    if (done) done(result);
+}
+
+void FB::GetAppLink(std::function<void(const Result&)> done) {
+    Result result;
+    result.Url = S().appLink;
+    if (done) done(result);
 }
 
 bool FB::IsInitialized() {
@@ -75,6 +162,44 @@ void FacebookSettings::SetSelectedAppIndex(int index) {
 
 void FacebookStandIn::Reset() {
     S() = State();
+}
+
+void FacebookStandIn::SetPlayer(Player player) {
+    S().player = std::move(player);
+}
+
+FacebookStandIn::Player FacebookStandIn::CurrentPlayer() {
+    return S().player;
+}
+
+void FacebookStandIn::ScriptLogin(LoginOutcome outcome, std::string error) {
+    S().outcome = outcome;
+    S().loginError = std::move(error);
+}
+
+void FacebookStandIn::ScriptGraph(std::optional<nlohmann::json> answer, std::optional<std::string> error) {
+    S().graph = std::move(answer);
+    S().graphError = std::move(error);
+}
+
+void FacebookStandIn::SetAppLink(std::string url) {
+    S().appLink = std::move(url);
+}
+
+std::vector<std::string> FacebookStandIn::LastPermissions() {
+    return S().permissions;
+}
+
+std::vector<std::string> FacebookStandIn::GraphQueries() {
+    return S().queries;
+}
+
+int FacebookStandIn::LogInCount() {
+    return S().logIns;
+}
+
+int FacebookStandIn::LogOutCount() {
+    return S().logOuts;
 }
 
 void FacebookStandIn::SetAppIds(std::vector<std::string> ids) {

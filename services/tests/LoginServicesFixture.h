@@ -115,6 +115,12 @@ protected:
                                            text ? *text : std::string(data.has_value() ? "?" : "null")));
         };
     }
+    // One frame with the Android thread's and the main-thread queue's work done.
+    void Pump() {
+        Step();
+        Platform::Android::AndroidThread::WaitUntilIdle();
+        VynThreadMgr::FixedUpdate();
+    }
     // Pumps until `count` answers are in; they are taken.
     std::vector<std::string> TakeAnswers(std::size_t count = 1) {
         EXPECT_TRUE(PumpUntil([&] { return answers.size() >= count; }));

@@ -93,6 +93,13 @@ std::optional<AuthAccount> ServiceSet::AuthAccountOf(const std::string& user) co
     return it->second;
 }
 
+std::optional<std::string> ServiceSet::LinkedAccountOf(const std::string& user) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accountLinks_.find(user);
+    if (it == accountLinks_.end()) return std::nullopt;
+    return it->second;
+}
+
 void ServiceSet::AddAuth(ServiceServer& server) {
     // The account of `user` with `password`, registered when unknown; its refusal, or 6014 for
     // another password. Under the set's lock.
@@ -154,9 +161,14 @@ void ServiceSet::AddAuth(ServiceServer& server) {
         const std::string scope = FormField(request, "scope", false);
         FormField(request, "device_id", true);
         FormField(request, "udid", false);
-        FormField(request, "iso_country_code", false);
-        FormField(request, "bundle_id", true);
-        const std::string revoke = FormField(request, "revoke_old_refresh_tokens", true);
+        // A binding's authorization of a second identity sends the client key in place of the
+        // login road's country, bundle and refresh fields.
+        const bool binding = FieldValue(request.form, "client_key").has_value();
+        if (!binding) {
+            FormField(request, "iso_country_code", false);
+            FormField(request, "bundle_id", true);
+        }
+        const std::string revoke = binding ? "false" : FormField(request, "revoke_old_refresh_tokens", true);
         if (revoke != "true" && revoke != "false") throw BadRequest("revoke_old_refresh_tokens is not true or false");
         std::lock_guard lock(mutex_);
         if (const auto refresh = FieldValue(request.form, "refresh_token")) {
@@ -176,14 +188,35 @@ void ServiceSet::AddAuth(ServiceServer& server) {
 
     server.On("POST", "/authorize/anonymous", [=, this](const RecordedRequest& request) {
         RequireClientId(request, true);
-        for (const char* name : {"client_key", "device_id", "user", "password", "scope", "udid", "bundle_id"})
+        for (const char* name : {"client_key", "device_id", "user", "password", "scope", "udid"})
             FormField(request, name, true);
+        // A binding's authorization of a guest sends no bundle id.
+        if (FieldValue(request.form, "bundle_id")) FormField(request, "bundle_id", true);
         std::lock_guard lock(mutex_);
         int refusal = 0;
         AuthAccount& account =
             findOrRegister("anonymous:" + FormField(request, "user", true), FormField(request, "password", true), refusal);
         if (refusal != 0) return Refusal(refusal);
         return authorized(account, issue(account, false), FormField(request, "scope", true));
+    });
+
+    // Links a second identity to the bearer's account; an identity linked already (to any
+    // account) or the account's own answers 5000.
+    server.On("POST", "/account_link", [this](const RecordedRequest& request) {
+        if (!request.Query("client_id") && !FieldValue(request.form, "client_id"))
+            throw BadRequest("missing field 'client_id'");
+        if (FormField(request, "for_user", true) != "me") throw BadRequest("for_user is not 'me'");
+        const std::string user = FormField(request, "user", true);
+        if (user.find(':') == std::string::npos) throw BadRequest("the user is not channel:id");
+        FormField(request, "password", true);
+        FormField(request, "bound_sns", false);
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        if (accountLinks_.count(user) || user == it->second)
+            return JsonAnswer({{"error_code", "5000"}, {"error_msg", "the platform account is bound already"}});
+        accountLinks_[user] = it->second;
+        return JsonAnswer({{"success", "true"}});
     });
 
     server.On("GET", "/refresh/token", [this](const RecordedRequest& request) {

@@ -161,6 +161,8 @@ public:
     // Sets the pay token of a created order (the store's, as a purchase gives it); false for an
     // unknown order.
     bool SetPayToken(const std::string& orderId, const std::string& payToken);
+    // The user of the account that "/account_link" linked `user` to; none when it is not linked.
+    std::optional<std::string> LinkedAccountOf(const std::string& user) const;
     // The id of the log-file request the default switches carry.
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
@@ -215,6 +217,7 @@ private:
     std::map<std::string, std::string> accountTokens_;  // account token -> user
     std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
+    std::map<std::string, std::string> accountLinks_;      // linked user -> the account's user
     std::uint64_t nextAuth_ = 1;
     std::map<std::string, PayOrder> payOrders_;                 // by order id
     std::map<std::string, std::vector<PayAnswer>> payScripts_;  // by order id, next first

@@ -166,6 +166,17 @@ public:
     // refuses until the next InitAndLoginV3.
     static void SwitchAccountV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack,
                                 bool queryCharacterWhenLogin);
+
+    // Account binding (see SDKAuthImplement::BindAccount). Each answers once, on the main thread.
+    // Binds the identity of a channel, initialised with the extension first.
+    static void BindAccountV3(Login::Platform platform, AuthCallBack callBack, const Host::Any& extension);
+    // Initialises the channel with the parameter (the account switch is cleared), then binds it;
+    // a failed init's answer is passed on.
+    static void BindAccountV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
+    // Binds the guest identity the parameter describes (its platform becomes Anonymous).
+    static void BindAnonymousAccount(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
+    // Has the global channel's picker log in next with the identity it bound last; nothing without it.
+    static void SwitchBindCacheToLogin();
 };
 
 HOST_ENUM_NAMES(SDKAuth::AuthV3CallbackCode, AUTH_SUCCESS, AUTH_UNKNOWN_ERROR, AUTH_MISSING_PARAMTERS, AUTH_EMPTY_CHARACTER,

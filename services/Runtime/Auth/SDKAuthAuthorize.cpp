@@ -163,13 +163,58 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
         });
 }
 
+namespace {
+// The authorization address of a channel (the guest's own for Anonymous) with the client id.
+std::string AuthorizeUrl(Platform platform, const std::string& clientID) {
+    std::string url = Names::SharedInstance().GetServerUrl(Names::ServerName::Auth) +
+                      (platform == Platform::Anonymous ? "/authorize/anonymous" : "/authorize");
+    return url + (url.find('?') != std::string::npos ? "&client_id=" : "?client_id=") +
+           Utils::CommonUtil::PercentEncode(clientID, ":@/?!$'()*,;");
+}
+}  // namespace
+
+void SDKAuthImplement::BindAuthorize(const std::string& clientID, const std::string& user, const std::string& password,
+                                     const std::string& udid, Platform platform, SDKAuth::AuthLoginCallBack callBack,
+                                     const std::optional<std::string>& scope) {
+    const std::string sentUser =
+        platform == Platform::Anonymous ? user : Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + user;
+    SDKCore::ParamMap form;
+    form["client_id"] = clientID;
+    form["user"] = sentUser;
+    form["password"] = password;
+    form["scope"] = scope ? *scope : Joined(DefaultScope());
+    form["device_id"] = Host::SystemInfo::DeviceUniqueIdentifier();
+    form["udid"] = udid;
+    form["client_key"] = ClientKey();
+    // A blank user part ("facebook:") is as blank as the user itself.
+    bool blank = Host::Text::IsNullOrWhiteSpace(user);
+    for (const auto& [name, value] : form)
+        blank = blank || Host::Text::IsNullOrWhiteSpace(*Host::As<std::string>(value));
+    if (blank) {
+        if (callBack) callBack(false, "param error", std::string());
+        return;
+    }
+    SDKCore::PostForm(
+        AuthorizeUrl(platform, clientID), Names::ServerName::Auth, form,
+        [platform, callBack](bool success, const std::optional<std::string>& message,
+                             const std::optional<std::string>& content) {
+            if (!callBack) return;
+            const std::string text = content.value_or("");
+            if (!success) {
+                callBack(false, Host::Format("{0} Authorize error, {1}", platform, message.value_or("")), text);
+                return;
+            }
+            std::string error;
+            const auto reply = ReplyValues::Parse(text, error);
+            const bool account = reply && reply->is_object() && !ReplyValues::Text(*reply, "account_id").empty();
+            callBack(account, account ? "success" : "auth error", text);
+        });
+}
+
 void SDKAuthImplement::PublicAuthorize(const std::string& clientID, const std::string& user,
                                        const std::string& password, const std::string& udid, Platform platform,
                                        SDKAuth::AuthLoginCallBack callBack, const std::optional<std::string>& scope) {
-    std::string url = Names::SharedInstance().GetServerUrl(Names::ServerName::Auth) +
-                      (platform == Platform::Anonymous ? "/authorize/anonymous" : "/authorize");
-    url += (url.find('?') != std::string::npos ? "&client_id=" : "?client_id=") +
-           Utils::CommonUtil::PercentEncode(clientID, ":@/?!$'()*,;");
+    const std::string url = AuthorizeUrl(platform, clientID);
     auto form = std::make_shared<SDKCore::ParamMap>();
     (*form)["client_id"] = clientID;
     (*form)["user"] = Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + user;

@@ -10,7 +10,12 @@
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/IAuthLoginCallback.h"
 #include "services/Runtime/Auth/Login/AMLoginProxy.h"
+#include "services/Runtime/Auth/Login/FBLoginProxy.h"
+#include "services/Runtime/Auth/Login/GooglePlayGamesLogin.h"
+#include "services/Runtime/Auth/Login/SDKAuthGoogle.h"
 #include "services/Runtime/Auth/Login/SavedLogins.h"
+#include "services/Runtime/Auth/Login/TwitterLogin.h"
+#include "services/Runtime/Auth/Login/VKLogin.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"
@@ -238,8 +243,20 @@ void SDKAuth::InitV3(std::shared_ptr<const SDKAuthInitparameter> param, AuthCall
     SDKAuthImplement::InitV3(std::move(param), LoginAnswer::Guarded(std::move(callBack)));
 }
 
+void SDKAuthImplement::LoadChannelAdapter(Platform platform) {
+    switch (platform) {
+        case Platform::Facebook: FBLoginProxy::BootstrapInit(); break;
+        case Platform::GooglePlusV3: SDKAuthGoogle::BootstrapInit(); break;
+        case Platform::GooglePlayGames: GooglePlayGamesLogin::BootstrapInit(); break;
+        case Platform::Twitter: TwitterLogin::BootstrapInit(); break;
+        case Platform::VK: VKLogin::BootstrapInit(); break;
+        default: break;
+    }
+}
+
 void SDKAuthImplement::InitV3(std::shared_ptr<const SDKAuthInitparameter> param, SDKAuth::AuthCallBack callBack) {
     AMLoginProxy::Load();
+    if (param) LoadChannelAdapter(param->Platform);
     if (!param) {
         CredentialText::LogError("InitV3 without a parameter");
         if (callBack) callBack(Code::AUTH_UNKNOWN_ERROR, "Missing parameter : param", Host::Any{});
@@ -280,6 +297,7 @@ void SDKAuthImplement::InitV3(std::shared_ptr<const SDKAuthInitparameter> param,
 
 void SDKAuthImplement::InitV3(Platform platform, SDKAuth::AuthCallBack callBack, const Host::Any& extension) {
     AMLoginProxy::Load();
+    LoadChannelAdapter(platform);
     SDKLogin::Init(
         platform,
         [platform, callBack](Login::ResultCode code, const std::string& msg, const Host::Any& data) {

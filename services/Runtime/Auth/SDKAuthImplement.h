@@ -29,6 +29,10 @@ public:
     static void SetCurrentCcnPlatform(Login::Platform platform);
     static void SetExtension(Host::Any extension);
     static void SetUdid(std::string udid);
+    // Registers the running host's own adapter of a social channel (Facebook, GooglePlusV3,
+    // GooglePlayGames, Twitter, VK) unless one is registered; the first init or binding of the
+    // channel does it, as the guest's adapter is registered by the first init.
+    static void LoadChannelAdapter(Login::Platform platform);
     // Stores the parameter under `platform`, leaving the current channel as it is.
     static void StoreInitParameter(Login::Platform platform, std::shared_ptr<const SDKAuthInitparameter> parameter);
 
@@ -70,6 +74,12 @@ public:
     static void PublicAuthorize(const std::string& clientID, const std::string& user, const std::string& password,
                                 const std::string& udid, Login::Platform platform, SDKAuth::AuthLoginCallBack callBack,
                                 const std::optional<std::string>& scope = std::nullopt);
+    // The authorization of a second identity for a binding; nothing is stored. Any blank field
+    // answers (false, "param error", "") without a request; otherwise (whether the reply names an
+    // account, "success" or "auth error", the reply's text) at a pump.
+    static void BindAuthorize(const std::string& clientID, const std::string& user, const std::string& password,
+                              const std::string& udid, Login::Platform platform, SDKAuth::AuthLoginCallBack callBack,
+                              const std::optional<std::string>& scope = std::nullopt);
     // The channel's lower-case name (Phone's for OneClickLogin), ":" and its adapter's user id.
     static std::string GetUser(Login::Platform platform);
     // The adapter's token; for a guest whose token no adapter holds, the deployment's guest
@@ -92,12 +102,22 @@ public:
     // The account's real-name and play-time status from the anti-addiction service: (success,
     // message, the reply's text) at a pump.
     static void GetRealNameInfo(SDKAuth::AuthLoginCallBack callBack);
+    // Account binding: a second identity, logged in through its channel and authorized at the
+    // auth service, is linked to the account logged in, unless it has characters of its own. The
+    // account, its tokens and its character stay; the second identity's token is not kept.
+    // Initialises the channel with the extension first.
+    static void BindAccount(Login::Platform platform, SDKAuth::AuthCallBack callback, const Host::Any& extension);
+    // The binding of a channel already initialised with `param`.
+    static void BindAccountV3(std::shared_ptr<const SDKAuthInitparameter> param, SDKAuth::AuthCallBack callback);
+    // The binding's steps after the channel login: the identity the channel's adapter holds is
+    // authorized, its characters checked and the link made.
+    static void AuthorizeBindIdentity(Login::Platform platform, SDKAuth::AuthCallBack callback);
     // The automatic binding of a guest login with Google Play Games, tried once per installation
-    // while "AutoBindingWithGooglePlayGames" is on (the binding itself is not built: it only logs).
+    // (after a failure too) while "AutoBindingWithGooglePlayGames" is on; its answer is only logged.
     static void CheckAutoBindingWithGooglePlayGames();
-    // The automatic binding of an account without characters to the device's guest account:
-    // (AUTH_NOT_SUPPORT_ERROR, "Not config") while "AutoBinding" is off (the binding itself is not
-    // built, so on as well).
+    // The automatic binding of a social account without characters to the device's guest account:
+    // (AUTH_NOT_SUPPORT_ERROR, "Not config") while "AutoBinding" is off; else the guest is logged in
+    // and the social identity bound to it (a failed guest login answers with its code).
     static void CheckAutoBindingAnonymous(Login::Platform platform, SDKAuth::AuthCallBack callBack);
 
     // The parameters stored per channel (empty until the first init).

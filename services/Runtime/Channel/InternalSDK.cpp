@@ -128,6 +128,10 @@ void InternalSDK::NotifyGetPhoneCodeResult(bool success, const std::string& msg)
             [&](const JavaObject& instance) { instance.Call("notifyGetPhoneCodeResult", success, msg); });
 }
 
+void InternalSDK::SetBindAction(bool isBind) {
+    Forward("SetBindAction", [&](const JavaObject& instance) { instance.Call("setBindAction", isBind); });
+}
+
 void InternalSDK::NotifyAccountBindRelation(const std::vector<std::string>& accountBindAry) {
     Forward("NotifyAccountBindRelation",
             [&](const JavaObject& instance) { instance.Call("notifyAccountBindRelation", accountBindAry); });

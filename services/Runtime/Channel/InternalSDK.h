@@ -45,6 +45,8 @@ public:
     static void ShowMinorsPayTips();
     static void NotifyGetPhoneCodeResult(bool success, const std::string& msg);
     static void NotifyAccountBindRelation(const std::vector<std::string>& accountBindAry);
+    // Tells the channel whether its next login binds a second identity; a failure is logged.
+    static void SetBindAction(bool isBind);
     static void NotifyPhoneCodeLoginSuccess(const std::string& data);
     static void NotifyPhoneCodeLoginFailed();
     static void ShowToast(const std::string& msg);

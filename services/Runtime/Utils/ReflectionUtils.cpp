@@ -14,6 +14,7 @@ constexpr std::pair<std::string_view, std::string_view> kOperations[] = {
     {"Vyn.AndroidGlobalLogin", "GetLastBindPlatform"},
     {"Vyn.AndroidGlobalLogin", "SwitchBindCacheToLogin"},
     {"Vyn.OtherChannelLogin", "GetLastLoginPlatform"},
+    {"Vyn.OtherChannelLogin", "GetLastBindPlatform"},
     {"Vyn.OneClickLogin", "VerifySelfNumberToken"},
     {"Vyn.OneClickLogin", "HideLoginLoading"},
     {"Vyn.OneClickLogin", "CancelLogin"},

@@ -1,0 +1,73 @@
+// Platform::Android::VynLogin: the services client's Android login classes for the social channels,
+// as stand-ins: Google sign-in (com.vyn.sdk.auth.googlelogin.VYNGLoginInterface), Google Play Games
+// (com.vyn.sdk.auth.googleplaygames.GooglePlayGames), Twitter
+// (com.vyn.sdk.auth.twitter.VYNTwitterLoginManager) and VK (com.vyn.sdk.auth.vk.VKLogin). Each
+// records its calls, keeps the listener it is handed and answers it on the Android thread, with a
+// signed-in test player unless a test scripts another outcome. No account, screen or server of
+// any provider is involved. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/android/JavaValue.h"
+
+namespace Platform::Android {
+
+inline constexpr const char* kGoogleLoginClass = "com.vyn.sdk.auth.googlelogin.VYNGLoginInterface";
+inline constexpr const char* kGoogleLoginListener = "com.vyn.sdk.auth.googlelogin.VYNGLoginListener";
+inline constexpr const char* kGooglePlayGamesClass = "com.vyn.sdk.auth.googleplaygames.GooglePlayGames";
+inline constexpr const char* kTwitterLoginClass = "com.vyn.sdk.auth.twitter.VYNTwitterLoginManager";
+inline constexpr const char* kTwitterLoginListener = "com.vyn.sdk.auth.twitter.VYNTwitterLoginListener";
+inline constexpr const char* kVkLoginClass = "com.vyn.sdk.auth.vk.VKLogin";
+inline constexpr const char* kVkLoginListener = "com.vyn.sdk.auth.vk.VKLoginInterface";
+
+struct VynLoginSettings {
+    // Google sign-in: the init flag, the login's result code (0 signed in, 1 cancelled, other
+    // failed with `googleFailure` as its text), the profile JSON it reports (none: the player's),
+    // the logout flag.
+    bool googleInitSuccess = true;
+    std::int32_t googleLoginResult = 0;
+    std::string googleFailure = "sign-in failed";
+    std::optional<std::string> googleExtension;
+    bool googleLogoutSuccess = true;
+    std::string googleId = "1234";
+    std::string googleIdToken = "google-id-token";
+    std::string googleEmail = "player@example.com";
+    // Play Games: the code each call answers (2000 success), the server auth code and the player.
+    std::int32_t gamesInitCode = 2000;
+    std::int32_t gamesAccessCode = 2000;
+    std::int32_t gamesPlayerCode = 2000;
+    std::string gamesMessage = "success";
+    std::string gamesServerAuthCode = "games-server-code";
+    std::string gamesPlayerJson = R"({"id":"games-player-1","displayName":"Test Player"})";
+    // Twitter: the init and login flags and the access token.
+    bool twitterInitSuccess = true;
+    bool twitterLoginSuccess = true;
+    std::string twitterToken = "twitter-token";
+    // VK: the code each call answers (0 success; login 1 cancelled), the user id and token.
+    std::int32_t vkInitCode = 0;
+    std::int32_t vkLoginCode = 0;
+    std::int32_t vkLogoutCode = 0;
+    std::string vkUserId = "vk-1";
+    std::string vkToken = "vk-token";
+};
+
+class VynLogin {
+public:
+    // Scripts the outcomes (the default: every call succeeds for the test player). The bridge's
+    // reset puts the defaults back and forgets the calls and listeners.
+    static void Configure(const std::function<void(VynLoginSettings&)>& edit);
+    static VynLoginSettings Settings();
+    // One line per call ("Initialize client-1", "Login true", "init {...}"); objects and
+    // listeners are left out.
+    static std::vector<std::string> Calls();
+    // Calls `method` of the listener last handed to the class on the Android thread; false when
+    // it was handed none.
+    static bool Notify(const std::string& className, const std::string& method, std::vector<Value> args);
+};
+
+}  // namespace Platform::Android

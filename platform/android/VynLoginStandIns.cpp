@@ -1,0 +1,238 @@
+// The social channels' Android login classes: they answer their listeners on the Android thread as
+// the settings script (a signed-in test player by default) and record what they are asked. The
+// bridge's reset builds them anew, which puts the defaults back.
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/android/AndroidThread.h"
+#include "platform/android/DefaultStandIns.h"
+#include "platform/android/JavaProxy.h"
+#include "platform/android/StandInHelpers.h"
+#include "platform/android/VynLogin.h"
+
+namespace Platform::Android {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    VynLoginSettings settings;
+    std::vector<std::string> calls;
+    std::map<std::string, ProxyRef> listeners;  // by class
+};
+State g_state;
+
+VynLoginSettings Current() {
+    std::lock_guard lock(g_state.mutex);
+    return g_state.settings;
+}
+
+// Records the call; keeps the listener argument at `listenerAt` (none: -1) for the class.
+void Record(const Invocation& call, int listenerAt = -1) {
+    std::lock_guard lock(g_state.mutex);
+    g_state.calls.push_back(CallLine(call));
+    if (listenerAt >= 0)
+        if (const auto* listener = std::get_if<ProxyRef>(&call.args.at(static_cast<std::size_t>(listenerAt))))
+            g_state.listeners[call.className] = *listener;
+}
+
+ProxyRef ListenerOf(const std::string& className) {
+    std::lock_guard lock(g_state.mutex);
+    const auto it = g_state.listeners.find(className);
+    return it == g_state.listeners.end() ? nullptr : it->second;
+}
+
+void Answer(const std::string& className, std::string method, std::vector<Value> args) {
+    if (ProxyRef listener = ListenerOf(className))
+        AndroidThread::CallProxy(std::move(listener), std::move(method), std::move(args));
+}
+
+std::string GoogleExtension(const VynLoginSettings& s) {
+    if (s.googleExtension) return *s.googleExtension;
+    return nlohmann::json{{"displayName", "Test Player"},
+                          {"givenName", "Test"},
+                          {"familyName", "Player"},
+                          {"photoUrl", "https://example.com/player.png"},
+                          {"phoserverAuthCodetoUrl", "google-server-code"}}
+        .dump();
+}
+
+void GoogleLoginAnswer() {
+    const auto s = Current();
+    if (s.googleLoginResult == 0)
+        Answer(kGoogleLoginClass, "onLoginResult",
+               {std::int32_t{0}, s.googleId, s.googleIdToken, s.googleEmail, GoogleExtension(s)});
+    else
+        Answer(kGoogleLoginClass, "onLoginResult",
+               {s.googleLoginResult, std::string(), std::string(), std::string(), s.googleFailure});
+}
+
+StandInClass GoogleLogin() {
+    using T = Type;
+    StandInClass c(kGoogleLoginClass);
+    c.Static("Initialize", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        Record(call, 2);
+        const bool ok = Current().googleInitSuccess;
+        Answer(kGoogleLoginClass, "onInitResult", {ok, std::string(ok ? "success" : "init failed"), std::string()});
+        return {};
+    });
+    c.Static("Login", {T::Boolean}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        GoogleLoginAnswer();
+        return {};
+    });
+    c.Static("SwitchAccount", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        GoogleLoginAnswer();
+        return {};
+    });
+    c.Static("Logout", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const bool ok = Current().googleLogoutSuccess;
+        Answer(kGoogleLoginClass, "onLogoutResult", {ok, std::string(ok ? "success" : "logout failed")});
+        return {};
+    });
+    return c;
+}
+
+// Play Games answers each call's native callback, its last argument, with (code, msg, data).
+void GamesAnswer(const Invocation& call, std::int32_t code, std::string data) {
+    const auto* callback = std::get_if<ProxyRef>(&call.args.back());
+    if (!callback || !*callback) throw AndroidException("java.lang.NullPointerException", "callback of " + call.method);
+    AndroidThread::CallProxy(*callback, "OnAndroidNativeCallback", {code, Current().gamesMessage, std::move(data)});
+}
+
+StandInClass GooglePlayGames() {
+    using T = Type;
+    StandInClass c(kGooglePlayGamesClass);
+    c.Constructor({}, [](const Invocation&) -> Value { return {}; });
+    c.Method("init", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        Record(call);
+        GamesAnswer(call, Current().gamesInitCode, std::string());
+        return {};
+    });
+    c.Method(
+        "requestServerSideAccess", {T::Object, T::Boolean, T::Object}, T::Void, [](const Invocation& call) -> Value {
+            RequiredObject(call, 0);
+            Record(call);
+            const auto s = Current();
+            GamesAnswer(call, s.gamesAccessCode, s.gamesAccessCode == 2000 ? s.gamesServerAuthCode : std::string());
+            return {};
+        });
+    c.Method("loadCurrentPlayer", {T::Object, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        Record(call);
+        const auto s = Current();
+        GamesAnswer(call, s.gamesPlayerCode, s.gamesPlayerCode == 2000 ? s.gamesPlayerJson : std::string());
+        return true;
+    });
+    c.Method("checkAuthenticated", {T::Object, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        Record(call);
+        GamesAnswer(call, 2000, std::string());
+        return true;
+    });
+    return c;
+}
+
+StandInClass Twitter() {
+    using T = Type;
+    StandInClass c(kTwitterLoginClass);
+    c.Static("Initialize", {T::Object, T::String, T::String, T::String, T::Object}, T::Void,
+             [](const Invocation& call) -> Value {
+                 RequiredObject(call, 0);
+                 // The client secret stays out of the record.
+                 const auto* given = std::get_if<ProxyRef>(&call.args[4]);
+                 const ProxyRef listener = given ? *given : nullptr;
+                 bool ok = false;
+                 {
+                     std::lock_guard lock(g_state.mutex);
+                     g_state.calls.push_back("Initialize " + call.Arg<std::string>(1) + " " + call.Arg<std::string>(2));
+                     g_state.listeners[kTwitterLoginClass] = listener;
+                     ok = g_state.settings.twitterInitSuccess;
+                 }
+                 if (listener)
+                     AndroidThread::CallProxy(listener, "onInitResult",
+                                              {ok, std::string(ok ? "success" : "init failed"), std::string()});
+                 return {};
+             });
+    c.Static("Login", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto s = Current();
+        Answer(kTwitterLoginClass, "onLoginResult",
+               {s.twitterLoginSuccess, std::string(s.twitterLoginSuccess ? "success" : "login failed"),
+                s.twitterLoginSuccess ? s.twitterToken : std::string()});
+        return {};
+    });
+    return c;
+}
+
+StandInClass Vk() {
+    using T = Type;
+    StandInClass c(kVkLoginClass);
+    c.Static("initSDK", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        Record(call, 1);
+        const auto code = Current().vkInitCode;
+        Answer(kVkLoginClass, "initCallback", {code, std::string(code == 0 ? "success" : "init failed")});
+        return {};
+    });
+    c.Static("login", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto s = Current();
+        const bool ok = s.vkLoginCode == 0;
+        Answer(kVkLoginClass, "loginCallback",
+               {s.vkLoginCode,
+                std::string(ok                   ? "success"
+                            : s.vkLoginCode == 1 ? "canceled"
+                                                 : "login failed"),
+                ok ? s.vkUserId : std::string(), ok ? s.vkToken : std::string()});
+        return {};
+    });
+    c.Static("logout", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto code = Current().vkLogoutCode;
+        Answer(kVkLoginClass, "logoutCallback", {code, std::string(code == 0 ? "success" : "logout failed")});
+        return {};
+    });
+    return c;
+}
+
+}  // namespace
+
+void VynLogin::Configure(const std::function<void(VynLoginSettings&)>& edit) {
+    std::lock_guard lock(g_state.mutex);
+    edit(g_state.settings);
+}
+
+VynLoginSettings VynLogin::Settings() {
+    return Current();
+}
+
+std::vector<std::string> VynLogin::Calls() {
+    std::lock_guard lock(g_state.mutex);
+    return g_state.calls;
+}
+
+bool VynLogin::Notify(const std::string& className, const std::string& method, std::vector<Value> args) {
+    ProxyRef listener = ListenerOf(className);
+    if (!listener) return false;
+    AndroidThread::CallProxy(std::move(listener), method, std::move(args));
+    return true;
+}
+
+std::vector<StandInClass> VynLoginStandInClasses() {
+    {
+        std::lock_guard lock(g_state.mutex);
+        g_state.settings = VynLoginSettings();
+        g_state.calls.clear();
+        g_state.listeners.clear();
+    }
+    return {GoogleLogin(), GooglePlayGames(), Twitter(), Vk()};
+}
+
+}  // namespace Platform::Android

@@ -1,0 +1,71 @@
+// How the social channels read what an Android listener hands them: the arguments must be of the
+// listener method's types, in order, else the call is answered as an error (any thread); and the
+// adapter the answer then reaches (main thread).
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/android/JavaProxy.h"
+#include "platform/android/JavaValue.h"
+#include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+
+namespace Vyn::Login {
+
+// Whether the value is of type T; a Java null counts as a text.
+template <typename T>
+bool IsArg(const ::Platform::Android::Value& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        if (std::holds_alternative<std::monostate>(value)) return true;
+    return std::holds_alternative<T>(value);
+}
+
+// Whether `args` holds exactly the types `T...`, in order.
+template <typename... T>
+bool ArgsAre(const std::vector<::Platform::Android::Value>& args) {
+    if (args.size() != sizeof...(T)) return false;
+    std::size_t index = 0;
+    return (IsArg<T>(args[index++]) && ...);
+}
+
+// The argument, after ArgsAre; a null text reads "".
+template <typename T>
+T ArgAt(const std::vector<::Platform::Android::Value>& args, std::size_t index) {
+    if constexpr (std::is_same_v<T, std::string>)
+        if (std::holds_alternative<std::monostate>(args.at(index))) return std::string();
+    return std::get<T>(args.at(index));
+}
+
+inline constexpr const char* kWrongListenerArguments = "the listener's arguments are of the wrong type";
+
+// The adapter of type T registered for the channel, which a listener's answer reaches; null once
+// none is (main thread).
+template <typename T>
+T* RegisteredAs(Login::Platform platform) {
+    return dynamic_cast<T*>(Proxy::P(platform));
+}
+
+// The listener method onInitResult(boolean success, String message, String data) of the adapter T
+// of `platform`: logs `logPrefix` with "True" or "False", sets the adapter's isInit at once and
+// queues its OnInitResult for the main thread.
+template <typename T>
+::Platform::Android::JavaProxy::Handler InitResultHandler(Login::Platform platform, std::string logPrefix) {
+    return [platform, logPrefix](const std::vector<::Platform::Android::Value>& args) -> ::Platform::Android::Value {
+        const bool typed = ArgsAre<bool, std::string, std::string>(args);
+        const bool success = typed && ArgAt<bool>(args, 0);
+        CredentialText::Log(logPrefix + (success ? "True" : "False"));
+        if (T* self = RegisteredAs<T>(platform)) self->isInit = success;
+        VynThreadMgr::RunInMainThread(
+            [platform, success, message = typed ? ArgAt<std::string>(args, 1) : std::string(kWrongListenerArguments),
+             data = typed ? ArgAt<std::string>(args, 2) : std::string()] {
+                if (T* self = RegisteredAs<T>(platform)) self->OnInitResult(success, message, data);
+            });
+        return {};
+    };
+}
+
+}  // namespace Vyn::Login
