@@ -349,5 +349,24 @@ TEST_F(AttackRhythmTest, AThrowDuringThePunchRestartsItFromTheRememberedSizeNeve
     EXPECT_EQ(indicator->transform()->localScale(), (Host::Vector3{2, 2, 2}));
 }
 
+TEST_F(AttackRhythmTest, DisablingMidFlashStopsItAndLeavesAnEmptyNormalRingAtItsOwnSize) {
+    MakeIndicator();
+    Throw();
+    Step(16, 0.05f);  // full and flashing
+    ASSERT_EQ(ring->fillAmount(), 1);
+    indicator->gameObject()->SetActive(false);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(ring->fillAmount(), 0);
+    EXPECT_EQ(ring->color(), Host::Color::white());
+    EXPECT_EQ(indicator->transform()->localScale(), (Host::Vector3{2, 2, 2}));
+    indicator->gameObject()->SetActive(true);
+    Step(10, 0.05f);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(ring->fillAmount(), 0);  // nothing runs until the next throw
+    Throw();
+    Step(2, 0.05f);
+    EXPECT_GT(ring->fillAmount(), 0);
+}
+
 }  // namespace
 }  // namespace GameTest
