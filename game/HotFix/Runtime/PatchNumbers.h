@@ -837,9 +837,18 @@ constexpr bool IsKnownIndicatorNumber(int number) {
            number == 12031 || number == 12041;
 }
 
+// The HUD's presentation pieces (the resource flight, the attack rhythm ring), 13001 to 13399.
+inline constexpr int ResourceFlyAction_StartFlying = 13001;
+inline constexpr int ResourceFlyAction_StopFlying = 13002;
+inline constexpr int AttackRhythmIndicator_OnAttackAnimationStart = 13003;
+
+// The HUD's presentation pieces.
+constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13003; }
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 13001 && number <= 13399) return IsKnownHudNumber(number);
     if (number >= 12001 && number <= 12399) return IsKnownIndicatorNumber(number);
     if (number >= 11001 && number <= 11399) return IsKnownWaveNumber(number);
     if (number >= 10001 && number <= 10399) return IsKnownTaskNumber(number);
