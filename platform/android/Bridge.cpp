@@ -29,7 +29,7 @@ struct Registry {
         for (auto* group : {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses,
                             &MemoryStandInClasses, &VynDebugStandInClasses, &VynAdPermissionsStandInClasses,
                             &VynAudioRecordStandInClasses, &VynNetworkStandInClasses, &PhoneStandInClasses,
-                            &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
+                            &VynChatStandInClasses, &VynDeviceStandInClasses, &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses,
                             &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
                             &EnvironmentStandInClasses}) {
             for (auto& definition : (*group)()) {
