@@ -137,7 +137,8 @@ private:
                     self->open_ = true;
                     self->server_.Record(self->index_, [](WebSocketConnectionRecord& r) { r.open = true; });
                     if (const auto& onOpen = self->server_.settings.onOpen)
-                        for (auto& text : onOpen(self->Request())) self->Queue({Outgoing::Kind::Message, true, {text}});
+                        for (auto& text : onOpen(self->Request()))
+                            self->outgoing_.push_back({Outgoing::Kind::Message, true, {std::move(text)}});
                     if (!self->outgoing_.empty()) self->WriteNext();
                     self->Read();
                 });
