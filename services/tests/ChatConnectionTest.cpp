@@ -20,6 +20,7 @@
 #include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/ChatFixture.h"
 
 namespace {
@@ -320,6 +321,24 @@ TEST_F(ChatConnectionTest, TheNetCheckReconnectsOnAChangeAndDoubleChecksALoss) {
     EXPECT_EQ(Logins(), 0);
     EXPECT_FALSE(Armed(ConnectionMgr::_netDoubleCheckTimerId));
     EXPECT_TRUE(connection->IsOnline);
+}
+
+TEST_F(ChatConnectionTest, FullChatUserIdsAndReferredCharacterIds) {
+    auto settings = *Vyn::Utils::VynSettings::Current();
+    settings.chatUserDomain = "users.chat.example";
+    Vyn::Utils::VynSettings::Use(settings);
+    EXPECT_EQ(WsChatManager::CreatFullChatUserId("g1:1.0", "c7"), "gateway2|g1:1.0|c7@users.chat.example");
+    const auto referred = [](std::optional<std::string> meta) {
+        ChatMessage message;
+        message.payload = Payload{};
+        message.payload->meta = std::move(meta);
+        return std::optional<ChatMessage>(message);
+    };
+    EXPECT_EQ(WsChatManager::GetCharacterId(referred(R"({"playerID":"p9"})")), "p9");
+    for (const auto& meta : std::vector<std::optional<std::string>>{
+             std::nullopt, "", "  ", "[1]", "not json", R"({"other":1})", R"({"playerID":5})"})
+        EXPECT_EQ(WsChatManager::GetCharacterId(referred(meta)), "") << meta.value_or("null");
+    EXPECT_EQ(WsChatManager::GetCharacterId(std::nullopt), "");
 }
 
 TEST_F(ChatConnectionTest, IdsAreShortGuidsGuidsOrNumbersBehindThePrefix) {

@@ -15,6 +15,7 @@
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn::Chat {
 
@@ -227,6 +228,21 @@ void WsChatManager::OnLoginFail(bool autoReconnect, ReconnectType type) {
         else
             handler.OnLogin(false, kLoginFailed);
     });
+}
+
+std::string WsChatManager::CreatFullChatUserId(const std::string& clientID, const std::string& characterID) {
+    return "gateway2|" + clientID + "|" + characterID + "@" + Utils::VynSettings::Current()->chatUserDomain;
+}
+
+std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& referred) {
+    if (!referred || !referred->payload || Host::Text::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
+        return {};
+    try {
+        const Wire::Json meta = Wire::Parse(*referred->payload->meta);
+        return meta.is_object() ? Wire::Text(meta, "playerID") : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void WsChatManager::InitSessionList(const std::string& userName) {

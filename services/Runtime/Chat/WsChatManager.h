@@ -71,6 +71,11 @@ public:
     void OnLoginFail(bool autoReconnect, ReconnectType type);
     // A type-21 stanza: a jid logs in; anything else is a failed login.
     void OnReceiveLoginResult(const std::string& json);
+    // "gateway2|" + client id + "|" + character id + "@" + the chat user domain (a setting).
+    static std::string CreatFullChatUserId(const std::string& clientID, const std::string& characterID);
+    // The "playerID" text of the JSON object in the referred message's payload meta; "" when there
+    // is none or it cannot be read.
+    static std::string GetCharacterId(const std::optional<ChatMessage>& referred);
 
     // ---- Inbound dispatch ----
 
