@@ -12,6 +12,7 @@
 
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
+#include "host/net/WebRequest.h"
 #include "host/net/WebSocketClient.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/DefaultStandIns.h"
@@ -161,21 +162,6 @@ bool PlainHost(const std::string& host) {
     return true;
 }
 
-std::string PercentEncode(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 Value Login(const Invocation& call) {
     RequiredObject(call, 0);
     const std::string clientId = call.Arg<std::string>(1);
@@ -265,8 +251,8 @@ std::string VynChat::EndpointUrl(const std::string& host, int port, const std::s
                                  const std::string& clientId, const std::string& characterId) {
     if (!PlainHost(host) || port <= 0 || port > 65535) return {};
     const std::string authority = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    return "wss://" + authority + ":" + std::to_string(port) + "/vyn/cproxy/ws?bundle_id=" + PercentEncode(bundleId) +
-           "&client_id=" + PercentEncode(clientId) + "&protocl=json&character_id=" + PercentEncode(characterId);
+    return "wss://" + authority + ":" + std::to_string(port) + "/vyn/cproxy/ws?bundle_id=" + Host::WebRequest::EscapeFormText(bundleId) +
+           "&client_id=" + Host::WebRequest::EscapeFormText(clientId) + "&protocl=json&character_id=" + Host::WebRequest::EscapeFormText(characterId);
 }
 
 std::vector<StandInClass> VynChatStandInClasses() {

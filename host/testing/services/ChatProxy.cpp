@@ -1,8 +1,9 @@
 #include "host/testing/services/ChatProxy.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "host/testing/services/Wire.h"
 
 namespace Host::Testing::Services {
 
@@ -18,26 +19,7 @@ std::string Dump(const ordered_json& value) {
 std::string QueryValue(const std::string& target, const std::string& name) {
     const auto query = target.find('?');
     if (query == std::string::npos) return {};
-    std::string_view rest = std::string_view(target).substr(query + 1);
-    while (!rest.empty()) {
-        const auto amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-        const auto eq = pair.find('=');
-        if (pair.substr(0, eq) != name || eq == std::string_view::npos) continue;
-        std::string value;
-        for (std::size_t i = eq + 1; i < pair.size(); ++i) {
-            if (pair[i] == '%' && i + 2 < pair.size() && std::isxdigit(static_cast<unsigned char>(pair[i + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(pair[i + 2]))) {
-                value += static_cast<char>(std::stoi(std::string(pair.substr(i + 1, 2)), nullptr, 16));
-                i += 2;
-            } else {
-                value += pair[i] == '+' ? ' ' : pair[i];
-            }
-        }
-        return value;
-    }
-    return {};
+    return FieldValue(ParseFormFields(std::string_view(target).substr(query + 1)), name).value_or("");
 }
 
 // A stanza as the proxy writes one; `result` null when none.
