@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     std::printf("services: name service %s\n", set.Server("names").Url().c_str());
     for (auto* server : set.Servers()) std::printf("services:   %-24s %s\n", server->Name().c_str(), server->Url().c_str());
     std::printf("services: web tracking as %s (resolve %s)\n", set.TrackingUrl().c_str(), set.TrackingResolve().c_str());
+    std::printf("services: chat proxy %s (authority %s)\n", set.Chat().Url().c_str(), set.ChatCaFile().c_str());
     if (!set.CaFile().empty()) std::printf("services: test authority %s\n", set.CaFile().c_str());
     std::printf("services: services file %s\n", servicesFile.c_str());
     std::printf("services: play with  scripts/play --services %s\n", servicesFile.c_str());

@@ -29,7 +29,7 @@ struct Registry {
         for (auto* group :
              {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
               &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses,
-              &VynNetworkStandInClasses, &PhoneStandInClasses, &VynDeviceStandInClasses, &VynDiagnoseStandInClasses,
+              &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses, &VynDiagnoseStandInClasses,
               &OutsideSdkStandInClasses, &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
               &EnvironmentStandInClasses, &VynLoginStandInClasses}) {
             for (auto& definition : (*group)()) {

@@ -17,6 +17,7 @@ std::vector<StandInClass> VynActivityLifecycleStandInClasses();  // the services
 std::vector<StandInClass> VynAdPermissionsStandInClasses();  // the services client's consent dialog
 std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services client's voice recorder
 std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library
+std::vector<StandInClass> VynChatStandInClasses();           // the services client's chat library
 std::vector<StandInClass> VynDiagnoseStandInClasses();       // the customer-service network diagnosis
 std::vector<StandInClass> VynAicsStandInClasses();
 std::vector<StandInClass>

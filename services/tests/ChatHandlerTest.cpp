@@ -15,65 +15,14 @@
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/tests/ChatRecordingHandler.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {
 
 using namespace Vyn::Chat;
 using Vyn::V3SDKManager;
-
-// Writes each call it gets into the shared record.
-class RecordingHandler : public IChatClientHandler {
-public:
-    explicit RecordingHandler(std::vector<std::string>& calls) : calls_(calls) {}
-    void OnLogin(bool s, const std::string& m) override { Add("OnLogin", s, m); }
-    void OnReLogin(bool s, const std::string& m) override { Add("OnReLogin", s, m); }
-    void OnDisconnect() override { calls_.push_back("OnDisconnect"); }
-    void OnSendMessageFailed(const ChatMessage&, const std::string& e) override {
-        Add("OnSendMessageFailed", false, e);
-    }
-    void OnSendMessageComplete(const ChatMessage&) override { calls_.push_back("OnSendMessageComplete"); }
-    void OnReceiveMessage(const ChatMessage& m) override {
-        calls_.push_back("OnReceiveMessage " + m.from.value_or(""));
-    }
-    void OnEnterMucRoom(const std::string& r, bool s, const std::string& e) override {
-        Add("OnEnterMucRoom " + r, s, e);
-    }
-    void OnReEnterMucRoom(const std::string& r, bool s, const std::string& e) override {
-        Add("OnReEnterMucRoom " + r, s, e);
-    }
-    void OnLeaveMucRoom(const std::string& r, bool s, const std::string& e) override {
-        Add("OnLeaveMucRoom " + r, s, e);
-    }
-    void OnGetMucRoomMember(const std::string&, const std::vector<MucRoomMemberInfo>&, bool,
-                            const std::string&) override {}
-    void OnHistoryMessage(const std::string&, const std::vector<ChatMessage>&, bool, const std::string&) override {}
-    void OnReferenceMessage(const std::string&, const std::vector<ChatMessage>&, bool, const std::string&) override {}
-    void OnStickyAnnouncementMessage(const std::string&, const std::vector<StickyAnnounceMsg>&, bool,
-                                     const std::string&) override {}
-    void OnSessionUpdate(const std::vector<std::string>& ids) override {
-        calls_.push_back("OnSessionUpdate " + std::to_string(ids.size()));
-    }
-    void OnSessionListUpdate() override { calls_.push_back("OnSessionListUpdate"); }
-    void OnSessionListInit(bool, const std::string&) override {}
-    void OnSendMessageFailedWithError(const ChatMessage&, const ChatError*) override {}
-    void OnSendMessageFailedWithMute(const ChatMessage&, const std::string& e, const ChatError* error) override {
-        Add(error ? "OnSendMessageFailedWithMute error" : "OnSendMessageFailedWithMute", false, e);
-    }
-    void OnActiveBlackList(bool, bool, const std::string&) override {}
-    void OnGetBlackListCallBack(bool, const std::vector<std::string>&, const std::string&) override {}
-    void OnSetBlackListCallBack(bool, const std::vector<std::string>&, const std::string&) override {}
-    void OnGetStrangerSwitchCallBack(bool s, bool on, const std::string& m) override {
-        Add(on ? "OnGetStrangerSwitchCallBack on" : "OnGetStrangerSwitchCallBack off", s, m);
-    }
-    void OnSetStrangerSwitchCallBack(bool, bool, const std::string&) override {}
-
-private:
-    void Add(const std::string& name, bool success, const std::string& message) {
-        calls_.push_back(name + (success ? " true " : " false ") + message);
-    }
-    std::vector<std::string>& calls_;
-};
+using Vyn::Testing::RecordingHandler;
 
 constexpr const char* kEvents[] = {
     InternalChatHandler::ChatHandlerOnLogin,          InternalChatHandler::ChatHandlerOnReLogin,

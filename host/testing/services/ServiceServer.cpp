@@ -328,6 +328,24 @@ void ServiceServer::Serve(const Endpoint& endpoint, const httplib::Request& req,
     Finish(index, reply->status);
 }
 
+Reply ServiceServer::Take(RecordedRequest request) {
+    request.service = name_;
+    const std::string path = request.path;
+    std::size_t index;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(std::move(request));
+        index = requests_.size() - 1;
+    }
+    changed_.notify_all();
+    std::optional<Reply> reply;
+    bool hold = false, close = false;
+    TakeScript(path, hold, close, reply);
+    if (!reply) reply = Reply{404, ErrorBody("no such endpoint: " + path)};
+    Finish(index, reply->status);
+    return *reply;
+}
+
 void ServiceServer::OnError(const httplib::Request& req, httplib::Response& res) {
     if (t_answeredByEndpoint) return;
     // A request the server refused before any endpoint saw it: unreadable, or its body too large.

@@ -120,6 +120,10 @@ public:
     // Requests waiting in a hold now.
     int HeldCount() const;
 
+    // A request another server on this one's port took for it (a WebSocket server in its place):
+    // recorded, answered by a fixed or failing script, else 404; the endpoints are not asked.
+    Reply Take(RecordedRequest request);
+
     std::vector<RecordedRequest> Requests() const;
     std::vector<RecordedRequest> Requests(std::string_view path) const;
     // Waits until at least `count` requests have arrived (answered or not); false on time-out.

@@ -108,6 +108,11 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
     AddStream(Add(kStream, settings_.tls));
     AddTracking(Add(kTracking, false));
     AddEcho(Add(kEcho, settings_.tls));
+    if (!tls_) chatTls_ = std::make_unique<TlsIdentity>();
+    // Plain requests to its port reach the "cproxy" service's record, as they did its own server.
+    chat_ = std::make_unique<ChatProxy>(
+        tls_ ? tls_.get() : chatTls_.get(), [this](const std::string& token) { return IsCharacterToken(token); },
+        [this](const RecordedRequest& request) { return Server("cproxy").Take(request); });
 }
 
 ServiceSet::~ServiceSet() {
@@ -153,6 +158,20 @@ bool ServiceSet::Start(std::string& error) {
             return false;
         }
     }
+    chatCaFile_ = caFile_;
+    if (chatTls_) {
+        chatCaFile_ = runFolder_ + "/chat-ca.pem";
+        if (!chatTls_->WriteCaFile(chatCaFile_, error)) {
+            Stop();
+            return false;
+        }
+    }
+    Server("cproxy").Stop();
+    if (!chat_->Start(Server("cproxy").Port())) {
+        error = "cannot bind the chat proxy's port on 127.0.0.1";
+        Stop();
+        return false;
+    }
     {
         std::lock_guard lock(mutex_);
         logFileRequestId_ = "loopback-" + std::to_string(Server(kLogCache).Port()) + "-" + TodayUtc();
@@ -170,6 +189,7 @@ bool ServiceSet::Start(std::string& error) {
 }
 
 void ServiceSet::Stop() {
+    chat_->Stop();
     for (auto& server : servers_) server->Stop();
     if (ownsRunFolder_) {
         std::error_code ec;
@@ -213,6 +233,13 @@ std::string ServiceSet::LocateBody() const {
         servers[name] = std::move(entry);
     }
     return json{{"ttl", settings_.locateTtl}, {"servers", std::move(servers)}}.dump();
+}
+
+bool ServiceSet::IsCharacterToken(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [accountToken, account] : gatewayAccounts_)
+        if (!account.characterToken.empty() && account.characterToken == token) return true;
+    return false;
 }
 
 std::string ServiceSet::SwitchBody() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/base/EnumNames.h"
+#include "host/testing/services/ChatProxy.h"
 #include "host/testing/services/ServiceServer.h"
 #include "host/testing/services/TlsIdentity.h"
 
@@ -134,6 +135,13 @@ public:
     const ServiceServer& Server(std::string_view name) const;
     std::vector<ServiceServer*> Servers();
 
+    // The chat proxy: it takes the port of the "cproxy" service, whose HTTP server stops and
+    // records the plain requests the proxy gets; always over wss, trusting the character tokens
+    // of the scripted gateway accounts. Its authority's file is the set's, or one of its own over
+    // plain HTTP.
+    ChatProxy& Chat() { return *chat_; }
+    const std::string& ChatCaFile() const { return chatCaFile_; }
+    bool IsCharacterToken(const std::string& token) const;
     // The authority's file ("" over plain HTTP) and the folder it is in.
     const std::string& CaFile() const { return caFile_; }
     const std::string& RunFolder() const { return runFolder_; }
@@ -202,6 +210,9 @@ private:
     std::string runFolder_;
     bool ownsRunFolder_ = false;
     std::string caFile_;
+    std::unique_ptr<TlsIdentity> chatTls_;
+    std::unique_ptr<ChatProxy> chat_;
+    std::string chatCaFile_;
     std::string logFileRequestId_;
     bool started_ = false;
 

@@ -18,6 +18,7 @@
 
 #include "host/base/Text.h"
 #include "host/testing/services/TlsIdentity.h"
+#include "host/testing/services/Wire.h"
 
 namespace Host::Testing::Services {
 
@@ -128,16 +129,65 @@ private:
                     for (const auto& field : self->request_)
                         r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
                 });
+                if (self->AnsweredPlain() || self->Refused()) return;
                 self->ws_.read_message_max(self->server_.settings.maxMessageBytes);
                 self->ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
                 self->ws_.async_accept(self->request_, [self](error_code ec) {
                     if (ec) return;
                     self->open_ = true;
                     self->server_.Record(self->index_, [](WebSocketConnectionRecord& r) { r.open = true; });
+                    if (const auto& onOpen = self->server_.settings.onOpen)
+                        for (auto& text : onOpen(self->Request()))
+                            self->outgoing_.push_back({Outgoing::Kind::Message, true, {std::move(text)}});
                     if (!self->outgoing_.empty()) self->WriteNext();
                     self->Read();
                 });
             });
+    }
+
+    // The request as recorded.
+    WebSocketConnectionRecord Request() const {
+        std::lock_guard lock(server_.mutex);
+        return server_.records[index_];
+    }
+
+    // Answers a request without an upgrade through the settings' hook; false for an upgrade.
+    bool AnsweredPlain() {
+        const auto& plain = server_.settings.onPlainRequest;
+        if (websocket::is_upgrade(request_) || !plain) return false;
+        RecordedRequest recorded;
+        recorded.method = std::string(request_.method_string());
+        const std::string target(request_.target());
+        const auto query = target.find('?');
+        recorded.path = target.substr(0, query);
+        if (query != std::string::npos) recorded.query = ParseFormFields(std::string_view(target).substr(query + 1));
+        for (const auto& field : request_)
+            recorded.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        recorded.body = request_.body();
+        recorded.remoteAddress = "127.0.0.1";
+        const Reply reply = plain(recorded);
+        Respond(reply.status, reply.body, reply.contentType);
+        return true;
+    }
+
+    // Answers a refused upgrade with its status and closes; false when the check accepts it.
+    bool Refused() {
+        const auto& check = server_.settings.checkHandshake;
+        const int status = check ? check(Request()) : 0;
+        if (status == 0) return false;
+        Respond(status, "refused", "text/plain");
+        return true;
+    }
+
+    void Respond(int status, const std::string& body, const std::string& contentType) {
+        refusal_.emplace(static_cast<http::status>(status), request_.version());
+        refusal_->set(http::field::content_type, contentType);
+        refusal_->body() = body;
+        refusal_->keep_alive(false);
+        refusal_->prepare_payload();
+        http::async_write(ws_.next_layer(), *refusal_, [self = this->shared_from_this()](error_code, std::size_t) {
+            self->Drop();
+        });
     }
 
     void Read() {
@@ -156,6 +206,9 @@ private:
             WebSocketMessageRecord record{self->ws_.got_text(), beast::buffers_to_string(self->message_.data())};
             self->message_.consume(self->message_.size());
             if (self->server_.settings.echo) self->Queue({Outgoing::Kind::Message, record.text, {record.data}});
+            if (const auto& onText = self->server_.settings.onText; onText && record.text)
+                for (auto& text : onText(self->Request(), record.data))
+                    self->Queue({Outgoing::Kind::Message, true, {std::move(text)}});
             self->server_.Record(self->index_,
                                  [&](WebSocketConnectionRecord& r) { r.received.push_back(std::move(record)); });
             self->Read();
@@ -207,6 +260,7 @@ private:
     beast::flat_buffer buffer_;
     beast::flat_buffer message_;
     http::request<http::string_body> request_;
+    std::optional<http::response<http::string_body>> refusal_;
     std::deque<Outgoing> outgoing_;
     bool open_ = false;
 };
@@ -249,7 +303,7 @@ WebSocketServer::~WebSocketServer() {
     Stop();
 }
 
-bool WebSocketServer::Start() {
+bool WebSocketServer::Start(int port) {
     Impl& impl = *impl_;
     try {
         if (impl.identity) {
@@ -258,7 +312,7 @@ bool WebSocketServer::Start() {
                 SSL_CTX_use_PrivateKey(impl.tls->native_handle(), impl.identity->ServerKey()) != 1)
                 return false;
         }
-        impl.acceptor.emplace(impl.io, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
+        impl.acceptor.emplace(impl.io, tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<std::uint16_t>(port)));
         impl.port = impl.acceptor->local_endpoint().port();
     } catch (const std::exception&) {
         return false;
@@ -305,6 +359,13 @@ void WebSocketServer::SendFragments(std::vector<std::string> pieces, bool text) 
 
 void WebSocketServer::Close(std::uint16_t code, std::string reason) {
     impl_->Broadcast({Outgoing::Kind::Close, true, {}, code, std::move(reason)});
+}
+
+void WebSocketServer::DropAll() {
+    net::post(impl_->io, [impl = impl_.get()] {
+        for (const auto& weak : impl->sessions)
+            if (auto session = weak.lock()) session->Drop();
+    });
 }
 
 std::vector<WebSocketConnectionRecord> WebSocketServer::Connections() const {

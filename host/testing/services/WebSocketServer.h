@@ -22,11 +22,23 @@ namespace Host::Testing::Services {
 
 class TlsIdentity;
 
+struct WebSocketConnectionRecord;
+
 struct WebSocketServerSettings {
     // Messages above this many bytes close the connection with 1009.
     std::size_t maxMessageBytes = 64u << 20;
     // Each message received is sent back as it came.
     bool echo = false;
+    // Asked with each upgrade request (target and headers recorded): 0 accepts it, an HTTP status
+    // refuses it with that status. None: every request is accepted.
+    std::function<int(const WebSocketConnectionRecord& request)> checkHandshake;
+    // The texts to send a connection once it is open, and in answer to each text it sends. They
+    // run on the server's thread.
+    std::function<std::vector<std::string>(const WebSocketConnectionRecord& request)> onOpen;
+    std::function<std::vector<std::string>(const WebSocketConnectionRecord& request, const std::string& text)>
+        onText;
+    // Answers a request that asks for no upgrade (then the connection closes). None: it is dropped.
+    std::function<Reply(const RecordedRequest& request)> onPlainRequest;
 };
 
 struct WebSocketMessageRecord {
@@ -54,8 +66,8 @@ public:
     WebSocketServer(const WebSocketServer&) = delete;
     WebSocketServer& operator=(const WebSocketServer&) = delete;
 
-    // Binds 127.0.0.1 on an ephemeral port; false when no port could be bound.
-    bool Start();
+    // Binds 127.0.0.1 on `port` (0: an ephemeral one); false when it could not be bound.
+    bool Start(int port = 0);
     // Drops every connection and joins the thread; also done by the destructor.
     void Stop();
 
@@ -69,6 +81,8 @@ public:
     // One message in several frames, one per piece.
     void SendFragments(std::vector<std::string> pieces, bool text = true);
     void Close(std::uint16_t code, std::string reason);
+    // Drops every open connection's socket without a close frame.
+    void DropAll();
 
     std::vector<WebSocketConnectionRecord> Connections() const;
     // Waits until `done` holds for the connections; false on time-out.

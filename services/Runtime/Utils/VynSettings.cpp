@@ -73,6 +73,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail("\"chatSystemSenderJid\" is not a string");
         values.chatSystemSenderJid = it->get<std::string>();
     }
+    if (auto it = json->find("chatUserDomain"); it != json->end()) {
+        if (!it->is_string()) return fail("\"chatUserDomain\" is not a string");
+        values.chatUserDomain = it->get<std::string>();
+    }
     if (auto it = json->find("payListCap"); it != json->end()) {
         if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1u << 24))
             return fail("\"payListCap\" is not a whole number from 1 to 16777216");

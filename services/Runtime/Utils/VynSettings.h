@@ -42,6 +42,9 @@ struct VynSettingsValues {
     std::string guestDefaultPassword;
     // The chat service's system sender id (optional in the file: empty, no message is a system one).
     std::string chatSystemSenderJid;
+    // The host name under which the chat service names its users, the end of a full chat user id
+    // (optional in the file: empty until the deployment gives it).
+    std::string chatUserDomain;
     // The most records a payment file holds: pending orders, completed payments (optional in the
     // file, a whole number from 1).
     std::size_t payListCap = 10000;

@@ -1,15 +1,18 @@
 // A stanza from the chat proxy as the client reads it: the first look at its type and msg_id, then
 // the envelope read with the record of that type, and every received message turned into the
 // app's chat message. A bad stanza may only throw the wire's own error; whatever reads must write
-// again and read back the same.
+// again and read back the same. Then the chat engine dispatches it, which must throw nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "host/testing/FuzzHost.h"
 #include "services/Runtime/Chat/UserStructs/ChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
+#include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
 
 namespace {
 
@@ -65,6 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Type::SyncPrivateHistory: Read<WsSyncPrivateHistoryResult>(text); break;
         case Type::Login: Read<WsChatLoginResult>(text); break;
         default: Read<std::string>(text); break;
+    }
+    Host::Testing::FuzzHost::Get();
+    try {
+        if (WsChatManager* manager = WsChatManager::Instance()) manager->OnReceiveStanza(std::string(text));
+        // What the dispatch queued (a login's steps) runs too.
+        Vyn::VynThreadMgr::FixedUpdate();
+    } catch (...) {
+        std::abort();
     }
     return 0;
 }

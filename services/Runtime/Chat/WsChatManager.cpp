@@ -1,0 +1,252 @@
+#include "services/Runtime/Chat/WsChatManager.h"
+
+#include <exception>
+#include <memory>
+
+#include "host/base/CaughtException.h"
+#include "host/base/Format.h"
+#include "host/base/Text.h"
+#include "host/loop/Application.h"
+#include "host/loop/EngineLocal.h"
+#include "platform/android/JavaClass.h"
+#include "platform/android/JavaProxy.h"
+#include "services/Runtime/Chat/GlobalValues.h"
+#include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynSettings.h"
+
+namespace Vyn::Chat {
+
+namespace {
+
+using Platform::Android::JavaClass;
+using Platform::Android::JavaObject;
+using Platform::Android::Value;
+
+Host::EngineLocal<WsChatManager> g_manager;
+
+void Log(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+}
+
+void LogError(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+}
+
+// Runs `step` on the main thread at the next pump while this host's engine lives.
+void Queue(const std::shared_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
+    std::weak_ptr<bool> weak = alive;
+    VynThreadMgr::RunInMainThread([weak, step = std::move(step)] {
+        if (!weak.lock()) return;
+        if (WsChatManager* manager = WsChatManager::Instance()) step(*manager);
+    });
+}
+
+}  // namespace
+
+WsChatManager* WsChatManager::Instance() {
+    return g_manager.Get();
+}
+
+WsChatManager::WsChatManager(Host::EngineContext& /*engine*/) {}
+
+WsChatManager::~WsChatManager() {
+    *alive_ = false;
+    if (V3SDKManager* hub = V3SDKManager::Instance()) hub->UnregisterEvent("OnApplicationQuit", this);
+    Host::Application::Quitting().RemoveAll(this);
+}
+
+void WsChatManager::Report(std::function<void(IChatClientHandler&)> call) {
+    VynThreadMgr::RunInMainThread([call = std::move(call)] { call(GlobalValues::chatClientHandler()); });
+}
+
+void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::string folder, int heartbeat,
+                         int longterm, bool autoReconnect) {
+    GlobalValues::SetExternalChatHandler(std::move(handler));
+    newStanzaCallbacks.clear();
+    if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->Init(autoReconnect, heartbeat, longterm);
+    savePath = std::move(folder);
+    Host::Application::Quitting().Add(static_cast<const void*>(this), [this] { Disconnect(); });
+}
+
+void WsChatManager::Login(std::string clientID, std::string characterId, std::string password,
+                          std::string serverUrl, int serverPort, int loginTimeout) {
+    const bool sameUser = !_characterId.empty() && _characterId == characterId;
+    _clientID = std::move(clientID);
+    _characterId = std::move(characterId);
+    _password = std::move(password);
+    _serverUrl = std::move(serverUrl);
+    _serverPort = serverPort;
+    _loginTimeout = loginTimeout;
+    newStanzaCallbacks.clear();
+    if (V3SDKManager* hub = V3SDKManager::Instance())
+        hub->RegisterEvent(std::string("OnApplicationQuit"), [this](const auto&) { OnQuit(); }, this);
+    Log(Host::Format("WsChatManager Login clientID={0} characterId={1} serverUrl={2} serverPort={3} loginTimeout={4}",
+                     _clientID, _characterId, _serverUrl, _serverPort, _loginTimeout));
+    Connect(ReconnectType::Login, false, sameUser);
+}
+
+void WsChatManager::Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect) {
+    Log("WsChatManager Connect.");
+    Queue(alive_, [=](WsChatManager& manager) { manager.DoConnect(type, autoReconnect, isSameUserConnect); });
+}
+
+void WsChatManager::DoConnect(ReconnectType type, bool autoReconnect, bool isSameUserConnect) {
+    Log("WsChatManager DoConnect.");
+    const bool online = IsOnline();
+    if ((autoReconnect || isSameUserConnect) && online) {
+        OnLoginSuccess(autoReconnect, type, isSameUserConnect);
+        return;
+    }
+    try {
+        Log("WsChatManager DoConnect...Login");
+        auto listener = std::make_shared<Platform::Android::JavaProxy>(kAndroidListener);
+        std::weak_ptr<bool> alive = alive_;
+        listener->On("onMessage", [alive](const std::vector<Value>& args) {
+            const auto* text = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+            const std::string message = text ? *text : std::string();
+            Log("Android WsChatWebSocketListener onMessage message: " + message);
+            Queue(alive.lock(), [message](WsChatManager& manager) { manager.OnReceiveStanza(message); });
+            return Value{};
+        });
+        listener->On("onLoginSuccess", [](const std::vector<Value>&) { return Value{}; });
+        if (JavaObject library = GetAndroidChatManagerInstance())
+            library.Call("setChatWebSocketListener", Platform::Android::ProxyRef(listener));
+        if (JavaObject library = GetAndroidChatManagerInstance())
+            library.Call("login", Utils::CommonUtil::GetAndroidCurrentActivity(), _clientID, _characterId, _password,
+                         _serverUrl, std::int32_t{_serverPort}, std::int32_t{_loginTimeout}, true);
+        Log("WsChatManager DoConnect...Login...end");
+    } catch (...) {
+        LogError("WsChatManager Connect Error:" + Host::CaughtException::Current().message);
+        OnLoginFail(autoReconnect, type);
+    }
+}
+
+JavaObject WsChatManager::GetAndroidChatManagerInstance() {
+    if (android_) return android_;
+    try {
+        android_ = JavaClass(kAndroidChatManager).CallStatic<JavaObject>("getInstance");
+    } catch (...) {
+        Log(Host::Format("GetAndroidChatManagerInstance e:{0}", Host::CaughtException::Current().message));
+        android_ = JavaObject();
+    }
+    return android_;
+}
+
+bool WsChatManager::IsOnline() {
+    Log("WsChatManager IsOnline");
+    try {
+        if (JavaObject library = GetAndroidChatManagerInstance()) return library.Call<bool>("isOnline");
+    } catch (...) {
+        Log("WsChatManager IsOnline error:" + Host::CaughtException::Current().message);
+    }
+    return false;
+}
+
+void WsChatManager::Disconnect() {
+    Log("WsChatManager Disconnect");
+    Queue(alive_, [](WsChatManager& manager) {
+        try {
+            if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("disconnect");
+        } catch (...) {
+            LogError("WsChatManager Disconnect error:" + Host::CaughtException::Current().message);
+        }
+    });
+}
+
+void WsChatManager::SendMessage(const std::string& json) {
+    Log("WsChatManager SendMessage:" + json);
+    Queue(alive_, [json](WsChatManager& manager) {
+        try {
+            if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("sendMessage", json);
+        } catch (...) {
+            LogError("WsChatManager SendMessage error:" + Host::CaughtException::Current().message);
+        }
+    });
+}
+
+void WsChatManager::OnQuit() {
+    try {
+        Queue(alive_, [](WsChatManager& manager) {
+            try {
+                if (JavaObject library = manager.GetAndroidChatManagerInstance())
+                    library.Call("onDestroy", Utils::CommonUtil::GetAndroidCurrentActivity());
+            } catch (...) {
+                LogError("WsChatManager onDestroy error:" + Host::CaughtException::Current().message);
+            }
+        });
+    } catch (...) {
+        LogError(Host::CaughtException::Current().message);
+    }
+}
+
+void WsChatManager::OnReceiveLoginResult(const std::string& json) {
+    try {
+        const auto reply = WsChatMessage<WsChatLoginResult>::FromJson(json);
+        const std::string jid = reply && reply->Result ? reply->Result->Jid : std::string();
+        if (!reply || !reply->Success || Host::Text::IsNullOrWhiteSpace(jid)) {
+            Log("WsChatManager OnReceiveLoginResult failed, errMsg:" +
+                (reply ? reply->ErrorMsg.value_or(std::string()) : std::string()));
+            // A refused login is a failed one: the app hears of it and the monitor may retry.
+            OnLoginFail(false, ReconnectType::Login);
+            return;
+        }
+        _currentLoginJid = jid;
+        _userName = jid.substr(0, jid.find('@'));
+        Log("Android WsChatWebSocketListener onLoginSuccess message: " + json);
+        Queue(alive_, [](WsChatManager& manager) { manager.OnLoginSuccess(false, ReconnectType::Login, false); });
+    } catch (const std::exception& e) {
+        Log(std::string("WsChatManager OnReceiveLoginResult Exception, data:") + json + ", ex:" + e.what());
+        OnLoginFail(false, ReconnectType::Login);
+    }
+}
+
+void WsChatManager::OnLoginSuccess(bool autoReconnect, ReconnectType type, bool isSameUser) {
+    if (!isSameUser || !sessionListUser) InitSessionList(_userName);
+    GetPrivateSessionListFromServer();
+    DeleteExpiredMessagesAsync();
+    Queue(alive_, [](WsChatManager& manager) { manager.SyncChatHistoryFormServer(); });
+    if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->OnLoginSuccess(type);
+    Report([autoReconnect](IChatClientHandler& handler) {
+        if (autoReconnect) {
+            Log("WsChatManager OnReLogin callback!");
+            handler.OnReLogin(true, "");
+        } else {
+            Log("WsChatManager OnLogin callback!");
+            handler.OnLogin(true, "");
+        }
+    });
+}
+
+void WsChatManager::OnLoginFail(bool autoReconnect, ReconnectType type) {
+    if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->OnLoginFail(type);
+    Report([autoReconnect](IChatClientHandler& handler) {
+        if (autoReconnect)
+            handler.OnReLogin(false, kReLoginFailed);
+        else
+            handler.OnLogin(false, kLoginFailed);
+    });
+}
+
+std::string WsChatManager::CreatFullChatUserId(const std::string& clientID, const std::string& characterID) {
+    return "gateway2|" + clientID + "|" + characterID + "@" + Utils::VynSettings::Current()->chatUserDomain;
+}
+
+std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& referred) {
+    if (!referred || !referred->payload || Host::Text::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
+        return {};
+    try {
+        const Wire::Json meta = Wire::Parse(*referred->payload->meta);
+        return meta.is_object() ? Wire::Text(meta, "playerID") : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void WsChatManager::InitSessionList(const std::string& userName) {
+    sessionListUser = userName;
+}
+
+}  // namespace Vyn::Chat

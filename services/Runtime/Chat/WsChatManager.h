@@ -1,0 +1,159 @@
+// Vyn::Chat::WsChatManager: the chat engine. It logs a character in to the chat proxy through the
+// Android chat library (com.vyn.sdk.chat.ChatManager, reached on the main thread), connects again
+// when the monitor asks, sends envelopes, and runs the steps of a login success. Every inbound
+// stanza ends in OnReceiveStanza, which runs the handler of its type, stamps the heartbeat and runs
+// the reply callback registered under its msg_id, but only for a stanza of the type the request
+// expects; nothing it meets is thrown out of it. The session list, the private history and the
+// database steps of a login success and of a received message are members the chat sessions fill.
+// The password is never logged. One per running host; main thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/loop/EngineContext.h"
+#include "platform/android/JavaObject.h"
+#include "services/Runtime/Chat/Core/ConnectionMgr.h"
+#include "services/Runtime/Chat/IChatClientHandler.h"
+#include "services/Runtime/Chat/UserStructs/ChatMessage.h"
+#include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
+#include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
+#include "services/Runtime/Core/DataBase/ChatMessageDataBaseModel.h"
+
+namespace Vyn::Chat {
+
+class WsChatManager {
+public:
+    using ReconnectType = ConnectionMgr::ReconnectType;
+    // Takes the whole reply stanza.
+    using StanzaCallback = std::function<void(const std::string& stanza)>;
+
+    static constexpr const char* kAndroidChatManager = "com.vyn.sdk.chat.ChatManager";
+    static constexpr const char* kAndroidListener = "com.vyn.sdk.chat.IChatWebSocketListener";
+    static constexpr const char* kChatUINotification = "Vyn.ChatUI.Notification";
+    static constexpr const char* kLoginFailed = "连接至聊天服失败!!!";
+    static constexpr const char* kReLoginFailed = "重新连接至聊天服失败!!!";
+
+    // The running host's engine, made on first use; null without a host.
+    static WsChatManager* Instance();
+    explicit WsChatManager(Host::EngineContext& engine);
+    ~WsChatManager();
+    WsChatManager(const WsChatManager&) = delete;
+    WsChatManager& operator=(const WsChatManager&) = delete;
+
+    // ---- Connection and login ----
+
+    // Keeps the app's handler, empties the reply table, sets up the monitor and keeps the folder
+    // of the session-list file; `longterm` is unused.
+    void Init(std::shared_ptr<IChatClientHandler> handler, std::string savePath, int heartbeat, int longterm,
+              bool autoReconnect);
+    // Stores the connection settings, empties the reply table and connects with Login.
+    void Login(std::string clientID, std::string characterId, std::string password, std::string serverUrl,
+               int serverPort, int loginTimeout);
+    // Queues DoConnect.
+    void Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
+    void DoConnect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
+    // Whether the library's socket is logged in; false when the library can't be had.
+    bool IsOnline();
+    // Queues the library's disconnect.
+    void Disconnect();
+    // Queues the library's send of one envelope's JSON text (dropped without the library).
+    void SendMessage(const std::string& json);
+    template <typename T>
+    void SendMessage(const WsChatMessage<T>& message) {
+        SendMessage(message.ToJson());
+    }
+    void OnLoginSuccess(bool autoReconnect, ReconnectType type, bool isSameUser);
+    void OnLoginFail(bool autoReconnect, ReconnectType type);
+    // A type-21 stanza: a jid logs in; anything else is a failed login.
+    void OnReceiveLoginResult(const std::string& json);
+    // "gateway2|" + client id + "|" + character id + "@" + the chat user domain (a setting).
+    static std::string CreatFullChatUserId(const std::string& clientID, const std::string& characterID);
+    // The "playerID" text of the JSON object in the referred message's payload meta; "" when there
+    // is none or it cannot be read.
+    static std::string GetCharacterId(const std::optional<ChatMessage>& referred);
+
+    // ---- Inbound dispatch ----
+
+    void OnReceiveStanza(const std::string& stanza);
+    void InvokeStanzaCallbacks(const std::string& stanza, const std::string& msgId, WsChatMessageType type);
+    void OnReceiveNewMessage(const std::string& stanza);
+    void OnReceivePing(const std::string& stanza);
+    void OnReceiveNotify(const std::string& stanza);
+    void OnReceiveAnnouncementChanged(const std::string& stanza);
+    void DeleteDatabaseFile();
+    void OnGetHistoryMessageOver(const std::optional<WsChatMessage<WsGetHistoryMessageResult>>& reply,
+                                 const std::string& with);
+    void OnGetReferenceMessageOver(const std::optional<WsChatMessage<WsGetHistoryMessageResult>>& reply,
+                                   const std::string& with);
+
+    // Registers the reply callback of a request sent under `msgId`; it runs for stanzas of
+    // `expected` only and stays until the next login.
+    void RegisterStanzaCallback(const std::string& msgId, WsChatMessageType expected, StanzaCallback callback);
+    bool HasStanzaCallback(const std::string& msgId) const { return newStanzaCallbacks.count(msgId) > 0; }
+
+    // The reply callbacks of the requests, by request.
+    StanzaCallback SendMessageReply(ChatMessage sent);
+    StanzaCallback EnterMucRoomReply(bool autoReEnter);
+    StanzaCallback LeaveMucRoomReply();
+    StanzaCallback GetHistoryMessageReply(std::string with);
+    StanzaCallback GetReferenceMessageReply(std::string with);
+    StanzaCallback GetStickyAnnouncementReply(std::string room);
+    StanzaCallback GetStrangerSwitchReply();
+    StanzaCallback SetStrangerSwitchReply(bool value);
+    StanzaCallback GetBlackListReply();
+    StanzaCallback AddBlacklistReply(std::vector<std::string> characterIds);
+    StanzaCallback DeleteSessionListReply();
+
+    // ---- Filled by the chat sessions (here they keep what they are given) ----
+
+    void InitSessionList(const std::string& userName);
+    void GetPrivateSessionListFromServer() {}
+    void DeleteExpiredMessagesAsync() {}
+    void SyncChatHistoryFormServer() {}
+    void UpdateSessionList(const ChatMessage& /*message*/) {}
+    void UpdateSessionList(const std::string& /*roomId*/) {}
+    void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> /*rows*/, std::function<void()> /*done*/) {}
+
+    // Connection settings.
+    std::string _clientID;
+    std::string _characterId;
+    std::string _serverUrl;
+    int _serverPort = 0;
+    int _loginTimeout = 0;
+    // Login identity.
+    std::string _currentLoginJid;
+    std::string _userName;
+    // The folder of the session-list file.
+    std::string savePath;
+    // The user whose session list is in memory (none before the first login).
+    std::optional<std::string> sessionListUser;
+    bool sessionCacheEnable = true;
+    std::vector<std::string> mLeaveRoomList;
+    std::map<std::string, std::string> roomPasswords;
+    bool _IsSyncPrivateHistoryOver = false;
+    int _SyncPrivateHistoryCount = 20;
+    std::vector<ChatMessageDataBaseModel> _NeedSavePrivateHistory;
+
+private:
+    struct Entry {
+        WsChatMessageType expected;
+        StanzaCallback callback;
+    };
+
+    // The library's singleton, fetched once it answers.
+    Platform::Android::JavaObject GetAndroidChatManagerInstance();
+    void OnQuit();
+    void Report(std::function<void(IChatClientHandler&)> call);
+
+    std::string _password;
+    std::map<std::string, Entry> newStanzaCallbacks;
+    Platform::Android::JavaObject android_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Vyn::Chat
