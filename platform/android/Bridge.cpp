@@ -29,9 +29,9 @@ struct Registry {
         for (auto* group :
              {&ActivityStandInClasses, &DeviceStandInClasses, &AndroidUtilityStandInClasses, &MemoryStandInClasses,
               &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses,
-              &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses, &VynDiagnoseStandInClasses,
-              &OutsideSdkStandInClasses, &VynAicsStandInClasses, &VynActivityLifecycleStandInClasses,
-              &EnvironmentStandInClasses, &VynLoginStandInClasses}) {
+              &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses,
+              &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
+              &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));
