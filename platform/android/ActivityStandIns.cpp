@@ -72,6 +72,7 @@ StandInClass PlayerActivity() {
              [](const Invocation&) -> Value { return JavaObject::Make("android.view.WindowManagerImpl").Ref(); });
     c.Method("getPackageName", {}, T::String,
              [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
+    c.Method("getFilesDir", {}, T::Object, [](const Invocation&) { return FilesDir(); });
     // Registering no receiver answers the sticky broadcast of the filter's action.
     c.Method("registerReceiver", {T::Object, T::Object}, T::Object, [](const Invocation& call) -> Value {
         const auto* action = RequiredObject(call, 1).State<std::string>();

@@ -32,6 +32,11 @@ std::vector<StandInClass> OutsideSdkStandInClasses();
 std::vector<StandInClass> EnvironmentStandInClasses();
 inline constexpr const char* kExternalStorageFolder = "external-storage";
 inline constexpr const char* kFileClass = "java.io.File";
+// android.content.ContextWrapper's getFilesDir (the player activity's too): the folder "files"
+// under the persistent one, as a java.io.File.
+inline constexpr const char* kContextWrapperClass = "android.content.ContextWrapper";
+inline constexpr const char* kFilesFolder = "files";
+Value FilesDir();
 // A java.util.ArrayList of android.content.pm.PackageInfo, one per package name.
 Value InstalledPackageList(const std::vector<std::string>& packageNames);
 

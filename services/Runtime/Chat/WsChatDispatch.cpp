@@ -209,8 +209,7 @@ void WsChatManager::OnReceiveAnnouncementChanged(const std::string& stanza) {
 }
 
 void WsChatManager::DeleteDatabaseFile() {
-    // The open databases close; removing the current one's file comes with the database.
-    RealmManager::CloseAllRealms();
+    RealmManager::DeleteRealmInstance();
     _IsSyncPrivateHistoryOver = false;
     WsChatMessage<std::string> ack;
     ack.Type = Type::NotifyDeleteLocalPrivateChatAck;

@@ -68,6 +68,26 @@ ChatMessage ChatMessage::CreateChatMessage(const WsChatMessageContent& content, 
     }
 }
 
+ChatMessage ChatMessage::CreateChatMessage(const ChatMessageDataBaseModel& row) {
+    try {
+        ChatMessage message;
+        message.id = std::string();
+        message.from = row.From;
+        message.to = row.To;
+        message.dbid = row.Dbid;
+        message.tid = row.Tid;
+        if (!row.Body) throw ChatWireError("the row has no body");
+        message.payload = Payload::FromJson(*row.Body);
+        if (row.ReferMessage && !row.ReferMessage->empty()) message.referPayload = Payload::FromJson(*row.ReferMessage);
+        message.messageType = MsgType::PeerToPeer;
+        message.timeStamp = row.TimeStamp;
+        message.historyId = std::string();
+        return message;
+    } catch (const std::exception&) {
+        return ChatMessage{};
+    }
+}
+
 std::string ChatMessage::ToString() const {
     std::string time;
     try {

@@ -11,6 +11,7 @@
 #include "services/Runtime/Chat/UserStructs/ChatWireJson.h"
 #include "services/Runtime/Chat/UserStructs/Payload.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
+#include "services/Runtime/Core/DataBase/ChatMessageDataBaseModel.h"
 
 namespace Vyn::Chat {
 
@@ -35,6 +36,9 @@ struct ChatMessage {
     // A received record: a room message comes from the room to `userId` (the login chat id).
     // Anything that fails (a body that is null or no payload) gives the empty message.
     static ChatMessage CreateChatMessage(const WsChatMessageContent& content, const std::string& userId);
+    // A stored history row, always a private message; a null or unreadable body gives the empty
+    // message.
+    static ChatMessage CreateChatMessage(const ChatMessageDataBaseModel& row);
 
     std::string ToString() const;
 
