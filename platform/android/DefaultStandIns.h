@@ -19,9 +19,8 @@ std::vector<StandInClass> VynAudioRecordStandInClasses();    // the services cli
 std::vector<StandInClass> VynNetworkStandInClasses();        // the services client's network library
 std::vector<StandInClass> VynChatStandInClasses();           // the services client's chat library
 std::vector<StandInClass> VynDiagnoseStandInClasses();       // the customer-service network diagnosis
-std::vector<StandInClass> VynAicsStandInClasses();
-std::vector<StandInClass>
-VynLoginStandInClasses();  // the social channels' login classes  // the customer-service library and java.util.HashMap
+std::vector<StandInClass> VynAicsStandInClasses();   // the customer-service library and java.util.HashMap
+std::vector<StandInClass> VynLoginStandInClasses();  // the social channels' login classes
 // Settings, resources and locale, telephony, URIs and Google Play services' availability.
 std::vector<StandInClass> PhoneStandInClasses();
 // The services client's advertising-id loader, VPN test and push class.
