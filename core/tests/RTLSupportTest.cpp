@@ -14,6 +14,7 @@
 #include "host/testing/LogCapture.h"
 #include "host/object/Transform.h"
 #include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/VerticalLayoutGroup.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST_F(RTLSupportLanguageTest, LayoutsMirrorWhenCreatedUnderArabic) {
     Host::GameObject* root = Create("Root");
     Host::GameObject* hidden = CreateChild("Hidden", root);
     auto* own = root->AddComponent<Host::HorizontalLayoutGroup>();
-    auto* below = hidden->AddComponent<Host::HorizontalLayoutGroup>();
+    auto* below = hidden->AddComponent<Host::VerticalLayoutGroup>();
     own->SetChildAlignment(Host::TextAnchor::MiddleLeft);
     below->SetChildAlignment(Host::TextAnchor::UpperCenter);
     hidden->SetActive(false);

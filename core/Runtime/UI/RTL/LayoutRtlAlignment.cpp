@@ -2,15 +2,15 @@
 
 #include "core/Runtime/UI/RTL/RTLSupport.h"
 #include "host/object/GameObject.h"
-#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/HorizontalOrVerticalLayoutGroup.h"
 
-void LayoutRtlAlignment::ApplyRtlAlignment(Host::HorizontalLayoutGroup* group) {
+void LayoutRtlAlignment::ApplyRtlAlignment(Host::HorizontalOrVerticalLayoutGroup* group) {
     if (!group) return;
     group->SetChildAlignment(RTLSupport::RemapToRtlAlignment(group->childAlignment()));
 }
 
 void LayoutRtlAlignment::Awake() {
     if (!RTLSupport::IsActive()) return;
-    for (Host::HorizontalLayoutGroup* group : gameObject()->GetComponentsInChildren<Host::HorizontalLayoutGroup>(true))
+    for (Host::HorizontalOrVerticalLayoutGroup* group : gameObject()->GetComponentsInChildren<Host::HorizontalOrVerticalLayoutGroup>(true))
         ApplyRtlAlignment(group);
 }

@@ -5,13 +5,13 @@
 #include "host/object/Component.h"
 
 namespace Host {
-class HorizontalLayoutGroup;
+class HorizontalOrVerticalLayoutGroup;
 }
 
 class LayoutRtlAlignment : public Host::Behaviour {
 public:
     // Sets the group's alignment to its right-to-left form; nothing for a missing group.
-    static void ApplyRtlAlignment(Host::HorizontalLayoutGroup* group);
+    static void ApplyRtlAlignment(Host::HorizontalOrVerticalLayoutGroup* group);
 
 protected:
     void Awake() override;
