@@ -10,6 +10,7 @@
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "core/Runtime/UI/QorText.h"
 #include "core/Runtime/UI/RTL/RTLSupport.h"
+#include "core/Runtime/UI/UniformText.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 
@@ -157,6 +158,40 @@ TEST_F(QorTextTest, AlignmentWaitsForTheGraphicsRebuildAndIsDroppedAtDestruction
         Step(2);
         EXPECT_EQ(t->alignment(), Host::TextAnchor::LowerRight);
     }
+}
+
+TEST_F(QorTextTest, UniformTextPushesThroughEveryActiveChildsSetter) {
+    Host::GameObject* root = Create("Root");
+    auto* plain = CreateChild("Plain", root)->AddComponent<Host::Text>();
+    Host::GameObject* hiddenObject = CreateChild("Hidden", root);
+    auto* hidden = hiddenObject->AddComponent<Host::Text>();
+    hiddenObject->SetActive(false);
+    auto* localized = CreateChild("Localized", root)->AddComponent<QorText>();
+    localized->SetKey("Own");
+    auto* uniform = root->AddComponent<Qor::UI::UniformText>();
+    uniform->SetText("Gold\\nBar");
+    EXPECT_EQ(plain->text(), "Gold\\nBar");
+    EXPECT_TRUE(hidden->text().empty());
+    // The localized child drops its key and shows the string as its own text.
+    EXPECT_TRUE(localized->Key().empty());
+    EXPECT_EQ(localized->text(), "Gold\nBar");  // its getter escapes
+    // A key is looked up once and dropped while playing; a child attached later hears the text.
+    uniform->SetKey("Silver");
+    EXPECT_TRUE(uniform->Key().empty());
+    EXPECT_EQ(uniform->Text(), "Silver");
+    auto* late = Create("Late")->AddComponent<Host::Text>();
+    late->transform()->SetParent(root->transform());
+    EXPECT_EQ(late->text(), "Silver");
+    EXPECT_EQ(plain->text(), "Silver");
+}
+
+TEST_F(QorTextTest, TextLengthSumsTheFontsAdvances) {
+    QorText* t = MakeText({300, 100}, 40);
+    const auto font = t->font();
+    EXPECT_EQ(Qor::UI::TextExtension::GetTextLength(*t, "WiW"), 2 * font->Advance('W', 40) + font->Advance('i', 40));
+    t->SetFontStyle(Host::FontStyle::Bold);
+    EXPECT_GE(Qor::UI::TextExtension::GetTextLength(*t, "WiW"), 2 * font->Advance('W', 40) + font->Advance('i', 40));
+    EXPECT_EQ(Qor::UI::TextExtension::GetTextLength(*t, ""), 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ public:
     HOST_REFLECTED;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    virtual void SetText(std::string t) { text_ = std::move(t); }
     // The packaged default font unless set.
     std::shared_ptr<Font> font() const;
     void SetFont(std::shared_ptr<Font> f) { font_ = std::move(f); }

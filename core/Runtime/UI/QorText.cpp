@@ -8,6 +8,7 @@
 #include "host/routine/TaskWaits.h"
 #include "host/ui/CanvasUpdateRegistry.h"
 #include "host/ui/ContentSizeFitter.h"
+#include "host/base/Utf8.h"
 #include "host/ui/RectTransform.h"
 
 namespace Qor::UI {
@@ -169,6 +170,17 @@ void QorText::OnDestroy() {
         m_Cts->Cancel();
         m_Cts.reset();
     }
+}
+
+int TextExtension::GetTextLength(const Host::Text& text, std::string_view s) {
+    const auto font = text.font();
+    font->RequestCharactersInTexture(s, text.fontSize(), text.fontStyle());
+    int length = 0;
+    Host::CharacterInfo info;
+    for (std::size_t pos = 0; pos < s.size();)
+        if (font->GetCharacterInfo(Host::Utf8::Decode(s, pos), info, text.fontSize(), text.fontStyle()))
+            length += info.advance;
+    return length;
 }
 
 }  // namespace Qor::UI

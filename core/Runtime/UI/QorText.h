@@ -44,7 +44,7 @@ public:
     std::string text();
     // Stores `value` as the text shown (the key is dropped while playing) and hands the engine
     // text its output.
-    void SetText(std::string value);
+    void SetText(std::string value) override;
 
     // The text to display for `input`: unchanged, or right-to-left fixed (see the source).
     std::string GetOutputText(std::string_view input, bool force);
@@ -87,6 +87,14 @@ private:
     bool m_lockTextAlignment = false;
     int m_LanguageIndex = -1;
     std::string m_override_text;
+};
+
+// The width of a string in a text's font.
+class TextExtension {
+public:
+    // The glyphs of `s` prepared at the text's size and style, then the sum of their advances
+    // (whole pixels).
+    static int GetTextLength(const Host::Text& text, std::string_view s);
 };
 
 }  // namespace Qor::UI
