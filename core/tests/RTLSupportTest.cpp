@@ -7,9 +7,14 @@
 
 #include "common/testing/QorLoopFixture.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
+#include "core/Runtime/UI/RTL/ChildrenReorder.h"
+#include "core/Runtime/UI/RTL/LayoutRtlAlignment.h"
 #include "core/Runtime/UI/RTL/RTLSupport.h"
 #include "host/base/Utf8.h"
 #include "host/testing/LogCapture.h"
+#include "host/object/Transform.h"
+#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/VerticalLayoutGroup.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -49,6 +54,20 @@ TEST_F(RTLSupportTest, ArabicAndColonTests) {
 
 class RTLSupportLanguageTest : public Qor::Testing::QorLoopFixture {
 protected:
+    // The order of `parent`'s children after a reorder component of the span is created on it.
+    std::string Reordered(int start, int end) {
+        Host::GameObject* parent = Create("Row");
+        parent->SetActive(false);
+        for (const char* name : {"a", "b", "c", "d", "e"}) CreateChild(name, parent);
+        auto* reorder = parent->AddComponent<ChildrenReorder>();
+        reorder->startIndex = start;
+        reorder->endIndex = end;
+        parent->SetActive(true);
+        std::string order;
+        for (int i = 0; i < parent->transform()->childCount(); ++i) order += parent->transform()->GetChild(i)->name();
+        return order;
+    }
+
     void TearDown() override {
         Qor::Localization::LocalizationMgr::SetLocalizationLanguage("en");
         QorLoopFixture::TearDown();
@@ -64,6 +83,28 @@ TEST_F(RTLSupportLanguageTest, LanguageOfTheManagerIsTheSource) {
     EXPECT_TRUE(RTLSupport::IsActive());
     Qor::Localization::LocalizationMgr::SetLocalizationLanguage("en");
     EXPECT_FALSE(RTLSupport::IsActive());
+}
+
+TEST_F(RTLSupportLanguageTest, LayoutsMirrorWhenCreatedUnderArabic) {
+    RTLSupport::SetActiveSource(&Qor::Localization::LocalizationMgr::IsArabic);
+    EXPECT_EQ(Reordered(1, 3), "abcde");  // not Arabic
+    Qor::Localization::LocalizationMgr::SetLocalizationLanguage("ar");
+    EXPECT_EQ(Reordered(1, 3), "adcbe");
+    EXPECT_EQ(Reordered(1, 0), "aedcb");
+    EXPECT_EQ(Reordered(0, 4), "edcba");
+
+    Host::GameObject* root = Create("Root");
+    Host::GameObject* hidden = CreateChild("Hidden", root);
+    auto* own = root->AddComponent<Host::HorizontalLayoutGroup>();
+    auto* below = hidden->AddComponent<Host::VerticalLayoutGroup>();
+    own->SetChildAlignment(Host::TextAnchor::MiddleLeft);
+    below->SetChildAlignment(Host::TextAnchor::UpperCenter);
+    hidden->SetActive(false);
+    below->SetChildAlignment(Host::TextAnchor::LowerLeft);
+    root->AddComponent<LayoutRtlAlignment>();
+    EXPECT_EQ(own->childAlignment(), Host::TextAnchor::MiddleRight);
+    EXPECT_EQ(below->childAlignment(), Host::TextAnchor::LowerRight);
+    LayoutRtlAlignment::ApplyRtlAlignment(nullptr);
 }
 
 TEST_F(RTLSupportTest, PiecesAreShapedOnTheirOwn) {

@@ -112,6 +112,9 @@ protected:
     // (decided once per drawn frame).
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // A child was attached to this object's transform or detached from it (while the object is
+    // active and the component enabled).
+    virtual void OnTransformChildrenChanged() {}
 
 private:
     friend class World;

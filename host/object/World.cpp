@@ -289,6 +289,7 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     const Vector3 ws = t->lossyScale();
     const bool was = go->activeInHierarchy();
 
+    Transform* const oldParent = t->parent_;
     auto& oldList = t->parent_ ? t->parent_->children_ : go->scene_->roots_;
     std::erase(oldList, t);
     t->parent_ = newParent;
@@ -307,6 +308,11 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     }
     const bool now = go->activeInHierarchy();
     if (was != now && !go->destroying_) HierarchyActivityChanged(go, now);
+    for (Transform* parent : {oldParent, newParent}) {
+        if (!parent || !parent->gameObject()->activeInHierarchy() || parent->gameObject()->destroying_) continue;
+        for (Behaviour* b : parent->gameObject()->GetComponents<Behaviour>())
+            if (b->enabled()) b->OnTransformChildrenChanged();
+    }
 }
 
 void World::MoveSibling(Transform* t, int index) {

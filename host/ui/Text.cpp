@@ -98,6 +98,46 @@ std::vector<std::string> Text::LinesFor(float width) const {
     return lines;
 }
 
+std::vector<int> Text::LineStarts(std::string_view paragraph, float width) const {
+    const auto f = font();
+    std::vector<int> starts{0};
+    float lineWidth = 0.0f;
+    int unit = 0;
+    int afterSpace = -1;          // the unit after the line's last space
+    float widthAfterSpace = 0.0f; // the line's width from there
+    bool lineEmpty = true;
+    for (std::size_t pos = 0; pos < paragraph.size();) {
+        if (supportRichText_ && paragraph[pos] == '<') {
+            if (const std::size_t n = TagLength(paragraph, pos)) {
+                unit += static_cast<int>(n);  // tags are ASCII
+                pos += n;
+                continue;
+            }
+        }
+        const char32_t ch = Utf8::Decode(paragraph, pos);
+        const float adv = static_cast<float>(f->Advance(ch, fontSize_, fontStyle_));
+        if (width > 0.0f && lineWidth + adv > width && !lineEmpty && ch != U' ') {
+            if (afterSpace > starts.back()) {
+                starts.push_back(afterSpace);
+                lineWidth = widthAfterSpace;
+            } else {
+                starts.push_back(unit);
+                lineWidth = 0.0f;
+            }
+            afterSpace = -1;
+        }
+        unit += ch >= 0x10000 ? 2 : 1;
+        lineWidth += adv;
+        widthAfterSpace += adv;
+        lineEmpty = false;
+        if (ch == U' ') {
+            afterSpace = unit;
+            widthAfterSpace = 0.0f;
+        }
+    }
+    return starts;
+}
+
 float Text::WrapWidth() const {
     if (horizontalOverflow_ != HorizontalWrapMode::Wrap) return 0.0f;
     const RectTransform* rt = rectTransform();

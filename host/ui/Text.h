@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/base/EnumNames.h"
@@ -36,7 +37,7 @@ public:
     HOST_REFLECTED;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    virtual void SetText(std::string t) { text_ = std::move(t); }
     // The packaged default font unless set.
     std::shared_ptr<Font> font() const;
     void SetFont(std::shared_ptr<Font> f) { font_ = std::move(f); }
@@ -62,6 +63,10 @@ public:
     float preferredHeight() const;
     // The shown lines (markup removed) for a width; no wrapping when `width` <= 0.
     std::vector<std::string> LinesFor(float width) const;
+    // Where the lines of one paragraph start when wrapped to `width`, in UTF-16 units of
+    // `paragraph` (markup included, measured as nothing when rich text is on): 0 first, then the
+    // unit after the last space that fits, or where a word wider than the line must break.
+    std::vector<int> LineStarts(std::string_view paragraph, float width) const;
     // The advance of a shown string (markup removed first when rich text is on).
     float MeasureWidth(const std::string& shown) const;
     // What is shown of `text`: the string without its markup tags when rich text is on.

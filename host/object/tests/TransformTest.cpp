@@ -10,6 +10,34 @@ using Testing::ExpectNear;
 
 class TransformTest : public Testing::HostFixture {};
 
+class ChildrenCounter : public Behaviour {
+public:
+    int changes = 0;
+
+protected:
+    void OnTransformChildrenChanged() override { ++changes; }
+};
+
+TEST_F(TransformTest, ParentsHearChildrenAttachedAndDetachedWhileActiveAndEnabled) {
+    GameObject* a = Create("a");
+    GameObject* b = Create("b");
+    auto* ca = a->AddComponent<ChildrenCounter>();
+    auto* cb = b->AddComponent<ChildrenCounter>();
+    Transform* c = Create("c")->transform();
+    c->SetParent(a->transform());
+    EXPECT_EQ(ca->changes, 1);
+    c->SetParent(b->transform());  // both parents hear it
+    EXPECT_EQ(ca->changes, 2);
+    EXPECT_EQ(cb->changes, 1);
+    c->SetParent(b->transform());  // no change
+    EXPECT_EQ(cb->changes, 1);
+    cb->SetEnabled(false);
+    a->SetActive(false);
+    c->SetParent(a->transform());
+    EXPECT_EQ(ca->changes, 2);
+    EXPECT_EQ(cb->changes, 1);
+}
+
 TEST_F(TransformTest, WorldPlacementThroughParents) {
     Transform* p = Create("p")->transform();
     Transform* c = Create("c")->transform();

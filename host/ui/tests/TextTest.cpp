@@ -67,6 +67,19 @@ TEST_F(TextLayoutTest, WrappingBreaksAtSpacesWithinTheRectWidth) {
     EXPECT_EQ(t->LinesFor(0), (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(TextLayoutTest, LineStartsCountUnitsOfTheMarkedUpParagraph) {
+    Text* t = MakeText("", 20);
+    const float alphaBeta = t->MeasureWidth("alpha beta");
+    // The next line starts after the space; tags and a surrogate pair count but take no room.
+    EXPECT_EQ(t->LineStarts("alpha beta gamma", alphaBeta + 1), (std::vector<int>{0, 11}));
+    EXPECT_EQ(t->LineStarts("<b>alpha</b> beta gamma", alphaBeta + 1), (std::vector<int>{0, 18}));
+    EXPECT_EQ(t->LineStarts("alpha beta gamma", 0), (std::vector<int>{0}));
+    const float widestWord = std::max(t->MeasureWidth("alpha"), t->MeasureWidth("gamma"));
+    EXPECT_EQ(t->LineStarts("alpha beta gamma", widestWord + 1), (std::vector<int>{0, 6, 11}));
+    EXPECT_EQ(t->LineStarts("alphabet", t->MeasureWidth("alp") + 1).at(1), 3);
+    EXPECT_EQ(t->LineStarts("\xF0\x9F\x98\x80 alpha", t->MeasureWidth("\xF0\x9F\x98\x80 al")).at(1), 3);
+}
+
 TEST_F(TextLayoutTest, AMissingFontIsNamedAndTextsFallBackToAFixedMetric) {
     const auto font = Font::Load("Fonts/NoSuchFont.ttf");
     EXPECT_FALSE(font->loaded());

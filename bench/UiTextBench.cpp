@@ -1,0 +1,102 @@
+// UI texts: the piecewise right-to-left fix of a 2 KB Arabic paragraph beside FriBidi's own
+// shaping and reordering of it (fribidi_log2vis, Arabic shaping on), the line-wise fix of the same
+// paragraph beside them, and the display-length cut of a 2 KB text with 100 tags beside the same
+// text without tags, side by side in one run.
+#include <fribidi.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Runtime/UI/RTL/RTLSupport.h"
+#include "core/Runtime/UI/UIHelper.h"
+#include "host/base/Utf8.h"
+
+namespace {
+
+constexpr std::size_t kBytes = 2 * 1024;
+
+// Arabic words with a few diacritics, a Latin name and numbers, to about 2 KB of UTF-8.
+std::string ArabicParagraph() {
+    const std::vector<std::string> words = {
+        "\u0627\u0644\u0633\u0644\u0627\u0645", "\u0639\u0644\u064E\u064A\u0643\u0645", "\u0628\u0637\u0644",
+        "\u0627\u0644\u0645\u0639\u0631\u0643\u0629", "Tolm", "\u0645\u0633\u062A\u0648\u0649", "12",
+        "\u0627\u0644\u0642\u0648\u0629\u0651", "(\u0630\u0647\u0628)", "\u0644\u0627\u0639\u0628",
+    };
+    std::string text;
+    for (std::size_t i = 0; text.size() < kBytes; ++i) text += words[i % words.size()] + " ";
+    return text;
+}
+
+void BM_RtlPiecewiseFix(benchmark::State& state) {
+    const std::string text = ArabicParagraph();
+    for (auto _ : state) benchmark::DoNotOptimize(RTLSupport::Fix(text, false, true, true, true));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RtlPiecewiseFix);
+
+void BM_FribidiLog2Vis(benchmark::State& state) {
+    const std::string text = ArabicParagraph();
+    for (auto _ : state) {
+        // Both sides take UTF-8 and give UTF-8.
+        std::vector<FriBidiChar> logical(text.size() + 1);
+        const FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, text.data(),
+                                                             static_cast<FriBidiStrIndex>(text.size()), logical.data());
+        std::vector<FriBidiChar> visual(static_cast<std::size_t>(n) + 1);
+        FriBidiParType direction = FRIBIDI_PAR_RTL;
+        fribidi_log2vis(logical.data(), n, &direction, visual.data(), nullptr, nullptr, nullptr);
+        std::string out(static_cast<std::size_t>(n) * 4 + 1, '\0');
+        out.resize(static_cast<std::size_t>(fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), n, out.data())));
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FribidiLog2Vis);
+
+void BM_RtlLineWiseFix(benchmark::State& state) {
+    const std::string text = ArabicParagraph();
+    // A stand-in layout: a line starts after the first space past every 40 units.
+    const RTLSupport::LineLayout layout = [](std::string_view paragraph) {
+        const std::u16string units = Host::Utf8::ToUtf16(paragraph);
+        std::vector<int> starts{0};
+        for (std::size_t i = 40; i < units.size(); i += 40) {
+            const std::size_t space = units.find(u' ', i);
+            if (space == std::u16string::npos || space + 1 >= units.size()) break;
+            starts.push_back(static_cast<int>(space + 1));
+            i = space + 1;
+        }
+        return starts;
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(RTLSupport::Fix(text, layout, false, true, true));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RtlLineWiseFix);
+
+// 400 words, about 2 KB; with `tags`, 50 of them wrapped in tag pairs (100 tags).
+std::string TaggedText(bool tags) {
+    const std::vector<std::string> words = {"the", "quick", "brown", "fox", "gold", "12", "jumps"};
+    std::string text;
+    for (std::size_t i = 0; i < 400; ++i) {
+        const std::string& word = words[i % words.size()];
+        if (tags && i % 8 == 0) text += (i % 16 == 0 ? "<color=#3E9C1A>" + word + "</color>" : "<b>" + word + "</b>");
+        else text += word;
+        text += ' ';
+    }
+    return text;
+}
+
+void Truncate(benchmark::State& state, bool tags) {
+    const std::string text = TaggedText(tags);
+    std::string ret;
+    for (auto _ : state) benchmark::DoNotOptimize(Qor::UI::UIHelper::TruncateStringWithLength(text, 1e6f, ret));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+void BM_TruncateWithTags(benchmark::State& state) { Truncate(state, true); }
+void BM_TruncateWithoutTags(benchmark::State& state) { Truncate(state, false); }
+BENCHMARK(BM_TruncateWithTags);
+BENCHMARK(BM_TruncateWithoutTags);
+
+}  // namespace
+
+BENCHMARK_MAIN();
