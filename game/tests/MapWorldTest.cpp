@@ -97,7 +97,7 @@ protected:
         container->transform()->SetPosition({5, 6, 0});
         Host::GameObject* hud = Create("HUD");
         auto* inGame = hud->AddComponent<UI_InGame>();
-        inGame->resourceIcons = {{ResourceId::Wood, woodIcon->transform()}};
+        inGame->_resourceItems[ResourceId::Wood] = woodIcon;
         inGame->_resourceContainer = container->transform();
         AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
             u.canvas = canvas;

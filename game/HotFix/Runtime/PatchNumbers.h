@@ -841,9 +841,11 @@ constexpr bool IsKnownIndicatorNumber(int number) {
 inline constexpr int ResourceFlyAction_StartFlying = 13001;
 inline constexpr int ResourceFlyAction_StopFlying = 13002;
 inline constexpr int AttackRhythmIndicator_OnAttackAnimationStart = 13003;
+inline constexpr int UI_InGame_Init = 13004;
+inline constexpr int UI_InGame_UpdateResource = 13005;
 
 // The HUD's presentation pieces.
-constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13003; }
+constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13005; }
 
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {

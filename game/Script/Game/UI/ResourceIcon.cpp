@@ -7,3 +7,5 @@ const Host::TypeRegistration ResourceIcon::reflection_ = Host::RegisterType<Reso
                                                              .Field("resourceType", &ResourceIcon::resourceType)
                                                              .Field("finishIcon", &ResourceIcon::finishIcon)
                                                              .Field("root", &ResourceIcon::root);
+
+ResourceIcon::~ResourceIcon() = default;

@@ -11,6 +11,9 @@
 
 class ResourceIcon : public Host::Behaviour {
 public:
+    // Out of line, so that any code that looks the component up links its type registration.
+    ~ResourceIcon() override;
+
     // Set per slot object.
     Host::Ref<Host::Image> icon;
     Host::Ref<Host::Text> numText;
