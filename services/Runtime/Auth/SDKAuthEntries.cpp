@@ -13,6 +13,9 @@
 #include "services/Runtime/Auth/Login/CodeLogin.h"
 #include "services/Runtime/Auth/Login/FBLoginProxy.h"
 #include "services/Runtime/Auth/Login/GooglePlayGamesLogin.h"
+#include "services/Runtime/Auth/Login/HmsLoginProxy.h"
+#include "services/Runtime/Auth/Login/LineLoginProxy.h"
+#include "services/Runtime/Auth/Login/MireloLogin.h"
 #include "services/Runtime/Auth/Login/SDKAuthGoogle.h"
 #include "services/Runtime/Auth/Login/TwitterLogin.h"
 #include "services/Runtime/Auth/Login/VKLogin.h"
@@ -252,6 +255,9 @@ void SDKAuthImplement::LoadChannelAdapter(Platform platform) {
         case Platform::VK: VKLogin::BootstrapInit(); break;
         case Platform::Email: MailboxLoginProxy::BootstrapInit(); break;
         case Platform::Phone: PhoneLoginProxy::BootstrapInit(); break;
+        case Platform::HuaweiHms: HmsLoginProxy::BootstrapInit(); break;
+        case Platform::Line: LineLoginProxy::BootstrapInit(); break;
+        case Platform::Mirelo: MireloLogin::BootstrapInit(); break;
         default: break;
     }
 }
