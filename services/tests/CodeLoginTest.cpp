@@ -188,9 +188,8 @@ TEST_F(CodeLoginTest, TheAccountLookupReadsTheBoundIdentities) {
     EXPECT_EQ(own->at(0).UserType, Platform::Anonymous);
     EXPECT_EQ(Auth().Requests("/account/find").at(0).Query("account_id"), Hub().AccountId());
 
-    Auth().Answer("/account/find",
-                  {200, R"({"error_code":"0","accounts":[{"user_type":"FACEBOOK","user_name":"fb-1"},)"
-                        R"({"user_type":"nothing"},{"user_type":"LiNe","last_login":"7"}]})"});
+    Auth().Answer("/account/find", {200, R"({"error_code":"0","accounts":[{"user_type":"FACEBOOK","user_name":"fb-1"},)"
+                                         R"({"user_type":"nothing"},{"user_type":"LiNe","last_login":"7"}]})"});
     got = Ask(find);
     ASSERT_EQ(got.code, Code::AUTH_SUCCESS) << got.message;
     const auto* accounts = Host::As<std::vector<Vyn::ChannelAccount>>(got.data);
@@ -297,10 +296,11 @@ TEST_F(CodeLoginTest, TheAddressPatternTakesUnicodeWordsAndOneTrailingLineFeed) 
     phone.Init(Channel(), std::nullopt, std::nullopt, false);
     phoneParameter->Code = kCode;
     phone.Init(Channel(), std::nullopt, std::nullopt, false);
-    EXPECT_EQ(answers, (std::vector<std::string>{
-                           "Error|Mailbox Login init, config is empty.|", "Error|Mailbox Login init, mail address is inValid.|",
-                           "Error|Mailbox Login init, mail address is empty.|", "Error|Mailbox Login init, code is empty.|",
-                           "Error|Phone Login init, code is empty.|", "OK|Success|"}));
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{
+                  "Error|Mailbox Login init, config is empty.|", "Error|Mailbox Login init, mail address is inValid.|",
+                  "Error|Mailbox Login init, mail address is empty.|", "Error|Mailbox Login init, code is empty.|",
+                  "Error|Phone Login init, code is empty.|", "OK|Success|"}));
     answers.clear();
     // Kept credentials: Init answers without looking at the parameter.
     Protected::Set(Vyn::MailboxLoginProxy::PREFS_LAST_Mailbox_Address, "kept@example.com");

@@ -16,7 +16,7 @@
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/IAuthLoginCallback.h"
 #include "services/Runtime/Auth/Login/CodeLogin.h"
-#include "services/Runtime/Auth/Login/SavedLogins.h"
+#include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Core/V3SDKManager.h"

@@ -81,17 +81,18 @@ void AnswerCodeRequest(bool mail, bool success, const std::string& message, cons
                        const ParamMap& form, const SDKAuth::AuthCallBack& callBack) {
     const auto keyLog = [&](const char* format) {
         if (!mail) return;
-        LoginKeyLog::Single(UploadLogUtil::CN_VYN_LOGIN_GET_MAIL_CODE, "AUTH_UNKNOWN_ERROR",
-                            Host::Format(format, TrueFalse(success), message, LoginAnswer::ReplyForLog(reply),
-                                         FormForLog(form)),
-                            Login::Platform::Email);
+        LoginKeyLog::Single(
+            UploadLogUtil::CN_VYN_LOGIN_GET_MAIL_CODE, "AUTH_UNKNOWN_ERROR",
+            Host::Format(format, TrueFalse(success), message, LoginAnswer::ReplyForLog(reply), FormForLog(form)),
+            Login::Platform::Email);
     };
     try {
         const auto object = ObjectOf(reply);
         if (!object) {
-            Log(Host::Format(mail ? "Fail Request Mailbox Verification Code while response dict invalid.message={0} data={1}"
-                                  : "Fail Request Phone Verification Code while response dict invalid.message={0} data={1}",
-                             message, LoginAnswer::ReplyForLog(reply)));
+            Log(Host::Format(
+                mail ? "Fail Request Mailbox Verification Code while response dict invalid.message={0} data={1}"
+                     : "Fail Request Phone Verification Code while response dict invalid.message={0} data={1}",
+                message, LoginAnswer::ReplyForLog(reply)));
             keyLog("While response dict invalid.success={0} message={1} data={2} param={3}");
             callBack(Code::AUTH_UNKNOWN_ERROR, "response dict invalid. message=" + message,
                      mail ? std::string() : reply);
@@ -139,8 +140,8 @@ void SendCodeRequest(bool mail, const char* path, std::shared_ptr<ParamMap> form
 void SendCodeCheck(const char* path, std::shared_ptr<ParamMap> form, SDKAuth::AuthCallBack callBack) {
     SDKCore::VYNAccountRequest(
         Names::ServerName::Auth, path, SDKCore::Method::Post, std::move(form),
-        [callBack = LoginAnswer::Guarded(std::move(callBack))](
-            bool success, const std::optional<std::string>& message, const std::optional<std::string>& content) {
+        [callBack = LoginAnswer::Guarded(std::move(callBack))](bool success, const std::optional<std::string>& message,
+                                                               const std::optional<std::string>& content) {
             callBack(success ? Code::AUTH_SUCCESS : Code::AUTH_UNKNOWN_ERROR, message.value_or(""),
                      content ? Host::Any(*content) : Host::Any{});
         });
@@ -207,7 +208,8 @@ void FindAccounts(bool full, SDKAuth::AuthCallBack callBack) {
                 }
                 AccountInfo info;
                 info.Accounts = std::vector<ChannelAccount>();
-                if (object && object->contains("accounts")) info = AccountInfo::FromReply(object->get<DictObject::Map>());
+                if (object && object->contains("accounts"))
+                    info = AccountInfo::FromReply(object->get<DictObject::Map>());
                 if (!info.Accounts) info.Accounts = std::vector<ChannelAccount>();
                 answer(Code::AUTH_SUCCESS, "Success!", info);
             } catch (...) {
@@ -288,8 +290,8 @@ void SDKAuth::FindAccount(AuthCallBack callBack) {
 void SDKAuth::RevokeAccountRefreshToken(AuthCallBack callback) {
     SDKCore::VYNAccountRequest(
         Names::ServerName::Auth, "/account/refresh/token/all/revoke", SDKCore::Method::Post, nullptr,
-        [callback = LoginAnswer::Guarded(std::move(callback))](
-            bool, const std::optional<std::string>& message, const std::optional<std::string>& content) {
+        [callback = LoginAnswer::Guarded(std::move(callback))](bool, const std::optional<std::string>& message,
+                                                               const std::optional<std::string>& content) {
             const std::string msg = message.value_or("");
             const std::string reply = content.value_or("");
             try {

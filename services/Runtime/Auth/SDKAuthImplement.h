@@ -30,9 +30,9 @@ public:
     static void SetExtension(Host::Any extension);
     static void SetUdid(std::string udid);
     // Registers the running host's own adapter of a channel (Facebook, GooglePlusV3,
-    // GooglePlayGames, Twitter, VK, Email, Phone, HuaweiHms, Line, Mirelo) unless one is
-    // registered; the first init or binding of the channel does it, as the guest's adapter is
-    // registered by the first init.
+    // GooglePlayGames, Twitter, VK, Email, Phone, HuaweiHms, Line, Mirelo, AndroidGlobal,
+    // OtherChannel) unless one is registered; the first init or binding of the channel does it,
+    // as the guest's adapter is registered by the first init.
     static void LoadChannelAdapter(Login::Platform platform);
     // Stores the parameter under `platform`, leaving the current channel as it is.
     static void StoreInitParameter(Login::Platform platform, std::shared_ptr<const SDKAuthInitparameter> parameter);

@@ -86,7 +86,8 @@ const CodeLoginProxy::Traits kPhone{
     {"Phone Login init, phone is empty.", "手机号登陆账号初始化: 本地缓存不存在，手机号不能为空"},
     {nullptr, nullptr},
     {"Phone Login init, code is empty.", "手机号登陆账号初始化: 本地缓存不存在，验证码不能为空。"},
-    {"Phone Login init, game id is empty.Forgot init?", "手机号登陆账号初始化: GameId 不能为空, 请先初始化 V3SDKManager"},
+    {"Phone Login init, game id is empty.Forgot init?",
+     "手机号登陆账号初始化: GameId 不能为空, 请先初始化 V3SDKManager"},
     {"Phone Login init, game version is empty.Forgot init?",
      "手机号登陆账号初始化: GameVersion 不能为空, 请先初始化 V3SDKManager"},
     {"Phone Login init, client key is empty.", "手机号登陆账号初始化: ClientKey 不能为空"},
@@ -241,8 +242,8 @@ void CodeLoginProxy::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bool) 
         Log(RefreshLine(t, "params not config"));
         return;
     }
-    const bool codeAsked = t.mail ? !Blank(param->MailAddress.value_or(""))
-                                  : !Blank(param->Phone) && !Blank(param->Code);
+    const bool codeAsked =
+        t.mail ? !Blank(param->MailAddress.value_or("")) : !Blank(param->Phone) && !Blank(param->Code);
     if (codeAsked) {
         Log(t.refreshCodeSet);
         if (callBack) callBack(ResultCode::Error, t.refreshCodeSet, t.mail ? Host::Any{} : Host::Any(std::string()));

@@ -45,9 +45,10 @@ std::pair<std::int32_t, std::string> Status(const std::vector<Value>& args) {
 
 std::shared_ptr<Platform::Android::JavaProxy> MakeInitListener(SDKLogin::ExitCallBack callBack) {
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kHmsListener);
-    const std::pair<const char*, ResultCode> events[] = {{"onAntiAddiction", ResultCode::AntiAddiction},
-                                                         {"onRejectPrivacyAgreement", ResultCode::RejectPrivacyProtocol},
-                                                         {"onMustUpdateExit", ResultCode::MustUpdate}};
+    const std::pair<const char*, ResultCode> events[] = {
+        {"onAntiAddiction", ResultCode::AntiAddiction},
+        {"onRejectPrivacyAgreement", ResultCode::RejectPrivacyProtocol},
+        {"onMustUpdateExit", ResultCode::MustUpdate}};
     for (const auto& [method, code] : events) {
         listener->On(method, [method = std::string(method), code = code, callBack](const std::vector<Value>&) -> Value {
             Log("HmsInitListener " + method);
@@ -182,8 +183,7 @@ void HmsLoginProxy::Logout(SDKLogin::LoginCallBack callBack) {
 }
 
 void HmsLoginProxy::OnLogoutCallBack(std::int32_t code, const std::string& message) {
-    if (_logoutCallBack)
-        _logoutCallBack(code == Success ? ResultCode::OK : ResultCode::Error, message, std::string());
+    if (_logoutCallBack) _logoutCallBack(code == Success ? ResultCode::OK : ResultCode::Error, message, std::string());
 }
 
 void HmsLoginProxy::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bool) {

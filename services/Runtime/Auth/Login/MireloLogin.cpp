@@ -92,7 +92,8 @@ void MireloLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std
     } catch (const std::exception& e) {
         hasClass_ = false;
         CredentialText::LogError(std::string("Mirelo Init error.e=") + e.what());
-        if (mInitCallback) mInitCallback(ResultCode::Error, std::string("Mirelo Init error:") + e.what(), std::string());
+        if (mInitCallback)
+            mInitCallback(ResultCode::Error, std::string("Mirelo Init error:") + e.what(), std::string());
     }
 }
 
