@@ -23,6 +23,7 @@
 #include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/LoginServicesFixture.h"
 
 namespace {
@@ -61,7 +62,6 @@ protected:
         OtherChannelLogin::BootstrapInit();
     }
     void TearDown() override {
-        OtherChannelLogin::SetConfigByteLimit(OtherChannelLogin::kDefaultConfigByteLimit);
         Host::Folders::SetPackaged(original_);
         LoginServicesFixture::TearDown();
     }
@@ -138,9 +138,13 @@ TEST_F(OtherChannelTest, TheConfigurationFileAndTheParameterStore) {
     WriteConfig("<string name=\"support_platform\">google");
     EXPECT_EQ(Init().rfind("Error|Other Channel Login config xml parse error.", 0), 0u);
     WriteConfig(Setting("support_platform", "google"));
-    OtherChannelLogin::SetConfigByteLimit(16);
+    auto settings = *Vyn::Utils::VynSettings::Current();
+    const std::size_t cap = settings.otherChannelConfigCap;
+    settings.otherChannelConfigCap = 16;
+    Vyn::Utils::VynSettings::Use(settings);
     EXPECT_EQ(Init().rfind("Error|Other Channel Login config xml parse error.", 0), 0u);
-    OtherChannelLogin::SetConfigByteLimit(OtherChannelLogin::kDefaultConfigByteLimit);
+    settings.otherChannelConfigCap = cap;
+    Vyn::Utils::VynSettings::Use(settings);
 
     // The file gives no platforms, the store does: Init still fails, the field is filled.
     WriteConfig(Setting("support_platform", "") + Setting("google_client_id", "gid"));

@@ -75,7 +75,7 @@ std::string FormForLog(const ParamMap& form) {
     return shown.dump();
 }
 
-// The answer of a code request (Part 10.108's code rules); `mail` picks the e-mail variant's
+// The answer of a code request (the code rules); `mail` picks the e-mail variant's
 // texts, data and key logs.
 void AnswerCodeRequest(bool mail, bool success, const std::string& message, const std::string& reply,
                        const ParamMap& form, const SDKAuth::AuthCallBack& callBack) {

@@ -25,6 +25,7 @@
 #include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn {
 
@@ -37,7 +38,10 @@ using Login::ResultCode;
 using Code = SDKAuth::AuthV3CallbackCode;
 namespace Protected = Utils::ProtectedValues;
 
-std::size_t g_configByteLimit = OtherChannelLogin::kDefaultConfigByteLimit;
+// The largest configuration file read: the services settings' cap.
+std::size_t ConfigByteLimit() {
+    return Utils::VynSettings::Current()->otherChannelConfigCap;
+}
 
 OtherChannelLogin* Self() {
     return Login::RegisteredAs<OtherChannelLogin>(Platform::OtherChannel);
@@ -62,10 +66,6 @@ std::vector<std::string> Entries(const std::string& text) {
 }
 
 }  // namespace
-
-void OtherChannelLogin::SetConfigByteLimit(std::size_t bytes) {
-    g_configByteLimit = bytes;
-}
 
 void OtherChannelLogin::BootstrapInit() {
     if (!Login::Proxy::P(Platform::OtherChannel))
@@ -158,13 +158,13 @@ std::pair<bool, std::string> OtherChannelLogin::CheckVynConfig() {
     const std::string parseError = "Other Channel Login config xml parse error.";
     const auto size = std::filesystem::file_size(path, error);
     if (error) return {false, parseError + error.message()};
-    if (size > g_configByteLimit)
-        return {false, parseError + Host::Format("the file is larger than {0} bytes", g_configByteLimit)};
+    if (size > ConfigByteLimit())
+        return {false, parseError + Host::Format("the file is larger than {0} bytes", ConfigByteLimit())};
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return {false, parseError + "the file could not be read"};
     std::string xmlError;
-    const auto document = Host::ParseXml(text, &xmlError, g_configByteLimit);
+    const auto document = Host::ParseXml(text, &xmlError, ConfigByteLimit());
     if (!document) return {false, parseError + xmlError};
     const pugi::xml_node root = document->child("resources");
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {

@@ -33,9 +33,6 @@ public:
     static constexpr const char* PREFS_LAST_KEY_USER = "other_channel_login_last_key_user";
     static constexpr const char* PREFS_LAST_KEY_TOKEN = "other_channel_login_last_key_token";
     static constexpr const char* kLastPlatformKey = PREFS_LAST_KEY_PLATFORM;
-    // The largest configuration file read (a deployment may set another).
-    static constexpr std::size_t kDefaultConfigByteLimit = 64 * 1024;
-    static void SetConfigByteLimit(std::size_t bytes);
 
     static void BootstrapInit();
     explicit OtherChannelLogin(Login::Platform platform) : Proxy(platform) {}
