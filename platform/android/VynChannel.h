@@ -51,6 +51,14 @@ struct VynChannelSettings {
     std::string dialogData;
 };
 
+// One answer of the global channel's login picker: (code, data) to its onSdkFinish, as the
+// picker's SDK reports a choice (2000 with {"platform": name}, for e-mail also an "action"), a
+// close (2003) or a failure.
+struct GlobalPick {
+    std::int32_t code = 2000;
+    std::string data;
+};
+
 // A role the front was handed with submitRoleInfo.
 struct VynRoleRecord {
     std::string roleId, roleName, roleLevel, roleCreateTime, serverId, serverName;
@@ -77,6 +85,18 @@ public:
     // Calls `method` of the listener last handed to the channel method `taker` ("realName",
     // "setOnLogoutRequestedListener", "Login") on the Android thread; false when there is none.
     static bool Notify(const std::string& taker, const std::string& method, std::vector<Value> args = {});
+    // The global picker: each later showing answers with the next scripted pick (then, while
+    // none is left, with selectCode and selectData unless `holdPicker` is set, which leaves it
+    // open); a pick of a player who keeps choosing reaches the picker shown last.
+    static void ScriptPicks(std::vector<GlobalPick> picks);
+    static void HoldPicker(bool hold);
+    static bool Pick(const GlobalPick& pick);
+    static bool Pick(const std::string& platform) { return Pick({2000, "{\"platform\":\"" + platform + "\"}"}); }
+    // The player closes the picker (2003).
+    static bool ClosePicker() { return Pick({2003, ""}); }
+    // How often the picker was shown and dismissed.
+    static int PickerShows();
+    static int PickerDismissals();
 };
 
 }  // namespace Platform::Android

@@ -1,6 +1,8 @@
 // The channel SDK stand-ins (VynChannel.h): scripted answers, recorded calls, listeners kept and
 // answered on the Android thread.
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/android/AndroidThread.h"
@@ -20,6 +22,10 @@ struct Channels {
     std::vector<VynRoleRecord> roles;
     std::string uid;
     std::map<std::string, ProxyRef> listeners;
+    std::deque<GlobalPick> picks;
+    bool holdPicker = false;
+    int pickerShows = 0;
+    int pickerDismissals = 0;
 };
 Channels g_channels;
 
@@ -47,6 +53,10 @@ void Reset() {
     g_channels.roles.clear();
     g_channels.uid.clear();
     g_channels.listeners.clear();
+    g_channels.picks.clear();
+    g_channels.holdPicker = false;
+    g_channels.pickerShows = 0;
+    g_channels.pickerDismissals = 0;
 }
 
 // onSuccess(), or onFailed(msg) when a failure is scripted.
@@ -172,9 +182,26 @@ StandInClass GlobalSdk() {
     c.Method("selectLoginPlatform", {T::Object, T::String, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);
         const auto settings = Current();
-        if (ProxyRef callback = Record(call))
-            AndroidThread::CallProxy(std::move(callback), "onSdkFinish",
-                                     {settings.selectCode, std::string(), settings.selectData});
+        ProxyRef callback = Record(call);
+        std::optional<GlobalPick> pick;
+        {
+            std::lock_guard lock(g_channels.mutex);
+            ++g_channels.pickerShows;
+            if (!g_channels.picks.empty()) {
+                pick = g_channels.picks.front();
+                g_channels.picks.pop_front();
+            } else if (!g_channels.holdPicker) {
+                pick = GlobalPick{settings.selectCode, settings.selectData};
+            }
+        }
+        if (callback && pick)
+            AndroidThread::CallProxy(std::move(callback), "onSdkFinish", {pick->code, std::string(), pick->data});
+        return true;
+    });
+    c.Method("dismissLoginPlatforms", {T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        Record(call);
+        std::lock_guard lock(g_channels.mutex);
+        ++g_channels.pickerDismissals;
         return true;
     });
     c.Method("getXmlConfigString", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().xmlConfig; });
@@ -182,7 +209,6 @@ StandInClass GlobalSdk() {
         return Lookup(Current().globalCustomParams, call.Arg<std::string>(1));
     });
     c.Method("getPayProvider", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().payProvider; });
-    Recorded(c, "dismissLoginPlatforms", {T::Object}, T::Boolean);
     Recorded(c, "callGetCodeListener", {T::Boolean, T::Int, T::String});
     Recorded(c, "toast", {T::Object, T::String, T::String}, T::Boolean);
     Recorded(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object}, T::Boolean);
@@ -252,6 +278,30 @@ void VynChannel::InstallInternalSdk() {
     Reset();
     Bridge::Register(InternalSdk());
     Bridge::Register(SpUtil());
+}
+
+void VynChannel::ScriptPicks(std::vector<GlobalPick> picks) {
+    std::lock_guard lock(g_channels.mutex);
+    g_channels.picks.assign(picks.begin(), picks.end());
+}
+
+void VynChannel::HoldPicker(bool hold) {
+    std::lock_guard lock(g_channels.mutex);
+    g_channels.holdPicker = hold;
+}
+
+bool VynChannel::Pick(const GlobalPick& pick) {
+    return Notify("selectLoginPlatform", "onSdkFinish", {pick.code, std::string(), pick.data});
+}
+
+int VynChannel::PickerShows() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.pickerShows;
+}
+
+int VynChannel::PickerDismissals() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.pickerDismissals;
 }
 
 void VynChannel::Configure(const std::function<void(VynChannelSettings&)>& edit) {

@@ -1,10 +1,12 @@
 // Platform::Android::VynLogin: the services client's Android login classes for the social channels,
 // as stand-ins: Google sign-in (com.vyn.sdk.auth.googlelogin.VYNGLoginInterface), Google Play Games
 // (com.vyn.sdk.auth.googleplaygames.GooglePlayGames), Twitter
-// (com.vyn.sdk.auth.twitter.VYNTwitterLoginManager) and VK (com.vyn.sdk.auth.vk.VKLogin). Each
-// records its calls, keeps the listener it is handed and answers it on the Android thread, with a
-// signed-in test player unless a test scripts another outcome. No account, screen or server of
-// any provider is involved. Any thread.
+// (com.vyn.sdk.auth.twitter.VYNTwitterLoginManager), VK (com.vyn.sdk.auth.vk.VKLogin), Huawei's
+// account kit for the login use (com.vyn.sdk.pay.hms.HmsSDK, with the account object it reports)
+// and the Mirelo publisher channel (com.vyn.sdk.auth.mirelo.MireloLogin). Each records its calls,
+// keeps the listener it is handed and answers it on the Android thread, with a signed-in test
+// player unless a test scripts another outcome. No account, screen or server of any provider is
+// involved. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,21 @@ inline constexpr const char* kTwitterLoginClass = "com.vyn.sdk.auth.twitter.VYNT
 inline constexpr const char* kTwitterLoginListener = "com.vyn.sdk.auth.twitter.VYNTwitterLoginListener";
 inline constexpr const char* kVkLoginClass = "com.vyn.sdk.auth.vk.VKLogin";
 inline constexpr const char* kVkLoginListener = "com.vyn.sdk.auth.vk.VKLoginInterface";
+inline constexpr const char* kHmsSdkClass = "com.vyn.sdk.pay.hms.HmsSDK";
+inline constexpr const char* kHmsListener = "com.vyn.sdk.pay.hms.HmsListener";
+// The key under which Notify reaches the listener of HmsSDK's "init" (its "initialize" listener is
+// under the class name).
+inline constexpr const char* kHmsInitListenerKey = "com.vyn.sdk.pay.hms.HmsSDK#init";
+inline constexpr const char* kHmsAccountClass = "com.huawei.hms.support.account.result.AuthAccount";
+inline constexpr const char* kMireloLoginClass = "com.vyn.sdk.auth.mirelo.MireloLogin";
+inline constexpr const char* kMireloListener = "com.vyn.sdk.auth.mirelo.MireloInterface";
+
+// The account object HmsSDK reports: each text absent (Java null) when none.
+struct HmsAccount {
+    std::optional<std::string> email;
+    std::optional<std::string> idToken;
+    std::optional<std::string> authorizationCode;
+};
 
 struct VynLoginSettings {
     // Google sign-in: the init flag, the login's result code (0 signed in, 1 cancelled, other
@@ -54,6 +71,17 @@ struct VynLoginSettings {
     std::int32_t vkLogoutCode = 0;
     std::string vkUserId = "vk-1";
     std::string vkToken = "vk-token";
+    // HMS: the code each call answers (0 success) and the account a login reports.
+    std::int32_t hmsInitCode = 0;
+    std::int32_t hmsLoginCode = 0;
+    std::int32_t hmsLogoutCode = 0;
+    HmsAccount hmsAccount{"hms@example.com", "hms-id-token", "hms-auth-code"};
+    // Mirelo: the code each call answers (0 success; login 1 cancelled), the user id and token.
+    std::int32_t mireloInitCode = 0;
+    std::int32_t mireloLoginCode = 0;
+    std::int32_t mireloLogoutCode = 0;
+    std::string mireloUserId = "mirelo-1";
+    std::string mireloToken = "mirelo-token";
 };
 
 class VynLogin {

@@ -8,6 +8,7 @@
 
 #include "platform/android/AndroidThread.h"
 #include "platform/android/DefaultStandIns.h"
+#include "platform/android/JavaObject.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandInHelpers.h"
 #include "platform/android/VynLogin.h"
@@ -202,6 +203,108 @@ StandInClass Vk() {
     return c;
 }
 
+// The account object of an HMS login: its texts from the state it was made with.
+StandInClass HmsAccountObject() {
+    using T = Type;
+    StandInClass c(kHmsAccountClass);
+    const std::pair<const char*, std::optional<std::string> HmsAccount::*> getters[] = {
+        {"getEmail", &HmsAccount::email},
+        {"getIdToken", &HmsAccount::idToken},
+        {"getAuthorizationCode", &HmsAccount::authorizationCode}};
+    for (const auto& [name, member] : getters)
+        c.Method(name, {}, T::String, [member](const Invocation& call) -> Value {
+            const auto* account = call.self.State<HmsAccount>();
+            if (!account || !((*account).*member)) return {};
+            return *((*account).*member);
+        });
+    // Huawei's text form of the account; it names no token or code.
+    c.Method("toString", {}, T::String, [](const Invocation& call) -> Value {
+        const auto* account = call.self.State<HmsAccount>();
+        return std::string("AuthAccount{email=") + (account && account->email ? *account->email : "null") + "}";
+    });
+    return c;
+}
+
+// Keeps `listener` under `key` and records the call.
+void RecordUnder(const Invocation& call, const std::string& key, std::size_t listenerAt) {
+    std::lock_guard lock(g_state.mutex);
+    g_state.calls.push_back(CallLine(call));
+    if (const auto* listener = std::get_if<ProxyRef>(&call.args.at(listenerAt))) g_state.listeners[key] = *listener;
+}
+
+StandInClass Hms() {
+    using T = Type;
+    StandInClass c(kHmsSdkClass);
+    // The init listener only hears of anti-addiction, a rejected privacy agreement or a forced
+    // update, which tests raise with Notify.
+    c.Static("init", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        RecordUnder(call, kHmsInitListenerKey, 1);
+        return {};
+    });
+    c.Static("initialize", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        RecordUnder(call, kHmsSdkClass, 2);
+        const auto code = Current().hmsInitCode;
+        Answer(kHmsSdkClass, "onInitCallBack", {code, std::string(code == 0 ? "success" : "init failed")});
+        return {};
+    });
+    c.Static("login", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto s = Current();
+        const bool ok = s.hmsLoginCode == 0;
+        Value account;
+        if (ok) account = JavaObject::Make(kHmsAccountClass, s.hmsAccount).Ref();
+        Answer(kHmsSdkClass, "onLoginCallBack",
+               {s.hmsLoginCode, std::string(ok ? "success" : "sign-in failed"), std::move(account)});
+        return {};
+    });
+    c.Static("signOut", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto code = Current().hmsLogoutCode;
+        Answer(kHmsSdkClass, "onLogoutCallBack", {code, std::string(code == 0 ? "success" : "sign-out failed")});
+        return {};
+    });
+    return c;
+}
+
+StandInClass Mirelo() {
+    using T = Type;
+    StandInClass c(kMireloLoginClass);
+    // The app key stays out of the record.
+    c.Static("initSDK", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        {
+            std::lock_guard lock(g_state.mutex);
+            g_state.calls.push_back("initSDK");
+            if (const auto* listener = std::get_if<ProxyRef>(&call.args.at(2)))
+                g_state.listeners[kMireloLoginClass] = *listener;
+        }
+        const auto code = Current().mireloInitCode;
+        Answer(kMireloLoginClass, "initCallback", {code, std::string(code == 0 ? "success" : "init failed")});
+        return {};
+    });
+    c.Static("login", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto s = Current();
+        const bool ok = s.mireloLoginCode == 0;
+        Answer(kMireloLoginClass, "loginCallback",
+               {s.mireloLoginCode,
+                std::string(ok                       ? "success"
+                            : s.mireloLoginCode == 1 ? "canceled"
+                                                     : "login failed"),
+                ok ? s.mireloUserId : std::string(), ok ? s.mireloToken : std::string()});
+        return {};
+    });
+    c.Static("logout", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto code = Current().mireloLogoutCode;
+        Answer(kMireloLoginClass, "onLogoutResult", {code, std::string(code == 0 ? "success" : "logout failed")});
+        return {};
+    });
+    return c;
+}
+
 }  // namespace
 
 void VynLogin::Configure(const std::function<void(VynLoginSettings&)>& edit) {
@@ -232,7 +335,7 @@ std::vector<StandInClass> VynLoginStandInClasses() {
         g_state.calls.clear();
         g_state.listeners.clear();
     }
-    return {GoogleLogin(), GooglePlayGames(), Twitter(), Vk()};
+    return {GoogleLogin(), GooglePlayGames(), Twitter(), Vk(), Hms(), HmsAccountObject(), Mirelo()};
 }
 
 }  // namespace Platform::Android

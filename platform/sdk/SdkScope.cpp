@@ -3,6 +3,7 @@
 #include "platform/sdk/Adjust.h"
 #include "platform/sdk/Facebook.h"
 #include "platform/sdk/Firebase.h"
+#include "platform/sdk/Line.h"
 #include "platform/sdk/MaxSdk.h"
 #include "platform/sdk/SdkThread.h"
 
@@ -22,6 +23,7 @@ void SdkScope::ResetAll() {
     Adjust::AdjustStandIn::Reset();
     MaxSdk::MaxStandIn::Reset();
     Facebook::FacebookStandIn::Reset();
+    Line::LineStandIn::Reset();
 }
 
 }  // namespace Platform::Sdk

@@ -1,6 +1,7 @@
 // The auth service's account authorization (by channel user and password, or by refresh token),
-// the guest registration, the account token refresh, and the anti-addiction service's real-name
-// query. Each checks the fields it needs and its bearer token; a scripted refusal answers as the
+// the guest registration, the account token refresh, the verification codes by SMS and e-mail with
+// their checks, the account lookup, the revocation of an account's refresh tokens, and the
+// anti-addiction service's real-name query. Each checks the fields it needs and its bearer token; a scripted refusal answers as the
 // services do, a reply with "error_code" and "error_msg". Every account token issued also
 // names the account at the gateway.
 #include <nlohmann/json.hpp>
@@ -43,6 +44,12 @@ void RequireClientId(const RecordedRequest& request, bool inForm) {
     if (!query || query->empty()) throw BadRequest("missing query field 'client_id'");
     if (inForm && FormField(request, "client_id", true) != *query)
         throw BadRequest("the form's client_id is not the query's");
+}
+
+// The client id of a form request, in its query or its form.
+void RequireAnyClientId(const RecordedRequest& request) {
+    if (!request.Query("client_id") && !FieldValue(request.form, "client_id"))
+        throw BadRequest("missing field 'client_id'");
 }
 
 const char* RefusalText(int code) {
@@ -98,6 +105,12 @@ std::optional<std::string> ServiceSet::LinkedAccountOf(const std::string& user) 
     const auto it = accountLinks_.find(user);
     if (it == accountLinks_.end()) return std::nullopt;
     return it->second;
+}
+
+int ServiceSet::CodesSentTo(const std::string& numberOrAddress) const {
+    std::lock_guard lock(mutex_);
+    const auto it = codesSent_.find(numberOrAddress);
+    return it == codesSent_.end() ? 0 : it->second;
 }
 
 void ServiceSet::AddAuth(ServiceServer& server) {
@@ -217,6 +230,88 @@ void ServiceSet::AddAuth(ServiceServer& server) {
             return JsonAnswer({{"error_code", "5000"}, {"error_msg", "the platform account is bound already"}});
         accountLinks_[user] = it->second;
         return JsonAnswer({{"success", "true"}});
+    });
+
+    // The verification codes: a bearer of an account token "sends" the set's code to a number or
+    // an address. Its check answers the password of the code login's account ("phone:" or
+    // "email:" and the number or address), registered with {"password": p} as the password the
+    // client authorizes with; 5005 for a number or address that was sent no code, 5006 for
+    // another code.
+    const auto sendCode = [this](const RecordedRequest& request, const char* field, bool mail) {
+        RequireAnyClientId(request);
+        const std::string to = FormField(request, field, true);
+        FormField(request, "game_name", false);
+        if (mail) FormField(request, "language", false);
+        std::lock_guard lock(mutex_);
+        if (!accountTokens_.count(Bearer(request))) return Unauthorized();
+        ++codesSent_[to];
+        return JsonAnswer({{"success", true}});
+    };
+    const auto verifyCode = [this](const RecordedRequest& request, const char* field, const char* channel,
+                                   const char* member) {
+        RequireAnyClientId(request);
+        const std::string to = FormField(request, field, true);
+        const std::string code = FormField(request, "verification_code", true);
+        std::lock_guard lock(mutex_);
+        if (!accountTokens_.count(Bearer(request))) return Unauthorized();
+        if (!codesSent_.count(to)) return Refusal(5005);
+        if (code != settings_.verificationCode) return Refusal(5006);
+        const std::string user = std::string(channel) + ":" + to;
+        auto [kept, added] = codePasswords_.try_emplace(user, "code-pw-" + std::to_string(nextAuth_++));
+        auto [it, registered] = authAccounts_.try_emplace(user);
+        if (registered) {
+            it->second.user = user;
+            it->second.accountId = std::to_string(nextAuth_++);
+        }
+        it->second.password = json{{"password", kept->second}}.dump();
+        return JsonAnswer({{"success", true}, {member, kept->second}});
+    };
+    server.On("POST", "/sms/verification/code",
+              [sendCode](const RecordedRequest& request) { return sendCode(request, "phone_number", false); });
+    server.On("POST", "/email/verification/code",
+              [sendCode](const RecordedRequest& request) { return sendCode(request, "email", true); });
+    server.On("POST", "/sms/verify/verification/code", [verifyCode](const RecordedRequest& request) {
+        return verifyCode(request, "phone_number", "phone", "phone_password");
+    });
+    server.On("POST", "/email/verify/verification/code", [verifyCode](const RecordedRequest& request) {
+        return verifyCode(request, "email", "email", "email_password");
+    });
+
+    // The identities of the bearer's account: its own user and every user linked to it, each as
+    // {"user_type": channel, "user_name": id}.
+    server.On("GET", "/account/find", [this](const RecordedRequest& request) {
+        RequireClientId(request, false);
+        const auto accountId = request.Query("account_id");
+        if (!accountId || accountId->empty()) throw BadRequest("missing query field 'account_id'");
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        const AuthAccount& account = authAccounts_.at(it->second);
+        if (account.accountId != *accountId)
+            return JsonAnswer({{"error_code", 403}, {"error_msg", "another account"}}, 403);
+        json accounts = json::array();
+        const auto add = [&accounts](const std::string& user) {
+            const std::size_t colon = user.find(':');
+            accounts.push_back({{"user_type", user.substr(0, colon)},
+                                {"user_name", colon == std::string::npos ? user : user.substr(colon + 1)},
+                                {"last_login", std::to_string(Now())},
+                                {"create_time", std::to_string(Now())}});
+        };
+        add(account.user);
+        for (const auto& [linked, owner] : accountLinks_)
+            if (owner == account.user) add(linked);
+        return JsonAnswer({{"accounts", accounts}, {"ext_info", json::object()}});
+    });
+
+    // Revokes every refresh token of the bearer's account.
+    server.On("POST", "/account/refresh/token/all/revoke", [this](const RecordedRequest& request) {
+        RequireAnyClientId(request);
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        const std::string user = it->second;
+        std::erase_if(refreshTokens_, [&](const auto& entry) { return entry.second == user; });
+        return JsonAnswer({{"success", true}});
     });
 
     server.On("GET", "/refresh/token", [this](const RecordedRequest& request) {

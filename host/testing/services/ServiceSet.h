@@ -39,6 +39,9 @@ struct ServiceSetSettings {
     std::string logServiceHost = "brask.logs.localhost";
     // The "ttl" of the locate answer.
     std::int64_t locateTtl = 1800;
+    // The one-time code the auth service "sends" by SMS and e-mail; its verify paths take it for
+    // a number or address that was sent a code.
+    std::string verificationCode = "135790";
 };
 
 // One character of a scripted gateway account, as the character lists answer it.
@@ -169,6 +172,8 @@ public:
     // Sets the pay token of a created order (the store's, as a purchase gives it); false for an
     // unknown order.
     bool SetPayToken(const std::string& orderId, const std::string& payToken);
+    // How many codes the auth service sent to a phone number or an e-mail address.
+    int CodesSentTo(const std::string& numberOrAddress) const;
     // The user of the account that "/account_link" linked `user` to; none when it is not linked.
     std::optional<std::string> LinkedAccountOf(const std::string& user) const;
     // The id of the log-file request the default switches carry.
@@ -229,6 +234,8 @@ private:
     std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
     std::map<std::string, std::string> accountLinks_;      // linked user -> the account's user
+    std::map<std::string, int> codesSent_;                 // number or address -> codes sent
+    std::map<std::string, std::string> codePasswords_;     // "email:" / "phone:" user -> password
     std::uint64_t nextAuth_ = 1;
     std::map<std::string, PayOrder> payOrders_;                 // by order id
     std::map<std::string, std::vector<PayAnswer>> payScripts_;  // by order id, next first

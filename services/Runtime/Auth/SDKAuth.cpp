@@ -32,7 +32,8 @@ std::string SDKAuthInitparameter::ToString() const {
     const std::string clientInfo = ClientInfo ? Host::Format("{0} entries", ClientInfo->size()) : std::string();
     return Host::Format("Platform: {0}, ClientInfo: {1}, Account: {2}, Password: {3}, ", Platform, clientInfo,
                         text(Account), "") +
-           "Udid: " + text(Udid) + ", AppId: " + text(AppId) + ", AppKey: " + text(AppKey) +
+           // The app key is a client secret for some channels (Facebook, Twitter): never shown.
+           "Udid: " + text(Udid) + ", AppId: " + text(AppId) + ", AppKey: " + (text(AppKey).empty() ? "" : "***") +
            ", IsoCountryCode: " + text(IsoCountryCode) + ", Permissions: " + text(Permissions) + ", " +
            Host::Format("Phone: {0}, Code: {1}, MailAddress: {2}, BoundSns: {3}, RedirectURL: {4}, "
                         "UniversalLink: {5},RevokeOldRefreshTokens: {6}",

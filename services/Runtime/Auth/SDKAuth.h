@@ -5,6 +5,7 @@
 // scriptable stand-in answers until the facade itself does (main thread).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,6 +178,38 @@ public:
     static void BindAnonymousAccount(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
     // Has the global channel's picker log in next with the identity it bound last; nothing without it.
     static void SwitchBindCacheToLogin();
+
+    // Verification codes, account lookup and account state (each request with the account token as
+    // bearer; without one the request is refused at once with SDKCore's text). Each answers once,
+    // on the main thread.
+    enum class AccountBannedType : int {
+        AccountBannedTypeNone = -1,
+        AccountBannedTypeTime = 0,
+        AccountBannedTypePermanent = 1,
+    };
+    enum class AccountBannedStatus : int { AccountNormal = 0, AccountBanned = 1, DeviceBanned = 2 };
+    // Sends a code to the phone by SMS: AUTH_SUCCESS for a reply whose "success" is true,
+    // AUTH_GET_VERIFICATION_CODE_EXCEED_LIMIT for "error_code" 5020, else AUTH_UNKNOWN_ERROR.
+    static void RequestPhoneCode(const std::string& phone, AuthCallBack callBack);
+    // The same by e-mail, in the device's language.
+    static void GetMailboxCode(const std::string& mailAddress, AuthCallBack callback);
+    // Whether the phone / e-mail code login keeps a credential.
+    static bool CheckLocalPhoneData();
+    static bool CheckLocalMailboxData();
+    // Does nothing.
+    static void PostAccountEmail();
+    // The login identities bound to the current account: a std::vector<ChannelAccount> as data;
+    // AUTH_MISSING_PARAMTERS without an account id.
+    static void AccountFind(AuthCallBack callBack);
+    // The same request, answered with an AccountInfo (the identities and the account's extra
+    // information); a reply without "accounts" is an empty success.
+    static void FindAccount(AuthCallBack callBack);
+    // Revokes every refresh token of the account at the service; the one kept here stays.
+    static void RevokeAccountRefreshToken(AuthCallBack callback);
+    // The ban of the current account record: "0" a time ban, "1" permanent, anything else none.
+    static AccountBannedType GetCurrentAccountBannedType();
+    // Its end: "forbid_until" for a time ban, -1 for a permanent one, 0 for none or no end.
+    static std::int64_t GetCurrentAccountBannedTime();
 };
 
 HOST_ENUM_NAMES(SDKAuth::AuthV3CallbackCode, AUTH_SUCCESS, AUTH_UNKNOWN_ERROR, AUTH_MISSING_PARAMTERS, AUTH_EMPTY_CHARACTER,
@@ -192,5 +225,7 @@ HOST_ENUM_NAMES(SDKAuth::AuthV3CallbackCode, AUTH_SUCCESS, AUTH_UNKNOWN_ERROR, A
                 AUTH_DEVICE_BANNED_ERROR, AUTH_ACCOUNT_BANNED_ERROR, AUTH_NOT_SUPPORT_ERROR,
                 AUTH_BIND_ACCOUNT_ALREADY_EXIST_PLATFORM, AUTH_CHARACTER_BANNED_ERROR, AUTH_PHONE_LOGIN_ACCOUNT_NOT_EXIST,
                 AUTH_PHONE_LOGIN_CODE_NOT_MATCH, AUTH_GET_VERIFICATION_CODE_EXCEED_LIMIT, AUTH_REFRESH_TOKEN_REVOKED);
+HOST_ENUM_NAMES(SDKAuth::AccountBannedType, AccountBannedTypeNone, AccountBannedTypeTime, AccountBannedTypePermanent);
+HOST_ENUM_NAMES(SDKAuth::AccountBannedStatus, AccountNormal, AccountBanned, DeviceBanned);
 
 }  // namespace Vyn

@@ -10,10 +10,15 @@
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/IAuthLoginCallback.h"
 #include "services/Runtime/Auth/Login/AMLoginProxy.h"
+#include "services/Runtime/Auth/Login/AndroidGlobalLogin.h"
+#include "services/Runtime/Auth/Login/CodeLogin.h"
 #include "services/Runtime/Auth/Login/FBLoginProxy.h"
 #include "services/Runtime/Auth/Login/GooglePlayGamesLogin.h"
+#include "services/Runtime/Auth/Login/HmsLoginProxy.h"
+#include "services/Runtime/Auth/Login/LineLoginProxy.h"
+#include "services/Runtime/Auth/Login/MireloLogin.h"
+#include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/Login/SDKAuthGoogle.h"
-#include "services/Runtime/Auth/Login/SavedLogins.h"
 #include "services/Runtime/Auth/Login/TwitterLogin.h"
 #include "services/Runtime/Auth/Login/VKLogin.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
@@ -250,6 +255,13 @@ void SDKAuthImplement::LoadChannelAdapter(Platform platform) {
         case Platform::GooglePlayGames: GooglePlayGamesLogin::BootstrapInit(); break;
         case Platform::Twitter: TwitterLogin::BootstrapInit(); break;
         case Platform::VK: VKLogin::BootstrapInit(); break;
+        case Platform::Email: MailboxLoginProxy::BootstrapInit(); break;
+        case Platform::Phone: PhoneLoginProxy::BootstrapInit(); break;
+        case Platform::HuaweiHms: HmsLoginProxy::BootstrapInit(); break;
+        case Platform::Line: LineLoginProxy::BootstrapInit(); break;
+        case Platform::Mirelo: MireloLogin::BootstrapInit(); break;
+        case Platform::AndroidGlobal: AndroidGlobalLogin::BootstrapInit(); break;
+        case Platform::OtherChannel: OtherChannelLogin::BootstrapInit(); break;
         default: break;
     }
 }

@@ -29,9 +29,10 @@ public:
     static void SetCurrentCcnPlatform(Login::Platform platform);
     static void SetExtension(Host::Any extension);
     static void SetUdid(std::string udid);
-    // Registers the running host's own adapter of a social channel (Facebook, GooglePlusV3,
-    // GooglePlayGames, Twitter, VK) unless one is registered; the first init or binding of the
-    // channel does it, as the guest's adapter is registered by the first init.
+    // Registers the running host's own adapter of a channel (Facebook, GooglePlusV3,
+    // GooglePlayGames, Twitter, VK, Email, Phone, HuaweiHms, Line, Mirelo, AndroidGlobal,
+    // OtherChannel) unless one is registered; the first init or binding of the channel does it,
+    // as the guest's adapter is registered by the first init.
     static void LoadChannelAdapter(Login::Platform platform);
     // Stores the parameter under `platform`, leaving the current channel as it is.
     static void StoreInitParameter(Login::Platform platform, std::shared_ptr<const SDKAuthInitparameter> parameter);
@@ -59,6 +60,17 @@ public:
     static bool InternalCheckPhoneBind(Login::Platform platform, Login::Platform specificPlatform,
                                        SDKAuth::AuthCallBack callBack, const std::string& message,
                                        const Host::Any& result);
+    // The code checks of the phone and e-mail code logins: AUTH_SUCCESS when the request went
+    // through (whatever the reply says), else AUTH_UNKNOWN_ERROR; the request's message and the
+    // reply's text (none on a refused or failed request) are passed on.
+    static void VerifyPhoneCode(const std::string& phone, const std::string& code, SDKAuth::AuthCallBack callBack);
+    static void VerifyMailboxCode(const std::string& mailAddress, const std::string& code,
+                                  SDKAuth::AuthCallBack callback);
+    // The code requests behind SDKAuth's.
+    static void RequestPhoneCode(const std::string& phone, SDKAuth::AuthCallBack callBack);
+    static void GetMailboxCode(const std::string& mailAddress, SDKAuth::AuthCallBack callback);
+    // Does nothing.
+    static void GetAccountEmail();
     // Asks for the advertising and Firebase ids in the background, dropping the answers.
     static void SilentRequestLogDataAsync();
     // How often the anti-addiction wrapper runs the road before it gives up (3 at start).

@@ -41,7 +41,7 @@ struct SDKAuthInitparameter {
     std::optional<std::map<std::string, Host::Any>> Args;
 
     // "Platform: {0}, ClientInfo: {1}, Account: {2}, Password: , Udid: ..." with the places of the
-    // password and the code left empty.
+    // password and the code left empty and the app key (a client secret for some channels) as "***".
     std::string ToString() const;
 };
 

@@ -11,7 +11,7 @@
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/Gateway/SDKGateway.h"
-#include "services/Runtime/Auth/Login/SavedLogins.h"
+#include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"

@@ -82,6 +82,11 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
             return fail("\"payListCap\" is not a whole number from 1 to 16777216");
         values.payListCap = static_cast<std::size_t>(it->get<std::uint64_t>());
     }
+    if (auto it = json->find("otherChannelConfigCap"); it != json->end()) {
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1u << 24))
+            return fail("\"otherChannelConfigCap\" is not a whole number from 1 to 16777216");
+        values.otherChannelConfigCap = static_cast<std::size_t>(it->get<std::uint64_t>());
+    }
     return values;
 }
 

@@ -1,9 +1,10 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
 // log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
-// host-name prefix, and the payment files' record cap. Read once per running host from the packaged
-// "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
-// log. Current: any thread once read; Use: main thread.
+// host-name prefix, the payment files' record cap and the other-channel configuration's size cap.
+// Read once per running host from the packaged "Services/VynSettings.json" (which deployment
+// replaces); the signing key is never written to a log. Current: any thread once read; Use: main
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,9 @@ struct VynSettingsValues {
     // The most records a payment file holds: pending orders, completed payments (optional in the
     // file, a whole number from 1).
     std::size_t payListCap = 10000;
+    // The largest other-channel login configuration file read, in bytes (optional in the file, a
+    // whole number from 1).
+    std::size_t otherChannelConfigCap = 64 * 1024;
 };
 
 class VynSettings {
