@@ -1,7 +1,8 @@
 // The self-update's checks of a 20 MB package archive and the storing of its package: the MD5 of
 // the archive, finding and inflating the code entry under the cap, the Ed25519 signature and the
-// two files written whole and renamed into place; beside a plain libzip extraction of the same
-// entry to a file. Both report their time and the most heap bytes an iteration holds.
+// two files written whole, flushed to the disk and renamed into place; the checks alone; beside a
+// plain libzip extraction of the same entry to a file. Each reports its time and the most heap
+// bytes an iteration holds.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -66,6 +67,18 @@ void BM_CheckAndStorePackage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackageBytes));
 }
 BENCHMARK(BM_CheckAndStorePackage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same checks without storing: where the time of the checks goes.
+void BM_CheckPackageOnly(benchmark::State& state) {
+    const Fixture& f = TheFixture();
+    MeasurePeak(state, [&](int) {
+        auto checked = Vyn::HotUpdatePackage::Check(f.archive, f.md5, std::size_t{64} << 20, f.key);
+        if (!checked.package || !checked.signatureError.empty()) throw std::runtime_error("the package was refused");
+        benchmark::DoNotOptimize(checked.package->code.data());
+    });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackageBytes));
+}
+BENCHMARK(BM_CheckPackageOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The entry found by its name, inflated into memory and written to a file, nothing checked.
 void BM_PlainLibzipExtraction(benchmark::State& state) {

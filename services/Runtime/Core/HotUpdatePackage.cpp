@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -136,9 +137,17 @@ std::optional<HotUpdatePackage> HotUpdatePackage::Extract(Host::ByteView archive
 HotUpdateCheck HotUpdatePackage::Check(Host::ByteView archive, const std::string& expectedMd5, std::size_t maxBytes,
                                        const std::string& publicKeyText) {
     HotUpdateCheck checked;
-    checked.actualMd5 = Host::Digest::Md5Hex(archive);
-    if (checked.actualMd5 != expectedMd5) return checked;
-    checked.package = Extract(archive, maxBytes, checked.refusal, checked.archiveError);
+    // The digest is worked out beside the inflating (a thread joined before this returns); the
+    // archive's verdict counts only when the digest matches.
+    auto digest = std::async(std::launch::async, [archive] { return Host::Digest::Md5Hex(archive); });
+    auto package = Extract(archive, maxBytes, checked.refusal, checked.archiveError);
+    checked.actualMd5 = digest.get();
+    if (checked.actualMd5 != expectedMd5) {
+        checked.refusal = Refusal::None;
+        checked.archiveError.clear();
+        return checked;
+    }
+    checked.package = std::move(package);
     if (checked.package)
         checked.signatureError = Verify(checked.package->code, checked.package->signature, publicKeyText);
     return checked;

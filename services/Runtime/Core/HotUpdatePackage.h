@@ -38,8 +38,8 @@ struct HotUpdatePackage {
     static std::optional<HotUpdatePackage> Extract(Host::ByteView archive, std::size_t maxBytes, Refusal& refusal,
                                                    std::string& error);
 
-    // MD5 of `archive` against `expectedMd5`, then, when they match, the package and its signature
-    // (see HotUpdateCheck).
+    // MD5 of `archive` against `expectedMd5` and, when they match, the package and its signature
+    // (see HotUpdateCheck); the digest is worked out beside the inflating.
     static HotUpdateCheck Check(Host::ByteView archive, const std::string& expectedMd5, std::size_t maxBytes,
                                 const std::string& publicKeyText);
 
