@@ -6,11 +6,16 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ServerConsole.h"
+#include "host/base/Base64.h"
+#include "host/base/Ed25519.h"
 #include "host/testing/services/ServiceSet.h"
 
 namespace {
@@ -24,6 +29,7 @@ const char* const kUsage =
     "  --dir DIR  keep the services file (DIR/services.json) and the test authority (DIR/ca.pem) in DIR\n"
     "             (default: a new temporary folder)\n"
     "  --http     plain HTTP instead of HTTPS\n"
+    "  --hotupdate-package FILE  the self-update package to sign and offer (default: the built sample)\n"
     "  --help     show this text\n";
 
 // A new signing key of 17 letters and digits, the collector key's length.
@@ -39,6 +45,28 @@ std::string NewSigningKey() {
         key += kAlphabet[b % 62];
     }
     return key;
+}
+
+// Signs the package at `path` with a key pair made for this run and offers it as version "1"; the
+// services file then carries the public key. False with the reason in `error`.
+bool OfferHotUpdate(ServiceSet& set, const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (package.empty()) {
+        error = "cannot read the self-update package " + path;
+        return false;
+    }
+    const auto pair = Host::Ed25519::NewKeyPair();
+    const auto signature = pair ? Host::Ed25519::Sign(pair->privateKey, package) : std::nullopt;
+    if (!signature) {
+        error = "cannot sign the self-update package";
+        return false;
+    }
+    const std::string archive =
+        Host::Testing::Services::ZipArchive({{"Vyn.HotUpdate.dll.bytes", package},
+                                             {"Vyn.HotUpdate.sig", std::string(signature->begin(), signature->end())}});
+    set.SetHotUpdate(Host::Testing::Services::HotUpdateOffer{"1", archive}, Host::Base64::Encode(pair->publicKey));
+    return true;
 }
 
 std::mutex g_printing;
@@ -58,10 +86,13 @@ void PrintRequest(const RecordedRequest& request) {
 
 int main(int argc, char** argv) {
     ServiceSetSettings settings;
+    std::string hotUpdatePackage = BRASK_HOTUPDATE_SAMPLE;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
             settings.runFolder = argv[++i];
+        } else if (a == "--hotupdate-package" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            hotUpdatePackage = argv[++i];
         } else if (a == "--http") {
             settings.tls = false;
         } else if (a == "--help" || a == "-h") {
@@ -88,6 +119,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brask-services: %s\n", error.c_str());
         return 1;
     }
+    if (!OfferHotUpdate(set, hotUpdatePackage, error)) {
+        std::fprintf(stderr, "brask-services: %s\n", error.c_str());
+        return 1;
+    }
     const std::string servicesFile = set.RunFolder() + "/services.json";
     if (!set.WriteServicesFile(servicesFile, error)) {
         std::fprintf(stderr, "brask-services: %s\n", error.c_str());
@@ -99,6 +134,7 @@ int main(int argc, char** argv) {
     std::printf("services: web tracking as %s (resolve %s)\n", set.TrackingUrl().c_str(), set.TrackingResolve().c_str());
     std::printf("services: chat proxy %s (authority %s)\n", set.Chat().Url().c_str(), set.ChatCaFile().c_str());
     if (!set.CaFile().empty()) std::printf("services: test authority %s\n", set.CaFile().c_str());
+    std::printf("services: self-update version 1 from %s, signed with a key of this run\n", hotUpdatePackage.c_str());
     std::printf("services: services file %s\n", servicesFile.c_str());
     std::printf("services: play with  scripts/play --services %s\n", servicesFile.c_str());
     std::printf("services: Ctrl-C stops them\n");

@@ -73,6 +73,7 @@ StandInClass PlayerActivity() {
     c.Method("getPackageName", {}, T::String,
              [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
     c.Method("getFilesDir", {}, T::Object, [](const Invocation&) { return FilesDir(); });
+    c.Method("getAssets", {}, T::Object, [](const Invocation&) { return AssetManagerObject(); });
     // Registering no receiver answers the sticky broadcast of the filter's action.
     c.Method("registerReceiver", {T::Object, T::Object}, T::Object, [](const Invocation& call) -> Value {
         const auto* action = RequiredObject(call, 1).State<std::string>();

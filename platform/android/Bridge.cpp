@@ -31,7 +31,8 @@ struct Registry {
               &VynDebugStandInClasses, &VynAdPermissionsStandInClasses, &VynAudioRecordStandInClasses,
               &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses,
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
-              &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses}) {
+              &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
+              &VynPushStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

@@ -49,4 +49,8 @@ Value LaunchUri();
 // The last sticky broadcast of `action` (what registerReceiver(null, filter) answers), or null.
 Value StickyBroadcast(const std::string& action);
 
+// The services client's push classes (VynPush.h) and the asset manager the activity answers.
+std::vector<StandInClass> VynPushStandInClasses();
+Value AssetManagerObject();
+
 }  // namespace Platform::Android

@@ -1,7 +1,7 @@
 // The services client's own Android helpers for the device: the advertising-id loader (answers
 // its listener once, on the Android thread, with the scripted id), the VPN test (a scripted
-// flag) and the push class's instance-id request (answers its OnSDKFinish proxy on the Android
-// thread). No advertising id, network or push service is asked.
+// flag); the push class is with the push stand-ins (VynPushStandIns.cpp). No advertising id or
+// network is asked.
 #include "platform/android/AndroidThread.h"
 #include "platform/android/DefaultStandIns.h"
 #include "platform/android/StandInHelpers.h"
@@ -10,8 +10,6 @@
 namespace Platform::Android {
 
 namespace {
-
-constexpr const char* kFirebasePushClass = "com.vyn.sdk.push.firebase.FirebasePush";
 
 ProxyRef ProxyArg(const Invocation& call, std::size_t index) {
     const ProxyRef* proxy = std::get_if<ProxyRef>(&call.args.at(index));
@@ -45,29 +43,10 @@ StandInClass VynNetworkUtil() {
     return c;
 }
 
-StandInClass FirebasePush() {
-    using T = Type;
-    StandInClass c(kFirebasePushClass);
-    // Without an instance id there is no push instance.
-    c.Static("getInstance", {}, T::Object, [](const Invocation&) -> Value {
-        if (!StandIns::Settings().firebaseInstanceId) return std::monostate{};
-        return JavaObject::Make(kFirebasePushClass).Ref();
-    });
-    c.Method("requestInstanceId", {T::Object, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
-        RequiredObject(call, 0);
-        ProxyRef callback = ProxyArg(call, 1);
-        const auto id = StandIns::Settings().firebaseInstanceId;
-        AndroidThread::CallProxy(std::move(callback), "onSdkFinish",
-                                 {std::int32_t{0}, std::string(), id.value_or(std::string())});
-        return true;
-    });
-    return c;
-}
-
 }  // namespace
 
 std::vector<StandInClass> VynDeviceStandInClasses() {
-    return {AdvertisingId(), VynNetworkUtil(), FirebasePush()};
+    return {AdvertisingId(), VynNetworkUtil()};
 }
 
 }  // namespace Platform::Android

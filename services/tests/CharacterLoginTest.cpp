@@ -154,7 +154,7 @@ TEST_F(CharacterLoginTest, AnEnteredCharacterIsAnnouncedAndStartsWhatFollowsIt) 
     EXPECT_EQ(hub->CharacterInfo().ServerId, "s1");
     EXPECT_EQ(hub->CharacterInfo().NickName, "Ann");
     EXPECT_TRUE(RefreshRuns());
-    EXPECT_EQ(Vyn::SDKPush::PushAutoInitCount(), 1);
+    EXPECT_EQ(logs().Count("PushAutoInit"), 1);
     const auto aics = Vyn::SDK::AICS::AicsParamConfig::Current();
     EXPECT_EQ(aics->AccountToken, "char-token");
     EXPECT_EQ(aics->PlayerId, "c1");
@@ -317,7 +317,7 @@ TEST_F(CharacterLoginTest, RefusedAuthorizationsAnswerTheirCodeAndLeaveTheRefres
     }
     EXPECT_TRUE(logs().Contains("Fail auth character while character id is not belongs to current login account id."));
     EXPECT_TRUE(logs().Contains("Exception parse fail do character authorize.e="));
-    EXPECT_EQ(Vyn::SDKPush::PushAutoInitCount(), 0);
+    EXPECT_EQ(logs().Count("PushAutoInit"), 0);
     EXPECT_EQ(Vyn::RealmManager::UserId(), "");
 }
 
@@ -325,7 +325,7 @@ TEST_F(CharacterLoginTest, WithTheMessageServiceClosedNoPushStartsAndTheCharacte
     hub->ServiceStatus().MessageServiceOpened = false;
     const Answer got = EnterAndWait("c2");
     EXPECT_EQ(got.code, Code::AUTH_SET_CHARACTER_SUCCESS);
-    EXPECT_EQ(Vyn::SDKPush::PushAutoInitCount(), 0);
+    EXPECT_EQ(logs().Count("PushAutoInit"), 0);
     EXPECT_TRUE(logs().Contains("sdk message service isn't opened"));
     EXPECT_TRUE(RefreshRuns());
 }

@@ -103,11 +103,14 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "auth2") AddAuth(server);
         if (name == "antiaddiction") AddAntiAddiction(server);
         if (name == "pay2") AddPay(server);
+        if (name == "message") AddMessage(server);
+        if (name == "translate") AddTranslate(server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));
     AddTracking(Add(kTracking, false));
     AddEcho(Add(kEcho, settings_.tls));
+    AddHotUpdate(Server(kNames), Server(kCdn));
     if (!tls_) chatTls_ = std::make_unique<TlsIdentity>();
     // Plain requests to its port reach the "cproxy" service's record, as they did its own server.
     chat_ = std::make_unique<ChatProxy>(
@@ -292,6 +295,10 @@ std::string ServiceSet::ServicesFileText() const {
         {"log_service_host", settings_.logServiceHost},
         {"log_service_resolve", TrackingResolve()},
     };
+    {
+        std::lock_guard lock(mutex_);
+        if (!hotUpdateKey_.empty()) file["hotupdate_public_key"] = hotUpdateKey_;
+    }
     return file.dump(2) + "\n";
 }
 

@@ -4,7 +4,8 @@
 // scripted accounts), the collector (signed
 // log and statistics uploads), the log-file target, a put-record stream endpoint, the log
 // service's web tracking, the address-echo page, the pay service (orders, verifications and logs
-// of character-token holders), and a bare recording server for every other named service. The
+// of character-token holders), the message service (push registration, block list, live
+// activities) and the translate service, and a bare recording server for every other named service. The
 // locate answer points every service name at its server in this set. Two sets share nothing. Any
 // thread.
 #pragma once
@@ -118,6 +119,17 @@ struct TrackedRecord {
     Fields parameters;  // decoded, "APIVersion" included
 };
 
+// The self-update the name service's "/sdkhotupdate" offers: its version, and the archive the "cdn"
+// server serves at "/sdkhotupdate/<version>.zip" with its MD5 in "x-amz-meta-md5", named for both
+// regions.
+struct HotUpdateOffer {
+    std::string version;
+    std::string archive;
+};
+
+// A ZIP archive (deflated) of the entries, in this order: (path in the archive, bytes).
+std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
+
 class ServiceSet {
 public:
     // The fourteen service names the client asks the name service for, in its order.
@@ -195,6 +207,14 @@ public:
     std::string ServicesFileText() const;
     bool WriteServicesFile(const std::string& path, std::string& error) const;
 
+    // The self-update offered from now on (none: the check answers JSON null); an offer also turns
+    // the switch "enable_hotupdate" on. The services file then names the key that vouches for it
+    // ("hotupdate_public_key", Base64), when one is given.
+    void SetHotUpdate(std::optional<HotUpdateOffer> offer, std::string publicKeyBase64 = {});
+    std::optional<HotUpdateOffer> HotUpdate() const;
+    // The message service's block list of a character token as it stands ("" until set).
+    std::string BlockListOf(const std::string& characterToken) const;
+
 private:
     ServiceServer& Add(const std::string& name, bool tls);
     void AddNameService(ServiceServer& server);
@@ -208,6 +228,9 @@ private:
     void AddTracking(ServiceServer& server);
     void AddEcho(ServiceServer& server);
     void AddPay(ServiceServer& server);
+    void AddHotUpdate(ServiceServer& names, ServiceServer& cdn);
+    void AddMessage(ServiceServer& server);
+    void AddTranslate(ServiceServer& server);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
@@ -240,6 +263,9 @@ private:
     std::map<std::string, PayOrder> payOrders_;                 // by order id
     std::map<std::string, std::vector<PayAnswer>> payScripts_;  // by order id, next first
     std::uint64_t nextPayOrder_ = 1;
+    std::optional<HotUpdateOffer> hotUpdate_;
+    std::string hotUpdateKey_;
+    std::map<std::string, std::string> blockLists_;  // by character token
 };
 
 }  // namespace Host::Testing::Services

@@ -91,7 +91,8 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
     SdkInternalInit();
     SDKAuthParameterTool::LoadVynConfig();
     SDKPush::ClearBadgeNumber();
-    HotUpdateLoader::Instance().LoadLocalDll();
+    // Not awaited: the stored package loads while the start-up goes on.
+    if (HotUpdateLoader* loader = HotUpdateLoader::Instance()) loader->LoadLocalDll().Forget();
 }
 
 void V3SDKManager::OnFoundationDone(const std::shared_ptr<InitRun>& run, bool success) {
@@ -149,7 +150,7 @@ void V3SDKManager::OnNamesDone(const std::shared_ptr<InitRun>& run, bool success
             answerMessage = JsonText(json, "message");
             data = JsonText(json, "data");
         }
-        HotUpdateLoader::Instance().SlientDownloadDll();
+        if (HotUpdateLoader* loader = HotUpdateLoader::Instance()) loader->SlientDownloadDll().Forget();
         Utils::NetStats::HttpStatsManager::UploadFileIfNeed();
         isInit = success;
     } catch (...) {

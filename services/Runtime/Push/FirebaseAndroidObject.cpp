@@ -40,19 +40,17 @@ FirebaseAndroidObject* FirebaseAndroidObject::Instance() {
 FirebaseAndroidObject::FirebaseAndroidObject() {
     try {
         androidInstance_ = JavaClass(kClass).CallStatic<JavaObject>("getInstance");
-    } catch (const std::exception&) {
+        if (!androidInstance_) Log("Fail new firebase push android instance.");
+    } catch (const std::exception& e) {
         androidInstance_ = {};
+        Log(std::string("Exception new firebase push android instance.") + e.what());
     }
-    if (!androidInstance_) Log("Fail new firebase push android instance.");
 }
 
-bool FirebaseAndroidObject::RequestInstanceId(InstanceIdCallback callback) {
-    if (!androidInstance_) {
-        Log("Fail request firebase instance id while android instance null.");
-        if (callback) callback(false, kAndroidInstanceNull, "Android instance null.", std::nullopt);
-        return false;
-    }
-    // The listener of the Android side's completions; it answers on the thread that calls it.
+namespace {
+
+// The Android side's completion listener; it answers on the thread that calls it.
+std::shared_ptr<JavaProxy> FinishProxy(FirebaseAndroidObject::FinishCallback callback) {
     auto finish = std::make_shared<JavaProxy>("com.vyn.sdk.core.OnSDKFinish");
     finish->On("onSdkFinish", [callback](const std::vector<Value>& args) -> Value {
         if (callback && args.size() >= 3) {
@@ -61,7 +59,72 @@ bool FirebaseAndroidObject::RequestInstanceId(InstanceIdCallback callback) {
         }
         return {};
     });
-    return androidInstance_.Call<bool>("requestInstanceId", Utils::CommonUtil::GetAndroidCurrentActivity(), finish);
+    return finish;
+}
+
+std::shared_ptr<JavaProxy> ChangeProxy(FirebaseAndroidObject::TextCallback callback) {
+    auto change = std::make_shared<JavaProxy>("com.vyn.sdk.core.OnSDKChange");
+    change->On("onSdkChanged", [callback](const std::vector<Value>& args) -> Value {
+        if (callback)
+            callback(args.empty() ? std::string() : FromValue<std::optional<std::string>>(args[0]).value_or(""));
+        return {};
+    });
+    return change;
+}
+
+}  // namespace
+
+bool FirebaseAndroidObject::Finishing(const char* method, const char* missingLine, FinishCallback callback) {
+    if (!androidInstance_) {
+        Log(missingLine);
+        if (callback) callback(false, kAndroidInstanceNull, "Android instance null.", std::nullopt);
+        return false;
+    }
+    const std::string name = method;
+    if (name == "checkDependencyAvailable") {
+        androidInstance_.Call(name, Utils::CommonUtil::GetAndroidCurrentActivity(), FinishProxy(std::move(callback)));
+        return true;
+    }
+    return androidInstance_.Call<bool>(name, Utils::CommonUtil::GetAndroidCurrentActivity(),
+                                       FinishProxy(std::move(callback)));
+}
+
+void FirebaseAndroidObject::CheckDependencyAvailable(FinishCallback callback) {
+    Finishing("checkDependencyAvailable", "Fail check firebase dependency available while android instance null.",
+              std::move(callback));
+}
+
+bool FirebaseAndroidObject::RequestToken(FinishCallback callback) {
+    return Finishing("requestToken", "Fail request firebase push token while android instance null.",
+                     std::move(callback));
+}
+
+bool FirebaseAndroidObject::RequestPermission(FinishCallback callback) {
+    return Finishing("requestPermission", "Fail request firebase permission id while android instance null.",
+                     std::move(callback));
+}
+
+bool FirebaseAndroidObject::RequestInstanceId(InstanceIdCallback callback) {
+    return Finishing("requestInstanceId", "Fail request firebase instance id while android instance null.",
+                     std::move(callback));
+}
+
+bool FirebaseAndroidObject::AuthInitEnabled(bool enabled) {
+    return androidInstance_ && androidInstance_.Call<bool>("authInitEnabled", enabled);
+}
+
+bool FirebaseAndroidObject::SetTokenReceivedListener(TextCallback callback) {
+    return androidInstance_ && androidInstance_.Call<bool>("setTokenUpdateListener", ChangeProxy(std::move(callback)));
+}
+
+bool FirebaseAndroidObject::SetMessageReceivedListener(TextCallback callback) {
+    return androidInstance_ &&
+           androidInstance_.Call<bool>("setMessageReceivedListener", ChangeProxy(std::move(callback)));
+}
+
+bool FirebaseAndroidObject::Initial() {
+    return androidInstance_ &&
+           androidInstance_.Call<bool>("initial", Utils::CommonUtil::GetAndroidCurrentActivity(), JavaObject());
 }
 
 }  // namespace Vyn

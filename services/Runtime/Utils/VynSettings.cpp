@@ -77,6 +77,20 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail("\"chatUserDomain\" is not a string");
         values.chatUserDomain = it->get<std::string>();
     }
+    if (auto it = json->find("hotUpdatePublicKey"); it != json->end()) {
+        if (!it->is_string()) return fail("\"hotUpdatePublicKey\" is not a string");
+        values.hotUpdatePublicKey = it->get<std::string>();
+    }
+    if (auto it = json->find("hotUpdateMaxBytes"); it != json->end()) {
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1ull << 32))
+            return fail("\"hotUpdateMaxBytes\" is not a whole number from 1 to 4294967296");
+        values.hotUpdateMaxBytes = static_cast<std::size_t>(it->get<std::uint64_t>());
+    }
+    if (auto it = json->find("hotUpdateDownloadTimeoutSeconds"); it != json->end()) {
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > 86400)
+            return fail("\"hotUpdateDownloadTimeoutSeconds\" is not a whole number from 1 to 86400");
+        values.hotUpdateDownloadTimeoutSeconds = static_cast<int>(it->get<std::uint64_t>());
+    }
     if (auto it = json->find("payListCap"); it != json->end()) {
         if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1u << 24))
             return fail("\"payListCap\" is not a whole number from 1 to 16777216");

@@ -1,10 +1,10 @@
 // Vyn::Utils::VynSettings: the words of the services client that a deployment gives rather than
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
 // log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
-// host-name prefix, the payment files' record cap and the other-channel configuration's size cap.
-// Read once per running host from the packaged "Services/VynSettings.json" (which deployment
-// replaces); the signing key is never written to a log. Current: any thread once read; Use: main
-// thread.
+// host-name prefix, the payment files' record cap, the other-channel configuration's size cap, and
+// the self-update's public key and caps. Read once per running host from the packaged
+// "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
+// log. Current: any thread once read; Use: main thread.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +52,15 @@ struct VynSettingsValues {
     // The largest other-channel login configuration file read, in bytes (optional in the file, a
     // whole number from 1).
     std::size_t otherChannelConfigCap = 64 * 1024;
+    // The public key that vouches for self-update packages, Base64 of its 32 Ed25519 bytes
+    // (optional in the file and packaged without one: every package is refused until the
+    // deployment gives it).
+    std::string hotUpdatePublicKey;
+    // The largest self-update archive downloaded and the largest entry inflated from it, in bytes
+    // (optional in the file, a whole number from 1).
+    std::size_t hotUpdateMaxBytes = 64u << 20;
+    // Whole seconds after which a self-update download is given up (optional in the file, from 1).
+    int hotUpdateDownloadTimeoutSeconds = 600;
 };
 
 class VynSettings {

@@ -1,0 +1,88 @@
+#include "services/Runtime/Core/HotUpdateResVersionManager.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "host/base/CaughtException.h"
+#include "host/base/Text.h"
+#include "host/routine/PoolTask.h"
+#include "host/storage/Folders.h"
+#include "services/Runtime/Core/HotUpdatePackage.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn {
+
+namespace {
+
+void LogError(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+}
+
+std::optional<std::string> Member(const nlohmann::json& object, const char* key) {
+    for (const auto& [name, value] : object.items()) {
+        if (Host::Text::ToLowerAscii(name) != key) continue;
+        if (value.is_null()) return std::nullopt;
+        if (!value.is_string()) throw std::runtime_error(std::string("\"") + name + "\" is not a text");
+        return value.get<std::string>();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string HotUpdateResVersionManager::VersionInfo::GetDownloadUrl() const {
+    const auto info = SDKAppInfo::Current();
+    const bool mainland = info && info->IsPublishedOnMainland;
+    return (mainland ? DownloadUrlCn : DownloadUrlEn).value_or("");
+}
+
+std::string HotUpdateResVersionManager::VersionFilePath() {
+    return Host::Folders::Persistent() + VersionFileName;
+}
+
+std::optional<HotUpdateResVersionManager::VersionInfo> HotUpdateResVersionManager::Read(const std::string& text) {
+    if (text.size() > kMaxTextBytes) throw std::runtime_error("the version text is too long");
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) throw std::runtime_error("the version text is not JSON");
+    if (json.is_null()) return std::nullopt;
+    if (!json.is_object()) throw std::runtime_error("the version text is not a JSON object");
+    return VersionInfo{Member(json, "version"), Member(json, "downloadurlen"), Member(json, "downloadurlcn")};
+}
+
+std::string HotUpdateResVersionManager::Write(const std::string& version) {
+    nlohmann::ordered_json json;
+    json["Version"] = version;
+    json["DownloadUrlEn"] = nullptr;
+    json["DownloadUrlCn"] = nullptr;
+    return json.dump();
+}
+
+Host::Task<std::optional<HotUpdateResVersionManager::VersionInfo>>
+HotUpdateResVersionManager::GetCurrentResourceVersionAsync() {
+    const std::string path = VersionFilePath();
+    try {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) co_return std::nullopt;
+        auto read = Host::RunOnPool([path] { return HotUpdatePackage::ReadFile(path, kMaxTextBytes); });
+        const Host::Bytes bytes = co_await read;
+        co_return Read(std::string(bytes.begin(), bytes.end()));
+    } catch (...) {
+        LogError("HotUpdateLoader Error reading version file: " + Host::CaughtException::Current().message);
+    }
+    co_return std::nullopt;
+}
+
+Host::Task<> HotUpdateResVersionManager::SaveResourceVersionAsync(std::string version) {
+    const std::string path = VersionFilePath();
+    try {
+        auto write = Host::RunOnPool(
+            [path, text = Write(version)] { HotUpdatePackage::WriteFileAtomically(path, Host::ByteView(text)); });
+        co_await write;
+    } catch (...) {
+        LogError("Error writing version file: " + Host::CaughtException::Current().message);
+    }
+}
+
+}  // namespace Vyn
