@@ -25,10 +25,11 @@
 namespace {
 
 using Platform::Android::VynChat;
-using Vyn::Chat::ChatClient;
 using Vyn::V3SDKManager;
+using Vyn::Chat::ChatClient;
 
 constexpr const char* kLoginFailed = "OnLogin false 连接至聊天服失败!!!";
+constexpr const char* kSessionListInit = "OnSessionListInit true 初始化成功";
 
 class ChatEndToEndTest : public Vyn::Testing::RequestsFixture {
 protected:
@@ -42,8 +43,8 @@ protected:
         std::optional<Vyn::SDKAuth::AuthV3CallbackCode> entered;
         Vyn::SDKCharacterInfo info;
         info.CharacterId = "c1";
-        Vyn::SDKAuth::SetCharacterInfo(info, [&](Vyn::SDKAuth::AuthV3CallbackCode code, const std::string&,
-                                                 const Host::Any&) { entered = code; });
+        Vyn::SDKAuth::SetCharacterInfo(
+            info, [&](Vyn::SDKAuth::AuthV3CallbackCode code, const std::string&, const Host::Any&) { entered = code; });
         ASSERT_TRUE(PumpUntil([&] { return entered.has_value(); }));
         ASSERT_EQ(*entered, Vyn::SDKAuth::AuthV3CallbackCode::AUTH_SET_CHARACTER_SUCCESS);
         ASSERT_EQ(Vyn::Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get(), "char-token");
@@ -56,8 +57,8 @@ protected:
     }
 
     void MakeClient(int heartbeat) {
-        client = std::make_unique<ChatClient>(std::make_shared<Vyn::Testing::RecordingHandler>(calls), "", false,
-                                              false, heartbeat, 0);
+        client = std::make_unique<ChatClient>(std::make_shared<Vyn::Testing::RecordingHandler>(calls), "", false, false,
+                                              heartbeat, 0);
     }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
     bool LoginAnswered() {
@@ -73,7 +74,9 @@ TEST_F(ChatEndToEndTest, ALoggedInCharacterChatsPingsReconnectsAndHearsOfMail) {
     MakeClient(1);
     client->Login(5);
     ASSERT_TRUE(LoginAnswered());
-    ASSERT_EQ(calls, (std::vector<std::string>{"OnLogin true "}));
+    // The proxy's empty private-session list ends the session list's start.
+    ASSERT_TRUE(PumpUntil([&] { return Count(kSessionListInit) == 1; }));
+    ASSERT_EQ(calls, (std::vector<std::string>{"OnLogin true ", kSessionListInit}));
     const auto connections = Proxy().Connections();
     ASSERT_EQ(connections.size(), 1u);
     EXPECT_EQ(connections[0].Header("Authorization"), "Bearer char-token");

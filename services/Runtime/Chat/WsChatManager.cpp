@@ -36,8 +36,7 @@ void LogError(const std::string& line) {
 }
 
 // Runs `step` on the main thread at the next pump while this host's engine lives.
-void Queue(const std::shared_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
-    std::weak_ptr<bool> weak = alive;
+void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> step) {
     VynThreadMgr::RunInMainThread([weak, step = std::move(step)] {
         if (!weak.lock()) return;
         if (WsChatManager* manager = WsChatManager::Instance()) step(*manager);
@@ -62,8 +61,16 @@ void WsChatManager::Report(std::function<void(IChatClientHandler&)> call) {
     VynThreadMgr::RunInMainThread([call = std::move(call)] { call(GlobalValues::chatClientHandler()); });
 }
 
-void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::string folder, int heartbeat,
-                         int longterm, bool autoReconnect) {
+void WsChatManager::Later(std::function<void(WsChatManager&)> step) {
+    Queue(alive_, std::move(step));
+}
+
+void WsChatManager::Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
+    Queue(alive, std::move(step));
+}
+
+void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::string folder, int heartbeat, int longterm,
+                         bool autoReconnect) {
     GlobalValues::SetExternalChatHandler(std::move(handler));
     newStanzaCallbacks.clear();
     if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->Init(autoReconnect, heartbeat, longterm);
@@ -71,8 +78,8 @@ void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::strin
     Host::Application::Quitting().Add(static_cast<const void*>(this), [this] { Disconnect(); });
 }
 
-void WsChatManager::Login(std::string clientID, std::string characterId, std::string password,
-                          std::string serverUrl, int serverPort, int loginTimeout) {
+void WsChatManager::Login(std::string clientID, std::string characterId, std::string password, std::string serverUrl,
+                          int serverPort, int loginTimeout) {
     const bool sameUser = !_characterId.empty() && _characterId == characterId;
     _clientID = std::move(clientID);
     _characterId = std::move(characterId);
@@ -82,7 +89,8 @@ void WsChatManager::Login(std::string clientID, std::string characterId, std::st
     _loginTimeout = loginTimeout;
     newStanzaCallbacks.clear();
     if (V3SDKManager* hub = V3SDKManager::Instance())
-        hub->RegisterEvent(std::string("OnApplicationQuit"), [this](const auto&) { OnQuit(); }, this);
+        hub->RegisterEvent(
+            std::string("OnApplicationQuit"), [this](const auto&) { OnQuit(); }, this);
     Log(Host::Format("WsChatManager Login clientID={0} characterId={1} serverUrl={2} serverPort={3} loginTimeout={4}",
                      _clientID, _characterId, _serverUrl, _serverPort, _loginTimeout));
     Connect(ReconnectType::Login, false, sameUser);
@@ -243,10 +251,6 @@ std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& refe
     } catch (const std::exception&) {
         return {};
     }
-}
-
-void WsChatManager::InitSessionList(const std::string& userName) {
-    sessionListUser = userName;
 }
 
 }  // namespace Vyn::Chat

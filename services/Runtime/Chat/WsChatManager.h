@@ -3,22 +3,28 @@
 // when the monitor asks, sends envelopes, and runs the steps of a login success. Every inbound
 // stanza ends in OnReceiveStanza, which runs the handler of its type, stamps the heartbeat and runs
 // the reply callback registered under its msg_id, but only for a stanza of the type the request
-// expects; nothing it meets is thrown out of it. The session list, the private history and the
-// database steps of a login success and of a received message are members the chat sessions fill.
-// The password is never logged. One per running host; main thread.
+// expects; nothing it meets is thrown out of it. It keeps the session list with its file, the
+// private history in the character's database, and the operations the app's client calls. The
+// password is never logged. One per running host; main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "host/base/DateTime.h"
 #include "host/loop/EngineContext.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/IChatClientHandler.h"
+#include "services/Runtime/Chat/SessionListFile.h"
+#include "services/Runtime/Chat/SessionMap.h"
 #include "services/Runtime/Chat/UserStructs/ChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
@@ -109,14 +115,41 @@ public:
     StanzaCallback AddBlacklistReply(std::vector<std::string> characterIds);
     StanzaCallback DeleteSessionListReply();
 
+    // ---- Session list ----
+
+    // At a login success: a new empty list for the user, and, unless the cache is off, the user's
+    // file read back, compacted and its private sessions uploaded, on a worker.
+    void InitSessionList(const std::string& userName);
+    // A new, sent or last history message: adds the peer's session or refreshes its newest message.
+    void UpdateSessionList(const ChatMessage& message);
+    // An entered room: adds its session.
+    void UpdateSessionList(const std::string& roomId);
+    void GetPrivateSessionListFromServer();
+    // Takes each private session's newest stored message when it is another; the ids that changed.
+    std::vector<std::string> SessionListQueryLastMessage();
+    // Tells the server of the deletion when a private id is among them.
+    void DeleteSessionListFormServer(const std::vector<std::string>& sessionIds);
+    // Appends one line to the current user's file on a worker, after the lines before it.
+    void SyncListToFile(std::string line);
+    static std::string SerializeSessionInfo(const std::string& sessionId, const std::optional<SessionInfo>& info,
+                                            bool isDelete);
+    static MsgType ConvertSessionType(const std::string& sessionId);
+    // The text before the first "/".
+    static std::string GetBareID(const std::string& jid);
+    // The stored private rows exchanged with `userId` at or before (or at or after) the time,
+    // newest first, at most `limit` of them.
+    static std::vector<ChatMessageDataBaseModel> GetPrivateMessage(const std::string& userId, Host::DateTime timeStamp,
+                                                                   bool isBefore,
+                                                                   std::optional<std::size_t> limit = std::nullopt);
+    // Once per run: the private sessions of the list to the server.
+    void UploadLocalPrivateSessions();
+    // Returns once the session file's work started so far has ended.
+    void FlushSessionFile() { sessionFileWork.Wait(); }
+
     // ---- Filled by the chat sessions (here they keep what they are given) ----
 
-    void InitSessionList(const std::string& userName);
-    void GetPrivateSessionListFromServer() {}
     void DeleteExpiredMessagesAsync() {}
     void SyncChatHistoryFormServer() {}
-    void UpdateSessionList(const ChatMessage& /*message*/) {}
-    void UpdateSessionList(const std::string& /*roomId*/) {}
     void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> /*rows*/, std::function<void()> /*done*/) {}
 
     // Connection settings.
@@ -130,9 +163,12 @@ public:
     std::string _userName;
     // The folder of the session-list file.
     std::string savePath;
-    // The user whose session list is in memory (none before the first login).
+    std::string sessionFilePath;
+    // The user whose session list is in memory (none before the first login), and the list.
     std::optional<std::string> sessionListUser;
+    std::shared_ptr<SessionMap> sessionList;
     bool sessionCacheEnable = true;
+    bool mSessionListUploaded = false;
     std::vector<std::string> mLeaveRoomList;
     std::map<std::string, std::string> roomPasswords;
     bool _IsSyncPrivateHistoryOver = false;
@@ -149,11 +185,31 @@ private:
     Platform::Android::JavaObject GetAndroidChatManagerInstance();
     void OnQuit();
     void Report(std::function<void(IChatClientHandler&)> call);
+    // Runs `step` at the next pump of the main-thread queue while this engine (whose `alive_` is
+    // given) lives; any thread.
+    void Later(std::function<void(WsChatManager&)> step);
+    static void Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step);
+
+    // Registers `reply` under `msgId` for stanzas of `expected`, then sends the request.
+    template <typename T>
+    void Request(WsChatMessageType type, const std::string& msgId, T content, WsChatMessageType expected,
+                 StanzaCallback reply) {
+        RegisterStanzaCallback(msgId, expected, std::move(reply));
+        WsChatMessage<T> request;
+        request.Type = type;
+        request.MessageId = msgId;
+        request.Content = std::move(content);
+        SendMessage(request);
+    }
+    // Appends this session's entry line while the cache is on.
+    void SessionChanged(const std::string& sessionId, const SessionInfo& info);
 
     std::string _password;
     std::map<std::string, Entry> newStanzaCallbacks;
     Platform::Android::JavaObject android_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last, so that it goes first: it waits for the file work before the rest goes.
+    SessionFileWork sessionFileWork;
 };
 
 }  // namespace Vyn::Chat
