@@ -114,6 +114,7 @@ public:
     StanzaCallback GetBlackListReply();
     StanzaCallback AddBlacklistReply(std::vector<std::string> characterIds);
     StanzaCallback DeleteSessionListReply();
+    StanzaCallback SyncPrivateHistoryReply();
 
     // ---- Session list ----
 
@@ -146,11 +147,24 @@ public:
     // Returns once the session file's work started so far has ended.
     void FlushSessionFile() { sessionFileWork.Wait(); }
 
-    // ---- Filled by the chat sessions (here they keep what they are given) ----
+    // ---- Private history ----
 
-    void DeleteExpiredMessagesAsync() {}
-    void SyncChatHistoryFormServer() {}
-    void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> /*rows*/, std::function<void()> /*done*/) {}
+    // Asks for the page after the newest stored row; queued at each login success and after each
+    // page that is not the last.
+    void SyncChatHistoryFormServer();
+    // Stores the rows with adds started together; `done` (may be empty) runs once all ended.
+    void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> rows, std::function<void()> done);
+    // Removes the rows older than three calendar months, queued.
+    void DeleteExpiredMessagesAsync();
+    static std::vector<ChatMessageDataBaseModel> GetPrivateMessageWithTimeDesc();
+    // The newest `count` (at least one) stored messages with `userId` on that side of the time,
+    // oldest first; an empty list when they can't be read.
+    void GetPrivateChatHistoryFormDB(const std::string& userId, Host::DateTime timeStamp, int count,
+                                     const std::function<void(std::vector<ChatMessage>)>& callback, bool isBefore);
+    // The history row of a private message record; throws ChatWireError for a time off the calendar.
+    static ChatMessageDataBaseModel CreateHistoryRow(const WsChatMessageContent& content);
+    // A decimal 64-bit integer, blanks around and a "+" allowed; throws std::invalid_argument.
+    static std::int64_t DecimalInt64(const std::string& text);
 
     // Connection settings.
     std::string _clientID;
@@ -190,6 +204,7 @@ private:
     void Later(std::function<void(WsChatManager&)> step);
     static void Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step);
 
+    void OnSyncPageStored(bool finished);
     // Registers `reply` under `msgId` for stanzas of `expected`, then sends the request.
     template <typename T>
     void Request(WsChatMessageType type, const std::string& msgId, T content, WsChatMessageType expected,
