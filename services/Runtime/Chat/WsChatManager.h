@@ -23,6 +23,7 @@
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/IChatClientHandler.h"
+#include "services/Runtime/Chat/PayloadHelper.h"
 #include "services/Runtime/Chat/SessionListFile.h"
 #include "services/Runtime/Chat/SessionMap.h"
 #include "services/Runtime/Chat/UserStructs/ChatMessage.h"
@@ -146,6 +147,46 @@ public:
     void UploadLocalPrivateSessions();
     // Returns once the session file's work started so far has ended.
     void FlushSessionFile() { sessionFileWork.Wait(); }
+
+    // ---- Operations for the app ----
+
+    // Sends a message with a payload of the value's kind; its local copy enters the session list
+    // first. The msg_id; nothing is sent without a value, and "" (with OnSendMessageFailed) when
+    // the referred message gives a thread id that is no decimal number.
+    std::string SendMessage(const std::string& to, MsgType messageType, const std::optional<PayloadValue>& payloadValue,
+                            const std::optional<std::string>& meta, const std::optional<ChatMessage>& referMsg,
+                            const std::string& msgSubType);
+    // A message record; an id that is none or empty becomes a fresh short id, the dbid is "".
+    static ChatMessage CreateChatMessage(const std::optional<std::string>& messageID,
+                                         const std::optional<std::string>& from, const std::optional<std::string>& to,
+                                         std::optional<Payload> payload, MsgType messageType, std::int64_t timeStamp,
+                                         std::optional<std::string> historyId, std::optional<std::string> tid,
+                                         std::optional<Payload> referPayload,
+                                         std::optional<std::string> messageSubType);
+    void EnterMucRoom(const std::string& roomID, const std::string& password, bool autoReEnter);
+    void LeaveMucRoom(const std::string& roomID);
+    // While online only: enters the room.
+    void EnterRoom(const std::string& roomId, const std::string& password);
+    // While online only: deletes the room's session, then leaves at the next pump.
+    void LeaveRoom(const std::string& roomId);
+    // A private peer's history comes from the database once the sync has ended; the rest from the
+    // server.
+    void GetHistoryMessage(const std::string& with, Host::DateTime timeStamp, bool afterTimeStamp, int count);
+    void GetReferenceMessage(const std::string& ownId, const std::string& with, const std::string& dbid, int offset,
+                             int count);
+    void GetStickyAnnouncementMessage(const std::string& with);
+    void GetStrangerSwitch();
+    void SetStrangerSwitch(bool isOn);
+    void GetBlackList();
+    // The full chat user id of each character, in order.
+    void AddBlacklist(const std::string& clientID, const std::vector<std::string>& characterIDList);
+    // A copy of the list.
+    std::unordered_map<std::string, SessionInfo> GetSessionList();
+    // The sessions whose latest message or id is of that kind; none when it can't be built.
+    std::optional<std::unordered_map<std::string, SessionInfo>> GetSessionList(MsgType msgType);
+    // Tells the server, removes the sessions (appending their deletion lines while the cache is on)
+    // and reports once.
+    void DeleteSession(const std::optional<std::vector<std::string>>& sessionIds);
 
     // ---- Private history ----
 
