@@ -6,6 +6,7 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
@@ -45,11 +46,30 @@ void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> 
 
 }  // namespace
 
+// Hands the transport's results and messages to the engine's login steps and dispatch.
+class WsChatManager::ChatCoreListener : public EditorWebSocket::IChatCoreListener {
+public:
+    explicit ChatCoreListener(WsChatManager& manager) : manager_(manager) {}
+    void OnLoginSuccess(bool autoReconnect, ReconnectType type) override {
+        manager_.OnLoginSuccess(autoReconnect, type, false);
+    }
+    void OnLoginFail(bool autoReconnect, ReconnectType type) override { manager_.OnLoginFail(autoReconnect, type); }
+    void onMessageReceived(const std::string& message) override { manager_.OnReceiveStanza(message); }
+
+private:
+    WsChatManager& manager_;
+};
+
 WsChatManager* WsChatManager::Instance() {
     return g_manager.Get();
 }
 
-WsChatManager::WsChatManager(Host::EngineContext& /*engine*/) {}
+WsChatManager::WsChatManager(Host::EngineContext& /*engine*/)
+    : coreListener_(std::make_shared<ChatCoreListener>(*this)) {}
+
+bool WsChatManager::UseEditorTransport() {
+    return !Host::Platform::IsAndroid();
+}
 
 WsChatManager::~WsChatManager() {
     *alive_ = false;
@@ -108,6 +128,16 @@ void WsChatManager::DoConnect(ReconnectType type, bool autoReconnect, bool isSam
         OnLoginSuccess(autoReconnect, type, isSameUserConnect);
         return;
     }
+    if (UseEditorTransport()) {
+        EditorWebSocket* transport = EditorWebSocket::Instance();
+        if (!transport) return;
+        transport->Init(coreListener_);
+        if (type == ReconnectType::Login)
+            transport->Login(_clientID, _characterId, _password, _serverUrl, _serverPort, _loginTimeout);
+        else
+            transport->Connect(type, autoReconnect, isSameUserConnect);
+        return;
+    }
     try {
         Log("WsChatManager DoConnect...Login");
         auto listener = std::make_shared<Platform::Android::JavaProxy>(kAndroidListener);
@@ -145,6 +175,10 @@ JavaObject WsChatManager::GetAndroidChatManagerInstance() {
 
 bool WsChatManager::IsOnline() {
     Log("WsChatManager IsOnline");
+    if (UseEditorTransport()) {
+        const EditorWebSocket* transport = EditorWebSocket::Instance();
+        return transport && transport->IsOnline();
+    }
     try {
         if (JavaObject library = GetAndroidChatManagerInstance()) return library.Call<bool>("isOnline");
     } catch (...) {
@@ -156,6 +190,10 @@ bool WsChatManager::IsOnline() {
 void WsChatManager::Disconnect() {
     Log("WsChatManager Disconnect");
     Queue(alive_, [](WsChatManager& manager) {
+        if (UseEditorTransport()) {
+            if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
+            return;
+        }
         try {
             if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("disconnect");
         } catch (...) {
@@ -167,6 +205,10 @@ void WsChatManager::Disconnect() {
 void WsChatManager::SendMessage(const std::string& json) {
     Log("WsChatManager SendMessage:" + json);
     Queue(alive_, [json](WsChatManager& manager) {
+        if (UseEditorTransport()) {
+            if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->SendMessage(json);
+            return;
+        }
         try {
             if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("sendMessage", json);
         } catch (...) {
@@ -178,6 +220,10 @@ void WsChatManager::SendMessage(const std::string& json) {
 void WsChatManager::OnQuit() {
     try {
         Queue(alive_, [](WsChatManager& manager) {
+            if (UseEditorTransport()) {
+                if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
+                return;
+            }
             try {
                 if (JavaObject library = manager.GetAndroidChatManagerInstance())
                     library.Call("onDestroy", Utils::CommonUtil::GetAndroidCurrentActivity());

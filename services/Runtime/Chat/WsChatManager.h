@@ -1,11 +1,12 @@
 // Vyn::Chat::WsChatManager: the chat engine. It logs a character in to the chat proxy through the
-// Android chat library (com.vyn.sdk.chat.ChatManager, reached on the main thread), connects again
-// when the monitor asks, sends envelopes, and runs the steps of a login success. Every inbound
-// stanza ends in OnReceiveStanza, which runs the handler of its type, stamps the heartbeat and runs
-// the reply callback registered under its msg_id, but only for a stanza of the type the request
-// expects; nothing it meets is thrown out of it. It keeps the session list with its file, the
-// private history in the character's database, and the operations the app's client calls. The
-// password is never logged. One per running host; main thread.
+// Android chat library (com.vyn.sdk.chat.ChatManager, reached on the main thread) on Android, and
+// through its own WebSocket transport (EditorWebSocket, with the engine's core listener) on every
+// other platform kind; it connects again when the monitor asks, sends envelopes, and runs the steps
+// of a login success. Every inbound stanza ends in OnReceiveStanza, which runs the handler of its
+// type, stamps the heartbeat and runs the reply callback registered under its msg_id, but only for
+// a stanza of the type the request expects; nothing it meets is thrown out of it. It keeps the
+// session list with its file, the private history in the character's database, and the operations
+// the app's client calls. The password is never logged. One per running host; main thread.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "host/loop/EngineContext.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
+#include "services/Runtime/Chat/EditorWebSocket.h"
 #include "services/Runtime/Chat/IChatClientHandler.h"
 #include "services/Runtime/Chat/PayloadHelper.h"
 #include "services/Runtime/Chat/SessionListFile.h"
@@ -64,7 +66,10 @@ public:
     // Queues DoConnect.
     void Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
     void DoConnect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
-    // Whether the library's socket is logged in; false when the library can't be had.
+    // Off Android the engine drives its own WebSocket transport.
+    static bool UseEditorTransport();
+    // Whether the library's socket is logged in (off Android: the transport's socket is open);
+    // false when the library can't be had.
     bool IsOnline();
     // Queues the library's disconnect.
     void Disconnect();
@@ -236,6 +241,8 @@ private:
         StanzaCallback callback;
     };
 
+    class ChatCoreListener;
+
     // The library's singleton, fetched once it answers.
     Platform::Android::JavaObject GetAndroidChatManagerInstance();
     void OnQuit();
@@ -263,6 +270,8 @@ private:
     std::string _password;
     std::map<std::string, Entry> newStanzaCallbacks;
     Platform::Android::JavaObject android_;
+    // What the WebSocket transport reports to.
+    std::shared_ptr<EditorWebSocket::IChatCoreListener> coreListener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last, so that it goes first: it waits for the file work before the rest goes.
     SessionFileWork sessionFileWork;
