@@ -89,7 +89,7 @@ TEST_F(ChatHandlerTest, TheAppHearsFirstAndTheNamedEventsFollowAtTheNextPump) {
         {[](IChatClientHandler& h) {
              h.OnSessionUpdate({"a", "b"});
          },
-         {"OnSessionUpdate 2"}},
+         {"OnSessionUpdate [a,b]"}},
         {[](IChatClientHandler& h) { h.OnSessionListUpdate(); }, {"OnSessionListUpdate"}},
         {[](IChatClientHandler& h) { h.OnGetStrangerSwitchCallBack(true, true, "m"); },
          {"OnGetStrangerSwitchCallBack on true m"}},

@@ -50,10 +50,10 @@ public:
         Add(line, s, e);
     }
     void OnSessionUpdate(const std::vector<std::string>& ids) override {
-        calls_.push_back("OnSessionUpdate " + std::to_string(ids.size()));
+        calls_.push_back("OnSessionUpdate [" + Joined(ids) + "]");
     }
     void OnSessionListUpdate() override { calls_.push_back("OnSessionListUpdate"); }
-    void OnSessionListInit(bool, const std::string&) override {}
+    void OnSessionListInit(bool s, const std::string& m) override { Add("OnSessionListInit", s, m); }
     void OnSendMessageFailedWithError(const ChatMessage&, const ChatError*) override {}
     void OnSendMessageFailedWithMute(const ChatMessage&, const std::string& e, const ChatError* error) override {
         Add(error ? "OnSendMessageFailedWithMute error" : "OnSendMessageFailedWithMute", false, e);

@@ -130,6 +130,10 @@ void ChatProxy::PushAnnouncement(const std::string& room, const std::string& pay
                                             {"bodytype", ""}}));
 }
 
+void ChatProxy::PushBinary(const std::string& bytes) {
+    server_->SendBinary(bytes);
+}
+
 std::vector<std::string> ChatProxy::Received() const {
     std::vector<std::string> texts;
     for (const auto& connection : server_->Connections())

@@ -41,6 +41,8 @@ public:
     void PushNotify(const std::string& payloadJson);
     // A changed-announcement stanza for `room` with this payload as its body.
     void PushAnnouncement(const std::string& room, const std::string& payloadJson);
+    // A binary frame of these bytes to every open connection.
+    void PushBinary(const std::string& bytes);
 
     // The texts every connection sent, in order, and the connections' records.
     std::vector<std::string> Received() const;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "host/routine/TaskCompletionSource.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
@@ -115,6 +116,202 @@ void ChatClient::QuitChat() {
         beat->SetChatActive(false);
         beat->StopHeartBeat();
     }
+}
+
+}  // namespace Vyn::Chat
+
+namespace Vyn::Chat {
+
+namespace {
+
+IChatClientHandler& Handler() {
+    return GlobalValues::chatClientHandler();
+}
+
+template <typename T>
+Host::Task<Reply<T>> NotSupported() {
+    Host::TaskCompletionSource<Reply<T>> done;
+    done.TrySetResult(Reply<T>(false, Codes::CODE_FAIL, std::string(ChatClient::kNotSupported)));
+    return done.Task();
+}
+
+}  // namespace
+
+// ---- Messages and payloads ----
+
+std::string ChatClient::SendMessage(const std::string& to, MsgType messageType,
+                                    const std::optional<PayloadValue>& payloadValue,
+                                    const std::optional<std::string>& meta, const std::optional<ChatMessage>& referMsg,
+                                    const std::string& msgSubType) {
+    if (!ChatOpened()) {
+        Handler().OnSendMessageFailed(ChatMessage{}, kChatClosed);
+        return {};
+    }
+    WsChatManager* manager = WsChatManager::Instance();
+    return manager ? manager->SendMessage(to, messageType, payloadValue, meta, referMsg, msgSubType) : std::string();
+}
+
+ChatMessage ChatClient::CreateChatMessage(const std::optional<std::string>& messageID,
+                                          const std::optional<std::string>& from, const std::optional<std::string>& to,
+                                          std::optional<Payload> payload, MsgType messageType, std::int64_t timeStamp,
+                                          std::optional<std::string> historyId, std::optional<std::string> tid,
+                                          std::optional<Payload> referPayload) {
+    return WsChatManager::CreateChatMessage(messageID, from, to, std::move(payload), messageType, timeStamp,
+                                            std::move(historyId), std::move(tid), std::move(referPayload),
+                                            std::nullopt);
+}
+
+std::optional<Payload> ChatClient::CreatePayload(const std::optional<PayloadValue>& payloadValue,
+                                                 std::optional<std::string> meta) {
+    return PayloadHelper::CreatePayload(payloadValue, std::move(meta));
+}
+
+TextPayloadVal ChatClient::CreateTextPayloadValue(std::optional<std::string> content,
+                                                  std::optional<TextMap> contentTranslated) {
+    return PayloadHelper::CreateTextPayloadValue(std::move(content), std::move(contentTranslated));
+}
+
+TextPayloadVal ChatClient::CreateTextPayloadValue(std::optional<std::string> content,
+                                                  std::optional<std::string> sourceLanguage,
+                                                  std::optional<TextMap> contentTranslated) {
+    return PayloadHelper::CreateTextPayloadValue(std::move(content), std::move(sourceLanguage),
+                                                 std::move(contentTranslated));
+}
+
+ImagePayloadVal ChatClient::CreateImagePayloadValue(std::optional<std::string> mediaUrl,
+                                                    std::optional<std::string> title,
+                                                    std::optional<TextMap> titleTranslated) {
+    return PayloadHelper::CreateImagePayloadValue(std::move(mediaUrl), std::move(title), std::move(titleTranslated));
+}
+
+AudioPayloadVal ChatClient::CreateAudioPayloadValue(std::optional<std::string> mediaUrl,
+                                                    std::optional<TextMap> mediaUrlTranslated,
+                                                    std::optional<std::string> content,
+                                                    std::optional<TextMap> contentTranslated) {
+    return PayloadHelper::CreateAudioPayloadValue(std::move(mediaUrl), std::move(mediaUrlTranslated),
+                                                  std::move(content), std::move(contentTranslated));
+}
+
+VideoPayloadVal ChatClient::CreateVideoPayloadValue(std::optional<std::string> mediaUrl) {
+    return PayloadHelper::CreateVideoPayloadValue(std::move(mediaUrl));
+}
+
+UserDefinedPayloadVal ChatClient::CreateUserDefinedPayloadValue(std::optional<std::string> data,
+                                                                std::optional<NeedFilterContent> needFilterContent) {
+    return PayloadHelper::CreateUserDefinedPayloadValue(std::move(data), std::move(needFilterContent));
+}
+
+// ---- Rooms, history and switches ----
+
+void ChatClient::EnterMucRoom(const std::string& roomID, const std::string& password) {
+    if (!ChatOpened()) return Handler().OnEnterMucRoom(roomID, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->EnterMucRoom(roomID, password, false);
+}
+
+void ChatClient::LeaveMucRoom(const std::string& roomID) {
+    if (!ChatOpened()) return Handler().OnLeaveMucRoom(roomID, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->LeaveMucRoom(roomID);
+}
+
+void ChatClient::EnterRoom(const std::string& roomId, const std::string& password) {
+    if (!ChatOpened()) return Handler().OnEnterMucRoom(roomId, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->EnterRoom(roomId, password);
+}
+
+void ChatClient::LeaveRoom(const std::string& roomId) {
+    if (!ChatOpened()) return Handler().OnLeaveMucRoom(roomId, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->LeaveRoom(roomId);
+}
+
+void ChatClient::GetHistoryMessageByTimeStamp(const std::string& with, Host::DateTime timeStamp, bool afterTimeStamp,
+                                              int count) {
+    if (!ChatOpened()) return Handler().OnHistoryMessage(with, {}, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance())
+        manager->GetHistoryMessage(with, timeStamp, afterTimeStamp, count);
+}
+
+void ChatClient::GetReferenceMessage(const std::string& ownId, const std::string& with, const std::string& dbid,
+                                     int offset, int count) {
+    if (!ChatOpened()) return Handler().OnReferenceMessage(with, {}, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance())
+        manager->GetReferenceMessage(ownId, with, dbid, offset, count);
+}
+
+void ChatClient::GetStickyAnnouncementMessage(const std::string& with) {
+    if (!ChatOpened()) return Handler().OnStickyAnnouncementMessage(with, {}, false, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->GetStickyAnnouncementMessage(with);
+}
+
+void ChatClient::GetStrangerSwitch() {
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->GetStrangerSwitch();
+}
+
+void ChatClient::SetStrangerSwitch(bool isOn) {
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->SetStrangerSwitch(isOn);
+}
+
+void ChatClient::GetBlackList() {
+    if (!ChatOpened()) return Handler().OnGetBlackListCallBack(false, {}, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->GetBlackList();
+}
+
+void ChatClient::SetBlackList(const std::string& clientID, const std::vector<std::string>& characterIDList) {
+    if (!ChatOpened()) return Handler().OnSetBlackListCallBack(false, {}, kChatClosed);
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->AddBlacklist(clientID, characterIDList);
+}
+
+// ---- Sessions ----
+
+std::unordered_map<std::string, SessionInfo> ChatClient::GetSessionList() {
+    WsChatManager* manager = WsChatManager::Instance();
+    return manager ? manager->GetSessionList() : std::unordered_map<std::string, SessionInfo>{};
+}
+
+std::optional<std::unordered_map<std::string, SessionInfo>> ChatClient::GetPrivateSessionList() {
+    WsChatManager* manager = WsChatManager::Instance();
+    return manager ? manager->GetSessionList(MsgType::PeerToPeer) : std::nullopt;
+}
+
+std::optional<std::unordered_map<std::string, SessionInfo>> ChatClient::GetGroupSessionList() {
+    WsChatManager* manager = WsChatManager::Instance();
+    return manager ? manager->GetSessionList(MsgType::PeerToGroup) : std::nullopt;
+}
+
+void ChatClient::DeleteSession(const std::optional<std::vector<std::string>>& sessionIDs) {
+    if (WsChatManager* manager = WsChatManager::Instance()) manager->DeleteSession(sessionIDs);
+}
+
+// ---- Not offered by this transport ----
+
+Host::Task<Reply<std::vector<std::string>>> ChatClient::GetBlackedUsersAsync() {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::AddBlackUsersAsync(const std::vector<std::string>&) {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::DeleteBlackUsersAsync(const std::vector<std::string>&) {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::string>> ChatClient::CleanBlackUsersAsync() {
+    return NotSupported<std::string>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::GetFriendsAsync() {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::AddFriendsAsync(const std::vector<std::string>&) {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::DeleteFriendsAsync(const std::vector<std::string>&) {
+    return NotSupported<std::vector<std::string>>();
+}
+Host::Task<Reply<std::string>> ChatClient::CleanFriendsAsync() {
+    return NotSupported<std::string>();
+}
+Host::Task<Reply<std::vector<ChatSession>>> ChatClient::GetSessionsListAsync() {
+    return NotSupported<std::vector<ChatSession>>();
+}
+Host::Task<Reply<std::vector<std::string>>> ChatClient::DeleteSessionAsync(const std::vector<std::string>&) {
+    return NotSupported<std::vector<std::string>>();
 }
 
 }  // namespace Vyn::Chat

@@ -81,8 +81,7 @@ void WsChatManager::RegisterStanzaCallback(const std::string& msgId, WsChatMessa
     newStanzaCallbacks[msgId] = Entry{expected, std::move(callback)};
 }
 
-void WsChatManager::InvokeStanzaCallbacks(const std::string& stanza, const std::string& msgId,
-                                          WsChatMessageType type) {
+void WsChatManager::InvokeStanzaCallbacks(const std::string& stanza, const std::string& msgId, WsChatMessageType type) {
     if (msgId.empty()) {
         Log("=>WsChatManager InvokeStanzaCallbacks...id is null or empty");
         return;
@@ -117,16 +116,7 @@ void WsChatManager::OnReceiveNewMessage(const std::string& stanza) {
         const WsChatMessageContent& content = *envelope->Result;
         const ChatMessage message = ChatMessage::CreateChatMessage(content, _currentLoginJid);
         if (message.messageType == MsgType::PeerToPeer) {
-            ChatMessageDataBaseModel row;
-            row.Dbid = message.dbid.value_or(std::string());
-            row.Tid = message.tid.value_or(std::string());
-            row.TimeStamp = message.timeStamp;
-            row.From = message.from.value_or(std::string());
-            row.To = message.to.value_or(std::string());
-            row.MessageSubType = message.messageSubType.value_or(std::string());
-            row.Body = content.Body.value_or(std::string());
-            row.ReferMessage = content.ReferMessage.value_or(std::string());
-            row.MessageType = "PeerToPeer";
+            ChatMessageDataBaseModel row = CreateHistoryRow(content);
             if (_IsSyncPrivateHistoryOver)
                 AddPrivateChatToDB({row}, nullptr);
             else

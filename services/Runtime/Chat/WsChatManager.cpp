@@ -6,6 +6,7 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
@@ -36,8 +37,7 @@ void LogError(const std::string& line) {
 }
 
 // Runs `step` on the main thread at the next pump while this host's engine lives.
-void Queue(const std::shared_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
-    std::weak_ptr<bool> weak = alive;
+void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> step) {
     VynThreadMgr::RunInMainThread([weak, step = std::move(step)] {
         if (!weak.lock()) return;
         if (WsChatManager* manager = WsChatManager::Instance()) step(*manager);
@@ -46,11 +46,30 @@ void Queue(const std::shared_ptr<bool>& alive, std::function<void(WsChatManager&
 
 }  // namespace
 
+// Hands the transport's results and messages to the engine's login steps and dispatch.
+class WsChatManager::ChatCoreListener : public EditorWebSocket::IChatCoreListener {
+public:
+    explicit ChatCoreListener(WsChatManager& manager) : manager_(manager) {}
+    void OnLoginSuccess(bool autoReconnect, ReconnectType type) override {
+        manager_.OnLoginSuccess(autoReconnect, type, false);
+    }
+    void OnLoginFail(bool autoReconnect, ReconnectType type) override { manager_.OnLoginFail(autoReconnect, type); }
+    void onMessageReceived(const std::string& message) override { manager_.OnReceiveStanza(message); }
+
+private:
+    WsChatManager& manager_;
+};
+
 WsChatManager* WsChatManager::Instance() {
     return g_manager.Get();
 }
 
-WsChatManager::WsChatManager(Host::EngineContext& /*engine*/) {}
+WsChatManager::WsChatManager(Host::EngineContext& /*engine*/)
+    : coreListener_(std::make_shared<ChatCoreListener>(*this)) {}
+
+bool WsChatManager::UseEditorTransport() {
+    return !Host::Platform::IsAndroid();
+}
 
 WsChatManager::~WsChatManager() {
     *alive_ = false;
@@ -62,8 +81,16 @@ void WsChatManager::Report(std::function<void(IChatClientHandler&)> call) {
     VynThreadMgr::RunInMainThread([call = std::move(call)] { call(GlobalValues::chatClientHandler()); });
 }
 
-void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::string folder, int heartbeat,
-                         int longterm, bool autoReconnect) {
+void WsChatManager::Later(std::function<void(WsChatManager&)> step) {
+    Queue(alive_, std::move(step));
+}
+
+void WsChatManager::Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
+    Queue(alive, std::move(step));
+}
+
+void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::string folder, int heartbeat, int longterm,
+                         bool autoReconnect) {
     GlobalValues::SetExternalChatHandler(std::move(handler));
     newStanzaCallbacks.clear();
     if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->Init(autoReconnect, heartbeat, longterm);
@@ -71,8 +98,8 @@ void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::strin
     Host::Application::Quitting().Add(static_cast<const void*>(this), [this] { Disconnect(); });
 }
 
-void WsChatManager::Login(std::string clientID, std::string characterId, std::string password,
-                          std::string serverUrl, int serverPort, int loginTimeout) {
+void WsChatManager::Login(std::string clientID, std::string characterId, std::string password, std::string serverUrl,
+                          int serverPort, int loginTimeout) {
     const bool sameUser = !_characterId.empty() && _characterId == characterId;
     _clientID = std::move(clientID);
     _characterId = std::move(characterId);
@@ -82,7 +109,8 @@ void WsChatManager::Login(std::string clientID, std::string characterId, std::st
     _loginTimeout = loginTimeout;
     newStanzaCallbacks.clear();
     if (V3SDKManager* hub = V3SDKManager::Instance())
-        hub->RegisterEvent(std::string("OnApplicationQuit"), [this](const auto&) { OnQuit(); }, this);
+        hub->RegisterEvent(
+            std::string("OnApplicationQuit"), [this](const auto&) { OnQuit(); }, this);
     Log(Host::Format("WsChatManager Login clientID={0} characterId={1} serverUrl={2} serverPort={3} loginTimeout={4}",
                      _clientID, _characterId, _serverUrl, _serverPort, _loginTimeout));
     Connect(ReconnectType::Login, false, sameUser);
@@ -98,6 +126,16 @@ void WsChatManager::DoConnect(ReconnectType type, bool autoReconnect, bool isSam
     const bool online = IsOnline();
     if ((autoReconnect || isSameUserConnect) && online) {
         OnLoginSuccess(autoReconnect, type, isSameUserConnect);
+        return;
+    }
+    if (UseEditorTransport()) {
+        EditorWebSocket* transport = EditorWebSocket::Instance();
+        if (!transport) return;
+        transport->Init(coreListener_);
+        if (type == ReconnectType::Login)
+            transport->Login(_clientID, _characterId, _password, _serverUrl, _serverPort, _loginTimeout);
+        else
+            transport->Connect(type, autoReconnect, isSameUserConnect);
         return;
     }
     try {
@@ -137,6 +175,10 @@ JavaObject WsChatManager::GetAndroidChatManagerInstance() {
 
 bool WsChatManager::IsOnline() {
     Log("WsChatManager IsOnline");
+    if (UseEditorTransport()) {
+        const EditorWebSocket* transport = EditorWebSocket::Instance();
+        return transport && transport->IsOnline();
+    }
     try {
         if (JavaObject library = GetAndroidChatManagerInstance()) return library.Call<bool>("isOnline");
     } catch (...) {
@@ -148,6 +190,10 @@ bool WsChatManager::IsOnline() {
 void WsChatManager::Disconnect() {
     Log("WsChatManager Disconnect");
     Queue(alive_, [](WsChatManager& manager) {
+        if (UseEditorTransport()) {
+            if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
+            return;
+        }
         try {
             if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("disconnect");
         } catch (...) {
@@ -159,6 +205,10 @@ void WsChatManager::Disconnect() {
 void WsChatManager::SendMessage(const std::string& json) {
     Log("WsChatManager SendMessage:" + json);
     Queue(alive_, [json](WsChatManager& manager) {
+        if (UseEditorTransport()) {
+            if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->SendMessage(json);
+            return;
+        }
         try {
             if (JavaObject library = manager.GetAndroidChatManagerInstance()) library.Call("sendMessage", json);
         } catch (...) {
@@ -170,6 +220,10 @@ void WsChatManager::SendMessage(const std::string& json) {
 void WsChatManager::OnQuit() {
     try {
         Queue(alive_, [](WsChatManager& manager) {
+            if (UseEditorTransport()) {
+                if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
+                return;
+            }
             try {
                 if (JavaObject library = manager.GetAndroidChatManagerInstance())
                     library.Call("onDestroy", Utils::CommonUtil::GetAndroidCurrentActivity());
@@ -243,10 +297,6 @@ std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& refe
     } catch (const std::exception&) {
         return {};
     }
-}
-
-void WsChatManager::InitSessionList(const std::string& userName) {
-    sessionListUser = userName;
 }
 
 }  // namespace Vyn::Chat

@@ -1,24 +1,33 @@
 // Vyn::Chat::WsChatManager: the chat engine. It logs a character in to the chat proxy through the
-// Android chat library (com.vyn.sdk.chat.ChatManager, reached on the main thread), connects again
-// when the monitor asks, sends envelopes, and runs the steps of a login success. Every inbound
-// stanza ends in OnReceiveStanza, which runs the handler of its type, stamps the heartbeat and runs
-// the reply callback registered under its msg_id, but only for a stanza of the type the request
-// expects; nothing it meets is thrown out of it. The session list, the private history and the
-// database steps of a login success and of a received message are members the chat sessions fill.
-// The password is never logged. One per running host; main thread.
+// Android chat library (com.vyn.sdk.chat.ChatManager, reached on the main thread) on Android, and
+// through its own WebSocket transport (EditorWebSocket, with the engine's core listener) on every
+// other platform kind; it connects again when the monitor asks, sends envelopes, and runs the steps
+// of a login success. Every inbound stanza ends in OnReceiveStanza, which runs the handler of its
+// type, stamps the heartbeat and runs the reply callback registered under its msg_id, but only for
+// a stanza of the type the request expects; nothing it meets is thrown out of it. It keeps the
+// session list with its file, the private history in the character's database, and the operations
+// the app's client calls. The password is never logged. One per running host; main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "host/base/DateTime.h"
 #include "host/loop/EngineContext.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
+#include "services/Runtime/Chat/EditorWebSocket.h"
 #include "services/Runtime/Chat/IChatClientHandler.h"
+#include "services/Runtime/Chat/PayloadHelper.h"
+#include "services/Runtime/Chat/SessionListFile.h"
+#include "services/Runtime/Chat/SessionMap.h"
 #include "services/Runtime/Chat/UserStructs/ChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
@@ -57,7 +66,10 @@ public:
     // Queues DoConnect.
     void Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
     void DoConnect(ReconnectType type, bool autoReconnect, bool isSameUserConnect);
-    // Whether the library's socket is logged in; false when the library can't be had.
+    // Off Android the engine drives its own WebSocket transport.
+    static bool UseEditorTransport();
+    // Whether the library's socket is logged in (off Android: the transport's socket is open);
+    // false when the library can't be had.
     bool IsOnline();
     // Queues the library's disconnect.
     void Disconnect();
@@ -108,16 +120,97 @@ public:
     StanzaCallback GetBlackListReply();
     StanzaCallback AddBlacklistReply(std::vector<std::string> characterIds);
     StanzaCallback DeleteSessionListReply();
+    StanzaCallback SyncPrivateHistoryReply();
 
-    // ---- Filled by the chat sessions (here they keep what they are given) ----
+    // ---- Session list ----
 
+    // At a login success: a new empty list for the user, and, unless the cache is off, the user's
+    // file read back, compacted and its private sessions uploaded, on a worker.
     void InitSessionList(const std::string& userName);
-    void GetPrivateSessionListFromServer() {}
-    void DeleteExpiredMessagesAsync() {}
-    void SyncChatHistoryFormServer() {}
-    void UpdateSessionList(const ChatMessage& /*message*/) {}
-    void UpdateSessionList(const std::string& /*roomId*/) {}
-    void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> /*rows*/, std::function<void()> /*done*/) {}
+    // A new, sent or last history message: adds the peer's session or refreshes its newest message.
+    void UpdateSessionList(const ChatMessage& message);
+    // An entered room: adds its session.
+    void UpdateSessionList(const std::string& roomId);
+    void GetPrivateSessionListFromServer();
+    // Takes each private session's newest stored message when it is another; the ids that changed.
+    std::vector<std::string> SessionListQueryLastMessage();
+    // Tells the server of the deletion when a private id is among them.
+    void DeleteSessionListFormServer(const std::vector<std::string>& sessionIds);
+    // Appends one line to the current user's file on a worker, after the lines before it.
+    void SyncListToFile(std::string line);
+    static std::string SerializeSessionInfo(const std::string& sessionId, const std::optional<SessionInfo>& info,
+                                            bool isDelete);
+    static MsgType ConvertSessionType(const std::string& sessionId);
+    // The text before the first "/".
+    static std::string GetBareID(const std::string& jid);
+    // The stored private rows exchanged with `userId` at or before (or at or after) the time,
+    // newest first, at most `limit` of them.
+    static std::vector<ChatMessageDataBaseModel> GetPrivateMessage(const std::string& userId, Host::DateTime timeStamp,
+                                                                   bool isBefore,
+                                                                   std::optional<std::size_t> limit = std::nullopt);
+    // Once per run: the private sessions of the list to the server.
+    void UploadLocalPrivateSessions();
+    // Returns once the session file's work started so far has ended.
+    void FlushSessionFile() { sessionFileWork.Wait(); }
+
+    // ---- Operations for the app ----
+
+    // Sends a message with a payload of the value's kind; its local copy enters the session list
+    // first. The msg_id; nothing is sent without a value, and "" (with OnSendMessageFailed) when
+    // the referred message gives a thread id that is no decimal number.
+    std::string SendMessage(const std::string& to, MsgType messageType, const std::optional<PayloadValue>& payloadValue,
+                            const std::optional<std::string>& meta, const std::optional<ChatMessage>& referMsg,
+                            const std::string& msgSubType);
+    // A message record; an id that is none or empty becomes a fresh short id, the dbid is "".
+    static ChatMessage CreateChatMessage(const std::optional<std::string>& messageID,
+                                         const std::optional<std::string>& from, const std::optional<std::string>& to,
+                                         std::optional<Payload> payload, MsgType messageType, std::int64_t timeStamp,
+                                         std::optional<std::string> historyId, std::optional<std::string> tid,
+                                         std::optional<Payload> referPayload,
+                                         std::optional<std::string> messageSubType);
+    void EnterMucRoom(const std::string& roomID, const std::string& password, bool autoReEnter);
+    void LeaveMucRoom(const std::string& roomID);
+    // While online only: enters the room.
+    void EnterRoom(const std::string& roomId, const std::string& password);
+    // While online only: deletes the room's session, then leaves at the next pump.
+    void LeaveRoom(const std::string& roomId);
+    // A private peer's history comes from the database once the sync has ended; the rest from the
+    // server.
+    void GetHistoryMessage(const std::string& with, Host::DateTime timeStamp, bool afterTimeStamp, int count);
+    void GetReferenceMessage(const std::string& ownId, const std::string& with, const std::string& dbid, int offset,
+                             int count);
+    void GetStickyAnnouncementMessage(const std::string& with);
+    void GetStrangerSwitch();
+    void SetStrangerSwitch(bool isOn);
+    void GetBlackList();
+    // The full chat user id of each character, in order.
+    void AddBlacklist(const std::string& clientID, const std::vector<std::string>& characterIDList);
+    // A copy of the list.
+    std::unordered_map<std::string, SessionInfo> GetSessionList();
+    // The sessions whose latest message or id is of that kind; none when it can't be built.
+    std::optional<std::unordered_map<std::string, SessionInfo>> GetSessionList(MsgType msgType);
+    // Tells the server, removes the sessions (appending their deletion lines while the cache is on)
+    // and reports once.
+    void DeleteSession(const std::optional<std::vector<std::string>>& sessionIds);
+
+    // ---- Private history ----
+
+    // Asks for the page after the newest stored row; queued at each login success and after each
+    // page that is not the last.
+    void SyncChatHistoryFormServer();
+    // Stores the rows with adds started together; `done` (may be empty) runs once all ended.
+    void AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> rows, std::function<void()> done);
+    // Removes the rows older than three calendar months, queued.
+    void DeleteExpiredMessagesAsync();
+    static std::vector<ChatMessageDataBaseModel> GetPrivateMessageWithTimeDesc();
+    // The newest `count` (at least one) stored messages with `userId` on that side of the time,
+    // oldest first; an empty list when they can't be read.
+    void GetPrivateChatHistoryFormDB(const std::string& userId, Host::DateTime timeStamp, int count,
+                                     const std::function<void(std::vector<ChatMessage>)>& callback, bool isBefore);
+    // The history row of a private message record; throws ChatWireError for a time off the calendar.
+    static ChatMessageDataBaseModel CreateHistoryRow(const WsChatMessageContent& content);
+    // A decimal 64-bit integer, blanks around and a "+" allowed; throws std::invalid_argument.
+    static std::int64_t DecimalInt64(const std::string& text);
 
     // Connection settings.
     std::string _clientID;
@@ -130,9 +223,12 @@ public:
     std::string _userName;
     // The folder of the session-list file.
     std::string savePath;
-    // The user whose session list is in memory (none before the first login).
+    std::string sessionFilePath;
+    // The user whose session list is in memory (none before the first login), and the list.
     std::optional<std::string> sessionListUser;
+    std::shared_ptr<SessionMap> sessionList;
     bool sessionCacheEnable = true;
+    bool mSessionListUploaded = false;
     std::vector<std::string> mLeaveRoomList;
     std::map<std::string, std::string> roomPasswords;
     bool _IsSyncPrivateHistoryOver = false;
@@ -145,15 +241,40 @@ private:
         StanzaCallback callback;
     };
 
+    class ChatCoreListener;
+
     // The library's singleton, fetched once it answers.
     Platform::Android::JavaObject GetAndroidChatManagerInstance();
     void OnQuit();
     void Report(std::function<void(IChatClientHandler&)> call);
+    // Runs `step` at the next pump of the main-thread queue while this engine (whose `alive_` is
+    // given) lives; any thread.
+    void Later(std::function<void(WsChatManager&)> step);
+    static void Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step);
+
+    void OnSyncPageStored(bool finished);
+    // Registers `reply` under `msgId` for stanzas of `expected`, then sends the request.
+    template <typename T>
+    void Request(WsChatMessageType type, const std::string& msgId, T content, WsChatMessageType expected,
+                 StanzaCallback reply) {
+        RegisterStanzaCallback(msgId, expected, std::move(reply));
+        WsChatMessage<T> request;
+        request.Type = type;
+        request.MessageId = msgId;
+        request.Content = std::move(content);
+        SendMessage(request);
+    }
+    // Appends this session's entry line while the cache is on.
+    void SessionChanged(const std::string& sessionId, const SessionInfo& info);
 
     std::string _password;
     std::map<std::string, Entry> newStanzaCallbacks;
     Platform::Android::JavaObject android_;
+    // What the WebSocket transport reports to.
+    std::shared_ptr<EditorWebSocket::IChatCoreListener> coreListener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last, so that it goes first: it waits for the file work before the rest goes.
+    SessionFileWork sessionFileWork;
 };
 
 }  // namespace Vyn::Chat

@@ -155,7 +155,7 @@ OrderedJson WsSyncPrivateHistoryMessage::ToJsonObject() const {
     return {{"start", Start}, {"count", Count}};
 }
 WsSyncPrivateHistoryMessage WsSyncPrivateHistoryMessage::FromJsonObject(const Json& json) {
-    return {Wire::Int32(json, "start"), Wire::Int32(json, "count")};
+    return {Wire::Int64(json, "start"), Wire::Int32(json, "count")};
 }
 
 OrderedJson WsAddBlackListMessage::ToJsonObject() const {
@@ -235,10 +235,11 @@ WsGetPrivateSessionResult WsGetPrivateSessionResult::FromJsonObject(const Json& 
 }
 
 OrderedJson WsSyncPrivateHistoryResult::ToJsonObject() const {
-    return {{"chat_record", WriteRecords(Messages)}, {"finished", Finished}};
+    return {{"chat_record", MessagesPresent ? WriteRecords(Messages) : OrderedJson()}, {"finished", Finished}};
 }
 WsSyncPrivateHistoryResult WsSyncPrivateHistoryResult::FromJsonObject(const Json& json) {
-    return {ReadRecords<WsChatMessageContent>(json, "chat_record"), Wire::Bool(json, "finished")};
+    return {ReadRecords<WsChatMessageContent>(json, "chat_record"), Wire::OptArray(json, "chat_record") != nullptr,
+            Wire::Bool(json, "finished")};
 }
 
 OrderedJson WsStickyAnnouncementResult::WsStickyAnnouncementResultContent::ToJsonObject() const {

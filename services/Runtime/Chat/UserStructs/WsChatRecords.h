@@ -103,7 +103,8 @@ struct WsGetPrivateSessionMessage {
 };
 
 struct WsSyncPrivateHistoryMessage {
-    std::int32_t Start = 0;
+    // The newest stored message id: 64 bits, as the server's ids are.
+    std::int64_t Start = 0;
     std::int32_t Count = 0;
     Wire::OrderedJson ToJsonObject() const;
     static WsSyncPrivateHistoryMessage FromJsonObject(const Wire::Json& json);
@@ -179,6 +180,8 @@ struct WsGetPrivateSessionResult {
 
 struct WsSyncPrivateHistoryResult {
     std::vector<WsChatMessageContent> Messages;
+    // False when the reply had no "chat_record" list (it is written as null then).
+    bool MessagesPresent = true;
     bool Finished = false;
     Wire::OrderedJson ToJsonObject() const;
     static WsSyncPrivateHistoryResult FromJsonObject(const Wire::Json& json);
