@@ -1,65 +1,20 @@
 // The in-game HUD: the resource bar built from the store and kept in step with "UpdateResource"
 // (order, removal, re-creation first in the bar, the visible count and its toggle) and the start
-// ("OnEnterGame" once, 0.1 s after the first frame).
+// ("EnterGameMap" sent on the first frame, "OnEnterGame" once, 0.1 s after it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/Script/Game/UI/ResourceIcon.h"
-#include "game/Script/Game/UI/UI_InGame.h"
-#include "game/tests/TaskFixture.h"
+#include "game/tests/HudFixture.h"
 
 namespace GameTest {
 namespace {
 
 using ResourceId = Brask::GameEnum::ResourceId;
 
-class InGameHudTest : public TaskFixture {
-protected:
-    void SetUp() override {
-        TaskFixture::SetUp();
-        for (const char* name : {"OnEnterGame", "ShowTaskTips"})
-            EventManager::I()->StartListening(name, {this, name, [this, name](EventData*) { heard.push_back(name); }});
-        father = Create("Bar");
-        container = Create("Icons");
-        container->transform()->SetParent(father->transform());
-    }
-    // Stores `amount` of `id` without announcing it.
-    void Store(ResourceId id, int amount) { player->resourceManager.GetResourceById(id)->amount = amount; }
-    // The HUD past its first frame.
-    UI_InGame* Hud(int showMax = 3) {
-        hud = AddConfigured<UI_InGame>(world(), "HUD", [&](UI_InGame& h) {
-            nlohmann::json label = {{"id", "num"}, {"name", "Num"}, {"components", {{{"type", "Host.Text"}}}}};
-            h._resourceIconPrefab = std::make_shared<Host::Template>(nlohmann::json{
-                {"name", "ResIcon"},
-                {"components", {{{"type", "ResourceIcon"}, {"fields", {{"numText", {{"ref", "num"}, {"component", 0}}}}}}}},
-                {"children", nlohmann::json::array({label})}});
-            h._resourceContainer = container->transform();
-            h._resourceContainerFather = father;
-            h._taskResShowNumMax = showMax;
-        });
-        Step();
-        return hud;
-    }
-    void Announce(ResourceId id, int amount) {
-        EventData d;
-        d.AddParameter("resourceId", id);
-        d.AddParameter("amount", amount);
-        EventManager::I()->TriggerEvent("UpdateResource", &d);
-    }
-    std::string Text(ResourceId id) { return hud->_resourceItems.at(id)->GetComponent<ResourceIcon>()->numText->text(); }
-    std::vector<bool> Shown() {
-        std::vector<bool> shown;
-        for (ResourceId id : hud->ResourceOrder()) shown.push_back(hud->_resourceItems.at(id)->activeSelf());
-        return shown;
-    }
-
-    Host::GameObject* father = nullptr;
-    Host::GameObject* container = nullptr;
-    UI_InGame* hud = nullptr;
-    std::vector<std::string> heard;
-};
+class InGameHudTest : public HudFixture {};
 
 using Order = std::vector<ResourceId>;
 
@@ -103,7 +58,8 @@ TEST_F(InGameHudTest, AtMostTheLimitIsShownAndTheButtonTogglesAllOnlyAboveThree)
         std::vector<bool> atStart, afterOne, afterTwo;
     };
     const std::vector<bool> three{true, true, true, false, false}, five(5, true);
-    for (const Case& c : {Case{5, three, five, three}, Case{3, {true, true, true}, {true, true, true}, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{5, three, five, three}, Case{3, {true, true, true}, {true, true, true}, {true, true, true}}}) {
         for (int id = 1; id <= c.kinds; ++id) Store(static_cast<ResourceId>(id), id);
         Hud();
         EXPECT_EQ(Shown(), c.atStart) << c.kinds;
@@ -117,13 +73,29 @@ TEST_F(InGameHudTest, AtMostTheLimitIsShownAndTheButtonTogglesAllOnlyAboveThree)
     }
 }
 
-TEST_F(InGameHudTest, OnEnterGameIsRaisedOnceATenthOfASecondAfterTheFirstFrameWithoutATask) {
+TEST_F(InGameHudTest, EnterGameMapGoesOutOnTheFirstFrameAndOnEnterGameOnceATenthOfASecondLaterWithoutATask) {
     Hud();
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].name, "EnterGameMap");
+    EXPECT_EQ(recorder->events[0].parameter, "Init");
+    EXPECT_EQ(recorder->events[0].attributes, PlayerManager::GetBaseInfo());
+    EXPECT_EQ(recorder->events[0].attributes.size(), 9u);
     EXPECT_EQ(heard, std::vector<std::string>{"ShowTaskTips"});
     Step();  // frames of 0.1 s: the next one
     EXPECT_EQ(heard, (std::vector<std::string>{"ShowTaskTips", "OnEnterGame"}));
     StepSeconds(1);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(InGameHudTest, AFinishedChainHidesThePanelAndStillRaisesOnEnterGameOnce) {
+    SetTasks({});
+    Chain();
+    ASSERT_TRUE(TaskManger::I()->IsFinish());
+    Hud();
+    StepSeconds(1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "OnEnterGame"), 1);
+    EXPECT_FALSE(taskRoot->activeSelf());
+    EXPECT_FALSE(hand->activeSelf());
 }
 
 }  // namespace

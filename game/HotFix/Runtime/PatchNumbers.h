@@ -843,9 +843,17 @@ inline constexpr int ResourceFlyAction_StopFlying = 13002;
 inline constexpr int AttackRhythmIndicator_OnAttackAnimationStart = 13003;
 inline constexpr int UI_InGame_Init = 13004;
 inline constexpr int UI_InGame_UpdateResource = 13005;
+inline constexpr int UI_InGame_ShowTaskInfo = 13006;
+inline constexpr int UI_InGame_ShowTaskCostRes = 13007;
+inline constexpr int UI_InGame_ShowTips = 13008;
+inline constexpr int UI_InGame_ControlHandTip = 13009;
+inline constexpr int UI_InGame_FindNearestActor = 13010;
+inline constexpr int UI_InGame_PreviewCameraFocus = 13011;
+inline constexpr int UI_Task_PlayTaskAnim = 13012;
+inline constexpr int UI_Task_ShowTaskTips = 13013;
 
 // The HUD's presentation pieces.
-constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13005; }
+constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13013; }
 
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
