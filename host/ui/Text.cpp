@@ -1,29 +1,14 @@
 #include "host/ui/Text.h"
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <string_view>
 
 #include "host/base/Utf8.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 
 namespace Host {
-
-namespace {
-
-// The length of the markup tag that starts at `pos`, or 0 when none does.
-std::size_t TagLength(std::string_view s, std::size_t pos) {
-    static constexpr std::array<std::string_view, 8> kTags{"<b>",      "</b>",    "<i>",     "</i>",
-                                                           "</color>", "</size>", "<color=", "<size="};
-    for (std::string_view tag : kTags) {
-        if (s.substr(pos, tag.size()) != tag) continue;
-        if (tag.back() == '>') return tag.size();
-        const std::size_t close = s.find('>', pos + tag.size());
-        return close == std::string_view::npos ? 0 : close + 1 - pos;
-    }
-    return 0;
-}
-}  // namespace
 
 std::shared_ptr<Font> Text::font() const {
     return font_ ? font_ : Font::GetDefault();
@@ -35,7 +20,7 @@ std::string Text::ShownText() const {
     out.reserve(text_.size());
     for (std::size_t i = 0; i < text_.size();) {
         if (text_[i] == '<') {
-            if (const std::size_t n = TagLength(text_, i)) {
+            if (const std::size_t n = TextGenerator::MarkupTagLength(text_, i)) {
                 i += n;
                 continue;
             }
@@ -53,106 +38,78 @@ float Text::MeasureWidth(const std::string& shown) const {
     return width;
 }
 
+TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
+    TextGenerationSettings s;
+    s.font = font();
+    s.fontSize = fontSize_;
+    s.fontStyle = fontStyle_;
+    s.richText = supportRichText_;
+    s.scaleFactor = pixelsPerUnit();
+    s.lineSpacing = lineSpacing_;
+    s.textAnchor = alignment_;
+    s.generationExtents = extents;
+    if (const RectTransform* rt = rectTransform()) s.pivot = rt->pivot();
+    s.horizontalOverflow = horizontalOverflow_;
+    s.verticalOverflow = verticalOverflow_;
+    return s;
+}
+
+float Text::pixelsPerUnit() const {
+    const Canvas* c = canvas();
+    return c && c->scaleFactor() > 0.0f ? c->scaleFactor() : 1.0f;
+}
+
 std::vector<std::string> Text::LinesFor(float width) const {
-    const std::string shown = ShownText();
-    const auto f = font();
+    TextGenerationSettings settings = GetGenerationSettings({std::max(width, 0.0f), 0.0f});
+    settings.horizontalOverflow = HorizontalWrapMode::Wrap;
+    layoutGenerator_.Populate(text_, settings);
+    const std::vector<UILineInfo>& lineInfos = layoutGenerator_.lines();
     std::vector<std::string> lines;
-    if (shown.empty()) return lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = shown.find('\n', start);
-        const std::string paragraph = shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (width <= 0.0f) {
-            lines.push_back(paragraph);
-        } else {
-            // Breaks after the last space that fits; a word wider than the line breaks where it must.
-            std::string line;
-            float lineWidth = 0.0f;
-            std::size_t lastSpace = std::string::npos;
-            for (std::size_t pos = 0; pos < paragraph.size();) {
-                const std::size_t at = pos;
-                const char32_t ch = Utf8::Decode(paragraph, pos);
-                const float adv = static_cast<float>(f->Advance(ch, fontSize_, fontStyle_));
-                if (lineWidth + adv > width && !line.empty() && ch != U' ') {
-                    if (lastSpace != std::string::npos) {
-                        std::string rest = line.substr(lastSpace + 1);
-                        line.resize(lastSpace);
-                        lines.push_back(line);
-                        line = rest;
-                    } else {
-                        lines.push_back(line);
-                        line.clear();
-                    }
-                    lastSpace = std::string::npos;
-                    lineWidth = MeasureWidth(line);
+    std::size_t pos = 0;
+    int unit = 0;
+    for (std::size_t k = 0; k < lineInfos.size(); ++k) {
+        const int end = k + 1 < lineInfos.size() ? lineInfos[k + 1].startCharIdx : INT_MAX;
+        std::string line;
+        while (pos < text_.size() && unit < end) {
+            if (supportRichText_ && text_[pos] == '<') {
+                if (const std::size_t n = TextGenerator::MarkupTagLength(text_, pos)) {
+                    pos += n;
+                    unit += static_cast<int>(n);
+                    continue;
                 }
-                if (ch == U' ') lastSpace = line.size();
-                line.append(paragraph, at, pos - at);
-                lineWidth += adv;
             }
-            lines.push_back(line);
+            const std::size_t at = pos;
+            unit += Utf8::Decode(text_, pos) >= 0x10000 ? 2 : 1;
+            line.append(text_, at, pos - at);
         }
-        if (end == std::string::npos) break;
-        start = end + 1;
+        // A line break, or the space a wrapped line ends with, is not shown.
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        else if (!line.empty() && line.back() == ' ' && end != INT_MAX)
+            line.pop_back();
+        lines.push_back(std::move(line));
     }
     return lines;
 }
 
 std::vector<int> Text::LineStarts(std::string_view paragraph, float width) const {
-    const auto f = font();
-    std::vector<int> starts{0};
-    float lineWidth = 0.0f;
-    int unit = 0;
-    int afterSpace = -1;          // the unit after the line's last space
-    float widthAfterSpace = 0.0f; // the line's width from there
-    bool lineEmpty = true;
-    for (std::size_t pos = 0; pos < paragraph.size();) {
-        if (supportRichText_ && paragraph[pos] == '<') {
-            if (const std::size_t n = TagLength(paragraph, pos)) {
-                unit += static_cast<int>(n);  // tags are ASCII
-                pos += n;
-                continue;
-            }
-        }
-        const char32_t ch = Utf8::Decode(paragraph, pos);
-        const float adv = static_cast<float>(f->Advance(ch, fontSize_, fontStyle_));
-        if (width > 0.0f && lineWidth + adv > width && !lineEmpty && ch != U' ') {
-            if (afterSpace > starts.back()) {
-                starts.push_back(afterSpace);
-                lineWidth = widthAfterSpace;
-            } else {
-                starts.push_back(unit);
-                lineWidth = 0.0f;
-            }
-            afterSpace = -1;
-        }
-        unit += ch >= 0x10000 ? 2 : 1;
-        lineWidth += adv;
-        widthAfterSpace += adv;
-        lineEmpty = false;
-        if (ch == U' ') {
-            afterSpace = unit;
-            widthAfterSpace = 0.0f;
-        }
-    }
+    TextGenerationSettings settings = GetGenerationSettings({std::max(width, 0.0f), 0.0f});
+    settings.horizontalOverflow = HorizontalWrapMode::Wrap;
+    layoutGenerator_.Populate(paragraph, settings);
+    std::vector<int> starts;
+    for (const UILineInfo& line : layoutGenerator_.lines()) starts.push_back(line.startCharIdx);
+    if (starts.empty()) starts.push_back(0);
     return starts;
 }
 
-float Text::WrapWidth() const {
-    if (horizontalOverflow_ != HorizontalWrapMode::Wrap) return 0.0f;
-    const RectTransform* rt = rectTransform();
-    return rt ? rt->rect().width : 0.0f;
-}
-
 float Text::preferredWidth() const {
-    float widest = 0.0f;
-    for (const std::string& line : LinesFor(0.0f)) widest = std::max(widest, MeasureWidth(line));
-    return widest;
+    return layoutGenerator_.GetPreferredWidth(text_, GetGenerationSettings({})) / pixelsPerUnit();
 }
 
 float Text::preferredHeight() const {
-    const float lineHeight = font()->LineHeight(fontSize_) * lineSpacing_;
-    return static_cast<float>(LinesFor(WrapWidth()).size()) * lineHeight;
+    const RectTransform* rt = rectTransform();
+    const float width = rt ? rt->rect().width : 0.0f;
+    return layoutGenerator_.GetPreferredHeight(text_, GetGenerationSettings({width, 0.0f})) / pixelsPerUnit();
 }
 
 }  // namespace Host

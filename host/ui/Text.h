@@ -1,6 +1,6 @@
 // Host::Text: a graphic showing a string in a font at a size and style, aligned in its rectangle,
 // wrapped to its width when asked. Measuring (preferred width and height, the lines a width
-// gives) uses the font's real glyph advances. Main thread.
+// gives) goes through its text generators, which use the font's real glyph advances. Main thread.
 #pragma once
 
 #include <memory>
@@ -8,29 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/base/EnumNames.h"
 #include "host/ui/Font.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/TextGenerator.h"
 
 namespace Host {
-
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-HOST_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                LowerCenter, LowerRight);
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-HOST_ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow);
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
-HOST_ENUM_NAMES(VerticalWrapMode, Truncate, Overflow);
 
 class Text : public Graphic {
 public:
@@ -57,7 +39,15 @@ public:
     VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
     void SetVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; }
 
-    // The width of the longest line without wrapping, in pixels at the font size.
+    // The settings its generators lay the text out with for rectangle extents.
+    TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
+    // The generator of what is drawn, and the one layout queries use.
+    TextGenerator& cachedTextGenerator() const { return generator_; }
+    TextGenerator& cachedTextGeneratorForLayout() const { return layoutGenerator_; }
+    // Generated pixels per local unit: the canvas's scale factor (1 without a canvas).
+    float pixelsPerUnit() const;
+
+    // The width of the longest line without wrapping, in local units.
     float preferredWidth() const;
     // The height of the lines as wrapped to the rectangle's width (when wrapping).
     float preferredHeight() const;
@@ -73,9 +63,9 @@ public:
     std::string ShownText() const;
 
 private:
-    float WrapWidth() const;
-
     std::string text_;
+    mutable TextGenerator generator_;
+    mutable TextGenerator layoutGenerator_;
     std::shared_ptr<Font> font_;
     int fontSize_ = 14;
     FontStyle fontStyle_ = FontStyle::Normal;

@@ -1,0 +1,199 @@
+#include "host/ui/TextGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "host/base/Utf8.h"
+
+namespace Host {
+
+namespace {
+
+enum class Kind { Glyph, Space, Break, Markup, QuadStart, Trail };
+
+// One UTF-16 unit of the input: its advance and what it draws.
+struct Unit {
+    Kind kind = Kind::Glyph;
+    std::uint32_t code = 0;
+    float width = 0.0f;
+    float quadHeight = 0.0f;  // a quad tag's reserved height
+};
+
+// The number after `name` inside a tag ("size=24"), or `fallback` when absent or not a number.
+float TagNumber(std::string_view tag, std::string_view name, float fallback) {
+    const std::size_t at = tag.find(name);
+    if (at == std::string_view::npos) return fallback;
+    const std::string rest(tag.substr(at + name.size()));
+    char* end = nullptr;
+    const float v = std::strtof(rest.c_str(), &end);
+    return end == rest.c_str() || !std::isfinite(v) ? fallback : v;
+}
+
+void AddQuad(std::vector<UIVertex>& verts, float left, float right, float top, float bottom) {
+    for (const Vector2 p : {Vector2{left, top}, Vector2{right, top}, Vector2{right, bottom}, Vector2{left, bottom}}) {
+        UIVertex v;
+        v.position = Vector3{p.x, p.y, 0.0f};
+        verts.push_back(v);
+    }
+}
+
+}  // namespace
+
+std::size_t TextGenerator::MarkupTagLength(std::string_view s, std::size_t pos) {
+    static constexpr std::array<std::string_view, 9> kTags{"<b>",     "</b>",    "<i>",    "</i>",  "</color>",
+                                                           "</size>", "<color=", "<size=", "<quad "};
+    for (std::string_view tag : kTags) {
+        if (s.substr(pos, tag.size()) != tag) continue;
+        if (tag.back() == '>') return tag.size();
+        const std::size_t close = s.find('>', pos + tag.size());
+        return close == std::string_view::npos ? 0 : close + 1 - pos;
+    }
+    return 0;
+}
+
+void TextGenerator::Invalidate() {
+    verts_.clear();
+    characters_.clear();
+    lines_.clear();
+    widest_ = 0.0f;
+    lineAdvance_ = 0.0f;
+}
+
+bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings& settings) {
+    Invalidate();
+    const std::shared_ptr<Font> font = settings.font ? settings.font : Font::GetDefault();
+    const float scale = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
+    const int size = static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale));
+    if (size <= 0) return false;
+
+    std::vector<Unit> units;
+    units.reserve(str.size());
+    for (std::size_t pos = 0; pos < str.size();) {
+        if (settings.richText && str[pos] == '<') {
+            if (const std::size_t n = MarkupTagLength(str, pos)) {
+                const std::string_view tag = str.substr(pos, n);
+                const std::size_t first = units.size();
+                units.resize(first + n, Unit{Kind::Markup, '<'});  // tags are ASCII
+                if (tag.starts_with("<quad ")) {
+                    const float quadSize = std::max(0.0f, TagNumber(tag, "size=", 0.0f)) * scale;
+                    units[first] =
+                        Unit{Kind::QuadStart, '<', quadSize * std::max(0.0f, TagNumber(tag, "width=", 1.0f)), quadSize};
+                }
+                pos += n;
+                continue;
+            }
+        }
+        const char32_t ch = Utf8::Decode(str, pos);
+        const Kind kind = ch == U' ' ? Kind::Space : ch == U'\n' ? Kind::Break : Kind::Glyph;
+        const float width =
+            kind == Kind::Break ? 0.0f : static_cast<float>(font->Advance(ch, size, settings.fontStyle));
+        if (ch >= 0x10000) {
+            units.push_back(Unit{kind, 0xD800 + ((ch - 0x10000) >> 10), width});
+            units.push_back(Unit{Kind::Trail, 0xDC00 + ((ch - 0x10000) & 0x3FF)});
+        } else {
+            units.push_back(Unit{kind, static_cast<std::uint32_t>(ch), width});
+        }
+    }
+    if (units.empty()) return true;
+
+    // Line starts: after each line break, after the last space that fits, or where a word wider
+    // than the line must break. Spaces never start a line of their own.
+    const float wrapWidth =
+        settings.horizontalOverflow == HorizontalWrapMode::Wrap ? settings.generationExtents.x * scale : 0.0f;
+    std::vector<std::size_t> starts{0};
+    float lineWidth = 0.0f;
+    std::size_t afterSpace = 0;
+    float widthAfterSpace = 0.0f;
+    bool lineEmpty = true;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Unit& u = units[i];
+        if (u.kind == Kind::Break) {
+            starts.push_back(i + 1);
+            lineWidth = widthAfterSpace = 0.0f;
+            afterSpace = 0;
+            lineEmpty = true;
+            continue;
+        }
+        if (u.kind == Kind::Markup || u.kind == Kind::Trail) continue;
+        if (wrapWidth > 0.0f && lineWidth + u.width > wrapWidth && !lineEmpty && u.kind != Kind::Space) {
+            if (afterSpace > starts.back()) {
+                starts.push_back(afterSpace);
+                lineWidth = widthAfterSpace;
+            } else {
+                starts.push_back(i);
+                lineWidth = 0.0f;
+            }
+            afterSpace = 0;
+        }
+        lineWidth += u.width;
+        widthAfterSpace += u.width;
+        lineEmpty = false;
+        if (u.kind == Kind::Space) {
+            afterSpace = i + 1;
+            widthAfterSpace = 0.0f;
+        }
+    }
+
+    const float lineHeight = font->LineHeight(size);
+    lineAdvance_ = lineHeight * settings.lineSpacing;
+    std::size_t kept = starts.size();
+    const float maxHeight = settings.verticalOverflow == VerticalWrapMode::Truncate && !settings.generateOutOfBounds
+                                ? settings.generationExtents.y * scale
+                                : 0.0f;
+    if (maxHeight > 0.0f) {
+        kept = 0;
+        while (kept < starts.size() && static_cast<float>(kept) * lineAdvance_ + lineHeight <= maxHeight + 1e-3f)
+            ++kept;
+    }
+
+    const float extentW = settings.generationExtents.x * scale;
+    const float extentH = settings.generationExtents.y * scale;
+    const auto anchor = static_cast<int>(settings.textAnchor);
+    const float column = static_cast<float>(anchor % 3) / 2.0f;  // 0 left, 0.5 centre, 1 right
+    const float row = static_cast<float>(anchor / 3) / 2.0f;     // 0 upper, 0.5 middle, 1 lower
+    const float left = -settings.pivot.x * extentW;
+    const float top = (1.0f - settings.pivot.y) * extentH;
+    const float linesHeight = static_cast<float>(kept) * lineAdvance_;
+    const float firstTop = top - (extentH - linesHeight) * row;
+
+    for (std::size_t k = 0; k < kept; ++k) {
+        const std::size_t begin = starts[k];
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : units.size();
+        float width = 0.0f;
+        float shown = 0.0f;  // without the trailing spaces, for alignment
+        for (std::size_t i = begin; i < end; ++i) {
+            width += units[i].width;
+            if (units[i].kind != Kind::Space && units[i].width != 0.0f) shown = width;
+        }
+        widest_ = std::max(widest_, width);
+        const float topY = firstTop - static_cast<float>(k) * lineAdvance_;
+        lines_.push_back(UILineInfo{static_cast<int>(begin), static_cast<int>(std::lround(lineHeight)), topY});
+        float x = left + (extentW - shown) * column;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Unit& u = units[i];
+            characters_.push_back(UICharInfo{Vector2{x, topY}, u.width});
+            const float bottom = topY - lineHeight;
+            if (u.kind == Kind::QuadStart)
+                AddQuad(verts_, x, x + u.width, bottom + u.quadHeight, bottom);
+            else if ((u.kind == Kind::Glyph || u.kind == Kind::Trail) && (u.width != 0.0f || u.code >= 128))
+                AddQuad(verts_, x, x + u.width, topY, bottom);
+            x += u.width;
+        }
+    }
+    return true;
+}
+
+float TextGenerator::GetPreferredWidth(std::string_view str, const TextGenerationSettings& settings) {
+    Populate(str, settings);
+    return widest_;
+}
+
+float TextGenerator::GetPreferredHeight(std::string_view str, const TextGenerationSettings& settings) {
+    Populate(str, settings);
+    return static_cast<float>(lines_.size()) * lineAdvance_;
+}
+
+}  // namespace Host

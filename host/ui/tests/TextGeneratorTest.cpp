@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/testing/HostFixture.h"
+#include "host/ui/TextGenerator.h"
+
+namespace {
+
+using namespace Host;
+
+// A font file that cannot be read gives the fallback metric: at size 20 every character is 10
+// wide and lines are 23 apart, which keeps the expected numbers exact.
+class TextGeneratorTest : public Testing::HostFixture {
+protected:
+    TextGenerationSettings Settings(Vector2 extents = {}) {
+        static const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+        TextGenerationSettings s;
+        s.font = font;
+        s.fontSize = 20;
+        s.generationExtents = extents;
+        return s;
+    }
+    TextGenerator gen;
+};
+
+std::vector<int> Starts(const TextGenerator& g) {
+    std::vector<int> out;
+    for (const UILineInfo& l : g.lines()) out.push_back(l.startCharIdx);
+    return out;
+}
+
+TEST_F(TextGeneratorTest, QuadsCharactersAndLinesFollowTheText) {
+    const std::string quad = "<quad size=30 width=2 />";
+    struct Case {
+        std::string text;
+        Vector2 extents;
+        bool richText;
+        VerticalWrapMode vertical;
+        bool outOfBounds;
+        int quads;
+        int characters;
+        std::vector<int> lineStarts;
+        float preferredWidth;
+    };
+    const auto T = VerticalWrapMode::Truncate;
+    const std::vector<Case> cases{
+        {"ab c", {}, true, T, false, 3, 4, {0}, 40},
+        {"a\nb", {}, true, T, false, 2, 3, {0, 2}, 10},
+        {"a\n", {}, true, T, false, 1, 2, {0, 2}, 10},
+        {"", {}, true, T, false, 0, 0, {}, 0},
+        {"<b>a</b><color=#fff>b</color>", {}, true, T, false, 2, 29, {0}, 20},
+        {"<b>a</b>", {}, false, T, false, 8, 8, {0}, 80},
+        {"a" + quad + "b", {}, true, T, false, 3, 26, {0}, 80},
+        // A surrogate pair: two units, the second of zero width but coded above 128.
+        {"\xF0\x9F\x98\x80"
+         "a",
+         {},
+         true,
+         T,
+         false,
+         3,
+         3,
+         {0},
+         20},
+        // Wrapping: a line ends after its space, spaces never push to a new line, a long word breaks.
+        {"alpha beta gamma", {105, 0}, true, T, false, 14, 16, {0, 11}, 110},
+        {"alpha  beta", {55, 0}, true, T, false, 9, 11, {0, 7}, 70},
+        {"abcdef", {35, 0}, true, T, false, 6, 6, {0, 3}, 30},
+        {"<b>alpha</b> beta", {65, 0}, true, T, false, 9, 17, {0, 13}, 60},
+        // Vertical truncation drops whole lines and their characters.
+        {"a\nb\nc", {100, 50}, true, T, false, 2, 4, {0, 2}, 10},
+        {"a\nb\nc", {100, 50}, true, T, true, 3, 5, {0, 2, 4}, 10},
+        {"a\nb\nc", {100, 50}, true, VerticalWrapMode::Overflow, false, 3, 5, {0, 2, 4}, 10},
+        {"a", {100, 20}, true, T, false, 0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextGenerationSettings s = Settings(c.extents);
+        s.richText = c.richText;
+        s.verticalOverflow = c.vertical;
+        s.generateOutOfBounds = c.outOfBounds;
+        ASSERT_TRUE(gen.Populate(c.text, s));
+        EXPECT_EQ(gen.vertexCount(), 4 * c.quads);
+        EXPECT_EQ(gen.characterCount(), c.characters);
+        EXPECT_EQ(Starts(gen), c.lineStarts);
+        EXPECT_FLOAT_EQ(gen.GetPreferredWidth(c.text, s), c.preferredWidth);
+        EXPECT_FLOAT_EQ(gen.GetPreferredHeight(c.text, s), 23.0f * static_cast<float>(c.lineStarts.size()));
+    }
+    EXPECT_FALSE(gen.Populate("a", [&] {
+        auto s = Settings();
+        s.fontSize = 0;
+        return s;
+    }()));
+    EXPECT_EQ(gen.characterCount(), 0);
+}
+
+TEST_F(TextGeneratorTest, AnchorAndPivotPlaceTheLines) {
+    struct Case {
+        TextAnchor anchor;
+        Vector2 pivot;
+        Vector2 firstCursor;
+    };
+    // "ab" is 20 wide and one line 23 high in a 100 × 100 rectangle.
+    const std::vector<Case> cases{
+        {TextAnchor::UpperLeft, {0.5f, 0.5f}, {-50, 50}},  {TextAnchor::MiddleCenter, {0.5f, 0.5f}, {-10, 11.5f}},
+        {TextAnchor::LowerRight, {0.5f, 0.5f}, {30, -27}}, {TextAnchor::UpperLeft, {0, 0}, {0, 100}},
+        {TextAnchor::UpperRight, {1, 1}, {-20, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        TextGenerationSettings s = Settings({100, 100});
+        s.textAnchor = c.anchor;
+        s.pivot = c.pivot;
+        ASSERT_TRUE(gen.Populate("ab", s));
+        ASSERT_EQ(gen.characterCount(), 2);
+        EXPECT_FLOAT_EQ(gen.characters()[0].cursorPos.x, c.firstCursor.x);
+        EXPECT_FLOAT_EQ(gen.characters()[0].cursorPos.y, c.firstCursor.y);
+        EXPECT_FLOAT_EQ(gen.characters()[1].cursorPos.x, c.firstCursor.x + 10);
+        EXPECT_FLOAT_EQ(gen.lines()[0].topY, c.firstCursor.y);
+        EXPECT_EQ(gen.lines()[0].height, 23);
+        // Corners top-left, top-right, bottom-right, bottom-left.
+        const auto& v = gen.verts();
+        EXPECT_FLOAT_EQ(v[0].position.x, c.firstCursor.x);
+        EXPECT_FLOAT_EQ(v[0].position.y, c.firstCursor.y);
+        EXPECT_FLOAT_EQ(v[2].position.x, c.firstCursor.x + 10);
+        EXPECT_FLOAT_EQ(v[2].position.y, c.firstCursor.y - 23);
+    }
+}
+
+TEST_F(TextGeneratorTest, QuadTagsScaleAndLineSpacing) {
+    // The quad reserves size × width by size, standing on the line's bottom, at its "<".
+    TextGenerationSettings s = Settings();
+    ASSERT_TRUE(gen.Populate("a<quad size=30 width=2 />", s));
+    ASSERT_EQ(gen.vertexCount(), 8);
+    EXPECT_FLOAT_EQ(gen.characters()[1].charWidth, 60);
+    EXPECT_FLOAT_EQ(gen.characters()[2].charWidth, 0);
+    EXPECT_FLOAT_EQ(gen.verts()[4].position.x, 10);
+    EXPECT_FLOAT_EQ(gen.verts()[5].position.x, 70);
+    EXPECT_FLOAT_EQ(gen.verts()[4].position.y - gen.verts()[7].position.y, 30);
+    EXPECT_FLOAT_EQ(gen.verts()[7].position.y, -23);
+
+    // A scale factor lays out in scaled pixels, extents included; line spacing spreads the lines.
+    s.scaleFactor = 2;
+    s.lineSpacing = 1.5f;
+    s.generationExtents = {15, 0};
+    ASSERT_TRUE(gen.Populate("a b", s));
+    EXPECT_EQ(Starts(gen), (std::vector<int>{0, 2}));
+    EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, 20);
+    EXPECT_EQ(gen.lines()[0].height, 46);
+    EXPECT_FLOAT_EQ(gen.lines()[0].topY - gen.lines()[1].topY, 69);
+    EXPECT_FLOAT_EQ(gen.GetPreferredWidth("a b", s), 40);
+}
+
+}  // namespace
