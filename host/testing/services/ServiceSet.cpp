@@ -103,6 +103,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "auth2") AddAuth(server);
         if (name == "antiaddiction") AddAntiAddiction(server);
         if (name == "pay2") AddPay(server);
+        AddFileServerUploads(name, server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));

@@ -208,6 +208,8 @@ private:
     void AddTracking(ServiceServer& server);
     void AddEcho(ServiceServer& server);
     void AddPay(ServiceServer& server);
+    // The file server's upload routes of the service `name` (gateway, chat, collector).
+    void AddFileServerUploads(const std::string& name, ServiceServer& server);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
