@@ -16,7 +16,10 @@
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
 #include "services/Runtime/Core/Delegates.h"
+#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/FileServer/Avatar.h"
+#include "services/Runtime/Network/Http/HttpMaps.h"
 
 namespace Vyn {
 
@@ -136,6 +139,33 @@ public:
     // The cache entry of a character: its path (empty for a blank id; with a record, the folder is
     // made and the record written), and the entry stored, read (an unreadable one is removed),
     // removed and changed in place (no entry is made when none exists).
+    // A character id as one safe file name and URL segment: as it stands when it is one, else
+    // percent-encoded (ids of other players are outside input).
+    static std::string EncodeCharacterId(const std::string& characterId);
+
+    using FileServerConfig = SDKFileServerConfig;
+    // The last path segment of a file kind.
+    struct Type {
+        static constexpr const char* AVATAR = "avatar";
+        static constexpr const char* NORMAL = "normal";
+    };
+    // The base of a character's permanent files: the fast CDN, else the region's file server, then
+    // "/", the game id ("-beta" / "-dev" outside gold), "/", the character ("" gives the current
+    // one; a blank result `def`), "/permanent" and "/" + type when given; `def` without a game id.
+    static std::string GenerateFilePathPrefix(std::int32_t region, const std::string& type,
+                                              const std::string& characterId, const std::string& def);
+    // The current character's prefix of kind "normal" and the trimmed name; `def` without one.
+    static std::string GenerateUploadPath(std::int32_t region, const std::optional<std::string>& customName,
+                                          const std::string& def);
+    // The start (Unix seconds) of the current block of the UTC day, blocks of the configured expiry
+    // in whole hours; the day's start for 0 hours, 24 or more, or no configuration.
+    static std::int64_t GetRandomTimeStamp();
+    // "last-modified" + the "max-age" of a "cache-control" holding nothing else, in Unix seconds;
+    // `def` when either is missing or unreadable.
+    static std::int64_t ParseExpireTimeFromHeader(const Network::Http::ObjectMap* headers, std::int64_t def);
+    // The first header named `key` in any case: its text, a list's first element; "" for none.
+    static std::string GetHttpHeaderValue(const Network::Http::ObjectMap* headers, const std::string& key);
+
     static std::string FetchAvatarCacheFilePath(const std::string& characterId, const Avatar* avatar);
     static bool CacheAvatar(const std::string& characterId, const Avatar* avatar);
     static std::shared_ptr<Avatar> LoadCachedAvatar(const std::string& characterId);

@@ -189,9 +189,9 @@ void KeyLog(std::size_t bytes) {
         uploads->UploadCallback("vyn_file_upload", "", "", "", "{fileLength:" + std::to_string(bytes) + "}");
 }
 
-// An id that is one safe file-name component as it stands; any other is percent-encoded into one
-// (ids come from other players too).
-std::string CacheFileName(const std::string& characterId) {
+}  // namespace
+
+std::string SDKFileServer::EncodeCharacterId(const std::string& characterId) {
     const bool safe = characterId != "." && characterId != ".." &&
                       std::all_of(characterId.begin(), characterId.end(),
                                   [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
@@ -199,8 +199,6 @@ std::string CacheFileName(const std::string& characterId) {
     const std::string out = Host::WebRequest::EscapeFormText(characterId);
     return out == "." || out == ".." ? Host::Text::Replace(out, ".", "%2E") : out;
 }
-
-}  // namespace
 
 std::string SDKFileServer::OldAvatarCachePath() {
     return (fs::path(Host::Folders::TemporaryCache()) / "VynAvatarCache").string();
@@ -384,7 +382,7 @@ void SDKFileServer::UploadLogFile(const Host::Bytes& file, V3UploadCallBack call
 std::string SDKFileServer::FetchAvatarCacheFilePath(const std::string& characterId, const Avatar* avatar) {
     if (Host::Text::IsNullOrWhiteSpace(characterId)) return {};
     const fs::path folder = fs::path(AvatarCachePath()) / AvatarCacheFolderName();
-    const std::string path = (folder / CacheFileName(characterId)).string();
+    const std::string path = (folder / EncodeCharacterId(characterId)).string();
     if (avatar) {
         std::error_code error;
         if (!fs::exists(path, error)) fs::create_directories(folder, error);
