@@ -232,6 +232,8 @@ std::size_t ServiceServer::Record(const httplib::Request& req) {
     else if (req.is_multipart_form_data())
         for (const auto& [name, field] : req.files) r.form.emplace_back(name, field.content);
     r.remoteAddress = req.remote_addr;
+    for (const auto& [name, field] : req.files)
+        r.parts.push_back({name, field.filename, field.content_type, field.content});
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(r));
     changed_.notify_all();

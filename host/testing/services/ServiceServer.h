@@ -47,6 +47,14 @@ struct RecordedRequest {
     std::string remoteAddress;
     // The status answered; 0 while the request is open and for one closed without an answer.
     int status = 0;
+    // The parts of a multipart body (in name order), with their file names and types.
+    struct Part {
+        std::string name;
+        std::string fileName;
+        std::string contentType;
+        std::string content;
+    };
+    std::vector<Part> parts;
 
     std::optional<std::string> Query(std::string_view name) const { return FieldValue(query, name); }
     // Header names compared without case.

@@ -105,6 +105,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "pay2") AddPay(server);
         if (name == "message") AddMessage(server);
         if (name == "translate") AddTranslate(server);
+        AddFileServerUploads(name, server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));

@@ -231,6 +231,8 @@ private:
     void AddHotUpdate(ServiceServer& names, ServiceServer& cdn);
     void AddMessage(ServiceServer& server);
     void AddTranslate(ServiceServer& server);
+    // The file server's upload routes of the service `name` (gateway, chat, collector).
+    void AddFileServerUploads(const std::string& name, ServiceServer& server);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;

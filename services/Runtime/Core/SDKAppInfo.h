@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,12 @@
 #include "services/Runtime/Core/Names.h"
 
 namespace Vyn {
+
+// The file server's settings the app gives (SDKFileServer::FileServerConfig).
+struct SDKFileServerConfig {
+    // Seconds an avatar stays fresh when the server's headers give no expiry; -1: not set.
+    std::int64_t AvatarExpireDuration = -1;
+};
 
 struct SDKAppInfo {
     SDKAppInfo() = default;
@@ -35,6 +42,7 @@ struct SDKAppInfo {
     std::string WindowsBundleId;
     // Zero: no time-out.
     std::chrono::milliseconds InitTimeOut{0};
+    std::optional<SDKFileServerConfig> FileServerConfig;
 
     // The game id, ":" and the game version.
     std::string ClientId() const { return GameId + ":" + GameVersion; }

@@ -1,6 +1,8 @@
 #include "services/Runtime/FileServer/SDKFileServer.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "host/base/Format.h"
@@ -15,8 +17,13 @@ namespace {
 using Network::Http::VynHttpManager;
 using Network::Http::VynHttpResponse;
 
+// Making the client removes this app's folder of the older avatar cache layout.
 struct Shared {
-    explicit Shared(Host::EngineContext&) {}
+    explicit Shared(Host::EngineContext&) {
+        std::error_code error;
+        std::filesystem::remove_all(
+            std::filesystem::path(SDKFileServer::OldAvatarCachePath()) / SDKFileServer::AvatarCacheFolderName(), error);
+    }
     SDKFileServer client;
 };
 Host::EngineLocal<Shared> g_shared;

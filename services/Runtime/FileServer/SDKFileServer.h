@@ -1,7 +1,9 @@
-// Vyn::SDKFileServer: the services client's file-server client. So far the download of a file by
-// its address through the Android network library, and the byte upload of older callers, which is
-// obsolete and refused at once (the uploads of chat images and avatars replace it). Main thread;
-// answers come on the main thread, download progress on the network library's thread.
+// Vyn::SDKFileServer: the services client's file-server client: multipart uploads of the
+// character's avatar (its image or a system avatar and frame), character resources, chat images and
+// files and log files, each carrying the character token; the avatar cache entries those uploads
+// refresh; the download of a file by its address; and the obsolete uploads of older callers,
+// refused at once. Main thread; answers come on the main thread, progress on the network library's
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,11 @@
 #include "host/base/Any.h"
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
+#include "services/Runtime/Core/Delegates.h"
+#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/FileServer/Avatar.h"
+#include "services/Runtime/Network/Http/HttpMaps.h"
 
 namespace Vyn {
 
@@ -20,6 +27,9 @@ class SDKFileServer {
 public:
     enum class FileCheckType { NoCheck = 0, WeakCheck = 1, StrongCheck = 2 };
     enum class FileCheckProvider { Google = 0, Aliyun = 1 };
+    enum class UploaderType { S3 = 0, Oss = 1 };
+    // Declared for callers; nothing here reads it.
+    enum class FileType { None = 0, ProfilePhoto = 1, CustomDir = 3, SysAvatar = 4, SysAvatarFrame = 5 };
     // The file-server regions an avatar belongs to.
     struct Region {
         static constexpr std::int32_t OVERSEA = 0;
@@ -36,8 +46,28 @@ public:
     using DownloadCallBack = std::function<void(bool success, const std::optional<std::string>& message,
                                                 const std::optional<Host::Bytes>& imageData)>;
 
+    // (success, message, content): the obsolete image upload's answer.
+    using UploadImageCallBack = std::function<void(bool success, const std::optional<std::string>& message,
+                                                   const std::optional<std::string>& content)>;
+    // (requestSucceed, errorCode 2000 or 2001, errMsg, the reply's avatars or null).
+    using AvatarsCallBack = OnVynFinish<std::shared_ptr<Avatars>>;
+    // Edits the record it is given; true when it changed it.
+    using AvatarChange = std::function<bool(Avatar& avatar)>;
+    using Providers = std::vector<FileCheckProvider>;
+
     static constexpr const char* UploadFileObsolete =
         "UploadFile is obsolete,replace by call static method UploadChatImage or UploadUserAvatar";
+    static constexpr const char* UploadFileFuncObsolete = "UploadFile Func obsolete!!!";
+    static constexpr const char* UploadImageObsolete =
+        "UploadImage is obsolete,replace by call static method UploadChatImage or UploadUserAvatar";
+    static constexpr const char* UploadProfileObsolete =
+        "UploadProfile is obsolete,replace by call static method UploadChatImage or UploadUserAvatar";
+
+    // The avatar cache: <temporary cache>/"VynAvatarCacheNew"/<bundle id or "unknown">/<character>;
+    // the older layout used "VynAvatarCache" (its folder of this app goes when the client is made).
+    static std::string OldAvatarCachePath();
+    static std::string AvatarCachePath();
+    static std::string AvatarCacheFolderName();
 
     // The running host's client, made on first use; without a host one that keeps nothing.
     static SDKFileServer& SharedManager();
@@ -49,11 +79,106 @@ public:
                            FileCheckType checkType, const std::string& dirPrefix,
                            const std::vector<FileCheckProvider>* checkProviders);
 
+    // Obsolete like the first: the same without a file name, by a file's path, the image upload and
+    // the profile upload.
+    static void UploadFile(const Host::Bytes& file, const V3UploadCallBack& callBack, const std::string& fileName,
+                           const V3UploadProgress& uploadProgress, const std::string& dataMime, const std::string& env,
+                           FileCheckType checkType, const std::string& dirPrefix, const Providers* checkProviders);
+    static void UploadFile(const std::string& filePath, const V3UploadCallBack& callBack,
+                           const V3UploadProgress& uploadProgress, const std::string& dataMime, const std::string& env,
+                           FileCheckType checkType, const std::string& dirPrefix, const Providers* checkProviders);
+    static void UploadImage(const std::string& imageBase64String, FileCheckType checkType, const std::string& env,
+                            const std::string& dataMime, const std::string& mfileName,
+                            const UploadImageCallBack& callback, const std::string& dirPrefix);
+    static void UploadProfile(const Host::Bytes& file, const V3UploadCallBack& callBack,
+                              const V3UploadProgress& uploadProgress, const std::string& dataMime,
+                              FileCheckType checkType, const Providers* checkProviders, const std::string& customDir);
+
+    // The avatar uploads to the gateway. Each answers once: without a character token at once
+    // (false, 2001, "CharacterJwtToken is null.", null), else on the main thread with 2000 when the
+    // reply held "result" avatars (2001 otherwise) and the response's message; a success refreshes
+    // the cache entry of the character current at the call, when it has one.
+    static void UploadUserAvatar(const Host::Bytes& file, AvatarsCallBack callBack, V3UploadProgress uploadProgress,
+                                 const std::optional<std::string>& dataMime, const Providers* checkProviders);
+    // A system avatar and frame by id (none given: the field is left out; the check arguments are
+    // not used).
+    static void UploadSystemAvatar(const std::optional<std::string>& sysAvatar, AvatarsCallBack callBack,
+                                   FileCheckType checkType, const Providers* checkProviders, V3UploadProgress progress);
+    static void UploadSystemAvatarAndFrame(const std::optional<std::string>& sysAvatar,
+                                           const std::optional<std::string>& sysAvatarFrame, AvatarsCallBack callBack,
+                                           FileCheckType checkType, const Providers* checkProviders,
+                                           V3UploadProgress progress);
+    static void UploadSystemAvatarFrame(const std::optional<std::string>& sysAvatarFrame, AvatarsCallBack callBack,
+                                        FileCheckType checkType, const Providers* checkProviders,
+                                        V3UploadProgress progress);
+    // The picker roads' avatar upload: the reply unparsed, as the file uploads below; a "code" 200
+    // refreshes the cache entry of the character current at the reply.
+    static void UploadAvatar(const Host::Bytes& file, V3UploadCallBack callBack, V3UploadProgress uploadProgress,
+                             const std::optional<std::string>& dataMime, FileCheckType checkType,
+                             const Providers* checkProviders);
+
+    // The file uploads. Each answers once with the network layer's verdict and message and the
+    // reply body as text (none when empty): without a character token at once with
+    // (false, "character JWTToken error!", none).
+    static void UploadCharacterResource(const Host::Bytes& file, V3UploadCallBack callBack,
+                                        V3UploadProgress uploadProgress, const std::string& dataMime,
+                                        const std::string& dirPrefix, const Providers* checkProviders);
+    static void UploadChatImage(const Host::Bytes& file, V3UploadCallBack callBack, V3UploadProgress uploadProgress,
+                                const std::string& dataMime, FileCheckType checkType, const Providers* checkProviders,
+                                const std::string& customDir);
+    // A MIME type is required: without one (false, "dataMime is null or empty", none) at the next pump.
+    static void UploadChatFile(const Host::Bytes& file, const std::string& dataMime, V3UploadCallBack callBack,
+                               V3UploadProgress uploadProgress, const std::string& customDir,
+                               const Providers* checkProviders);
+    // Without a collector address (false, "Collector server url invalid", none) at once.
+    static void UploadLogFile(const Host::Bytes& file, V3UploadCallBack callBack, const std::string& fileName,
+                              V3UploadProgress uploadProgress, const std::string& dataMime,
+                              const std::string& dirSuffix, const Providers* checkProviders,
+                              const std::vector<UploaderType>* uploaderTypes);
+
+    // The cache entry of a character: its path (empty for a blank id; with a record, the folder is
+    // made and the record written), and the entry stored, read (an unreadable one is removed),
+    // removed and changed in place (no entry is made when none exists).
+    // A character id as one safe file name and URL segment: as it stands when it is one, else
+    // percent-encoded (ids of other players are outside input).
+    static std::string EncodeCharacterId(const std::string& characterId);
+
+    using FileServerConfig = SDKFileServerConfig;
+    // The last path segment of a file kind.
+    struct Type {
+        static constexpr const char* AVATAR = "avatar";
+        static constexpr const char* NORMAL = "normal";
+    };
+    // The base of a character's permanent files: the fast CDN, else the region's file server, then
+    // "/", the game id ("-beta" / "-dev" outside gold), "/", the character ("" gives the current
+    // one; a blank result `def`), "/permanent" and "/" + type when given; `def` without a game id.
+    static std::string GenerateFilePathPrefix(std::int32_t region, const std::string& type,
+                                              const std::string& characterId, const std::string& def);
+    // The current character's prefix of kind "normal" and the trimmed name; `def` without one.
+    static std::string GenerateUploadPath(std::int32_t region, const std::optional<std::string>& customName,
+                                          const std::string& def);
+    // The start (Unix seconds) of the current block of the UTC day, blocks of the configured expiry
+    // in whole hours; the day's start for 0 hours, 24 or more, or no configuration.
+    static std::int64_t GetRandomTimeStamp();
+    // "last-modified" + the "max-age" of a "cache-control" holding nothing else, in Unix seconds;
+    // `def` when either is missing or unreadable.
+    static std::int64_t ParseExpireTimeFromHeader(const Network::Http::ObjectMap* headers, std::int64_t def);
+    // The first header named `key` in any case: its text, a list's first element; "" for none.
+    static std::string GetHttpHeaderValue(const Network::Http::ObjectMap* headers, const std::string& key);
+
+    static std::string FetchAvatarCacheFilePath(const std::string& characterId, const Avatar* avatar);
+    static bool CacheAvatar(const std::string& characterId, const Avatar* avatar);
+    static std::shared_ptr<Avatar> LoadCachedAvatar(const std::string& characterId);
+    static bool RemoveCacheAvatar(const std::string& characterId);
+    static bool UpdateAvatarCache(const std::string& characterId, const AvatarChange& change);
+
     // A GET of `url` with the common headers; the answer reaches `callBack` with the response's
     // verdict, message and body, or (false, none, none) when no response could be read.
     static void DownloadFile(const std::string& url, DownloadCallBack callBack, V3DownloadProgress downloadProgress);
 };
 HOST_ENUM_NAMES(SDKFileServer::FileCheckType, NoCheck, WeakCheck, StrongCheck);
 HOST_ENUM_NAMES(SDKFileServer::FileCheckProvider, Google, Aliyun);
+HOST_ENUM_NAMES(SDKFileServer::UploaderType, S3, Oss);
+HOST_ENUM_NAMES(SDKFileServer::FileType, None, ProfilePhoto, CustomDir, SysAvatar, SysAvatarFrame);
 
 }  // namespace Vyn

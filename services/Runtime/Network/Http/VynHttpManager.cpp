@@ -165,6 +165,13 @@ Android::JavaObject VynHttpManager::GetAndroidNetworkManager() {
     return slot->manager;
 }
 
+std::string VynHttpManager::NetworkUserAgent() {
+    std::string agent = SdkUserAgent();
+    if (Host::Text::IsNullOrWhiteSpace(agent)) return agent;
+    if (agent.find("VYN/") == std::string::npos) return "VYNNetwork/" + agent;
+    return Host::Text::Replace(agent, "VYN/", "VYNNetwork/");
+}
+
 std::string VynHttpManager::SdkUserAgent() {
     std::string version = Host::Text::Trim(V3SDKManager::Version);
     if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V')) version = Host::Text::Trim(version.substr(1));
@@ -258,14 +265,8 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
     const auto add = [&](const char* name, const std::function<std::string()>& value) {
         if (headers->find(name) == headers->end()) headers->emplace(name, Host::Any(Fact(value)));
     };
-    std::string agent = SdkUserAgent();
-    if (!Host::Text::IsNullOrWhiteSpace(agent)) {
-        if (agent.find("VYN/") == std::string::npos)
-            agent = "VYNNetwork/" + agent;
-        else
-            agent = Host::Text::Replace(agent, "VYN/", "VYNNetwork/");
-        add("User-Agent", [&] { return agent; });
-    }
+    const std::string agent = NetworkUserAgent();
+    if (!Host::Text::IsNullOrWhiteSpace(agent)) add("User-Agent", [&] { return agent; });
     add("udid", [] {
         const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
         return parameter ? parameter->Udid.value_or("") : std::string();

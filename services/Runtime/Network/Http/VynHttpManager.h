@@ -71,6 +71,9 @@ public:
 
     // The services client's user agent: "VYN/<version> (Android)".
     static std::string SdkUserAgent();
+    // The user agent of the network library's requests: "VYN/" in it made "VYNNetwork/", or
+    // "VYNNetwork/" put in front when it holds none; a blank one as it is.
+    static std::string NetworkUserAgent();
 
 private:
     struct Send;
