@@ -178,6 +178,9 @@ TEST_F(PushTest, ThePeriodTheCacheAndTheCharacterDecideWhetherToRegisterAgain) {
     };
     StartFcm();
     ASSERT_TRUE(RegisteredTimes(1));
+    // The start's registration writes the cache when its answer arrives: wait for it, or it could
+    // land over the first case's cache.
+    ASSERT_TRUE(PumpUntil([&] { return CacheIs("fcm-token-0001", now); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logs().Clear();
