@@ -855,9 +855,39 @@ inline constexpr int UI_Task_ShowTaskTips = 13013;
 // The HUD's presentation pieces.
 constexpr bool IsKnownHudNumber(int number) { return number >= 13001 && number <= 13013; }
 
+// The map zones: the gate, the statue and workshop zones, the prayer and seal zones, and the
+// statue's shield, 14001 to 14399.
+inline constexpr int Gate_Start = 14001;
+inline constexpr int Gate_OnTriggerEnter = 14002;
+inline constexpr int Gate_OnTriggerExit = 14003;
+inline constexpr int Gate_ShowNewBridge = 14004;
+inline constexpr int AthenaUpgrade_CheckUpgradeCondition = 14011;
+inline constexpr int AthenaUpgrade_OnTriggerEnter = 14012;
+inline constexpr int AthenaUpgrade_OnTriggerExit = 14013;
+inline constexpr int AthenaUpgrade_OnAthenaLevelUpEnd = 14014;
+inline constexpr int WorkshopUpgrade_HandlePlayerInRange = 14021;
+inline constexpr int WorkshopUpgrade_OnTriggerExit = 14022;
+inline constexpr int WorkshopUpgrade_ShowProgress = 14023;
+inline constexpr int WorkshopUpgrade_ChangeLevelUpTime = 14024;
+inline constexpr int WorkshopUpgrade_OnWorkshopLevelUpEnd = 14025;
+inline constexpr int Pray_OnTriggerEnter = 14031;
+inline constexpr int Unseal_OnTriggerEnter = 14032;
+inline constexpr int Unseal_OnShowMapGem = 14033;
+inline constexpr int Unseal_OnShowMapGemFire = 14034;
+inline constexpr int AthenaShieldEffect_PlayShieldAppear = 14041;
+inline constexpr int AthenaShieldEffect_PlayShieldDisappear = 14042;
+
+// The map zones.
+constexpr bool IsKnownZoneNumber(int number) {
+    return (number >= 14001 && number <= 14004) || (number >= 14011 && number <= 14014) ||
+           (number >= 14021 && number <= 14025) || (number >= 14031 && number <= 14034) || number == 14041 ||
+           number == 14042;
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 14001 && number <= 14399) return IsKnownZoneNumber(number);
     if (number >= 13001 && number <= 13399) return IsKnownHudNumber(number);
     if (number >= 12001 && number <= 12399) return IsKnownIndicatorNumber(number);
     if (number >= 11001 && number <= 11399) return IsKnownWaveNumber(number);

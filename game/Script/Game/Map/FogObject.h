@@ -1,39 +1,69 @@
 // FogObject: a fog volume on a map object, found by the map registry by name or id. It registers
-// with the map when it is created and leaves when it is destroyed; the trigger rules lift it.
-// This form switches its renderer at once; the fades and the navigation obstacle come with the
-// full fog and gate zones. Main thread.
+// with the map when it is created and leaves when it is destroyed; the trigger rules lift it. Its
+// renderer's colour fades in when it stands again and out when it lifts, and its navigation
+// obstacle keeps agents out until a lift has faded. Main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "host/base/Color.h"
+#include "host/nav/NavMeshObstacle.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/Material.h"
 #include "host/render/Renderer.h"
+#include "host/routine/Routine.h"
 
 class FogObject : public Host::Behaviour {
 public:
     const std::string& FogName() const { return _fogName; }
     int FogID() const { return _fogId; }
     bool IsActive() const { return _isActive; }
+    bool AffectNavigation() const { return _affectNavigation; }
 
-    // Nothing when it already stands; else it stands again and logs.
+    // Nothing when it already stands; else it stands again, fading in, and logs.
     void Activate();
-    // Nothing when it is already lifted; else it lifts and logs with the navigation agent type.
+    // Nothing when it is already lifted; else a type above 0 unlocks that navigation area for the
+    // hero at once, and the fog fades out, its obstacle going off after the fade.
     void Deactivate(int navAgentType);
+    // The state at once, without a fade.
+    void ForceSetActive(bool active);
     // Store only: the map keeps the keys it registered.
     void SetFogName(std::string name) { _fogName = std::move(name); }
     void SetFogId(int id) { _fogId = id; }
+    // The obstacle is on exactly while the flag is set and the fog stands.
+    void SetAffectNavigation(bool flag);
+    // Applied at once while the fog stands.
+    void SetFogColor(Host::Color color);
+    // Seconds.
+    void SetFadeDuration(float fadeIn, float fadeOut);
+
+    // Set per scene object.
+    std::string _fogName = "DefaultFog";
+    int _fogId = 0;
+    Host::Ref<Host::Renderer> _fogRenderer;  // the object's own when unset
+    std::shared_ptr<Host::Material> _fogMaterial;
+    Host::Color _fogColor{0.5f, 0.5f, 0.5f, 0.8f};
+    bool _isActive = true;
+    float _fadeInDuration = 1;
+    float _fadeOutDuration = 1;
+    Host::Ref<Host::NavMeshObstacle> _navMeshObstacle;  // the object's own, or one added
+    bool _affectNavigation = true;
 
 protected:
-    // Finds its renderer and registers with the map when there is one.
+    // Finds its renderer and obstacle, hands the renderer its material and registers with the map.
     void Awake() override;
     void OnDestroy() override;
 
 private:
     static const Host::TypeRegistration reflection_;
-    std::string _fogName = "DefaultFog";
-    int _fogId = 0;
-    Host::Ref<Host::Renderer> _fogRenderer;
-    bool _isActive = true;
+    Host::Routine FadeIn();
+    Host::Routine FadeOut();
+    // The renderer's own material, or none without a renderer or material.
+    std::shared_ptr<Host::Material> FogMaterial() const;
+    void SetColor(Host::Color color) const;
+    // The end of a lift: the renderer off, then the obstacle, and the line.
+    void FinishFadeOut();
 };

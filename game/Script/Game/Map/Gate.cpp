@@ -1,16 +1,97 @@
 #include "game/Script/Game/Map/Gate.h"
 
-#include "host/object/GameObject.h"
+#include "common/Runtime/Debug/D.h"
+#include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Map/MapZoneView.h"
+#include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/UI_Repair.h"
+#include "game/Script/Game/Unit/Unit.h"
+#include "host/object/Transform.h"
 #include "host/physics/Collider.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration Gate::reflection_ = Host::RegisterType<Gate>("Gate")
                                                      .Base<Host::Behaviour>()
+                                                     .Field("_repairUI", &Gate::_repairUI)
+                                                     .Field("_offsetVector", &Gate::_offsetVector)
+                                                     .Field("_playerTag", &Gate::_playerTag)
                                                      .Field("_oldBridge", &Gate::_oldBridge)
                                                      .Field("_newBridge", &Gate::_newBridge)
                                                      .Field("_brtidgeAnim", &Gate::_brtidgeAnim)
                                                      .Field("taskID", &Gate::taskID);
 
+void Gate::Start() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Gate_Start);
+    _unit = GetComponent<Unit>();
+    if (!_unit) {
+        Qor::D::Error("Gate组件需要一个Unit组件!");
+        return;
+    }
+    LoadResources();
+    SetUpRepairUI();
+    const TaskManger* chain = TaskManger::I();
+    if (chain && (chain->IsFinish() || chain->CurrentTaskIndex() >= taskID)) {
+        if (Host::GameObject* old = _oldBridge.Get()) old->SetActive(false);
+        if (Host::GameObject* bridge = _newBridge.Get()) bridge->SetActive(true);
+        if (Host::Collider* collider = GetComponent<Host::Collider>()) collider->SetEnabled(false);
+    }
+}
+
+void Gate::LoadResources() {
+    _resources.clear();
+    const Brask::GameData* data = Brask::GameData::I();
+    const BuildingExcelData* table = data ? data->BuildingExcelData().get() : nullptr;
+    if (!table) return;
+    const int id = _unit->ID();
+    const std::pair<int, int> materials[] = {{table->GetMat1_ItemID(id), table->GetMat1_Num(id)},
+                                             {table->GetMat2_ItemID(id), table->GetMat2_Num(id)},
+                                             {table->GetMat3_ItemID(id), table->GetMat3_Num(id)}};
+    for (const auto& [item, amount] : materials)
+        if (item >= 1 && amount >= 1) _resources.emplace_back(static_cast<Brask::GameEnum::ResourceId>(item), amount);
+}
+
+void Gate::SetUpRepairUI() {
+    Host::GameObject* panel = _repairUI.Get();
+    if (!panel) {
+        Qor::D::Error("未设置提交UI引用!");
+        return;
+    }
+    panel->SetActive(false);
+    _uiRepair = panel->GetComponent<UI_Repair>();
+    if (!_uiRepair) {
+        Qor::D::Error("提交UI上未找到UI_Repair组件!");
+        return;
+    }
+    _uiRepair->SetResources(_resources);
+    _uiRepair->SetUnit(_unit);
+}
+
+void Gate::OnTriggerEnter(Host::Collider* other) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Gate_OnTriggerEnter);
+    if (!other || !other->gameObject()->CompareTag(_playerTag)) return;
+    Host::GameObject* panel = _repairUI.Get();
+    UI_Repair* view = _uiRepair.Get();
+    if (!panel || !view) return;
+    _inRange = true;
+    panel->SetActive(true);
+    view->InitUI(nullptr);
+}
+
+void Gate::OnTriggerExit(Host::Collider* other) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Gate_OnTriggerExit);
+    if (!other || !other->gameObject()->CompareTag(_playerTag)) return;
+    _inRange = false;
+    if (Host::GameObject* panel = _repairUI.Get()) panel->SetActive(false);
+}
+
+void Gate::Update() {
+    MapZoneView::Place(_repairUI.Get(), transform()->position(), _offsetVector);
+}
+
 void Gate::ShowNewBridge() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::Gate_ShowNewBridge);
     if (Host::GameObject* old = _oldBridge.Get()) old->SetActive(false);
     if (Host::GameObject* bridge = _newBridge.Get()) bridge->SetActive(true);
     if (Host::GameObject* anim = _brtidgeAnim.Get()) anim->SetActive(true);

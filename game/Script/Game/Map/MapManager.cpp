@@ -408,6 +408,10 @@ std::vector<int> MapManager::GetConflictingIds() {
     return out;
 }
 
+void MapManager::WarnMissingComponent(std::string_view objectName, std::string_view typeName) {
+    D::Warning("[MapManager] 物体 '" + std::string(objectName) + "' 上没有找到 " + std::string(typeName) + " 组件");
+}
+
 Host::GameObject* MapManager::FindObjectByName(std::string_view name) {
     BRASK_PATCH_HOOK(PatchNo::MapManager_FindObjectByName, Host::GameObject*, name);
     if (name.empty()) {

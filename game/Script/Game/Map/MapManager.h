@@ -24,7 +24,9 @@
 #include "host/assets/Template.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Event.h"
+#include "host/base/TypeName.h"
 #include "host/base/Vector3.h"
+#include "host/object/GameObject.h"
 #include "host/object/Object.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/routine/Routine.h"
@@ -96,6 +98,16 @@ public:
     // rebuild).
     std::vector<int> GetConflictingIds();
     Host::GameObject* FindObjectByName(std::string_view name);
+    // The T on the object FindObjectByName finds; none when there is no such object, and a warning
+    // when the object has no T.
+    template <typename T>
+    T* FindComponentByName(std::string_view objectName) {
+        Host::GameObject* found = FindObjectByName(objectName);
+        if (!found) return nullptr;
+        if (T* component = found->GetComponent<T>()) return component;
+        WarnMissingComponent(objectName, Host::ShortTypeNameOf<T>());
+        return nullptr;
+    }
     WorkshopUpgrade* GetWorkshopById(int actorId);
 
     // --- Enemy lists ------------------------------------------------------------------------
@@ -198,6 +210,7 @@ private:
     void RegisterFog(FogObject* fog);
     std::vector<FogObject*> FogsInState(bool active) const;
     static std::string EnemyLine(EnemyBehaviour* enemy);
+    static void WarnMissingComponent(std::string_view objectName, std::string_view typeName);
 
     EnemyList _enemyInRangeList;
     bool isDefeat = false;
