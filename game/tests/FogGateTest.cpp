@@ -112,6 +112,19 @@ TEST_F(FogTest, AFogMadeLiftedChangesNothingAtCreationAndFadesInFromNothing) {
     EXPECT_TRUE(Obstacle(fog)->enabled());
 }
 
+TEST_F(FogTest, FogsSharingTheScenesMaterialFadeAlone) {
+    auto shared = std::make_shared<Host::Material>("Fog");
+    FogObject* lifted = Fog("A", [&](FogObject& f) { f._fogMaterial = shared; });
+    FogObject* standing = Fog("B", [&](FogObject& f) { f._fogMaterial = shared; });
+    standing->ForceSetActive(true);
+    Step();
+    lifted->Deactivate(0);
+    StepSeconds(1.2f);
+    EXPECT_EQ(Alpha(standing), 0.8f);
+    EXPECT_EQ(shared->color(), Host::Color::white());
+    EXPECT_FALSE(Drawn(lifted)->enabled());
+}
+
 TEST_F(FogTest, TheMapKeepsTheKeysAFogRegisteredUnderAndAFogWithoutMaterialLiftsAtOnce) {
     FogObject* fog = Fog("Old", [](FogObject& f) { f._fogId = 5; });
     fog->SetFogName("New");

@@ -30,7 +30,8 @@ void FogObject::Awake() {
     if (!_fogRenderer) _fogRenderer = GetComponent<Host::Renderer>();
     if (!_navMeshObstacle) _navMeshObstacle = GetComponent<Host::NavMeshObstacle>();
     if (!_navMeshObstacle && _affectNavigation) _navMeshObstacle = gameObject()->AddComponent<Host::NavMeshObstacle>();
-    if (Host::Renderer* r = _fogRenderer.Get(); r && _fogMaterial) r->SetMaterial(_fogMaterial);
+    // The renderer fades its own copy, so fogs that share the scene's material fade alone.
+    if (Host::Renderer* r = _fogRenderer.Get(); r && _fogMaterial) r->SetSharedMaterial(_fogMaterial);
     if (MapManager* map = MapManager::I()) map->AddFogObject(this);
 }
 
