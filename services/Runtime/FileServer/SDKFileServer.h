@@ -175,6 +175,19 @@ public:
     // A GET of `url` with the common headers; the answer reaches `callBack` with the response's
     // verdict, message and body, or (false, none, none) when no response could be read.
     static void DownloadFile(const std::string& url, DownloadCallBack callBack, V3DownloadProgress downloadProgress);
+    // A GET of `url` with the common headers and a request id; an empty address answers
+    // (false, "Url is empty.", none) at the next pump.
+    static void DownloadImage(const std::string& url, DownloadCallBack callback);
+
+    // (requestSucceed, errorCode, errMsg, the avatar or null).
+    using AvatarCallBack = OnVynFinish<std::shared_ptr<Avatar>>;
+    // The character's avatar of `region`: a fresh cached record of that region answers at once
+    // (true, 2000, "From cached."); else the file server's copy is fetched and answers on the main
+    // thread with (true, 2000, the response's message, the record), whatever the HTTP status (the
+    // record's `code`; 200, 403 and 404 are cached). Without a game id or character
+    // (false, 2001, "Generate file path invalid.", null) at once; no HTTP answer at all (the
+    // transport failed) gives (false, 2001, the transport's message, null).
+    static void DownloadAvatar(const std::string& characterId, std::int32_t region, AvatarCallBack callBack);
 };
 HOST_ENUM_NAMES(SDKFileServer::FileCheckType, NoCheck, WeakCheck, StrongCheck);
 HOST_ENUM_NAMES(SDKFileServer::FileCheckProvider, Google, Aliyun);
