@@ -20,12 +20,10 @@
 #include "host/device/AppInfo.h"
 #include "host/storage/Folders.h"
 #include "platform/android/VynNetwork.h"
-#include "services/Runtime/Auth/IAuthCallBack.h"
-#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/tests/RequestsFixture.h"
+#include "services/tests/CharacterRequestsFixture.h"
 
 namespace Vyn::Testing {
 namespace {
@@ -36,16 +34,6 @@ using HttpReply = Host::Testing::Services::Reply;
 using Host::Testing::Services::FieldValue;
 using Host::Testing::Services::RecordedRequest;
 using Host::Testing::Services::StoredAvatar;
-
-// Enters the first character offered.
-class FirstCharacter : public IAuthCallBack {
-public:
-    Host::Task<std::string> FilterCharacter(const std::vector<CharacterStruct>&) override { co_return std::string(); }
-    void OnSuccess(const std::string&) override { done = true; }
-    void OnCancel() override { done = true; }
-    void OnFail(SDKAuth::AuthV3CallbackCode, const std::string&) override { done = true; }
-    bool done = false;
-};
 
 // One part of a multipart body as the client encoded it.
 struct SentPart {
@@ -98,22 +86,8 @@ std::string Names(const std::vector<SentPart>& parts) {
     return out;
 }
 
-class FileServerUploadTest : public RequestsFixture {
+class FileServerUploadTest : public CharacterRequestsFixture {
 protected:
-    void SetUp() override {
-        RequestsFixture::SetUp();
-        UseAppInfo();
-        ASSERT_TRUE(StartNames().first);
-        Utils::LogUtil::SetInternalLogEnable(true);
-        set_->SetGatewayAccount("account-token", {"a1", "bob", {{"c1", "s1", "Ann", "3"}}, "char-token"});
-        V3SDKManager::Instance()->AuthResultInfo().jwt = "account-token";
-        auto caller = std::make_shared<FirstCharacter>();
-        SDKAuth::CharacterLogin({}, caller);
-        ASSERT_TRUE(PumpUntil([&] { return caller->done; }));
-        ASSERT_EQ(Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get(), "char-token");
-        ASSERT_EQ(V3SDKManager::Instance()->CharacterInfo().CharacterId, "c1");
-    }
-
     // Answers of a file upload: "ok|<message>|<data>" or "failed|...".
     FS::V3UploadCallBack Keep(std::vector<std::string>& into) {
         return [&into](bool success, const std::optional<std::string>& message, const Host::Any& data) {
@@ -139,11 +113,6 @@ protected:
         return requests.empty() ? RecordedRequest{} : requests.back();
     }
     std::shared_ptr<Avatar> Cached(const std::string& id = "c1") { return FS::LoadCachedAvatar(id); }
-    // Time for an answer that should not come.
-    void Pump(int count = 5) {
-        int pumped = 0;
-        PumpUntil([&] { return ++pumped > count; });
-    }
 };
 
 TEST_F(FileServerUploadTest, EachFileUploadSendsItsPartsInOrderWithTheCharacterTokenAndPassesTheReplyOn) {
