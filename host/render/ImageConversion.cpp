@@ -1,11 +1,14 @@
 #include "host/render/ImageConversion.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 #include "host/render/ImageDecoder.h"
+#include "host/render/ImageFormats.h"
 
 namespace Host {
 
@@ -47,6 +50,28 @@ bool ImageConversion::Load(Texture2D& texture, ByteView data, bool headerOnly, b
     texture.readable_ = keepPixels;
     texture.pixels_ = keepPixels ? std::move(image.pixels) : std::vector<Color32>();
     return true;
+}
+
+std::optional<Bytes> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+    const auto& pixels = texture.GetPixels32();
+    const auto width = static_cast<std::size_t>(std::max(texture.width(), 0));
+    const auto height = static_cast<std::size_t>(std::max(texture.height(), 0));
+    if (!texture.isReadable() || pixels.empty() || pixels.size() != width * height) {
+        Log::Warning("EncodeToPNG: the texture holds no readable pixels.");
+        return std::nullopt;
+    }
+    // The texture keeps the bottom row first; the file holds the top row first.
+    std::vector<Color32> topFirst;
+    topFirst.reserve(pixels.size());
+    for (std::size_t row = height; row-- > 0;)
+        topFirst.insert(topFirst.end(), pixels.begin() + row * width, pixels.begin() + (row + 1) * width);
+    Bytes out;
+    std::string error;
+    if (!ImageFormats::WritePng(texture.width(), texture.height(), topFirst.data(), out, error)) {
+        Log::Warning("EncodeToPNG: " + error);
+        return std::nullopt;
+    }
+    return out;
 }
 
 std::int64_t ImageConversion::MaxImagePixels() {

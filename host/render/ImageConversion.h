@@ -1,9 +1,10 @@
 // Host::ImageConversion: PNG and JPEG bytes decoded into a Texture2D (the engine's
 // texture.LoadImage), or only their size read into it for headless loads that need no pixels;
-// both within the running host's pixel limit. Main thread.
+// both within the running host's pixel limit; and a texture's pixels encoded as PNG. Main thread.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "host/base/Bytes.h"
 #include "host/render/Texture.h"
@@ -19,6 +20,9 @@ public:
     static bool LoadImage(Texture2D& texture, ByteView data, bool markNonReadable = false);
     // As LoadImage, reading the header alone: the texture takes the size and holds no pixels.
     static bool LoadImageHeader(Texture2D& texture, ByteView data);
+    // The texture's pixels as an 8-bit RGBA PNG; none, with one warning, for a texture that holds
+    // no pixels (made by size, read from a header or marked non-readable).
+    static std::optional<Bytes> EncodeToPNG(const Texture2D& texture);
 
     // The running host's limit on width x height (ImageLimits' default until set, and without a
     // host). Values below 1 are refused with a warning.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/base/Bytes.h"
+#include "host/base/Color.h"
 #include "host/render/ImageDecoder.h"
 
 namespace Host::ImageFormats {
@@ -20,5 +22,8 @@ std::string Damaged(ImageFormat format, const char* detail);
 
 bool ReadPng(ByteView data, const ImageLimits& limits, bool pixels, DecodedImage& image, std::string& error);
 bool ReadJpeg(ByteView data, const ImageLimits& limits, bool pixels, DecodedImage& image, std::string& error);
+// width x height RGBA32 pixels, the top row first, as an 8-bit RGBA PNG into `out`; false with
+// `error` saying why.
+bool WritePng(int width, int height, const Color32* topRowFirst, Bytes& out, std::string& error);
 
 }  // namespace Host::ImageFormats

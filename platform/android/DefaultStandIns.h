@@ -53,4 +53,7 @@ Value StickyBroadcast(const std::string& action);
 std::vector<StandInClass> VynPushStandInClasses();
 Value AssetManagerObject();
 
+// The services client's profile picker, album and gallery file handler (VynAlbum.h).
+std::vector<StandInClass> VynAlbumStandInClasses();
+
 }  // namespace Platform::Android

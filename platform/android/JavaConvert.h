@@ -60,7 +60,7 @@ Value ToValue(T&& value) {
     } else if constexpr (std::is_same_v<D, std::vector<std::int64_t>> || std::is_same_v<D, std::vector<std::int32_t>> ||
                          std::is_same_v<D, std::vector<std::string>> || std::is_same_v<D, ObjectRef> ||
                          std::is_same_v<D, ClassRef> || std::is_same_v<D, ProxyRef> ||
-                         std::is_same_v<D, std::vector<ObjectRef>>) {
+                         std::is_same_v<D, std::vector<ObjectRef>> || std::is_same_v<D, std::vector<std::uint8_t>>) {
         return std::forward<T>(value);
     } else if constexpr (std::is_same_v<D, JavaObject>) {
         return value.Ref();
@@ -109,6 +109,8 @@ constexpr std::optional<Type> TypeOf() {
         return Type::Class;
     else if constexpr (std::is_same_v<D, std::vector<JavaObject>>)
         return Type::ObjectArray;
+    else if constexpr (std::is_same_v<D, std::vector<std::uint8_t>>)
+        return Type::ByteArray;
     else
         static_assert(detail::kAlwaysFalse<D>, "no Java type for this C++ type");
 }

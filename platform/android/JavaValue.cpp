@@ -20,6 +20,7 @@ const char* JavaTypeName(Type type) {
         case Type::Object: return "java.lang.Object";
         case Type::Class: return "java.lang.Class";
         case Type::ObjectArray: return "java.lang.Object[]";
+        case Type::ByteArray: return "byte[]";
     }
     return "?";
 }
@@ -40,6 +41,7 @@ std::string JavaTypeName(const Value& value) {
         std::string operator()(const ClassRef&) const { return JavaTypeName(Type::Class); }
         std::string operator()(const ProxyRef& p) const { return p ? p->InterfaceName() : "null"; }
         std::string operator()(const std::vector<ObjectRef>&) const { return JavaTypeName(Type::ObjectArray); }
+        std::string operator()(const std::vector<std::uint8_t>&) const { return JavaTypeName(Type::ByteArray); }
     };
     return std::visit(Namer{}, value);
 }
@@ -61,6 +63,7 @@ bool Matches(Type type, const Value& value) {
             return isNull || std::holds_alternative<ObjectRef>(value) || std::holds_alternative<ProxyRef>(value);
         case Type::Class: return isNull || std::holds_alternative<ClassRef>(value);
         case Type::ObjectArray: return isNull || std::holds_alternative<std::vector<ObjectRef>>(value);
+        case Type::ByteArray: return isNull || std::holds_alternative<std::vector<std::uint8_t>>(value);
     }
     return false;
 }

@@ -26,10 +26,11 @@ struct ClassRef {
 // std::monostate is Java's null (and "no result" for void methods).
 using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                            std::vector<std::int64_t>, std::vector<std::int32_t>, std::vector<std::string>, ObjectRef,
-                           ClassRef, ProxyRef, std::vector<ObjectRef>>;
+                           ClassRef, ProxyRef, std::vector<ObjectRef>, std::vector<std::uint8_t>>;
 
 // The Java types of parameters, results and fields. Object takes object handles and proxies;
-// ObjectArray is an array of objects (what getProcessMemoryInfo answers, for example).
+// ObjectArray is an array of objects (what getProcessMemoryInfo answers, for example); ByteArray a
+// byte[] (image bytes, for example).
 enum class Type {
     Void,
     Boolean,
@@ -43,10 +44,11 @@ enum class Type {
     StringArray,
     Object,
     Class,
-    ObjectArray
+    ObjectArray,
+    ByteArray
 };
 HOST_ENUM_NAMES(Type, Void, Boolean, Int, Long, Float, Double, String, LongArray, IntArray, StringArray, Object, Class,
-                ObjectArray);
+                ObjectArray, ByteArray);
 
 // The Java spelling of a type ("long", "java.lang.String", "long[]").
 const char* JavaTypeName(Type type);

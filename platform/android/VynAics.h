@@ -1,9 +1,10 @@
 // Platform::Android::VynAics: the services client's customer-service library,
 // com.vyn.aics.AiCustomServiceSDK, as a stand-in, with the java.util.HashMap its start-up takes.
 // getInstance answers the one library object; it records every call (with its text, flag and
-// number arguments), keeps the start-up's map and the unread-count listener, which tests answer on
-// the Android thread. Opening a page marks the pages shown until a test closes them. No page, form
-// or questionnaire is real. Any thread.
+// number arguments), keeps the start-up's map and its four listeners (unread count, network
+// diagnosis, questionnaire submit, report result), which tests answer on the Android thread.
+// Opening a page marks the pages shown until a test closes them. No page, form, questionnaire,
+// diagnosis or report is real. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,10 @@ public:
     static void SetShowing(bool showing);
     // Hands `count` to the unread-count listener last set, on the Android thread; false without one.
     static bool NotifyUnread(std::int32_t count);
+    // The same for the listener of the last silentNetDiagnose, openQuestionnaire and report.
+    static bool NotifyDiagnose(bool isSuccess, const std::string& message);
+    static bool NotifyQuestionnaire(bool isSuccess);
+    static bool NotifyReport(bool isSuccess, const std::string& message);
 };
 
 }  // namespace Platform::Android

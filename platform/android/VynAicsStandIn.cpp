@@ -1,6 +1,6 @@
 // com.vyn.aics.AiCustomServiceSDK and java.util.HashMap: the library object records what the
-// services client asks and keeps the start-up map and the unread-count listener. The Bridge's reset
-// builds the classes anew, which forgets the calls, the map, the listener and the shown pages.
+// services client asks and keeps the start-up map and its listeners. The Bridge's reset builds the
+// classes anew, which forgets the calls, the map, the listeners and the shown pages.
 #include <mutex>
 #include <utility>
 
@@ -21,6 +21,9 @@ struct Library {
     std::vector<std::string> calls;
     Entries initParams;
     ProxyRef unreadListener;
+    ProxyRef diagnoseListener;
+    ProxyRef questionnaireListener;
+    ProxyRef reportListener;
     bool showing = false;
 };
 Library g_library;
@@ -28,6 +31,38 @@ Library g_library;
 void Record(const Invocation& call) {
     std::lock_guard lock(g_library.mutex);
     g_library.calls.push_back(CallLine(call));
+}
+
+bool Notify(ProxyRef Library::*slot, const std::vector<Value>& args) {
+    ProxyRef listener;
+    {
+        std::lock_guard lock(g_library.mutex);
+        listener = g_library.*slot;
+    }
+    if (!listener) return false;
+    AndroidThread::CallProxy(std::move(listener), "onResult", args);
+    return true;
+}
+
+// Records the call, keeps the listener at `index` in `slot` and, when `opens`, marks the pages
+// shown.
+Value KeepListener(const Invocation& call, std::size_t index, ProxyRef Library::*slot, bool opens) {
+    RequiredObject(call, 0);
+    const ProxyRef* listener = std::get_if<ProxyRef>(&call.args[index]);
+    Record(call);
+    std::lock_guard lock(g_library.mutex);
+    g_library.*slot = listener ? *listener : nullptr;
+    if (opens) g_library.showing = true;
+    return {};
+}
+
+// Records the call; `opens` marks the pages shown.
+Value Page(const Invocation& call, bool opens) {
+    RequiredObject(call, 0);
+    Record(call);
+    std::lock_guard lock(g_library.mutex);
+    if (opens) g_library.showing = true;
+    return {};
 }
 
 StandInClass HashMap() {
@@ -94,30 +129,34 @@ StandInClass AiCustomServiceSDK() {
         g_library.initParams = params;
         return true;
     });
-    c.Method("setUnreadMessageListener", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
-        RequiredObject(call, 0);
-        const ProxyRef* listener = std::get_if<ProxyRef>(&call.args[1]);
-        Record(call);
-        std::lock_guard lock(g_library.mutex);
-        g_library.unreadListener = listener ? *listener : nullptr;
-        return {};
-    });
-    c.Method("openAiCustomService", {T::Object, T::String}, T::Void, [](const Invocation& call) -> Value {
-        RequiredObject(call, 0);
-        Record(call);
-        std::lock_guard lock(g_library.mutex);
-        g_library.showing = true;
-        return {};
-    });
+    c.Method("setUnreadMessageListener", {T::Object, T::Object}, T::Void,
+             [](const Invocation& call) -> Value { return KeepListener(call, 1, &Library::unreadListener, false); });
+    // (activity, launch-diagnose text): the home page; (activity, id, launch-diagnose text): a FAQ
+    // detail or a form.
+    c.Method("openAiCustomService", {T::Object, T::String}, T::Void,
+             [](const Invocation& call) { return Page(call, true); });
+    for (const char* page : {"openFAQDetail", "openForm"})
+        c.Method(page, {T::Object, T::String, T::String}, T::Void,
+                 [](const Invocation& call) { return Page(call, true); });
+    // (activity, server id, player id, configuration id).
+    c.Method("openRedemptionCode", {T::Object, T::String, T::String, T::String}, T::Void,
+             [](const Invocation& call) { return Page(call, true); });
+    for (const char* protection : {"screenProtectionSetUp", "screenProtectionClear"})
+        c.Method(protection, {T::Object}, T::Void, [](const Invocation& call) { return Page(call, false); });
+    c.Method("silentNetDiagnose", {T::Object, T::Object}, T::Void,
+             [](const Invocation& call) -> Value { return KeepListener(call, 1, &Library::diagnoseListener, false); });
     // (activity, questionnaire id, distribution id, three more texts, submit listener).
     c.Method("openQuestionnaire", {T::Object, T::String, T::String, T::String, T::String, T::String, T::Object},
-             T::Void, [](const Invocation& call) -> Value {
-                 RequiredObject(call, 0);
-                 Record(call);
-                 std::lock_guard lock(g_library.mutex);
-                 g_library.showing = true;
-                 return {};
-             });
+             T::Void,
+             [](const Invocation& call) { return KeepListener(call, 6, &Library::questionnaireListener, true); });
+    // (activity, reporter's nickname, reported id, reported name, content, reason, place, server
+    // id, reported language, remark, reported talk time, result listener).
+    std::vector<T> report{T::Object};
+    report.insert(report.end(), 9, T::String);
+    report.push_back(T::Long);
+    report.push_back(T::Object);
+    c.Method("report", report, T::Void,
+             [](const Invocation& call) { return KeepListener(call, 11, &Library::reportListener, true); });
     return c;
 }
 }  // namespace
@@ -138,14 +177,19 @@ void VynAics::SetShowing(bool showing) {
 }
 
 bool VynAics::NotifyUnread(std::int32_t count) {
-    ProxyRef listener;
-    {
-        std::lock_guard lock(g_library.mutex);
-        listener = g_library.unreadListener;
-    }
-    if (!listener) return false;
-    AndroidThread::CallProxy(std::move(listener), "onResult", {count});
-    return true;
+    return Notify(&Library::unreadListener, {count});
+}
+
+bool VynAics::NotifyDiagnose(bool isSuccess, const std::string& message) {
+    return Notify(&Library::diagnoseListener, {isSuccess, message});
+}
+
+bool VynAics::NotifyQuestionnaire(bool isSuccess) {
+    return Notify(&Library::questionnaireListener, {isSuccess});
+}
+
+bool VynAics::NotifyReport(bool isSuccess, const std::string& message) {
+    return Notify(&Library::reportListener, {isSuccess, message});
 }
 
 std::vector<StandInClass> VynAicsStandInClasses() {
@@ -155,6 +199,9 @@ std::vector<StandInClass> VynAicsStandInClasses() {
         g_library.calls.clear();
         g_library.initParams.clear();
         g_library.unreadListener = nullptr;
+        g_library.diagnoseListener = nullptr;
+        g_library.questionnaireListener = nullptr;
+        g_library.reportListener = nullptr;
         g_library.showing = false;
     }
     return {AiCustomServiceSDK(), HashMap()};

@@ -1,5 +1,6 @@
 // The customer-service bridge against the library's stand-in: what the start-up hands the library,
-// the library missing, and the unread count's way to the main thread.
+// the pages, diagnosis, protection and reports with their argument orders, the library missing,
+// the listeners' way to the main thread, and the account token kept out of every line.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +113,110 @@ TEST_F(AicsTest, AnUnreadCountReachesTheCallbackSetWhenItIsPumped) {
     });
     VynThreadMgr::FixedUpdate();
     EXPECT_EQ(heard, std::vector<std::string>{"second 3"});
+}
+
+TEST_F(AicsTest, PagesAndProtectionReachTheLibraryInTheirArgumentOrder) {
+    SDKAicsManager& manager = SDKAicsManager::Instance();
+    manager.ShowFaqDetail("d-1", std::nullopt);
+    VynAics::SetShowing(false);
+    manager.ShowFormPage("f-1", "diagnose?");
+    manager.ShowFormPage("f-2", std::nullopt);  // the form opened above is on screen
+    manager.OpenRedemptionCode("s-1", " ", "c-1");
+    manager.OpenRedemptionCode("s-1", "p-1", "c-1");
+    manager.ScreenProtectionSetUp([] { ADD_FAILURE() << "nothing calls the screenshot callback"; });
+    manager.ScreenProtectionClear();
+    EXPECT_EQ(VynAics::Calls(), (std::vector<std::string>{"openFAQDetail d-1 ", "openForm f-1 diagnose?",
+                                                          "openRedemptionCode s-1 p-1 c-1", "screenProtectionSetUp",
+                                                          "screenProtectionClear"}));
+    EXPECT_TRUE(logs().Contains("SDKAicsManager ShowFormPage failed, AICS is showing"));
+    EXPECT_TRUE(
+        logs().Contains("SDKAicsManager OpenRedemptionCode error: serverId, playerId or configId is null or empty"));
+    for (const char* name :
+         {"ShowFaqDetail", "ShowFormPage", "OpenRedemptionCode", "ScreenProtectionSetUp", "ScreenProtectionClear"})
+        EXPECT_TRUE(logs().Contains(std::string("SDKAicsManager ") + name)) << name;
+}
+
+TEST_F(AicsTest, ListenerResultsReachTheirCallbacksAtAPump) {
+    SDKAicsManager& manager = SDKAicsManager::Instance();
+    std::vector<std::string> heard;
+    manager.SilentNetDiagnose([&](bool ok, const std::string& message) {
+        heard.push_back(std::string("diagnose ") + (ok ? "true " : "false ") + message);
+    });
+    manager.OpenQuestionnairePage("q-1", "s-2");
+    ASSERT_TRUE(VynAics::NotifyDiagnose(true, "all reachable"));
+    ASSERT_TRUE(VynAics::NotifyQuestionnaire(true));
+    Platform::Android::AndroidThread::WaitUntilIdle();
+    EXPECT_TRUE(heard.empty());
+    VynThreadMgr::FixedUpdate();
+    EXPECT_EQ(heard, std::vector<std::string>{"diagnose true all reachable"}) << "a questionnaire reaches no callback";
+    EXPECT_TRUE(logs().Contains("Android SilentNetDiagnoseListener onResult isSuccess: "));
+    EXPECT_TRUE(logs().Contains("Android QuestionnaireSubmitListener onResult isSuccess: "));
+
+    // A report needs a character, and answers at a pump even then.
+    heard.clear();
+    const auto keep = [&](bool ok, const std::string& message) {
+        heard.push_back(std::string("report ") + (ok ? "true " : "false ") + message);
+    };
+    manager.Reports("r-1", "spam", "ads", "world", "s-1", "Bob", "en", "again", 1700000000123LL, keep);
+    EXPECT_TRUE(heard.empty());
+    VynThreadMgr::FixedUpdate();
+    EXPECT_EQ(heard, std::vector<std::string>{"report false need login first."});
+    EXPECT_FALSE(logs().Contains("SDKAicsManager Reports"));
+
+    heard.clear();
+    V3SDKManager::Instance()->CharacterInfo().CharacterId = "42";
+    V3SDKManager::Instance()->CharacterInfo().NickName = "Ann";
+    manager.Reports("r-1", "spam", "ads", "world", "s-1", "Bob", "en", "again", 1700000000123LL, keep);
+    EXPECT_EQ(VynAics::Calls().back(), "report Ann r-1 Bob spam ads world s-1 en again 1700000000123");
+    ASSERT_TRUE(VynAics::NotifyReport(false, "reported already"));
+    Platform::Android::AndroidThread::WaitUntilIdle();
+    VynThreadMgr::FixedUpdate();
+    EXPECT_EQ(heard, std::vector<std::string>{"report false reported already"});
+    EXPECT_TRUE(logs().Contains("Android ReportListener onResult isSuccess: "));
+}
+
+TEST_F(AicsTest, WithoutTheLibraryTheOtherOperationsOnlyLog) {
+    V3SDKManager::Instance()->CharacterInfo().CharacterId = "42";
+    Platform::Android::Bridge::SetMissing(SDKAicsManager::AndroidClass);
+    SDKAicsManager& manager = SDKAicsManager::Instance();
+    bool called = false;
+    manager.ShowFaqDetail("d-1", "x");
+    manager.ShowFormPage("f-1", "x");
+    manager.SilentNetDiagnose([&](bool, const std::string&) { called = true; });
+    manager.OpenRedemptionCode("s", "p", "c");
+    manager.ScreenProtectionSetUp([&] { called = true; });
+    manager.ScreenProtectionClear();
+    manager.Reports("r", "c", "r", "p", "s", "n", "l", "m", 1, [&](bool, const std::string&) { called = true; });
+    VynThreadMgr::FixedUpdate();
+    EXPECT_EQ(logs().Count("GetAndroidAicsInstance e: "), 7);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(VynAics::Calls().empty());
+}
+
+TEST_F(AicsTest, TheAccountTokenReachesTheLibraryButNoLogLineAndNoTextForm) {
+    const std::string token = "eyJ-secret-character-token";
+    Utils::GlobalUtil::Slots()->sCharacterJwtToken.Set(token);
+    SDKAppInfo info("j57", "1.2.3");
+    info.NameAddress = "https://names.example";
+    SDKAppInfo::Use(info);
+    auto config = std::make_shared<AicsParamConfig>();
+    EXPECT_EQ(config->NameAddress, "https://names.example");
+    config->PlayerId = "42";
+    config->LogFilePaths = {"/a.log", "/b.log"};
+    config->CustomParams["level"] = 5;
+    EXPECT_TRUE(SDKAicsManager::Instance().UpdateConfig(config));
+    EXPECT_NE(VynAics::Calls().back().find(token), std::string::npos) << "the library gets it";
+    const std::string text = config->ToString();
+    EXPECT_EQ(text,
+              "GameId=j57, Udid=, NameAddress=https://names.example, GameLanguage=, GameVersion=, PlayerId=42, "
+              "LogFilePath=, LogFilePaths=/a.log,/b.log, CustomParams={\"level\":5}");
+
+    // A failing start-up logs its exception, still without the token.
+    Platform::Android::Bridge::Throw(SDKAicsManager::AndroidClass, "initWithGameId", "java.lang.IllegalStateException",
+                                     "not ready");
+    EXPECT_FALSE(SDKAicsManager::Instance().UpdateConfig(config));
+    EXPECT_TRUE(logs().Contains("not ready"));
+    for (const auto& line : logs().Lines()) EXPECT_EQ(line.message.find(token), std::string::npos) << line.message;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The file server's uploads against the loopback gateway, chat and collector, with a character
 // logged in through the character login: the parts and fields of each upload in order, file names
 // by MIME type, the check fields, the headers, the early refusals, the avatar replies and the
-// cache entries they change, and the obsolete operations.
+// cache entries they change, and the obsolete operations; then the avatar fetched back from the
+// file server and the content delivery through the cache, and images by address.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,15 +16,14 @@
 #include <vector>
 
 #include "host/base/Base64.h"
+#include "host/base/Clock.h"
 #include "host/device/AppInfo.h"
 #include "host/storage/Folders.h"
 #include "platform/android/VynNetwork.h"
-#include "services/Runtime/Auth/IAuthCallBack.h"
-#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/tests/RequestsFixture.h"
+#include "services/tests/CharacterRequestsFixture.h"
 
 namespace Vyn::Testing {
 namespace {
@@ -33,16 +33,7 @@ using FS = SDKFileServer;
 using HttpReply = Host::Testing::Services::Reply;
 using Host::Testing::Services::FieldValue;
 using Host::Testing::Services::RecordedRequest;
-
-// Enters the first character offered.
-class FirstCharacter : public IAuthCallBack {
-public:
-    Host::Task<std::string> FilterCharacter(const std::vector<CharacterStruct>&) override { co_return std::string(); }
-    void OnSuccess(const std::string&) override { done = true; }
-    void OnCancel() override { done = true; }
-    void OnFail(SDKAuth::AuthV3CallbackCode, const std::string&) override { done = true; }
-    bool done = false;
-};
+using Host::Testing::Services::StoredAvatar;
 
 // One part of a multipart body as the client encoded it.
 struct SentPart {
@@ -95,22 +86,8 @@ std::string Names(const std::vector<SentPart>& parts) {
     return out;
 }
 
-class FileServerUploadTest : public RequestsFixture {
+class FileServerUploadTest : public CharacterRequestsFixture {
 protected:
-    void SetUp() override {
-        RequestsFixture::SetUp();
-        UseAppInfo();
-        ASSERT_TRUE(StartNames().first);
-        Utils::LogUtil::SetInternalLogEnable(true);
-        set_->SetGatewayAccount("account-token", {"a1", "bob", {{"c1", "s1", "Ann", "3"}}, "char-token"});
-        V3SDKManager::Instance()->AuthResultInfo().jwt = "account-token";
-        auto caller = std::make_shared<FirstCharacter>();
-        SDKAuth::CharacterLogin({}, caller);
-        ASSERT_TRUE(PumpUntil([&] { return caller->done; }));
-        ASSERT_EQ(Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get(), "char-token");
-        ASSERT_EQ(V3SDKManager::Instance()->CharacterInfo().CharacterId, "c1");
-    }
-
     // Answers of a file upload: "ok|<message>|<data>" or "failed|...".
     FS::V3UploadCallBack Keep(std::vector<std::string>& into) {
         return [&into](bool success, const std::optional<std::string>& message, const Host::Any& data) {
@@ -136,11 +113,6 @@ protected:
         return requests.empty() ? RecordedRequest{} : requests.back();
     }
     std::shared_ptr<Avatar> Cached(const std::string& id = "c1") { return FS::LoadCachedAvatar(id); }
-    // Time for an answer that should not come.
-    void Pump(int count = 5) {
-        int pumped = 0;
-        PumpUntil([&] { return ++pumped > count; });
-    }
 };
 
 TEST_F(FileServerUploadTest, EachFileUploadSendsItsPartsInOrderWithTheCharacterTokenAndPassesTheReplyOn) {
@@ -394,6 +366,171 @@ TEST_F(FileServerUploadTest, ALogFileWithoutACollectorAddressIsRefusedAtOnce) {
     FS::UploadLogFile(Host::Bytes{1}, Keep(answers), "a.log", {}, "text/plain", "", nullptr, nullptr);
     EXPECT_EQ(answers, std::vector<std::string>{"failed|Collector server url invalid|<none>"});
     EXPECT_TRUE(logs().Contains("SDKFS...UploadLogFile...Collector server url invalid, return"));
+}
+
+// The avatar fetch: answers as (succeed|code|message), the record kept.
+class AvatarFetchTest : public FileServerUploadTest {
+protected:
+    void SetUp() override {
+        FileServerUploadTest::SetUp();
+        Names::SharedInstance().TheFastCdnUrl = "";
+    }
+    struct Fetched {
+        bool succeed = false;
+        int code = 0;
+        std::string message;
+        std::shared_ptr<Avatar> avatar;
+    };
+    // Fetches and waits for the answer; `atOnce` when it must come on this call.
+    Fetched Fetch(const std::string& character, int region, bool atOnce = false) {
+        std::vector<Fetched> got;
+        FS::DownloadAvatar(
+            character, region,
+            [&](bool succeed, std::int32_t code, const std::string& message, std::shared_ptr<Avatar> avatar) {
+                got.push_back({succeed, code, message, std::move(avatar)});
+            });
+        if (atOnce) {
+            EXPECT_EQ(got.size(), 1u) << character << ": answered at once";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !got.empty(); })) << character;
+        Pump();
+        EXPECT_EQ(got.size(), 1u) << character << ": answered once";
+        return got.empty() ? Fetched{} : got[0];
+    }
+    std::size_t Gets(const std::string& server) { return Server(server).Requests("/g1/c1/permanent/avatar").size(); }
+};
+
+TEST_F(AvatarFetchTest, AnUploadedAvatarComesBackWithItsIdsAndIsServedFromTheCacheUntilItExpires) {
+    std::vector<AvatarAnswer> uploads;
+    FS::UploadUserAvatar(Host::Bytes{7, 8, 9}, KeepAvatar(uploads), {}, "image/png", nullptr);
+    FS::UploadSystemAvatarAndFrame("sys-3", "frame-4", KeepAvatar(uploads), FS::FileCheckType::NoCheck, nullptr, {});
+    ASSERT_TRUE(PumpUntil([&] { return uploads.size() == 2; }));
+    const auto stored = set_->AvatarOf("c1");
+    ASSERT_TRUE(stored) << "the loopback keeps what the character uploaded";
+    EXPECT_EQ(stored->avatarId, "sys-3");
+
+    const Fetched en = Fetch("c1", FS::Region::OVERSEA);
+    EXPECT_TRUE(en.succeed);
+    EXPECT_EQ(en.code, 2000);
+    ASSERT_TRUE(en.avatar);
+    EXPECT_EQ(en.avatar->code, 200);
+    EXPECT_EQ(en.avatar->data, (Host::Bytes{7, 8, 9}));
+    EXPECT_EQ(en.avatar->avatarId, "sys-3");
+    EXPECT_EQ(en.avatar->avatarFrameId, "frame-4");
+    EXPECT_EQ(en.avatar->Region, FS::Region::OVERSEA);
+    EXPECT_EQ(en.avatar->CacheExpiryTimeSec, stored->lastModified + 3600);
+    const std::string bucket = std::to_string(FS::GetRandomTimeStamp());
+    EXPECT_EQ(en.avatar->url,
+              Server("fileserver-cdn-en-addr").Url("/g1/c1/permanent/avatar") + "?vynTimestamp=" + bucket);
+    const auto got = Server("fileserver-cdn-en-addr").Requests("/g1/c1/permanent/avatar").back();
+    EXPECT_EQ(got.Query("vynTimestamp"), bucket);
+    EXPECT_FALSE(got.Query("vynReqId"));
+    EXPECT_TRUE(got.Header("VYN-Platform-Name")) << "the common headers go with it";
+    ASSERT_TRUE(Cached());
+    EXPECT_EQ(Cached()->data, (Host::Bytes{7, 8, 9}));
+
+    const Fetched again = Fetch("c1", FS::Region::OVERSEA, true);
+    EXPECT_EQ(again.message, "From cached.");
+    EXPECT_EQ(Gets("fileserver-cdn-en-addr"), 1u);
+
+    // The other region is downloaded, with its own header family.
+    const Fetched cn = Fetch("c1", FS::Region::DOMESTIC);
+    EXPECT_TRUE(logs().Contains("Ignore download other region avatar's cache.current=0 region=1 "));
+    ASSERT_TRUE(cn.avatar);
+    EXPECT_EQ(cn.avatar->avatarId, "sys-3");
+    EXPECT_EQ(Gets("fileserver-cdn-cn-addr"), 1u);
+    EXPECT_EQ(Cached()->Region, FS::Region::DOMESTIC);
+
+    // An expiry behind us downloads again; the content delivery wins over both file servers.
+    StoredAvatar old = *stored;
+    old.lastModified -= 7200;
+    old.cacheControl = "max-age=60";
+    set_->SetAvatar("c1", old);
+    ASSERT_TRUE(FS::RemoveCacheAvatar("c1"));
+    ASSERT_TRUE(Fetch("c1", FS::Region::DOMESTIC).avatar);
+    EXPECT_EQ(Cached()->CacheExpiryTimeSec, old.lastModified + 60);
+    EXPECT_EQ(Fetch("c1", FS::Region::DOMESTIC).avatar->code, 200);
+    EXPECT_TRUE(logs().Contains("Ignore download expiry time avatar's cache."));
+    EXPECT_EQ(Gets("fileserver-cdn-cn-addr"), 3u);
+    Names::SharedInstance().TheFastCdnUrl = Server("cdn").Url("/");
+    const Fetched cdn = Fetch("c1", FS::Region::OVERSEA);
+    EXPECT_TRUE(logs().Contains("Ignore download other region avatar's cache.current=1 region=0 "));
+    ASSERT_TRUE(cdn.avatar);
+    EXPECT_EQ(cdn.avatar->avatarFrameId, "frame-4");
+    EXPECT_EQ(Gets("cdn"), 1u);
+    EXPECT_EQ(Gets("fileserver-cdn-en-addr"), 1u);
+}
+
+TEST_F(AvatarFetchTest, RefusedAndMissingAvatarsAreAnsweredAsSuccessAndCached) {
+    StoredAvatar refused;
+    refused.status = 403;
+    refused.lastModified = Host::Clock::UtcUnixMilliseconds() / 1000;
+    set_->SetAvatar("c1", refused);
+    const Fetched forbidden = Fetch("c1", FS::Region::OVERSEA);
+    EXPECT_TRUE(forbidden.succeed);
+    EXPECT_EQ(forbidden.code, 2000);
+    ASSERT_TRUE(forbidden.avatar);
+    EXPECT_EQ(forbidden.avatar->code, 403);
+    ASSERT_TRUE(Cached());
+    EXPECT_EQ(Cached()->code, 403);
+
+    const Fetched missing = Fetch("nobody", FS::Region::OVERSEA);
+    EXPECT_TRUE(missing.succeed);
+    ASSERT_TRUE(missing.avatar);
+    EXPECT_EQ(missing.avatar->code, 404);
+    EXPECT_TRUE(missing.avatar->data) << "the reply body is the data";
+    ASSERT_TRUE(Cached("nobody"));
+    EXPECT_EQ(Fetch("nobody", FS::Region::OVERSEA, true).message, "From cached.");
+    EXPECT_EQ(Server("fileserver-cdn-en-addr").Requests("/g1/nobody/permanent/avatar").size(), 1u);
+
+    // Another status is answered the same way and not kept.
+    Server("fileserver-cdn-en-addr").Answer("/g1/c5/permanent/avatar", HttpReply{500, "down"});
+    const Fetched failed = Fetch("c5", FS::Region::OVERSEA);
+    EXPECT_TRUE(failed.succeed);
+    EXPECT_EQ(failed.avatar->code, 500);
+    EXPECT_FALSE(Cached("c5"));
+}
+
+TEST_F(AvatarFetchTest, NoAddressOrNoAnswerFailsOnce) {
+    // A transport failure: nothing listens at the address.
+    Names::SharedInstance().TheFastCdnUrl = "http://127.0.0.1:1/";
+    const Fetched unreachable = Fetch("c1", FS::Region::OVERSEA);
+    EXPECT_FALSE(unreachable.succeed);
+    EXPECT_EQ(unreachable.code, 2001);
+    EXPECT_FALSE(unreachable.message.empty());
+    EXPECT_FALSE(unreachable.avatar);
+    EXPECT_FALSE(Cached());
+
+    // Spaces are not replaced by the current character.
+    const Fetched invalid = Fetch("   ", FS::Region::OVERSEA, true);
+    EXPECT_FALSE(invalid.succeed);
+    EXPECT_EQ(invalid.code, 2001);
+    EXPECT_EQ(invalid.message, "Generate file path invalid.");
+    SDKAppInfo::Use({"", "1.0"});
+    EXPECT_EQ(Fetch("c1", FS::Region::OVERSEA, true).message, "Generate file path invalid.");
+}
+
+TEST_F(AvatarFetchTest, AnImageByAddressCarriesARequestIdAndAnEmptyAddressFailsAtTheNextPump) {
+    StoredAvatar avatar;
+    avatar.image = "png!";
+    set_->SetAvatar("c1", avatar);
+    std::vector<std::string> got;
+    const auto keep = [&](bool success, const std::optional<std::string>& message,
+                          const std::optional<Host::Bytes>& data) {
+        got.push_back(std::string(success ? "ok|" : "failed|") + message.value_or("<none>") + "|" +
+                      (data ? std::string(data->begin(), data->end()) : "<none>"));
+    };
+    FS::DownloadImage("", keep);
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got, std::vector<std::string>{"failed|Url is empty.|<none>"});
+    EXPECT_TRUE(logs().Contains("SDKFS...DownloadImage...image url invalid, return"));
+
+    got.clear();
+    FS::DownloadImage(Server("cdn").Url("/g1/c1/permanent/avatar"), keep);
+    ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got, std::vector<std::string>{"ok|OK|png!"});
+    EXPECT_TRUE(Server("cdn").Requests("/g1/c1/permanent/avatar").back().Query("vynReqId"));
 }
 
 }  // namespace

@@ -120,6 +120,26 @@ TEST_F(ImageConversionTest, NonReadableKeepsOnlyTheSize) {
     EXPECT_FALSE(texture.isReadable());
 }
 
+TEST_F(ImageConversionTest, ATexturesPixelsEncodeToAPngThatReadsBackTheSame) {
+    const Image source = Pattern(7, 5);
+    Texture2D texture;
+    ASSERT_TRUE(ImageConversion::LoadImage(texture, EncodePng(source, PngKind::Rgba8)));
+    const auto png = ImageConversion::EncodeToPNG(texture);
+    ASSERT_TRUE(png);
+    Texture2D back;
+    ASSERT_TRUE(ImageConversion::LoadImage(back, *png));
+    EXPECT_EQ(back.width(), 7);
+    EXPECT_EQ(back.height(), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(Distance(FromTop(back, x, y), source.At(x, y)), 0) << x << "," << y;
+
+    // Nothing to encode: a texture by size and a non-readable one.
+    Texture2D bySize(4, 4);
+    EXPECT_FALSE(ImageConversion::EncodeToPNG(bySize));
+    ASSERT_TRUE(ImageConversion::LoadImage(texture, *png, true));
+    EXPECT_FALSE(ImageConversion::EncodeToPNG(texture));
+}
+
 // A copy of a PNG whose IHDR says width x height, its CRC made right again.
 Bytes WithPngSize(Bytes png, std::uint32_t width, std::uint32_t height) {
     auto put = [&](std::size_t at, std::uint32_t v) {

@@ -115,12 +115,14 @@ void ServiceSet::AddGatewayCharacters(ServiceServer& server) {
             return JsonAnswer(CharactersJson(account));
         });
     });
-    server.On("POST", "/authorize/character", [=](const RecordedRequest& request) {
+    server.On("POST", "/authorize/character", [=, this](const RecordedRequest& request) {
         return withAccount(request, false, [&](GatewayAccount& account) {
             const std::string id = Field(request, "current_character_id");
             bool known = id.empty();
             for (const auto& character : account.characters) known = known || character.characterId == id;
             if (!known) return JsonAnswer({{"error_code", 5003}, {"error_msg", "no such character"}}, 404);
+            const std::string first = account.characters.empty() ? "" : account.characters.front().characterId;
+            authorizedCharacters_[account.characterToken] = id.empty() ? first : id;
             const std::int64_t now = Host::Clock::UtcUnixMilliseconds() / 1000;
             json reply = {{"jwt", account.characterToken},
                           {"id_token", "id." + account.characterToken},

@@ -106,12 +106,15 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "message") AddMessage(server);
         if (name == "translate") AddTranslate(server);
         AddFileServerUploads(name, server);
+        if (name == "fileserver-cdn-cn-addr") AddAvatarDownloads(server, true, false);
+        if (name == "fileserver-cdn-en-addr") AddAvatarDownloads(server, false, true);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));
     AddTracking(Add(kTracking, false));
     AddEcho(Add(kEcho, settings_.tls));
     AddHotUpdate(Server(kNames), Server(kCdn));
+    AddAvatarDownloads(Server(kCdn), true, true);
     if (!tls_) chatTls_ = std::make_unique<TlsIdentity>();
     // Plain requests to its port reach the "cproxy" service's record, as they did its own server.
     chat_ = std::make_unique<ChatProxy>(

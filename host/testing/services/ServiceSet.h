@@ -127,6 +127,19 @@ struct HotUpdateOffer {
     std::string archive;
 };
 
+// The avatar the file server keeps for a character: the image "/character/avatar" stored, the
+// ids its metadata route stored, when it last changed (Unix seconds), and the answer its downloads
+// give (200 serves the image, 403 refuses it).
+struct StoredAvatar {
+    std::string image;
+    std::string mime;
+    std::string avatarId;
+    std::string avatarFrameId;
+    std::int64_t lastModified = 0;
+    int status = 200;
+    std::string cacheControl = "max-age=3600";
+};
+
 // A ZIP archive (deflated) of the entries, in this order: (path in the archive, bytes).
 std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 
@@ -214,6 +227,12 @@ public:
     std::optional<HotUpdateOffer> HotUpdate() const;
     // The message service's block list of a character token as it stands ("" until set).
     std::string BlockListOf(const std::string& characterToken) const;
+    // The character a character token was last authorized for ("" for none).
+    std::string CharacterOfToken(const std::string& characterToken) const;
+    // The file server's avatar of a character, and a scripted one in its place (none removes it:
+    // its downloads then answer 404).
+    std::optional<StoredAvatar> AvatarOf(const std::string& characterId) const;
+    void SetAvatar(const std::string& characterId, std::optional<StoredAvatar> avatar);
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -233,6 +252,9 @@ private:
     void AddTranslate(ServiceServer& server);
     // The file server's upload routes of the service `name` (gateway, chat, collector).
     void AddFileServerUploads(const std::string& name, ServiceServer& server);
+    // The avatar downloads under a file-server or content-delivery address, with the header family
+    // of its region ("x-oss-meta-" domestic, "x-amz-meta-" oversea, both on the content delivery).
+    void AddAvatarDownloads(ServiceServer& server, bool ossHeaders, bool amzHeaders);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
@@ -268,6 +290,9 @@ private:
     std::optional<HotUpdateOffer> hotUpdate_;
     std::string hotUpdateKey_;
     std::map<std::string, std::string> blockLists_;  // by character token
+    // Character token -> the character it was authorized for; avatars by character id.
+    std::map<std::string, std::string> authorizedCharacters_;
+    std::map<std::string, StoredAvatar> avatars_;
 };
 
 }  // namespace Host::Testing::Services

@@ -17,8 +17,22 @@ Host::EngineLocal<Shared> g_shared;
 }  // namespace
 
 AicsParamConfig::AicsParamConfig() {
-    if (const auto info = SDKAppInfo::Current()) GameId = info->GameId;
+    if (const auto info = SDKAppInfo::Current()) {
+        GameId = info->GameId;
+        NameAddress = info->NameAddress;
+    }
     AccountToken = Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get();
+}
+
+std::string AicsParamConfig::ToString() const {
+    std::string paths;
+    for (std::size_t i = 0; i < LogFilePaths.size(); ++i) paths += (i ? "," : "") + LogFilePaths[i];
+    nlohmann::ordered_json custom = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : CustomParams) custom[key] = nlohmann::ordered_json::parse(value.dump());
+    return "GameId=" + GameId + ", Udid=" + Udid + ", NameAddress=" + NameAddress + ", GameLanguage=" + GameLanguage +
+           ", GameVersion=" + GameVersion + ", PlayerId=" + PlayerId + ", LogFilePath=" + LogFilePath +
+           ", LogFilePaths=" + paths +
+           ", CustomParams=" + custom.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::shared_ptr<AicsParamConfig> AicsParamConfig::Current() {

@@ -13,8 +13,8 @@ namespace Vyn::SDK::AICS {
 
 class AicsParamConfig {
 public:
-    // The game id from the client's start-up arguments and the character token held now (empty
-    // before they are known); every other field empty.
+    // The game id and first name-service address from the client's start-up arguments and the
+    // character token held now (empty before they are known); every other field empty.
     AicsParamConfig();
 
     std::string GameId;
@@ -29,6 +29,10 @@ public:
     // Extra values for the library, in the order given: texts, numbers and flags pass as they are,
     // lists and objects as their JSON text.
     nlohmann::ordered_map<std::string, nlohmann::json> CustomParams;
+
+    // "GameId=..., Udid=..., ..., CustomParams=<JSON>": every field but the account token, which is
+    // a credential and never shown.
+    std::string ToString() const;
 
     // The running host's shared record, made on first use; without a host a fresh one whose
     // changes are kept by nobody.

@@ -12,6 +12,7 @@
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
+#include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -68,6 +69,24 @@ JavaObject CustomParamsMap(const AicsParamConfig& config) {
         Log("Exception build aics custom params." + Host::CaughtException::Current().message);
     }
     return {};
+}
+
+// A listener whose onResult(flag, text) logs `line` and queues the slot's callback, read when the
+// call runs.
+template <typename Slot>
+ProxyRef ResultListener(const char* interfaceName, const char* line, Slot slot) {
+    auto listener = std::make_shared<JavaProxy>(interfaceName);
+    listener->On("onResult", [line, slot](const std::vector<Value>& args) -> Value {
+        const bool isSuccess = !args.empty() && FromValue<bool>(args[0]);
+        const std::string message = args.size() > 1 ? FromValue<std::string>(args[1]) : std::string();
+        Log(Host::Format(line, isSuccess, message));
+        VynThreadMgr::RunInMainThread([slot, isSuccess, message] {
+            if (Bridge* bridge = g_bridge.Peek())
+                if (const auto callback = bridge->manager.*slot) callback(isSuccess, message);
+        });
+        return {};
+    });
+    return listener;
 }
 
 std::string DeviceId() {
@@ -162,6 +181,92 @@ void SDKAicsManager::OpenQuestionnairePage(const std::string& questionnaireId, c
     const std::string empty;
     AndroidObject::CallSafe(library, "openQuestionnaire", Utils::CommonUtil::GetAndroidCurrentActivity(),
                             questionnaireId, distributeId, empty, empty, empty, ProxyRef(std::move(listener)));
+}
+
+}  // namespace Vyn::SDK::AICS
+
+namespace Vyn::SDK::AICS {
+
+void SDKAicsManager::ShowFaqDetail(const std::string& detailId,
+                                   const std::optional<std::string>& launchDiagnoseConfirm) {
+    Log("SDKAicsManager ShowFaqDetail");
+    const JavaObject* library = GetAndroidAicsInstance();
+    AndroidObject::CallSafe(library, "openFAQDetail", Utils::CommonUtil::GetAndroidCurrentActivity(), detailId,
+                            launchDiagnoseConfirm.value_or(std::string()));
+}
+
+void SDKAicsManager::ShowFormPage(const std::string& formId, const std::optional<std::string>& launchDiagnoseConfirm) {
+    Log("SDKAicsManager ShowFormPage");
+    const JavaObject* library = GetAndroidAicsInstance();
+    if (!library) return;
+    if (IsAicsShowing()) {
+        Log("SDKAicsManager ShowFormPage failed, AICS is showing");
+        return;
+    }
+    AndroidObject::CallSafe(library, "openForm", Utils::CommonUtil::GetAndroidCurrentActivity(), formId,
+                            launchDiagnoseConfirm.value_or(std::string()));
+}
+
+void SDKAicsManager::SilentNetDiagnose(SilentNetDiagnoseCallback callback) {
+    Log("SDKAicsManager SilentNetDiagnose");
+    const JavaObject* library = GetAndroidAicsInstance();
+    if (!library) return;
+    _silentNetDiagnoseCallback = std::move(callback);
+    AndroidObject::CallSafe(
+        library, "silentNetDiagnose", Utils::CommonUtil::GetAndroidCurrentActivity(),
+        ResultListener(NetDiagnoseListener, "Android SilentNetDiagnoseListener onResult isSuccess: {0}, message: {1}",
+                       &SDKAicsManager::_silentNetDiagnoseCallback));
+}
+
+void SDKAicsManager::OpenRedemptionCode(const std::string& serverId, const std::string& playerId,
+                                        const std::string& configId) {
+    Log("SDKAicsManager OpenRedemptionCode");
+    const JavaObject* library = GetAndroidAicsInstance();
+    if (!library) return;
+    if (Host::Text::IsNullOrWhiteSpace(serverId) || Host::Text::IsNullOrWhiteSpace(playerId) ||
+        Host::Text::IsNullOrWhiteSpace(configId)) {
+        Log("SDKAicsManager OpenRedemptionCode error: serverId, playerId or configId is null or empty");
+        return;
+    }
+    AndroidObject::CallSafe(library, "openRedemptionCode", Utils::CommonUtil::GetAndroidCurrentActivity(), serverId,
+                            playerId, configId);
+}
+
+void SDKAicsManager::ScreenProtectionSetUp(ScreenShotCallback callback) {
+    Log("SDKAicsManager ScreenProtectionSetUp");
+    const JavaObject* library = GetAndroidAicsInstance();
+    if (!library) return;
+    _screenShotCallback = std::move(callback);
+    AndroidObject::CallSafe(library, "screenProtectionSetUp", Utils::CommonUtil::GetAndroidCurrentActivity());
+}
+
+void SDKAicsManager::ScreenProtectionClear() {
+    Log("SDKAicsManager ScreenProtectionClear");
+    const JavaObject* library = GetAndroidAicsInstance();
+    AndroidObject::CallSafe(library, "screenProtectionClear", Utils::CommonUtil::GetAndroidCurrentActivity());
+}
+
+void SDKAicsManager::Reports(const std::string& reportedId, const std::string& content, const std::string& reason,
+                             const std::string& place, const std::string& serverId, const std::string& reportedName,
+                             const std::string& reportedLan, const std::string& remark, std::int64_t reportedTalkAt,
+                             ReportCallback callback) {
+    V3SDKManager* hub = V3SDKManager::Instance();
+    if (!hub || Host::Text::IsNullOrWhiteSpace(hub->CharacterInfo().CharacterId)) {
+        if (callback) {
+            VynThreadMgr::RunInMainThread(
+                [callback = std::move(callback)] { callback(false, std::string("need login first.")); });
+        }
+        return;
+    }
+    const std::string nickname = hub->CharacterInfo().NickName;
+    const JavaObject* library = GetAndroidAicsInstance();
+    if (!library) return;
+    _reportCallback = std::move(callback);
+    // The library's order, not the parameters'.
+    AndroidObject::CallSafe(library, "report", Utils::CommonUtil::GetAndroidCurrentActivity(), nickname, reportedId,
+                            reportedName, content, reason, place, serverId, reportedLan, remark, reportedTalkAt,
+                            ResultListener(ReportResultListener, "Android ReportListener onResult isSuccess: {0}",
+                                           &SDKAicsManager::_reportCallback));
 }
 
 }  // namespace Vyn::SDK::AICS

@@ -1,9 +1,9 @@
 // Vyn::SDKFileServer: the services client's file-server client: multipart uploads of the
 // character's avatar (its image or a system avatar and frame), character resources, chat images and
 // files and log files, each carrying the character token; the avatar cache entries those uploads
-// refresh; the download of a file by its address; and the obsolete uploads of older callers,
-// refused at once. Main thread; answers come on the main thread, progress on the network library's
-// thread.
+// refresh; downloads by address and the avatar fetch; the profile-image road through the Android
+// picker, the album and gallery saves; and the obsolete uploads of older callers, refused at once.
+// Main thread; answers come on the main thread, progress on the network library's thread.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,29 @@
 #include "services/Runtime/FileServer/Avatar.h"
 #include "services/Runtime/Network/Http/HttpMaps.h"
 
+namespace Host {
+class Texture2D;
+}
+
 namespace Vyn {
+
+namespace ProfileUpload {
+class UserProfileConfig;
+}
+
+// The steps of the profile-image road as its status callback hears them (ERROR_COMPRESS is never
+// reported).
+enum class SDKFileProfileStatus {
+    LOCAL_SUCCESS = 1,
+    CANCEL = 2,
+    ERROR = 3,
+    ERROR_COMPRESS = 4,
+    UPLOAD_SUCCESS = 5,
+    UPLOAD_ERROR = 6,
+    IMAGE_TOO_LARGE = 7
+};
+HOST_ENUM_NAMES(SDKFileProfileStatus, LOCAL_SUCCESS, CANCEL, ERROR, ERROR_COMPRESS, UPLOAD_SUCCESS, UPLOAD_ERROR,
+                IMAGE_TOO_LARGE);
 
 class SDKFileServer {
 public:
@@ -30,6 +52,9 @@ public:
     enum class UploaderType { S3 = 0, Oss = 1 };
     // Declared for callers; nothing here reads it.
     enum class FileType { None = 0, ProfilePhoto = 1, CustomDir = 3, SysAvatar = 4, SysAvatarFrame = 5 };
+    // The picker's settings: whether it compresses the picked image and whether it is uploaded.
+    enum class CompressType { NoCompress = 0, Compress = 1 };
+    enum class FileUploadType { NoUpload = 0, Upload = 1 };
     // The file-server regions an avatar belongs to.
     struct Region {
         static constexpr std::int32_t OVERSEA = 0;
@@ -175,10 +200,97 @@ public:
     // A GET of `url` with the common headers; the answer reaches `callBack` with the response's
     // verdict, message and body, or (false, none, none) when no response could be read.
     static void DownloadFile(const std::string& url, DownloadCallBack callBack, V3DownloadProgress downloadProgress);
+    // A GET of `url` with the common headers and a request id; an empty address answers
+    // (false, "Url is empty.", none) at the next pump.
+    static void DownloadImage(const std::string& url, DownloadCallBack callback);
+
+    // (requestSucceed, errorCode, errMsg, the avatar or null).
+    using AvatarCallBack = OnVynFinish<std::shared_ptr<Avatar>>;
+    // The character's avatar of `region`: a fresh cached record of that region answers at once
+    // (true, 2000, "From cached."); else the file server's copy is fetched and answers on the main
+    // thread with (true, 2000, the response's message, the record), whatever the HTTP status (the
+    // record's `code`; 200, 403 and 404 are cached). Without a game id or character
+    // (false, 2001, "Generate file path invalid.", null) at once; no HTTP answer at all (the
+    // transport failed) gives (false, 2001, the transport's message, null).
+    static void DownloadAvatar(const std::string& characterId, std::int32_t region, AvatarCallBack callBack);
+
+    // The profile-image road and the gallery. The Android classes it calls:
+    static constexpr const char* AndroidProfileActivity = "com.vyn.sdk.fileserver.profile.ProfileActivity";
+    static constexpr const char* AndroidProfileInterface = "com.vyn.sdk.fileserver.profile.GetProfileInterface";
+    static constexpr const char* AndroidAlbum = "com.vyn.sdk.album.Album";
+    static constexpr const char* AndroidFileHandler = "com.vyn.sdk.album.FileHandler";
+    static constexpr const char* AndroidSaveImage2GalleryCallback = "com.vyn.sdk.album.SaveImage2GalleryCallback";
+
+    using GetProfileUploadCallBack =
+        std::function<void(SDKFileProfileStatus status, const std::string& message, const std::string& data)>;
+    using ProfileUploadProgress = std::function<void(std::int64_t uploaded, std::int64_t length)>;
+    using SaveImageToGalleryCallback = std::function<void(bool success, const std::string& message)>;
+    using GetImageCallback = std::function<void(const std::string& imageBase64String)>;
+    // Declared for callers; nothing here calls it.
+    using IOSFileserverCallback =
+        std::function<void(std::int32_t code, const std::string& message, const std::string& data)>;
+
+    // Starts the road: the callbacks replace the stored ones; bad settings report ERROR at once;
+    // else the picker is opened with the settings JSON. Its answer reports LOCAL_SUCCESS, CANCEL or
+    // ERROR at the next pump, and a picked image (with the Upload type) is uploaded as the avatar,
+    // reporting UPLOAD_SUCCESS or UPLOAD_ERROR. Without a callback nothing happens.
+    static void SelectUserProfile(std::shared_ptr<ProfileUpload::UserProfileConfig> userProfileConfig,
+                                  GetProfileUploadCallBack callBack, ProfileUploadProgress profileUploadProgress);
+    static void SelectUserAvatar(std::shared_ptr<ProfileUpload::UserProfileConfig> userProfileConfig,
+                                 GetProfileUploadCallBack callBack, ProfileUploadProgress profileUploadProgress);
+    void GetUserProfile(std::shared_ptr<ProfileUpload::UserProfileConfig> userProfileConfig,
+                        GetProfileUploadCallBack callBack, ProfileUploadProgress profileUploadProgress);
+    // Uploads the file at `uri` as the avatar with the stored settings (an empty uri: nothing).
+    static void SendImage2Server(const std::string& uri);
+    // The native iOS picker's answer (code 1 picked, 2 cancelled, 7 too large, else an error; the
+    // message a JSON object with "image_uri").
+    static void IOS_Native_Callback(std::int32_t code, const std::string& message, const std::string& data);
+
+    // Opens the Android album, whose answer goes to the named object and method.
+    static void InvokeAndroidAlbum(const std::string& objectName, const std::string& methodName);
+    static void InvokeAndroidAlbumWithoutCompress(const std::string& objectName, const std::string& methodName);
+    void OriginAndroidAlbum(const std::string& objectName, const std::string& methodName);
+    void OriginAndroidAlbumWithoutCompress(const std::string& objectName, const std::string& methodName);
+    // Keeps the callback when one is given; nothing here calls it.
+    void OriginImageSelectView(GetImageCallback callBack);
+
+    // Saves an image into the gallery through a file of the temporary cache named `filename`, or
+    // "Image_<local yyyyMMdd_HHmmss>.png" when it is empty. A refusal answers at once; the gallery's
+    // answer comes at a pump, to the callback of the last byte save.
+    static void SaveImageToGallery(const std::optional<Host::Bytes>& imageData, const std::string& filename,
+                                   SaveImageToGalleryCallback callback);
+    static void SaveImageToGallery(const std::string& imagePath, const std::string& filename,
+                                   SaveImageToGalleryCallback callback);
+    static void SaveImageToGallery(const Host::Texture2D* tex, const std::string& filename,
+                                   SaveImageToGalleryCallback callback);
+
+    // Reports to the stored status callback, on the calling thread (nothing without one); a
+    // message (or upload data) that is a JSON object already passes as it is, else it is wrapped.
+    static void InvokeUserProfileLocalSuccessCallback(const std::optional<std::string>& successInfo,
+                                                      const std::optional<std::string>& localUri);
+    static void InvokeUserProfileCancelCallback(const std::optional<std::string>& cancelMessage);
+    static void InvokeUserProfileErrorCallback(const std::optional<std::string>& errorMessage);
+    static void InvokeUserProfileImageTooLargeCallback(const std::optional<std::string>& errorMessage);
+    static void InvokeUserProfileUploadSuccessCallback(const std::optional<std::string>& successInfo,
+                                                       const std::optional<std::string>& data);
+    static void InvokeUserProfileUploadErrorCallback(const std::optional<std::string>& errorMessage);
+    static void InvokeProfileUploadProgressCallback(std::int64_t uploaded, std::int64_t length);
+    void CallBackUserProfileLocalSuccess(const std::optional<std::string>& successInfo,
+                                         const std::optional<std::string>& localUri);
+    void CallBackUserProfileCancel(const std::optional<std::string>& cancelMessage);
+    void CallBackUserProfileError(const std::optional<std::string>& errorMessage);
+    void CallBackUserProfileUploadSuccess(const std::optional<std::string>& successInfo,
+                                          const std::optional<std::string>& data);
+    void CallBackUserProfileUploadError(const std::optional<std::string>& errorMessage);
+    void CallBackProfileUploadProgress(std::int64_t uploaded, std::int64_t length);
+
+    GetImageCallback getImageCallback;
 };
 HOST_ENUM_NAMES(SDKFileServer::FileCheckType, NoCheck, WeakCheck, StrongCheck);
 HOST_ENUM_NAMES(SDKFileServer::FileCheckProvider, Google, Aliyun);
 HOST_ENUM_NAMES(SDKFileServer::UploaderType, S3, Oss);
 HOST_ENUM_NAMES(SDKFileServer::FileType, None, ProfilePhoto, CustomDir, SysAvatar, SysAvatarFrame);
+HOST_ENUM_NAMES(SDKFileServer::CompressType, NoCompress, Compress);
+HOST_ENUM_NAMES(SDKFileServer::FileUploadType, NoUpload, Upload);
 
 }  // namespace Vyn

@@ -1,5 +1,6 @@
-// The file server's download side: the address of a character's permanent files, the cache bucket
-// of avatar addresses and the expiry the server's cache headers give.
+// The file server's download side: images by address, a character's avatar through its cache, the
+// address of a character's permanent files, the cache bucket of avatar addresses and the expiry the
+// server's cache headers give.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -8,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "host/base/Base64.h"
 #include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
@@ -59,7 +65,99 @@ std::int64_t ParseHttpDate(const std::string& text) {
     return static_cast<std::int64_t>(days) * 86400 + hh * 3600 + mm * 60 + ss;
 }
 
+// The record as the log lines show it.
+std::string AvatarJson(const Avatar& avatar) {
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json();
+    };
+    return nlohmann::json{{"HttpNotFound", avatar.HttpNotFound},
+                          {"code", avatar.code},
+                          {"url", text(avatar.url)},
+                          {"avatarId", text(avatar.avatarId)},
+                          {"avatarFrameId", text(avatar.avatarFrameId)},
+                          {"data", avatar.data ? nlohmann::json(Host::Base64::Encode(*avatar.data)) : nlohmann::json()},
+                          {"CacheExpiryTimeSec", avatar.CacheExpiryTimeSec},
+                          {"Region", avatar.Region}}
+        .dump();
+}
+
+std::optional<std::string> NonEmpty(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
 }  // namespace
+
+void SDKFileServer::DownloadImage(const std::string& url, DownloadCallBack callback) {
+    if (url.empty()) {
+        Log("SDKFS...DownloadImage...image url invalid, return");
+        VynThreadMgr::RunInMainThread([callback = std::move(callback)] {
+            if (callback) callback(false, std::string("Url is empty."), std::nullopt);
+        });
+        return;
+    }
+    Log("SDKFS...DownloadImage url:" + Network::Http::RedactedUrl(url));
+    try {
+        SDKCore::GetWithDownloadData(url, std::move(callback), {}, {}, {}, true);
+    } catch (const std::exception& e) {
+        Log(Host::Format("SDKFS...DownloadImage ex:{0}", e.what()));
+    }
+}
+
+void SDKFileServer::DownloadAvatar(const std::string& characterId, std::int32_t region, AvatarCallBack callBack) {
+    if (auto cached = LoadCachedAvatar(characterId)) {
+        const std::int64_t now = NowSeconds();
+        const std::int64_t expiry = cached->CacheExpiryTimeSec;
+        if (cached->Region == region && expiry >= 1 && now < expiry) {
+            if (callBack) callBack(true, Codes::CODE_SUCCEED, "From cached.", cached);
+            return;
+        }
+        if (cached->Region != region)
+            Log(Host::Format("Ignore download other region avatar's cache.current={0} region={1} {2}", cached->Region,
+                             region, AvatarJson(*cached)));
+        else
+            Log(Host::Format("Ignore download expiry time avatar's cache.{0} {1} {2}", now - expiry, expiry,
+                             AvatarJson(*cached)));
+    }
+    std::string url = GenerateFilePathPrefix(region, Type::AVATAR, characterId, "");
+    if (url.empty()) {
+        Log("Fail download avatar while generate file path invalid.");
+        if (callBack) callBack(false, Codes::CODE_FAIL, "Generate file path invalid.", nullptr);
+        return;
+    }
+    url += url.find('?') == std::string::npos ? "?" : "&";
+    url += "vynTimestamp=" + std::to_string(GetRandomTimeStamp());
+    Log("Download avatar from path. characterId=" + characterId + " url=" + Network::Http::RedactedUrl(url));
+    auto answer = [characterId, region, url,
+                   callBack = std::move(callBack)](std::shared_ptr<Network::Http::VynHttpResponse> response) {
+        // A failure made on the client side carries no HTTP status: nothing of the server to keep.
+        if (!response || response->HttpCode == Network::Http::VynHttpManager::HttpCodeNone) {
+            const std::string message = response && response->Message ? *response->Message : "No response.";
+            Log("Fail download avatar while no response arrived." + message);
+            if (callBack) callBack(false, Codes::CODE_FAIL, message, nullptr);
+            return;
+        }
+        const Network::Http::ObjectMap* headers = response->GetHeaders() ? &*response->GetHeaders() : nullptr;
+        const auto lists = response->GetHeadersList();
+        Log("Download avatar response headers: " + (lists ? nlohmann::json(*lists).dump() : std::string("null")));
+        const bool domestic = region == Region::DOMESTIC;
+        auto avatar = std::make_shared<Avatar>();
+        avatar->code = response->HttpCode;
+        avatar->url = url;
+        avatar->avatarId =
+            NonEmpty(GetHttpHeaderValue(headers, domestic ? "x-oss-meta-sys-avatar-id" : "x-amz-meta-sys-avatar-id"));
+        avatar->avatarFrameId = NonEmpty(GetHttpHeaderValue(
+            headers, domestic ? "x-oss-meta-sys-avatar-frame-id" : "x-amz-meta-sys-avatar-frame-id"));
+        avatar->data = response->Data;
+        avatar->CacheExpiryTimeSec = ParseExpireTimeFromHeader(headers, -1);
+        avatar->Region = region;
+        if (!Host::Text::IsNullOrWhiteSpace(characterId) && avatar->IsCanCache())
+            CacheAvatar(characterId, avatar.get());
+        if (callBack) callBack(true, Codes::CODE_SUCCEED, response->Message.value_or(""), avatar);
+    };
+    Network::Http::VynHttpManager::Instance().VynRequest(url, SDKCore::Method::Get, Host::Any(), Host::Any(),
+                                                         std::move(answer), {}, {}, "", false);
+}
 
 std::string SDKFileServer::GenerateFilePathPrefix(std::int32_t region, const std::string& type,
                                                   const std::string& characterId, const std::string& def) {
