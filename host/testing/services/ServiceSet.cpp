@@ -105,6 +105,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "pay2") AddPay(server);
         if (name == "message") AddMessage(server);
         if (name == "translate") AddTranslate(server);
+        if (name == "mailserver") AddMail(server);
         AddFileServerUploads(name, server);
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));

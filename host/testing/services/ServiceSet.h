@@ -45,6 +45,33 @@ struct ServiceSetSettings {
     std::string verificationCode = "135790";
 };
 
+// One mail of a loopback mailbox, as its brief and content answer it.
+struct LoopbackMail {
+    std::int64_t nmid = 0;
+    std::int32_t boxId = 0;
+    // Bits: 1 read, 2 star, 4 shared, 8 attachment taken.
+    std::int32_t flags = 0;
+    std::int32_t hasAttachment = 0;
+    double createTime = 0;
+    std::string brief;
+    std::string from;
+    std::string to;
+    std::string subject;
+    std::int64_t contentId = 0;
+    std::string body;
+    std::string attr;
+    std::string extdata;
+};
+
+// The loopback mail service's mailbox of one character token.
+struct LoopbackMailbox {
+    std::vector<LoopbackMail> mails;  // in id order
+    std::vector<std::string> groups;  // the room ids "/mail/group/list" answers
+    int pullLimit = 0;                // the polling's "mail_brief_pull_limit"; 0: none sent
+    std::vector<std::string> sent;    // the payloads "/new/mail" took
+    std::vector<std::string> copies;  // "/mail/copy" as "<game>|<type>|<id>|<timestamp>"
+};
+
 // One character of a scripted gateway account, as the character lists answer it.
 struct GatewayCharacter {
     std::string characterId;
@@ -214,6 +241,15 @@ public:
     std::optional<HotUpdateOffer> HotUpdate() const;
     // The message service's block list of a character token as it stands ("" until set).
     std::string BlockListOf(const std::string& characterToken) const;
+    // The mail service's mailbox of a character token: a mail put in (replacing one of its id),
+    // the mail groups, the pull limit, and the box as it stands (none before anything was put).
+    void PutMail(const std::string& characterToken, LoopbackMail mail);
+    void SetMailGroups(const std::string& characterToken, std::vector<std::string> rooms);
+    void SetMailPullLimit(const std::string& characterToken, int limit);
+    std::optional<LoopbackMailbox> MailboxOf(const std::string& characterToken) const;
+    // The next `count` requests of the mail service's `path` (any method) answer with `status` and
+    // {"error_code":1,"error_msg":"failed on command"}.
+    void FailMailRequests(const std::string& path, int count, int status = 200);
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -231,6 +267,7 @@ private:
     void AddHotUpdate(ServiceServer& names, ServiceServer& cdn);
     void AddMessage(ServiceServer& server);
     void AddTranslate(ServiceServer& server);
+    void AddMail(ServiceServer& server);
     // The file server's upload routes of the service `name` (gateway, chat, collector).
     void AddFileServerUploads(const std::string& name, ServiceServer& server);
 
@@ -268,6 +305,8 @@ private:
     std::optional<HotUpdateOffer> hotUpdate_;
     std::string hotUpdateKey_;
     std::map<std::string, std::string> blockLists_;  // by character token
+    std::map<std::string, LoopbackMailbox> mailboxes_;           // by character token
+    std::map<std::string, std::pair<int, int>> mailFailures_;  // path -> (count, status)
 };
 
 }  // namespace Host::Testing::Services
