@@ -1,7 +1,7 @@
 // The mail service: one mailbox per character token, behind the mail client's endpoints. Every
 // request must carry a character token the gateway issued as bearer and "client_id" in its query;
 // parameters are read from the query, then from the form (url-encoded or multipart). Ids outside
-// the mailbox are left out of the answers; failures are scripted per path.
+// the mailbox are left out of the answers; failures are the server's scripts.
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -106,25 +106,16 @@ std::optional<LoopbackMailbox> ServiceSet::MailboxOf(const std::string& characte
     return it->second;
 }
 
-void ServiceSet::FailMailRequests(const std::string& path, int count, int status) {
-    std::lock_guard lock(mutex_);
-    mailFailures_[path] = {count, status};
-}
-
 void ServiceSet::AddMail(ServiceServer& server) {
-    // Runs `answer` on the token's mailbox, under the set's lock, once the request names the client,
-    // its bearer is a character token and no failure is scripted for its path.
+    // Runs `answer` on the token's mailbox, under the set's lock, once the request names the client
+    // and its bearer is a character token (failures are the server's scripts: FailNext, Answer).
     using Answer = std::function<json(const RecordedRequest&, LoopbackMailbox&)>;
     auto route = [this, &server](const char* method, const char* path, Answer answer) {
-        server.On(method, path, [this, answer, path](const RecordedRequest& request) {
+        server.On(method, path, [this, answer](const RecordedRequest& request) {
             if (request.Query("client_id").value_or("").empty()) throw BadRequest("missing query field 'client_id'");
             if (!IsCharacterToken(request.Bearer()))
                 return JsonAnswer({{"error_code", 401}, {"error_msg", "the bearer token is not known"}}, 401);
             std::lock_guard lock(mutex_);
-            if (auto failure = mailFailures_.find(path); failure != mailFailures_.end() && failure->second.first > 0) {
-                --failure->second.first;
-                return JsonAnswer({{"error_code", 1}, {"error_msg", "failed on command"}}, failure->second.second);
-            }
             return JsonAnswer(answer(request, mailboxes_[request.Bearer()]));
         });
     };

@@ -219,7 +219,7 @@ public:
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
     // What the endpoints kept.
-    std::map<std::string, std::string> LogFiles() const;  // id -> bytes
+    std::map<std::string, std::string> LogFiles() const;                     // id -> bytes
     std::map<std::string, std::vector<StreamRecord>> StreamRecords() const;  // stream -> records
     std::vector<TrackedRecord> TrackedRecords() const;
 
@@ -247,9 +247,6 @@ public:
     void SetMailGroups(const std::string& characterToken, std::vector<std::string> rooms);
     void SetMailPullLimit(const std::string& characterToken, int limit);
     std::optional<LoopbackMailbox> MailboxOf(const std::string& characterToken) const;
-    // The next `count` requests of the mail service's `path` (any method) answer with `status` and
-    // {"error_code":1,"error_msg":"failed on command"}.
-    void FailMailRequests(const std::string& path, int count, int status = 200);
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -291,9 +288,9 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::map<std::string, GatewayAccount> gatewayAccounts_;  // by account token
     std::uint64_t nextCharacter_ = 1;
-    std::map<std::string, AuthAccount> authAccounts_;   // by user
-    std::map<std::string, std::string> accountTokens_;  // account token -> user
-    std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
+    std::map<std::string, AuthAccount> authAccounts_;      // by user
+    std::map<std::string, std::string> accountTokens_;     // account token -> user
+    std::map<std::string, std::string> refreshTokens_;     // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
     std::map<std::string, std::string> accountLinks_;      // linked user -> the account's user
     std::map<std::string, int> codesSent_;                 // number or address -> codes sent
@@ -304,9 +301,8 @@ private:
     std::uint64_t nextPayOrder_ = 1;
     std::optional<HotUpdateOffer> hotUpdate_;
     std::string hotUpdateKey_;
-    std::map<std::string, std::string> blockLists_;  // by character token
-    std::map<std::string, LoopbackMailbox> mailboxes_;           // by character token
-    std::map<std::string, std::pair<int, int>> mailFailures_;  // path -> (count, status)
+    std::map<std::string, std::string> blockLists_;     // by character token
+    std::map<std::string, LoopbackMailbox> mailboxes_;  // by character token
 };
 
 }  // namespace Host::Testing::Services

@@ -9,6 +9,7 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Chat/ChatClient.h"
+#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
@@ -573,9 +574,9 @@ void SDKMailImplement::NewMailToGroup(const std::vector<Host::Any>& args) {
     }
     const std::string groupId = parts.size() > 0 ? parts[0] : std::string();
     const std::string groupType = parts.size() > 1 ? parts[1] : std::string();
-    V3SDKManager* hub = V3SDKManager::Instance();
+    const auto info = SDKAppInfo::Current();
     auto param = std::make_shared<Param>();
-    (*param)["from_game_id"] = hub ? hub->appInfo.GameId : std::string();
+    (*param)["from_game_id"] = info ? info->GameId : std::string();
     (*param)["from_actual_type"] = groupType;
     (*param)["from_actual_id"] = groupId;
     (*param)["from_timestamp"] = std::string("0");
