@@ -347,6 +347,25 @@ TEST_F(MailSyncTest, DeletesReadsAndMovesChangeTheServiceAndTheCache) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->message, "Mail ids empty.mailsCount = 0");
 
+    // 250 ids go out as 100, 100 and 50; the replies' id lists are merged.
+    std::vector<std::int64_t> many;
+    for (std::int64_t id = 1001; id <= 1250; ++id) {
+        Put(id);
+        many.push_back(id);
+    }
+    answer.reset();
+    SDKMail::DeleteMails("", many, nullptr, Record(answer));
+    ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+    std::vector<std::size_t> sizes;
+    for (const auto& r : Mail().Requests())
+        if (r.method == "DELETE" && r.path == "/mail") {
+            const auto list = Host::Testing::Services::FieldValue(r.query, "nmid_list").value_or("");
+            sizes.push_back(static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1);
+        }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 100, 100, 50}));
+    EXPECT_EQ(answer->data->at("id_list").size(), 250u);
+    EXPECT_TRUE(set_->MailboxOf(kToken)->mails.size() == 1);
+
     answer.reset();
     SDKMail::ReadMails(std::optional<std::string>(""), Record(answer));
     ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
@@ -367,6 +386,12 @@ TEST_F(MailSyncTest, DeletesReadsAndMovesChangeTheServiceAndTheCache) {
     SDKMail::ReadMail("2", Record(answer), true, param);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->message, "args invalid: nmid");
+    EXPECT_FALSE(answer->data);
+    (*param)["nmid_list"] = std::string("9");
+    answer.reset();
+    SDKMail::DeleteMails("", std::vector<std::int64_t>{2}, param, Record(answer));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->message, "args invalid: nmid_list");
     EXPECT_FALSE(answer->data);
 
     answer.reset();

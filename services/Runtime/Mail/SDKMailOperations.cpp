@@ -132,6 +132,7 @@ void SDKMailImplement::DeleteMails(const std::string& gidList, const std::option
             callBack(false, "Mail ids empty.mailsCount = " + std::to_string(mailIds ? 0 : -1), json::object());
         return;
     }
+    if (!Extra(param, {"del_relation", "gid_list", "nmid_list"}, callBack)) return;
     Log("mail sdk delete mails count = " + std::to_string(mailIds->size()));
     DeleteBatches(gidList, *mailIds, 0, std::move(param), deleteRelation, std::move(callBack), std::nullopt);
 }
@@ -223,6 +224,7 @@ void SDKMailImplement::ReadMails(const std::optional<std::vector<std::int64_t>>&
         if (callBack) callBack(false, "Mail ids empty.", json::object());
         return;
     }
+    if (!Extra(param, {"nmid_list"}, callBack)) return;
     ReadBatches(*mailIds, 0, std::move(param), std::move(callBack), std::nullopt);
 }
 
