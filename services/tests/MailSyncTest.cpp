@@ -524,6 +524,36 @@ TEST_F(MailSyncTest, EndpointsCountSuccessByTheirOwnRules) {
     EXPECT_EQ(MailCacheManager::LoadAllBoxMailIDList(), (std::vector<std::int64_t>{1}));
 }
 
+TEST_F(MailSyncTest, RepliesOfAnyShapeGiveUpAfterThreeTriesAndChangeNothingCached) {
+    Put(1);
+    Cache(5);
+    const char* bodies[] = {"[]", "not json", R"({"nmids":"1"})", R"({"error_code":3,"nmids":[1]})",
+                            R"({"error_code":"x","nmids":[1]})"};
+    for (const char* body : bodies) {
+        Mail().Answer("/mail/nmid", HttpReply{200, body});
+        const int before = CountSent("GET /mail/nmid");
+        synced = 0;
+        Start();
+        EXPECT_EQ(CountSent("GET /mail/nmid") - before, 3) << body;
+        EXPECT_TRUE(deleted.empty()) << body;
+        EXPECT_EQ(MailCacheManager::LoadAllBoxMailIDList(), (std::vector<std::int64_t>{5})) << body;
+        SDKMail::Deinit();
+        Mail().ClearScripts();
+    }
+    // Briefs whose "info" holds no objects are tried three times and leave the cache as it was.
+    const char* briefs[] = {R"({"info":[1]})", R"({"info":"x"})", R"({"error_msg":"no"})"};
+    for (const char* body : briefs) {
+        Mail().Answer("/mail/brief", HttpReply{200, body});
+        const int before = CountSent("GET /mail/brief");
+        synced = 0;
+        Start();
+        EXPECT_EQ(CountSent("GET /mail/brief") - before, 3) << body;
+        EXPECT_EQ(MailCacheManager::GetBoxID(1), MailCacheManager::BoxIdNotFound) << body;
+        SDKMail::Deinit();
+        Mail().ClearScripts();
+    }
+}
+
 TEST_F(MailSyncTest, ANewMailPushedOverChatReachesTheApp) {
     Host::SystemTimer::SetTickedByHand(false);
     Put(1);
