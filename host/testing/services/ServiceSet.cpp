@@ -105,6 +105,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
         if (name == "pay2") AddPay(server);
         if (name == "message") AddMessage(server);
         if (name == "translate") AddTranslate(server);
+        if (name == "mailserver") AddMail(server);
         AddFileServerUploads(name, server);
         if (name == "fileserver-cdn-cn-addr") AddAvatarDownloads(server, true, false);
         if (name == "fileserver-cdn-en-addr") AddAvatarDownloads(server, false, true);

@@ -45,6 +45,33 @@ struct ServiceSetSettings {
     std::string verificationCode = "135790";
 };
 
+// One mail of a loopback mailbox, as its brief and content answer it.
+struct LoopbackMail {
+    std::int64_t nmid = 0;
+    std::int32_t boxId = 0;
+    // Bits: 1 read, 2 star, 4 shared, 8 attachment taken.
+    std::int32_t flags = 0;
+    std::int32_t hasAttachment = 0;
+    double createTime = 0;
+    std::string brief;
+    std::string from;
+    std::string to;
+    std::string subject;
+    std::int64_t contentId = 0;
+    std::string body;
+    std::string attr;
+    std::string extdata;
+};
+
+// The loopback mail service's mailbox of one character token.
+struct LoopbackMailbox {
+    std::vector<LoopbackMail> mails;  // in id order
+    std::vector<std::string> groups;  // the room ids "/mail/group/list" answers
+    int pullLimit = 0;                // the polling's "mail_brief_pull_limit"; 0: none sent
+    std::vector<std::string> sent;    // the payloads "/new/mail" took
+    std::vector<std::string> copies;  // "/mail/copy" as "<game>|<type>|<id>|<timestamp>"
+};
+
 // One character of a scripted gateway account, as the character lists answer it.
 struct GatewayCharacter {
     std::string characterId;
@@ -205,7 +232,7 @@ public:
     const std::string& LogFileRequestId() const { return logFileRequestId_; }
 
     // What the endpoints kept.
-    std::map<std::string, std::string> LogFiles() const;  // id -> bytes
+    std::map<std::string, std::string> LogFiles() const;                     // id -> bytes
     std::map<std::string, std::vector<StreamRecord>> StreamRecords() const;  // stream -> records
     std::vector<TrackedRecord> TrackedRecords() const;
 
@@ -233,6 +260,12 @@ public:
     // its downloads then answer 404).
     std::optional<StoredAvatar> AvatarOf(const std::string& characterId) const;
     void SetAvatar(const std::string& characterId, std::optional<StoredAvatar> avatar);
+    // The mail service's mailbox of a character token: a mail put in (replacing one of its id),
+    // the mail groups, the pull limit, and the box as it stands (none before anything was put).
+    void PutMail(const std::string& characterToken, LoopbackMail mail);
+    void SetMailGroups(const std::string& characterToken, std::vector<std::string> rooms);
+    void SetMailPullLimit(const std::string& characterToken, int limit);
+    std::optional<LoopbackMailbox> MailboxOf(const std::string& characterToken) const;
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -250,6 +283,7 @@ private:
     void AddHotUpdate(ServiceServer& names, ServiceServer& cdn);
     void AddMessage(ServiceServer& server);
     void AddTranslate(ServiceServer& server);
+    void AddMail(ServiceServer& server);
     // The file server's upload routes of the service `name` (gateway, chat, collector).
     void AddFileServerUploads(const std::string& name, ServiceServer& server);
     // The avatar downloads under a file-server or content-delivery address, with the header family
@@ -276,9 +310,9 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::map<std::string, GatewayAccount> gatewayAccounts_;  // by account token
     std::uint64_t nextCharacter_ = 1;
-    std::map<std::string, AuthAccount> authAccounts_;   // by user
-    std::map<std::string, std::string> accountTokens_;  // account token -> user
-    std::map<std::string, std::string> refreshTokens_;  // refresh token -> user
+    std::map<std::string, AuthAccount> authAccounts_;      // by user
+    std::map<std::string, std::string> accountTokens_;     // account token -> user
+    std::map<std::string, std::string> refreshTokens_;     // refresh token -> user
     std::map<std::string, std::string> lastAccountToken_;  // user -> newest account token
     std::map<std::string, std::string> accountLinks_;      // linked user -> the account's user
     std::map<std::string, int> codesSent_;                 // number or address -> codes sent
@@ -293,6 +327,7 @@ private:
     // Character token -> the character it was authorized for; avatars by character id.
     std::map<std::string, std::string> authorizedCharacters_;
     std::map<std::string, StoredAvatar> avatars_;
+    std::map<std::string, LoopbackMailbox> mailboxes_;  // by character token
 };
 
 }  // namespace Host::Testing::Services

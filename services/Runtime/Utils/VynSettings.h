@@ -61,6 +61,9 @@ struct VynSettingsValues {
     std::size_t hotUpdateMaxBytes = 64u << 20;
     // Whole seconds after which a self-update download is given up (optional in the file, from 1).
     int hotUpdateDownloadTimeoutSeconds = 600;
+    // The mail cache's AES-128 key, 16 ASCII characters (optional in the file and packaged without
+    // one: the mail cache is written unencrypted until the deployment gives it). Never logged.
+    std::string MailCacheAESKey;
 };
 
 class VynSettings {
