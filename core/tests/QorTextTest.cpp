@@ -11,6 +11,8 @@
 #include "core/Runtime/UI/QorText.h"
 #include "core/Runtime/UI/RTL/RTLSupport.h"
 #include "core/Runtime/UI/UniformText.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/ContentSizeFitter.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 
@@ -57,8 +59,8 @@ protected:
 };
 
 TEST_F(QorTextTest, EscapeTurnsOnlyBackslashNIntoANewline) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\\nb", "a\nb"}, {"a\nb", "a\nb"}, {"a\\tb", "a\\tb"}, {"a\\", "a\\"}, {"\\\\n", "\\\n"}, {"", ""}};
+    const std::pair<std::string, std::string> cases[] = {{"a\\nb", "a\nb"}, {"a\nb", "a\nb"},  {"a\\tb", "a\\tb"},
+                                                         {"a\\", "a\\"},    {"\\\\n", "\\\n"}, {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(QorText::Escape(in), out) << in;
 }
 
@@ -98,8 +100,9 @@ TEST_F(QorTextTest, ArabicInATextSmallerThanItsFontIsShapedWholeAndRealignedOnly
         bool lock;
         Host::TextAnchor expected;
     };
-    for (const Case c : {Case{false, false, Host::TextAnchor::MiddleLeft}, Case{true, false, Host::TextAnchor::MiddleRight},
-                         Case{true, true, Host::TextAnchor::MiddleLeft}}) {
+    for (const Case c :
+         {Case{false, false, Host::TextAnchor::MiddleLeft}, Case{true, false, Host::TextAnchor::MiddleRight},
+          Case{true, true, Host::TextAnchor::MiddleLeft}}) {
         QorText* t = MakeText({300, 10}, 20);
         t->SetAlignment(Host::TextAnchor::MiddleLeft);
         t->SetSupportRTL(c.supportRTL);
@@ -192,6 +195,42 @@ TEST_F(QorTextTest, TextLengthSumsTheFontsAdvances) {
     t->SetFontStyle(Host::FontStyle::Bold);
     EXPECT_GE(Qor::UI::TextExtension::GetTextLength(*t, "WiW"), 2 * font->Advance('W', 40) + font->Advance('i', 40));
     EXPECT_EQ(Qor::UI::TextExtension::GetTextLength(*t, ""), 0);
+}
+
+TEST_F(QorTextTest, PreferredSizesMeasureTheShownTextInLocalUnits) {
+    for (const float scale : {1.0f, 2.0f}) {
+        Host::GameObject* root = Create("Root");
+        root->AddComponent<Host::Canvas>()->SetScaleFactor(scale);
+        auto* localized = CreateChild("Localized", root)->AddComponent<QorText>();
+        auto* plain = CreateChild("Plain", root)->AddComponent<Host::Text>();
+        for (Host::Text* t : {static_cast<Host::Text*>(localized), plain}) {
+            t->SetFontSize(20);
+            static_cast<Host::RectTransform*>(t->transform())->SetSizeDelta({500, 100});
+        }
+        // The stored text keeps its backslash-n; the localized text shows two lines.
+        localized->Host::Text::SetText("Castle walls\\nGate");
+        plain->SetText("Castle walls\nGate");
+        const Host::Text& asHost = *localized;
+        EXPECT_FLOAT_EQ(asHost.preferredWidth(), plain->preferredWidth()) << scale;
+        EXPECT_FLOAT_EQ(asHost.preferredHeight(), plain->preferredHeight()) << scale;
+        plain->SetText("Castle walls");
+        EXPECT_FLOAT_EQ(asHost.preferredWidth(), plain->preferredWidth()) << scale;
+        EXPECT_NEAR(plain->preferredWidth(), plain->MeasureWidth("Castle walls"), 2.0f) << "local units, " << scale;
+    }
+}
+
+TEST_F(QorTextTest, MeasuringForAFitterLeavesTheCachesToThePipeline) {
+    QorText* t = MakeText({10, 200}, 20);
+    Resize(t, {t->MeasureWidth(kWord + " " + kWord) + 2, 200});
+    t->gameObject()->AddComponent<Host::ContentSizeFitter>();
+    // With a key the fitter's measurement reads the key's text through the pipeline again.
+    t->SetKey(kArabic);
+    EXPECT_EQ(t->cachedInputText(), kArabic);
+    const std::string out = t->cachedOutputText();
+    ASSERT_NE(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(t->text(), out);
+    EXPECT_EQ(t->cachedInputText(), kArabic);
+    EXPECT_FALSE(t->disableFontTextureRebuiltCallback());
 }
 
 }  // namespace
