@@ -39,8 +39,8 @@ void QorText::SetKey(std::string_view value) {
         SetVerticesDirty();
         SetLayoutDirty();
     }
-    // The host's text draws what it was last given.
-    Host::Text::SetText(text());
+    // The host's text draws what it was last given (the localized text's own, not a subclass's).
+    Host::Text::SetText(QorText::text());
 }
 
 void QorText::SetLanguageIndex(int index) {
