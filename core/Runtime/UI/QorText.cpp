@@ -41,6 +41,7 @@ void QorText::SetKey(std::string_view value) {
     }
     // The host's text draws what it was last given (the localized text's own, not a subclass's).
     Host::Text::SetText(QorText::text());
+    ApplyRtlSupportFontIfNeeded(text());
 }
 
 void QorText::SetLanguageIndex(int index) {
@@ -58,7 +59,16 @@ std::string QorText::text() {
 void QorText::SetText(std::string value) {
     m_override_text = std::move(value);
     if (Host::Application::IsPlaying()) m_Key.clear();
-    Host::Text::SetText(GetOutputText(m_override_text, false));
+    std::string output = GetOutputText(m_override_text, false);
+    Host::Text::SetText(output);
+    ApplyRtlSupportFontIfNeeded(output);
+}
+
+void QorText::ApplyRtlSupportFontIfNeeded(std::string_view text) {
+    if (m_fontRemapped || !Host::Application::IsPlaying()) return;
+    if (!RTLSupport::IsActive() && !RTLSupport::HasArabic(text)) return;
+    SetFont(RTLSupport::RemapFont(font()));
+    m_fontRemapped = true;
 }
 
 std::string QorText::GetOutputText(std::string_view input, bool force) {
@@ -173,6 +183,7 @@ Host::Task<> QorText::ApplyRtlTextAlignmentAsync() {
 void QorText::Awake() {
     Host::Text::Awake();
     if (!RTLSupport::IsActive()) return;
+    ApplyRtlSupportFontIfNeeded(Host::Text::text());
     if (m_supportRTL) ApplyRtlTextAlignment();
     m_contentSizeFitter = GetComponentInParent<Host::ContentSizeFitter>();
 }

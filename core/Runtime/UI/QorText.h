@@ -50,6 +50,10 @@ public:
     std::string GetOutputText(std::string_view input, bool force);
     std::string GetOutputTextInternal(std::string_view input, bool force);
 
+    // Once per text, while playing, when Arabic is the language or `text` has Arabic letters: the
+    // font becomes its right-to-left counterpart.
+    void ApplyRtlSupportFontIfNeeded(std::string_view text);
+
     // The largest rectangle size seen so far; it never shrinks.
     Host::Vector2 rectSize();
     // Without a rectangle (0, 0); without a fitter its current size; else what the fitter asks for.
@@ -89,6 +93,7 @@ private:
     std::string m_cachedOutputText;
     Host::ContentSizeFitter* m_contentSizeFitter = nullptr;
     bool m_isGettingSize = false;
+    bool m_fontRemapped = false;
     std::optional<Host::CancellationSource> m_Cts;
     bool m_lockTextAlignment = false;
     int m_LanguageIndex = -1;

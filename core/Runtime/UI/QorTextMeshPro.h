@@ -1,0 +1,35 @@
+// Qor::UI::QorTextMeshPro: the world-space mesh text that shapes Arabic text when it is assigned,
+// caching the shaped output against the last input; and MeshTextShaping, that step, shared with
+// the UI mesh text (QorTextMeshProUGUI). Main thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/ui/MeshText.h"
+
+namespace Qor::UI {
+
+struct MeshTextShaping {
+    std::string m_cachedInputText;
+    std::string m_cachedOutputText;
+    // Empty or without Arabic letters: the input; otherwise its right-to-left fix, shaped once per
+    // new input.
+    std::string GetOutputText(std::string_view input);
+};
+
+class QorTextMeshPro : public Host::WorldMeshText {
+public:
+    HOST_REFLECTED;
+
+    std::string text() const override { return Host::WorldMeshText::text(); }
+    // Stores the shaped output.
+    void SetText(std::string value) override;
+    std::string GetOutputText(std::string_view input) { return m_Shaping.GetOutputText(input); }
+    const MeshTextShaping& shaping() const { return m_Shaping; }
+
+private:
+    MeshTextShaping m_Shaping;
+};
+
+}  // namespace Qor::UI
