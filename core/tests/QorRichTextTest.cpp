@@ -72,14 +72,10 @@ TEST_F(QorRichTextTest, EmojiSequencesBecomeOneTagEach) {
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Foundation::ReplaceEmojiInStringWithTag(in, "[0#", "]", true), out) << in;
-    // Unpaired surrogates stand alone.
-    EXPECT_EQ(Foundation::ReplaceEmojiInStringWithTag(std::u16string(u"a\xD800"
-                                                                     u"b\xDC00"),
-                                                      u"[0#", u"]", true),
-              u"a[0#D800]b[0#DC00]");
     const auto e = Foundation::DealWithEmoCodePoint(0xD83D, 3, 0xDE00, 4);
     EXPECT_EQ(e.EmojiPoint, 0x1F600);
     EXPECT_EQ(e.Length, 2);
+    EXPECT_EQ(Foundation::EmptyCodePoint().FirstPointIndex, -1);
 }
 
 TEST_F(QorRichTextTest, MarkupTranslatesIntoQuadsLinksAndPlainText) {

@@ -163,10 +163,8 @@ void QorRichText::ReleaseHrefInfos() {
 std::string QorRichText::GetOutputText(std::string_view inputText) {
     ReleaseSpriteTageInfo();
     ReleaseHrefInfos();
-    static const std::u16string kStart = Host::Utf8::ToUtf16(EmojiStartTag);
-    static const std::u16string kEnd = Host::Utf8::ToUtf16(EmojiEndTag);
     const std::u16string input =
-        Foundation::ReplaceEmojiInStringWithTag(Host::Utf8::ToUtf16(inputText), kStart, kEnd, true);
+        Host::Utf8::ToUtf16(Foundation::ReplaceEmojiInStringWithTag(inputText, EmojiStartTag, EmojiEndTag, true));
     if (input.empty()) return {};
     if (!GetTextManagerIfNeeded() || input.find(u'[') == std::u16string::npos) return Host::Utf8::FromUtf16(input);
     const auto& registry = QorTextManager::IndexSpriteInfo();
@@ -404,10 +402,8 @@ std::string QorRichText::GetVisibleRichTextRightToLeftInRect(std::string_view in
                 Host::Utf8::FromUtf16(std::u16string_view(s).substr(m.nameStart, m.nameEnd - m.nameStart));
             spans.push_back({groupWidth(number, name), static_cast<int>(m.start), static_cast<int>(m.end - m.start)});
         }
-        static const std::u16string kStart = Host::Utf8::ToUtf16(EmojiStartTag);
-        static const std::u16string kEnd = Host::Utf8::ToUtf16(EmojiEndTag);
         const std::vector<Foundation::EmojiCodePoint>* entries = nullptr;
-        Foundation::ReplaceEmojiInStringWithTagEx(s, entries, kStart, kEnd, true);
+        Foundation::ReplaceEmojiInStringWithTagEx(inputText, entries, EmojiStartTag, EmojiEndTag, true);
         for (const Foundation::EmojiCodePoint& e : *entries) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(e.EmojiPoint));
