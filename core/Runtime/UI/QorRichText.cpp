@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/Pool.h"
@@ -268,6 +269,7 @@ void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
     }
     // One more entry for the end of the laid-out text, where a link at the very end stops.
     m_CharacterPos.push_back(q);
+    std::optional<Utility::PointMap> toWorld;
     for (std::size_t i = 0; i < m_SpriteInfo.size(); ++i) {
         SpriteTagInfo* sprite = m_SpriteInfo[i];
         const std::size_t c = static_cast<std::size_t>(sprite->index / 4);
@@ -281,12 +283,12 @@ void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
         }
         const int quad = m_CharacterPos[c];
         if (vh.currentVertCount() < 4 * quad + 4) continue;
+        if (!toWorld) toWorld = Utility::PointMap::ToWorld(*transform());
         for (int j = 0; j < 4; ++j) {
             vh.PopulateUIVertex(m_TempVertex, 4 * quad + j);
             m_TempVertex.uv0 = Host::Vector4{};
             sprite->positions[static_cast<std::size_t>(j)] =
-                Utility::TransformPoint2World(*transform(), m_TempVertex.position) +
-                Host::Vector3{sprite->xOffset, sprite->yOffset, 0.0f};
+                (*toWorld)(m_TempVertex.position) + Host::Vector3{sprite->xOffset, sprite->yOffset, 0.0f};
             vh.SetUIVertex(m_TempVertex, 4 * quad + j);
         }
     }
@@ -322,6 +324,10 @@ void QorRichText::DealHrefInfo(Host::VertexHelper& vh) {
 
 void QorRichText::DrawHrefUnderline(Host::VertexHelper& vh) {
     if (WithoutUnderLine) return;
+    // Nothing to underline: the "_" need not be laid out.
+    if (std::none_of(m_ListHrefInfos.begin(), m_ListHrefInfos.end(),
+                     [](const HrefInfo* h) { return !h->boxes.empty(); }))
+        return;
     Host::TextGenerator* generator = Qor::Utility::Pool<Host::TextGenerator>::Get();
     generator->Invalidate();
     const Host::RectTransform* rt = rectTransform();

@@ -5,6 +5,7 @@
 #include "common/Runtime/Utils/ListPool.h"
 #include "common/Runtime/Utils/Pool.h"
 #include "core/Runtime/UI/QorSpriteAsset.h"
+#include "core/Runtime/UI/QorTextManager.h"
 
 namespace Qor::UI {
 
@@ -60,7 +61,10 @@ std::shared_ptr<Host::Texture> QorSpriteGraphic::mainTexture() const {
 
 void QorSpriteGraphic::Rebuild(Host::CanvasUpdate executing) {
     Host::Graphic::Rebuild(executing);
-    if (!cull() && isActiveAndEnabled() && executing == Host::CanvasUpdate::LatePreRender) UpdateGeometry();
+    if (cull() || !isActiveAndEnabled() || executing != Host::CanvasUpdate::LatePreRender) return;
+    // The texts handed their sprites over in the pre-render stage.
+    if (QorTextManager* manager = GetComponentInParent<QorTextManager>()) manager->FlushRenderIndices();
+    UpdateGeometry();
 }
 
 void QorSpriteGraphic::OnPopulateMesh(Host::VertexHelper& vh) {

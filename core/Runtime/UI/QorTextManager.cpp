@@ -6,6 +6,7 @@
 #include "core/Runtime/UI/QorSpriteAsset.h"
 #include "core/Runtime/UI/Utility.h"
 #include "host/loop/EngineLocal.h"
+#include "host/ui/CanvasUpdateRegistry.h"
 
 namespace Qor::UI {
 
@@ -69,9 +70,10 @@ void QorTextManager::UpdateTextInfo(const Host::Graphic* textComponent, int id,
             if (!info) info = MeshInfo::Get();
             info->Clear();
             const Host::Color color = textComponent->color();
+            const Utility::PointMap toLocal = Utility::PointMap::ToLocal(*graphic->transform());
             for (const SpriteTagInfo* tag : *spriteTags) {
                 for (const Host::Vector3& corner : tag->positions) {
-                    info->vertices->push_back(Utility::TransformWorld2Point(*graphic->transform(), corner));
+                    info->vertices->push_back(toLocal(corner));
                     info->colors->push_back(color);
                 }
                 info->uvs->insert(info->uvs->end(), tag->uvs.begin(), tag->uvs.end());
@@ -102,10 +104,20 @@ void QorTextManager::Rebuild(QorSpriteGraphic& graphic) {
     } else {
         graphic.SetMeshInfo(nullptr);
     }
-    graphic.SetVerticesDirty();
+    // In the canvas's graphics rebuild the graphic builds right after (its late stage).
+    if (!Host::CanvasUpdateRegistry::IsRebuildingGraphics()) graphic.SetVerticesDirty();
 }
 
 void QorTextManager::UpdateRenderIndicesNew() {
+    if (m_RenderIndices.empty()) return;
+    // In the canvas's graphics rebuild every text hands its sprites over in the pre-render stage,
+    // and its marking queued the graphics with it: they merge once, at their late stage
+    // (FlushRenderIndices), rather than once for every text.
+    if (Host::CanvasUpdateRegistry::IsRebuildingGraphics()) return;
+    FlushRenderIndices();
+}
+
+void QorTextManager::FlushRenderIndices() {
     if (m_RenderIndices.empty()) return;
     // Only the named packs: the other graphics keep what they draw.
     for (const Host::Ref<QorSpriteGraphic>& ref : m_spriteGraphics) {

@@ -33,8 +33,11 @@ public:
     // geometry of that pack with none; either way the pack's graphic is rebuilt at the next
     // UpdateRenderIndicesNew.
     void UpdateTextInfo(const Host::Graphic* textComponent, int id, const std::vector<SpriteTagInfo*>* spriteTags);
-    // Rebuilds the graphics of the packs named since the last call (only those).
+    // Rebuilds the graphics of the packs named since the last call (only those); during the
+    // canvas's graphics rebuild that waits for the graphics' late stage.
     void UpdateRenderIndicesNew();
+    // Rebuilds the named graphics now (a graphic calls it at its late stage).
+    void FlushRenderIndices();
     // The same, pack by pack through TryGetSpriteGraphic.
     void UpdateRenderIndices();
     // The first graphic drawing pack `id`.
