@@ -19,12 +19,4 @@ std::string MeshTextShaping::GetOutputText(std::string_view input) {
     return m_cachedOutputText;
 }
 
-void QorTextMeshPro::SetText(std::string value) {
-    Host::WorldMeshText::SetText(GetOutputText(value));
-}
-
-void QorTextMeshProUGUI::SetText(std::string value) {
-    Host::UIMeshText::SetText(GetOutputText(value));
-}
-
 }  // namespace Qor::UI

@@ -1,6 +1,7 @@
 // Qor::UI::QorTextMeshPro: the world-space mesh text that shapes Arabic text when it is assigned,
-// caching the shaped output against the last input; and MeshTextShaping, that step, shared with
-// the UI mesh text (QorTextMeshProUGUI). Main thread.
+// caching the shaped output against the last input; MeshTextShaping, that step, and
+// ShapingMeshText, a mesh text of either kind that takes it (QorTextMeshProUGUI is the UI one).
+// Main thread.
 #pragma once
 
 #include <string>
@@ -18,18 +19,22 @@ struct MeshTextShaping {
     std::string GetOutputText(std::string_view input);
 };
 
-class QorTextMeshPro : public Host::WorldMeshText {
+template <typename MeshTextKind>
+class ShapingMeshText : public MeshTextKind {
 public:
-    HOST_REFLECTED;
-
-    std::string text() const override { return Host::WorldMeshText::text(); }
+    std::string text() const override { return MeshTextKind::text(); }
     // Stores the shaped output.
-    void SetText(std::string value) override;
+    void SetText(std::string value) override { MeshTextKind::SetText(m_Shaping.GetOutputText(value)); }
     std::string GetOutputText(std::string_view input) { return m_Shaping.GetOutputText(input); }
     const MeshTextShaping& shaping() const { return m_Shaping; }
 
 private:
     MeshTextShaping m_Shaping;
+};
+
+class QorTextMeshPro : public ShapingMeshText<Host::WorldMeshText> {
+public:
+    HOST_REFLECTED;
 };
 
 }  // namespace Qor::UI
