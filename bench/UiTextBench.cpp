@@ -125,55 +125,80 @@ void BM_TruncateWithoutTags(benchmark::State& state) {
 BENCHMARK(BM_TruncateWithTags);
 BENCHMARK(BM_TruncateWithoutTags);
 
-// 200 chat lines with 5 emoji each, set on 200 rich texts under one manager and meshed by the canvas
-// update; two sets of lines take turns, so every iteration translates and meshes every line anew.
-void BM_ChatLinesTranslatedAndMeshed(benchmark::State& state) {
-    Host::Log::SetConsoleEnabled(false);
-    Host::Engine& engine = Bench::TheHost("brask-uitextbench");
-    Host::World& world = engine.world();
-    Host::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<Host::Canvas>();
-    auto* root = world.CreateGameObject("Chat")->AddComponent<Host::RectTransform>();
-    root->SetParent(canvas->transform(), false);
-    auto* manager = root->gameObject()->AddComponent<Qor::UI::QorTextManager>();
-    auto* packObject = world.CreateGameObject("Emoji")->AddComponent<Host::RectTransform>();
-    packObject->SetParent(root, false);
-    auto* graphic = packObject->gameObject()->AddComponent<Qor::UI::QorSpriteGraphic>();
-    graphic->MQorSpriteAsset = Bench::EmojiPack({"1F600", "2764_FE0F", "1F44D_1F3FD", "1F389", "1F525"});
-    manager->m_spriteGraphics.emplace_back(graphic);
-    manager->Initialize();
+constexpr int kChatLines = 200;
 
-    const std::vector<std::string> emoji = {"\U0001F600", "\u2764\uFE0F", "\U0001F44D\U0001F3FD", "\U0001F389",
-                                            "\U0001F525"};
-    constexpr int kLines = 200;
-    std::vector<Qor::UI::QorRichText*> texts;
-    std::vector<std::string> lines[2];
-    for (int i = 0; i < kLines; ++i) {
-        auto* rt = world.CreateGameObject("Line")->AddComponent<Host::RectTransform>();
-        rt->SetParent(root, false);
-        rt->SetSizeDelta({900, 60});
-        auto* text = rt->gameObject()->AddComponent<Qor::UI::QorRichText>();
-        text->SetFontSize(20);
-        texts.push_back(text);
-        for (int set = 0; set < 2; ++set) {
-            std::string line = (set ? "Wave " : "Player ") + std::to_string(i) + ": ";
-            for (const std::string& e : emoji) line += "gg " + e + " ";
-            lines[set].push_back(line);
+// 200 rich texts under one manager whose emoji pack has a graphic, and two sets of chat lines with
+// 5 emoji each that take turns, so that every iteration works on every line anew.
+struct ChatScene {
+    ChatScene() {
+        Host::Log::SetConsoleEnabled(false);
+        Host::World& world = Bench::TheHost("brask-uitextbench").world();
+        canvas = world.CreateGameObject("Canvas");
+        canvas->AddComponent<Host::Canvas>();
+        auto* root = world.CreateGameObject("Chat")->AddComponent<Host::RectTransform>();
+        root->SetParent(canvas->transform(), false);
+        auto* manager = root->gameObject()->AddComponent<Qor::UI::QorTextManager>();
+        auto* packObject = world.CreateGameObject("Emoji")->AddComponent<Host::RectTransform>();
+        packObject->SetParent(root, false);
+        graphic = packObject->gameObject()->AddComponent<Qor::UI::QorSpriteGraphic>();
+        graphic->MQorSpriteAsset = Bench::EmojiPack({"1F600", "2764_FE0F", "1F44D_1F3FD", "1F389", "1F525"});
+        manager->m_spriteGraphics.emplace_back(graphic);
+        manager->Initialize();
+        const std::vector<std::string> emoji = {"\U0001F600", "\u2764\uFE0F", "\U0001F44D\U0001F3FD", "\U0001F389",
+                                                "\U0001F525"};
+        for (int i = 0; i < kChatLines; ++i) {
+            auto* rt = world.CreateGameObject("Line")->AddComponent<Host::RectTransform>();
+            rt->SetParent(root, false);
+            rt->SetSizeDelta({900, 60});
+            auto* text = rt->gameObject()->AddComponent<Qor::UI::QorRichText>();
+            text->SetFontSize(20);
+            texts.push_back(text);
+            for (int set = 0; set < 2; ++set) {
+                std::string line = (set ? "Wave " : "Player ") + std::to_string(i) + ": ";
+                for (const std::string& e : emoji) line += "gg " + e + " ";
+                lines[set].push_back(line);
+            }
         }
     }
+    // Gone before the host and the pools the texts give back to.
+    ~ChatScene() { canvas->world().DestroyImmediate(canvas); }
+
+    Host::GameObject* canvas = nullptr;
+    Qor::UI::QorSpriteGraphic* graphic = nullptr;
+    std::vector<Qor::UI::QorRichText*> texts;
+    std::vector<std::string> lines[2];
+};
+
+// The lines set on the texts and meshed by the canvas update (the texts, their sprite hand-over
+// and the emoji pack's graphic).
+void BM_ChatLinesTranslatedAndMeshed(benchmark::State& state) {
+    ChatScene scene;
     int set = 0;
     for (auto _ : state) {
         set ^= 1;
-        for (int i = 0; i < kLines; ++i)
-            texts[static_cast<std::size_t>(i)]->SetText(lines[set][static_cast<std::size_t>(i)]);
+        for (int i = 0; i < kChatLines; ++i)
+            scene.texts[static_cast<std::size_t>(i)]->SetText(scene.lines[set][static_cast<std::size_t>(i)]);
         Host::CanvasUpdateRegistry::PerformUpdate();
     }
-    if (graphic->mesh().vertices.size() != 4u * 5 * kLines) state.SkipWithError("not every sprite was meshed");
-    state.counters["lines"] = kLines;
-    // Gone before the host and the pools the texts give back to.
-    world.DestroyImmediate(canvas);
+    if (scene.graphic->mesh().vertices.size() != 4u * 5 * kChatLines)
+        state.SkipWithError("not every sprite was meshed");
+    state.counters["lines"] = kChatLines;
 }
 BENCHMARK(BM_ChatLinesTranslatedAndMeshed)->Unit(benchmark::kMillisecond);
+
+// The translation alone (emoji tagged, markup into quads), beside the full road above.
+void BM_ChatLinesTranslatedOnly(benchmark::State& state) {
+    ChatScene scene;
+    int set = 0;
+    for (auto _ : state) {
+        set ^= 1;
+        for (int i = 0; i < kChatLines; ++i)
+            benchmark::DoNotOptimize(
+                scene.texts[static_cast<std::size_t>(i)]->GetOutputText(scene.lines[set][static_cast<std::size_t>(i)]));
+    }
+    state.counters["lines"] = kChatLines;
+}
+BENCHMARK(BM_ChatLinesTranslatedOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
