@@ -128,9 +128,14 @@ void Graphic::UpdateGeometry() {
 }
 
 Canvas* Graphic::canvas() const {
-    for (const Transform* t = transform(); t; t = t->parent())
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        Canvas* first = t->gameObject()->GetComponent<Canvas>();
+        if (!first) continue;
+        if (first->enabled()) return first;
+        // A disabled canvas with another beside it (rare): the first enabled one.
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
             if (c->enabled()) return c;
+    }
     return nullptr;
 }
 
