@@ -9,8 +9,14 @@
 #include "common/testing/QorLoopFixture.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "core/Runtime/UI/QorText.h"
+#include "core/Runtime/UI/QorTextMeshPro.h"
+#include "core/Runtime/UI/QorTextMeshProUGUI.h"
 #include "core/Runtime/UI/RTL/RTLSupport.h"
+#include "core/Runtime/UI/TextMeshProLocalization.h"
 #include "core/Runtime/UI/UniformText.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/ContentSizeFitter.h"
+#include "host/ui/Font.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 
@@ -57,8 +63,8 @@ protected:
 };
 
 TEST_F(QorTextTest, EscapeTurnsOnlyBackslashNIntoANewline) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\\nb", "a\nb"}, {"a\nb", "a\nb"}, {"a\\tb", "a\\tb"}, {"a\\", "a\\"}, {"\\\\n", "\\\n"}, {"", ""}};
+    const std::pair<std::string, std::string> cases[] = {{"a\\nb", "a\nb"}, {"a\nb", "a\nb"},  {"a\\tb", "a\\tb"},
+                                                         {"a\\", "a\\"},    {"\\\\n", "\\\n"}, {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(QorText::Escape(in), out) << in;
 }
 
@@ -98,8 +104,9 @@ TEST_F(QorTextTest, ArabicInATextSmallerThanItsFontIsShapedWholeAndRealignedOnly
         bool lock;
         Host::TextAnchor expected;
     };
-    for (const Case c : {Case{false, false, Host::TextAnchor::MiddleLeft}, Case{true, false, Host::TextAnchor::MiddleRight},
-                         Case{true, true, Host::TextAnchor::MiddleLeft}}) {
+    for (const Case c :
+         {Case{false, false, Host::TextAnchor::MiddleLeft}, Case{true, false, Host::TextAnchor::MiddleRight},
+          Case{true, true, Host::TextAnchor::MiddleLeft}}) {
         QorText* t = MakeText({300, 10}, 20);
         t->SetAlignment(Host::TextAnchor::MiddleLeft);
         t->SetSupportRTL(c.supportRTL);
@@ -192,6 +199,125 @@ TEST_F(QorTextTest, TextLengthSumsTheFontsAdvances) {
     t->SetFontStyle(Host::FontStyle::Bold);
     EXPECT_GE(Qor::UI::TextExtension::GetTextLength(*t, "WiW"), 2 * font->Advance('W', 40) + font->Advance('i', 40));
     EXPECT_EQ(Qor::UI::TextExtension::GetTextLength(*t, ""), 0);
+}
+
+TEST_F(QorTextTest, PreferredSizesMeasureTheShownTextInLocalUnits) {
+    for (const float scale : {1.0f, 2.0f}) {
+        Host::GameObject* root = Create("Root");
+        root->AddComponent<Host::Canvas>()->SetScaleFactor(scale);
+        auto* localized = CreateChild("Localized", root)->AddComponent<QorText>();
+        auto* plain = CreateChild("Plain", root)->AddComponent<Host::Text>();
+        for (Host::Text* t : {static_cast<Host::Text*>(localized), plain}) {
+            t->SetFontSize(20);
+            static_cast<Host::RectTransform*>(t->transform())->SetSizeDelta({500, 100});
+        }
+        // The stored text keeps its backslash-n; the localized text shows two lines.
+        localized->Host::Text::SetText("Castle walls\\nGate");
+        plain->SetText("Castle walls\nGate");
+        const Host::Text& asHost = *localized;
+        EXPECT_FLOAT_EQ(asHost.preferredWidth(), plain->preferredWidth()) << scale;
+        EXPECT_FLOAT_EQ(asHost.preferredHeight(), plain->preferredHeight()) << scale;
+        plain->SetText("Castle walls");
+        EXPECT_FLOAT_EQ(asHost.preferredWidth(), plain->preferredWidth()) << scale;
+        EXPECT_NEAR(plain->preferredWidth(), plain->MeasureWidth("Castle walls"), 2.0f) << "local units, " << scale;
+    }
+}
+
+TEST_F(QorTextTest, MeasuringForAFitterLeavesTheCachesToThePipeline) {
+    QorText* t = MakeText({10, 200}, 20);
+    Resize(t, {t->MeasureWidth(kWord + " " + kWord) + 2, 200});
+    t->gameObject()->AddComponent<Host::ContentSizeFitter>();
+    // With a key the fitter's measurement reads the key's text through the pipeline again.
+    t->SetKey(kArabic);
+    EXPECT_EQ(t->cachedInputText(), kArabic);
+    const std::string out = t->cachedOutputText();
+    ASSERT_NE(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(t->text(), out);
+    EXPECT_EQ(t->cachedInputText(), kArabic);
+    EXPECT_FALSE(t->disableFontTextureRebuiltCallback());
+}
+
+// Fonts named as a mapped one; the loader records what it is asked for and answers with a copy of
+// the default font unless told to fail.
+class FontMapTest : public QorTextTest {
+protected:
+    void SetUp() override {
+        QorTextTest::SetUp();
+        previous = RTLSupport::SetFontLoader([this](const std::string& path) -> std::shared_ptr<Host::Font> {
+            asked.push_back(path);
+            return fail ? nullptr : Host::Font::Load("Fonts/DejaVuSans.ttf");
+        });
+    }
+    void TearDown() override {
+        RTLSupport::SetFontLoader(std::move(previous));
+        QorTextTest::TearDown();
+    }
+    static std::shared_ptr<Host::Font> Named(const std::string& name) {
+        auto font = Host::Font::Load("Fonts/DejaVuSans.ttf");
+        font->SetName(name);
+        return font;
+    }
+    RTLSupport::FontLoader previous;
+    std::vector<std::string> asked;
+    bool fail = false;
+};
+
+TEST_F(FontMapTest, MappedFontsLoadOnceUnmappedOnesStayAndFailedLoadsAreTriedAgain) {
+    const auto noto = RTLSupport::RemapFont(Named("TolmNoto"));
+    ASSERT_NE(noto, nullptr);
+    EXPECT_EQ(RTLSupport::RemapFont(Named("Fonts/TolmNoto.ttf")), noto) << "the same object, by the name's stem";
+    EXPECT_EQ(asked, (std::vector<std::string>{"Assets/Tolm/Res/Common/Fonts/SFArabic-Regular.ttf"}));
+    const auto arial = Named("Arial");
+    EXPECT_EQ(RTLSupport::RemapFont(arial), arial);
+    EXPECT_EQ(RTLSupport::RemapFont(nullptr), nullptr);
+    fail = true;
+    EXPECT_EQ(RTLSupport::RemapFont(Named("TolmBurbank")), nullptr);
+    fail = false;
+    EXPECT_NE(RTLSupport::RemapFont(Named("TolmBurbank")), nullptr);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked.back(), "Assets/Tolm/Res/Common/Fonts/SFArabicRounded-Regular.ttf");
+}
+
+TEST_F(FontMapTest, ATextTakesTheRightToLeftFontOnceWhenItShowsArabic) {
+    QorText* t = MakeText({300, 100});
+    t->SetFont(Named("TolmNoto"));
+    t->SetText("Latin only");
+    EXPECT_EQ(t->font()->name(), "TolmNoto");
+    t->SetText(kArabic);
+    const auto remapped = t->font();
+    EXPECT_NE(remapped->name(), "TolmNoto");
+    t->SetFont(Named("TolmNoto"));
+    t->SetText(kWord);
+    EXPECT_EQ(t->font()->name(), "TolmNoto") << "once per text";
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(QorTextTest, MeshTextsShapeArabicOnceAndPassOtherTextsThrough) {
+    auto* ui = Create("UI")->AddComponent<Qor::UI::QorTextMeshProUGUI>();
+    ui->SetText(kArabic);
+    EXPECT_EQ(ui->text(), Whole(kArabic));
+    EXPECT_EQ(ui->shaping().m_cachedInputText, kArabic);
+    ui->SetText(kArabic);
+    EXPECT_EQ(ui->text(), Whole(kArabic));
+    ui->SetText("plain");
+    EXPECT_EQ(ui->text(), "plain");
+    EXPECT_EQ(ui->shaping().m_cachedInputText, kArabic) << "plain texts leave the cache";
+    auto* world = Create("World")->AddComponent<Qor::UI::QorTextMeshPro>();
+    world->SetText(kWord);
+    EXPECT_EQ(world->text(), Whole(kWord));
+}
+
+TEST_F(QorTextTest, AKeySetWhilePlayingShowsItsPlainLookupAndEndsEmpty) {
+    Host::GameObject* g = Create("Mesh");
+    auto* mesh = g->AddComponent<Qor::UI::QorTextMeshProUGUI>();
+    auto* localization = g->AddComponent<Qor::UI::TextMeshProLocalization>();
+    localization->SetKey("LC_Gold\\nBar");
+    EXPECT_TRUE(localization->Key().empty());
+    // The plain lookup: no entry, so the key itself, unescaped.
+    EXPECT_EQ(mesh->text(), "LC_Gold\\nBar");
+    EXPECT_EQ(localization->Text(), "LC_Gold\\nBar");
+    localization->SetText(kWord);
+    EXPECT_EQ(mesh->text(), Whole(kWord)) << "through the mesh text's own setter";
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "host/object/GameObject.h"
-#include "host/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "host/ui/Image.h"
-#include "host/ui/Text.h"
+#include "host/ui/LayoutElement.h"
 
 namespace Host {
 
@@ -16,22 +13,11 @@ const TypeRegistration ContentSizeFitter::reflection_ = RegisterType<ContentSize
                                                             .Field("verticalFit", &ContentSizeFitter::verticalFit_);
 
 float ContentSizeFitter::PreferredSize(const RectTransform& rect, int axis) {
-    float size = 0.0f;
-    GameObject* go = rect.gameObject();
-    for (const Text* t : go->GetComponents<Text>())
-        if (t->isActiveAndEnabled()) size = std::max(size, axis == 0 ? t->preferredWidth() : t->preferredHeight());
-    for (const Image* i : go->GetComponents<Image>())
-        if (i->isActiveAndEnabled()) size = std::max(size, axis == 0 ? i->preferredWidth() : i->preferredHeight());
-    for (const HorizontalOrVerticalLayoutGroup* g : go->GetComponents<HorizontalOrVerticalLayoutGroup>())
-        if (g->isActiveAndEnabled()) size = std::max(size, g->LayoutSize(axis, true));
-    return size;
+    return LayoutUtility::GetPreferredSize(rect, axis);
 }
 
 float ContentSizeFitter::MinSize(const RectTransform& rect, int axis) {
-    float size = 0.0f;  // texts and images ask for no minimum
-    for (const HorizontalOrVerticalLayoutGroup* g : rect.gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
-        if (g->isActiveAndEnabled()) size = std::max(size, g->LayoutSize(axis, false));
-    return size;
+    return LayoutUtility::GetMinSize(rect, axis);
 }
 
 void ContentSizeFitter::SetHorizontalFit(FitMode m) {

@@ -1,6 +1,6 @@
 // Host::ContentSizeFitter: sizes its rectangle, per axis, to what its content asks for: the
-// preferred or the minimum size of the texts, images and horizontal layout groups on its object
-// (or leaves the axis alone). It marks itself for the next canvas update's layout step whenever
+// preferred or the minimum size the layout elements on its object give (LayoutUtility), or leaves
+// the axis alone. It marks itself for the next canvas update's layout step whenever
 // it is enabled, a fit mode changes or its rectangle's size changes. Main thread.
 #pragma once
 

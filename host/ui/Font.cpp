@@ -10,6 +10,7 @@
 #include "host/assets/ContentFile.h"
 #include "host/base/Log.h"
 #include "host/base/Utf8.h"
+#include "host/storage/Folders.h"
 
 namespace Host {
 
@@ -47,9 +48,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 
 std::shared_ptr<Font> Font::GetDefault() {
     static std::map<std::string, std::shared_ptr<Font>> loaded;
+    // Every text asks for it whenever it lays out: the packaged folder seen last answers at once.
+    static std::string lastFolder;
+    static std::shared_ptr<Font> last;
+    std::string folder = Folders::Packaged();
+    if (last && folder == lastFolder) return last;
     const std::string path = ContentFile::PackagedPath(kDefaultFont);
     auto& slot = loaded[path];
     if (!slot) slot = Load(path);
+    lastFolder = std::move(folder);
+    last = slot;
     return slot;
 }
 

@@ -106,7 +106,18 @@ void Graphic::AddQuad(VertexHelper& vh, Rect r, Color32 c, Rect uv) {
 }
 
 void Graphic::UpdateGeometry() {
-    VertexHelper vh;
+    // One helper keeps its room from rebuild to rebuild; a rebuild started inside another (a font
+    // rebuilt while a mesh is filled) takes its own.
+    thread_local VertexHelper shared;
+    thread_local int depth = 0;
+    VertexHelper own;
+    VertexHelper& vh = depth == 0 ? shared : own;
+    ++depth;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth};
+    vh.Clear();
     const RectTransform* rt = rectTransform();
     if (rt && rt->rect().width >= 0.0f && rt->rect().height >= 0.0f) OnPopulateMesh(vh);
     for (Behaviour* b : GetComponents<Behaviour>())
@@ -117,9 +128,14 @@ void Graphic::UpdateGeometry() {
 }
 
 Canvas* Graphic::canvas() const {
-    for (const Transform* t = transform(); t; t = t->parent())
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        Canvas* first = t->gameObject()->GetComponent<Canvas>();
+        if (!first) continue;
+        if (first->enabled()) return first;
+        // A disabled canvas with another beside it (rare): the first enabled one.
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
             if (c->enabled()) return c;
+    }
     return nullptr;
 }
 

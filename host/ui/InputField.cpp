@@ -1,14 +1,137 @@
 #include "host/ui/InputField.h"
 
+#include "host/base/Utf8.h"
+#include "host/ui/PointerEventData.h"
+#include "host/ui/Text.h"
+
 namespace Host {
 
-const TypeRegistration InputField::reflection_ =
-    RegisterType<InputField>("Host.InputField").Base<Selectable>().Module("Host").Field("text", &InputField::text_);
+const TypeRegistration InputField::reflection_ = RegisterType<InputField>("Host.InputField")
+                                                     .Base<Selectable>()
+                                                     .Module("Host")
+                                                     .Field("text", &InputField::text_)
+                                                     .Field("lineType", &InputField::lineType_);
+
+Text* InputField::textComponent() const {
+    return textComponent_.Get();
+}
+
+void InputField::SetTextComponent(Text* text) {
+    textComponent_ = text;
+    UpdateLabel();
+}
+
+Graphic* InputField::placeholder() const {
+    return placeholder_.Get();
+}
+
+void InputField::SetPlaceholder(Graphic* placeholder) {
+    placeholder_ = placeholder;
+    UpdateLabel();
+}
 
 void InputField::Set(std::string v, bool notify) {
     if (v == text_) return;
     text_ = std::move(v);
+    UpdateLabel();
     if (notify) onValueChanged_.Raise(text_);
+}
+
+void InputField::UpdateLabel() {
+    if (Text* t = textComponent_.Get()) {
+        t->SetText(text_);
+        t->SetVerticesDirty();
+    }
+    if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
+}
+
+void InputField::ActivateInputField() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    focused_ = true;
+    originalText_ = text_;
+    if (keyboard_ && !releaseKeyboard_) return;
+    keyboard_ = TouchScreenKeyboard::Open(text_, multiLine());
+    releaseKeyboard_ = false;
+    lastKeyboardText_ = text_;
+    if (keyboard_) {
+        const int end = static_cast<int>(Utf8::Utf16Length(text_));
+        keyboard_->SetSelection({end, 0});
+    }
+}
+
+void InputField::DeactivateInputField() {
+    focused_ = false;
+    selected_ = false;
+    if (keyboard_) keyboard_->SetActive(false);
+    keyboard_.reset();
+    releaseKeyboard_ = false;
+}
+
+void InputField::OnPointerDown(PointerEventData& eventData) {
+    Selectable::OnPointerDown(eventData);
+}
+
+void InputField::OnSelect(BaseEventData&) {
+    ActivateInputField();
+}
+
+void InputField::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
+    if (!selected_) {
+        selected_ = true;
+        BaseEventData selection;
+        OnSelect(selection);
+    }
+    ActivateInputField();
+}
+
+void InputField::OnBeginDrag(PointerEventData&) {}
+void InputField::OnDrag(PointerEventData&) {}
+void InputField::OnEndDrag(PointerEventData&) {}
+
+void InputField::TakeKeyboardText() {
+    const std::string& typed = keyboard_->text();
+    if (typed == lastKeyboardText_) return;
+    std::string result;
+    int units = 0;
+    for (std::size_t pos = 0; pos < typed.size();) {
+        char32_t c = Utf8::Decode(typed, pos);
+        if (c == U'\r' || c == 3) c = U'\n';
+        if (onValidateInput_) c = onValidateInput_(result, units, c);
+        if (c == 0) continue;
+        // A single-line field ends its text at a line break.
+        if (c == U'\n' && !multiLine()) break;
+        Utf8::Append(result, c);
+        units += c >= 0x10000 ? 2 : 1;
+    }
+    if (result != typed) keyboard_->SetText(result);
+    lastKeyboardText_ = result;
+    Set(std::move(result), true);
+}
+
+void InputField::LateUpdate() {
+    if (releaseKeyboard_) {
+        keyboard_.reset();
+        releaseKeyboard_ = false;
+    }
+    if (!keyboard_) return;
+    const TouchScreenKeyboard::Status status = keyboard_->status();
+    if (status == TouchScreenKeyboard::Status::Canceled) {
+        Set(originalText_, true);
+    } else {
+        TakeKeyboardText();
+    }
+    if (status == TouchScreenKeyboard::Status::Visible) return;
+    // Editing ends; the finished keyboard stays readable until the next step.
+    focused_ = false;
+    selected_ = false;
+    keyboard_->SetActive(false);
+    releaseKeyboard_ = true;
+}
+
+void InputField::OnDisable() {
+    Selectable::OnDisable();
+    DeactivateInputField();
 }
 
 }  // namespace Host

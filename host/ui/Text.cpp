@@ -1,11 +1,16 @@
 #include "host/ui/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string_view>
 
 #include "host/base/Utf8.h"
+#include "host/object/GameObject.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasUpdateRegistry.h"
+#include "host/ui/ContentSizeFitter.h"
+#include "host/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "host/ui/RectTransform.h"
 
 namespace Host {
@@ -110,6 +115,60 @@ float Text::preferredHeight() const {
     const RectTransform* rt = rectTransform();
     const float width = rt ? rt->rect().width : 0.0f;
     return layoutGenerator_.GetPreferredHeight(text_, GetGenerationSettings({width, 0.0f})) / pixelsPerUnit();
+}
+
+void Text::FontTextureChanged() {
+    if (disableFontTextureRebuiltCallback_) return;
+    generator_.Invalidate();
+    if (!isActiveAndEnabled()) return;
+    if (CanvasUpdateRegistry::IsRebuildingGraphics() || CanvasUpdateRegistry::IsRebuildingLayout())
+        UpdateGeometry();
+    else
+        SetAllDirty();
+}
+
+void Text::SetLayoutDirty() {
+    if (!isActiveAndEnabled()) return;
+    // The fitters of this object, then those of each ancestor whose layout group places the
+    // rectangle below it (their sizes follow this one).
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (t != transform()) {
+            bool grouped = false;
+            for (const HorizontalOrVerticalLayoutGroup* g : go->GetComponents<HorizontalOrVerticalLayoutGroup>())
+                grouped = grouped || g->isActiveAndEnabled();
+            if (!grouped) break;
+        }
+        for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
+            if (f->isActiveAndEnabled()) CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(f);
+    }
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    PopulateTextMesh(vh, text_);
+}
+
+void Text::PopulateTextMesh(VertexHelper& vh, std::string_view str) {
+    vh.Clear();
+    const RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{};
+    // Laying out loads glyphs; the text must not hear about that as a rebuild of its font.
+    const bool suppressed = disableFontTextureRebuiltCallback_;
+    disableFontTextureRebuiltCallback_ = true;
+    generator_.Populate(str, GetGenerationSettings({r.width, r.height}));
+    disableFontTextureRebuiltCallback_ = suppressed;
+    const float unitsPerPixel = 1.0f / pixelsPerUnit();
+    const Color32 c(color());
+    const std::vector<UIVertex>& verts = generator_.verts();
+    for (std::size_t i = 0; i + 3 < verts.size(); i += 4) {
+        std::array<UIVertex, 4> quad;
+        for (std::size_t k = 0; k < 4; ++k) {
+            quad[k] = verts[i + k];
+            quad[k].position = quad[k].position * unitsPerPixel;
+            quad[k].color = c;
+        }
+        vh.AddUIVertexQuad(quad);
+    }
 }
 
 }  // namespace Host

@@ -1,6 +1,7 @@
 // Host::Text: a graphic showing a string in a font at a size and style, aligned in its rectangle,
 // wrapped to its width when asked. Measuring (preferred width and height, the lines a width
-// gives) goes through its text generators, which use the font's real glyph advances. Main thread.
+// gives) and its mesh (one quad per glyph) go through its text generators, which use the font's
+// real glyph advances. Main thread.
 #pragma once
 
 #include <memory>
@@ -48,9 +49,9 @@ public:
     float pixelsPerUnit() const;
 
     // The width of the longest line without wrapping, in local units.
-    float preferredWidth() const;
+    virtual float preferredWidth() const;
     // The height of the lines as wrapped to the rectangle's width (when wrapping).
-    float preferredHeight() const;
+    virtual float preferredHeight() const;
     // The shown lines (markup removed) for a width; no wrapping when `width` <= 0.
     std::vector<std::string> LinesFor(float width) const;
     // Where the lines of one paragraph start when wrapped to `width`, in UTF-16 units of
@@ -61,6 +62,25 @@ public:
     float MeasureWidth(const std::string& shown) const;
     // What is shown of `text`: the string without its markup tags when rich text is on.
     std::string ShownText() const;
+
+    // While set, the text does not react to its font's glyphs being rebuilt: code that lays the
+    // text out itself sets it around that work, so the rebuild does not mark the text again.
+    bool disableFontTextureRebuiltCallback() const { return disableFontTextureRebuiltCallback_; }
+    void SetDisableFontTextureRebuiltCallback(bool v) { disableFontTextureRebuiltCallback_ = v; }
+    // The font's glyphs were rebuilt: unless suppressed, the layout is dropped and the mesh rebuilt
+    // (at once while the canvas rebuilds, else with the next canvas update).
+    void FontTextureChanged();
+
+    // Queues the layout of this rectangle for the next canvas update: the fitters on its object
+    // and on the ancestors whose layout groups place it.
+    virtual void SetLayoutDirty();
+
+protected:
+    // The glyph quads of what the text shows.
+    void OnPopulateMesh(VertexHelper& vh) override;
+    // Adds the glyph quads of `str` laid out in the rectangle, in local units and the text's colour
+    // (the drawing generator keeps the layout).
+    void PopulateTextMesh(VertexHelper& vh, std::string_view str);
 
 private:
     std::string text_;
@@ -74,6 +94,7 @@ private:
     bool supportRichText_ = true;
     HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+    bool disableFontTextureRebuiltCallback_ = false;
 };
 
 }  // namespace Host

@@ -26,10 +26,15 @@ struct Unit {
 float TagNumber(std::string_view tag, std::string_view name, float fallback) {
     const std::size_t at = tag.find(name);
     if (at == std::string_view::npos) return fallback;
-    const std::string rest(tag.substr(at + name.size()));
+    // Read from a terminated copy on the stack: a tag is short, and its number shorter.
+    char rest[64];
+    const std::string_view tail = tag.substr(at + name.size());
+    const std::size_t n = std::min(tail.size(), sizeof rest - 1);
+    tail.copy(rest, n);
+    rest[n] = '\0';
     char* end = nullptr;
-    const float v = std::strtof(rest.c_str(), &end);
-    return end == rest.c_str() || !std::isfinite(v) ? fallback : v;
+    const float v = std::strtof(rest, &end);
+    return end == rest || !std::isfinite(v) ? fallback : v;
 }
 
 void AddQuad(std::vector<UIVertex>& verts, float left, float right, float top, float bottom) {
@@ -71,6 +76,8 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
 
     std::vector<Unit> units;
     units.reserve(str.size());
+    std::array<float, 128> asciiAdvance;
+    asciiAdvance.fill(-1.0f);
     for (std::size_t pos = 0; pos < str.size();) {
         if (settings.richText && str[pos] == '<') {
             if (const std::size_t n = MarkupTagLength(str, pos)) {
@@ -88,8 +95,17 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
         }
         const char32_t ch = Utf8::Decode(str, pos);
         const Kind kind = ch == U' ' ? Kind::Space : ch == U'\n' ? Kind::Break : Kind::Glyph;
-        const float width =
-            kind == Kind::Break ? 0.0f : static_cast<float>(font->Advance(ch, size, settings.fontStyle));
+        float width = 0.0f;
+        if (kind != Kind::Break) {
+            // Most characters are ASCII: each is asked of the font once per layout.
+            if (ch < 128) {
+                float& known = asciiAdvance[ch];
+                if (known < 0.0f) known = static_cast<float>(font->Advance(ch, size, settings.fontStyle));
+                width = known;
+            } else {
+                width = static_cast<float>(font->Advance(ch, size, settings.fontStyle));
+            }
+        }
         if (ch >= 0x10000) {
             units.push_back(Unit{kind, 0xD800 + ((ch - 0x10000) >> 10), width});
             units.push_back(Unit{Kind::Trail, 0xDC00 + ((ch - 0x10000) & 0x3FF)});

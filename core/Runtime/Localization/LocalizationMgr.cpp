@@ -20,6 +20,7 @@
 #include "host/device/SystemLanguage.h"
 #include "host/loop/EngineLocal.h"
 #include "host/storage/Preferences.h"
+#include "host/ui/Font.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/ResourceMgr.h"
 #include "resources/Runtime/Streaming/StreamingManager.h"
@@ -317,8 +318,12 @@ bool LocalizationMgr::HasKeyByStrIndex(std::string_view key, std::string_view la
 bool LocalizationMgr::IsArabic() { return CurrentLanguage() == AR; }
 
 namespace {
-// The right-to-left layer lies below this manager and asks it for the language through this source.
-[[maybe_unused]] const bool kRtlSourceSet = (RTLSupport::SetActiveSource(&LocalizationMgr::IsArabic), true);
+// The right-to-left layer lies below this manager and asks it for the language through this source,
+// and loads its fonts through resource management.
+[[maybe_unused]] const bool kRtlSourceSet =
+    (RTLSupport::SetActiveSource(&LocalizationMgr::IsArabic),
+     RTLSupport::SetFontLoader([](const std::string& path) { return ResourceMgr::LoadResource<Host::Font>(path); }),
+     true);
 }  // namespace
 
 std::string LocalizationMgr::LTR(std::string_view str) {

@@ -4,11 +4,11 @@
 
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "core/Runtime/UI/RTL/RTLSupport.h"
+#include "host/base/Utf8.h"
 #include "host/loop/Application.h"
 #include "host/routine/TaskWaits.h"
 #include "host/ui/CanvasUpdateRegistry.h"
 #include "host/ui/ContentSizeFitter.h"
-#include "host/base/Utf8.h"
 #include "host/ui/RectTransform.h"
 
 namespace Qor::UI {
@@ -37,9 +37,11 @@ void QorText::SetKey(std::string_view value) {
         if (value == m_Key) return;
         m_Key = value;
         SetVerticesDirty();
+        SetLayoutDirty();
     }
-    // The host's text draws what it was last given.
-    Host::Text::SetText(text());
+    // The host's text draws what it was last given (the localized text's own, not a subclass's).
+    Host::Text::SetText(QorText::text());
+    ApplyRtlSupportFontIfNeeded(text());
 }
 
 void QorText::SetLanguageIndex(int index) {
@@ -57,16 +59,33 @@ std::string QorText::text() {
 void QorText::SetText(std::string value) {
     m_override_text = std::move(value);
     if (Host::Application::IsPlaying()) m_Key.clear();
-    Host::Text::SetText(GetOutputText(m_override_text, false));
+    std::string output = GetOutputText(m_override_text, false);
+    Host::Text::SetText(output);
+    ApplyRtlSupportFontIfNeeded(output);
+}
+
+void QorText::ApplyRtlSupportFontIfNeeded(std::string_view text) {
+    if (m_fontRemapped || !Host::Application::IsPlaying()) return;
+    if (!RTLSupport::IsActive() && !RTLSupport::HasArabic(text)) return;
+    SetFont(RTLSupport::RemapFont(font()));
+    m_fontRemapped = true;
 }
 
 std::string QorText::GetOutputText(std::string_view input, bool force) {
-    return GetOutputTextInternal(input, force);
+    const bool suppressed = disableFontTextureRebuiltCallback();
+    SetDisableFontTextureRebuiltCallback(true);
+    std::string output = GetOutputTextInternal(input, force);
+    // Put back unless the pipeline switched it off itself.
+    if (disableFontTextureRebuiltCallback()) SetDisableFontTextureRebuiltCallback(suppressed);
+    return output;
 }
 
 std::string QorText::GetOutputTextInternal(std::string_view input, bool force) {
+    // The measurement below asks this text for its preferred size, which reads the text again:
+    // that read passes through and leaves the caches to the pipeline that measures.
+    if (m_isGettingSize) return std::string(input);
     const bool hasArabic = RTLSupport::HasArabic(input);
-    if (input.empty() || m_isGettingSize || (!hasArabic && !m_supportRTL)) {
+    if (input.empty() || (!hasArabic && !m_supportRTL)) {
         m_cachedInputText.clear();
         m_cachedOutputText.clear();
         if (m_supportRTL && RTLSupport::IsActive()) ApplyRtlTextAlignment();
@@ -109,6 +128,20 @@ std::string QorText::GetOutputTextInternal(std::string_view input, bool force) {
     return output;
 }
 
+float QorText::preferredWidth() const {
+    // Reading the text resolves the key and fills the pipeline's caches.
+    const std::string shown = const_cast<QorText*>(this)->text();
+    return cachedTextGeneratorForLayout().GetPreferredWidth(shown, GetGenerationSettings({})) / pixelsPerUnit();
+}
+
+float QorText::preferredHeight() const {
+    const std::string shown = const_cast<QorText*>(this)->text();
+    const Host::RectTransform* rt = rectTransform();
+    const float width = rt ? rt->rect().width : 0.0f;
+    return cachedTextGeneratorForLayout().GetPreferredHeight(shown, GetGenerationSettings({width, 0.0f})) /
+           pixelsPerUnit();
+}
+
 Host::Vector2 QorText::rectSize() {
     const Host::RectTransform* rt = rectTransform();
     const Host::Vector2 current = rt ? Host::Vector2{rt->rect().width, rt->rect().height} : Host::Vector2{};
@@ -129,7 +162,9 @@ float QorText::GetPreferredAlongAxis(const Host::RectTransform& rect, const Host
                                                              : Host::ContentSizeFitter::PreferredSize(rect, axis);
 }
 
-void QorText::ApplyRtlTextAlignment() { ApplyRtlTextAlignmentAsync().Forget(); }
+void QorText::ApplyRtlTextAlignment() {
+    ApplyRtlTextAlignmentAsync().Forget();
+}
 
 Host::Task<> QorText::ApplyRtlTextAlignmentAsync() {
     if (!Host::Application::IsPlaying()) co_return;
@@ -148,6 +183,7 @@ Host::Task<> QorText::ApplyRtlTextAlignmentAsync() {
 void QorText::Awake() {
     Host::Text::Awake();
     if (!RTLSupport::IsActive()) return;
+    ApplyRtlSupportFontIfNeeded(Host::Text::text());
     if (m_supportRTL) ApplyRtlTextAlignment();
     m_contentSizeFitter = GetComponentInParent<Host::ContentSizeFitter>();
 }

@@ -16,7 +16,7 @@
 namespace Host {
 class ContentSizeFitter;
 class RectTransform;
-}
+}  // namespace Host
 
 namespace Qor::UI {
 
@@ -41,7 +41,7 @@ public:
 
     // The literal text escaped when no key is set; otherwise the key's text in the language,
     // looked up once until the key or language changes, through the output pipeline.
-    std::string text();
+    virtual std::string text();
     // Stores `value` as the text shown (the key is dropped while playing) and hands the engine
     // text its output.
     void SetText(std::string value) override;
@@ -50,18 +50,28 @@ public:
     std::string GetOutputText(std::string_view input, bool force);
     std::string GetOutputTextInternal(std::string_view input, bool force);
 
+    // Once per text, while playing, when Arabic is the language or `text` has Arabic letters: the
+    // font becomes its right-to-left counterpart.
+    void ApplyRtlSupportFontIfNeeded(std::string_view text);
+
     // The largest rectangle size seen so far; it never shrinks.
     Host::Vector2 rectSize();
     // Without a rectangle (0, 0); without a fitter its current size; else what the fitter asks for.
     static Host::Vector2 GetPreferredSize(const Host::RectTransform* rect, const Host::ContentSizeFitter* fitter);
     // The minimum size along `axis` (0 horizontal) when the fitter's mode there is MinSize, else
     // the preferred one.
-    static float GetPreferredAlongAxis(const Host::RectTransform& rect, const Host::ContentSizeFitter& fitter, int axis);
+    static float GetPreferredAlongAxis(const Host::RectTransform& rect, const Host::ContentSizeFitter& fitter,
+                                       int axis);
 
     // Starts mirroring a left alignment (while playing) and returns at once; while the canvas
     // rebuilds graphics the change waits for the loop's next pass after it, and the text's
     // destruction drops it.
     void ApplyRtlTextAlignment();
+
+    // What layout measures is the text shown (the key's text, fixed), not the stored one: its
+    // widest line unwrapped, and its height wrapped to the rectangle's width, in local units.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
 
     const std::string& cachedInputText() const { return m_cachedInputText; }
     const std::string& cachedOutputText() const { return m_cachedOutputText; }
@@ -83,6 +93,7 @@ private:
     std::string m_cachedOutputText;
     Host::ContentSizeFitter* m_contentSizeFitter = nullptr;
     bool m_isGettingSize = false;
+    bool m_fontRemapped = false;
     std::optional<Host::CancellationSource> m_Cts;
     bool m_lockTextAlignment = false;
     int m_LanguageIndex = -1;

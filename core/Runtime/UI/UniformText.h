@@ -3,10 +3,9 @@
 // setter, when enabled and when its children change. Main thread.
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/Runtime/UI/LocalizedTextBehaviour.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
 
@@ -16,33 +15,18 @@ class Text;
 
 namespace Qor::UI {
 
-class UniformText : public Host::Behaviour {
+class UniformText : public LocalizedTextBehaviour {
 public:
-    // As the localized text's escape rule.
-    static std::string Escape(std::string_view source);
-
-    // The literal text without a key; else the key's text in the language, looked up on every read.
-    std::string Text() const;
-    // Stores the literal text (the key is dropped while playing) and pushes it to the children.
-    void SetText(std::string value);
-    const std::string& Key() const { return m_Key; }
-    // Stores the key, then sets the text to its plain lookup (which drops the key again while playing).
-    void SetKey(std::string value);
-    int LanguageIndex() const { return m_LanguageIndex; }
-    void SetLanguageIndex(int index) { m_LanguageIndex = index; }
-
     void UpdateChildrenContent();
 
 protected:
     void OnEnable() override;
     void OnTransformChildrenChanged() override;
+    void Push() override { UpdateChildrenContent(); }
 
 private:
     void CollectAndPush();
 
-    std::string m_Key;
-    std::string m_Text;
-    int m_LanguageIndex = -1;
     std::vector<Host::Ref<Host::Text>> m_ChildrenTexts;
 };
 

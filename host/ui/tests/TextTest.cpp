@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/testing/HostFixture.h"
+#include "host/ui/ContentSizeFitter.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -89,6 +90,36 @@ TEST_F(TextLayoutTest, AMissingFontIsNamedAndTextsFallBackToAFixedMetric) {
     EXPECT_FLOAT_EQ(t->preferredWidth(), 7 * 10.0f);
     EXPECT_FLOAT_EQ(t->preferredHeight(), 23.0f);
     EXPECT_EQ(t->LinesFor(45), (std::vector<std::string>{"abcd", "ef"}));
+}
+
+TEST_F(TextLayoutTest, TheMeshHoldsOneQuadPerShownGlyphAndALayoutMarkRefitsTheRectangle) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    Text* t = MakeText("ab c", 20, 200);
+    t->SetFont(font);
+    t->SetColor(Color{1, 0, 0, 0.5f});
+    t->SetVerticesDirty();
+    Step();
+    const UIMesh& mesh = t->mesh();
+    ASSERT_EQ(mesh.vertices.size(), 12u);  // a, b and c; the space draws nothing
+    EXPECT_EQ(mesh.indices.size(), 18u);
+    EXPECT_EQ(mesh.vertices[0].color, Color32(Color{1, 0, 0, 0.5f}));
+    // Upper left in a 200 x 100 rectangle around its centre: the first glyph at the top-left corner.
+    EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, -100.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].position.y, 50.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[1].position.x, -90.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[8].position.x, -70.0f);  // "c" after the space
+
+    auto* fitter = t->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Step();
+    const auto* rt = static_cast<RectTransform*>(t->transform());
+    EXPECT_FLOAT_EQ(rt->rect().width, 40.0f);
+    t->SetText("abcdef");
+    Step();
+    EXPECT_FLOAT_EQ(rt->rect().width, 40.0f) << "nothing asked for a new layout";
+    t->SetLayoutDirty();
+    Step();
+    EXPECT_FLOAT_EQ(rt->rect().width, 60.0f);
 }
 
 }  // namespace

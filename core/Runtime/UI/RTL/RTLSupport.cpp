@@ -10,6 +10,8 @@
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Utf8.h"
+#include "host/loop/EngineLocal.h"
+#include "host/ui/Font.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -32,7 +34,9 @@ bool StartsWithAt(const std::vector<char32_t>& text, std::size_t pos, std::strin
     return true;
 }
 
-bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool IsAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
 // A rich-text tag at `pos`: "<name...>", "</name>" or "<name .../>", up to the first '>'.
 struct TagSpan {
@@ -66,8 +70,10 @@ template <typename Text>
 std::size_t MarkupEnd(const Text& text, std::size_t pos, bool linkOnly) {
     std::size_t k = pos + 1;
     if (pos >= text.size() || text[pos] != '[') return 0;
-    if (k < text.size() && text[k] == '-') ++k;
-    else if (linkOnly) return 0;
+    if (k < text.size() && text[k] == '-')
+        ++k;
+    else if (linkOnly)
+        return 0;
     const std::size_t digits = k;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
     if (k == digits || k >= text.size() || text[k] != '#') return 0;
@@ -127,8 +133,8 @@ void AppendUnits(std::u16string& out, char32_t cp) {
 
 // The Arabic diacritics taken out before the letters are joined.
 bool IsTashkeel(char32_t c) {
-    return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) ||
-           c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
+    return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) ||
+           (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
 }
 
 // Shadda with a vowel sign, as one presentation form.
@@ -177,10 +183,14 @@ void ShapeLetters(std::vector<char32_t>& cps, bool farsi, bool preserveNumbers) 
             const char32_t mark = marks[m].second;
             const char32_t prev = out.empty() ? 0 : out.back();
             char32_t merged = 0;
-            if (prev == 0x0651) merged = ShaddaCombination(mark);
-            else if (mark == 0x0651) merged = ShaddaCombination(prev);
-            if (merged != 0) out.back() = merged;
-            else out.push_back(mark);
+            if (prev == 0x0651)
+                merged = ShaddaCombination(mark);
+            else if (mark == 0x0651)
+                merged = ShaddaCombination(prev);
+            if (merged != 0)
+                out.back() = merged;
+            else
+                out.push_back(mark);
         }
         if (i == letters.size()) break;
         if (letters[i] == FRIBIDI_CHAR_FILL && source[i] != FRIBIDI_CHAR_FILL) continue;
@@ -249,7 +259,8 @@ bool Reorder(const std::vector<char32_t>& text, std::u16string& output, bool fix
                     i = span.end;
                     continue;
                 }
-                const auto match = std::find_if(open.rbegin(), open.rend(), [&](int t) { return tags[t].name == name; });
+                const auto match =
+                    std::find_if(open.rbegin(), open.rend(), [&](int t) { return tags[t].name == name; });
                 if (match != open.rend()) {
                     tags[*match].closed = true;
                     open.erase(std::next(match).base(), open.end());
@@ -287,8 +298,10 @@ bool Reorder(const std::vector<char32_t>& text, std::u16string& output, bool fix
     Dir last = Dir::Neutral;
     for (std::size_t k = 0; k < atoms.size(); ++k) {
         before[k] = last;
-        if (atoms[k].cut) last = Dir::Neutral;
-        else if (atoms[k].dir != Dir::Neutral) last = atoms[k].dir == Dir::Rtl ? Dir::Rtl : Dir::Ltr;
+        if (atoms[k].cut)
+            last = Dir::Neutral;
+        else if (atoms[k].dir != Dir::Neutral)
+            last = atoms[k].dir == Dir::Rtl ? Dir::Rtl : Dir::Ltr;
     }
 
     std::vector<std::pair<std::size_t, bool>> visual;  // atom, mirrored
@@ -349,8 +362,10 @@ bool Reorder(const std::vector<char32_t>& text, std::u16string& output, bool fix
             current.push_back(want[s]);
         }
         FriBidiChar mirror = 0;
-        if (mirrored && a.end == a.begin + 1 && fribidi_get_mirror_char(text[a.begin], &mirror)) AppendUnits(output, mirror);
-        else appendRange(a.begin, a.end);
+        if (mirrored && a.end == a.begin + 1 && fribidi_get_mirror_char(text[a.begin], &mirror))
+            AppendUnits(output, mirror);
+        else
+            appendRange(a.begin, a.end);
     }
     // Tags the source never closed stay open.
     while (!current.empty()) {
@@ -362,9 +377,57 @@ bool Reorder(const std::vector<char32_t>& text, std::u16string& output, bool fix
 
 }  // namespace
 
-bool RTLSupport::IsActive() { return g_activeSource != nullptr && g_activeSource(); }
+namespace {
 
-void RTLSupport::SetActiveSource(bool (*source)()) { g_activeSource = source; }
+struct FontState {
+    explicit FontState(Host::EngineContext&) {}
+    std::unordered_map<std::string, RTLSupport::MappedFont> map{
+        {"TolmBurbank", {"SFArabicRounded-Regular.ttf", nullptr}},
+        {"TolmNoto", {"SFArabic-Regular.ttf", nullptr}},
+    };
+};
+Host::EngineLocal<FontState> g_fonts;
+RTLSupport::FontLoader g_fontLoader;
+
+// A font's name without its folders and extension ("Fonts/TolmNoto.ttf" -> "TolmNoto").
+std::string FontName(const Host::Font& font) {
+    std::string name = font.name();
+    if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, RTLSupport::MappedFont>& RTLSupport::FontMap() {
+    // Without a running host nothing is kept.
+    static std::unordered_map<std::string, MappedFont> none;
+    FontState* state = g_fonts.Get();
+    return state ? state->map : none;
+}
+
+RTLSupport::FontLoader RTLSupport::SetFontLoader(FontLoader loader) {
+    std::swap(loader, g_fontLoader);
+    return loader;
+}
+
+std::shared_ptr<Host::Font> RTLSupport::RemapFont(const std::shared_ptr<Host::Font>& font) {
+    if (!font) return nullptr;
+    auto& map = FontMap();
+    const auto entry = map.find(FontName(*font));
+    if (entry == map.end()) return font;
+    if (!entry->second.font && g_fontLoader)
+        entry->second.font = g_fontLoader(std::string(FontFolder) + entry->second.file);
+    return entry->second.font;
+}
+
+bool RTLSupport::IsActive() {
+    return g_activeSource != nullptr && g_activeSource();
+}
+
+void RTLSupport::SetActiveSource(bool (*source)()) {
+    g_activeSource = source;
+}
 
 bool RTLSupport::HasArabic(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
@@ -393,8 +456,8 @@ std::string RTLSupport::Fix(std::string_view input, bool farsi, bool fixTextTags
     return Host::Utf8::FromUtf16(output);
 }
 
-void RTLSupport::Fix(std::string_view input, std::u16string& output, bool farsi, bool fixTextTags,
-                     bool preserveNumbers, bool fixLigature) {
+void RTLSupport::Fix(std::string_view input, std::u16string& output, bool farsi, bool fixTextTags, bool preserveNumbers,
+                     bool fixLigature) {
     output.clear();
     std::u16string text = Host::Utf8::ToUtf16(input);
     if (input.empty() || !NeedFix(input)) {

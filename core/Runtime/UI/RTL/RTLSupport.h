@@ -5,16 +5,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/base/EnumNames.h"
 
 namespace Host {
 enum class TextAnchor;  // host/ui/Text.h
-}
+class Font;
+}  // namespace Host
 
 class RTLSupport {
 public:
@@ -66,8 +69,8 @@ public:
     static std::string Fix(std::string_view input, bool farsi, bool fixTextTags, bool preserveNumbers,
                            bool fixLigature);
     // The same into `output` (emptied first); an input that needs no fix is copied unchanged.
-    static void Fix(std::string_view input, std::u16string& output, bool farsi, bool fixTextTags,
-                    bool preserveNumbers, bool fixLigature);
+    static void Fix(std::string_view input, std::u16string& output, bool farsi, bool fixTextTags, bool preserveNumbers,
+                    bool fixLigature);
     // Shapes one piece into `output` (emptied first); true when it was reordered.
     static bool FixRTL(std::u16string_view input, std::u16string& output, bool farsi, bool fixTextTags,
                        bool preserveNumbers, bool fixLigature);
@@ -80,6 +83,23 @@ public:
                          bool preserveNumbers);
     // The rich-text tags of `input`, then its link markups ("[-7#name]"), as protected ranges.
     static void FindTags(std::u16string_view input, std::vector<Tag>& tags);
+
+    // The fonts with Arabic letters that Latin fonts are mapped to: font name -> (file under
+    // FontFolder, the font once loaded). Filled once per host run; loaded fonts are kept.
+    struct MappedFont {
+        std::string file;
+        std::shared_ptr<Host::Font> font;
+    };
+    static constexpr std::string_view FontFolder = "Assets/Tolm/Res/Common/Fonts/";
+    static std::unordered_map<std::string, MappedFont>& FontMap();
+    // Loads a font asset by its path; resource management's loader, installed by the localization
+    // manager (this layer lies below it). Gives back the loader it replaces.
+    using FontLoader = std::function<std::shared_ptr<Host::Font>(const std::string& assetPath)>;
+    static FontLoader SetFontLoader(FontLoader loader);
+    // The right-to-left counterpart of a mapped font (by its name without folder and extension),
+    // loaded on first use and the same object after; any other font unchanged; none for none. A
+    // failed load gives none and is tried again next time.
+    static std::shared_ptr<Host::Font> RemapFont(const std::shared_ptr<Host::Font>& font);
 
     // Left alignments become right ones; every other anchor comes back unchanged.
     static Host::TextAnchor RemapToRtlAlignment(Host::TextAnchor anchor);

@@ -1,0 +1,34 @@
+#include "host/ui/TouchScreenKeyboard.h"
+
+#include "host/loop/EngineLocal.h"
+
+namespace Host {
+
+namespace {
+
+struct KeyboardSupport {
+    explicit KeyboardSupport(EngineContext&) {}
+    bool supported = false;
+};
+EngineLocal<KeyboardSupport> g_support;
+
+}  // namespace
+
+bool TouchScreenKeyboard::isSupported() {
+    const KeyboardSupport* s = g_support.Peek();
+    return s && s->supported;
+}
+
+void TouchScreenKeyboard::SetSupported(bool supported) {
+    if (KeyboardSupport* s = g_support.Get()) s->supported = supported;
+}
+
+std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text, bool multiline) {
+    if (!isSupported()) return nullptr;
+    auto keyboard = std::make_shared<TouchScreenKeyboard>();
+    keyboard->text_ = std::move(text);
+    keyboard->multiline_ = multiline;
+    return keyboard;
+}
+
+}  // namespace Host
