@@ -78,6 +78,17 @@ struct AuthAccount {
     int errorCode = 0;
     // The characters its account tokens find at the gateway.
     std::vector<GatewayCharacter> characters = {};
+    // The play-time facts of a minor the anti-addiction answers carry: a holiday, inside the
+    // window (none: as isAdult), the real-name status (0 certified, -1 not yet) and the server's
+    // clock in "base_time_unix" (none: now).
+    bool isHoliday = false;
+    std::optional<bool> isPlayAllowTime = std::nullopt;
+    int certificationStatus = 0;
+    std::optional<std::int64_t> baseTimeUnix = std::nullopt;
+    // The body the certification (POST "/account/idcard/authentication") answers in place of its
+    // own; none: an ID number of 18 characters certifies the account (status 0), another answers
+    // {"error_code":"1"}.
+    std::optional<std::string> certificationReply = std::nullopt;
 };
 
 // An answer the pay service gives one verification request of an order in place of its own: a
@@ -122,6 +133,17 @@ struct TrackedRecord {
 // The self-update the name service's "/sdkhotupdate" offers: its version, and the archive the "cdn"
 // server serves at "/sdkhotupdate/<version>.zip" with its MD5 in "x-amz-meta-md5", named for both
 // regions.
+// The WeChat user an authorization code stands for: the code exchange ("/authorize" with the user
+// "openweixin:AUTH_BY_CODE") answers the account "openweixin:<openId>" with the three tokens as
+// the JSON text of "ext_info" (or `extInfo` as it stands, when given), and the "wechat" server's
+// "/sns/oauth2/refresh_token" trades the refresh token for new ones.
+struct WechatUser {
+    std::string openId;
+    std::string accessToken;
+    std::string refreshToken;
+    std::optional<std::string> extInfo = std::nullopt;
+};
+
 struct HotUpdateOffer {
     std::string version;
     std::string archive;
@@ -214,6 +236,11 @@ public:
     std::optional<HotUpdateOffer> HotUpdate() const;
     // The message service's block list of a character token as it stands ("" until set).
     std::string BlockListOf(const std::string& characterToken) const;
+    // The WeChat user of an authorization code (an unscripted code gets "wx-open-<code>" with new
+    // tokens), and the "wechat" server's "127.0.0.1:<port>", as the client's WeChat OAuth host.
+    // That server speaks https only, under the authority of ChatCaFile().
+    void ScriptWechatCode(const std::string& code, WechatUser user);
+    std::string WechatHost() const;
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -233,6 +260,9 @@ private:
     void AddTranslate(ServiceServer& server);
     // The file server's upload routes of the service `name` (gateway, chat, collector).
     void AddFileServerUploads(const std::string& name, ServiceServer& server);
+    // WeChat's OAuth token refresh, and the code exchange's user (under the set's lock).
+    void AddWechat(ServiceServer& server);
+    WechatUser WechatUserOfCodeLocked(const std::string& code);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
@@ -268,6 +298,8 @@ private:
     std::optional<HotUpdateOffer> hotUpdate_;
     std::string hotUpdateKey_;
     std::map<std::string, std::string> blockLists_;  // by character token
+    std::map<std::string, WechatUser> wechatCodes_;  // by authorization code
+    std::map<std::string, std::string> wechatRefresh_;  // WeChat refresh token -> open id
 };
 
 }  // namespace Host::Testing::Services

@@ -101,6 +101,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
             return fail("\"otherChannelConfigCap\" is not a whole number from 1 to 16777216");
         values.otherChannelConfigCap = static_cast<std::size_t>(it->get<std::uint64_t>());
     }
+    if (auto it = json->find("wechatOAuthHost"); it != json->end()) {
+        if (!it->is_string()) return fail("\"wechatOAuthHost\" is not a string");
+        values.wechatOAuthHost = it->get<std::string>();
+    }
     return values;
 }
 

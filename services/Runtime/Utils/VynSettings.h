@@ -61,6 +61,9 @@ struct VynSettingsValues {
     std::size_t hotUpdateMaxBytes = 64u << 20;
     // Whole seconds after which a self-update download is given up (optional in the file, from 1).
     int hotUpdateDownloadTimeoutSeconds = 600;
+    // The host (and port) of WeChat's public OAuth service, reached over https (optional in the
+    // file: a placeholder that answers nothing until the deployment gives it).
+    std::string wechatOAuthHost = "wechat-oauth.invalid";
 };
 
 class VynSettings {
