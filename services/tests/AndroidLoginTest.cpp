@@ -329,6 +329,11 @@ TEST_F(AndroidLoginTest, APhoneCodeLoginFromTheDomesticScreensThenASilentStartOn
     EXPECT_EQ(Host::Testing::Services::FieldValue(Auth().Requests("/authorize").back().form, "user"),
               "phone:13800005678");
 
+    // The screens ask for the channels bound to the account.
+    ASSERT_TRUE(VynChannel::Notify("setAccountBindListener", "requestAccountBindRelation"));
+    EXPECT_TRUE(PumpUntil([] { return CalledStarting("notifyAccountBindRelation"); }));
+    EXPECT_TRUE(Called("notifyAccountBindRelation [Phone]"));
+
     // The account has a character by now (the silent start checks for one).
     GiveTheAccountACharacter();
 
