@@ -26,6 +26,15 @@ inline constexpr const char* kGlobalSdkClass = "com.vyn.framework.channel.global
 inline constexpr const char* kInternalSdkClass = "com.vyn.framework.channel.internal.InternalSDK";
 inline constexpr const char* kSpUtilClass = "com.vyn.framework.channel.internal.util.SPUtil";
 
+// The user info object a login of the front reports: its login type (a platform name or number;
+// none: Java null), token and uid.
+inline constexpr const char* kLoginUserInfoClass = "com.vyn.framework.bean.LoginUserInfo";
+struct VynLoginUser {
+    std::optional<std::string> loginType;
+    std::string token;
+    std::string uid;
+};
+
 struct VynChannelSettings {
     // The front: the channel name, its custom parameters, whether it shows its own exit dialog,
     // the extra-info texts, and how init and exit end (none: onSuccess; a text: onFailed(text)).
@@ -49,6 +58,11 @@ struct VynChannelSettings {
     std::int32_t dialogCode = 0;
     std::string dialogMsg;
     std::string dialogData;
+    // The front's login listeners: how its login init and logout end (none: onSuccess; a text:
+    // onFailed(text)), and the user a login reports at once (none: the login waits for Notify).
+    std::optional<std::string> loginInitFailure;
+    std::optional<std::string> logoutFailure;
+    std::optional<VynLoginUser> loginUser;
 };
 
 // One answer of the global channel's login picker: (code, data) to its onSdkFinish, as the
@@ -97,6 +111,8 @@ public:
     // How often the picker was shown and dismissed.
     static int PickerShows();
     static int PickerDismissals();
+    // A user info object as the front's login reports it (for Notify's arguments).
+    static Value LoginUser(const VynLoginUser& user);
 };
 
 }  // namespace Platform::Android

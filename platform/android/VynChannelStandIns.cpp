@@ -96,8 +96,25 @@ StandInClass VynSdk() {
         AnswerResult(Record(call), Current().exitFailure);
         return {};
     });
-    for (const char* name : {"LoginInit", "Login", "LoginRefreshToken", "Logout", "PayInit"})
-        Recorded(c, name, {T::Object, T::Object});
+    for (const char* name : {"LoginRefreshToken", "PayInit"}) Recorded(c, name, {T::Object, T::Object});
+    c.Method("LoginInit", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        AnswerResult(Record(call), Current().loginInitFailure);
+        return {};
+    });
+    c.Method("Logout", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        AnswerResult(Record(call), Current().logoutFailure);
+        return {};
+    });
+    c.Method("Login", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        ProxyRef listener = Record(call);
+        const auto user = Current().loginUser;
+        if (listener && user)
+            AndroidThread::CallProxy(std::move(listener), "onSuccess", {VynChannel::LoginUser(*user)});
+        return {};
+    });
     for (const char* name : {"PayBuyItem", "PayProductList"}) Recorded(c, name, {T::Object, T::Object, T::Object});
     for (const char* name : {"PayConsume", "QueryPurchase"}) Recorded(c, name, {T::Object, T::String});
     for (const char* name : {"setPayListener", "setLoginListener", "setAntiAddictionListener", "setMustUpdateListener",
@@ -160,6 +177,26 @@ StandInClass UserInfo() {
         std::lock_guard lock(g_channels.mutex);
         g_channels.uid = call.Arg<std::string>(0);
         return {};
+    });
+    return c;
+}
+
+// The user info object of a login: its texts from the state it was made with (a login type of
+// none answers Java null).
+StandInClass LoginUserInfo() {
+    StandInClass c(kLoginUserInfoClass);
+    c.Method("getLoginType", {}, Type::String, [](const Invocation& call) -> Value {
+        const auto* user = call.self.State<VynLoginUser>();
+        if (!user || !user->loginType) return {};
+        return *user->loginType;
+    });
+    c.Method("getToken", {}, Type::String, [](const Invocation& call) -> Value {
+        const auto* user = call.self.State<VynLoginUser>();
+        return user ? user->token : std::string();
+    });
+    c.Method("getUid", {}, Type::String, [](const Invocation& call) -> Value {
+        const auto* user = call.self.State<VynLoginUser>();
+        return user ? user->uid : std::string();
     });
     return c;
 }
@@ -244,6 +281,9 @@ StandInClass InternalSdk() {
     Recorded(c, "showToast", {T::Object, T::String});
     Recorded(c, "realName", {T::Object, T::Object});
     Recorded(c, "notifyRealNameResult", {T::Object, T::Boolean, T::String});
+    Recorded(c, "setShowTouristLogin", {T::Boolean});
+    for (const char* name : {"setVerifyCodeListener", "setSwitchAccountListener", "setAccountBindListener"})
+        Recorded(c, name, {T::Object});
     Dialog(c, "showAntiAddictionNotPlayAllowTimeDialog", {T::Object, T::Object}, T::Void);
     Dialog(c, "showAntiAddictionDurationDialog", {T::Object, T::Long, T::Object}, T::Boolean);
     Dialog(c, "showAntiAddictionCountDownDialog", {T::Object, T::Long, T::Object}, T::Void);
@@ -267,6 +307,7 @@ void VynChannel::InstallVynSdk() {
     Bridge::Register(VynSdk());
     Bridge::Register(RoleInfo());
     Bridge::Register(UserInfo());
+    Bridge::Register(LoginUserInfo());
 }
 
 void VynChannel::InstallGlobalSdk() {
@@ -297,6 +338,10 @@ bool VynChannel::Pick(const GlobalPick& pick) {
 int VynChannel::PickerShows() {
     std::lock_guard lock(g_channels.mutex);
     return g_channels.pickerShows;
+}
+
+Value VynChannel::LoginUser(const VynLoginUser& user) {
+    return JavaObject::Make(kLoginUserInfoClass, user).Ref();
 }
 
 int VynChannel::PickerDismissals() {

@@ -3,7 +3,9 @@
 // (com.vyn.sdk.auth.googleplaygames.GooglePlayGames), Twitter
 // (com.vyn.sdk.auth.twitter.VYNTwitterLoginManager), VK (com.vyn.sdk.auth.vk.VKLogin), Huawei's
 // account kit for the login use (com.vyn.sdk.pay.hms.HmsSDK, with the account object it reports)
-// and the Mirelo publisher channel (com.vyn.sdk.auth.mirelo.MireloLogin). Each records its calls,
+// the Mirelo publisher channel (com.vyn.sdk.auth.mirelo.MireloLogin), the carrier one-click page
+// (com.vyn.sdk.auth.ali.OneClickLogin) and WeChat's login (com.vyn.sdk.pay.wechat.WechatSDK). Each
+// records its calls,
 // keeps the listener it is handed and answers it on the Android thread, with a signed-in test
 // player unless a test scripts another outcome. No account, screen or server of any provider is
 // involved. Any thread.
@@ -34,6 +36,10 @@ inline constexpr const char* kHmsInitListenerKey = "com.vyn.sdk.pay.hms.HmsSDK#i
 inline constexpr const char* kHmsAccountClass = "com.huawei.hms.support.account.result.AuthAccount";
 inline constexpr const char* kMireloLoginClass = "com.vyn.sdk.auth.mirelo.MireloLogin";
 inline constexpr const char* kMireloListener = "com.vyn.sdk.auth.mirelo.MireloInterface";
+inline constexpr const char* kOneClickLoginClass = "com.vyn.sdk.auth.ali.OneClickLogin";
+inline constexpr const char* kNativeCallbackListener = "com.vyn.sdk.core.OnAndroidNativeCallback";
+inline constexpr const char* kWechatSdkClass = "com.vyn.sdk.pay.wechat.WechatSDK";
+inline constexpr const char* kWechatListener = "com.vyn.sdk.pay.wechat.WechatListener";
 
 // The account object HmsSDK reports: each text absent (Java null) when none.
 struct HmsAccount {
@@ -82,6 +88,22 @@ struct VynLoginSettings {
     std::int32_t mireloLogoutCode = 0;
     std::string mireloUserId = "mirelo-1";
     std::string mireloToken = "mirelo-token";
+    // Carrier one-click: the code each call answers (2000 success; a login's 2003 is the page
+    // closed), the carrier token a login reports ("": none in its data), and the device queries.
+    std::int32_t oneClickInitCode = 2000;
+    std::int32_t oneClickLoginCode = 2000;
+    std::string oneClickToken = "carrier-token";
+    std::int32_t oneClickVerifyCode = 2000;
+    bool oneClickSimSupported = true;
+    std::string oneClickCarrier = "Test Carrier";
+    std::string oneClickNetwork = "4G";
+    bool oneClickCellularData = true;
+    // WeChat (the login use): the init and login codes (0 success), the authorization code a
+    // login reports, whether the WeChat app is installed.
+    std::int32_t wechatInitCode = 0;
+    std::int32_t wechatLoginCode = 0;
+    std::string wechatAuthCode = "wechat-auth-code";
+    bool wechatInstalled = true;
 };
 
 class VynLogin {

@@ -305,6 +305,86 @@ StandInClass Mirelo() {
     return c;
 }
 
+// The carrier one-click class: each answering call gets a proxy of its own, answered on the
+// Android thread with (code, message, data); the carrier token stays out of the record.
+StandInClass OneClick() {
+    using T = Type;
+    StandInClass c(kOneClickLoginClass);
+    c.Constructor({}, [](const Invocation&) -> Value { return {}; });
+    const auto answer = [](const Invocation& call, std::size_t at, std::int32_t code, std::string message,
+                           std::string data) {
+        RecordUnder(call, kOneClickLoginClass, at);
+        if (const auto* proxy = std::get_if<ProxyRef>(&call.args.at(at)); proxy && *proxy)
+            AndroidThread::CallProxy(*proxy, "OnAndroidNativeCallback", {code, std::move(message), std::move(data)});
+    };
+    c.Method("init", {T::String, T::Object}, T::Void, [answer](const Invocation& call) -> Value {
+        const auto code = Current().oneClickInitCode;
+        answer(call, 1, code, code == 2000 ? "success" : "init failed", "");
+        return {};
+    });
+    c.Method("login", {T::Int, T::Object}, T::Void, [answer](const Invocation& call) -> Value {
+        const auto s = Current();
+        const std::string data = s.oneClickToken.empty() ? "" : "{\"oneClickLoginToken\":\"" + s.oneClickToken + "\"}";
+        answer(call, 1, s.oneClickLoginCode,
+               s.oneClickLoginCode == 2000   ? "success"
+               : s.oneClickLoginCode == 2003 ? "page closed"
+                                             : "login failed",
+               data);
+        return {};
+    });
+    c.Method("verifySelfNumberToken", {T::Int, T::Object}, T::Void, [answer](const Invocation& call) -> Value {
+        const auto code = Current().oneClickVerifyCode;
+        answer(call, 1, code, code == 2000 ? "verified" : "verify failed", "");
+        return {};
+    });
+    c.Method("cancelLogin", {T::Boolean, T::Object}, T::Void, [answer](const Invocation& call) -> Value {
+        answer(call, 1, 2000, "canceled", "");
+        return {};
+    });
+    c.Method("hideLoginLoading", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        return {};
+    });
+    c.Method("isSimSupportedOk", {}, T::Boolean,
+             [](const Invocation&) -> Value { return Current().oneClickSimSupported; });
+    c.Method("getCurrentCarrierName", {}, T::String,
+             [](const Invocation&) -> Value { return Current().oneClickCarrier; });
+    c.Method("isDeviceCellularDataEnable", {T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        return Current().oneClickCellularData;
+    });
+    c.Method("getCurrentMobileNetworkName", {T::Object}, T::String, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        return Current().oneClickNetwork;
+    });
+    return c;
+}
+
+// WeChat's login use: initialize keeps the listener; login answers it with the authorization code.
+StandInClass Wechat() {
+    using T = Type;
+    StandInClass c(kWechatSdkClass);
+    c.Static("initialize", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        RecordUnder(call, kWechatSdkClass, 2);
+        const auto code = Current().wechatInitCode;
+        Answer(kWechatSdkClass, "onInitCallBack", {code, std::string(code == 0 ? "success" : "init failed")});
+        return {};
+    });
+    c.Static("login", {}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto s = Current();
+        const bool ok = s.wechatLoginCode == 0;
+        Answer(
+            kWechatSdkClass, "onLoginCallBack",
+            {s.wechatLoginCode, std::string(ok ? "success" : "login failed"), ok ? s.wechatAuthCode : std::string()});
+        return {};
+    });
+    c.Static("isWechatAppInstalled", {}, T::Boolean,
+             [](const Invocation&) -> Value { return Current().wechatInstalled; });
+    return c;
+}
+
 }  // namespace
 
 void VynLogin::Configure(const std::function<void(VynLoginSettings&)>& edit) {
@@ -335,7 +415,8 @@ std::vector<StandInClass> VynLoginStandInClasses() {
         g_state.calls.clear();
         g_state.listeners.clear();
     }
-    return {GoogleLogin(), GooglePlayGames(), Twitter(), Vk(), Hms(), HmsAccountObject(), Mirelo()};
+    return {GoogleLogin(),      GooglePlayGames(), Twitter(),  Vk(),    Hms(),
+            HmsAccountObject(), Mirelo(),          OneClick(), Wechat()};
 }
 
 }  // namespace Platform::Android

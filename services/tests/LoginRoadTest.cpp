@@ -239,7 +239,9 @@ TEST_F(LoginRoadTest, TheAntiAddictionWrapperRunsTheRoadAtMostThreeTimes) {
     AddChannel(Platform::Line, "minor", "t");
     ForgetGuard(Platform::Line);
     SDKAuth::InitAndLoginV3(ParameterOf(Platform::Line), Record(), false);
-    EXPECT_EQ(TakeAnswers(), (std::vector<std::string>{"1|NOT adult account,play time check is not available.|null"}));
+    // A minor outside a holiday gets the not-allowed dialog, which a build without the domestic
+    // channel cannot show.
+    EXPECT_EQ(TakeAnswers(), (std::vector<std::string>{"1|Android java object null.|null"}));
     EXPECT_EQ(Auth().Requests("/authorize").size(), 3u);
 
     SDKAuthImplement::SetMaxAntiAddictionRoads(1);

@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +19,7 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
 #include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
@@ -150,6 +151,16 @@ protected:
             names.push_back(body.substr(start, body.find('"', start) - start));
         }
         return names;
+    }
+
+    // The logged-in account gets a character at the gateway (a login that checks for characters
+    // then finds one).
+    void GiveTheAccountACharacter() {
+        const std::string accountToken = V3SDKManager::Instance()->AccountToken();
+        auto gateway = set_->GatewayAccountOf(accountToken);
+        ASSERT_TRUE(gateway);
+        gateway->characters = {{"c1"}};
+        set_->SetGatewayAccount(accountToken, *gateway);
     }
 
     bool mainland = false;

@@ -73,15 +73,16 @@ Reply Unauthorized() {
 }
 
 json AntiAddictionJson(const AuthAccount& account, bool withBaseTime) {
-    json anti = {{"status", 0},
+    const std::int64_t now = account.baseTimeUnix.value_or(Now());
+    json anti = {{"status", account.certificationStatus},
                  {"is_adult", account.isAdult},
                  {"play_left_seconds", account.isAdult ? 0 : 3600},
-                 {"play_end_at", account.isAdult ? 0 : Now() + 3600},
+                 {"play_end_at", account.isAdult ? 0 : now + 3600},
                  {"fail_count", 0},
-                 {"is_holiday", false},
-                 {"status_latest", 0},
-                 {"is_play_allow_time", account.isAdult}};
-    if (withBaseTime) anti["base_time_unix"] = std::to_string(Now());
+                 {"is_holiday", account.isHoliday},
+                 {"status_latest", account.certificationStatus},
+                 {"is_play_allow_time", account.isPlayAllowTime.value_or(account.isAdult)}};
+    if (withBaseTime) anti["base_time_unix"] = std::to_string(now);
     return anti;
 }
 
@@ -193,6 +194,23 @@ void ServiceSet::AddAuth(ServiceServer& server) {
         }
         const std::string user = FormField(request, "user", true);
         if (user.find(':') == std::string::npos) throw BadRequest("the user is not channel:id");
+        if (user == "openweixin:AUTH_BY_CODE") {
+            // WeChat's code exchange: the account of the code's user, its tokens in "ext_info".
+            const WechatUser wechat = WechatUserOfCodeLocked(FormField(request, "password", true));
+            int refused = 0;
+            AuthAccount& account = findOrRegister("openweixin:" + wechat.openId, wechat.accessToken, refused);
+            if (account.errorCode != 0) return Refusal(account.errorCode);
+            account.password = wechat.accessToken;
+            Reply reply = authorized(account, issue(account, revoke == "true"), scope);
+            json body = json::parse(reply.body);
+            body["ext_info"] = wechat.extInfo ? *wechat.extInfo
+                                              : json{{"access_token", wechat.accessToken},
+                                                     {"refresh_token", wechat.refreshToken},
+                                                     {"openid", wechat.openId}}
+                                                    .dump();
+            reply.body = body.dump();
+            return reply;
+        }
         int refusal = 0;
         AuthAccount& account = findOrRegister(user, FormField(request, "password", false), refusal);
         if (refusal != 0) return Refusal(refusal);
@@ -344,6 +362,78 @@ void ServiceSet::AddAntiAddiction(ServiceServer& server) {
         if (account.accountId != *accountId)
             return JsonAnswer({{"error_code", 403}, {"error_msg", "another account"}}, 403);
         return JsonAnswer(AntiAddictionJson(account, true));
+    });
+    // The certification of the bearer's account with a real name and an ID-card number.
+    server.On("POST", "/account/idcard/authentication", [this](const RecordedRequest& request) {
+        RequireClientId(request, false);
+        FormField(request, "id_name", true);
+        const std::string number = FormField(request, "id_num", true);
+        const std::string accountId = FormField(request, "account_id", true);
+        std::lock_guard lock(mutex_);
+        const auto it = accountTokens_.find(Bearer(request));
+        if (it == accountTokens_.end()) return Unauthorized();
+        AuthAccount& account = authAccounts_.at(it->second);
+        if (account.accountId != accountId)
+            return JsonAnswer({{"error_code", 403}, {"error_msg", "another account"}}, 403);
+        if (account.certificationReply) {
+            Reply reply;
+            reply.body = *account.certificationReply;
+            reply.contentType = "application/json";
+            return reply;
+        }
+        if (number.size() != 18) return JsonAnswer({{"error_code", "1"}, {"error_msg", "id number invalid"}});
+        account.certificationStatus = 0;
+        json anti = AntiAddictionJson(account, false);
+        anti["session_id"] = "session-" + accountId;
+        return JsonAnswer(anti);
+    });
+}
+
+void ServiceSet::ScriptWechatCode(const std::string& code, WechatUser user) {
+    std::lock_guard lock(mutex_);
+    wechatCodes_[code] = std::move(user);
+}
+
+WechatUser ServiceSet::WechatUserOfCodeLocked(const std::string& code) {
+    auto [it, added] = wechatCodes_.try_emplace(code);
+    if (added) {
+        const std::string serial = std::to_string(nextAuth_++);
+        it->second = {"wx-open-" + code, "wx-at-" + serial, "wx-rt-" + serial};
+    }
+    wechatRefresh_[it->second.refreshToken] = it->second.openId;
+    return it->second;
+}
+
+std::string ServiceSet::WechatHost() const {
+    return "127.0.0.1:" + std::to_string(Server("wechat").Port());
+}
+
+// WeChat's public OAuth refresh: a known refresh token gets new tokens (the old one is spent) and
+// the account "openweixin:<openid>" takes the new access token as its password; an unknown one
+// answers WeChat's error reply, which carries no tokens.
+void ServiceSet::AddWechat(ServiceServer& server) {
+    server.On("GET", "/sns/oauth2/refresh_token", [this](const RecordedRequest& request) {
+        const auto appId = request.Query("appid");
+        const auto grant = request.Query("grant_type");
+        const auto refresh = request.Query("refresh_token");
+        if (!appId || !grant || !refresh) throw BadRequest("missing query field");
+        if (*grant != "refresh_token") throw BadRequest("grant_type is not refresh_token");
+        std::lock_guard lock(mutex_);
+        const auto it = wechatRefresh_.find(*refresh);
+        if (it == wechatRefresh_.end()) return JsonAnswer({{"errcode", 40030}, {"errmsg", "invalid refresh_token"}});
+        const std::string openId = it->second;
+        wechatRefresh_.erase(it);
+        const std::string serial = std::to_string(nextAuth_++);
+        const std::string access = "wx-at-" + serial;
+        const std::string next = "wx-rt-" + serial;
+        wechatRefresh_[next] = openId;
+        if (auto account = authAccounts_.find("openweixin:" + openId); account != authAccounts_.end())
+            account->second.password = access;
+        return JsonAnswer({{"access_token", access},
+                           {"expires_in", kTokenSeconds},
+                           {"refresh_token", next},
+                           {"openid", openId},
+                           {"scope", "snsapi_userinfo"}});
     });
 }
 

@@ -117,6 +117,9 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
     AddHotUpdate(Server(kNames), Server(kCdn));
     AddAvatarDownloads(Server(kCdn), true, true);
     if (!tls_) chatTls_ = std::make_unique<TlsIdentity>();
+    // WeChat's OAuth service is reached over https only: with the set's authority, else the chat's.
+    servers_.push_back(std::make_unique<ServiceServer>("wechat", settings_.server, tls_ ? tls_.get() : chatTls_.get()));
+    AddWechat(*servers_.back());
     // Plain requests to its port reach the "cproxy" service's record, as they did its own server.
     chat_ = std::make_unique<ChatProxy>(
         tls_ ? tls_.get() : chatTls_.get(), [this](const std::string& token) { return IsCharacterToken(token); },

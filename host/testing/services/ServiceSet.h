@@ -105,6 +105,17 @@ struct AuthAccount {
     int errorCode = 0;
     // The characters its account tokens find at the gateway.
     std::vector<GatewayCharacter> characters = {};
+    // The play-time facts of a minor the anti-addiction answers carry: a holiday, inside the
+    // window (none: as isAdult), the real-name status (0 certified, -1 not yet) and the server's
+    // clock in "base_time_unix" (none: now).
+    bool isHoliday = false;
+    std::optional<bool> isPlayAllowTime = std::nullopt;
+    int certificationStatus = 0;
+    std::optional<std::int64_t> baseTimeUnix = std::nullopt;
+    // The body the certification (POST "/account/idcard/authentication") answers in place of its
+    // own; none: an ID number of 18 characters certifies the account (status 0), another answers
+    // {"error_code":"1"}.
+    std::optional<std::string> certificationReply = std::nullopt;
 };
 
 // An answer the pay service gives one verification request of an order in place of its own: a
@@ -149,6 +160,17 @@ struct TrackedRecord {
 // The self-update the name service's "/sdkhotupdate" offers: its version, and the archive the "cdn"
 // server serves at "/sdkhotupdate/<version>.zip" with its MD5 in "x-amz-meta-md5", named for both
 // regions.
+// The WeChat user an authorization code stands for: the code exchange ("/authorize" with the user
+// "openweixin:AUTH_BY_CODE") answers the account "openweixin:<openId>" with the three tokens as
+// the JSON text of "ext_info" (or `extInfo` as it stands, when given), and the "wechat" server's
+// "/sns/oauth2/refresh_token" trades the refresh token for new ones.
+struct WechatUser {
+    std::string openId;
+    std::string accessToken;
+    std::string refreshToken;
+    std::optional<std::string> extInfo = std::nullopt;
+};
+
 struct HotUpdateOffer {
     std::string version;
     std::string archive;
@@ -266,6 +288,11 @@ public:
     void SetMailGroups(const std::string& characterToken, std::vector<std::string> rooms);
     void SetMailPullLimit(const std::string& characterToken, int limit);
     std::optional<LoopbackMailbox> MailboxOf(const std::string& characterToken) const;
+    // The WeChat user of an authorization code (an unscripted code gets "wx-open-<code>" with new
+    // tokens), and the "wechat" server's "127.0.0.1:<port>", as the client's WeChat OAuth host.
+    // That server speaks https only, under the authority of ChatCaFile().
+    void ScriptWechatCode(const std::string& code, WechatUser user);
+    std::string WechatHost() const;
 
 private:
     ServiceServer& Add(const std::string& name, bool tls);
@@ -289,6 +316,9 @@ private:
     // The avatar downloads under a file-server or content-delivery address, with the header family
     // of its region ("x-oss-meta-" domestic, "x-amz-meta-" oversea, both on the content delivery).
     void AddAvatarDownloads(ServiceServer& server, bool ossHeaders, bool amzHeaders);
+    // WeChat's OAuth token refresh, and the code exchange's user (under the set's lock).
+    void AddWechat(ServiceServer& server);
+    WechatUser WechatUserOfCodeLocked(const std::string& code);
 
     ServiceSetSettings settings_;
     std::unique_ptr<TlsIdentity> tls_;
@@ -328,6 +358,8 @@ private:
     std::map<std::string, std::string> authorizedCharacters_;
     std::map<std::string, StoredAvatar> avatars_;
     std::map<std::string, LoopbackMailbox> mailboxes_;  // by character token
+    std::map<std::string, WechatUser> wechatCodes_;  // by authorization code
+    std::map<std::string, std::string> wechatRefresh_;  // WeChat refresh token -> open id
 };
 
 }  // namespace Host::Testing::Services

@@ -1,8 +1,8 @@
 // Vyn::SDKAuth: the login facade. So far the least the transports read of it: the init parameter
 // the login initialisation stored per channel, of which they take the Udid (any thread); the
 // play-time snapshot of the current account (main thread); and the
-// result codes and answer shape of its operations with the real-name certification, which a
-// scriptable stand-in answers until the facade itself does (main thread).
+// result codes and answer shape of its operations, the real-name certification at the
+// anti-addiction service and the domestic login variants (main thread).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "services/Runtime/Auth/AntiAddictionInfo.h"
 #include "services/Runtime/Auth/AuthAccountInfo.h"
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Auth/Login/SDKLogin.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
 
@@ -93,14 +94,14 @@ public:
     // The gateway authorization of one character: (authorized, message, the reply text).
     static void DoCharacterAuthorize(const std::string& characterID, AuthBindCallBack callBack);
 
-    // Real-name certification of the current account with what the player entered; the answer
-    // (an AntiAddictionInfo as data on success) reaches callBack on the main thread. Until the
-    // facade certifies for real, the answer comes from the certification stand-in.
+    // Real-name certification of the current account with what the player entered, at the
+    // anti-addiction service (SDKAuthImplement::MakeCertification); the answer (a new
+    // AntiAddictionInfo as data on success) reaches callBack on the main thread. The name and the
+    // number never reach a log.
     static void makeCertification(const std::string& name, const std::string& idCard, AuthCallBack callBack);
     using CertificationStandIn =
         std::function<void(const std::string& name, const std::string& idCard, AuthCallBack callBack)>;
-    // Replaces the running host's certification stand-in (none: the default, which answers
-    // AUTH_UNKNOWN_ERROR at the next pump).
+    // A test's certifier in place of the service for the running host (none: the service).
     static void SetCertificationStandIn(CertificationStandIn standIn);
 
     // The parameter stored for `platform` (Unknown: the current channel); null when there is none.
@@ -178,6 +179,30 @@ public:
     static void BindAnonymousAccount(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
     // Has the global channel's picker log in next with the identity it bound last; nothing without it.
     static void SwitchBindCacheToLogin();
+
+    // The domestic channels. A login that tries the channel's silent token refresh before a full
+    // channel login; on HuaweiHms an account without characters is bound to the guest identity
+    // the parameter describes. Each answers once, on the main thread.
+    static void LoginDomestic(std::shared_ptr<const SDKAuthInitparameter> param, AuthCallBack callBack);
+    static void LoginV3Domestic(Login::Platform platform, AuthCallBack callBack);
+    // The channel the player logged in with last: by the domestic channel's name, else the global
+    // picker's last choice (Unknown without either).
+    static Login::Platform GetChannelLoginPlatform();
+    // The profile of that channel's user (or of `platform`'s): AUTH_UNKNOWN_ERROR when the channel
+    // answers Error, else AUTH_SUCCESS, with the channel's message and data.
+    static void GetChannelUserInfo(AuthCallBack callback, const Host::Any& extension);
+    static void GetChannelUserInfo(Login::Platform platform, AuthCallBack callback, const Host::Any& extension);
+    // The carrier one-click channel's page and device queries; without its adapter the answer is
+    // Error "NONE one click login platform registered.", false or none.
+    static void VerifySelfNumberToken(std::int32_t timeout, SDKLogin::LoginCallBack cb);
+    static void HideLoginLoading();
+    static void CancelLogin(bool anim, SDKLogin::LoginCallBack cb);
+    static bool IsInsertedSimCard();
+    static std::optional<std::string> GetCurrentCarrierName();
+    static std::optional<std::string> GetCurrentMobileNetworkName();
+    static bool IsDeviceCellularDataEnable();
+    // The WeChat adapter's answer; false without it or on a failure.
+    static bool IsWechatAppInstalled();
 
     // Verification codes, account lookup and account state (each request with the account token as
     // bearer; without one the request is refused at once with SDKCore's text). Each answers once,

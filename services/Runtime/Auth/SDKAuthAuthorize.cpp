@@ -302,4 +302,63 @@ void SDKAuthImplement::GetRealNameInfo(SDKAuth::AuthLoginCallBack callBack) {
                                });
 }
 
+void SDKAuthImplement::MakeCertification(const std::string& name, const std::string& idCard,
+                                         SDKAuth::AuthCallBack callBack) {
+    auto params = std::make_shared<SDKCore::ParamMap>();
+    V3SDKManager* hub = V3SDKManager::Instance();
+    (*params)["id_name"] = name;
+    (*params)["id_num"] = idCard;
+    (*params)["account_id"] = std::to_string(hub ? hub->AuthResultInfo().account_id : 0);
+    SDKCore::VYNAccountRequest(
+        Names::ServerName::Antiaddiction, "/account/idcard/authentication", SDKCore::Method::Post, params,
+        [callBack](bool /*success*/, const std::optional<std::string>& reply,
+                   const std::optional<std::string>& content) {
+            const std::string message = reply.value_or("");
+            const std::string data = content.value_or("");
+            const auto answer = [&callBack](Code code, const std::string& text, Host::Any value) {
+                if (callBack) callBack(code, text, std::move(value));
+            };
+            std::string error;
+            const auto parsed = Host::Text::IsNullOrWhiteSpace(data) ? std::nullopt : ReplyValues::Parse(data, error);
+            if (!parsed || !parsed->is_object()) {
+                Log("Fail make certification while response dict invalid.message=" + message);
+                answer(Code::AUTH_UNKNOWN_ERROR, "response dict invalid. message=" + message, std::string());
+                return;
+            }
+            if (!Host::Text::IsNullOrWhiteSpace(ReplyValues::Text(*parsed, "error_code"))) {
+                Log("Fail make certification while errorCode invalid.message=" + message +
+                    " data=" + LoginAnswer::ReplyForLog(data));
+                answer(Code::AUTH_UNKNOWN_ERROR, "ErrorCode invalid. message=" + message, std::string());
+                return;
+            }
+            V3SDKManager* current = V3SDKManager::Instance();
+            if (!current) {
+                answer(Code::AUTH_UNKNOWN_ERROR,
+                       Host::Format("Exception make Certification! message={0} e={1}", message, "no client"),
+                       std::string());
+                return;
+            }
+            SDKAuthResultInfo& info = current->AuthResultInfo();
+            try {
+                // Stored member by member: a member that fails keeps those before it.
+                info.anti_fail_count = ReplyValues::ToInt32(ReplyValues::Required(*parsed, "fail_count"));
+                info.anti_status = ReplyValues::ToInt32(ReplyValues::Required(*parsed, "status"));
+                info.anti_is_adult = ReplyValues::ToBool(ReplyValues::Required(*parsed, "is_adult"));
+                info.anti_play_left_seconds = ReplyValues::ToInt64(ReplyValues::Required(*parsed, "play_left_seconds"));
+                info.anti_play_end_at = ReplyValues::ToInt64(ReplyValues::Required(*parsed, "play_end_at"));
+                info.anti_is_holiday = ReplyValues::ToBool(ReplyValues::Required(*parsed, "is_holiday"));
+                info.anti_status_latest = ReplyValues::ToInt32(ReplyValues::Required(*parsed, "status_latest"));
+                info.isPlayAllowTime = ReplyValues::ToBool(ReplyValues::Required(*parsed, "is_play_allow_time"));
+            } catch (...) {
+                const std::string e = Host::CaughtException::Current().message;
+                Log(Host::Format("Exception make certification.message={0} e={1} data={2}", message, e,
+                                 LoginAnswer::ReplyForLog(data)));
+                answer(Code::AUTH_UNKNOWN_ERROR,
+                       Host::Format("Exception make Certification! message={0} e={1}", message, e), std::string());
+                return;
+            }
+            answer(Code::AUTH_SUCCESS, "Success!", SDKAuth::GetCertificationInfo());
+        });
+}
+
 }  // namespace Vyn

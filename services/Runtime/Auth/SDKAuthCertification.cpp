@@ -1,10 +1,11 @@
-// The real-name certification entry of the login facade, answered by a replaceable stand-in
-// until the facade certifies with the services itself.
+// The real-name certification entry of the login facade: it starts on the main thread and
+// certifies with the anti-addiction service, unless a test has put a certifier of its own in place.
 #include <utility>
 
 #include "host/loop/EngineLocal.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Auth/SDKAuth.h"
+#include "services/Runtime/Auth/SDKAuthImplement.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -26,10 +27,7 @@ void SDKAuth::makeCertification(const std::string& name, const std::string& idCa
                 certification->standIn(name, idCard, callBack);
                 return;
             }
-            if (callBack)
-                VynThreadMgr::RunInMainThread([callBack] {
-                    callBack(AuthV3CallbackCode::AUTH_UNKNOWN_ERROR, "Certification is not available.", Host::Any{});
-                });
+            SDKAuthImplement::MakeCertification(name, idCard, callBack);
         },
         true);
 }

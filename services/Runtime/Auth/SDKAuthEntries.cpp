@@ -11,16 +11,19 @@
 #include "services/Runtime/Auth/IAuthLoginCallback.h"
 #include "services/Runtime/Auth/Login/AMLoginProxy.h"
 #include "services/Runtime/Auth/Login/AndroidGlobalLogin.h"
+#include "services/Runtime/Auth/Login/AndroidLoginProxy.h"
 #include "services/Runtime/Auth/Login/CodeLogin.h"
 #include "services/Runtime/Auth/Login/FBLoginProxy.h"
 #include "services/Runtime/Auth/Login/GooglePlayGamesLogin.h"
 #include "services/Runtime/Auth/Login/HmsLoginProxy.h"
 #include "services/Runtime/Auth/Login/LineLoginProxy.h"
 #include "services/Runtime/Auth/Login/MireloLogin.h"
+#include "services/Runtime/Auth/Login/OneClickLogin.h"
 #include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/Login/SDKAuthGoogle.h"
 #include "services/Runtime/Auth/Login/TwitterLogin.h"
 #include "services/Runtime/Auth/Login/VKLogin.h"
+#include "services/Runtime/Auth/Login/WechatLoginProxy.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
 #include "services/Runtime/Auth/ReplyValues.h"
@@ -262,6 +265,9 @@ void SDKAuthImplement::LoadChannelAdapter(Platform platform) {
         case Platform::Mirelo: MireloLogin::BootstrapInit(); break;
         case Platform::AndroidGlobal: AndroidGlobalLogin::BootstrapInit(); break;
         case Platform::OtherChannel: OtherChannelLogin::BootstrapInit(); break;
+        case Platform::Android: AndroidLoginProxy::BootstrapInit(); break;
+        case Platform::OneClickLogin: OneClickLogin::BootstrapInit(); break;
+        case Platform::OpenWeixin: WechatLoginProxy::BootstrapInit(); break;
         default: break;
     }
 }

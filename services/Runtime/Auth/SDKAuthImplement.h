@@ -31,8 +31,8 @@ public:
     static void SetUdid(std::string udid);
     // Registers the running host's own adapter of a channel (Facebook, GooglePlusV3,
     // GooglePlayGames, Twitter, VK, Email, Phone, HuaweiHms, Line, Mirelo, AndroidGlobal,
-    // OtherChannel) unless one is registered; the first init or binding of the channel does it,
-    // as the guest's adapter is registered by the first init.
+    // OtherChannel, Android, OneClickLogin, OpenWeixin) unless one is registered; the first init or binding of the
+    // channel does it, as the guest's adapter is registered by the first init.
     static void LoadChannelAdapter(Login::Platform platform);
     // Stores the parameter under `platform`, leaving the current channel as it is.
     static void StoreInitParameter(Login::Platform platform, std::shared_ptr<const SDKAuthInitparameter> parameter);
@@ -52,8 +52,10 @@ public:
     // Whether the account has characters at the gateway: AUTH_SUCCESS, AUTH_EMPTY_CHARACTER or
     // AUTH_UNKNOWN_ERROR, with the gateway's reply as data.
     static void CheckTheAccountHasCharacter(const std::string& accountID, SDKAuth::AuthCallBack callBack);
-    // The real-name check of the road: answers whether the login may go on (so far always at
-    // once, true) and returns whether a dialog was opened.
+    // The real-name check of the road: on the domestic channel "internal" that asks for
+    // certification, an account not certified yet gets the channel's real-name dialog and may go
+    // on only when it answers AUTH_SUCCESS; any other login may go on at once. Returns whether
+    // the dialog was opened.
     static bool CheckCertificationStatus(Login::Platform platform, std::function<void(bool allowed)> callBack);
     // The domestic channel's phone-binding rule after an authorization; true when it answered
     // (AUTH_ACCOUNT_UNBOUND_PHONE) and stopped the login.
@@ -71,7 +73,8 @@ public:
     static void GetMailboxCode(const std::string& mailAddress, SDKAuth::AuthCallBack callback);
     // Does nothing.
     static void GetAccountEmail();
-    // Asks for the advertising and Firebase ids in the background, dropping the answers.
+    // Asks for the advertising and Firebase ids in the background; the two answer handlers are
+    // made once per running host.
     static void SilentRequestLogDataAsync();
     // How often the anti-addiction wrapper runs the road before it gives up (3 at start).
     static int MaxAntiAddictionRoads();
@@ -114,6 +117,11 @@ public:
     // The account's real-name and play-time status from the anti-addiction service: (success,
     // message, the reply's text) at a pump.
     static void GetRealNameInfo(SDKAuth::AuthLoginCallBack callBack);
+    // Certifies the current account with the real name and ID-card number at the anti-addiction
+    // service and stores the reply's play-time facts in the account record: (AUTH_SUCCESS,
+    // "Success!", a new AntiAddictionInfo) at a pump, else AUTH_UNKNOWN_ERROR with the reason (an
+    // "error_code" reply stores nothing; a member that does not convert keeps those before it).
+    static void MakeCertification(const std::string& name, const std::string& idCard, SDKAuth::AuthCallBack callBack);
     // Account binding: a second identity, logged in through its channel and authorized at the
     // auth service, is linked to the account logged in, unless it has characters of its own. The
     // account, its tokens and its character stay; the second identity's token is not kept.
@@ -131,6 +139,15 @@ public:
     // (AUTH_NOT_SUPPORT_ERROR, "Not config") while "AutoBinding" is off; else the guest is logged in
     // and the social identity bound to it (a failed guest login answers with its code).
     static void CheckAutoBindingAnonymous(Login::Platform platform, SDKAuth::AuthCallBack callBack);
+
+    // The domestic login variants (see SDKAuth::LoginDomestic): the channel's silent refresh, then
+    // the authorization; the full channel login, then the authorization.
+    static void RefreshTokenV3Domestic(Login::Platform platform, SDKAuth::AuthCallBack callBack,
+                                       const Host::Any& extension);
+    static void LoginV3Domestic(Login::Platform platform, SDKAuth::AuthCallBack callBack);
+    // The channel adapter's profile of its user: AUTH_UNKNOWN_ERROR for Error, else AUTH_SUCCESS.
+    static void GetUserInfoWithThirdChannel(Login::Platform platform, SDKAuth::AuthCallBack callback,
+                                            const Host::Any& extension);
 
     // The parameters stored per channel (empty until the first init).
     static std::map<Login::Platform, std::shared_ptr<const SDKAuthInitparameter>> mInitializeed();

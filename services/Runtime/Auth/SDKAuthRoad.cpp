@@ -11,6 +11,7 @@
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/Gateway/SDKGateway.h"
+#include "services/Runtime/Auth/Login/AndroidLoginProxy.h"
 #include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
@@ -18,6 +19,7 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
+#include "services/Runtime/Channel/InternalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/V3SDKManager.h"
@@ -37,6 +39,9 @@ using Utils::UploadLogUtil;
 struct RoadSettings {
     explicit RoadSettings(Host::EngineContext& /*engine*/) {}
     int maxAntiAddictionRoads = 3;
+    // The warm-up's answer handlers, made at its first run.
+    Foundation::GoogleAdvertisingIDResponse advertisingIdHandler;
+    Foundation::FireBaseInstanceResponse firebaseIdHandler;
 };
 Host::EngineLocal<RoadSettings> g_settings;
 
@@ -307,21 +312,30 @@ void SDKAuthImplement::HandleInnerAuthorizeResult(Platform platform, bool succes
 }
 
 bool SDKAuthImplement::CheckCertificationStatus(Platform /*platform*/, std::function<void(bool allowed)> callBack) {
-    // The domestic channel's real-name dialog is not built: the login goes on.
-    if (callBack) callBack(true);
-    return false;
+    const bool domesticCheck = CurrentPlatform() == Platform::Android &&
+                               VynSdk::GetChannelClassName() == AndroidLoginProxy::kInternalChannel &&
+                               AndroidLoginProxy::IsNeedCertification() &&
+                               SDKAuth::GetCertificationInfo().Status != CertifiedStatus::Certified;
+    if (!domesticCheck) {
+        if (callBack) callBack(true);
+        return false;
+    }
+    InternalSDK::RealName([callBack](Code code, const std::string& msg, const Host::Any& data) {
+        CredentialText::Log(Host::Format("Finish callback android real name.code={0} msg={1} data={2}",
+                                         static_cast<int>(code), msg, LoginAnswer::Text(data)));
+        if (callBack) callBack(code == Code::AUTH_SUCCESS);
+    });
+    return true;
 }
 
 bool SDKAuthImplement::InternalCheckPhoneBind(Platform platform, Platform specificPlatform,
                                               SDKAuth::AuthCallBack callBack, const std::string& message,
                                               const Host::Any& result) {
-    // The domestic channel's phone-check setting is not built, so no channel asks for the check.
-    constexpr bool kNeedCheckPhone = false;
     V3SDKManager* hub = V3SDKManager::Instance();
     const bool unbound = hub && !hub->AuthResultInfo().IsBindPhone;
     if (platform != Platform::Android ||
         (specificPlatform != Platform::OpenWeixin && specificPlatform != Platform::Anonymous) || !unbound ||
-        !kNeedCheckPhone)
+        !AndroidLoginProxy::IsNeedCheckPhone())
         return false;
     SDKLogin::Logout(Platform::Android, nullptr);
     if (callBack) callBack(Code::AUTH_ACCOUNT_UNBOUND_PHONE, message, result);
@@ -329,8 +343,13 @@ bool SDKAuthImplement::InternalCheckPhoneBind(Platform platform, Platform specif
 }
 
 void SDKAuthImplement::SilentRequestLogDataAsync() {
-    Foundation::RequestGoogleAdvertisingIDAsync([](auto&&...) {});
-    Foundation::RequestFireBaseInstanceIDAsync([](auto&&...) {});
+    RoadSettings* settings = g_settings.Get();
+    if (!settings) return;
+    // The identity keeps the ids it receives; the handlers only take the answers.
+    if (!settings->advertisingIdHandler) settings->advertisingIdHandler = [](const std::string&) {};
+    if (!settings->firebaseIdHandler) settings->firebaseIdHandler = [](const std::string&) {};
+    Foundation::RequestGoogleAdvertisingIDAsync(settings->advertisingIdHandler);
+    Foundation::RequestFireBaseInstanceIDAsync(settings->firebaseIdHandler);
 }
 
 }  // namespace Vyn

@@ -25,6 +25,7 @@ constexpr std::pair<std::string_view, std::string_view> kOperations[] = {
     {"Vyn.OneClickLogin", "NotifyAuthorizeSucceed"},
     {"Vyn.AndroidLoginProxy", "NotifyNineGameAuthorizeSucceed"},
     {"Vyn.AndroidLoginProxy", "NotifyOneClickAuthorizeSucceed"},
+    {"Vyn.WechatLoginProxy", "IsWechatAppInstalled"},
 };
 }  // namespace
 

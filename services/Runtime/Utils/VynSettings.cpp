@@ -105,6 +105,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_string()) return fail("\"MailCacheAESKey\" is not a string");
         values.MailCacheAESKey = it->get<std::string>();
     }
+    if (auto it = json->find("wechatOAuthHost"); it != json->end()) {
+        if (!it->is_string()) return fail("\"wechatOAuthHost\" is not a string");
+        values.wechatOAuthHost = it->get<std::string>();
+    }
     return values;
 }
 

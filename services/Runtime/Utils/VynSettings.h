@@ -64,6 +64,9 @@ struct VynSettingsValues {
     // The mail cache's AES-128 key, 16 ASCII characters (optional in the file and packaged without
     // one: the mail cache is written unencrypted until the deployment gives it). Never logged.
     std::string MailCacheAESKey;
+    // The host (and port) of WeChat's public OAuth service, reached over https (optional in the
+    // file: a placeholder that answers nothing until the deployment gives it).
+    std::string wechatOAuthHost = "wechat-oauth.invalid";
 };
 
 class VynSettings {
