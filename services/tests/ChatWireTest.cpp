@@ -228,7 +228,7 @@ TEST_F(ChatWireTest, PayloadsWriteEveryFieldAndNotificationsReadWithoutMailField
               MailAnnounceMessageType::MESSAGE_TYPE_MAIL_NEW_MAIL_TO_GROUP);
     EXPECT_EQ(mail->mailAnnouncePayloadValue->need_copy_mail_group_id, 9007199254740993);
     ASSERT_TRUE(mail->mailAnnouncePayloadValue->new_mails);
-    EXPECT_EQ(mail->mailAnnouncePayloadValue->new_mails->at(0).box_id, 2);
+    EXPECT_EQ(mail->mailAnnouncePayloadValue->new_mails->at(0).GetBoxId(), 2);
     EXPECT_FALSE(mail->mailAnnouncePayloadValue->lost_mails);
     EXPECT_FALSE(mail->mailAnnouncePayloadValue->status_change_mails);
 

@@ -433,4 +433,109 @@ TEST_F(MailContentsTest, FlagUpdatesRefreshEntriesAndFilterKeepsMailsNotHeld) {
     EXPECT_TRUE(fs::exists(Folder() + "box_5/mail_1"));
 }
 
+TEST_F(MailContentsTest, AskedIdsMissingFromABriefReplyLeaveTheCache) {
+    for (std::int64_t id : {1, 2, 3}) MailCacheManager::SaveMail(Mail(id, 1, static_cast<double>(id)));
+    MailCacheManager::SaveMail(Mail(4, 2, 1.0));
+    MailCacheManager::SaveBoxMailIDList();
+    Flush();
+    logs().Clear();
+    // 1 is asked twice, 9 is cached nowhere; 3 came back unasked.
+    MailCacheManager::CheckMailIsDeleteInServer({1, 2, 4, 1, 9}, {Mail(2, 1, 2.0), Mail(3, 1, 3.0)});
+    EXPECT_EQ(MailCacheManager::LoadAllBoxMailIDList(), (std::vector<std::int64_t>{3, 2}));
+    EXPECT_EQ(MailCacheManager::GetBoxInfo(), (std::vector<Vyn::BoxInfo>{{1, 2, 2}}));
+    EXPECT_FALSE(MailCacheManager::HeldMail(1));
+    EXPECT_FALSE(MailCacheManager::HeldMail(4));
+    EXPECT_TRUE(MailCacheManager::HeldMail(2));
+    EXPECT_TRUE(logs().Contains("[MailCacheManager] Failed remove mail,mailId: 1 is not found"));
+    EXPECT_TRUE(logs().Contains("[MailCacheManager] Failed remove mail,mailId: 9 is not found"));
+    Flush();
+    EXPECT_FALSE(fs::exists(Folder() + "box_1/mail_1"));
+    EXPECT_FALSE(fs::exists(Folder() + "box_2/mail_4"));
+    EXPECT_TRUE(fs::exists(Folder() + "box_1/mail_2"));
+    const auto saved = Codec::DecodeBoxMailIdList(*DecryptApart(kKey, ReadFile(BoxList()))).value;
+    EXPECT_EQ(saved->at(1), (std::vector<Vyn::BoxMailIdEntry>{{3, 3.0, 0, 0}, {2, 2.0, 0, 0}}));
+
+    // Every asked id answered: nothing is removed or saved.
+    fs::remove(BoxList());
+    MailCacheManager::CheckMailIsDeleteInServer({2, 3}, {Mail(3, 1, 3.0), Mail(2, 1, 2.0)});
+    Flush();
+    EXPECT_EQ(MailCacheManager::LoadAllBoxMailIDList(), (std::vector<std::int64_t>{3, 2}));
+    EXPECT_FALSE(fs::exists(BoxList()));
+}
+
+TEST_F(MailContentsTest, TakingAnAttachmentSetsTheMailTheEntryAndTheirFiles) {
+    MailCacheManager::SaveMail(Mail(1, 3, 1.0, 0x1, 0));
+    MailCacheManager::SaveMail(Mail(2, 3, 2.0, 0x1, 2));
+    MailCacheManager::SaveBoxMailIDList();
+    struct Case {
+        std::vector<std::int64_t> ids;
+        bool value;
+        std::int32_t flags1, flags2;
+        std::vector<std::int64_t> needUpdate;
+    };
+    const Case cases[] = {
+        {{1, 2}, true, 0x9, 0x9, {}},
+        {{2}, false, 0x9, 0x1, {2}},
+        {{1, 1}, false, 0x1, 0x1, {2, 1}},
+    };
+    for (const auto& c : cases) {
+        MailCacheManager::UpdateGetAttachment(c.ids, c.value);
+        EXPECT_EQ(MailCacheManager::HeldMail(1)->Base->Flags, c.flags1) << c.value;
+        EXPECT_EQ(MailCacheManager::HeldMail(2)->Base->Flags, c.flags2) << c.value;
+        EXPECT_EQ(MailCacheManager::GetMailIdsWithNeedUpdateStatus(), c.needUpdate) << c.value;
+        Flush();
+        const auto saved = Codec::DecodeBoxMailIdList(*DecryptApart(kKey, ReadFile(BoxList()))).value;
+        EXPECT_EQ(saved->at(3), (std::vector<Vyn::BoxMailIdEntry>{{2, 2.0, c.flags2, 2}, {1, 1.0, c.flags1, 0}}));
+        const auto file = Codec::DecodeMail(*DecryptApart(kKey, ReadFile(Folder() + "box_3/mail_1"))).value;
+        EXPECT_EQ(file->Base->Flags, c.flags1) << c.value;
+    }
+
+    // An id no box lists: an info line, nothing saved.
+    fs::remove(BoxList());
+    logs().Clear();
+    MailCacheManager::UpdateGetAttachment({77}, true);
+    Flush();
+    EXPECT_TRUE(logs().Contains("UpdateGetAttachment,Not found mailId's box.77"));
+    EXPECT_FALSE(fs::exists(BoxList()));
+}
+
+TEST_F(MailContentsTest, RemovingTheListFilesEmptiesTheIndexAndLogsWhatCannotGo) {
+    MailCacheManager::SaveMail(Mail(1, 1, 1.0));
+    MailCacheManager::SaveBoxMailIDList();
+    const std::vector<std::int64_t> ids = {1};
+    MailCacheManager::SaveMailIDList(&ids);
+    const std::string idList = Folder() + "mail_id_list";
+    Flush();
+    ASSERT_TRUE(fs::exists(BoxList()));
+    ASSERT_TRUE(fs::exists(idList));
+
+    // Queued after a write of the same file, the removal wins.
+    MailCacheManager::SaveBoxMailIDList();
+    MailCacheManager::SaveMailIDList(&ids);
+    MailCacheManager::RemoveBoxMailIDList();
+    MailCacheManager::RemoveMailIDList();
+    EXPECT_TRUE(MailCacheManager::LoadAllBoxMailIDList().empty());
+    EXPECT_TRUE(MailCacheManager::GetBoxInfo().empty());
+    Flush();
+    EXPECT_FALSE(fs::exists(BoxList()));
+    EXPECT_FALSE(fs::exists(idList));
+    MailCacheManager::UpdateBoxMailIDList();
+    EXPECT_TRUE(MailCacheManager::LoadAllBoxMailIDList().empty());
+
+    // No files: nothing to report. Files that cannot be removed: each its own error line.
+    logs().Clear();
+    MailCacheManager::RemoveBoxMailIDList();
+    MailCacheManager::RemoveMailIDList();
+    Flush();
+    EXPECT_FALSE(logs().Contains("Fail to remove"));
+    fs::create_directories(BoxList() + "/in-the-way");
+    fs::create_directories(idList + "/in-the-way");
+    MailCacheManager::RemoveBoxMailIDList();
+    MailCacheManager::RemoveMailIDList();
+    Flush();
+    EXPECT_EQ(
+        logs().Count("[MailCacheManager] Fail to remove box mail id list caching file: " + BoxList() + ", error: "), 1);
+    EXPECT_EQ(logs().Count("[MailCacheManager] Fail to remove mail id list caching file: " + idList + ", error: "), 1);
+}
+
 }  // namespace

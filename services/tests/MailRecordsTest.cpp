@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/Runtime/Chat/UserStructs/Payload.h"
 #include "services/Runtime/Mail/MailCacheCodec.h"
 #include "services/Runtime/Mail/MailData.h"
 #include "services/Runtime/Mail/MailStruct.h"
@@ -98,6 +99,37 @@ TEST(MailRecordsTest, IdHelpersListsAndStatus) {
     EXPECT_EQ(status[0].flags, 3);
     EXPECT_EQ(status[1].nmid, -1);
     EXPECT_EQ(status[1].flags, 0);
+}
+
+TEST(MailRecordsTest, NotificationEntriesAreUnsetUntilTheirMembersArrive) {
+    const Vyn::LostMail lost;
+    EXPECT_EQ(lost.GetMailId(), -1);
+    EXPECT_EQ(lost.GetBoxId(), -1);
+    const Vyn::MailStatusChangeNotification status;
+    EXPECT_EQ(status.GetMailId(), -1);
+    EXPECT_EQ(status.GetFlags(), 0);
+
+    // Members absent or null keep the defaults; present ones are read.
+    const auto payload = Vyn::Chat::Payload::FromJson(
+        R"({"payloadTypeInEnum":5,"mailAnnouncePayloadValue":{"new_mails":[{"nmid":4},{"box_id":2,"nmid":null}],)"
+        R"("lost_mails":[{"nmid":8,"box_id":3}],"status_change_mails":[{"flags":9},{"nmid":5,"flags":null}]}})");
+    ASSERT_TRUE(payload && payload->mailAnnouncePayloadValue);
+    const auto& value = *payload->mailAnnouncePayloadValue;
+    struct Case {
+        const Vyn::LostMail& mail;
+        std::int64_t id, box;
+    };
+    const Case cases[] = {
+        {value.new_mails->at(0), 4, -1}, {value.new_mails->at(1), -1, 2}, {value.lost_mails->at(0), 8, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.mail.GetMailId(), c.id);
+        EXPECT_EQ(c.mail.GetBoxId(), c.box) << c.id;
+    }
+    ASSERT_EQ(value.status_change_mails->size(), 2u);
+    EXPECT_EQ(value.status_change_mails->at(0).GetMailId(), -1);
+    EXPECT_EQ(value.status_change_mails->at(0).GetFlags(), 9);
+    EXPECT_EQ(value.status_change_mails->at(1).GetMailId(), 5);
+    EXPECT_EQ(value.status_change_mails->at(1).GetFlags(), 0);
 }
 
 TEST(MailRecordsTest, TheSendPayloadIsExactJson) {

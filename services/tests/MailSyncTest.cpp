@@ -20,6 +20,7 @@
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Mail/SDKMail.h"
+#include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
@@ -473,6 +474,233 @@ TEST_F(MailSyncTest, ContentSharesRefusalsAndTheServiceSwitch) {
         ASSERT_TRUE(answers[i]);
         EXPECT_EQ(answers[i]->message, "sdk mail service isn't opened");
     }
+}
+
+TEST_F(MailSyncTest, CopiesSendsAndCollectionsGoThroughTheFacade) {
+    for (std::int64_t id : {1, 2}) Put(id);
+    Start();
+    std::optional<Answer> copied, sent, moved;
+    SDKMail::CopyMail("g2", "3", "77", Record(copied));
+    Vyn::MailStruct mail;
+    mail.receivrInfoList.emplace_back().userID = "u1";
+    mail.mailInfo.Title = "hello";
+    SDKMail::SendMail(mail, Record(sent));
+    ASSERT_TRUE(PumpUntil([&] { return copied && sent; }));
+    EXPECT_TRUE(copied->success);
+    EXPECT_TRUE(sent->success);
+    const auto box = set_->MailboxOf(kToken);
+    EXPECT_EQ(box->copies, (std::vector<std::string>{"g2|3|77|0"}));
+    EXPECT_EQ(box->sent, (std::vector<std::string>{mail.ToPayload()}));
+    const auto requests = Mail().Requests();
+    const auto post =
+        std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/new/mail"; });
+    ASSERT_NE(post, requests.end());
+    EXPECT_EQ(Host::Testing::Services::FieldValue(post->form, "bundle_id"), Vyn::Utils::CommonUtil::GetBundleId());
+    EXPECT_EQ(MailCacheManager::LoadAllBoxMailIDList(), (std::vector<std::int64_t>{2, 1}));
+
+    // A collection is a move that resets the expiry to none.
+    SDKMail::MoveMail("2", "5", Record(moved), nullptr, 60);
+    ASSERT_TRUE(PumpUntil([&] { return moved.has_value(); }));
+    ASSERT_GT(MailCacheManager::HeldMail(2)->Base->ExpireAfter, 0);
+    moved.reset();
+    SDKMail::CollectionMail("2", "7", Record(moved));
+    ASSERT_TRUE(PumpUntil([&] { return moved.has_value(); }));
+    EXPECT_TRUE(moved->success);
+    EXPECT_EQ(Sent().back(), "PUT /mail/move?nmid_list=2&box_id=7&reset_expire_after_seconds=0");
+    EXPECT_EQ(MailCacheManager::GetBoxID(2), 7);
+    EXPECT_EQ(MailCacheManager::HeldMail(2)->Base->ExpireAfter, 0);
+    EXPECT_EQ(set_->MailboxOf(kToken)->mails.at(1).boxId, 7);
+
+    // Replies: copy and send need an object without "error_msg"; a move takes an empty one.
+    struct Case {
+        const char* body;
+        bool copy, send, collection;
+    };
+    const Case cases[] = {
+        {"{}", true, true, true},
+        {"", false, false, false},
+        {"[]", false, false, false},
+        {R"({"error_msg":""})", false, false, true},
+        {R"({"error_msg":"full"})", false, false, false},
+    };
+    for (const auto& c : cases) {
+        for (const char* path : {"/mail/copy", "/new/mail", "/mail/move"}) Mail().Answer(path, HttpReply{200, c.body});
+        copied.reset();
+        sent.reset();
+        moved.reset();
+        SDKMail::CopyMail("g2", "3", "77", Record(copied));
+        SDKMail::SendMail(std::string(R"({"receivers":[],"mail":{}})"), Record(sent));
+        SDKMail::CollectionMail("1", "7", Record(moved));
+        ASSERT_TRUE(PumpUntil([&] { return copied && sent && moved; })) << c.body;
+        EXPECT_EQ(copied->success, c.copy) << c.body;
+        EXPECT_EQ(sent->success, c.send) << c.body;
+        EXPECT_EQ(moved->success, c.collection) << c.body;
+        EXPECT_EQ(MailCacheManager::GetBoxID(1), c.collection ? 7 : 0) << c.body;
+        if (std::string(c.body).find("full") != std::string::npos) {
+            EXPECT_EQ(moved->message, "full");
+        }
+        if (c.collection) {
+            Mail().ClearScripts();
+            moved.reset();
+            SDKMail::CollectionMail("1", "0", Record(moved));
+            ASSERT_TRUE(PumpUntil([&] { return moved.has_value(); }));
+        }
+        Mail().ClearScripts();
+    }
+
+    // A caller's key the operation sets, or the service switched off: refused, nothing sent.
+    const std::size_t before = Mail().Requests().size();
+    const auto with = [](const char* key) {
+        auto param = std::make_shared<SDKMail::Param>();
+        (*param)[key] = std::string("9");
+        return param;
+    };
+    constexpr const char* kClosed = "sdk mail service isn't opened";
+    struct Refusal {
+        bool serviceOpened;
+        std::function<void(SDKMail::SDKMailCallBack)> run;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {true, [&](auto cb) { SDKMail::CopyMail("g", "1", "2", cb, with("from_timestamp")); },
+         "args invalid: from_timestamp"},
+        {true, [&](auto cb) { SDKMail::SendMail(mail, cb, with("bundle_id")); }, "args invalid: bundle_id"},
+        {true, [&](auto cb) { SDKMail::CollectionMail("2", "1", cb, with("reset_expire_after_seconds")); },
+         "args invalid: reset_expire_after_seconds"},
+        {false, [&](auto cb) { SDKMail::CopyMail("g", "1", "2", cb); }, kClosed},
+        {false, [&](auto cb) { SDKMail::SendMail(std::string("{}"), cb); }, kClosed},
+        {false, [&](auto cb) { SDKMail::SendMail(mail, cb); }, kClosed},
+        {false, [&](auto cb) { SDKMail::CollectionMail("2", "1", cb); }, kClosed},
+        {false, [&](auto cb) { SDKMail::DeleteBoxMail("7", true, cb); }, kClosed},
+    };
+    for (const auto& r : refusals) {
+        V3SDKManager::Instance()->ServiceStatus().MailServiceOpened = r.serviceOpened;
+        std::optional<Answer> answer;
+        r.run(Record(answer));
+        ASSERT_TRUE(answer) << r.message;
+        EXPECT_FALSE(answer->success);
+        EXPECT_EQ(answer->message, r.message);
+        EXPECT_FALSE(answer->data) << r.message;
+    }
+    Pump();
+    EXPECT_EQ(Mail().Requests().size(), before);
+    EXPECT_EQ(MailCacheManager::GetBoxID(2), 7);
+}
+
+TEST_F(MailSyncTest, ShareRefusalsAndErrorsAnswerTheirOwnTexts) {
+    Put(1, 0, 0, 0x4);
+    Start();
+    using Ids = std::optional<std::vector<std::int64_t>>;
+    struct Got {
+        bool success = false;
+        std::int32_t code = 0;
+        std::string message;
+        Ids ids;  // the mail ids of a mail list, or the ids answered
+    };
+    std::optional<Got> got;
+    const auto mails = [&](bool s, std::int32_t code, const std::string& m, std::optional<std::vector<MailData>> d) {
+        Ids ids;
+        if (d) {
+            ids.emplace();
+            for (const auto& mail : *d) ids->push_back(mail.MailId());
+        }
+        got = Got{s, code, m, ids};
+    };
+    const auto idList = [&](bool s, std::int32_t code, const std::string& m, Ids d) { got = Got{s, code, m, d}; };
+    const auto run = [&](const std::function<void()>& call) {
+        got.reset();
+        call();
+        EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
+        return got.value_or(Got{});
+    };
+
+    // A mail the cache does not hold is answered and not cached; "info" elements of any shape are mails.
+    Put(5, 0, 0, 0x4);
+    const Got shared = run([&] { SDKMail::GetShareMails(std::vector<std::int64_t>{5}, mails); });
+    EXPECT_TRUE(shared.success);
+    EXPECT_EQ(shared.code, 2000);
+    EXPECT_EQ(shared.ids, (std::vector<std::int64_t>{5}));
+    EXPECT_EQ(MailCacheManager::GetBoxID(5), MailCacheManager::BoxIdNotFound);
+    const std::string transport = shared.message;
+    Mail().Answer("/mail/share", HttpReply{200, R"({"info":[{"base":{"nmid":3}},7]})"});
+    EXPECT_EQ(run([&] { SDKMail::GetShareMails(std::vector<std::int64_t>{1}, mails); }).ids,
+              (std::vector<std::int64_t>{3, 0}));
+    Mail().Answer("/mail/share", HttpReply{200, R"({"info":"x"})"});
+    const Got noList = run([&] { SDKMail::GetShareMails(std::vector<std::int64_t>{1}, mails); });
+    EXPECT_TRUE(noList.success);
+    EXPECT_FALSE(noList.ids);
+
+    // An "error_code" in the reply fails with the transport's flag; the cache keeps its flags.
+    Mail().Answer("/mail/share", HttpReply{200, R"({"error_code":5,"error_msg":"denied"})"});
+    struct Case {
+        std::function<void()> call;
+        bool success;
+        std::string message;
+        Ids ids;
+    };
+    const std::vector<std::int64_t> one = {1};
+    const Case errors[] = {
+        {[&] { SDKMail::GetShareMails(one, mails); }, true, "Error! message=" + transport + " errorMsg=denied",
+         std::nullopt},
+        {[&] { SDKMail::UnShareMails(one, idList); }, true,
+         "Error UnShare mails success=True message=" + transport + " errorMsg=denied", one},
+        {[&] { SDKMail::ShareMails(one, idList); }, true,
+         "Error share mails success=True message=" + transport +
+             R"( errorMsg=denied data={"error_code":5,"error_msg":"denied"})",
+         one},
+    };
+    for (const auto& c : errors) {
+        const Got answer = run(c.call);
+        EXPECT_EQ(answer.success, c.success) << c.message;
+        EXPECT_EQ(answer.code, 2001) << c.message;
+        EXPECT_EQ(answer.message, c.message);
+        EXPECT_EQ(answer.ids, c.ids) << c.message;
+    }
+    EXPECT_TRUE(MailCacheManager::HeldMail(1)->Base->IsShared());
+    Mail().ClearScripts();
+
+    // A transport failure: the flag false and no "error_msg".
+    Vyn::Utils::GlobalUtil::Slots()->sCharacterJwtToken.Set("");
+    const std::string refused = "error : Authorization GlobalUtil.sCharacterJwtToken is null! ";
+    const Case failures[] = {
+        {[&] { SDKMail::GetShareMails(one, mails); }, false, "Error! message=" + refused + " errorMsg=", std::nullopt},
+        {[&] { SDKMail::UnShareMails(one, idList); }, false,
+         "Error UnShare mails success=False message=" + refused + " errorMsg=", one},
+    };
+    for (const auto& c : failures) {
+        const Got answer = run(c.call);
+        EXPECT_EQ(answer.success, c.success) << c.message;
+        EXPECT_EQ(answer.code, 2001) << c.message;
+        EXPECT_EQ(answer.message, c.message);
+        EXPECT_EQ(answer.ids, c.ids) << c.message;
+    }
+    EXPECT_TRUE(MailCacheManager::HeldMail(1)->Base->IsShared());
+
+    // No list, an empty one or 51 ids: refused before any request, with the count logged.
+    const std::size_t before = Mail().Requests().size();
+    const std::vector<std::int64_t> many(51, 1);
+    logs().Clear();
+    const Case refusals[] = {
+        {[&] { SDKMail::GetShareMails(std::nullopt, mails); }, false,
+         "Get share args empty or id's length exceeded limit 50", std::nullopt},
+        {[&] { SDKMail::GetShareMails(many, mails); }, false, "Get share args empty or id's length exceeded limit 50",
+         std::nullopt},
+        {[&] { SDKMail::UnShareMails(std::vector<std::int64_t>{}, idList); }, false,
+         "UnShare args empty or id's length exceeded limit 50.", std::nullopt},
+        {[&] { SDKMail::UnShareMails(many, idList); }, false, "UnShare args empty or id's length exceeded limit 50.",
+         std::nullopt},
+    };
+    for (const auto& c : refusals) {
+        const Got answer = run(c.call);
+        EXPECT_FALSE(answer.success);
+        EXPECT_EQ(answer.code, 2005) << c.message;
+        EXPECT_EQ(answer.message, c.message);
+        EXPECT_FALSE(answer.ids) << c.message;
+    }
+    EXPECT_EQ(Mail().Requests().size(), before);
+    EXPECT_TRUE(logs().Contains("Fail get share mails while empty or id's length exceeded limit 50? length=-1"));
+    EXPECT_TRUE(logs().Contains("Fail get share mails while empty or id's length exceeded limit 50? length=51"));
+    EXPECT_TRUE(logs().Contains("Fail UnShare mails while empty or id's length exceeded limit 50? length=0"));
 }
 
 TEST_F(MailSyncTest, EndpointsCountSuccessByTheirOwnRules) {

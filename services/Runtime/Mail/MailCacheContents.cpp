@@ -353,14 +353,14 @@ void MailCacheManager::UpdateIsShared(const std::vector<std::int64_t>& mailIds, 
 void MailCacheManager::UpdateFlags(const std::vector<MailStatusChangeNotification>* notifications) {
     if (!notifications || notifications->empty()) return;
     std::vector<std::int64_t> ids;
-    for (const auto& n : *notifications) ids.push_back(n.nmid);
+    for (const auto& n : *notifications) ids.push_back(n.GetMailId());
     UpdateMailFlags(
         ids,
         [notifications](MailData& mail) {
             const auto it =
                 std::find_if(notifications->begin(), notifications->end(),
-                             [&](const MailStatusChangeNotification& n) { return n.nmid == mail.MailId(); });
-            if (it != notifications->end()) mail.Base->SetFlag(it->flags);
+                             [&](const MailStatusChangeNotification& n) { return n.GetMailId() == mail.MailId(); });
+            if (it != notifications->end()) mail.Base->SetFlag(it->GetFlags());
         },
         "UpdateFlags,Not found mailId's box.{0}");
 }

@@ -155,7 +155,10 @@ void DeleteFile(const std::string& path, const char* failureLine) {
 
 void Execute(const MailCacheManager::SerializeTask& task) {
     if (std::holds_alternative<std::monostate>(task.data)) {
-        DeleteFile(task.filePath, "[MailCacheManager] Fail to remove mail id list caching file: ");
+        // The box list has a line of its own; mail files and the id list share one.
+        const bool boxList = fs::path(task.filePath).filename() == MailCacheManager::MailBoxCacheKey;
+        DeleteFile(task.filePath, boxList ? "[MailCacheManager] Fail to remove box mail id list caching file: "
+                                          : "[MailCacheManager] Fail to remove mail id list caching file: ");
         return;
     }
     MailCacheManager::SerializeObject(task.data, task.filePath);

@@ -66,7 +66,7 @@ std::optional<Chat::Payload> PayloadOf(const std::vector<Host::Any>& args) {
 std::vector<std::int64_t> Ids(const std::optional<std::vector<LostMail>>& mails) {
     std::vector<std::int64_t> ids;
     if (mails)
-        for (const auto& m : *mails) ids.push_back(m.nmid);
+        for (const auto& m : *mails) ids.push_back(m.GetMailId());
     return ids;
 }
 

@@ -112,16 +112,19 @@ OrderedJson WriteList(const std::optional<std::vector<T>>& items, WriteItem writ
 }
 
 OrderedJson WriteLost(const LostMail& mail) {
-    return {{"nmid", mail.nmid}, {"box_id", mail.box_id}};
+    return {{"nmid", mail.GetMailId()}, {"box_id", mail.GetBoxId()}};
 }
+// Absent members and null keep the record's defaults.
 LostMail ReadLost(const Json& json) {
-    return {Wire::Int64(json, "nmid"), Wire::Int64(json, "box_id")};
+    const LostMail unset;
+    return {Wire::Int64(json, "nmid", unset.GetMailId()), Wire::Int64(json, "box_id", unset.GetBoxId())};
 }
 OrderedJson WriteStatus(const MailStatusChangeNotification& mail) {
-    return {{"nmid", mail.nmid}, {"flags", mail.flags}};
+    return {{"nmid", mail.GetMailId()}, {"flags", mail.GetFlags()}};
 }
 MailStatusChangeNotification ReadStatus(const Json& json) {
-    return {Wire::Int64(json, "nmid"), Wire::Int32(json, "flags")};
+    const MailStatusChangeNotification unset;
+    return {Wire::Int64(json, "nmid", unset.GetMailId()), Wire::Int32(json, "flags", unset.GetFlags())};
 }
 
 OrderedJson Write(const MailAnnouncePayloadValue& v) {

@@ -14,16 +14,29 @@
 
 namespace Vyn {
 
-// A mail that went missing or arrived, as the mail notifications name it.
+// LostMail's fields are deprecated in favour of its getters; the record itself uses them unwarned.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+// A mail that went missing or arrived, as the mail notifications name it ({"nmid", "box_id"}).
+// -1 until set: a notification entry without a member keeps it.
 struct LostMail {
-    std::int64_t nmid = 0;
-    std::int64_t box_id = 0;
+    [[deprecated(" GetMailId ")]] std::int64_t nmid = -1;
+    [[deprecated(" GetBoxId ")]] std::int64_t box_id = -1;
+
+    std::int64_t GetMailId() const { return nmid; }
+    std::int64_t GetBoxId() const { return box_id; }
 };
 
-// A mail whose flags changed.
+#pragma GCC diagnostic pop
+
+// A mail whose flags changed ({"nmid", "flags"}); the id is -1 until set.
 struct MailStatusChangeNotification {
-    std::int64_t nmid = 0;
+    std::int64_t nmid = -1;
     std::int32_t flags = 0;
+
+    std::int64_t GetMailId() const { return nmid; }
+    std::int32_t GetFlags() const { return flags; }
 };
 
 }  // namespace Vyn
