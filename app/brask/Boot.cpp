@@ -16,7 +16,8 @@
 
 namespace Brask::App {
 
-Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey) {
+Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey,
+                  std::function<void()> beforeFirstScene) {
     Qor::GameSceneMgr::Init();
     // Before the first text is asked for; the tables load when first used.
     Qor::Localization::LocalizationMgr::Init(Qor::Localization::LocalizationMgr::DefaultAssetPath);
@@ -42,6 +43,7 @@ Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int
         auto streaming = StartStreaming(displayKey);
         co_await streaming;
     }
+    if (beforeFirstScene) beforeFirstScene();
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
         Host::SceneManager::Register("Boot", [](Host::Scene&) {});
     if (!Host::SceneManager::LoadScene(0)) Host::Application::Quit(1);

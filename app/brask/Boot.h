@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace Brask::App {
 // content root StartStreaming (app/brask/Streaming.h), then
 // loads the first scene: an empty "Boot" scene when the content lists none. A scene that cannot be
 // loaded quits with status 1.
-// `displayKey` goes to StartStreaming.
-Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey = std::nullopt);
+// `displayKey` goes to StartStreaming. `beforeFirstScene` (may be empty) runs once the resource
+// system is up, right before the first scene loads.
+Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey = std::nullopt,
+                  std::function<void()> beforeFirstScene = {});
 
 }  // namespace Brask::App

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,13 +13,15 @@
 #include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
-#include "game/Script/Qor/GameApp.h"
+#include "game/HotFix/Runtime/ILFixSettings.h"
+#include "game/HotFix/Runtime/ILPatchMgr.h"
 #include "host/base/Log.h"
 #include "host/device/PlatformKind.h"
 #include "host/engine/Engine.h"
 #include "host/storage/Folders.h"
 #include "host/testing/TempFolder.h"
 #include "platform/android/VynNetwork.h"
+#include "resources/Runtime/ResourceMgr.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace {
@@ -110,10 +113,17 @@ int main(int argc, char** argv) {
         if (g_stop) Host::Application::Quit(0);
     });
 
-    // With a services file the services layer starts at once (without one there are no services
-    // to start against); then the resource system and the first scene, over the first frames.
-    if (Vyn::ServicesFile::Current()) Qor::GameApp::Init();
-    Brask::App::Boot(options->contentRoot, options->displayKey).Forget();
+    // The resource system, then the packaged hot-fix patches (before any patched operation runs),
+    // then the first scene, whose boot object starts the services layer. Without a public key no
+    // patch could be accepted, so the packaged ones are not even opened.
+    const auto loadPatches = [] {
+        ILPatchMgr::Init(
+            [](const std::string& path) -> std::unique_ptr<Qor::Stream> {
+                return Qor::ResourceMgr::LoadTextUnmanagedStream(path);
+            },
+            [](const std::string&) { return !ILFixSettings::PatchPublicKey().empty(); }, nullptr, true);
+    };
+    Brask::App::Boot(options->contentRoot, options->displayKey, loadPatches).Forget();
 
     const auto start = std::chrono::steady_clock::now();
     const int code = engine.Run(options->frames);

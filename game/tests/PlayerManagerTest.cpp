@@ -67,7 +67,11 @@ TEST_F(PlayerManagerTest, AnEmptySaveStartsAtTheDefaultsAndWritesOnlyThePlayerKe
     EXPECT_EQ(keys, (std::vector<std::string>{"AthenaLevel", "DestoryResource", "HummerLv", "StartTimeLine", "WeaponLv"}));
     EXPECT_EQ(raised, (std::vector<std::string>{"UpdateToolInfo", "UpdateToolInfo"}));
     EXPECT_EQ(Host::Time::TargetFrameRate(), 60);
-    EXPECT_EQ(PlayerManager::GetBaseInfo(), std::vector<std::string>(9));
+    const std::vector<std::string> info = PlayerManager::GetBaseInfo();
+    ASSERT_EQ(info.size(), 9u);
+    // The progress part; this scene has no task manager, so the task index reads "0".
+    EXPECT_EQ(std::vector<std::string>(info.begin() + 3, info.begin() + 8),
+              (std::vector<std::string>{"1", "1", "0", "0", "0"}));
 
     player->AthenaLevelUp();
     player->SetDestoryResource(4);

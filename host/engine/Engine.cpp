@@ -185,8 +185,10 @@ void Engine::SetFocused(bool focused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    context_.MarkShutDown();
+    // The components' quit handlers still reach the run's state (a last analytics event); from
+    // the quitting event on, which drops that state, nothing makes new state.
     world_->BroadcastQuit();
+    context_.MarkShutDown();
     try {
         app_.quitting.Raise();
     } catch (const std::exception& e) {

@@ -884,9 +884,75 @@ constexpr bool IsKnownZoneNumber(int number) {
            number == 14042;
 }
 
+// The app's start-up: the static app facts, the device identity, the app object, the
+// app-information provider, the boot object and the title scene, 16001 to 16399.
+inline constexpr int AppInfos_Version = 16001;
+inline constexpr int AppInfos_ResVersion = 16002;
+inline constexpr int AppInfos_HotfixVersion = 16003;
+inline constexpr int AppInfos_BundleID = 16004;
+inline constexpr int AppInfos_EntranceType = 16005;
+inline constexpr int AppInfos_Env = 16006;
+inline constexpr int AppInfos_ClientKey = 16007;
+inline constexpr int AppInfos_GetChannelIdentifier = 16008;
+inline constexpr int AppInfos_GetProductGroup = 16009;
+inline constexpr int AppInfos_IsVaruveVO = 16010;
+inline constexpr int AppInfos_IsVaruveVOSimulator = 16011;
+inline constexpr int AppInfos_IsUserPrivacyAuthorized = 16012;
+inline constexpr int AppInfos_SetUserPrivacyAuthorized = 16013;
+inline constexpr int AppInfos_IsDomesticUserPrivacyAuthorized = 16014;
+inline constexpr int PlatformInfo_MarkUDIDAvailable = 16021;
+inline constexpr int PlatformInfo_GetUDID = 16022;
+inline constexpr int PlatformInfo_TryGetUDID = 16023;
+inline constexpr int PlatformInfo_SetUniversalUdid = 16024;
+inline constexpr int PlatformInfo_GetUniversalUDID = 16025;
+inline constexpr int PlatformInfo_GetUdidSuffix = 16026;
+inline constexpr int PlatformInfo_SaveUDIDSuffix = 16027;
+inline constexpr int PlatformInfo_CreateNewUDIDSuffix = 16028;
+inline constexpr int PlatformInfo_ClearUDID = 16029;
+inline constexpr int PlatformInfo_GetAndroidID = 16030;
+inline constexpr int PlatformInfo_GetGUID = 16031;
+inline constexpr int PlatformInfo_GetADID = 16032;
+inline constexpr int PlatformInfo_GetGoogleAID = 16033;
+inline constexpr int GameApp_Init = 16041;
+inline constexpr int GameApp_IsLogin = 16042;
+inline constexpr int GameApp_Reconnecting = 16043;
+inline constexpr int GameApp_OnSDKExit = 16044;
+inline constexpr int AppInfoProvider_ParseEnv = 16051;
+inline constexpr int AppInfoProvider_GetNamesAddress = 16052;
+inline constexpr int AppInfoProvider_ChannelIdentifier = 16053;
+inline constexpr int AppInfoProvider_BundleID = 16054;
+inline constexpr int AppInfoProvider_NameAddress = 16055;
+inline constexpr int AppInfoProvider_Env = 16056;
+inline constexpr int AppInfoProvider_ClientKey = 16057;
+inline constexpr int AppInfoProvider_GameID = 16058;
+inline constexpr int AppInfoProvider_UDID = 16059;
+inline constexpr int AppInfoProvider_GameVersion = 16060;
+inline constexpr int AppInfoProvider_DomesticEdition = 16061;
+inline constexpr int AppInfoProvider_UserPrivacyAuthorized = 16062;
+inline constexpr int AppInfoProvider_X86 = 16063;
+inline constexpr int AppInfoProvider_ChromeOS = 16064;
+inline constexpr int AppInfoProvider_Debug = 16065;
+inline constexpr int GameBoot_Awake = 16071;
+inline constexpr int GameBoot_Start = 16072;
+inline constexpr int GameBoot_PlayMusicForScene = 16073;
+inline constexpr int GameBoot_OnSceneLoaded = 16074;
+inline constexpr int GameBoot_HeartbeatCoroutine = 16075;
+inline constexpr int GameBoot_OnApplicationQuit = 16076;
+inline constexpr int GameBoot_OnDestroy = 16077;
+inline constexpr int Boot_Start = 16081;
+inline constexpr int Boot_Update = 16082;
+
+// The app's start-up.
+constexpr bool IsKnownStartUpNumber(int number) {
+    return (number >= 16001 && number <= 16014) || (number >= 16021 && number <= 16033) ||
+           (number >= 16041 && number <= 16044) || (number >= 16051 && number <= 16065) ||
+           (number >= 16071 && number <= 16077) || number == 16081 || number == 16082;
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 16001 && number <= 16399) return IsKnownStartUpNumber(number);
     if (number >= 14001 && number <= 14399) return IsKnownZoneNumber(number);
     if (number >= 13001 && number <= 13399) return IsKnownHudNumber(number);
     if (number >= 12001 && number <= 12399) return IsKnownIndicatorNumber(number);

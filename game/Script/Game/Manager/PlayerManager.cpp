@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Runtime/Debug/D.h"
+#include "core/Runtime/Utils/NetUtils.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Data/GameData.h"
@@ -10,12 +11,20 @@
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Manager/TimeManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Qor/PlatformInfo.h"
 #include "host/base/Format.h"
+#include "host/device/AppInfo.h"
+#include "host/device/PlatformKind.h"
+#include "host/device/SystemInfo.h"
 #include "host/loop/Time.h"
+#include "host/net/SocketError.h"
 #include "host/object/World.h"
+#include "integration/Script/Analytics/AdjustAnalytics.h"
+#include "services/Runtime/Foundation/Foundation.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 using Brask::ESDataSave;
@@ -135,7 +144,33 @@ bool PlayerManager::IsDebugMode() {
 
 std::vector<std::string> PlayerManager::GetBaseInfo() {
     BRASK_PATCH_HOOK(PatchNo::PlayerManager_GetBaseInfo, std::vector<std::string>);
-    return std::vector<std::string>(9);
+    std::vector<std::string> info(9);
+    info[0] = Vyn::Foundation::GetUDID();
+    info[1] = Qor::PlatformInfo::I().GetAndroidID();
+    info[2] = Qor::AdjustAnalytics::GetADID();
+    if (const PlayerManager* player = I()) {
+        info[3] = std::to_string(player->HummerLv());
+        info[4] = std::to_string(player->WeaponLv());
+        info[5] = std::to_string(player->AthenaLevel());
+        const TaskManger* tasks = TaskManger::I();
+        info[6] = tasks ? std::to_string(tasks->CurrentTaskIndex()) : "0";
+        info[7] = std::to_string(player->DestoryResource());
+    }
+    // A failed lookup of the host's own name leaves the address out: the event still goes.
+    std::string address;
+    try {
+        address = Qor::NetUtils::GetIPAddress();
+    } catch (const Host::SocketException&) {
+    }
+    const std::string parts[] = {Host::PlatformKindName(Host::Platform::Kind()),
+                                 Host::SystemInfo::OperatingSystem(),
+                                 Host::AppInfo::Identifier(),
+                                 Host::AppInfo::Version(),
+                                 Vyn::Foundation::LocaleCountryCode(),
+                                 Vyn::Foundation::LocaleLanguageCode(),
+                                 address};
+    for (std::size_t i = 0; i < std::size(parts); ++i) info[8] += (i ? "&" : "") + parts[i];
+    return info;
 }
 
 std::string PlayerManager::FormatNumber(double number) {

@@ -39,8 +39,10 @@ public:
 
     // The registered manager's debug switch; false without a manager.
     static bool IsDebugMode();
-    // The nine texts that go with every analytics event. Empty texts until the device and
-    // progress sources are wired in.
+    // The nine texts that go with every analytics event, read afresh: the device UDID, the Android
+    // id, the attribution id, then (only while a player manager lives; "" otherwise) the hammer,
+    // weapon and statue levels, the task index ("0" without a task manager) and the destroyed
+    // count, and last platform&OS&bundle&version&country&language&IP. Works in every scene.
     static std::vector<std::string> GetBaseInfo();
     // At most two decimals and a thousands suffix: 1500 -> "1.5K", 1e15 -> "1000T".
     static std::string FormatNumber(double number);
