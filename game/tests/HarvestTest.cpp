@@ -117,8 +117,8 @@ TEST_F(HarvestTest, SwingsCountOneTwoThreeOneAndTheThirdHitsHarderSplashingHalfA
 
 TEST_F(HarvestTest, AHammerBelowTheResourceLevelRefusesShowsTheNeededLevelAndDealsNothingEvenOnContact) {
     Host::GameObject* uiRoot = Create("UIRoot");
-    auto tipView = std::make_shared<Host::Template>(
-        nlohmann::json{{"name", "CommonlTips"}, {"components", {{{"type", "UI_CommonTips"}}}}});
+    auto tipView = std::make_shared<Host::Template>(nlohmann::json{
+        {"name", "CommonlTips"}, {"components", {{{"type", "UI_CommonTips"}}, {{"type", "Host.Animation"}}}}});
     UIManager* ui = AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
         u.root = uiRoot;
         u.uis = {{"CommonlTips", tipView}};

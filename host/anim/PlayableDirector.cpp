@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/anim/PlayableAsset.h"
 #include "host/anim/Ticker.h"
 #include "host/base/Log.h"
 #include "host/loop/Time.h"
@@ -18,6 +19,7 @@ const TypeRegistration kBinding = RegisterType<DirectorBinding>("Host.DirectorBi
                                       .Field("name", &DirectorBinding::name)
                                       .Field("target", &DirectorBinding::target);
 const TypeRegistration kBehaviour = RegisterType<PlayableBehaviour>("Host.PlayableBehaviour").Module("Host");
+const TypeRegistration kClipAsset = RegisterType<PlayableAsset>("Host.PlayableAsset").Module("Host");
 }  // namespace
 
 const TypeRegistration PlayableDirector::reflection_ = RegisterType<PlayableDirector>("Host.PlayableDirector")
@@ -77,17 +79,25 @@ void PlayableDirector::StartGraph() {
     for (std::size_t t = 0; t < asset_->tracks.size(); ++t) {
         const TimelineTrack& track = asset_->tracks[t];
         const TypeInfo* type = nullptr;
+        bool clipAsset = false;
         if (!track.behaviour.empty()) {
             type = TypeRegistry::Find(track.behaviour);
+            clipAsset = type && type->IsAssignableTo(*TypeRegistry::Of<PlayableAsset>());
             const TypeInfo* base = TypeRegistry::Of<PlayableBehaviour>();
-            if (!type || !type->IsAssignableTo(*base) || !type->CanCreate()) {
+            if (!type || !(clipAsset || type->IsAssignableTo(*base)) || !type->CanCreate()) {
                 Log::Warning("PlayableDirector on '" + gameObject()->name() + "': track '" + track.name + "' names '" +
                              track.behaviour + "', which is no behaviour type");
                 type = nullptr;
             }
         }
-        for (std::size_t c = 0; c < track.clips.size(); ++c)
-            clips_.push_back({t, c, type ? type->CreateAs<PlayableBehaviour>() : nullptr, false});
+        for (std::size_t c = 0; c < track.clips.size(); ++c) {
+            std::unique_ptr<PlayableBehaviour> behaviour;
+            if (type && clipAsset)
+                behaviour = type->CreateAs<PlayableAsset>()->CreatePlayable(*this, track.clips[c], gameObject());
+            else if (type)
+                behaviour = type->CreateAs<PlayableBehaviour>();
+            clips_.push_back({t, c, std::move(behaviour), false});
+        }
     }
     for (auto& run : clips_)
         if (run.behaviour) run.behaviour->OnGraphStart(*this);

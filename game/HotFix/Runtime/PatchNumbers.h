@@ -948,11 +948,32 @@ constexpr bool IsKnownStartUpNumber(int number) {
            (number >= 16041 && number <= 16044) || (number >= 16051 && number <= 16065) ||
            (number >= 16071 && number <= 16077) || number == 16081 || number == 16082;
 }
+// The story presentation: bubbles and hand tips, the dialogue, the cut-in and the small screens,
+// 15001 to 15399.
+inline constexpr int BubbleTip_SetText = 15001;
+inline constexpr int BubbleTip_StartBlink = 15002;
+inline constexpr int HandTip_ShowHandTips = 15003;
+inline constexpr int HandTip_StartHandTip = 15004;
+inline constexpr int DialogueSystem_OnDialogueClick = 15005;
+inline constexpr int PlayCutScene_Start = 15006;
+inline constexpr int PlayCutScene_PlayIn = 15007;
+inline constexpr int PlayCutScene_PlayOut = 15008;
+inline constexpr int UI_CommonTips_SetTips = 15009;
+inline constexpr int UI_CommonTips_SetWorldTarget = 15010;
+inline constexpr int UI_CommonTips_OnClose = 15011;
+inline constexpr int UI_Drop_InitUI = 15012;
+inline constexpr int UI_Pray_OnClickPray = 15013;
+inline constexpr int UI_StartWave_HandleButtonClick = 15014;
+inline constexpr int UI_Tutorial_OnTouchClick = 15015;
+
+// The story presentation.
+constexpr bool IsKnownStoryNumber(int number) { return number >= 15001 && number <= 15015; }
 
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
     if (number >= 16001 && number <= 16399) return IsKnownStartUpNumber(number);
+    if (number >= 15001 && number <= 15399) return IsKnownStoryNumber(number);
     if (number >= 14001 && number <= 14399) return IsKnownZoneNumber(number);
     if (number >= 13001 && number <= 13399) return IsKnownHudNumber(number);
     if (number >= 12001 && number <= 12399) return IsKnownIndicatorNumber(number);

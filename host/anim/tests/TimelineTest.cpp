@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "host/anim/PlayableAsset.h"
 #include "host/anim/PlayableDirector.h"
 #include "host/anim/tests/EventProbe.h"
 #include "host/assets/Resources.h"
@@ -209,6 +210,37 @@ TEST_F(TimelineTest, ADirectorInASceneCanPlayOnAwake) {
         logs().Contains("PlayableDirector on 'Auto': signal 'Dialog' goes to track 'Captions', which is bound "
                         "to nothing",
                         LogType::Warning));
+}
+
+// A clip asset makes each clip's behaviour itself, from the references it resolves.
+class CaptionAsset : public PlayableAsset {
+public:
+    std::unique_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director, const TimelineClip& clip,
+                                                      GameObject* owner) override {
+        GameObject* from = director.Resolve(clip, "startTransform");
+        Seen::Get().calls.push_back("create " + clip.displayName + " from " + (from ? from->name() : "none") + " for " +
+                                    owner->name());
+        return std::make_unique<CaptionBehaviour>();
+    }
+};
+const TypeRegistration kCaptionAsset = RegisterType<CaptionAsset>("AnimTest.CaptionAsset").Base<PlayableAsset>();
+
+TEST_F(TimelineTest, ATrackNamingAClipAssetPlaysTheBehavioursItsClipsMake) {
+    auto asset = std::make_shared<TimelineAsset>();
+    asset->duration = 1.5;
+    TimelineClip clip;
+    clip.displayName = "hello";
+    clip.start = 0.25;
+    clip.duration = 0.5;
+    clip.references = {{"startTransform", "CamStart"}};
+    asset->tracks.push_back({"Captions", "AnimTest.CaptionAsset", {clip}});
+    director->SetPlayableAsset(asset);
+    director->Play();
+    Step();  // 0.25: the clip begins
+    director->Stop();
+    EXPECT_EQ(Seen::Get().calls, (std::vector<std::string>{"create hello from Cam Start for Director", "start",
+                                                           "play hello from Cam Start", "hello 0.000000/0.500000 on UI",
+                                                           "pause hello", "stop"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
@@ -11,6 +12,7 @@
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/World.h"
+#include "integration/Script/SDK/SDKHandler.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -34,21 +36,28 @@ void UI_Defeat::OnClickTouchBtn() {
     PlayerBehaviour* hero = map ? map->player.Get() : nullptr;
     ::Unit* unit = hero ? hero->Unit() : nullptr;
     if (Attribute* stats = unit ? unit->attribute.Get() : nullptr) stats->ReLife();
-    RestartDefence(map);
+    TaskManger* chain = TaskManger::I();
+    ITask* task = chain ? chain->CurrentTask() : nullptr;
+    // Without a current task (the chain has ended) the view closes as well, so a later death
+    // cannot stack a second one over it.
+    if (task) {
+        const bool defending = task->Type() == Brask::GameEnum::TaskType::Defend;
+        if (defending) RestartDefence(map, *task);
+        if (Qor::SDKStatistics* statistics = Qor::SDKHandler::Statistics())
+            statistics->TraceUserEvent(defending ? "AthenaDefeat" : "PlayerDieDefeat", "Defeat",
+                                       PlayerManager::GetBaseInfo());
+    }
     if (ui)
         ui->CloseView(gameObject());
     else
         gameObject()->world().Destroy(gameObject());
 }
 
-void UI_Defeat::RestartDefence(MapManager* map) {
-    TaskManger* chain = TaskManger::I();
-    ITask* task = chain ? chain->CurrentTask() : nullptr;
-    if (!task || !map || task->Type() != Brask::GameEnum::TaskType::Defend) return;
+void UI_Defeat::RestartDefence(MapManager* map, const ITask& task) {
     Brask::GameData* data = Brask::GameData::I();
     const auto& table = data ? data->TaskExcelData() : nullptr;
-    if (!table) return;
-    ::Unit* statue = map->GetUnitById(table->GetTask_Param2(task->Id()), Brask::GameEnum::UnitType::Athena);
+    if (!table || !map) return;
+    ::Unit* statue = map->GetUnitById(table->GetTask_Param2(task.Id()), Brask::GameEnum::UnitType::Athena);
     auto* athena = statue ? dynamic_cast<AthenaBehaviour*>(statue->Behaviour()) : nullptr;
     if (athena) athena->ReStartAthenaDefend();
 }

@@ -1,11 +1,12 @@
-// UI_Drop: the "Drop" view that shows an item just obtained (the tool bag or a gem). This form
-// keeps the resource it was opened for and closes itself on a tap; its picture and animation come
-// with the small screens. Main thread.
+// UI_Drop: the "Drop" view that shows an item just obtained (the tool bag or a gem): its icon and
+// the view's animation, with the pick-up sound on the first frame; a tap closes it. Main thread.
 #pragma once
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "host/anim/Animation.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/ui/Image.h"
 
 class UI_Drop : public Host::Behaviour {
 public:
@@ -13,6 +14,13 @@ public:
     Brask::GameEnum::ResourceId ResourceId() const { return _resourceId; }
     // The view's tap area: closes the view.
     void OnTouchClick();
+
+    // Set per view template.
+    Host::Ref<Host::Image> _Image;
+    Host::Ref<Host::Animation> _Animation;
+
+protected:
+    void Start() override;
 
 private:
     static const Host::TypeRegistration reflection_;

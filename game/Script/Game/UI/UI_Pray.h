@@ -1,5 +1,5 @@
-// UI_Pray: the prayer view "Pray", opened by a prayer site when the hero walks into it. This form keeps the zone's
-// unit; the prayer button comes with the small screens. Main thread.
+// UI_Pray: the prayer view "Pray", opened by a prayer site when the hero walks into it. Its button
+// starts the hero's talk cut-in and closes the view. Main thread.
 #pragma once
 
 #include "host/object/Component.h"
@@ -13,6 +13,8 @@ public:
     // The zone's unit, set by the zone right after opening the view.
     ::Unit* Unit() const { return _unit.Get(); }
     void SetUnit(Host::Ref<::Unit> unit);
+    // The view's button: "PlayCutScene" about the hero, then this view closes.
+    void OnClickPray();
 
 private:
     static const Host::TypeRegistration reflection_;
