@@ -133,7 +133,9 @@ bool ReadLayout(const std::string& contentDir, const std::string& layoutFile, Pl
         } else if (fs::is_directory(path, ec)) {
             for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
                  it.increment(ec))
-                if (it->is_regular_file()) found.push_back(fs::relative(it->path(), contentDir).generic_string());
+                // Named by where they sit, a linked file included (fs::relative would follow the link).
+                if (it->is_regular_file())
+                    found.push_back((fs::path(line) / it->path().lexically_relative(path)).generic_string());
         } else {
             return error = at + line + " is not in the content folder " + contentDir, false;
         }
@@ -175,7 +177,8 @@ bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const st
     if (!Host::BundleFormat::IsSafeName(asset.entry)) return error = file + " has a name a bundle cannot hold", false;
     if (!ReadFile(fs::path(contentDir) / file, asset.bytes))
         return error = "Cannot read " + file + ", or it is larger than a bundle entry may be", false;
-    const bool isJson = fs::path(file).extension() == ".json";
+    const std::string extension = fs::path(file).extension().string();
+    const bool isJson = extension == ".json";
     const json doc = isJson ? json::parse(asset.bytes, nullptr, false) : json();
     const bool object = isJson && !doc.is_discarded() && doc.is_object();
     std::vector<PlannedAsset> sprites;
@@ -183,6 +186,8 @@ bool AddFile(const std::string& contentDir, const LayoutBundle& layout, const st
         if (!object) return error = file + " in the scene bundle " + layout.name + " is not a scene file", false;
         asset.kind = BundleAssetKind::Scene;
         CollectReferences(doc.value("objects", json::array()), refs);
+    } else if (extension == ".ttf" || extension == ".otf") {
+        asset.kind = BundleAssetKind::Font;
     } else if (object && doc.contains("template")) {
         asset.kind = BundleAssetKind::Template;
         CollectReferences(doc["template"], refs);

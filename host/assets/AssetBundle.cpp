@@ -46,6 +46,11 @@ EngineLocal<Loaded> g_loaded;
 
 using BundleFormat::FileStem;
 
+AssetBundle::FontReader& FontReaderSlot() {
+    static AssetBundle::FontReader reader;
+    return reader;
+}
+
 const TypeInfo* TypeOf(const BundleAssetInfo& info) {
     switch (info.kind) {
         case BundleAssetKind::Text: return TypeRegistry::Of<TextAsset>();
@@ -53,6 +58,7 @@ const TypeInfo* TypeOf(const BundleAssetInfo& info) {
         case BundleAssetKind::Manifest: return TypeRegistry::Of<AssetBundleManifest>();
         case BundleAssetKind::Data: return TypeRegistry::Find(info.type);
         case BundleAssetKind::Scene: return nullptr;
+        case BundleAssetKind::Font: return TypeRegistry::Find("Host.Font");
     }
     return nullptr;
 }
@@ -86,6 +92,10 @@ public:
 private:
     AssetBundle& bundle_;
 };
+
+void AssetBundle::SetFontReader(FontReader reader) {
+    FontReaderSlot() = std::move(reader);
+}
 
 AssetBundle::AssetBundle() = default;
 AssetBundle::~AssetBundle() = default;
@@ -334,6 +344,11 @@ std::shared_ptr<Asset> AssetBundle::BuildSlot(std::size_t i, std::string bytes) 
     if (info.kind != BundleAssetKind::Text) label = data_->archive->label() + ": entry \"" + info.entry + "\"";
     if (info.kind == BundleAssetKind::Text) {
         asset = std::make_shared<TextAsset>(std::move(bytes));
+    } else if (info.kind == BundleAssetKind::Font) {
+        if (const auto& read = FontReaderSlot())
+            asset = read(std::move(bytes), label);
+        else
+            Log::Error("No font reader is set for the font in " + label);
     } else if (auto doc = ContentFile::ParseJson(bytes, label)) {
         if (info.kind == BundleAssetKind::Template) {
             auto object = doc->is_object() ? doc->find("template") : doc->end();

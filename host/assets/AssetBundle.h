@@ -80,6 +80,11 @@ public:
                                                                     const TypeInfo* type = nullptr);
     std::shared_ptr<AssetBundleRequest> LoadAllAssetsAsync(const TypeInfo* type = nullptr);
 
+    // What builds a font asset from its file's bytes (`label` names the bundle and entry). The UI's
+    // font (host/ui), which lies above the bundles, sets it; without one a font asset is not built.
+    using FontReader = std::function<std::shared_ptr<Asset>(std::string bytes, const std::string& label)>;
+    static void SetFontReader(FontReader reader);
+
     // Unloads the bundle: its name is free for a new load and nothing more loads from it. With
     // `unloadAllLoadedObjects` the assets loaded from it are destroyed too; without, they stay in
     // use for whoever holds them.

@@ -17,9 +17,10 @@ namespace Host {
 
 // What an asset's entry holds: a file's bytes (Text), a data asset of a registered type (Data,
 // the type named by "type"; textures, sprites, atlases, audio and video clips are of this kind),
-// an object template, a scene file (only in a streamed-scene bundle), or a main bundle's manifest.
-enum class BundleAssetKind { Text, Data, Template, Scene, Manifest };
-HOST_ENUM_NAMES(BundleAssetKind, Text, Data, Template, Scene, Manifest);
+// an object template, a scene file (only in a streamed-scene bundle), a main bundle's manifest,
+// or a font file (Font: a ".ttf" or ".otf" file as it is).
+enum class BundleAssetKind { Text, Data, Template, Scene, Manifest, Font };
+HOST_ENUM_NAMES(BundleAssetKind, Text, Data, Template, Scene, Manifest, Font);
 
 namespace BundleFormat {
 

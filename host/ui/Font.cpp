@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 
+#include "host/assets/AssetBundle.h"
 #include "host/assets/ContentFile.h"
 #include "host/base/Log.h"
 #include "host/base/Utf8.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/storage/Folders.h"
 
 namespace Host {
@@ -20,6 +22,14 @@ constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
 // a proportional sans font on average.
 constexpr float kFallbackAdvance = 0.5f;
 constexpr float kFallbackLineHeight = 1.15f;
+
+const TypeRegistration kFont = RegisterType<Font>("Host.Font").Base<Asset>().Module("Host");
+// Bundles hold font files as they are; the bundle loader lies below the UI and builds them here.
+[[maybe_unused]] const bool kBundleFonts =
+    (AssetBundle::SetFontReader([](std::string bytes, const std::string& label) {
+         return std::shared_ptr<Asset>(Font::LoadFromMemory(std::move(bytes), label));
+     }),
+     true);
 }  // namespace
 
 struct Font::Library {
@@ -33,17 +43,35 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     font->file_ = ContentFile::PackagedPath(path);
     font->SetName(path);
-    font->library_ = std::make_unique<Library>();
-    FT_Face face = nullptr;
-    FT_Error err = FT_Init_FreeType(&font->library_->ft);
-    if (!err) err = FT_New_Face(font->library_->ft, font->file_.c_str(), 0, &face);
-    if (err) {
-        Log::Error("Cannot load the font file " + font->file_ + " (FreeType error " + std::to_string(err) +
-                   "); texts use a fallback metric");
-        return font;
-    }
-    font->face_ = face;
+    font->Open(font->file_, false);
     return font;
+}
+
+std::shared_ptr<Font> Font::LoadFromMemory(std::string bytes, const std::string& label) {
+    std::shared_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    font->SetName(label);
+    font->Open(label, true);
+    return font;
+}
+
+bool Font::Open(const std::string& label, bool fromMemory) {
+    library_ = std::make_unique<Library>();
+    FT_Face face = nullptr;
+    FT_Error err = FT_Init_FreeType(&library_->ft);
+    if (!err && fromMemory)
+        err = FT_New_Memory_Face(library_->ft, reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                                 static_cast<FT_Long>(bytes_.size()), 0, &face);
+    else if (!err)
+        err = FT_New_Face(library_->ft, file_.c_str(), 0, &face);
+    if (err) {
+        Log::Error("Cannot load the font file " + label + " (FreeType error " + std::to_string(err) +
+                   "); texts use a fallback metric");
+        bytes_.clear();
+        return false;
+    }
+    face_ = face;
+    return true;
 }
 
 std::shared_ptr<Font> Font::GetDefault() {
@@ -63,6 +91,10 @@ std::shared_ptr<Font> Font::GetDefault() {
 
 Font::~Font() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+bool Font::HasCharacter(std::uint32_t ch) const {
+    return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), ch) != 0;
 }
 
 std::uint64_t Font::Key(std::uint32_t ch, int size, FontStyle style) {

@@ -28,6 +28,8 @@ class Font : public Asset {
 public:
     // Reads the font file at `path` (absolute, or relative to the packaged folder).
     static std::shared_ptr<Font> Load(const std::string& path);
+    // Reads a font file's bytes (a bundle's font asset); `label` names it in the error line.
+    static std::shared_ptr<Font> LoadFromMemory(std::string bytes, const std::string& label);
     // The packaged "Fonts/DejaVuSans.ttf", read once per host run.
     static std::shared_ptr<Font> GetDefault();
 
@@ -36,6 +38,8 @@ public:
     // False when the file could not be read: every metric is then the fallback one.
     bool loaded() const { return face_ != nullptr; }
     const std::string& file() const { return file_; }
+    // Whether the font draws the character with a glyph of its own; false without a face.
+    bool HasCharacter(std::uint32_t ch) const;
 
     // Loads the glyphs of `text` (UTF-8) at a size and style, so GetCharacterInfo answers for them.
     void RequestCharactersInTexture(std::string_view text, int size, FontStyle style = FontStyle::Normal);
@@ -51,8 +55,12 @@ private:
     struct Library;
     static std::uint64_t Key(std::uint32_t ch, int size, FontStyle style);
     int MeasureGlyph(std::uint32_t ch, int size, FontStyle style);
+    // A face over the file `file_` or, from memory, over `bytes_`; false and an error line naming
+    // `label` when FreeType cannot read it.
+    bool Open(const std::string& label, bool fromMemory);
 
     std::string file_;
+    std::string bytes_;  // a file read from memory: FreeType reads it as long as the face lives
     std::unique_ptr<Library> library_;
     void* face_ = nullptr;  // FT_Face; FreeType stays out of this header
     std::unordered_map<std::uint64_t, int> advances_;

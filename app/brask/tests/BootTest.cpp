@@ -9,11 +9,13 @@
 #include "app/bundlepack/BundlePacker.h"
 #include "core/Runtime/GameState/GameSceneMgr.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
+#include "core/Runtime/UI/RTL/RTLSupport.h"
 #include "host/device/PlatformKind.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/BundleFixture.h"
 #include "host/testing/services/ContentServer.h"
+#include "host/ui/Font.h"
 #include "resources/Runtime/AssetManager.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
@@ -91,6 +93,33 @@ TEST_F(BootTest, TheStartReadiesTheLocalizationTexts) {
     EXPECT_FALSE(Qor::Localization::LocalizationMgr::Initialized());
     Boot(std::nullopt);
     EXPECT_TRUE(Qor::Localization::LocalizationMgr::Initialized());
+}
+
+// The repository's packaged bundles serve the right-to-left fonts: a text font of a mapped name
+// is swapped for a packaged font that draws Arabic letters and their joined forms.
+TEST_F(BootTest, ThePackagedBundlesServeTheRightToLeftFonts) {
+    const std::filesystem::path packaged = std::filesystem::path(BRASK_CONTENT) / "AssetBundles";
+    for (const auto& file : std::filesystem::directory_iterator(packaged))
+        std::filesystem::copy_file(file.path(), ContentDir() + "/AssetBundles/" + file.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    Boot(std::nullopt);
+    const auto named = [](const std::string& name) {
+        auto font = Host::Font::Load(std::string(BRASK_CONTENT) + "/Fonts/DejaVuSans.ttf");
+        font->SetName(name);
+        return font;
+    };
+    for (const auto& [name, file] :
+         {std::pair{"TolmNoto", "SFArabic-Regular"}, std::pair{"TolmBurbank", "SFArabicRounded-Regular"}}) {
+        const auto mapped = RTLSupport::RemapFont(named(name));
+        ASSERT_NE(mapped, nullptr) << name;
+        EXPECT_EQ(mapped->name(), file);
+        EXPECT_EQ(mapped->path(), std::string("Assets/Tolm/Res/Common/Fonts/") + file + ".ttf");
+        ASSERT_TRUE(mapped->loaded()) << name;
+        for (char32_t ch : {U'\u0627', U'\u0628', U'\u0644', U'\uFE91', U'\uFEFB'})
+            EXPECT_TRUE(mapped->HasCharacter(ch)) << name << " " << static_cast<std::uint32_t>(ch);
+        EXPECT_EQ(RTLSupport::RemapFont(named(name)), mapped) << "loaded once";
+    }
+    for (const auto& line : logs().Lines()) EXPECT_EQ(line.message.find("Fonts/"), std::string::npos) << line.message;
 }
 
 // The repository's served sources (what scripts/content packs and serves) and its streaming and

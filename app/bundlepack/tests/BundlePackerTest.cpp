@@ -61,6 +61,26 @@ TEST_F(BundlePackerTest, PlansKindsSpritesAndDependencies) {
     EXPECT_TRUE(art.dependencies.empty());
 }
 
+// Font files are fonts whatever their bytes; a linked file is named where the link sits.
+TEST_F(BundlePackerTest, PlansFontsAndNamesLinkedFilesByTheirLink) {
+    WriteContent("Fonts/Body.ttf", "glyphs");
+    WriteContent("Fonts/Title.otf", "glyphs");
+    std::filesystem::create_directories(ContentDir() + "/Ui/Fonts");
+    std::filesystem::create_symlink("../../Fonts/Body.ttf", ContentDir() + "/Ui/Fonts/Arabic.ttf");
+    Brask::BundlePack::Plan plan;
+    std::string error;
+    ASSERT_TRUE(MakeFrom("bundle fonts\nFonts\nUi\n", plan, error)) << error;
+    ASSERT_EQ(plan.bundles.size(), 1u);
+    const auto& assets = plan.bundles[0].assets;
+    ASSERT_EQ(assets.size(), 3u);
+    const std::vector<std::string> names{"Fonts/Body.ttf", "Fonts/Title.otf", "Ui/Fonts/Arabic.ttf"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(assets[i].name, names[i]);
+        EXPECT_EQ(assets[i].kind, BundleAssetKind::Font) << names[i];
+        EXPECT_EQ(assets[i].bytes, "glyphs") << names[i];
+    }
+}
+
 TEST_F(BundlePackerTest, BadLayoutsAreRefusedNamingTheLine) {
     WriteContent("Art/Bad.json", R"({"asset": "Host.Texture2D", "sprites": [{"name": "x"}, {"name": "x"}]})");
     const std::vector<std::pair<std::string, std::string>> cases = {

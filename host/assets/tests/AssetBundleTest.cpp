@@ -15,6 +15,7 @@
 #include "host/render/SpriteAtlas.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/BundleFixture.h"
+#include "host/ui/Font.h"
 #include "host/video/VideoClip.h"
 
 namespace AssetBundleTest {
@@ -152,6 +153,36 @@ TEST_F(AssetBundleTest, LoadsEveryKindOfAsset) {
     EXPECT_FALSE(logs().Contains("", LogType::Error));
     // The same asset loads as the same object.
     EXPECT_EQ(common->LoadAsset("Hit"), hit);
+}
+
+// A font file packs as it is and loads as a font: the UI's default font covers Arabic letters and
+// their presentation forms, not CJK; bytes that are no font give a font with the fallback metric.
+TEST_F(AssetBundleTest, AFontFileLoadsAsAFont) {
+    WriteContent("Fonts/Body.ttf", ReadBytes(std::string(BRASK_CONTENT) + "/Fonts/DejaVuSans.ttf"));
+    WriteContent("Fonts/Broken.otf", "not a font");
+    std::string error;
+    ASSERT_TRUE(Pack("main Fonts\nbundle fonts\nFonts\n", &error, TempDir() + "/fonts")) << error;
+    auto bundle = AssetBundle::LoadFromFile(TempDir() + "/fonts/fonts");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("Body"), nullptr) << "a font is no text";
+    auto font = bundle->LoadAsset<Font>("Fonts/Body.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(bundle->LoadAsset<Font>("body"), font);
+    EXPECT_EQ(font->name(), "Body");
+    EXPECT_EQ(font->path(), "Fonts/Body.ttf");
+    ASSERT_TRUE(font->loaded());
+    for (char32_t ch : {U'A', U'\u0627', U'\u0644', U'\uFEFB', U'\uFE8E'})
+        EXPECT_TRUE(font->HasCharacter(ch)) << static_cast<std::uint32_t>(ch);
+    EXPECT_FALSE(font->HasCharacter(U'\u4E00'));
+    EXPECT_GT(font->Advance(U'\u0627', 20), 0);
+    EXPECT_FALSE(logs().Contains("", LogType::Error));
+
+    auto broken = bundle->LoadAsset<Font>("Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->loaded());
+    EXPECT_FALSE(broken->HasCharacter(U'A'));
+    EXPECT_EQ(broken->Advance(U'A', 20), 10) << "half the size";
+    EXPECT_EQ(logs().Count("assets/Fonts/Broken.otf", LogType::Error), 1);
 }
 
 TEST_F(AssetBundleTest, TheManifestAnswersDependencies) {
