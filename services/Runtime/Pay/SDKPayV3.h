@@ -23,6 +23,7 @@
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/VynProductList.h"
 
 namespace Vyn {
 
@@ -142,6 +143,33 @@ public:
     // any return address.
     static Host::Task<std::string> CreateChannelExtInfo(std::string provider, std::string urlScheme,
                                                         std::string countryCode, std::string h5ReturnUrl);
+
+    // ---- product lists (SDKPayV3ProductList.cpp) ----
+
+    // A product list as the app gets it: catalogue entries with the store's price fields; none
+    // on failure.
+    using ProductEntries = std::optional<std::vector<nlohmann::ordered_json>>;
+    using ProductListCallBack =
+        std::function<void(SDKPayV3ErrorCode code, const std::string& message, ProductEntries buyList)>;
+
+    // GET "/buylist", after the hook of the provider's channel.
+    static void GetBuyList(const std::string& ClientID, const std::string& Provider, SDKPayV3CallBack CallBack,
+                           const std::string& UserID, const std::string& productGroupName,
+                           const std::string& countryCode);
+    // The catalogue's products with the store's prices, the store asked by product id. Refusals
+    // and catalogue failures answer on the main thread; the answer after the store step comes on
+    // the thread the channel answers on.
+    static void GetProductList(const std::string& provider, ProductListCallBack callBack,
+                               const std::string& productGroupName = {}, const Host::Any& extension = {},
+                               const std::string& countryCode = {});
+    // The store step: the channel's prices of the ids written into their catalogue entries, in
+    // the store's order. Nothing happens for a provider without a channel.
+    static void Handle3rdGetProductList(const std::string& provider, const std::vector<std::string>& ids,
+                                        std::shared_ptr<nlohmann::ordered_json> products, ProductListCallBack callback,
+                                        const Host::Any& extension);
+    // Completes an entry whose "formatted_price", "price" and "currency" are all blank from the
+    // catalogue's entry of its "product_id"; false when it is not completed.
+    static bool TryInflateProductPrice(nlohmann::ordered_json& entry, const VynProductList& list);
 
     // ---- order verification (SDKPayV3Verify.cpp) ----
 
