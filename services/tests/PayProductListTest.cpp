@@ -152,4 +152,45 @@ TEST_F(PayProductListTest, TheAggregateListIsTheRawCatalogueAndAVynListParsesBot
     EXPECT_FALSE(both.list->FindProduct(std::nullopt));
 }
 
+TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThread) {
+    auto gplay = std::make_shared<ListingChannel>("gplay");
+    ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(gplay));
+    Catalogue(R"({"buy_list":[{"cp_product":"gem","product_id":"gem"},{"cp_product":"coin"}],
+        "subscription_buy_list":[{"cp_product":"vip"}]})");
+    gplay->data = R"([{"product_id":"vip","formatted_price":"$5"},{"product_id":"gem","formatted_price":"$1",
+        "discount_price":"$0.5"},{"product_id":"nope"}])";
+    std::vector<std::string> answers;
+    SDKPayV3::GetAllProductList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries list) {
+        answers.push_back(Host::Format("{0}|{1}|{2}", static_cast<int>(code), message,
+                                       list ? nlohmann::ordered_json(*list).dump() : "null"));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    ASSERT_EQ(gplay->asked.size(), 1u);
+    EXPECT_EQ(gplay->asked[0], (std::vector<std::string>{"gem", "coin"}));
+    const auto list = nlohmann::json::parse(answers[0].substr(answers[0].find('[')));
+    ASSERT_EQ(list.size(), 2u) << answers[0];
+    EXPECT_EQ(list[0]["cp_product"], "vip");
+    EXPECT_TRUE(list[0]["discount_price"].is_null());
+    EXPECT_EQ(list[1]["discount_price"], "$0.5");
+
+    // A store answer without entries, and a catalogue that does not parse.
+    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    gplay->data.reset();
+    answers.clear();
+    SDKPayV3::GetProductsList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries list) {
+        answers.push_back(Host::Format("{0}|{1}|{2}", static_cast<int>(code), message, list ? "list" : "null"));
+    });
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers[0], "0|Get 3rd product list failed: code=IAS_SUCCESS message=store ok|null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    Catalogue(R"({"buy_list":[{"x":1}]})");
+    answers.clear();
+    SDKPayV3::GetProductsList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries) {
+        answers.push_back(Host::Format("{0}|{1}", static_cast<int>(code), message));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_TRUE(answers[0].starts_with("-1|Exception parse VYN product list is json error! e:")) << answers[0];
+}
+
 }  // namespace

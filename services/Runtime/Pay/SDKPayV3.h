@@ -148,9 +148,9 @@ public:
 
     // A product list as the app gets it: catalogue entries with the store's price fields; none
     // on failure.
-    using ProductEntries = std::optional<std::vector<nlohmann::ordered_json>>;
-    using ProductListCallBack =
-        std::function<void(SDKPayV3ErrorCode code, const std::string& message, ProductEntries buyList)>;
+    using ProductEntries = SDKPayV3Proxy::ProductEntries;
+    using ProductListCallBack = SDKPayV3Proxy::OnSkuDetailsQueryResponse;
+    using OnSkuDetailsQueryResponse = SDKPayV3Proxy::OnSkuDetailsQueryResponse;
 
     // GET "/buylist", after the hook of the provider's channel.
     static void GetBuyList(const std::string& ClientID, const std::string& Provider, SDKPayV3CallBack CallBack,
@@ -167,6 +167,23 @@ public:
     static void Handle3rdGetProductList(const std::string& provider, const std::vector<std::string>& ids,
                                         std::shared_ptr<nlohmann::ordered_json> products, ProductListCallBack callback,
                                         const Host::Any& extension);
+    // Chooses the road: "gplay" and "googleChannelPay" (also as the global channel's provider of
+    // "android") the catalogue road, others the product-id road.
+    static void GetAllProductList(const std::string& provider, ProductListCallBack callBack,
+                                  const std::string& productGroupName = {}, const Host::Any& extension = {},
+                                  const std::string& countryCode = {});
+    // The catalogue road: the channel answers for the parsed catalogue; every answer at a
+    // main-thread pump.
+    static void GetProductsList(const std::string& provider, OnSkuDetailsQueryResponse callBack,
+                                const std::string& productGroupName = {}, const Host::Any& extension = {},
+                                const std::string& countryCode = {});
+    // The catalogue road's store step; nothing happens without a list or a channel.
+    static void Get3RdProductList(std::shared_ptr<VynProductList> list, const std::string& provider,
+                                  OnSkuDetailsQueryResponse callBack, const Host::Any& extension);
+    // The catalogue entry of the store entry's "product_id" with the store's price fields written
+    // into it (null where the store has none); none when either is missing or unknown.
+    static std::optional<nlohmann::ordered_json> InflateProductInfo(std::optional<nlohmann::ordered_json>* products,
+                                                                    const nlohmann::ordered_json& storeEntry);
     // Completes an entry whose "formatted_price", "price" and "currency" are all blank from the
     // catalogue's entry of its "product_id"; false when it is not completed.
     static bool TryInflateProductPrice(nlohmann::ordered_json& entry, const VynProductList& list);

@@ -5,8 +5,10 @@
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
@@ -263,6 +265,150 @@ bool SDKPayV3::TryInflateProductPrice(nlohmann::ordered_json& entry, const VynPr
     LogLine("Inflate product price with vyn product item.providerProductId=" + productId + " " +
             Text(entry, "formatted_price") + " " + Text(entry, "currency") + " " + Text(entry, "price"));
     return true;
+}
+
+}  // namespace Vyn
+
+namespace Vyn {
+
+namespace {
+
+// The second road answers at a main-thread pump.
+void AnswerLater(SDKPayV3::OnSkuDetailsQueryResponse callBack, Code code, std::string message,
+                 SDKPayV3::ProductEntries list) {
+    VynThreadMgr::RunInMainThread(
+        [callBack = std::move(callBack), code, message = std::move(message), list = std::move(list)]() mutable {
+            Answer(callBack, code, message, std::move(list));
+        });
+}
+
+}  // namespace
+
+void SDKPayV3::GetAllProductList(const std::string& givenProvider, ProductListCallBack callBack,
+                                 const std::string& productGroupName, const Host::Any& extension,
+                                 const std::string& countryCode) {
+    std::string provider = givenProvider;
+    if (provider == SDKPayV3Proxy::Provider::ANDROID && !VynSdk::IsDomesticChannel()) {
+        provider = GlobalSDK::Instance().GetGlobalPayProvider();
+        LogLine("GetAllProductList. android global.provider: " + provider);
+    }
+    if (provider == SDKPayV3Proxy::Provider::GOOGLE_PAY || provider == SDKPayV3Proxy::Provider::GOOGLE_CHANNEL_PAY) {
+        LogLine("Go to new method get product list for gp provider.provider=" + provider + " " + productGroupName +
+                " " + countryCode);
+        GetProductsList(provider, std::move(callBack), productGroupName, extension, countryCode);
+        return;
+    }
+    LogLine("Go to old method get product list for not gp provider.provider=" + provider + " " + productGroupName);
+    GetProductList(provider, std::move(callBack), productGroupName, extension, countryCode);
+}
+
+void SDKPayV3::GetProductsList(const std::string& provider, OnSkuDetailsQueryResponse callBack,
+                               const std::string& productGroupName, const Host::Any& extension,
+                               const std::string& countryCode) {
+    if (!SDKPayV3Proxy::P(provider)) {
+        AnswerLater(std::move(callBack), Code::PAY_CP_CHANNEL_NOT_EXIST, "Provider :" + provider + " not support!",
+                    std::nullopt);
+        return;
+    }
+    if (Utils::CommonUtil::IsApiInvokedTooQuick("PAY_V3_GetAllProductList_" + provider, 300)) {
+        AnswerLater(std::move(callBack), Code::IAS_IN_PROGRESS, Utils::GlobalUtil::sApiRequestInProgress, std::nullopt);
+        return;
+    }
+    CallbackLog("channel_gpl", "GetProductsList",
+                Host::Format("Start GetProductsList.productGroupName={0} countryCode={1} extension={2}",
+                             productGroupName, countryCode, AnyText(extension)),
+                provider);
+    GetBuyList(
+        SDKCore::ClientId(), Host::Text::IsNullOrWhiteSpace(productGroupName) ? provider : std::string(),
+        [provider, callBack, productGroupName, countryCode, extension](bool success, const std::string& message,
+                                                                       const std::optional<std::string>& data) {
+            const std::string dataText = data.value_or("");
+            CallbackLog(UploadLogUtil::SdkPayGetBuyListCallback, "GetBuyListCallback",
+                        Host::Format("Start GetProductsList. success: {0}, message: {1} productGroupName={2}", success,
+                                     message, productGroupName) +
+                            " countryCode=" + countryCode,
+                        provider, nlohmann::json(dataText).dump());
+            std::string failure;
+            if (success) {
+                auto parsed = VynProductList::Parse(data);
+                if (parsed.code == Code::IAS_SUCCESS) {
+                    LogLine("To get provider all product list after VYN list finish.");
+                    auto list = parsed.list;
+                    Get3RdProductList(
+                        list, provider,
+                        [callBack, list](Code code, const std::string& storeMessage, ProductEntries entries) {
+                            if (entries && list)
+                                for (auto& entry : *entries) TryInflateProductPrice(entry, *list);
+                            AnswerLater(callBack, code, storeMessage, std::move(entries));
+                        },
+                        extension);
+                    return;
+                }
+                failure = parsed.message + " message=" + message + " data=" + dataText;
+            } else {
+                failure = Host::Format("Get VYN all product list failed! msg:{0}, data:{1}", message, dataText);
+            }
+            LogLine(failure);
+            AnswerLater(callBack, Code::IAS_ERROR_UNKNOWN_ERROR, failure, std::nullopt);
+            CallbackLog("vyn_gpl", Host::ToString(Code::IAS_ERROR_UNKNOWN_ERROR), failure, provider);
+        },
+        CharacterId(), productGroupName, countryCode);
+}
+
+void SDKPayV3::Get3RdProductList(std::shared_ptr<VynProductList> list, const std::string& provider,
+                                 OnSkuDetailsQueryResponse callBack, const Host::Any&) {
+    if (!list) {
+        LogLine("Fail get product list from 3rd while vyn product list null.provider=" + provider);
+        return;
+    }
+    LogLine("To get product list from 3rd.provider=" + provider);
+    const auto channel = SDKPayV3Proxy::P(provider);
+    if (!channel) return;
+    try {
+        channel->ProductList(
+            list,
+            [list, provider, callBack](Code code, const std::string& message, ProductEntries entries) {
+                if (!entries || code != Code::IAS_SUCCESS) {
+                    const std::string text = Host::Format("Get 3rd product list failed: code={0} message={1}",
+                                                          Host::ToString(code), message);
+                    AnswerLater(callBack, code, text, std::nullopt);
+                    CallbackLog("channel_gpl", Host::ToString(code), text, provider);
+                    return;
+                }
+                CallbackLog("channel_gpl", Host::ToString(code), "third product list: ", provider,
+                            nlohmann::ordered_json(*entries).dump(-1, ' ', false,
+                                                                  nlohmann::ordered_json::error_handler_t::replace));
+                std::vector<Entry> result;
+                for (const Entry& entry : *entries) {
+                    auto inflated = InflateProductInfo(&list->SubscriptionProductList, entry);
+                    if (!inflated) inflated = InflateProductInfo(&list->InAppProductList, entry);
+                    if (inflated) result.push_back(std::move(*inflated));
+                }
+                ProductEntries answer;
+                if (!result.empty()) answer = std::move(result);
+                AnswerLater(callBack, code, message, std::move(answer));
+            },
+            Host::Any());
+    } catch (...) {
+        const std::string text =
+            Host::Format("Exception get 3rd product list: {0}", Host::CaughtException::Current().message);
+        AnswerLater(std::move(callBack), Code::IAS_ERROR_UNKNOWN_ERROR, text, std::nullopt);
+        CallbackLog("channel_gpl", Host::ToString(Code::IAS_ERROR_UNKNOWN_ERROR), text, provider);
+    }
+}
+
+std::optional<nlohmann::ordered_json> SDKPayV3::InflateProductInfo(std::optional<nlohmann::ordered_json>* products,
+                                                                   const nlohmann::ordered_json& storeEntry) {
+    if (!products || !*products || !storeEntry.is_object()) return std::nullopt;
+    const auto id = storeEntry.find("product_id");
+    if (id == storeEntry.end() || id->is_null()) return std::nullopt;
+    const auto it = (*products)->find(Utils::ValueText(*id).value_or(""));
+    if (it == (*products)->end() || !it->is_object()) return std::nullopt;
+    for (const char* key : {"formatted_price", "price_country", "discount_price"}) {
+        const auto value = storeEntry.find(key);
+        (*it)[key] = value == storeEntry.end() ? Entry() : Entry(Utils::ValueText(*value).value_or(""));
+    }
+    return *it;
 }
 
 }  // namespace Vyn
