@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "host/base/Base64.h"
 #include "host/device/SystemLanguage.h"
@@ -368,12 +369,28 @@ TEST_F(PayPurchaseTest, AnAggregateOrderAnswersAtOnceAndOpensItsPageOnlyOverHttp
     EXPECT_NE(opened[0].find("&jwt=char-token-secret&url_scheme=&ext_info=%7b"), std::string::npos);
     EXPECT_FALSE(SDKPayV3::GetOrderDict().contains(orderId));
 
-    // A page base that is not https opens nothing.
-    info->H5CustomUrl = "http://h5.example/page";
-    PastThrottle();
-    EXPECT_TRUE(Buy(info).starts_with("0|create order success|"));
-    Settle();
-    EXPECT_EQ(opened.size(), 1u);
+    // The log line masks both tokens.
+    EXPECT_TRUE(logs().Contains("Aggregate pay launch browser.https://h5.example/page/?type=aggregate"));
+    EXPECT_TRUE(logs().Contains("&pay_token=***&order_id=" + orderId));
+    EXPECT_FALSE(logs().Contains("jwt=char-token-secret"));
+
+    // A page base that is not https opens nothing; plain http to this machine only where allowed.
+    const std::vector<std::tuple<std::string, bool, std::size_t>> bases = {
+        {"http://h5.example/page", true, 1},
+        {"http://127.0.0.1:8080/page", false, 1},
+        {"http://127.0.0.1:8080/page", true, 2},
+    };
+    for (const auto& [base, allowLoopback, count] : bases) {
+        auto values = *Vyn::Utils::VynSettings::Current();
+        values.payPageLoopbackHttp = allowLoopback;
+        Vyn::Utils::VynSettings::Use(values);
+        info->H5CustomUrl = base;
+        PastThrottle();
+        EXPECT_TRUE(Buy(info).starts_with("0|create order success|"));
+        Settle();
+        EXPECT_EQ(opened.size(), count) << base;
+    }
+    EXPECT_TRUE(logs().Contains("Exception aggregate pay go to browser."));
 }
 
 TEST_F(PayPurchaseTest, ThePageTakesTheLastCatalogPriceAddsTheCharacterAndFiltersMethods) {
