@@ -11,6 +11,7 @@
 #include "host/device/SystemLanguage.h"
 #include "host/net/UrlOpener.h"
 #include "platform/android/StandIns.h"
+#include "platform/android/VynChannel.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -39,6 +40,10 @@ public:
     void Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack,
              const Host::Any& extension) override {
         bought.push_back({info, orderID, Vyn::Network::Http::HeaderValueText(extension, "")});
+        if (holdSelection && orderID.empty()) {
+            held = std::move(callBack);
+            return;
+        }
         if (callBack) callBack(answerCode, "store says " + orderID, std::string("receipt"));
     }
     void BeforeCreateOrder(Vyn::SDKCore::ParamMap& params) override {
@@ -53,6 +58,8 @@ public:
     };
     std::vector<Bought> bought;
     std::vector<std::string> seen;
+    bool holdSelection = false;
+    BuyItemCallBack held;
     Code answerCode = Code::IAS_ERROR_PAYMENT_IS_CANCEL;
 };
 
@@ -434,6 +441,35 @@ TEST_F(PayPurchaseTest, ThePageTakesTheLastCatalogPriceAddsTheCharacterAndFilter
     Vyn::SDKCore::ParamMap none;
     channel.BeforeCreateOrder(none);
     EXPECT_EQ(none.count("payment_filter"), 0u);
+}
+
+TEST_F(PayPurchaseTest, TheDomesticChannelsPayTypeIsChosenBeforeThePurchaseStartsAgain) {
+    using Platform::Android::VynChannel;
+    VynChannel::InstallVynSdk();
+    VynChannel::InstallInternalSdk();
+    VynChannel::Configure([](auto& s) {
+        s.ccn = "internal";
+        s.payExtraInfo = "";
+    });
+    auto android = std::make_shared<BuyingChannel>("android");
+    android->holdSelection = true;
+    ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(android));
+    std::vector<std::string> answers;
+    SDKPayV3::BuyItem(Info("android"), [&](Code code, const std::string& message, Host::Any) {
+        answers.push_back(Host::Format("{0}|{1}", static_cast<int>(code), message));
+    });
+    ASSERT_EQ(android->bought.size(), 1u);
+    EXPECT_EQ(android->bought[0].orderID, "");
+    EXPECT_TRUE(Pay().Requests(kCreate).empty());
+
+    // The player chose a pay type: the purchase starts again under it.
+    VynChannel::Configure([](auto& s) { s.payExtraInfo = R"({"pay_type":"brask-store"})"; });
+    PastThrottle();
+    android->held(Code::IAS_SUCCESS, "chosen", std::string());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    ASSERT_EQ(android->bought.size(), 2u);
+    EXPECT_EQ(answers[0], "2|store says " + android->bought[1].orderID);
+    EXPECT_EQ(FieldValue(Pay().Requests(kCreate).at(0).form, "provider"), "brask-store");
 }
 
 }  // namespace
