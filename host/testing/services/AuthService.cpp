@@ -1,12 +1,13 @@
 // The auth service's account authorization (by channel user and password, or by refresh token),
 // the guest registration, the account token refresh, the verification codes by SMS and e-mail with
 // their checks, the account lookup, the revocation of an account's refresh tokens, and the
-// anti-addiction service's real-name query. Each checks the fields it needs and its bearer token; a scripted refusal answers as the
-// services do, a reply with "error_code" and "error_msg". Every account token issued also
-// names the account at the gateway.
+// anti-addiction service's real-name query. Each checks the fields it needs and its bearer token; a scripted refusal
+// answers as the services do, a reply with "error_code" and "error_msg". Every account token issued also names the
+// account at the gateway.
 #include <nlohmann/json.hpp>
 
 #include "host/base/Clock.h"
+#include "host/net/IpAddress.h"
 #include "host/testing/services/ServiceSet.h"
 
 namespace Host::Testing::Services {
@@ -33,8 +34,7 @@ std::string Bearer(const RecordedRequest& request) {
 // A form field that must be sent; `filled`: and must not be empty.
 std::string FormField(const RecordedRequest& request, std::string_view name, bool filled) {
     const auto value = FieldValue(request.form, name);
-    if (!value || (filled && value->empty()))
-        throw BadRequest("missing form field '" + std::string(name) + "'");
+    if (!value || (filled && value->empty())) throw BadRequest("missing form field '" + std::string(name) + "'");
     return *value;
 }
 
@@ -225,8 +225,8 @@ void ServiceSet::AddAuth(ServiceServer& server) {
         if (FieldValue(request.form, "bundle_id")) FormField(request, "bundle_id", true);
         std::lock_guard lock(mutex_);
         int refusal = 0;
-        AuthAccount& account =
-            findOrRegister("anonymous:" + FormField(request, "user", true), FormField(request, "password", true), refusal);
+        AuthAccount& account = findOrRegister("anonymous:" + FormField(request, "user", true),
+                                              FormField(request, "password", true), refusal);
         if (refusal != 0) return Refusal(refusal);
         return authorized(account, issue(account, false), FormField(request, "scope", true));
     });
@@ -347,6 +347,14 @@ void ServiceSet::AddAuth(ServiceServer& server) {
         GatewayAccount gateway = gatewayAccounts_[it->first];
         gatewayAccounts_[jwt] = std::move(gateway);
         return JsonAnswer({{"jwt", jwt}, {"expire_at", Now() + kTokenSeconds}});
+    });
+    // The country of a public address: "ZZ" (the code for an unknown region) for this machine's
+    // own addresses, an "error_code" for anything that is no address.
+    server.On("GET", "/ipinfo", [](const RecordedRequest& request) {
+        RequireClientId(request, false);
+        const std::string ip = request.Query("ip").value_or("");
+        if (!Host::IpAddress::TryParse(ip)) return JsonAnswer({{"error_code", 400}, {"error_msg", "no address"}});
+        return JsonAnswer({{"ip", ip}, {"country_code", ip.starts_with("127.") || ip == "::1" ? "ZZ" : ""}});
     });
 }
 

@@ -116,7 +116,7 @@ void ServiceSet::AddPay(ServiceServer& server) {
               }));
     server.On("GET", "/status", authorized([](const RecordedRequest&) { return JsonAnswer({{"status", "ok"}}); }));
     server.On("GET", "/buylist", authorized([](const RecordedRequest& request) {
-                  Filled(request, "provider");
+                  Required(request, "provider");
                   return JsonAnswer({{"buy_list", json::array()}, {"subscription_buy_list", json::array()}});
               }));
     server.On("POST", "/clientorder/create", authorized([this](const RecordedRequest& request) {

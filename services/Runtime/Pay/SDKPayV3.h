@@ -15,6 +15,7 @@
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
+#include "host/routine/Task.h"
 #include "services/Runtime/Core/Delegates.h"
 #include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Core/SDKCore.h"
@@ -22,6 +23,7 @@
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Pay/VynProductList.h"
 
 namespace Vyn {
 
@@ -89,6 +91,103 @@ public:
     // "Posted <what>." and the parameters as JSON, the pay and character tokens masked.
     static void LogPosted(const std::string& what, const Params& params);
 
+    // ---- the country code (SDKPayV3Country.cpp) ----
+
+    // The player's country: the device locale's when it has one, else the authentication
+    // service's answer for the public address. Stored as GlobalUtil's ExtraCountryCode (none as
+    // ""). Fails with what failed on the way (a public address that is no IP literal among them).
+    static Host::Task<std::optional<std::string>> GetCountryCodeViaIP();
+    // The lookup address: the Auth service's base + "/ipinfo?client_id=...&ip=...", both values
+    // percent-encoded.
+    static Host::Task<std::string> GetConfigUrl();
+    // The "country_code" of a lookup reply: "" for anything but a non-empty JSON object without
+    // "error_code"; none when the member is no text.
+    static std::optional<std::string> DealWithResult(const std::string& jsonString);
+
+    // ---- the purchase (SDKPayV3Purchase.cpp) ----
+
+    // Buys one product: the pending-order check, the order on the pay service, its pending entry,
+    // then the store channel's purchase with the create reply's body as extension. The result
+    // reaches `callBack` once (a null record answers IAS_ERROR_MISSING_PARAMETER at once).
+    static void BuyItem(std::shared_ptr<BuyItemInfo> info, BuyItemCallBack callBack,
+                        const std::string& productGroupName = {}, const std::string& extension = {});
+    // Cancels on the pay service the last open pending order, else drops expired entries. One
+    // check at a time: a second one, while the first waits, answers IAS_ERROR_UNKNOWN_ERROR.
+    static void CheckLocalOrderList(GeneralCallback callback);
+    // Whether a pending-order check runs.
+    static bool _checkLockFlag();
+    // The create-order reply `data`: an order id of two characters or more goes to the pending
+    // file and to the channel; none reports the server's "error_msg".
+    static void HandleBuyItem(const std::optional<std::string>& data, std::shared_ptr<BuyItemInfo> info,
+                              BuyItemCallBack callBack, const std::string& extension = {});
+    // POST "/cancel/clientorder".
+    static void CancelOrder(const std::string& OrderID, SDKPayV3CallBack CallBack, const std::string& Reason);
+    // Cancels the order on the pay service and, on success, marks its pending entry cancelled.
+    static void HandleCancelOrder(const std::string& orderID, const std::string& reason,
+                                  SDKPayV3Proxy::CancelOrderCallBack callBack = nullptr);
+    // GET "/unpaid/clientorder", after the hook of the provider's channel.
+    static void QueryNotVerifyOrder(const std::string& ClientID, const std::string& AccountID,
+                                    const std::string& ServerID, const std::string& Provider,
+                                    SDKPayV3CallBack CallBack);
+    // POST "/clientorder/create" with the purchase's sixteen parameters; the reply goes to
+    // `CallBack`. Waits only for an aggregate order's country lookup; a failure on the way ends
+    // the task with it and `CallBack` is not called.
+    static Host::Task<void> CreateOrder(std::string ClientID, std::string AccountID, std::string ServerID,
+                                        std::string Provider, std::string PayToken, std::string ProductID,
+                                        std::string Quantity, std::string ShopProductKey, SDKPayV3CallBack CallBack,
+                                        std::string CPProduct, std::string CharacterID, std::string ExtensionInfo,
+                                        std::string env, std::string UrlScheme, std::string CountryCode,
+                                        std::string productGroupName, std::string h5ReturnUrl);
+    // The "channel_ext_info" of a provider: {"bundle_id"} for "catappult", the return address,
+    // country and account for "aggregate", "" for others. Fails for an aggregate order without
+    // any return address.
+    static Host::Task<std::string> CreateChannelExtInfo(std::string provider, std::string urlScheme,
+                                                        std::string countryCode, std::string h5ReturnUrl);
+
+    // ---- product lists (SDKPayV3ProductList.cpp) ----
+
+    // A product list as the app gets it: catalogue entries with the store's price fields; none
+    // on failure.
+    using ProductEntries = SDKPayV3Proxy::ProductEntries;
+    using ProductListCallBack = SDKPayV3Proxy::OnSkuDetailsQueryResponse;
+    using OnSkuDetailsQueryResponse = SDKPayV3Proxy::OnSkuDetailsQueryResponse;
+
+    // GET "/buylist", after the hook of the provider's channel.
+    static void GetBuyList(const std::string& ClientID, const std::string& Provider, SDKPayV3CallBack CallBack,
+                           const std::string& UserID, const std::string& productGroupName,
+                           const std::string& countryCode);
+    // The catalogue's products with the store's prices, the store asked by product id. Refusals
+    // and catalogue failures answer on the main thread; the answer after the store step comes on
+    // the thread the channel answers on.
+    static void GetProductList(const std::string& provider, ProductListCallBack callBack,
+                               const std::string& productGroupName = {}, const Host::Any& extension = {},
+                               const std::string& countryCode = {});
+    // The store step: the channel's prices of the ids written into their catalogue entries, in
+    // the store's order. Nothing happens for a provider without a channel.
+    static void Handle3rdGetProductList(const std::string& provider, const std::vector<std::string>& ids,
+                                        std::shared_ptr<nlohmann::ordered_json> products, ProductListCallBack callback,
+                                        const Host::Any& extension);
+    // Chooses the road: "gplay" and "googleChannelPay" (also as the global channel's provider of
+    // "android") the catalogue road, others the product-id road.
+    static void GetAllProductList(const std::string& provider, ProductListCallBack callBack,
+                                  const std::string& productGroupName = {}, const Host::Any& extension = {},
+                                  const std::string& countryCode = {});
+    // The catalogue road: the channel answers for the parsed catalogue; every answer at a
+    // main-thread pump.
+    static void GetProductsList(const std::string& provider, OnSkuDetailsQueryResponse callBack,
+                                const std::string& productGroupName = {}, const Host::Any& extension = {},
+                                const std::string& countryCode = {});
+    // The catalogue road's store step; nothing happens without a list or a channel.
+    static void Get3RdProductList(std::shared_ptr<VynProductList> list, const std::string& provider,
+                                  OnSkuDetailsQueryResponse callBack, const Host::Any& extension);
+    // The catalogue entry of the store entry's "product_id" with the store's price fields written
+    // into it (null where the store has none); none when either is missing or unknown.
+    static std::optional<nlohmann::ordered_json> InflateProductInfo(std::optional<nlohmann::ordered_json>* products,
+                                                                    const nlohmann::ordered_json& storeEntry);
+    // Completes an entry whose "formatted_price", "price" and "currency" are all blank from the
+    // catalogue's entry of its "product_id"; false when it is not completed.
+    static bool TryInflateProductPrice(nlohmann::ordered_json& entry, const VynProductList& list);
+
     // ---- order verification (SDKPayV3Verify.cpp) ----
 
     // Verifies a store payment: `data` is the channel's verification JSON ("order_id",
@@ -154,6 +253,9 @@ public:
     static std::optional<OrderDict> GetOrderInfoFromList(const std::optional<std::string>& orderID);
     // The entry the purchase flow writes for a new order: the record's fields, open, written now.
     static OrderDict PendingOrderEntry(const BuyItemInfo& info);
+    // Sets the purchase's open entry (PendingOrderEntry) under the order and saves; false, with a
+    // log line, when the file cannot be read, is full, or the save fails.
+    static bool PutPendingOrder(const std::string& orderID, const BuyItemInfo& info);
     // Sets the record's fields as the order's entry and saves; false, with a log line, for no
     // record, a blank order id or a blank pay token (in that order), a full file or a failed save.
     static bool AddOrder(const std::optional<std::string>& orderID, const BuyItemInfo* info);

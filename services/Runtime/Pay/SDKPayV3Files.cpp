@@ -25,7 +25,9 @@ constexpr std::size_t kMaxFileBytes = 64u << 20;
 // Only the owner reads these files: they hold pay tokens and receipts.
 constexpr unsigned kFileMode = 0600;
 
-std::size_t ListCap() { return Utils::VynSettings::Current()->payListCap; }
+std::size_t ListCap() {
+    return Utils::VynSettings::Current()->payListCap;
+}
 
 enum class FileState { Missing, Read, Failed };
 struct FileText {
@@ -52,7 +54,9 @@ FileText ReadFile(const std::string& path) {
 
 // ---- pending orders ----
 
-std::string OrderPath() { return Utils::GlobalUtil::Slots()->sPayOrderListPath.Get(); }
+std::string OrderPath() {
+    return Utils::GlobalUtil::Slots()->sPayOrderListPath.Get();
+}
 
 std::string Dump(const SDKPayV3::OrderDict& dict) {
     return dict.dump(-1, ' ', false, SDKPayV3::OrderDict::error_handler_t::replace);
@@ -95,7 +99,9 @@ PaymentList ReadPayments(const std::string& path) {
     return {ListState::Unreadable, {}, decoded.error};
 }
 
-const std::string* OrderIdOf(const PaymentRecord& record) { return CompletePaymentCodec::Find(record, "order_id"); }
+const std::string* OrderIdOf(const PaymentRecord& record) {
+    return CompletePaymentCodec::Find(record, "order_id");
+}
 
 }  // namespace
 
@@ -150,6 +156,20 @@ SDKPayV3::OrderDict SDKPayV3::PendingOrderEntry(const BuyItemInfo& info) {
     return entry;
 }
 
+bool SDKPayV3::PutPendingOrder(const std::string& orderID, const BuyItemInfo& info) {
+    auto dict = ReadOrders();
+    if (!dict) {
+        CredentialText::Log("Fail save pending order while the order list cannot be read." + orderID);
+        return false;
+    }
+    if (!dict->contains(orderID) && dict->size() >= ListCap()) {
+        CredentialText::Log("Fail save pending order while the order list is full." + orderID);
+        return false;
+    }
+    (*dict)[orderID] = PendingOrderEntry(info);
+    return SaveOrderDict(&*dict);
+}
+
 bool SDKPayV3::AddOrder(const std::optional<std::string>& orderID, const BuyItemInfo* info) {
     if (!info) {
         CredentialText::Log("Fail add order while buy item info null.");
@@ -199,7 +219,10 @@ void SDKPayV3::RemoveExpiredOrder(OrderDict* dict, int days) {
         if (time == it->end()) continue;
         std::int64_t written = 0;
         const auto text = Utils::ValueText(nlohmann::json(*time));
-        if (!text || !Utils::TryParseInt64(*text, written)) continue;
+        if (!text || !Utils::TryParseInt64(*text, written)) {
+            CredentialText::Log("Keep order without a readable time." + it.key());
+            continue;
+        }
         // The age in a wider type: a written time far off either way must not wrap.
         if (static_cast<__int128>(limit) < static_cast<__int128>(now) - written) expired.push_back(it.key());
     }

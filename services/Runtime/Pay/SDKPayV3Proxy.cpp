@@ -1,6 +1,9 @@
 #include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
+#include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
+#include "services/Runtime/Pay/VynProductList.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {
@@ -37,6 +40,41 @@ std::shared_ptr<SDKPayV3Proxy> SDKPayV3Proxy::P(const std::optional<std::string>
     auto& proxies = Proxies();
     const auto it = proxies.find(*mode);
     return it == proxies.end() ? nullptr : it->second;
+}
+
+}  // namespace Vyn
+
+namespace Vyn {
+
+void SDKPayV3Proxy::ProductList(std::shared_ptr<VynProductList> vynProductList, OnSkuDetailsQueryResponse callBack,
+                                const Host::Any& extension) {
+    std::vector<std::string> ids;
+    if (vynProductList && vynProductList->InAppProductList)
+        for (auto it = vynProductList->InAppProductList->begin(); it != vynProductList->InAppProductList->end(); ++it)
+            ids.push_back(it.key());
+    if (Utils::LogUtil* log = Utils::LogUtil::I())
+        log->Log(Host::Format("Default get 3rd product list.count = {0} idCount = {1}",
+                              vynProductList && vynProductList->InAppProductList
+                                  ? static_cast<long long>(vynProductList->InAppProductList->size())
+                                  : -1LL,
+                              ids.size()));
+    ProductList(
+        ids,
+        [callBack = std::move(callBack)](SDKPayV3ErrorCode code, const std::string& message, Host::Any data) {
+            if (Utils::LogUtil* log = Utils::LogUtil::I())
+                log->Log("Finish default get 3rd product list.code=" + Host::ToString(code) + " message=" + message);
+            ProductEntries list;
+            if (data.has_value()) {
+                const auto json = nlohmann::json::parse(Network::Http::HeaderValueText(data, ""), nullptr, false);
+                if (json.is_array()) {
+                    list.emplace();
+                    for (const auto& item : json)
+                        if (item.is_object()) list->push_back(nlohmann::ordered_json(item));
+                }
+            }
+            if (callBack) callBack(code, message, std::move(list));
+        },
+        extension);
 }
 
 }  // namespace Vyn

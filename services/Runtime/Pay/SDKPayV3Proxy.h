@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,8 +63,14 @@ struct ProductDetail {
     std::string Json;
 };
 
+class VynProductList;
+
 class SDKPayV3Proxy {
 public:
+    // Store product entries as dictionaries; none on failure.
+    using ProductEntries = std::optional<std::vector<nlohmann::ordered_json>>;
+    using OnSkuDetailsQueryResponse =
+        std::function<void(SDKPayV3ErrorCode code, const std::string& message, ProductEntries productList)>;
     using InitCallBack = std::function<void(SDKPayV3ErrorCode code, const std::string& message, Host::Any data)>;
     using GetProductListCallBack = InitCallBack;
     using BuyItemCallBack = InitCallBack;
@@ -99,6 +106,10 @@ public:
     // Store details of the given product ids.
     virtual void ProductList(const std::vector<std::string>& /*products*/, GetProductListCallBack /*callBack*/,
                              const Host::Any& /*extension*/) {}
+    // Store details for a pay-service product list. The base asks the product-id form with the
+    // list's in-app ids and answers the objects of its JSON array.
+    virtual void ProductList(std::shared_ptr<VynProductList> vynProductList, OnSkuDetailsQueryResponse callBack,
+                             const Host::Any& extension);
     // Starts the store purchase of an order.
     virtual void Buy(const BuyItemInfo& /*info*/, const std::string& /*orderID*/, BuyItemCallBack /*callBack*/,
                      const Host::Any& /*extension*/) {}

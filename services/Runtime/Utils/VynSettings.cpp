@@ -50,10 +50,8 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         {"logSecretKey", &values.logSecretKey},           {"fileNamePrefix", &values.fileNamePrefix},
         {"deviceIdPrefix", &values.deviceIdPrefix},       {"chatDomainWord", &values.chatDomainWord},
         {"addressEchoUrl", &values.addressEchoUrl},       {"webSocketLogTag", &values.webSocketLogTag},
-        {"identityKeyPrefix", &values.identityKeyPrefix},
-        {"chatFallbackHost", &values.chatFallbackHost},
-        {"namePrefixSalt", &values.namePrefixSalt},
-        {"chatProxyHostPrefix", &values.chatProxyHostPrefix},
+        {"identityKeyPrefix", &values.identityKeyPrefix}, {"chatFallbackHost", &values.chatFallbackHost},
+        {"namePrefixSalt", &values.namePrefixSalt},       {"chatProxyHostPrefix", &values.chatProxyHostPrefix},
     };
     for (const auto& [key, slot] : fields) {
         auto it = json->find(key);
@@ -108,6 +106,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
     if (auto it = json->find("wechatOAuthHost"); it != json->end()) {
         if (!it->is_string()) return fail("\"wechatOAuthHost\" is not a string");
         values.wechatOAuthHost = it->get<std::string>();
+    }
+    if (auto it = json->find("payPageLoopbackHttp"); it != json->end()) {
+        if (!it->is_boolean()) return fail("\"payPageLoopbackHttp\" is not true or false");
+        values.payPageLoopbackHttp = it->get<bool>();
     }
     return values;
 }

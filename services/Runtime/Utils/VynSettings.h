@@ -67,6 +67,9 @@ struct VynSettingsValues {
     // The host (and port) of WeChat's public OAuth service, reached over https (optional in the
     // file: a placeholder that answers nothing until the deployment gives it).
     std::string wechatOAuthHost = "wechat-oauth.invalid";
+    // Whether the web payment page may also open from a plain http address on this machine (for
+    // development; optional in the file: false, the page opens only from https).
+    bool payPageLoopbackHttp = false;
 };
 
 class VynSettings {
