@@ -1,8 +1,12 @@
-// Qor::UI::UIHelper: child lookup by path for UI code, the typed component on such a child, and
-// texts cut as the player sees them (tags weigh nothing, wide characters more). Positions count
-// UTF-16 units of the UTF-8 texts. Main thread.
+// Qor::UI::UIHelper: the static helpers of the game's screens: child lookup by path, the typed
+// component on such a child, localized duration and date texts, colour markup and the number
+// count-up, and texts cut as the player sees them (tags weigh nothing, wide characters more).
+// Positions count UTF-16 units of the UTF-8 texts. Durations and time stamps are signed 64-bit
+// milliseconds since 1970-01-01 UTC unless a function says otherwise. Main thread.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,13 +14,21 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/DateTime.h"
+#include "host/base/EnumNames.h"
 #include "host/object/GameObject.h"
+#include "host/routine/Routine.h"
 
 namespace Host {
 class Text;
 }
 
 namespace Qor::UI {
+
+class QorText;
+
+enum class ButtonColor { Green = 0, Grey = 1, Red = 2 };
+HOST_ENUM_NAMES(ButtonColor, Green, Grey, Red);
 
 class UIHelper {
 public:
@@ -30,6 +42,87 @@ public:
         if (!path.empty()) gameObject = GetChildByPath(gameObject, path, true);
         return gameObject ? gameObject->GetComponent<T>() : nullptr;
     }
+
+    // --- Durations (milliseconds; parts truncate toward zero) ---
+    // The two-segment texts of SCommon over t / 1000 seconds: sized units, plain units, and
+    // without zero padding.
+    static std::string GetFormatTime(std::int64_t t);
+    static std::string GetFormatTimeWithoutUnitTxtScale(std::int64_t t);
+    static std::string GetFormatTimeWithoutZeroAndUnitTxtScale(std::int64_t t);
+    static std::int64_t GetFormatDay(std::int64_t t);
+    static void ConvertTimestamp2DHMS(std::int64_t t, std::int64_t& day, std::int64_t& hour, std::int64_t& min,
+                                      std::int64_t& second);
+    // "[days]HH:MM" with the day unit of "LC_MENU_unit_time_day" from one day on.
+    static std::string GetFormatTimeWithoutSeconds(std::int64_t t);
+    // "[days]HH<hour>", the hour counted one up with `isCeil` whatever the minutes are.
+    static std::string GetFormatTimeWithoutMin(std::int64_t t, bool isCeil);
+    // "HH:MM:SS" with the total hours.
+    static std::string GetFormatTimeWithoutDays(std::int64_t t);
+    static std::string GetNewFormatTimeWithoutSeconds(std::int64_t t);
+    // "HH:MM:SS" under a day, else days, hours and minutes with units sized fontSize x 0.8.
+    static std::string GetFormatTimeAdaptByDay(std::int64_t t, int fontSize);
+    // The two largest non-zero units: plain; sized after a rich text's font (plain without one);
+    // sized `timeFontSize`; and sized without seconds (minutes shown even when 0).
+    static std::string GetFormatTimeAdaptByDayShort(std::int64_t t);
+    static std::string GetFormatTimeAdaptByDayShort(std::int64_t t, const QorText* text);
+    static std::string GetFormatTimeAdaptByDayShort(std::int64_t t, int timeFontSize);
+    static std::string GetFormatTimeAdaptByDayShortWithOutSeconds(std::int64_t t, int timeFontSize);
+    // "[days<day> ]HH:MM:SS"; whole days are dropped without `showDay`.
+    static std::string GetFullFormatTime(std::int64_t t, bool showDay);
+    // The duration rounded up to one or two units (5 s at the least).
+    static std::string FormatMiningTime(std::int64_t t);
+
+    // --- Points in time (milliseconds; the local rows use the device's time zone) ---
+    // 1970-01-01 00:00:00 UTC.
+    static Host::DateTime m_UtcTimeStart() { return Host::DateTime::UnixEpoch(); }
+    // Of a stamp outside the calendar, these throw std::out_of_range.
+    static Host::DateTime GetTime(std::int64_t ts);
+    static std::string GetFormatPointTimeWithoutYear(std::int64_t ts);
+    static std::string GetFormatPointTimeWithoutYearWithLc(std::int64_t ts);
+    static std::string FormatDateTime(std::int64_t ts);
+    static std::string FormatLocalTime(std::int64_t ts);
+    static std::string FormatUTCTime(std::int64_t ts);
+    static std::string FormatUTCTimeWithSecond(std::int64_t ts);
+    static std::string FormatLocalDate(std::int64_t ts);
+    // `ts` in seconds; UTC "year/month/day".
+    static std::string FormatLocalDateWithLine(std::int64_t ts);
+    // The date text used directly as the format (year, month, day): a malformed one throws
+    // Host::FormatError.
+    static std::string GetDateTime(std::int64_t time);
+    static std::string GetLocalDateTime(std::int64_t time);
+    static int GetMonthDay(std::int64_t time);
+    static Host::DayOfWeek GetWeekDay(std::int64_t time);
+    static std::string FormatWeekDay(std::int64_t time);
+    static std::string ParseWeekDayEnumToStringEvent(Host::DayOfWeek weekDay);
+    static std::string ParseWeekDayEnumToString(Host::DayOfWeek weekDay);
+    // The start's month and day with both times; the end's month and day too unless both fall on
+    // the same month and day (the years are not compared).
+    static std::string FormatTimeRangeWithLc(std::int64_t startTs, std::int64_t endTs, bool isUTC);
+    static std::string FormatTimeRange(std::int64_t startTs, std::int64_t endTs, bool isUTC, bool showWeekDay);
+    // Whole days of date2 - date1, rounded to the nearest, halves to even.
+    static std::int64_t GetDeltaDays(Host::DateTime date1, Host::DateTime date2);
+    static std::int64_t GetDaysFromUTC(Host::DateTime date);
+
+    // --- Colours, spaces and counters ---
+    // Composite formats of coloured rich text, one placeholder each.
+    struct EColorType {
+        static constexpr std::string_view Red = "<color=#F10000FF>{0}</color>";
+        static constexpr std::string_view White = "<color=#FFFFFFFF>{0}</color>";
+        static constexpr std::string_view Green = "<color=#07FF37FF>{0}</color>";
+        static constexpr std::string_view Yellow = "<color=#FFDC61FF>{0}</color>";
+        static constexpr std::string_view Grey = "<color=#808080FF>{0}</color>";
+        static constexpr std::string_view DarkGreen = "<color=#279600FF>{0}</color>";
+        static constexpr std::string_view Pink = "<color=#FF6767FF>{0}</color>";
+    };
+    static const std::map<ButtonColor, std::string>& m_ColoredButtonName();
+    static constexpr std::string_view NoBreakSpace = "\u00A0";
+
+    static std::string GetColorText(std::string_view colorType, std::string_view txt);
+    static std::string ReplaceSpace(std::string_view raw);
+    // Counts the text up from originNum to targetNum in five steps 0.1 s apart on the framework's
+    // routine host; ends silently when the text is destroyed. Nothing for a null text.
+    static void AddNum(Host::Text* text, std::int64_t originNum, std::int64_t targetNum);
+    static Host::Routine AddNumGradually(Host::Text* text, std::int64_t originNum, std::int64_t targetNum);
 
     // --- Texts as shown ---
     // An opening tag at [x, y) of the text and its closing tag, (0, 0) for a self-closing one.
