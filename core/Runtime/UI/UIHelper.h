@@ -5,7 +5,9 @@
 // milliseconds since 1970-01-01 UTC unless a function says otherwise. Main thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,17 +16,33 @@
 #include <utility>
 #include <vector>
 
+#include "core/Runtime/UI/EventTriggerType.h"
+#include "core/Runtime/UI/UIEvent.h"
 #include "host/base/DateTime.h"
 #include "host/base/EnumNames.h"
+#include "host/base/Rect.h"
+#include "host/base/Vector2.h"
+#include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
 #include "host/routine/Routine.h"
 
 namespace Host {
+class Behaviour;
+class Camera;
+class Canvas;
+class Image;
+class RectTransform;
 class Text;
+class Transform;
+}  // namespace Host
+
+namespace Qor {
+class EventTriggerListener;
 }
 
 namespace Qor::UI {
 
+class QorImage;
 class QorText;
 
 enum class ButtonColor { Green = 0, Grey = 1, Red = 2 };
@@ -42,6 +60,75 @@ public:
         if (!path.empty()) gameObject = GetChildByPath(gameObject, path, true);
         return gameObject ? gameObject->GetComponent<T>() : nullptr;
     }
+
+    // --- Lookup and listeners ---
+    static Host::GameObject* GetChild(Host::GameObject* gameObject, std::string_view path, bool fuzzy) {
+        return GetChildByPath(gameObject, path, fuzzy);
+    }
+    // Removes every handler of `type` from the listener at `path`; null with the error
+    // "Component EventTriggerListener not found" when there is none.
+    static EventTriggerListener* ClearListener(Host::GameObject* gameObject, EventTriggerType type,
+                                               std::string_view path);
+    // The listener on the object itself; a missing one logs "Component {0} not found on {1}".
+    static void AddListener(Host::GameObject* gameObject, EventTriggerType type, UIEvent::Handler handler);
+    static void RemoveListener(Host::GameObject* gameObject, EventTriggerType type);
+    // The listener at `path`; a missing one logs "Component {0} not found".
+    static void AddListener(Host::GameObject* gameObject, EventTriggerType type, std::string_view path,
+                            UIEvent::Handler handler);
+
+    // --- Texts, images and states ---
+    // Objects the screens must supply (marked "required") log an error when missing and the call
+    // does nothing.
+    static void SetText(Host::GameObject* gameObject, std::string_view childPath, std::string content);
+    // Each of the texts at "txt1", "txt2" and "txt3" that exists.
+    static void SetButtonText(Host::GameObject* buttonObj, const std::string& txt);
+    // The uniform text at "UniformText" (required).
+    static void SetButtonUniformText(Host::GameObject* buttonObj, std::string txt);
+    // The sprite at the path, loaded for the image (a newer request wins), bound to `owner`.
+    static void SetImage(Host::Image* image, std::string_view assetPath, Host::Object* owner);
+    static void SetImageWithSlice(Host::Image* image, std::string_view assetPath, Host::Object* owner);
+    static void SetSpriteGrey(Host::Image* image);
+    static void SetSpriteNormal(Host::Image* image);
+    // The images at "sp_icon" and "sp_bg" (both required).
+    static void SetItemGrey(Host::GameObject* item, bool grey);
+    static void SetSelectable(Host::GameObject* gameObject, std::string_view childPath, bool flag);
+    static void TryActiveObj(Host::GameObject* obj, bool isActive);
+    static void SetActiveWithCheck(Host::GameObject* obj, bool active) { TryActiveObj(obj, active); }
+    // The behaviour is required.
+    static void TryEnableObj(Host::Behaviour* behaviour, bool isEnable);
+
+    // --- Cloning and parents ---
+    // A copy under go's parent (world placement kept, then go's local position, rotation and scale).
+    static Host::GameObject* Clone(Host::GameObject* go);
+    static Host::GameObject* CloneWithoutSetParent(Host::GameObject* go);
+    static Host::GameObject* CloneAndSetParent(Host::GameObject* go, Host::GameObject* parent);
+    static void SetParent(Host::GameObject* go, Host::GameObject* parent);
+    // `count` children under `par`: clones of `cloneItem` added where missing, `callBack` with each,
+    // the children beyond deactivated (reused ones are not re-activated).
+    static void CreateGameObject(Host::GameObject* par, Host::GameObject* cloneItem, int count,
+                                 const std::function<void(int index, Host::GameObject* child)>& callBack);
+
+    // --- Screen and coordinates ---
+    // The window's size over the screen's, (1, 1) for a window without a rectangle or of no size.
+    static Host::Vector2 GetCanvasScreenScale(Host::GameObject* window);
+    static bool Is2X1();
+    static Host::Vector2 WorldToUIPoint(Host::Canvas* canvas, Host::Vector3 position, Host::Camera* camera);
+    static Host::Rect GetUIRectInCanvas(Host::GameObject* root, Host::GameObject* ui);
+    static Host::Vector2 ConverterRectTransfToRectTransfLocalPos(Host::RectTransform* fromTransform,
+                                                                 Host::RectTransform* targetTransform,
+                                                                 Host::Canvas* targetCanvas);
+    static Host::Vector3 GetToolTipPos(Host::Camera* uiCamera, Host::Transform* transform);
+    static Host::Vector2& m_TempPosition();
+    // Places a popup of `popWndSize` pointing at `tempPopPosition` (origin bottom-left of the full
+    // UI resolution): above or below first when asked and there is room, else left or right; shows
+    // and places the chosen arrow with `needControlArrow`. The window and the four arrows are
+    // required. Returns the window's new anchored position.
+    static Host::Vector2 CalcPopupPos(Host::Vector2 tempPopPosition, Host::Vector2 popWndSize, Host::GameObject* wndObj,
+                                      Host::GameObject* arrowLeftObj, Host::GameObject* arrowRightObj,
+                                      Host::GameObject* arrowTopObj, Host::GameObject* arrowBottomObj,
+                                      bool needControlArrow, float fullUIResolutionWidth, float fullUIResolutionHeight,
+                                      bool adjustPivot, float arrowOffset, float topOffset, float bottomOffset,
+                                      bool isShowTopBottomArrowFirst, bool showLeft);
 
     // --- Durations (milliseconds; parts truncate toward zero) ---
     // The two-segment texts of SCommon over t / 1000 seconds: sized units, plain units, and
