@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "common/testing/QorLoopFixture.h"
+#include "core/Runtime/UI/Component/PolygonImage.h"
 #include "core/Runtime/UI/Component/PolygonResponseCollider.h"
 #include "core/Runtime/UI/Component/PolygonResponseMgr.h"
+#include "core/Runtime/UI/QorImage.h"
 #include "host/object/Transform.h"
 #include "host/render/Camera.h"
+#include "host/render/Sprite.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/VertexHelper.h"
 
 namespace {
 
@@ -98,6 +103,49 @@ TEST_F(PolygonTest, OutlinesFollowTheTransformAndTheirLength) {
     EXPECT_TRUE(area->WorldPoints.empty());
     EXPECT_EQ(area->SqrRadius, 0);
     area->gameObject()->SetActive(false);
+}
+
+TEST_F(PolygonTest, PolygonImageStretchesTheSpriteOutlineOverTheRectangle) {
+    Host::GameObject* go = Create("Image");
+    auto* rect = go->AddComponent<Host::RectTransform>();
+    rect->SetSizeDelta({100, 50});
+    auto* image = go->AddComponent<Qor::UI::QorImage>();
+    auto* effect = go->AddComponent<Qor::UI::PolygonImage>();
+    auto sprite = Host::Sprite::Create(std::make_shared<Host::Texture2D>(100, 100));
+    image->SetSprite(sprite);
+    const auto quad = [] {
+        Host::VertexHelper vh;
+        for (int i = 0; i < 4; ++i) vh.AddVert({static_cast<float>(i), 0, 0}, {255, 255, 255, 255}, {});
+        vh.AddTriangle(0, 1, 2);
+        vh.AddTriangle(2, 3, 0);
+        return vh;
+    };
+    // The sprite's own quad leaves the image's mesh alone.
+    Host::VertexHelper plain = quad();
+    effect->ModifyMesh(plain);
+    EXPECT_EQ(plain.currentVertCount(), 4);
+    EXPECT_EQ(plain.currentIndexCount(), 6);
+
+    // An octagon (one vertex beyond the sprite's box) of 8 vertices and 18 indices.
+    std::vector<Host::Vector2> outline{{-0.25f, -0.5f}, {0.25f, -0.5f}, {0.7f, 0},      {0.5f, 0.25f},
+                                       {0.25f, 0.5f},   {-0.25f, 0.5f}, {-0.5f, 0.25f}, {-0.5f, -0.25f}};
+    std::vector<Host::Vector2> uv(outline.size(), Host::Vector2(0.5f, 0.5f));
+    ASSERT_TRUE(sprite->SetMesh(outline, uv, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7}));
+    EXPECT_FALSE(sprite->SetMesh(outline, uv, {0, 1, 8})) << "an index past the vertices";
+    Host::VertexHelper tight = quad();
+    effect->ModifyMesh(tight);
+    ASSERT_EQ(tight.currentVertCount(), 8);
+    EXPECT_EQ(tight.currentIndexCount(), 18);
+    const struct {
+        int index;
+        Host::Vector3 position;
+    } expected[] = {{0, {-25, -25, 0}}, {2, {50, 0, 0}}, {4, {25, 25, 0}}, {7, {-50, -12.5f, 0}}};
+    for (const auto& e : expected) {
+        Host::UIVertex vertex;
+        ASSERT_TRUE(tight.PopulateUIVertex(vertex, e.index));
+        EXPECT_EQ(vertex.position, e.position) << e.index;
+        EXPECT_EQ(vertex.uv0, Host::Vector4(0.5f, 0.5f, 0, 0));
+    }
 }
 
 }  // namespace
