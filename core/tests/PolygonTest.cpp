@@ -71,7 +71,7 @@ TEST_F(PolygonTest, TheFirstEnabledColliderWinsAndTheCircleRejectsItsEdge) {
     EXPECT_EQ(small->GetPolygon(), UnitSquare);
     EXPECT_EQ(small->Center, Host::Vector2(0.5f, 0.5f));
     EXPECT_NEAR(small->SqrRadius, 0.5f, 1e-5);
-    auto& mgr = PolygonResponseMgr::GetInstance();
+    auto& mgr = *PolygonResponseMgr::GetInstance();
     EXPECT_EQ(mgr.GetResponseCollider({0.5f, 0.5f}), big);
     big->SetEnabled(false);
     EXPECT_EQ(mgr.GetResponseCollider({0.5f, 0.5f}), small);

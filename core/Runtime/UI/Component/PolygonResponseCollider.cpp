@@ -71,11 +71,11 @@ void PolygonResponseCollider::Awake() {
 
 void PolygonResponseCollider::OnEnable() {
     mIsApplyWorldPoints = true;
-    PolygonResponseMgr::GetInstance().RegisterResponseCollider(this);
+    if (PolygonResponseMgr* mgr = PolygonResponseMgr::GetInstance()) mgr->RegisterResponseCollider(this);
 }
 
 void PolygonResponseCollider::OnDisable() {
-    PolygonResponseMgr::GetInstance().UnregisterResponseCollider(this);
+    if (PolygonResponseMgr* mgr = PolygonResponseMgr::GetInstance()) mgr->UnregisterResponseCollider(this);
 }
 
 void PolygonResponseCollider::Update() {

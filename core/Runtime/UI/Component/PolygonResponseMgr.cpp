@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "core/Runtime/UI/Component/PolygonResponseCollider.h"
+#include "host/loop/EngineLocal.h"
 
 namespace Qor::UI {
 
-PolygonResponseMgr& PolygonResponseMgr::GetInstance() {
-    static PolygonResponseMgr instance;
-    return instance;
+PolygonResponseMgr* PolygonResponseMgr::GetInstance() {
+    static Host::EngineLocal<PolygonResponseMgr> instance;
+    return instance.Get();
 }
 
 void PolygonResponseMgr::RegisterResponseCollider(PolygonResponseCollider* collider) {

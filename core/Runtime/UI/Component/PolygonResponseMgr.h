@@ -1,5 +1,6 @@
 // Qor::UI::PolygonResponseMgr: the registry of enabled polygon colliders, finding the one under a
-// ground position (the first registered wins), and three point-in-polygon tests. Main thread.
+// ground position (the first registered wins), and three point-in-polygon tests. One per running
+// host. Main thread.
 #pragma once
 
 #include <span>
@@ -8,13 +9,19 @@
 #include "host/base/Vector2.h"
 #include "host/object/Object.h"
 
+namespace Host {
+class EngineContext;
+}
+
 namespace Qor::UI {
 
 class PolygonResponseCollider;
 
 class PolygonResponseMgr {
 public:
-    static PolygonResponseMgr& GetInstance();
+    // The running host's registry, made on first use; null while no host runs or it shuts down.
+    static PolygonResponseMgr* GetInstance();
+    explicit PolygonResponseMgr(Host::EngineContext&) {}
 
     // Appends the collider unless it is listed already.
     void RegisterResponseCollider(PolygonResponseCollider* collider);
@@ -29,7 +36,6 @@ public:
     static bool PosInPolygon3(Host::Vector2 checkPoint, std::span<const Host::Vector2> polygonPoints);
 
 private:
-    PolygonResponseMgr() = default;
     // Handles: a collider destroyed without being disabled reads as none and is skipped.
     std::vector<Host::Ref<PolygonResponseCollider>> mPolygonResponseCollider;
 };
