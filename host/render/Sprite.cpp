@@ -64,4 +64,37 @@ Bounds Sprite::bounds() const {
     return Bounds(centre, size);
 }
 
+std::vector<Vector2> Sprite::vertices() const {
+    if (!meshVertices_.empty()) return meshVertices_;
+    const Bounds b = bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    return {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+}
+
+std::vector<Vector2> Sprite::uv() const {
+    if (!meshVertices_.empty()) return meshUv_;
+    const Rect r = rect();
+    const float w = texture_ && texture_->width() > 0 ? static_cast<float>(texture_->width()) : r.width;
+    const float h = texture_ && texture_->height() > 0 ? static_cast<float>(texture_->height()) : r.height;
+    if (w <= 0.0f || h <= 0.0f) return {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const float x0 = r.x / w, y0 = r.y / h, x1 = (r.x + r.width) / w, y1 = (r.y + r.height) / h;
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+std::vector<std::uint16_t> Sprite::triangles() const {
+    if (!meshVertices_.empty()) return meshTriangles_;
+    return {0, 1, 2, 2, 3, 0};
+}
+
+bool Sprite::SetMesh(std::vector<Vector2> vertices, std::vector<Vector2> uv, std::vector<std::uint16_t> triangles) {
+    if (vertices.empty() || vertices.size() != uv.size() || vertices.size() > 65536 || triangles.size() % 3 != 0)
+        return false;
+    for (std::uint16_t index : triangles)
+        if (index >= vertices.size()) return false;
+    meshVertices_ = std::move(vertices);
+    meshUv_ = std::move(uv);
+    meshTriangles_ = std::move(triangles);
+    return true;
+}
+
 }  // namespace Host

@@ -3,8 +3,10 @@
 // Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/base/Rect.h"
 #include "host/base/Vector2.h"
@@ -41,6 +43,16 @@ public:
     // The sprite's box in its own space (world units, pivot at the origin, no depth).
     Bounds bounds() const;
 
+    // The mesh drawn for it, in the space of bounds(): vertex positions, their texture coordinates
+    // (0-1 over the texture) and triangles of 16-bit indices; the rect's quad (4 vertices, 6
+    // indices) until SetMesh gives an outline.
+    std::vector<Vector2> vertices() const;
+    std::vector<Vector2> uv() const;
+    std::vector<std::uint16_t> triangles() const;
+    // False, keeping the mesh, for lists of different lengths, a triangle list not a multiple of 3
+    // or an index past the vertices.
+    bool SetMesh(std::vector<Vector2> vertices, std::vector<Vector2> uv, std::vector<std::uint16_t> triangles);
+
     // The tag of the atlas that packs it ("" for none; stored as "atlasTag"), and the loaded atlas
     // it is bound to (SpriteAtlasManager), none until then.
     const std::string& atlasTag() const { return atlasTag_; }
@@ -58,6 +70,9 @@ private:
     float pixelsPerUnit_ = 100.0f;
     std::string atlasTag_;
     std::weak_ptr<SpriteAtlas> atlas_;
+    std::vector<Vector2> meshVertices_;
+    std::vector<Vector2> meshUv_;
+    std::vector<std::uint16_t> meshTriangles_;
 };
 
 }  // namespace Host
