@@ -237,14 +237,15 @@ const std::vector<Call>& CallsWithoutAHost() {
     return calls;
 }
 
-// Runs every call while its host quits: first with the other components' quit, then while the
-// objects are destroyed, after the framework's state has gone.
+// The components' quit handlers still reach the run's state (a last event can go out); every call
+// runs while the objects are destroyed, after the framework's state has gone.
 class CallsAtTheQuit : public Host::Behaviour {
 public:
     std::vector<std::string>* notEmpty = nullptr;
+    bool* hooksAtTheQuit = nullptr;
 
 protected:
-    void OnApplicationQuit() override { Run("at the quit: "); }
+    void OnApplicationQuit() override { *hooksAtTheQuit = Qor::FrameworkHooks::IsInstalled(); }
     void OnDestroy() override { Run("at the end: "); }
 
 private:
@@ -256,9 +257,13 @@ private:
 
 TEST_F(PerHostStateTest, CallsWhileTheHostShutsDownDoNothing) {
     std::vector<std::string> notEmpty;
-    Create("Quitter")->AddComponent<CallsAtTheQuit>()->notEmpty = &notEmpty;
+    bool hooksAtTheQuit = false;
+    auto quitter = Create("Quitter")->AddComponent<CallsAtTheQuit>();
+    quitter->notEmpty = &notEmpty;
+    quitter->hooksAtTheQuit = &hooksAtTheQuit;
     Step();
     RestartHost();
+    EXPECT_TRUE(hooksAtTheQuit);
     EXPECT_EQ(notEmpty, std::vector<std::string>{});
     EXPECT_EQ(logs().Count("", Host::LogType::Error), 0);
     EXPECT_EQ(logs().Count("", Host::LogType::Warning), 0);

@@ -251,7 +251,10 @@ TEST_F(ShippedContentTest, TheFirstSceneLoadsFromTheBuildList) {
     EXPECT_EQ(SceneManager::BuildList().front(), "Boot");
     ASSERT_TRUE(SceneManager::LoadScene(0));
     EXPECT_NE(GameObject::Find("GameBoot"), nullptr);
-    EXPECT_TRUE(logs().Messages(LogType::Warning).empty());
+    // The boot object's component is the game's: without the game library the object loads
+    // without it, and that is the only warning.
+    for (const std::string& warning : logs().Messages(LogType::Warning))
+        EXPECT_EQ(warning.rfind("Unknown component type 'GameBoot'", 0), 0u) << warning;
     EXPECT_TRUE(logs().Messages(LogType::Error).empty());
 }
 
