@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/android/VynChannel.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
 #include "services/tests/PayFixture.h"
@@ -191,6 +192,44 @@ TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThr
     });
     ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
     EXPECT_TRUE(answers[0].starts_with("-1|Exception parse VYN product list is json error! e:")) << answers[0];
+}
+
+TEST_F(PayProductListTest, TheAndroidChannelOfAGlobalBuildListsThroughItsGooglePayProvider) {
+    using Platform::Android::VynChannel;
+    VynChannel::InstallVynSdk();
+    VynChannel::InstallGlobalSdk();
+    VynChannel::Configure([](auto& s) {
+        s.ccn = "global";
+        s.payProvider = "gplay";
+    });
+    std::vector<std::string> answers;
+    const auto list = [&] {
+        answers.clear();
+        SDKPayV3::GetAllProductList("android", [&](Code code, const std::string& message, SDKPayV3::ProductEntries l) {
+            answers.push_back(Host::Format("{0}|{1}|{2}", static_cast<int>(code), message,
+                                           l ? nlohmann::ordered_json(*l).dump() : "null"));
+        });
+    };
+    // Even the refusal of a missing channel waits for a main-thread pump.
+    list();
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<std::string>{"11|Provider :gplay not support!|null"});
+
+    auto gplay = std::make_shared<ListingChannel>("gplay");
+    ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(gplay));
+    Catalogue(R"({"buy_list":[{"cp_product":"gem","product_id":"gem"}]})");
+    gplay->data = R"([{"product_id":"gem","formatted_price":"$1"}])";
+    list();
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    ASSERT_EQ(gplay->asked.size(), 1u);
+    EXPECT_EQ(Pay().Requests("/buylist").back().Query("provider"), "gplay");
+    const auto entries = nlohmann::json::parse(answers[0].substr(answers[0].find('[')));
+    ASSERT_EQ(entries.size(), 1u) << answers[0];
+    EXPECT_EQ(entries[0]["formatted_price"], "$1");
+    ASSERT_TRUE(entries[0].contains("discount_price"));
+    EXPECT_TRUE(entries[0]["discount_price"].is_null());
+    EXPECT_TRUE(store->asked.empty());
 }
 
 }  // namespace

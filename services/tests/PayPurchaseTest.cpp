@@ -12,6 +12,7 @@
 #include "host/net/UrlOpener.h"
 #include "platform/android/StandIns.h"
 #include "platform/android/VynChannel.h"
+#include "services/Runtime/Auth/Login/AndroidLoginProxy.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -31,6 +32,7 @@ using Code = SDKPayV3ErrorCode;
 
 constexpr const char* kCreate = "/clientorder/create";
 constexpr const char* kCancel = "/cancel/clientorder";
+constexpr const char* kState = "/order/payment/state/upload";
 
 // A store channel that records its purchases and the create-order parameters it saw, and answers
 // each purchase as scripted.
@@ -354,7 +356,14 @@ TEST_F(PayPurchaseTest, UnpaidOrdersAreCancelledAndUnknownChannelsRefused) {
     google->answerCode = Code::IAS_SUCCESS;
     EXPECT_TRUE(Buy(Info("googleChannelPay")).starts_with("0|store says"));
     EXPECT_EQ(FieldValue(Pay().Requests(kCreate).back().form, "provider"), "googleChannelPay");
-    EXPECT_EQ(google->bought.size(), 1u);
+    ASSERT_EQ(google->bought.size(), 1u);
+    // Its payment state is logged as the Google store's: a state upload without a store purchase
+    // (for its own name nothing would be sent).
+    ASSERT_TRUE(PumpUntil([&] { return !Pay().Requests(kState).empty(); }));
+    const auto state = Pay().Requests(kState).back();
+    EXPECT_EQ(FieldValue(state.form, "client_order_id"), google->bought[0].orderID);
+    EXPECT_EQ(FieldValue(state.form, "none_pay_result"), "True");
+    EXPECT_TRUE(logs().Contains("rp=gplay,orderID=" + google->bought[0].orderID));
 }
 
 TEST_F(PayPurchaseTest, AnAggregateOrderAnswersAtOnceAndOpensItsPageOnlyOverHttps) {
@@ -470,6 +479,105 @@ TEST_F(PayPurchaseTest, TheDomesticChannelsPayTypeIsChosenBeforeThePurchaseStart
     ASSERT_EQ(android->bought.size(), 2u);
     EXPECT_EQ(answers[0], "2|store says " + android->bought[1].orderID);
     EXPECT_EQ(FieldValue(Pay().Requests(kCreate).at(0).form, "provider"), "brask-store");
+}
+
+TEST_F(PayPurchaseTest, AMinorWhoMustBeCertifiedCannotPayOnTheDomesticChannel) {
+    using Platform::Android::VynChannel;
+    VynChannel::InstallVynSdk();
+    VynChannel::InstallInternalSdk();
+    VynChannel::Configure([](auto& s) {
+        s.ccn = "internal";
+        s.payExtraInfo = "";
+    });
+    Vyn::AndroidLoginProxy::BootstrapInit();
+    auto* login = Vyn::AndroidLoginProxy::Instance();
+    ASSERT_NE(login, nullptr);
+    auto android = std::make_shared<BuyingChannel>("android");
+    android->holdSelection = true;
+    ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(android));
+    struct Case {
+        const char* needCertification;
+        bool adult;
+        bool refused;
+    };
+    // Refused before any selection only when certification is asked for and the player is no adult.
+    for (const Case& c : {Case{"true", false, true}, Case{"TRUE", true, false}, Case{"false", false, false}}) {
+        SCOPED_TRACE(Host::Format("{0} {1}", c.needCertification, c.adult));
+        login->_isNeedCertification = c.needCertification;
+        Vyn::V3SDKManager::Instance()->AuthResultInfo().anti_is_adult = c.adult;
+        const auto selections = android->bought.size();
+        const auto tips = [] {
+            std::size_t n = 0;
+            for (const auto& call : VynChannel::Calls()) n += call.starts_with("showMinorsPayTips");
+            return n;
+        };
+        const auto tipsBefore = tips();
+        std::vector<std::string> answers;
+        PastThrottle();
+        SDKPayV3::BuyItem(Info("android"), [&](Code code, const std::string& message, Host::Any) {
+            answers.push_back(Host::Format("{0}|{1}", static_cast<int>(code), message));
+        });
+        Settle();
+        EXPECT_EQ(answers, c.refused ? std::vector<std::string>{"-1|minors cannot pay"} : std::vector<std::string>{});
+        EXPECT_EQ(tips() - tipsBefore, c.refused ? 1u : 0u);
+        EXPECT_EQ(android->bought.size() - selections, c.refused ? 0u : 1u);
+    }
+    EXPECT_TRUE(Pay().Requests(kCreate).empty());
+}
+
+TEST_F(PayPurchaseTest, AFailedPurchaseClearsTheChosenPayTypeOnlyForTheWallets) {
+    using Platform::Android::VynChannel;
+    VynChannel::InstallVynSdk();
+    VynChannel::InstallInternalSdk();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"weixin", true}, {"alipayv2", true}, {"brask-store", false}};
+    for (const auto& [payType, cleared] : cases) {
+        SCOPED_TRACE(payType);
+        const std::string extra = R"({"pay_type":")" + payType + R"("})";
+        VynChannel::Configure([&](auto& s) {
+            s.ccn = "internal";
+            s.payExtraInfo = extra;
+        });
+        // A failed create, then a failed check (a cancel the service refuses).
+        Pay().FailNext(kCreate, 1);
+        PastThrottle();
+        EXPECT_TRUE(Buy(Info("android")).starts_with("8|Fail create VYN order.message="));
+        EXPECT_EQ(FieldValue(Pay().Requests(kCreate).back().form, "provider"), payType);
+        EXPECT_EQ(VynChannel::Settings().payExtraInfo, cleared ? "" : extra);
+
+        VynChannel::Configure([&](auto& s) { s.payExtraInfo = extra; });
+        Pending("o-open-" + payType, "0", "");
+        Pay().FailNext(kCancel, 1);
+        PastThrottle();
+        EXPECT_TRUE(Buy(Info("android")).starts_with("8|Cancel order failure, can not create new order. msg="));
+        EXPECT_EQ(VynChannel::Settings().payExtraInfo, cleared ? "" : extra);
+        Pay().ClearScripts();
+        ASSERT_TRUE(SDKPayV3::SaveOrderListJson("{}"));
+    }
+}
+
+// The country lookup before the start-up arguments were given.
+class PayCountryWithoutArgumentsTest : public Vyn::Testing::RequestsFixture {
+protected:
+    void SetUp() override {
+        RequestsFixture::SetUp();
+        ASSERT_TRUE(StartNames().first);
+        auto values = *Vyn::Utils::VynSettings::Current();
+        values.addressEchoUrl = Server("echo").Url("/");
+        Vyn::Utils::VynSettings::Use(values);
+        Platform::Android::StandIns::Configure([](auto& s) { s.localeCountry = ""; });
+    }
+};
+
+TEST_F(PayCountryWithoutArgumentsTest, TheLookupSendsAnEmptyClientId) {
+    ASSERT_FALSE(Vyn::SDKAppInfo::Current());
+    auto looked = SDKPayV3::GetCountryCodeViaIP();
+    ASSERT_TRUE(PumpUntil([&] { return looked.IsCompleted(); }));
+    const auto requests = Server("auth2").Requests("/ipinfo");
+    ASSERT_EQ(requests.size(), 1u);
+    // The service knows no such client and answers an error: no country.
+    EXPECT_EQ(looked.Result(), "");
+    EXPECT_EQ(requests[0].query, (Host::Testing::Services::Fields{{"client_id", ""}, {"ip", "127.0.0.1"}}));
 }
 
 }  // namespace
