@@ -1,15 +1,19 @@
 // The screens where gathered materials are spent, on the map zones' scene: the forge's exchange
-// choice and its confirmation to the workshop.
+// choice and its confirmation to the workshop, the countdown with its reports and the exchange it
+// ends with.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
+#include "game/Script/Game/UI/ItemDropController.h"
 #include "game/Script/Game/UI/UI_Exchange.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
 #include "game/tests/ZoneFixture.h"
+#include "host/loop/Time.h"
 #include "host/ui/Button.h"
+#include "host/ui/Image.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 
@@ -53,6 +57,29 @@ protected:
         view->InitializeExchange(ResourceId::Iron, ResourceId::Copper, 4, unit, 3, true);
         return view;
     }
+    // A countdown view with its text, bar, button and progress part, started as the zone starts it.
+    UI_WorkshopUpgradeProgress* CountDown(float time, int id, int type, int cost, int amount) {
+        Host::GameObject* g = Create("Progress");
+        g->SetActive(false);
+        clock = Create("Time")->AddComponent<Host::Text>();
+        bar = Create("Bar")->AddComponent<Host::Image>();
+        done = Create("Done")->AddComponent<Host::Button>();
+        running = Create("Running");
+        auto* view = g->AddComponent<UI_WorkshopUpgradeProgress>();
+        view->timeText = clock;
+        view->slider = bar;
+        view->levelUpBtn = done;
+        view->proRoot = running;
+        g->SetActive(true);
+        view->LevelUpCountDown(time, id, type, cost, amount);
+        return view;
+    }
+    std::vector<int> Drops() {
+        std::vector<int> carried;
+        for (auto* drop : world().FindObjectsOfType<ItemDropController>())
+            carried.push_back(drop->DroppedResource().amount);
+        return carried;
+    }
     // "source target colour slider-on confirm-on".
     std::string Drawn() {
         const bool red = source->color().g == 0;
@@ -63,6 +90,10 @@ protected:
     Host::Text* target = nullptr;
     Host::Slider* slider = nullptr;
     Host::Button* confirm = nullptr;
+    Host::Text* clock = nullptr;
+    Host::Image* bar = nullptr;
+    Host::Button* done = nullptr;
+    Host::GameObject* running = nullptr;
 };
 
 TEST_F(MaterialScreensTest, TheExchangeChoiceFollowsTheStoredIron) {
@@ -137,6 +168,89 @@ TEST_F(MaterialScreensTest, ConfirmingAsksTheForgeForItsCountdownAndClosesWithTh
     EXPECT_FALSE(Host::IsAlive(g));
     EXPECT_EQ(Have(ResourceId::Iron), 10);
     EXPECT_EQ(Have(ResourceId::Copper), 0);
+}
+
+TEST_F(MaterialScreensTest, TheCountdownShowsWhatIsLeftReportsItAboutOnceASecondAndStandsStillWhilePaused) {
+    Unit* unit = ForgeUnit();
+    auto* zone = unit->gameObject()->GetComponent<WorkshopUpgrade>();
+    UI_WorkshopUpgradeProgress* view = CountDown(125, kForge, 1, 0, 0);
+    EXPECT_EQ(clock->text(), "00:02:05");
+    EXPECT_FLOAT_EQ(zone->levelUpTime, 125);
+    EXPECT_FALSE(done->gameObject()->activeSelf());
+    Step(30, 0.1f);
+    EXPECT_NEAR(zone->levelUpTime, 122, 0.35f);
+    EXPECT_NEAR(view->Time(), 122, 0.05f);
+    EXPECT_NEAR(bar->fillAmount(), 3.0f / 125, 0.001f);
+    Host::Time::SetTimeScale(0);
+    const std::string paused = clock->text();
+    Step(50, 0.1f);
+    EXPECT_EQ(clock->text(), paused);
+    EXPECT_NEAR(view->Time(), 122, 0.05f);
+    Host::Time::SetTimeScale(1);
+    Step(1300, 0.1f);
+    EXPECT_TRUE(view->IsLevelUp());
+    EXPECT_EQ(zone->levelUpTime, 0);
+    EXPECT_TRUE(zone->isLevelUp);
+    EXPECT_TRUE(done->gameObject()->activeSelf());
+    EXPECT_FALSE(running->activeSelf());
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
+
+    // Another actor id starts nothing.
+    UI_WorkshopUpgradeProgress* stray = CountDown(5, kForge + 7, 1, 0, 0);
+    Step(100, 0.1f);
+    EXPECT_FALSE(stray->IsLevelUp());
+    EXPECT_EQ(clock->text(), "");
+}
+
+TEST_F(MaterialScreensTest, TheExchangeEndPaysOnlyTheIronStoredAndGrantsTheCopperItCovers) {
+    struct Case {
+        const char* name;
+        int iron, cost, amount;
+        int ironAfter, copper;
+        std::vector<int> drops;
+    };
+    const std::vector<Case> cases = {
+        {"two of two", 10, 8, 2, 2, 2, {2, 2}},
+        {"nine: six drops of six", 40, 36, 9, 4, 9, {6, 6, 6, 6, 6, 6}},
+        // The iron was spent during the countdown: only the whole lots still stored are made.
+        {"one lot left", 5, 8, 2, 1, 1, {1}},
+        {"nothing left", 3, 8, 2, 3, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        map->dropItem = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Drop"}, {"components", {{{"type", "ItemDropController"}}}}});
+        ForgeUnit();
+        Gain(ResourceId::Iron, c.iron - Have(ResourceId::Iron));
+        const int copper = Have(ResourceId::Copper);
+        const int counted = player->taskDataManager.GetExchangeAmount(ResourceId::Copper);
+        EventData d;
+        d.AddParameter("actorId", kForge);
+        d.AddParameter("workshopType", 3);
+        d.AddParameter("time", 1.0f);
+        d.AddParameter("exchangeCost", c.cost);
+        d.AddParameter("exchangeAmount", c.amount);
+        Raise("ShowExchangeLevelUpCountDown", &d);
+        auto* view = Open<UI_WorkshopUpgradeProgress>("ForgeProgress");
+        ASSERT_NE(view, nullptr);
+        Host::Ref<Host::GameObject> g(view->gameObject());
+        std::vector<std::string> seen;
+        EventManager::I()->StartListening("WorkshopLevelUpEnd",
+                                          {this, "end", [&](EventData*) { seen.push_back("end"); }});
+        EventManager::I()->StartListening("ShowWorkshopLevelUpRes",
+                                          {this, "res", [&](EventData*) { seen.push_back("res"); }});
+        Step(20, 0.1f);
+        EXPECT_TRUE(view->IsLevelUp());
+        view->LevelUp();
+        EXPECT_EQ(seen, (std::vector<std::string>{"end", "res"}));
+        EXPECT_EQ(Have(ResourceId::Iron), c.ironAfter);
+        EXPECT_EQ(Have(ResourceId::Copper) - copper, c.copper);
+        EXPECT_EQ(Drops(), c.drops);
+        EXPECT_EQ(player->taskDataManager.GetExchangeAmount(ResourceId::Copper) - counted, c.copper);
+        Step();
+        EXPECT_FALSE(Host::IsAlive(g));
+    }
 }
 
 }  // namespace
