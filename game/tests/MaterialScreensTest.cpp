@@ -1,6 +1,6 @@
 // The screens where gathered materials are spent, on the map zones' scene: the forge's exchange
 // choice and its confirmation to the workshop, the countdown with its reports and the exchange it
-// ends with.
+// ends with, and the tool and weapon level-up view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,9 @@
 
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/UI/ItemDropController.h"
+#include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UI_Exchange.h"
+#include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
 #include "game/tests/ZoneFixture.h"
 #include "host/loop/Time.h"
@@ -251,6 +253,81 @@ TEST_F(MaterialScreensTest, TheExchangeEndPaysOnlyTheIronStoredAndGrantsTheCoppe
         Step();
         EXPECT_FALSE(Host::IsAlive(g));
     }
+}
+
+TEST_F(MaterialScreensTest, TheLevelUpViewListsTheNextLevelsMaterialsHonoursTheStatueAndPays) {
+    SetTasks({});
+    auto tools = std::make_shared<MC_ToolExcelData>();
+    auto level = [](int id, int wood, int statue) {
+        MC_ToolExcelItem row;
+        row.ID = id;
+        row.Level = id;
+        row.Res1_ItemID = static_cast<int>(ResourceId::Wood);
+        row.Res1_Num = wood;
+        row.Time = 30 * id;
+        row.Statue_Level = statue;
+        return row;
+    };
+    tools->items = std::vector<MC_ToolExcelItem>{level(1, 0, 0), level(2, 5, 2), level(3, 10, 0)};
+    data->SetMCToolExcelData(tools);
+    data->InitTables();
+    Unit* unit = ForgeUnit();
+    player->SetHummerLv(2);
+    Host::GameObject* root = Create("Rows");
+    auto view = [&] {
+        Host::GameObject* g = Create("ToolUpgrade");
+        auto* v = g->AddComponent<UI_WorkshopLevelUp>();
+        v->_levelUpBtn = Create("Button")->AddComponent<Host::Button>();
+        v->_levelUpLimitText = Create("Limit")->AddComponent<Host::Text>();
+        v->_tipsText = Create("Tips")->AddComponent<Host::Text>();
+        v->_resListRoot = root;
+        v->_resItemPrefab = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Row"}, {"components", {{{"type", "ResourceIcon"}}}}});
+        v->Init(unit, 1);
+        return v;
+    };
+    // "rows text colour button-interactable button-shown limit-shown" of the wood row.
+    auto drawn = [&](UI_WorkshopLevelUp* v) {
+        std::string line = std::to_string(v->Requirements().size());
+        if (Host::GameObject* row = v->Row(ResourceId::Wood)) {
+            auto* slot = row->GetComponent<ResourceIcon>();
+            slot->numText = Create("Num")->AddComponent<Host::Text>();
+            v->UpdateResourceDisplay(ResourceId::Wood);
+            line += " " + slot->numText->text() + (slot->numText->color().g == 0 ? " red" : " white");
+        }
+        line += v->_levelUpBtn->interactable() ? " on" : " off";
+        line += v->_levelUpBtn->gameObject()->activeSelf() ? " shown" : " hidden";
+        line += v->_levelUpLimitText->gameObject()->activeSelf() ? " limited" : " free";
+        return line;
+    };
+
+    // The statue is below the current row's Statue_Level 2: the limit shows, the button hides.
+    Gain(ResourceId::Wood, 4);
+    EXPECT_EQ(drawn(view()), "1 4/10 red off hidden limited");
+    player->SetAthenaLevel(2);
+    EXPECT_EQ(drawn(view()), "1 4/10 red off shown free");
+    Gain(ResourceId::Wood, 6);
+    UI_WorkshopLevelUp* ready = view();
+    EXPECT_EQ(drawn(ready), "1 10/10 white on shown free");
+    EXPECT_EQ(ready->CurrentLevel(), 3);
+
+    // Paying: the wood goes, the workshop is asked for the row's 90 s.
+    std::vector<std::string> asked;
+    EventManager::I()->StartListening(
+        "ShowLevelUpCountDown", {this, "ask", [&](EventData* d) {
+                                     asked.push_back(std::to_string(d->GetParameter<int>("actorId")) + " " +
+                                                     std::to_string(d->GetParameter<int>("workshopType")) + " " +
+                                                     std::to_string(static_cast<int>(d->GetParameter<float>("time"))));
+                                 }});
+    ready->LevelUp();
+    EXPECT_EQ(asked, std::vector<std::string>{"30003 1 90"});
+    EXPECT_EQ(Have(ResourceId::Wood), 0);
+    ready->LevelUp();  // short now: nothing
+    EXPECT_EQ(asked.size(), 1u);
+
+    // At the highest level: no rows and a button that is not interactable.
+    player->SetHummerLv(3);
+    EXPECT_EQ(drawn(view()), "0 off shown free");
 }
 
 }  // namespace
