@@ -1,0 +1,333 @@
+// The screens where gathered materials are spent, on the map zones' scene: the forge's exchange
+// choice and its confirmation to the workshop, the countdown with its reports and the exchange it
+// ends with, and the tool and weapon level-up view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Script/Game/Map/WorkshopUpgrade.h"
+#include "game/Script/Game/UI/ItemDropController.h"
+#include "game/Script/Game/UI/ResourceIcon.h"
+#include "game/Script/Game/UI/UI_Exchange.h"
+#include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
+#include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
+#include "game/tests/ZoneFixture.h"
+#include "host/loop/Time.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/Slider.h"
+#include "host/ui/Text.h"
+
+namespace {
+
+using GameTest::ZoneFixture;
+using Kind = Brask::GameEnum::WorkshopType;
+using ResourceId = Brask::GameEnum::ResourceId;
+using Type = Unit::UnitType;
+constexpr int kForge = 30003;
+
+class MaterialScreensTest : public ZoneFixture {
+protected:
+    int Have(ResourceId id) { return player->resourceManager.GetResourceById(id)->amount; }
+    void Gain(ResourceId id, int amount) { player->resourceManager.ChangeResource(id, amount, false); }
+    Unit* ForgeUnit() {
+        Unit* unit = MakeUnit(Type::Object, [](Host::GameObject& g) {
+            Volume(g);
+            auto* zone = g.AddComponent<WorkshopUpgrade>();
+            zone->_workshopType = Kind::Exchange;
+            zone->_root = &g;
+        });
+        unit->SetID(kForge);
+        Step();
+        return unit;
+    }
+    // An exchange view with its counts, slider and button, bound as the forge binds it.
+    UI_Exchange* Exchange(Unit* unit) {
+        Host::GameObject* g = Create("Forge");
+        g->SetActive(false);
+        source = Create("Source")->AddComponent<Host::Text>();
+        target = Create("Target")->AddComponent<Host::Text>();
+        slider = Create("Slider")->AddComponent<Host::Slider>();
+        confirm = Create("Confirm")->AddComponent<Host::Button>();
+        auto* view = g->AddComponent<UI_Exchange>();
+        view->_exchangeItemCount = source;
+        view->_targetItemCount = target;
+        view->_exchangeSlider = slider;
+        view->_confirmButton = confirm;
+        g->SetActive(true);
+        view->InitializeExchange(ResourceId::Iron, ResourceId::Copper, 4, unit, 3, true);
+        return view;
+    }
+    // A countdown view with its text, bar, button and progress part, started as the zone starts it.
+    UI_WorkshopUpgradeProgress* CountDown(float time, int id, int type, int cost, int amount) {
+        Host::GameObject* g = Create("Progress");
+        g->SetActive(false);
+        clock = Create("Time")->AddComponent<Host::Text>();
+        bar = Create("Bar")->AddComponent<Host::Image>();
+        done = Create("Done")->AddComponent<Host::Button>();
+        running = Create("Running");
+        auto* view = g->AddComponent<UI_WorkshopUpgradeProgress>();
+        view->timeText = clock;
+        view->slider = bar;
+        view->levelUpBtn = done;
+        view->proRoot = running;
+        g->SetActive(true);
+        view->LevelUpCountDown(time, id, type, cost, amount);
+        return view;
+    }
+    std::vector<int> Drops() {
+        std::vector<int> carried;
+        for (auto* drop : world().FindObjectsOfType<ItemDropController>())
+            carried.push_back(drop->DroppedResource().amount);
+        return carried;
+    }
+    // "source target colour slider-on confirm-on".
+    std::string Drawn() {
+        const bool red = source->color().g == 0;
+        return source->text() + " " + target->text() + (red ? " red" : " white") +
+               (slider->interactable() ? " on" : " off") + (confirm->interactable() ? " on" : " off");
+    }
+    Host::Text* source = nullptr;
+    Host::Text* target = nullptr;
+    Host::Slider* slider = nullptr;
+    Host::Button* confirm = nullptr;
+    Host::Text* clock = nullptr;
+    Host::Image* bar = nullptr;
+    Host::Button* done = nullptr;
+    Host::GameObject* running = nullptr;
+};
+
+TEST_F(MaterialScreensTest, TheExchangeChoiceFollowsTheStoredIron) {
+    struct Case {
+        int iron;
+        int max;
+        std::string drawn;
+    };
+    for (const Case& c :
+         std::vector<Case>{{10, 2, "8 2 white on on"}, {3, 0, "4 1 red off off"}, {0, 0, "4 1 red off off"}}) {
+        SCOPED_TRACE(c.iron);
+        Gain(ResourceId::Iron, c.iron - Have(ResourceId::Iron));
+        UI_Exchange* view = Exchange(nullptr);
+        EXPECT_EQ(view->GetMaxExchangeAmount(), c.max);
+        EXPECT_EQ(view->GetCurrentExchangeAmount(), c.max);
+        EXPECT_EQ(slider->maxValue(), static_cast<float>(c.max));
+        EXPECT_EQ(Drawn(), c.drawn);
+        view->gameObject()->world().Destroy(view->gameObject());
+        Step();
+    }
+
+    // Gaining iron while open raises the maximum and the preselected choice; copper changes nothing.
+    Gain(ResourceId::Iron, 5 - Have(ResourceId::Iron));
+    UI_Exchange* view = Exchange(nullptr);
+    EXPECT_EQ(view->GetMaxExchangeAmount(), 1);
+    Gain(ResourceId::Iron, 12);
+    EXPECT_EQ(view->GetMaxExchangeAmount(), 4);
+    EXPECT_EQ(Drawn(), "16 4 white on on");
+    view->SetExchangeAmount(1);
+    Gain(ResourceId::Copper, 3);
+    EXPECT_EQ(view->GetCurrentExchangeAmount(), 1);
+
+    // The slider rounds halves to the even neighbour; amounts set in code are clamped.
+    for (const auto& [value, amount] : std::vector<std::pair<float, int>>{{2.5f, 2}, {3.5f, 4}, {0.4f, 0}}) {
+        slider->SetValue(value);
+        EXPECT_EQ(view->GetCurrentExchangeAmount(), amount) << value;
+    }
+    EXPECT_FALSE(confirm->interactable());  // nothing chosen
+    view->SetExchangeAmount(9);
+    EXPECT_EQ(view->GetCurrentExchangeAmount(), 4);
+    view->SelectMinAmount();
+    EXPECT_EQ(Drawn(), "4 1 white on on");
+
+    // The quick operations only select: the store stays as it is.
+    view->QuickExchangeAmount(2);
+    view->QuickExchangeMaxAmount();
+    view->QuickExchangeAmount(5);
+    EXPECT_EQ(Have(ResourceId::Iron), 17);
+    EXPECT_EQ(view->GetCurrentExchangeAmount(), 4);
+}
+
+TEST_F(MaterialScreensTest, ConfirmingAsksTheForgeForItsCountdownAndClosesWithTheStoreUnchanged) {
+    ForgeUnit();
+    Gain(ResourceId::Iron, 10);
+    WalkTo({});
+    auto* view = Open<UI_Exchange>("Forge");
+    ASSERT_NE(view, nullptr);
+    Host::Ref<Host::GameObject> g(view->gameObject());
+    EXPECT_EQ(view->GetMaxExchangeAmount(), 2);
+    view->OnConfirmButtonClicked();  // the forge's view has no slider: nothing chosen, it stays
+    EXPECT_EQ(Views().GetOpenView("ForgeProgress"), nullptr);
+    view->OnSliderValueChanged(2);
+    view->OnConfirmButtonClicked();
+    auto* countDown = Open<UI_WorkshopUpgradeProgress>("ForgeProgress");
+    ASSERT_NE(countDown, nullptr);
+    EXPECT_FLOAT_EQ(countDown->Time(), 6);
+    EXPECT_EQ(countDown->ActorId(), kForge);
+    EXPECT_EQ(countDown->WorkshopType(), 3);
+    EXPECT_EQ(countDown->ExchangeCost(), 8);
+    EXPECT_EQ(countDown->ExchangeAmount(), 2);
+    Step();
+    EXPECT_FALSE(Host::IsAlive(g));
+    EXPECT_EQ(Have(ResourceId::Iron), 10);
+    EXPECT_EQ(Have(ResourceId::Copper), 0);
+}
+
+TEST_F(MaterialScreensTest, TheCountdownShowsWhatIsLeftReportsItAboutOnceASecondAndStandsStillWhilePaused) {
+    Unit* unit = ForgeUnit();
+    auto* zone = unit->gameObject()->GetComponent<WorkshopUpgrade>();
+    UI_WorkshopUpgradeProgress* view = CountDown(125, kForge, 1, 0, 0);
+    EXPECT_EQ(clock->text(), "00:02:05");
+    EXPECT_FLOAT_EQ(zone->levelUpTime, 125);
+    EXPECT_FALSE(done->gameObject()->activeSelf());
+    Step(30, 0.1f);
+    EXPECT_NEAR(zone->levelUpTime, 122, 0.35f);
+    EXPECT_NEAR(view->Time(), 122, 0.05f);
+    EXPECT_NEAR(bar->fillAmount(), 3.0f / 125, 0.001f);
+    Host::Time::SetTimeScale(0);
+    const std::string paused = clock->text();
+    Step(50, 0.1f);
+    EXPECT_EQ(clock->text(), paused);
+    EXPECT_NEAR(view->Time(), 122, 0.05f);
+    Host::Time::SetTimeScale(1);
+    Step(1300, 0.1f);
+    EXPECT_TRUE(view->IsLevelUp());
+    EXPECT_EQ(zone->levelUpTime, 0);
+    EXPECT_TRUE(zone->isLevelUp);
+    EXPECT_TRUE(done->gameObject()->activeSelf());
+    EXPECT_FALSE(running->activeSelf());
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
+
+    // Another actor id starts nothing.
+    UI_WorkshopUpgradeProgress* stray = CountDown(5, kForge + 7, 1, 0, 0);
+    Step(100, 0.1f);
+    EXPECT_FALSE(stray->IsLevelUp());
+    EXPECT_EQ(clock->text(), "");
+}
+
+TEST_F(MaterialScreensTest, TheExchangeEndPaysOnlyTheIronStoredAndGrantsTheCopperItCovers) {
+    struct Case {
+        const char* name;
+        int iron, cost, amount;
+        int ironAfter, copper;
+        std::vector<int> drops;
+    };
+    const std::vector<Case> cases = {
+        {"two of two", 10, 8, 2, 2, 2, {2, 2}},
+        {"nine: six drops of six", 40, 36, 9, 4, 9, {6, 6, 6, 6, 6, 6}},
+        // The iron was spent during the countdown: only the whole lots still stored are made.
+        {"one lot left", 5, 8, 2, 1, 1, {1}},
+        {"nothing left", 3, 8, 2, 3, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        map->dropItem = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Drop"}, {"components", {{{"type", "ItemDropController"}}}}});
+        ForgeUnit();
+        Gain(ResourceId::Iron, c.iron - Have(ResourceId::Iron));
+        const int copper = Have(ResourceId::Copper);
+        const int counted = player->taskDataManager.GetExchangeAmount(ResourceId::Copper);
+        EventData d;
+        d.AddParameter("actorId", kForge);
+        d.AddParameter("workshopType", 3);
+        d.AddParameter("time", 1.0f);
+        d.AddParameter("exchangeCost", c.cost);
+        d.AddParameter("exchangeAmount", c.amount);
+        Raise("ShowExchangeLevelUpCountDown", &d);
+        auto* view = Open<UI_WorkshopUpgradeProgress>("ForgeProgress");
+        ASSERT_NE(view, nullptr);
+        Host::Ref<Host::GameObject> g(view->gameObject());
+        std::vector<std::string> seen;
+        EventManager::I()->StartListening("WorkshopLevelUpEnd",
+                                          {this, "end", [&](EventData*) { seen.push_back("end"); }});
+        EventManager::I()->StartListening("ShowWorkshopLevelUpRes",
+                                          {this, "res", [&](EventData*) { seen.push_back("res"); }});
+        Step(20, 0.1f);
+        EXPECT_TRUE(view->IsLevelUp());
+        view->LevelUp();
+        EXPECT_EQ(seen, (std::vector<std::string>{"end", "res"}));
+        EXPECT_EQ(Have(ResourceId::Iron), c.ironAfter);
+        EXPECT_EQ(Have(ResourceId::Copper) - copper, c.copper);
+        EXPECT_EQ(Drops(), c.drops);
+        EXPECT_EQ(player->taskDataManager.GetExchangeAmount(ResourceId::Copper) - counted, c.copper);
+        Step();
+        EXPECT_FALSE(Host::IsAlive(g));
+    }
+}
+
+TEST_F(MaterialScreensTest, TheLevelUpViewListsTheNextLevelsMaterialsHonoursTheStatueAndPays) {
+    SetTasks({});
+    auto tools = std::make_shared<MC_ToolExcelData>();
+    auto level = [](int id, int wood, int statue) {
+        MC_ToolExcelItem row;
+        row.ID = id;
+        row.Level = id;
+        row.Res1_ItemID = static_cast<int>(ResourceId::Wood);
+        row.Res1_Num = wood;
+        row.Time = 30 * id;
+        row.Statue_Level = statue;
+        return row;
+    };
+    tools->items = std::vector<MC_ToolExcelItem>{level(1, 0, 0), level(2, 5, 2), level(3, 10, 0)};
+    data->SetMCToolExcelData(tools);
+    data->InitTables();
+    Unit* unit = ForgeUnit();
+    player->SetHummerLv(2);
+    Host::GameObject* root = Create("Rows");
+    auto view = [&] {
+        Host::GameObject* g = Create("ToolUpgrade");
+        auto* v = g->AddComponent<UI_WorkshopLevelUp>();
+        v->_levelUpBtn = Create("Button")->AddComponent<Host::Button>();
+        v->_levelUpLimitText = Create("Limit")->AddComponent<Host::Text>();
+        v->_tipsText = Create("Tips")->AddComponent<Host::Text>();
+        v->_resListRoot = root;
+        v->_resItemPrefab = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Row"}, {"components", {{{"type", "ResourceIcon"}}}}});
+        v->Init(unit, 1);
+        return v;
+    };
+    // "rows text colour button-interactable button-shown limit-shown" of the wood row.
+    auto drawn = [&](UI_WorkshopLevelUp* v) {
+        std::string line = std::to_string(v->Requirements().size());
+        if (Host::GameObject* row = v->Row(ResourceId::Wood)) {
+            auto* slot = row->GetComponent<ResourceIcon>();
+            slot->numText = Create("Num")->AddComponent<Host::Text>();
+            v->UpdateResourceDisplay(ResourceId::Wood);
+            line += " " + slot->numText->text() + (slot->numText->color().g == 0 ? " red" : " white");
+        }
+        line += v->_levelUpBtn->interactable() ? " on" : " off";
+        line += v->_levelUpBtn->gameObject()->activeSelf() ? " shown" : " hidden";
+        line += v->_levelUpLimitText->gameObject()->activeSelf() ? " limited" : " free";
+        return line;
+    };
+
+    // The statue is below the current row's Statue_Level 2: the limit shows, the button hides.
+    Gain(ResourceId::Wood, 4);
+    EXPECT_EQ(drawn(view()), "1 4/10 red off hidden limited");
+    player->SetAthenaLevel(2);
+    EXPECT_EQ(drawn(view()), "1 4/10 red off shown free");
+    Gain(ResourceId::Wood, 6);
+    UI_WorkshopLevelUp* ready = view();
+    EXPECT_EQ(drawn(ready), "1 10/10 white on shown free");
+    EXPECT_EQ(ready->CurrentLevel(), 3);
+
+    // Paying: the wood goes, the workshop is asked for the row's 90 s.
+    std::vector<std::string> asked;
+    EventManager::I()->StartListening(
+        "ShowLevelUpCountDown", {this, "ask", [&](EventData* d) {
+                                     asked.push_back(std::to_string(d->GetParameter<int>("actorId")) + " " +
+                                                     std::to_string(d->GetParameter<int>("workshopType")) + " " +
+                                                     std::to_string(static_cast<int>(d->GetParameter<float>("time"))));
+                                 }});
+    ready->LevelUp();
+    EXPECT_EQ(asked, std::vector<std::string>{"30003 1 90"});
+    EXPECT_EQ(Have(ResourceId::Wood), 0);
+    ready->LevelUp();  // short now: nothing
+    EXPECT_EQ(asked.size(), 1u);
+
+    // At the highest level: no rows and a button that is not interactable.
+    player->SetHummerLv(3);
+    EXPECT_EQ(drawn(view()), "0 off shown free");
+}
+
+}  // namespace
