@@ -159,7 +159,7 @@ protected:
         const std::string accountToken = V3SDKManager::Instance()->AccountToken();
         auto gateway = set_->GatewayAccountOf(accountToken);
         ASSERT_TRUE(gateway);
-        gateway->characters = {{"c1"}};
+        gateway->characters = {{.characterId = "c1", .serverId = "1", .nickname = "", .level = "1"}};
         set_->SetGatewayAccount(accountToken, *gateway);
     }
 
