@@ -55,5 +55,7 @@ Value AssetManagerObject();
 
 // The services client's profile picker, album and gallery file handler (VynAlbum.h).
 std::vector<StandInClass> VynAlbumStandInClasses();
+// Android's alert dialogs, their message view and the JNI string and class objects (AndroidDialogs.h).
+std::vector<StandInClass> AndroidDialogStandInClasses();
 
 }  // namespace Platform::Android
