@@ -57,5 +57,8 @@ Value AssetManagerObject();
 std::vector<StandInClass> VynAlbumStandInClasses();
 // Android's alert dialogs, their message view and the JNI string and class objects (AndroidDialogs.h).
 std::vector<StandInClass> AndroidDialogStandInClasses();
+// The engine's player object and its view, the visible frame and the soft-input dialog (PlayerView.h).
+std::vector<StandInClass> PlayerViewStandInClasses();
+Value EngrelPlayerObject();
 
 }  // namespace Platform::Android
