@@ -103,6 +103,8 @@ StandInClass PlayerActivity() {
                            listener ? *listener : nullptr);
         return {};
     });
+    // The engine's player object, whose view is the player's view (PlayerView.h).
+    c.Field("mEngrelPlayer", T::Object, [](const JavaObject&) { return EngrelPlayerObject(); });
     return c;
 }
 

@@ -55,5 +55,10 @@ Value AssetManagerObject();
 
 // The services client's profile picker, album and gallery file handler (VynAlbum.h).
 std::vector<StandInClass> VynAlbumStandInClasses();
+// Android's alert dialogs, their message view and the JNI string and class objects (AndroidDialogs.h).
+std::vector<StandInClass> AndroidDialogStandInClasses();
+// The engine's player object and its view, the visible frame and the soft-input dialog (PlayerView.h).
+std::vector<StandInClass> PlayerViewStandInClasses();
+Value EngrelPlayerObject();
 
 }  // namespace Platform::Android

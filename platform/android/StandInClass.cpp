@@ -48,6 +48,12 @@ const std::vector<MethodDef>* StandInClass::Overloads(detail::CallKind kind, con
     return it == table.end() ? nullptr : &it->second;
 }
 
+StandInClass& StandInClass::Field(const std::string& name, Type type,
+                                  std::function<Value(const JavaObject& self)> read) {
+    fields_[name] = {type, std::move(read)};
+    return *this;
+}
+
 const FieldDef* StandInClass::FindField(const std::string& name, bool isStatic) const {
     const auto& table = isStatic ? staticFields_ : fields_;
     auto it = table.find(name);

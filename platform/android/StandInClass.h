@@ -52,6 +52,8 @@ public:
     StandInClass& StaticField(const std::string& name, Type type, std::function<Value()> read);
     // An instance field read from the object's fields (null or zero until set).
     StandInClass& Field(const std::string& name, Type type);
+    // An instance field answered by `read`.
+    StandInClass& Field(const std::string& name, Type type, std::function<Value(const JavaObject& self)> read);
 
     const std::string& Name() const { return name_; }
     // The overloads of a method (the constructors for CallKind::Constructor); null when none.
