@@ -11,6 +11,7 @@
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
 #include "host/loop/Application.h"
+#include "host/routine/TaskWaits.h"
 #include "host/scene/SceneManager.h"
 #include "resources/Runtime/ResourceMgr.h"
 
@@ -46,7 +47,20 @@ Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int
     if (beforeFirstScene) beforeFirstScene();
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())
         Host::SceneManager::Register("Boot", [](Host::Scene&) {});
-    if (!Host::SceneManager::LoadScene(0)) Host::Application::Quit(1);
+    if (!Host::SceneManager::LoadScene(0)) {
+        Host::Application::Quit(1);
+        co_return;
+    }
+    // The first scene keeps its boot object for the whole run and hands over to the next scene of
+    // the list (the title) once its first frame has run.
+    if (Host::SceneManager::BuildList().size() < 2) co_return;
+    try {
+        auto frame = Host::NextFrame();
+        co_await frame;
+    } catch (const Host::OperationCanceled&) {
+        co_return;  // the host quit first
+    }
+    Host::SceneManager::LoadScene(1);
 }
 
 }  // namespace Brask::App

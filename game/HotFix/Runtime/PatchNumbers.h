@@ -941,12 +941,21 @@ inline constexpr int GameBoot_OnApplicationQuit = 16076;
 inline constexpr int GameBoot_OnDestroy = 16077;
 inline constexpr int Boot_Start = 16081;
 inline constexpr int Boot_Update = 16082;
+inline constexpr int LoginSceneController_Start = 16101;
+inline constexpr int LoginSceneController_Update = 16102;
+inline constexpr int LoginSceneController_OnDestroy = 16103;
+inline constexpr int LoginSceneController_StartLoginSequence = 16104;
+inline constexpr int LoginSceneController_SkipAnimation = 16105;
+inline constexpr int LoginSceneController_StopAnimation = 16106;
+inline constexpr int LoginSceneController_OnPreloadProgress = 16107;
+inline constexpr int LoginSceneController_OnPreloadComplete = 16108;
 
 // The app's start-up.
 constexpr bool IsKnownStartUpNumber(int number) {
     return (number >= 16001 && number <= 16014) || (number >= 16021 && number <= 16033) ||
            (number >= 16041 && number <= 16044) || (number >= 16051 && number <= 16065) ||
-           (number >= 16071 && number <= 16077) || number == 16081 || number == 16082;
+           (number >= 16071 && number <= 16077) || number == 16081 || number == 16082 ||
+           (number >= 16101 && number <= 16108);
 }
 // The story presentation: bubbles and hand tips, the dialogue, the cut-in and the small screens,
 // 15001 to 15399.
