@@ -259,9 +259,11 @@ TEST_F(AndroidLoginTest, TheScreensPhoneCodesAndPhoneCodeLoginsAnswerThroughNoti
     // The number shows masked; the code never.
     EXPECT_TRUE(logs().Contains("phoneCodeVerify p: ***1234"));
     EXPECT_TRUE(logs().Contains("getVerifyCode pn: ***1234"));
-    for (const std::string& line : logs().Messages())
-        if (line.find("getVerifyCode") != std::string::npos || line.find("phoneCodeVerify") != std::string::npos)
+    for (const std::string& line : logs().Messages()) {
+        if (line.find("getVerifyCode") != std::string::npos || line.find("phoneCodeVerify") != std::string::npos) {
             EXPECT_EQ(line.find("13800001234"), std::string::npos) << line;
+        }
+    }
 }
 
 TEST_F(AndroidLoginTest, TheAuthorizedAccountIsHandedToTheSdkAndTheOneClickStore) {
