@@ -32,7 +32,7 @@ struct Registry {
               &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses,
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
               &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
-              &VynPushStandInClasses}) {
+              &VynPushStandInClasses, &VynGooglePayStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

@@ -52,5 +52,7 @@ Value StickyBroadcast(const std::string& action);
 // The services client's push classes (VynPush.h) and the asset manager the activity answers.
 std::vector<StandInClass> VynPushStandInClasses();
 Value AssetManagerObject();
+// The services client's billing class in front of the store (VynGooglePayStandIn.cpp).
+std::vector<StandInClass> VynGooglePayStandInClasses();
 
 }  // namespace Platform::Android
