@@ -32,7 +32,8 @@ struct Registry {
               &VynNetworkStandInClasses, &PhoneStandInClasses, &VynChatStandInClasses, &VynDeviceStandInClasses,
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
               &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
-              &VynPushStandInClasses, &VynAlbumStandInClasses, &AndroidDialogStandInClasses, &PlayerViewStandInClasses}) {
+              &VynPushStandInClasses, &VynAlbumStandInClasses, &AndroidDialogStandInClasses, &PlayerViewStandInClasses,
+              &VynGooglePayStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

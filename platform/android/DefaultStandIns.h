@@ -52,6 +52,8 @@ Value StickyBroadcast(const std::string& action);
 // The services client's push classes (VynPush.h) and the asset manager the activity answers.
 std::vector<StandInClass> VynPushStandInClasses();
 Value AssetManagerObject();
+// The services client's billing class in front of the store (VynGooglePayStandIn.cpp).
+std::vector<StandInClass> VynGooglePayStandInClasses();
 
 // The services client's profile picker, album and gallery file handler (VynAlbum.h).
 std::vector<StandInClass> VynAlbumStandInClasses();

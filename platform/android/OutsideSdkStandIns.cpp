@@ -27,6 +27,31 @@ using List = std::vector<Value>;
 StandInClass ArrayList() {
     using T = Type;
     StandInClass c("java.util.ArrayList");
+    c.Constructor({}, [](const Invocation& call) -> Value {
+        call.self.Ref()->state = List{};
+        return {};
+    });
+    c.Constructor({T::Int}, [](const Invocation& call) -> Value {
+        if (call.Arg<std::int32_t>(0) < 0)
+            throw AndroidException("java.lang.IllegalArgumentException",
+                                   "Illegal Capacity: " + std::to_string(call.Arg<std::int32_t>(0)));
+        call.self.Ref()->state = List{};
+        return {};
+    });
+    // Adds every element of another list; a null list raises as the real one does.
+    c.Method("addAll", {T::Object}, T::Boolean, [](const Invocation& call) -> Value {
+        const JavaObject other = RequiredObject(call, 0);
+        auto* items = call.self.State<List>();
+        const auto* added = other.State<List>();
+        if (!items || !added || added->empty()) return false;
+        const List copy = *added;  // the list may be added to itself
+        items->insert(items->end(), copy.begin(), copy.end());
+        return true;
+    });
+    c.Method("clear", {}, T::Void, [](const Invocation& call) -> Value {
+        if (auto* items = call.self.State<List>()) items->clear();
+        return {};
+    });
     c.Method("size", {}, T::Int, [](const Invocation& call) -> Value {
         const auto* items = call.self.State<List>();
         return static_cast<std::int32_t>(items ? items->size() : 0);
