@@ -1,18 +1,22 @@
 // The screens where gathered materials are spent, on the map zones' scene: the forge's exchange
 // choice and its confirmation to the workshop, the countdown with its reports and the exchange it
-// ends with, and the tool and weapon level-up view.
+// ends with, the tool and weapon level-up view, and the seal's gem sockets.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Map/Unseal.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/UI/ItemDropController.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UI_Exchange.h"
+#include "game/Script/Game/UI/UI_Unseal.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
 #include "game/tests/ZoneFixture.h"
+#include "host/base/EnumNames.h"
 #include "host/loop/Time.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -328,6 +332,192 @@ TEST_F(MaterialScreensTest, TheLevelUpViewListsTheNextLevelsMaterialsHonoursTheS
     // At the highest level: no rows and a button that is not interactable.
     player->SetHummerLv(3);
     EXPECT_EQ(drawn(view()), "0 off shown free");
+}
+
+// ---- gem sockets ----
+
+constexpr int kSeal = 70;
+constexpr ResourceId kGems[] = {ResourceId::RedGem, ResourceId::YellowGem, ResourceId::BlueGem, ResourceId::PurpleGem};
+
+class GemSocketsTest : public MaterialScreensTest {
+protected:
+    using ItemStatus = Brask::GameEnum::ItemStatus;
+    static std::string NameOf(ResourceId id) {
+        for (const auto& entry : Host::EnumNamesOf<ResourceId>()->Entries())
+            if (entry.value == static_cast<std::int64_t>(id)) return std::string(entry.name);
+        return {};
+    }
+    void SetUp() override {
+        MaterialScreensTest::SetUp();
+        Seal();
+    }
+    // The seal's zone and the "Unseal" template with its four sockets, target and buttons; the
+    // seal's events recorded as "gem <index>" and "fire".
+    void Seal() {
+        auto node = [](const std::string& id, const std::string& name,
+                       nlohmann::json components = nlohmann::json::array(),
+                       nlohmann::json children = nlohmann::json::array()) {
+            return nlohmann::json{{"id", id}, {"name", name}, {"components", components}, {"children", children}};
+        };
+        const nlohmann::json image = {{{"type", "Host.Image"}}};
+        nlohmann::json children = nlohmann::json::array();
+        nlohmann::json sockets = nlohmann::json::array();
+        nlohmann::json gems = nlohmann::json::array();
+        for (int i = 0; i < 4; ++i) {
+            const std::string id = "s" + std::to_string(i);
+            children.push_back(node(id, "Socket" + std::to_string(i), nlohmann::json::array(),
+                                    {node(id + "b1", "BG1"), node(id + "b2", "BG2"), node(id + "st", "Stone", image),
+                                     node(id + "m", "Marker")}));
+            sockets.push_back({{"ref", id}});
+            gems.push_back(static_cast<int>(kGems[i]));
+        }
+        children.push_back(node("target", "Target", nlohmann::json::array(),
+                                {node("t1", "TargetBG1"), node("t2", "TargetBG2"),
+                                 node("icon", "Icon", nlohmann::json::array(), {node("item", "ItemIcon", image)}),
+                                 node("num", "Num", {{{"type", "Host.Text"}}})}));
+        // The battle icon waits hidden on the template.
+        nlohmann::json battleIcon = node("battleIcon", "BattleIcon");
+        battleIcon["active"] = false;
+        children.push_back(battleIcon);
+        children.push_back(node("fix", "Fix"));
+        children.push_back(node("battle", "Battle"));
+        nlohmann::json view = node("root", "Unseal",
+                                   {{{"type", "UI_Unseal"},
+                                     {"fields",
+                                      {{"_battleIconGo", {{"ref", "battleIcon"}}},
+                                       {"_gemIconGo", {{"ref", "target"}}},
+                                       {"_genList", sockets},
+                                       {"_genIdList", gems},
+                                       {"_fixBtn", {{"ref", "fix"}}},
+                                       {"_battleBtn", {{"ref", "battle"}}}}}}},
+                                   children);
+        auto t = std::make_shared<Host::Template>(view);
+        t->SetName("Unseal");
+        for (auto& entry : Views().uis)
+            if (entry.name == "Unseal") entry.uiPerfab = t;
+        seal = MakeUnit(Type::Object, [](Host::GameObject& g) {
+            Volume(g);
+            g.AddComponent<Unseal>();
+        });
+        seal->SetID(kSeal);
+        Step();
+        EventManager::I()->StartListening("OnShowMapGem",
+                                          {this, "gem", [this](EventData* d) {
+                                               lit.push_back("gem " + std::to_string(d->GetParameter<int>("index")));
+                                           }});
+        EventManager::I()->StartListening("OnShowMapGemFire",
+                                          {this, "fire", [this](EventData*) { lit.push_back("fire"); }});
+    }
+    // The hero walks into the seal: the freshly opened view.
+    UI_Unseal* Enter() {
+        Leave();
+        lit.clear();
+        WalkTo({});
+        return Open<UI_Unseal>("Unseal");
+    }
+    static bool Shown(Host::GameObject* g, const char* child = nullptr) {
+        return child ? g->transform()->Find(child)->gameObject()->activeSelf() : g->activeSelf();
+    }
+    // One letter per socket (o owned, grey otherwise), then the target, its number and the buttons.
+    static std::string Drawn(UI_Unseal* v) {
+        std::string line;
+        for (const auto& socket : v->_genList) {
+            const bool owned = Shown(socket.Get(), "BG1");
+            const bool grey =
+                socket->transform()->Find("Stone")->gameObject()->GetComponent<Host::Image>()->color().r < 1;
+            const bool consistent =
+                owned == Shown(socket.Get(), "Marker") && owned != Shown(socket.Get(), "BG2") && owned == !grey;
+            line += consistent ? (owned ? "o" : "-") : "?";
+        }
+        Host::GameObject* target = v->_gemIconGo.Get();
+        if (Shown(target)) {
+            line += " " + NameOf(v->ChosenGem()) + " " +
+                    target->transform()->Find("Num")->gameObject()->GetComponent<Host::Text>()->text();
+            line += Shown(target, "TargetBG1") ? " bg1" : "";
+            line += Shown(target, "TargetBG2") ? " bg2" : "";
+        }
+        line += Shown(v->_fixBtn.Get()) ? " fix" : "";
+        line += Shown(v->_battleBtn.Get()) ? " battle" : "";
+        line += Shown(v->_battleIconGo.Get()) ? " icon" : "";
+        return line;
+    }
+    ItemStatus Saved(ResourceId gem) {
+        return Brask::ESDataSave::Inst().Load<ItemStatus>("GemStatus" + NameOf(gem), ItemStatus::Unavailable);
+    }
+    Unit* seal = nullptr;
+    std::vector<std::string> lit;
+};
+
+TEST_F(GemSocketsTest, TheTargetIsTheFirstHeldGemOrElseTheFirstNotYetCollected) {
+    struct Case {
+        std::vector<ResourceId> held;
+        std::string drawn;
+    };
+    for (const Case& c : std::vector<Case>{{{}, "---- RedGem 0/1 bg1"},
+                                           {{ResourceId::RedGem}, "---- RedGem 1/1 bg2 fix"},
+                                           {{ResourceId::BlueGem}, "---- BlueGem 1/1 bg2 fix"}}) {
+        SCOPED_TRACE(c.drawn);
+        for (ResourceId gem : kGems) Gain(gem, -Have(gem));
+        for (ResourceId gem : c.held) Gain(gem, 1);
+        UI_Unseal* view = Enter();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Unit()->ID(), kSeal);
+        EXPECT_EQ(Drawn(view), c.drawn);
+        EXPECT_FALSE(view->IsFixAll());
+        EXPECT_TRUE(lit.empty());
+    }
+}
+
+TEST_F(GemSocketsTest, InsertingSpendsOneGemSavesTheSocketAndMovesTheTargetOn) {
+    Gain(ResourceId::RedGem, 1);
+    Gain(ResourceId::YellowGem, 1);
+    UI_Unseal* view = Enter();
+    view->OnFixBtnClick();
+    EXPECT_EQ(Have(ResourceId::RedGem), 0);
+    EXPECT_EQ(Saved(ResourceId::RedGem), ItemStatus::Owned);
+    EXPECT_EQ(Counters().GetSubmitAmount(ResourceId::RedGem), 1);
+    EXPECT_EQ(lit, std::vector<std::string>{"gem 0"});
+    EXPECT_EQ(Drawn(view), "o--- YellowGem 1/1 bg2 fix");
+}
+
+TEST_F(GemSocketsTest, AnInsertedSocketStaysFilledWhenAnotherGemOfItsKindIsHeldAcrossARestart) {
+    Gain(ResourceId::RedGem, 1);
+    Enter()->OnFixBtnClick();
+    Restart();
+    Seal();
+    // A second red gem: the red socket is still filled, the target is the next socket, nothing is offered.
+    Gain(ResourceId::RedGem, 1);
+    UI_Unseal* view = Enter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGemStatus(ResourceId::RedGem), ItemStatus::Owned);
+    EXPECT_EQ(Drawn(view), "o--- YellowGem 0/1 bg1");
+    EXPECT_EQ(lit, std::vector<std::string>{"gem 0"});
+    // Pressing the insert button anyway spends nothing.
+    view->OnFixBtnClick();
+    EXPECT_EQ(Have(ResourceId::RedGem), 1);
+    EXPECT_EQ(Saved(ResourceId::YellowGem), ItemStatus::Unavailable);
+}
+
+TEST_F(GemSocketsTest, AllFourInsertedOfferOnlyTheBattleWhichIsSavedAndActivatesTheSeal) {
+    for (ResourceId gem : kGems) Gain(gem, 1);
+    UI_Unseal* view = Enter();
+    for (int i = 0; i < 4; ++i) view->OnFixBtnClick();
+    for (ResourceId gem : kGems) EXPECT_EQ(Have(gem), 0);
+    Restart();
+    Seal();
+    view = Enter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(lit, (std::vector<std::string>{"gem 0", "gem 1", "gem 2", "gem 3", "fire"}));
+    EXPECT_TRUE(view->IsFixAll());
+    EXPECT_EQ(Drawn(view), "oooo battle icon");
+
+    view->OnBattleBtnClick();
+    Step();
+    EXPECT_TRUE(Brask::ESDataSave::Inst().Load<bool>("IsFinishBattle", false));
+    EXPECT_TRUE(Counters().IsTriggered(static_cast<int>(Brask::GameEnum::TaskType::Activate), kSeal));
+    EXPECT_EQ(Open<UI_Unseal>("Unseal"), nullptr);
+    // The seal opens no view once the battle has started.
+    EXPECT_EQ(Enter(), nullptr);
 }
 
 }  // namespace
