@@ -105,8 +105,9 @@ TEST_F(UIHelperSceneTest, PopupPlacement) {
         EXPECT_EQ(dynamic_cast<Host::RectTransform*>(wnd->transform())->anchoredPosition(), c.expected);
         for (Host::GameObject* arrow : {left, right, top, bottom}) {
             EXPECT_EQ(arrow->activeSelf(), arrow->name() == c.arrow) << c.arrow << " " << arrow->name();
-            if (arrow->name() == c.arrow && (arrow == top || arrow == bottom))
+            if (arrow->name() == c.arrow && (arrow == top || arrow == bottom)) {
                 EXPECT_EQ(dynamic_cast<Host::RectTransform*>(arrow->transform())->anchoredPosition().x, c.arrowX);
+            }
         }
     }
     // An arrow beyond its limit sits on it: 200 / 2 - 20 - 4 = 76.

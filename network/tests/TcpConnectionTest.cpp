@@ -355,7 +355,8 @@ TEST(TcpConnectionTest, APeerCloseGivesTheOwnerThenTheHandlerEachOnce) {
     p.client->Send(Text("x"), 0, 1);
     ASSERT_TRUE(WaitFor([&] { return p.serverHandler.ReceivedCount() == 1; }));
     p.client->Close();
-    ASSERT_TRUE(WaitFor([&] { return p.serverHandler.Events().size() == 5; }));
+    // The receive thread drops the handler just after its last event.
+    ASSERT_TRUE(WaitFor([&] { return p.serverHandler.Events().size() == 5 && p.server->Handler() == nullptr; }));
     EXPECT_EQ(p.serverHandler.Events(),
               (std::vector<std::string>{"Initialize", "Connected", "Removed", "Disconnected", "Close"}));
     EXPECT_FALSE(p.server->Running());
