@@ -311,13 +311,18 @@ TEST_F(MailSyncTest, ChatLoginsGroupsCopiesAndCharacterLogins) {
     EXPECT_EQ(chatCalls[0].rfind("OnEnterMucRoom room1", 0), 0u) << chatCalls[0];
     EXPECT_EQ(chatCalls[1].rfind("OnEnterMucRoom room2", 0), 0u);
     EXPECT_EQ(CountSent("GET /mail/group/list"), 1);
+    // The first poll goes out after the rooms are entered, on its own request.
+    ASSERT_TRUE(PumpUntil([&] { return CountSent("GET /mail/polling") >= 1; }));
     EXPECT_EQ(CountSent("GET /mail/polling"), 1);
 
     V3SDKManager::Instance()->FireEvent(V3SDKManager::V3EventType::NewMailToGroup,
                                         {Host::Any(std::int64_t{55}), Host::Any(std::int64_t{2})});
     V3SDKManager::Instance()->FireEvent(V3SDKManager::V3EventType::NewMailToGroup, {Host::Any(std::string("x"))});
     ASSERT_TRUE(PumpUntil([&] { return set_->MailboxOf(kToken)->copies.size() == 2; }));
-    EXPECT_EQ(set_->MailboxOf(kToken)->copies, (std::vector<std::string>{"g1|2|55|0", "g1|||0"}));
+    // The two copies are separate requests in flight together: the service may take either first.
+    auto copies = set_->MailboxOf(kToken)->copies;
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{"g1|2|55|0", "g1|||0"}));
 
     FireMail(V3SDKManager::V3EventType::GroupMemberAdd, R"({"present_mail_group_jid":"room3"})");
     ASSERT_TRUE(PumpUntil([&] { return chatCalls.size() == 3; }));
