@@ -8,8 +8,10 @@
 #include "core/Runtime/UI/EngrelPlayerView.h"
 #include "host/base/Culture.h"
 #include "host/base/Format.h"
+#include "host/base/Mathf.h"
 #include "host/render/Screen.h"
 #include "host/ui/InputField.h"
+#include "host/ui/TouchScreenKeyboard.h"
 
 namespace Qor::UI {
 
@@ -62,6 +64,11 @@ int ChatViewAdaptMobileKeyBoard::GetKeyboardHeightAndroid(bool includeInput) {
         D::Error(std::string("Failed to get keyboard height, error: ") + e.what() + "\r\n");
         return 0;
     }
+}
+
+float ChatViewAdaptMobileKeyBoard::GetKeyboardHeightIOS() {
+    const int height = Host::Mathf::RoundToInt(Host::TouchScreenKeyboard::area().height);
+    return height < Host::Screen::height() ? static_cast<float>(height) : 0.0f;
 }
 
 void ChatViewAdaptMobileKeyBoard::Update() {
