@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/ScreenBuffer.h"
@@ -42,6 +43,12 @@ Color32 Kept(TextureFormat format, Color32 color) {
     return color;
 }
 
+// A whole number of pixels kept far inside 64 bits (a value that is not a number counts as 0).
+long long WholePixels(float v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<long long>(std::clamp(static_cast<double>(v), -1e12, 1e12));
+}
+
 int MipLevels(int width, int height) {
     int levels = 1;
     for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
@@ -58,29 +65,26 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 }
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY, bool /*recalculateMipMaps*/) {
-    const auto describe = [&] {
-        return "(" + std::to_string(source.x) + ", " + std::to_string(source.y) + ", " + std::to_string(source.width) +
-               ", " + std::to_string(source.height) + ")";
-    };
     if (!readable_ || pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         Log::Error("Texture2D.ReadPixels: \"" + name() + "\" holds no readable pixels; nothing was read");
         return;
     }
     // Whole pixels, in 64 bits so that no sum overflows.
-    const long long x0 = static_cast<long long>(std::floor(source.x));
-    const long long y0 = static_cast<long long>(std::floor(source.y));
-    const long long w = std::max(0LL, static_cast<long long>(source.width));
-    const long long h = std::max(0LL, static_cast<long long>(source.height));
+    const long long x0 = WholePixels(std::floor(source.x));
+    const long long y0 = WholePixels(std::floor(source.y));
+    const long long w = std::max(0LL, WholePixels(std::trunc(source.width)));
+    const long long h = std::max(0LL, WholePixels(std::trunc(source.height)));
     // Source pixel (sx, sy) lands on (destX + sx - x0, destY + sy - y0).
     const long long fromX = std::max({x0, 0LL, x0 - destX});
     const long long fromY = std::max({y0, 0LL, y0 - destY});
     const long long toX = std::min({x0 + w, static_cast<long long>(ScreenBuffer::width()), x0 - destX + width_});
     const long long toY = std::min({y0 + h, static_cast<long long>(ScreenBuffer::height()), y0 - destY + height_});
     if (fromX != x0 || fromY != y0 || toX != x0 + w || toY != y0 + h) {
-        Log::Error("Texture2D.ReadPixels: the rectangle " + describe() + " at (" + std::to_string(destX) + ", " +
-                   std::to_string(destY) + ") reaches beyond the screen (" + std::to_string(ScreenBuffer::width()) +
-                   " x " + std::to_string(ScreenBuffer::height()) + ") or the texture (" + std::to_string(width_) +
-                   " x " + std::to_string(height_) + "); only the part inside was read");
+        Log::Error(
+            Format("Texture2D.ReadPixels: the rectangle ({0}, {1}, {2}, {3}) at ({4}, {5}) reaches beyond the "
+                   "screen ({6} x {7}) or the texture ({8} x {9}); only the part inside was read",
+                   source.x, source.y, source.width, source.height, destX, destY, ScreenBuffer::width(),
+                   ScreenBuffer::height(), width_, height_));
     }
     for (long long sy = fromY; sy < toY; ++sy) {
         const auto row = static_cast<std::size_t>(destY + sy - y0) * static_cast<std::size_t>(width_);

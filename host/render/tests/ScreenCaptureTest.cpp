@@ -79,6 +79,7 @@ TEST_F(ScreenCaptureTest, ARectangleBeyondTheScreenOrTheTextureIsClippedWithAnEr
         {"larger than the texture", {0, 0, 40, 30}, 0, 0, 0, 0, 10, 10, true},
         {"offset into the texture", {0, 0, 10, 10}, 4, 6, 4, 6, 10, 10, true},
         {"empty", {0, 0, 0, 0}, 0, 0, 0, 0, 0, 0, false},
+        {"far beyond", {-1e30f, 0, 1e30f, 1e30f}, 0, 0, 0, 0, 0, 0, true},
     };
     ScreenBuffer::Fill(kOdd);
     for (const auto& row : rows) {
