@@ -8,6 +8,7 @@
 #include "host/testing/LogCapture.h"
 #include "host/testing/UiFixture.h"
 #include "host/ui/InputField.h"
+#include "host/ui/TouchScreenKeyboard.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/PlayerView.h"
 #include "platform/android/StandInScope.h"
@@ -120,6 +121,18 @@ TEST_F(KeyboardTest, AFailingCallLogsAndGivesZero) {
     EXPECT_EQ(log_.Count("Failed to get keyboard height, error: java.lang.IllegalStateException: detached\r\n",
                          LogType::Error),
               1);
+}
+
+TEST_F(KeyboardTest, TheKeyboardAreaGivesARoundedHeightBelowTheScreens) {
+    const struct {
+        float area;
+        float height;
+    } rows[] = {{0, 0}, {812.5f, 812}, {813.5f, 814}, {1999.4f, 1999}, {2000, 0}, {2400, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.area);
+        Host::TouchScreenKeyboard::SetArea(Host::Rect(0, 0, 1080, row.area));
+        EXPECT_FLOAT_EQ(ChatViewAdaptMobileKeyBoard::GetKeyboardHeightIOS(), row.height);
+    }
 }
 
 class KeyboardOffAndroidTest : public Host::Testing::UiFixture {

@@ -52,12 +52,12 @@ bool ImageConversion::Load(Texture2D& texture, ByteView data, bool headerOnly, b
     return true;
 }
 
-std::optional<Bytes> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+std::optional<std::vector<Color32>> ImageConversion::TopRowFirst(const Texture2D& texture, const char* caller) {
     const auto& pixels = texture.GetPixels32();
     const auto width = static_cast<std::size_t>(std::max(texture.width(), 0));
     const auto height = static_cast<std::size_t>(std::max(texture.height(), 0));
     if (!texture.isReadable() || pixels.empty() || pixels.size() != width * height) {
-        Log::Warning("EncodeToPNG: the texture holds no readable pixels.");
+        Log::Warning(std::string(caller) + ": the texture holds no readable pixels.");
         return std::nullopt;
     }
     // The texture keeps the bottom row first; the file holds the top row first.
@@ -65,10 +65,28 @@ std::optional<Bytes> ImageConversion::EncodeToPNG(const Texture2D& texture) {
     topFirst.reserve(pixels.size());
     for (std::size_t row = height; row-- > 0;)
         topFirst.insert(topFirst.end(), pixels.begin() + row * width, pixels.begin() + (row + 1) * width);
+    return topFirst;
+}
+
+std::optional<Bytes> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+    const auto topFirst = TopRowFirst(texture, "EncodeToPNG");
+    if (!topFirst) return std::nullopt;
     Bytes out;
     std::string error;
-    if (!ImageFormats::WritePng(texture.width(), texture.height(), topFirst.data(), out, error)) {
+    if (!ImageFormats::WritePng(texture.width(), texture.height(), topFirst->data(), out, error)) {
         Log::Warning("EncodeToPNG: " + error);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<Bytes> ImageConversion::EncodeToJPG(const Texture2D& texture, int quality) {
+    const auto topFirst = TopRowFirst(texture, "EncodeToJPG");
+    if (!topFirst) return std::nullopt;
+    Bytes out;
+    std::string error;
+    if (!ImageFormats::WriteJpeg(texture.width(), texture.height(), topFirst->data(), quality, out, error)) {
+        Log::Warning("EncodeToJPG: " + error);
         return std::nullopt;
     }
     return out;

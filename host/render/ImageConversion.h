@@ -1,10 +1,12 @@
 // Host::ImageConversion: PNG and JPEG bytes decoded into a Texture2D (the engine's
 // texture.LoadImage), or only their size read into it for headless loads that need no pixels;
-// both within the running host's pixel limit; and a texture's pixels encoded as PNG. Main thread.
+// both within the running host's pixel limit; and a texture's pixels encoded as PNG or JPEG. Main
+// thread.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/base/Bytes.h"
 #include "host/render/Texture.h"
@@ -23,6 +25,9 @@ public:
     // The texture's pixels as an 8-bit RGBA PNG; none, with one warning, for a texture that holds
     // no pixels (made by size, read from a header or marked non-readable).
     static std::optional<Bytes> EncodeToPNG(const Texture2D& texture);
+    // The texture's pixels as a JPEG at `quality` (1-100, clamped), without alpha; none, with one
+    // warning, as for EncodeToPNG.
+    static std::optional<Bytes> EncodeToJPG(const Texture2D& texture, int quality = 75);
 
     // The running host's limit on width x height (ImageLimits' default until set, and without a
     // host). Values below 1 are refused with a warning.
@@ -30,6 +35,9 @@ public:
     static void SetMaxImagePixels(std::int64_t pixels);
 
 private:
+    // The pixels top row first (as files hold them); none, with a warning naming `caller`, for a
+    // texture without readable pixels.
+    static std::optional<std::vector<Color32>> TopRowFirst(const Texture2D& texture, const char* caller);
     static bool Load(Texture2D& texture, ByteView data, bool headerOnly, bool keepPixels);
 };
 

@@ -25,5 +25,7 @@ bool ReadJpeg(ByteView data, const ImageLimits& limits, bool pixels, DecodedImag
 // width x height RGBA32 pixels, the top row first, as an 8-bit RGBA PNG into `out`; false with
 // `error` saying why.
 bool WritePng(int width, int height, const Color32* topRowFirst, Bytes& out, std::string& error);
+// The same pixels as a baseline JPEG at `quality` (1-100; alpha is dropped) into `out`.
+bool WriteJpeg(int width, int height, const Color32* topRowFirst, int quality, Bytes& out, std::string& error);
 
 }  // namespace Host::ImageFormats

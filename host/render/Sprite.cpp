@@ -1,5 +1,6 @@
 #include "host/render/Sprite.h"
 
+#include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/SpriteAtlas.h"
 #include "host/render/SpriteAtlasManager.h"
@@ -13,7 +14,11 @@ const TypeRegistration Sprite::reflection_ = RegisterType<Sprite>("Host.Sprite")
                                                  .Field("rect", &Sprite::rect_)
                                                  .Field("pivot", &Sprite::pivot_)
                                                  .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_)
-                                                 .Field("atlasTag", &Sprite::atlasTag_);
+                                                 .Field("atlasTag", &Sprite::atlasTag_)
+                                                 .Field("vertices", &Sprite::meshVertices_)
+                                                 .Field("uv", &Sprite::meshUv_)
+                                                 .Field("triangles", &Sprite::meshTriangles_)
+                                                 .AfterLoad(&Sprite::CheckLoadedMesh);
 
 namespace {
 // Sprite files give their rectangle as {"x": .., "y": .., "width": .., "height": ..}.
@@ -86,11 +91,29 @@ std::vector<std::uint16_t> Sprite::triangles() const {
     return {0, 1, 2, 2, 3, 0};
 }
 
-bool Sprite::SetMesh(std::vector<Vector2> vertices, std::vector<Vector2> uv, std::vector<std::uint16_t> triangles) {
-    if (vertices.empty() || vertices.size() != uv.size() || vertices.size() > 65536 || triangles.size() % 3 != 0)
-        return false;
+const char* Sprite::MeshFault(const std::vector<Vector2>& vertices, const std::vector<Vector2>& uv,
+                              const std::vector<std::uint16_t>& triangles) {
+    if (vertices.empty()) return "it has no vertices";
+    if (vertices.size() != uv.size()) return "its vertices and texture coordinates differ in number";
+    if (vertices.size() > 65536) return "it has more vertices than 16-bit indices reach";
+    if (triangles.size() % 3 != 0) return "its triangle list is not a multiple of 3";
     for (std::uint16_t index : triangles)
-        if (index >= vertices.size()) return false;
+        if (index >= vertices.size()) return "a triangle index is past its vertices";
+    return nullptr;
+}
+
+void Sprite::CheckLoadedMesh() {
+    if (meshVertices_.empty() && meshUv_.empty() && meshTriangles_.empty()) return;
+    if (const char* fault = MeshFault(meshVertices_, meshUv_, meshTriangles_)) {
+        Log::Warning("Sprite \"" + name() + "\": its file's mesh is left out (" + fault + "); its rectangle is drawn");
+        meshVertices_.clear();
+        meshUv_.clear();
+        meshTriangles_.clear();
+    }
+}
+
+bool Sprite::SetMesh(std::vector<Vector2> vertices, std::vector<Vector2> uv, std::vector<std::uint16_t> triangles) {
+    if (MeshFault(vertices, uv, triangles)) return false;
     meshVertices_ = std::move(vertices);
     meshUv_ = std::move(uv);
     meshTriangles_ = std::move(triangles);

@@ -17,7 +17,9 @@
 namespace Host {
 
 // Its file: {"asset": "Host.Sprite", "fields": {"texture": {"asset": "..."}, "rect": {"x": 0,
-// "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}.
+// "y": 0, "width": 64, "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}, and optionally its
+// outline mesh as SetMesh takes it: "vertices": [[x, y], ...], "uv": [[u, v], ...] and "triangles":
+// [i, ...] (a mesh that SetMesh would refuse is left out with a warning).
 class SpriteAtlas;
 
 class Sprite : public DataAsset {
@@ -63,6 +65,11 @@ public:
 
 private:
     friend class SpriteAtlasManager;
+    // Why SetMesh refuses such a mesh; null when it takes it.
+    static const char* MeshFault(const std::vector<Vector2>& vertices, const std::vector<Vector2>& uv,
+                                 const std::vector<std::uint16_t>& triangles);
+    // After a file was read: its mesh is kept only when SetMesh would take it.
+    void CheckLoadedMesh();
     HOST_REFLECTED;
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;

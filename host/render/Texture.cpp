@@ -1,6 +1,13 @@
 #include "host/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "host/base/Format.h"
+#include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/ScreenBuffer.h"
 
 namespace Host {
 
@@ -16,6 +23,86 @@ const TypeRegistration kTexture2D = RegisterType<Texture2D>("Host.Texture2D").Ba
 
 Texture::~Texture() = default;
 Texture2D::~Texture2D() = default;
+
+namespace {
+
+bool HasAlpha(TextureFormat format) {
+    return format == TextureFormat::RGBA32 || format == TextureFormat::ARGB32;
+}
+
+// A channel cut to `bits` and widened back to 8 the way the renderer reads it (the top bits repeat).
+std::uint8_t Cut(std::uint8_t value, int bits) {
+    const int kept = value >> (8 - bits);
+    return static_cast<std::uint8_t>((kept << (8 - bits)) | (kept >> (2 * bits - 8)));
+}
+
+// `color` as the format keeps it.
+Color32 Kept(TextureFormat format, Color32 color) {
+    if (format == TextureFormat::RGB565) return {Cut(color.r, 5), Cut(color.g, 6), Cut(color.b, 5), 255};
+    if (!HasAlpha(format)) color.a = 255;
+    return color;
+}
+
+// A whole number of pixels kept far inside 64 bits (a value that is not a number counts as 0).
+long long WholePixels(float v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<long long>(std::clamp(static_cast<double>(v), -1e12, 1e12));
+}
+
+int MipLevels(int width, int height) {
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    return levels;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture(std::max(width, 1), std::max(height, 1)), format_(format) {
+    mipmapCount_ = mipChain ? MipLevels(width_, height_) : 1;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   Color32{0, 0, 0, static_cast<std::uint8_t>(HasAlpha(format) ? 0 : 255)});
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY, bool /*recalculateMipMaps*/) {
+    if (!readable_ || pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        Log::Error("Texture2D.ReadPixels: \"" + name() + "\" holds no readable pixels; nothing was read");
+        return;
+    }
+    // Whole pixels, in 64 bits so that no sum overflows.
+    const long long x0 = WholePixels(std::floor(source.x));
+    const long long y0 = WholePixels(std::floor(source.y));
+    const long long w = std::max(0LL, WholePixels(std::trunc(source.width)));
+    const long long h = std::max(0LL, WholePixels(std::trunc(source.height)));
+    // Source pixel (sx, sy) lands on (destX + sx - x0, destY + sy - y0).
+    const long long fromX = std::max({x0, 0LL, x0 - destX});
+    const long long fromY = std::max({y0, 0LL, y0 - destY});
+    const long long toX = std::min({x0 + w, static_cast<long long>(ScreenBuffer::width()), x0 - destX + width_});
+    const long long toY = std::min({y0 + h, static_cast<long long>(ScreenBuffer::height()), y0 - destY + height_});
+    if (fromX != x0 || fromY != y0 || toX != x0 + w || toY != y0 + h) {
+        Log::Error(
+            Format("Texture2D.ReadPixels: the rectangle ({0}, {1}, {2}, {3}) at ({4}, {5}) reaches beyond the "
+                   "screen ({6} x {7}) or the texture ({8} x {9}); only the part inside was read",
+                   source.x, source.y, source.width, source.height, destX, destY, ScreenBuffer::width(),
+                   ScreenBuffer::height(), width_, height_));
+    }
+    for (long long sy = fromY; sy < toY; ++sy) {
+        const auto row = static_cast<std::size_t>(destY + sy - y0) * static_cast<std::size_t>(width_);
+        for (long long sx = fromX; sx < toX; ++sx) {
+            pixels_[row + static_cast<std::size_t>(destX + sx - x0)] =
+                Kept(format_, ScreenBuffer::GetPixel(static_cast<int>(sx), static_cast<int>(sy)));
+        }
+    }
+}
+
+void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
+    ++updateCount_;
+    if (makeNoLongerReadable) {
+        readable_ = false;
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
+}
 
 std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
     static std::shared_ptr<Texture2D> white;

@@ -9,6 +9,7 @@ namespace {
 struct KeyboardSupport {
     explicit KeyboardSupport(EngineContext&) {}
     bool supported = false;
+    Rect area;
 };
 EngineLocal<KeyboardSupport> g_support;
 
@@ -21,6 +22,15 @@ bool TouchScreenKeyboard::isSupported() {
 
 void TouchScreenKeyboard::SetSupported(bool supported) {
     if (KeyboardSupport* s = g_support.Get()) s->supported = supported;
+}
+
+Rect TouchScreenKeyboard::area() {
+    const KeyboardSupport* s = g_support.Peek();
+    return s ? s->area : Rect();
+}
+
+void TouchScreenKeyboard::SetArea(Rect area) {
+    if (KeyboardSupport* s = g_support.Get()) s->area = area;
 }
 
 std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text, bool multiline) {

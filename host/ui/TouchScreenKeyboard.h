@@ -1,13 +1,15 @@
 // Host::TouchScreenKeyboard: the on-screen keyboard an input field edits its text through on a
 // touch device. This desktop host shows none: isSupported is false unless a test switches it on
 // (per host run); a keyboard then only holds what the user typed, the selection and the status,
-// which the test scripts as the user would (typing, selecting, pressing done). Main thread.
+// which the test scripts as the user would (typing, selecting, pressing done), and the screen area
+// the keyboard covers is what the test says. Main thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "host/base/EnumNames.h"
+#include "host/base/Rect.h"
 
 namespace Host {
 
@@ -26,6 +28,10 @@ public:
     static void SetSupported(bool supported);
     // A visible keyboard editing `text`; null when keyboards are not supported.
     static std::shared_ptr<TouchScreenKeyboard> Open(std::string text, bool multiline);
+    // The part of the screen the shown keyboard covers, in pixels from the bottom left; empty while
+    // none shows (per host run; none ever shows here unless a test sets one).
+    static Rect area();
+    static void SetArea(Rect area);
 
     // What the keyboard holds (UTF-8); the user's typing replaces it.
     const std::string& text() const { return text_; }

@@ -85,6 +85,7 @@ void VideoPlayer::Pause() {
 void VideoPlayer::Stop() {
     playing_ = paused_ = startPending_ = preparing_ = false;
     prepared_.reset();
+    picture_.reset();
     time_ = 0.0;
 }
 
@@ -124,6 +125,8 @@ bool VideoPlayer::FinishPrepare() {
         return false;
     }
     prepared_ = std::move(found);
+    picture_ = std::make_shared<Texture2D>(prepared_->width(), prepared_->height());
+    picture_->SetName("VideoTexture");
     time_ = 0.0;
     if (playing_) startPending_ = true;
     return true;

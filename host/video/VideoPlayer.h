@@ -13,6 +13,7 @@
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/Texture.h"
 #include "host/video/VideoClip.h"
 
 namespace Host {
@@ -51,6 +52,9 @@ public:
     void SetTargetTexture(Object* texture) { targetTexture_ = texture; }
     // What shows the picture: the target texture in RenderTexture mode, else none.
     Object* texture() const;
+    // The player's own picture texture, of the video's size (no pixels: nothing is decoded): made
+    // when the video is prepared, whatever the render mode, and let go when it stops.
+    const std::shared_ptr<Texture2D>& internalTexture() const { return picture_; }
 
     VideoAudioOutputMode audioOutputMode() const { return audioOutputMode_; }
     void SetAudioOutputMode(VideoAudioOutputMode mode) { audioOutputMode_ = mode; }
@@ -116,6 +120,7 @@ private:
     bool skipOnDrop_ = true;
 
     std::shared_ptr<VideoClip> prepared_;
+    std::shared_ptr<Texture2D> picture_;
     bool preparing_ = false;
     bool playing_ = false;  // playing was asked for (it begins once prepared)
     bool startPending_ = false;

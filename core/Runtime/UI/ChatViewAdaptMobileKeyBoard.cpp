@@ -5,25 +5,22 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
+#include "core/Runtime/UI/EngrelPlayerView.h"
 #include "host/base/Culture.h"
 #include "host/base/Format.h"
+#include "host/base/Mathf.h"
 #include "host/render/Screen.h"
 #include "host/ui/InputField.h"
-#include "platform/android/JavaClass.h"
-#include "platform/android/StandIns.h"
+#include "host/ui/TouchScreenKeyboard.h"
 
 namespace Qor::UI {
 
-using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 
 void ChatViewAdaptMobileKeyBoard::Start() {
     // Off Android (or without a player) there is no view; the height then reads as 0.
     try {
-        JavaObject activity =
-            JavaClass(Platform::Android::kPlayerActivityClass).GetStatic<JavaObject>("currentActivity");
-        JavaObject player = activity.Get<JavaObject>("mEngrelPlayer");
-        m_EngrelPlayerView = player.Call<JavaObject>("getView");
+        m_EngrelPlayerView = EngrelPlayerView();
         m_AndroidGraphicsRect = JavaObject("android.graphics.Rect");
     } catch (const std::exception&) {
         m_EngrelPlayerView.Dispose();
@@ -67,6 +64,11 @@ int ChatViewAdaptMobileKeyBoard::GetKeyboardHeightAndroid(bool includeInput) {
         D::Error(std::string("Failed to get keyboard height, error: ") + e.what() + "\r\n");
         return 0;
     }
+}
+
+float ChatViewAdaptMobileKeyBoard::GetKeyboardHeightIOS() {
+    const int height = Host::Mathf::RoundToInt(Host::TouchScreenKeyboard::area().height);
+    return height < Host::Screen::height() ? static_cast<float>(height) : 0.0f;
 }
 
 void ChatViewAdaptMobileKeyBoard::Update() {

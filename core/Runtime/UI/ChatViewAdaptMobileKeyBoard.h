@@ -28,6 +28,9 @@ public:
     // The screen height less the visible frame's, with the text-entry panel's height when
     // `includeInput`; 0 on failure (logged).
     int GetKeyboardHeightAndroid(bool includeInput);
+    // The host's on-screen keyboard area's height, rounded to the nearest integer (halves to
+    // even); 0 unless below the screen's height.
+    static float GetKeyboardHeightIOS();
 
 protected:
     void Start() override;

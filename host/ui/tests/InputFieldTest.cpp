@@ -107,6 +107,14 @@ TEST_F(InputFieldTest, WithoutAKeyboardAClickOnlyFocusesTheField) {
 }
 
 // A layout element with set values.
+TEST_F(InputFieldTest, TheKeyboardAreaIsWhatWasSetForThisHost) {
+    EXPECT_EQ(TouchScreenKeyboard::area(), Rect());
+    TouchScreenKeyboard::SetArea(Rect(0, 0, 1000, 312.5f));
+    EXPECT_EQ(TouchScreenKeyboard::area(), Rect(0, 0, 1000, 312.5f));
+    RestartHost();
+    EXPECT_EQ(TouchScreenKeyboard::area(), Rect());
+}
+
 class SizedElement : public Behaviour, public ILayoutElement {
 public:
     float min = -1, preferred = -1;

@@ -42,6 +42,9 @@ TEST_F(VideoPlayerTest, AUrlPlaysOnTheSteppedClockWithItsEvents) {
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->frameCount(), 4u);
     EXPECT_DOUBLE_EQ(player->frameRate(), 4.0);
+    ASSERT_TRUE(player->internalTexture());
+    EXPECT_EQ(player->internalTexture()->width(), 640);
+    EXPECT_EQ(player->internalTexture()->height(), 360);
     EXPECT_EQ(player->frame(), 1);
     Step(7);  // the end at frames 4 and 8, going round
     EXPECT_EQ(events, (std::vector<std::string>{"prepared @1", "started @1", "loop @4", "loop @8"}));
@@ -64,6 +67,7 @@ TEST_F(VideoPlayerTest, AUrlPlaysOnTheSteppedClockWithItsEvents) {
     player->Stop();
     EXPECT_FALSE(player->isPrepared());
     EXPECT_DOUBLE_EQ(player->time(), 0.0);
+    EXPECT_FALSE(player->internalTexture());
 }
 
 TEST_F(VideoPlayerTest, WithoutLoopingItEndsOnItsLastFrameAndPlaysAgainFromTheStart) {
