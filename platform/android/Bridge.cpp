@@ -9,6 +9,7 @@
 
 #include "host/device/PlatformKind.h"
 #include "platform/android/DefaultStandIns.h"
+#include "platform/android/ScriptedStore.h"
 #include "platform/android/StandIns.h"
 
 namespace Platform::Android {
@@ -110,6 +111,7 @@ void Bridge::Reset() {
         registry.AddDefaults();
     }
     StandIns::Reset();
+    ScriptedStore::Reset();
 }
 
 void Bridge::Script(const std::string& className, const std::string& method, MethodBody answer) {

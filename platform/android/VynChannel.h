@@ -1,5 +1,5 @@
 // Platform::Android::VynChannel: the channel SDKs a build may carry, as stand-ins: the front
-// com.vyn.framework.VynSdk (with its RoleInfo and UserInfo beans), the global channel
+// com.vyn.framework.VynSdk (with its RoleInfo, UserInfo and OrderInfo beans), the global channel
 // com.vyn.framework.channel.global.GlobalSDK and the domestic channel
 // com.vyn.framework.channel.internal.InternalSDK with its SPUtil. None of them is among the
 // default classes: a build has at most one channel SDK, so each is absent until a test (or the
@@ -21,6 +21,7 @@ namespace Platform::Android {
 
 inline constexpr const char* kVynSdkClass = "com.vyn.framework.VynSdk";
 inline constexpr const char* kRoleInfoClass = "com.vyn.framework.bean.RoleInfo";
+inline constexpr const char* kOrderInfoClass = "com.vyn.framework.bean.OrderInfo";
 inline constexpr const char* kUserInfoClass = "com.vyn.framework.bean.UserInfo";
 inline constexpr const char* kGlobalSdkClass = "com.vyn.framework.channel.global.GlobalSDK";
 inline constexpr const char* kInternalSdkClass = "com.vyn.framework.channel.internal.InternalSDK";
@@ -71,6 +72,17 @@ struct VynChannelSettings {
 struct GlobalPick {
     std::int32_t code = 2000;
     std::string data;
+};
+
+// The order bean the channel's pay actions take: what its setters were given, and the setters'
+// names in the order they were called.
+struct VynOrderInfo {
+    std::string goodsId, sdkOrderId, goodsName, goodsDesc;
+    double amount = 0;
+    std::string amountStr;
+    std::int32_t count = 0;
+    std::string callbackUrl, extraInfo;
+    std::vector<std::string> setters;
 };
 
 // A role the front was handed with submitRoleInfo.

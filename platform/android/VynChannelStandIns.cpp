@@ -171,6 +171,58 @@ StandInClass RoleInfo() {
     return c;
 }
 
+// Each setter keeps its value and its name; the getters answer what was set.
+StandInClass OrderInfo() {
+    using T = Type;
+    StandInClass c(kOrderInfoClass);
+    c.Constructor({}, [](const Invocation& call) -> Value {
+        call.self.Ref()->state = VynOrderInfo{};
+        return {};
+    });
+    const std::pair<const char*, std::string VynOrderInfo::*> texts[] = {
+        {"GoodsId", &VynOrderInfo::goodsId},       {"SdkOrderId", &VynOrderInfo::sdkOrderId},
+        {"GoodsName", &VynOrderInfo::goodsName},   {"GoodsDesc", &VynOrderInfo::goodsDesc},
+        {"AmountStr", &VynOrderInfo::amountStr},   {"CallbackUrl", &VynOrderInfo::callbackUrl},
+        {"ExtraInfo", &VynOrderInfo::extraInfo}};
+    for (const auto& [name, member] : texts) {
+        const std::string setter = std::string("set") + name;
+        c.Method(setter, {T::String}, T::Void, [member, setter](const Invocation& call) -> Value {
+            if (auto* order = call.self.State<VynOrderInfo>()) {
+                (*order).*member = call.Arg<std::string>(0);
+                order->setters.push_back(setter);
+            }
+            return {};
+        });
+        c.Method(std::string("get") + name, {}, T::String, [member](const Invocation& call) -> Value {
+            const auto* order = call.self.State<VynOrderInfo>();
+            return order ? (*order).*member : std::string();
+        });
+    }
+    c.Method("setAmount", {T::Double}, T::Void, [](const Invocation& call) -> Value {
+        if (auto* order = call.self.State<VynOrderInfo>()) {
+            order->amount = call.Arg<double>(0);
+            order->setters.push_back("setAmount");
+        }
+        return {};
+    });
+    c.Method("getAmount", {}, T::Double, [](const Invocation& call) -> Value {
+        const auto* order = call.self.State<VynOrderInfo>();
+        return order ? order->amount : 0.0;
+    });
+    c.Method("setCount", {T::Int}, T::Void, [](const Invocation& call) -> Value {
+        if (auto* order = call.self.State<VynOrderInfo>()) {
+            order->count = call.Arg<std::int32_t>(0);
+            order->setters.push_back("setCount");
+        }
+        return {};
+    });
+    c.Method("getCount", {}, T::Int, [](const Invocation& call) -> Value {
+        const auto* order = call.self.State<VynOrderInfo>();
+        return order ? order->count : std::int32_t{0};
+    });
+    return c;
+}
+
 StandInClass UserInfo() {
     StandInClass c(kUserInfoClass);
     c.Method("setUid", {Type::String}, Type::Void, [](const Invocation& call) -> Value {
@@ -307,6 +359,7 @@ void VynChannel::InstallVynSdk() {
     Bridge::Register(VynSdk());
     Bridge::Register(RoleInfo());
     Bridge::Register(UserInfo());
+    Bridge::Register(OrderInfo());
     Bridge::Register(LoginUserInfo());
 }
 
