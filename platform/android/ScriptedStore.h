@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Platform::Android {
 
 struct StoreProduct {
@@ -22,6 +24,7 @@ struct StoreProduct {
 };
 
 enum class StoreOutcome { Paid, Cancelled, Failed, Held };
+HOST_ENUM_NAMES(StoreOutcome, Paid, Cancelled, Failed, Held);
 
 // One scripted purchase outcome; an empty message gives the outcome's default text ("success",
 // "user cancelled", "payment failed").
