@@ -135,14 +135,16 @@ void AddPayActions(StandInClass& c) {
                 if (const auto* id = std::get_if<std::string>(&item)) ids.push_back(*id);
         if (!listener) return {};
         if (!Current().productListSucceeds) {
-            AndroidThread::CallProxy(std::move(listener), "onProductListFinish", {false, std::string("query failed"), Value{}});
+            AndroidThread::CallProxy(std::move(listener), "onProductListFinish",
+                                     {false, std::string("query failed"), Value{}});
             return {};
         }
         std::vector<Value> products;
         for (const auto& product : ScriptedStore::Find(ids))
             products.push_back(JavaObject::Make(kProductInfoClass, product).Ref());
+        Value list = JavaObject::Make("java.util.ArrayList", std::move(products)).Ref();
         AndroidThread::CallProxy(std::move(listener), "onProductListFinish",
-                                 {true, std::string("success"), JavaObject::Make("java.util.ArrayList", std::move(products)).Ref()});
+                                 {true, std::string("success"), std::move(list)});
         return {};
     });
     c.Method("PayBuyItem", {T::Object, T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {

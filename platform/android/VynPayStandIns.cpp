@@ -166,7 +166,9 @@ StandInClass Flexion() {
 StandInClass FlexionItem() {
     StandInClass c(kFlexionItemClass);
     const std::pair<const char*, std::string StoreProduct::*> getters[] = {
-        {"getId", &StoreProduct::id}, {"getPrice", &StoreProduct::price}, {"getPriceCurrencyCode", &StoreProduct::currency}};
+        {"getId", &StoreProduct::id},
+        {"getPrice", &StoreProduct::price},
+        {"getPriceCurrencyCode", &StoreProduct::currency}};
     for (const auto& [name, member] : getters)
         c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
             const auto* p = call.self.State<StoreProduct>();
@@ -182,10 +184,11 @@ StandInClass FlexionPurchase() {
         if (!p) return {};
         return JavaObject::Make(kFlexionItemClass, StoreProduct{p->productId, p->price, p->currency, {}}).Ref();
     });
-    const std::pair<const char*, std::string StorePurchase::*> getters[] = {{"getDeveloperPayload", &StorePurchase::payload},
-                                                                             {"getToken", &StorePurchase::token},
-                                                                             {"getSignature", &StorePurchase::signature},
-                                                                             {"getPurchaseJson", &StorePurchase::json}};
+    const std::pair<const char*, std::string StorePurchase::*> getters[] = {
+        {"getDeveloperPayload", &StorePurchase::payload},
+        {"getToken", &StorePurchase::token},
+        {"getSignature", &StorePurchase::signature},
+        {"getPurchaseJson", &StorePurchase::json}};
     for (const auto& [name, member] : getters)
         c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
             const auto* p = call.self.State<StorePurchase>();
@@ -226,8 +229,7 @@ void AddHmsPayCalls(StandInClass& hms) {
     // Every owned purchase not yet consumed is answered again, as paid.
     hms.Static("queryPurchaseData", {}, T::Void, [](const Invocation& call) -> Value {
         Record(call);
-        for (const auto& p : ScriptedStore::Owned(kHmsStore))
-            AndroidThread::Post([p] { HmsAnswerPurchase(p); });
+        for (const auto& p : ScriptedStore::Owned(kHmsStore)) AndroidThread::Post([p] { HmsAnswerPurchase(p); });
         return {};
     });
 }

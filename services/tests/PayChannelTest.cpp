@@ -106,11 +106,12 @@ TEST_F(AndroidPayTest, TheGlobalChannelForwardsEveryOperationButInitStillCounts)
 }
 
 TEST_F(AndroidPayTest, TheOrderBeanIsFilledInTheSettersOrderFromThePriceQuantityAndReply) {
-    const std::vector<std::string> all = {"setGoodsId", "setSdkOrderId", "setGoodsName", "setGoodsDesc", "setAmount",
-                                          "setAmountStr", "setCount", "setCallbackUrl", "setExtraInfo"};
+    const std::vector<std::string> all = {"setGoodsId",   "setSdkOrderId",  "setGoodsName",
+                                          "setGoodsDesc", "setAmount",      "setAmountStr",
+                                          "setCount",     "setCallbackUrl", "setExtraInfo"};
     const std::vector<std::string> noReply(all.begin(), all.begin() + 7);
     const std::vector<std::string> noUrl = {"setGoodsId", "setSdkOrderId", "setGoodsName", "setGoodsDesc",
-                                            "setAmount", "setAmountStr", "setCount", "setExtraInfo"};
+                                            "setAmount",  "setAmountStr",  "setCount",     "setExtraInfo"};
     struct Case {
         std::string price, quantity, extension;
         double amount;
@@ -123,7 +124,8 @@ TEST_F(AndroidPayTest, TheOrderBeanIsFilledInTheSettersOrderFromThePriceQuantity
          2, all, "https://n.example/cb", R"({"notify_url":"https://n.example/cb","k":1,"oppo_server_id":"s1"})"},
         {"abc", "", R"({"order_id":"po1"})", 0, 1, all, "", R"({"oppo_server_id":"s1"})"},
         {"", "3", "not json", 0, 3, noReply, "", ""},
-        {"5", "1", R"({"prepay_info":{"notify_url":"u"}})", 5, 1, all, "u", R"({"notify_url":"u","oppo_server_id":"s1"})"},
+        {"5", "1", R"({"prepay_info":{"notify_url":"u"}})", 5, 1, all, "u",
+         R"({"notify_url":"u","oppo_server_id":"s1"})"},
         {"5", "1", R"({"prepay_info":"plain text"})", 5, 1, noUrl, "", "plain text"},
         {"5", "1", R"({"prepay_info":""})", 5, 1, noUrl, "", ""},
     };
@@ -233,9 +235,11 @@ TEST_F(AndroidPayTest, ThePayloadFollowsTheRealProvider) {
          R"(client_order_id=po1&for_user=a1&server_id=&product_id=p&iap_data={"a":1}&signature=s%2b%2f+%3d)"},
         {"flexion", "",
          R"({"product_id":"p","order_id":"po1","signature":"s+","receipt":"r","pay_env":"test","paymentChannel":"card"})",
-         "client_order_id=po1&for_user=a1&server_id=s1&product_id=p&signature=s+&receipt=r&env=test&payment_channel=card"},
+         "client_order_id=po1&for_user=a1&server_id=s1&product_id=p&signature=s+&receipt=r&env=test&payment_channel="
+         "card"},
         {"internal", "weixin", R"({"iap_data":"{\"mch_id\":\"m1\",\"order_id\":\"w1\"}"})", "mch_id=m1&order_id=w1"},
-        {"internal", "alipayv2", R"({"order_id":"po1","transaction_id":"t","product_id":"p","receipt":"r","pay_env":"e"})",
+        {"internal", "alipayv2",
+         R"({"order_id":"po1","transaction_id":"t","product_id":"p","receipt":"r","pay_env":"e"})",
          "order_id=po1&for_user=a1&server_id=&transaction_id=t&product_id=p&receipt=r&env=e"},
         {"oppo", "", R"({"order_id":"po1"})", ""},
         {"huawei", "", "", ""},
@@ -255,9 +259,8 @@ TEST_F(AndroidPayTest, ProductListsComeInTheOrderAskedAsOneJsonText) {
     Answers answers;
     android->ProductList({"gem_500", "nope", "gem_100"}, answers.Record(), {});
     ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
-    EXPECT_EQ(answers.got[0],
-              R"(0|success|[{"product_id":"gem_500","formatted_price":"4.99","price_country":""},)"
-              R"({"product_id":"gem_100","formatted_price":"0.99","price_country":""}])");
+    EXPECT_EQ(answers.got[0], R"(0|success|[{"product_id":"gem_500","formatted_price":"4.99","price_country":""},)"
+                              R"({"product_id":"gem_100","formatted_price":"0.99","price_country":""}])");
     VynChannel::Configure([](auto& s) { s.productListSucceeds = false; });
     android->ProductList({"gem_100"}, answers.Record(), {});
     ASSERT_TRUE(PumpUntil([&] { return answers.got.size() == 2; }));

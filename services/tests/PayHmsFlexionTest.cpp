@@ -83,11 +83,11 @@ TEST_F(HmsPayTest, APaidPurchaseIsKeptConsumedVerifiedAndThenForgotten) {
     Pay().HoldNext(kHonour, 1);
     const std::string answer = BuyItem(Info("huaweihms"));
     const auto purchase = ScriptedStore::Purchases().at(0);
-    const std::string result = nlohmann::ordered_json{{"in_app_purchase_data", purchase.json},
-                                                      {"in_app_signature", purchase.signature},
-                                                      {"order_id", "po1"},
-                                                      {"product_id", "gem_100"}}
-                                   .dump();
+    const std::string result = nlohmann::ordered_json{
+        {"in_app_purchase_data", purchase.json},
+        {"in_app_signature", purchase.signature},
+        {"order_id", "po1"},
+        {"product_id", "gem_100"}}.dump();
     EXPECT_EQ(answer, "0|success|" + result);
 
     const auto kept = Records(HmsFile());
@@ -162,8 +162,9 @@ TEST_F(HmsPayTest, UnpaidCodesCancelTheOrderAndAreUploaded) {
 
 TEST_F(HmsPayTest, ThePayloadLeavesTheServerOutAndOnlyLongPurchaseDataIsConsumed) {
     auto info = Info("huaweihms");
-    EXPECT_EQ(Decoded(hms->CreatePayload(*info, R"({"order_id":"po1","product_id":"p","iap_data":"d","signature":"a b+"})")),
-              "client_order_id=po1&for_user=a1&server_id=&product_id=p&iap_data=d&signature=a+b%2b");
+    EXPECT_EQ(
+        Decoded(hms->CreatePayload(*info, R"({"order_id":"po1","product_id":"p","iap_data":"d","signature":"a b+"})")),
+        "client_order_id=po1&for_user=a1&server_id=&product_id=p&iap_data=d&signature=a+b%2b");
     EXPECT_EQ(hms->CreatePayload(*info, " "), "");
     hms->ConsumeProduct("p", "o", std::string(R"({"iap_data":"x"})"));
     hms->ConsumeProduct("p", "o", std::string("not json"));
@@ -292,7 +293,8 @@ TEST_F(FlexionPayTest, ThePayloadCarriesTheInitsEnvironmentAndTheChannelAskedThe
               "client_order_id=po1&for_user=a1&server_id=s1&product_id=p&signature=s+/&receipt=r&env=test"
               "&payment_channel=card");
     VynPay::Configure([](auto& s) { s.flexionPaymentChannel = "wallet"; });
-    EXPECT_TRUE(Decoded(flexion->CreatePayload(*Info("flexion"), record)).ends_with("&env=test&payment_channel=wallet"));
+    EXPECT_TRUE(
+        Decoded(flexion->CreatePayload(*Info("flexion"), record)).ends_with("&env=test&payment_channel=wallet"));
     EXPECT_EQ(flexion->CreatePayload(*Info("flexion"), ""), "");
     // One Android object serves every call; the channel text is asked each time.
     EXPECT_EQ(Bridge::CallCount(FlexionPay::ClassName, "<init>"), 1);

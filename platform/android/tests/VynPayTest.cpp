@@ -87,8 +87,8 @@ TEST_F(VynPayTest, FlexionAnswersAnUnpaidPurchaseWithItsCodeAndNoPurchase) {
     ScriptedStore::ScriptOutcomes({{StoreOutcome::Failed, ""}, {StoreOutcome::Cancelled, ""}});
     flexion.CallStatic("buyItem", std::string("gem_100"), std::string("po1"));
     flexion.CallStatic("buyItem", std::string("gem_100"), std::string("po2"));
-    EXPECT_EQ(pay.Take(), (std::vector<std::string>{"onInitCallBack 0", "onBuyItemCallBack 7 null",
-                                                    "onBuyItemCallBack 2 null"}));
+    EXPECT_EQ(pay.Take(),
+              (std::vector<std::string>{"onInitCallBack 0", "onBuyItemCallBack 7 null", "onBuyItemCallBack 2 null"}));
 }
 
 TEST_F(VynPayTest, TheChannelFrontAnswersEachOutcomeOnThePurchasesListener) {
@@ -96,8 +96,8 @@ TEST_F(VynPayTest, TheChannelFrontAnswersEachOutcomeOnThePurchasesListener) {
     const auto front = JavaClass(kVynSdkClass).CallStatic<JavaObject>("getInstance");
     ScriptedStore::ScriptOutcomes(
         {{StoreOutcome::Paid, ""}, {StoreOutcome::Cancelled, ""}, {StoreOutcome::Failed, "declined"}});
-    const auto listener = pay.Listener("com.vyn.framework.listener.IPayBuyItemListener",
-                                       {"onSuccess", "onCancel", "onFailed"});
+    const auto listener =
+        pay.Listener("com.vyn.framework.listener.IPayBuyItemListener", {"onSuccess", "onCancel", "onFailed"});
     for (int i = 0; i < 3; ++i) {
         JavaObject order(kOrderInfoClass);
         order.Call("setGoodsId", std::string("gem_100"));

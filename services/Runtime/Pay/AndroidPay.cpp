@@ -94,9 +94,12 @@ PaymentRecord RecordOf(const std::string& provider, const JavaObject& p, const s
                 {"order_id", get("getOrderId")},
                 {"product_id", get("getProductId")},
                 {"pay_env", get("getEnv")}};
-    return {{"product_id", get("getProductId")},   {"order_id", get("getOrderId")},
-            {"purchase_token", get("getIapSign")}, {"signature", get("getSignature")},
-            {"receipt", get("getIapData")},        {"pay_env", payEnv},
+    return {{"product_id", get("getProductId")},
+            {"order_id", get("getOrderId")},
+            {"purchase_token", get("getIapSign")},
+            {"signature", get("getSignature")},
+            {"receipt", get("getIapData")},
+            {"pay_env", payEnv},
             {"paymentChannel", get("getPaymentChannel")}};
 }
 
@@ -147,7 +150,7 @@ void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
     try {
         const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
         _payEnv = config && !Host::Text::IsNullOrWhiteSpace(config->PayEnvironment) ? config->PayEnvironment
-                                                                                  : std::string("live");
+                                                                                    : std::string("live");
         LogLine("Android pay init.payEnv=" + _payEnv);
         if (KeepsRecords(VynSdk::GetProviderFromCcn()))
             VynSdk::CallWithOutActivity(VynSdk::Action::setPayListener, BuyItemListener(_payEnv, nullptr));
@@ -284,8 +287,7 @@ void AndroidPay::OnPurchaseSuccess(const JavaObject& purchaseInfo, const std::st
     });
 }
 
-void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& purchaseInfo,
-                               const std::string& payEnv) {
+void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& purchaseInfo, const std::string& payEnv) {
     const PaymentRecord record = RecordOf(provider, purchaseInfo, payEnv);
     const std::string json = Text::RecordJson(record);
     // Without a character token the pay service cannot be asked now: the record is kept for the
@@ -375,7 +377,8 @@ std::string AndroidPay::CreatePayload(const BuyItemInfo& info, const std::string
     LogLine("Android pay create payload.realProvider=" + provider);
     const auto m = [&record](const char* key) { return Text::Member(record, key); };
     if (provider == Provider::HMS) return Text::HuaweiPayload(info, record);
-    if (provider == Provider::FLEXION) return Text::Base64(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
+    if (provider == Provider::FLEXION)
+        return Text::Base64(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
     if (provider == Provider::WECHAT) {
         const ordered_json iap = Text::ParseObject(m("iap_data"));
         return Text::Base64("mch_id=" + Text::Member(iap, "mch_id") + "&order_id=" + Text::Member(iap, "order_id"));

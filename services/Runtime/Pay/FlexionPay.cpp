@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "host/base/Format.h"
-#include "host/base/Text.h"
 #include "host/base/Log.h"
+#include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
@@ -160,8 +160,7 @@ void FlexionPay::OnGetProductListCallBack(std::int32_t code, const std::string& 
     });
 }
 
-void FlexionPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack,
-                     const Host::Any&) {
+void FlexionPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack, const Host::Any&) {
     LogLine("VYN...Flexion BuyItem");
     _buyItemCallBack = std::move(callBack);
     LogLine("flexion pid: " + info.ProductID);

@@ -133,8 +133,7 @@ void HmsPay::Init(InitCallBack callBack, const Host::Any&) {
     }
 }
 
-void HmsPay::ProductList(const std::vector<std::string>& products, GetProductListCallBack callBack,
-                         const Host::Any&) {
+void HmsPay::ProductList(const std::vector<std::string>& products, GetProductListCallBack callBack, const Host::Any&) {
     try {
         _getProductListCallBack = callBack;
         JavaObject list("java.util.ArrayList");
@@ -185,8 +184,9 @@ void HmsPay::OnInitCallBack(std::int32_t code, const std::string& message) {
     LogLine(Host::Format("HmsPayListener onInitCallBack code: {0}, message: {1}", code, message));
     VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message] {
         if (self->_initCallBack)
-            self->_initCallBack(code == Success ? SDKPayV3ErrorCode::IAS_SUCCESS : SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR,
-                                message, std::string());
+            self->_initCallBack(
+                code == Success ? SDKPayV3ErrorCode::IAS_SUCCESS : SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, message,
+                std::string());
     });
 }
 
@@ -213,7 +213,8 @@ void HmsPay::OnGetProductListCallBack(std::int32_t code, const std::string& mess
 void HmsPay::OnBuyItemCallBack(std::int32_t code, const std::string& message, const std::string& productResultInfo) {
     try {
         if (auto upload = Utils::UploadLogUtil::Instance())
-            upload->UploadCallback("hms_buy_call_back", std::to_string(code), message, Provider::HMS, productResultInfo);
+            upload->UploadCallback("hms_buy_call_back", std::to_string(code), message, Provider::HMS,
+                                   productResultInfo);
     } catch (...) {
     }
     _isEnterForegroundOnPurchaseUpdated.Set();

@@ -58,16 +58,16 @@ std::string Base64(std::string_view text) {
 
 std::string HuaweiPayload(const BuyItemInfo& info, const ordered_json& record) {
     return Base64("client_order_id=" + Member(record, "order_id") + "&for_user=" + info.AccountID +
-                  "&server_id=&product_id=" + Member(record, "product_id") + "&iap_data=" +
-                  Member(record, "iap_data") + "&signature=" + FormEncode(Member(record, "signature")));
+                  "&server_id=&product_id=" + Member(record, "product_id") + "&iap_data=" + Member(record, "iap_data") +
+                  "&signature=" + FormEncode(Member(record, "signature")));
 }
 
 std::string FlexionPayloadText(const BuyItemInfo& info, const ordered_json& record, const std::string& env,
                                const std::string& paymentChannel) {
     return ("client_order_id=" + Member(record, "order_id") + "&for_user=" + info.AccountID +
-                  "&server_id=" + info.ServerID + "&product_id=" + Member(record, "product_id") +
-                  "&signature=" + Member(record, "signature") + "&receipt=" + Member(record, "receipt") +
-                  "&env=" + env + "&payment_channel=" + paymentChannel);
+            "&server_id=" + info.ServerID + "&product_id=" + Member(record, "product_id") +
+            "&signature=" + Member(record, "signature") + "&receipt=" + Member(record, "receipt") + "&env=" + env +
+            "&payment_channel=" + paymentChannel);
 }
 
 std::string GetText(const Platform::Android::JavaObject& object, const char* getter) {

@@ -37,7 +37,7 @@ std::string HuaweiPayload(const BuyItemInfo& info, const nlohmann::ordered_json&
 // env + "&payment_channel=" + paymentChannel of a Flexion purchase's record, unencoded (the
 // payload is its Base64).
 std::string FlexionPayloadText(const BuyItemInfo& info, const nlohmann::ordered_json& record, const std::string& env,
-                           const std::string& paymentChannel);
+                               const std::string& paymentChannel);
 
 // The text an Android getter answers; "" for Java null.
 std::string GetText(const Platform::Android::JavaObject& object, const char* getter);
