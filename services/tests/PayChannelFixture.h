@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/base/Base64.h"
+#include "host/base/Threads.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/tests/PayFixture.h"

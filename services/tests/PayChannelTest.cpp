@@ -314,6 +314,14 @@ TEST_F(AndroidPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedA
         EXPECT_EQ(answers.got, std::vector<std::string>{"0|pay success|<com.vyn.framework.bean.PurchaseInfo>"});
         ASSERT_EQ(Records(ChannelFile()).size(), 1u);
         EXPECT_EQ(*Vyn::CompletePaymentCodec::Find(Records(ChannelFile())[0], "order_id"), order);
+        if (std::string(ccn) == "flexion") {
+            const auto record = Records(ChannelFile())[0];
+            EXPECT_EQ(Keys(record), (std::vector<std::string>{"product_id", "order_id", "purchase_token", "signature",
+                                                              "receipt", "pay_env", "paymentChannel"}));
+            EXPECT_EQ(*Vyn::CompletePaymentCodec::Find(record, "purchase_token"),
+                      ScriptedStore::Purchases().back().token);
+            EXPECT_EQ(*Vyn::CompletePaymentCodec::Find(record, "paymentChannel"), "card");
+        }
         EXPECT_EQ(Pay().Requests(kHonour).size(), verified);
 
         LogInCharacter();
