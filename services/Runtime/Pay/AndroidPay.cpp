@@ -346,7 +346,7 @@ void AndroidPay::ConsumeProduct(const std::string& productID, const std::string&
         const auto record = RecordObjectOf(extensions);
         if (!record) return;
         const std::string iapData = Text::Member(*record, "iap_data");
-        if (iapData.size() > 1) VynSdk::Call(VynSdk::Action::PayConsume, iapData);
+        if (Text::Characters(iapData) > 1) VynSdk::Call(VynSdk::Action::PayConsume, iapData);
     } catch (const std::exception& e) {
         LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }

@@ -205,7 +205,7 @@ void FlexionPay::OnBuyItemCallBack(std::int32_t code, const std::string& message
 
 void FlexionPay::ConsumeProduct(const std::string& productID, const std::string&, const Host::Any&) {
     LogLine("VYN...Flexion ConsumeProduct");
-    if (productID.size() <= 1) return;
+    if (Text::Characters(productID) <= 1) return;
     try {
         AndroidFlexionJavaObject().CallStatic("consumePurchase", productID);
     } catch (const std::exception& e) {

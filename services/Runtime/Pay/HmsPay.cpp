@@ -45,14 +45,6 @@ T ArgOr(const std::vector<Value>& args, std::size_t index, T def) {
     return IsArg<T>(args, index) ? std::get<T>(args[index]) : def;
 }
 
-// The number of characters (code points) of a UTF-8 text.
-std::size_t Characters(const std::string& text) {
-    std::size_t n = 0;
-    for (const char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) ++n;
-    return n;
-}
-
 // The record's JSON object of an extension that is a text; none otherwise.
 std::optional<ordered_json> RecordObjectOf(const Host::Any& extensions) {
     const auto* text = Host::As<std::string>(extensions);
@@ -159,7 +151,7 @@ void HmsPay::ConsumeProduct(const std::string&, const std::string&, const Host::
         const auto record = RecordObjectOf(extensions);
         if (!record) return;
         const std::string iapData = Text::Member(*record, "iap_data");
-        if (Characters(iapData) >= 2) JavaClass(ClassName).CallStatic("consumePurchase", iapData);
+        if (Text::Characters(iapData) >= 2) JavaClass(ClassName).CallStatic("consumePurchase", iapData);
     } catch (const std::exception& e) {
         LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }

@@ -32,6 +32,13 @@ std::string Member(const ordered_json& object, const std::string& key) {
     return it->dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
+std::size_t Characters(std::string_view text) {
+    std::size_t n = 0;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) ++n;
+    return n;
+}
+
 std::string FormEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

@@ -24,6 +24,9 @@ PaymentRecord RecordOf(const nlohmann::ordered_json& object);
 // is no text as its JSON text.
 std::string Member(const nlohmann::ordered_json& object, const std::string& key);
 
+// The number of characters (code points) of a UTF-8 text.
+std::size_t Characters(std::string_view text);
+
 // Form encoding: letters, digits and "-_.!*()" kept, a blank as "+", every other UTF-8 byte as
 // "%" and two lower-case hex digits.
 std::string FormEncode(std::string_view text);
