@@ -9,6 +9,7 @@
 
 #include "host/device/PlatformKind.h"
 #include "platform/android/DefaultStandIns.h"
+#include "platform/android/ScriptedStore.h"
 #include "platform/android/StandIns.h"
 
 namespace Platform::Android {
@@ -33,7 +34,7 @@ struct Registry {
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
               &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
               &VynPushStandInClasses, &VynAlbumStandInClasses, &AndroidDialogStandInClasses, &PlayerViewStandInClasses,
-              &VynGooglePayStandInClasses}) {
+              &VynGooglePayStandInClasses, &VynPayStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));
@@ -110,6 +111,7 @@ void Bridge::Reset() {
         registry.AddDefaults();
     }
     StandIns::Reset();
+    ScriptedStore::Reset();
 }
 
 void Bridge::Script(const std::string& className, const std::string& method, MethodBody answer) {

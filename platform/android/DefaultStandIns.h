@@ -21,6 +21,11 @@ std::vector<StandInClass> VynChatStandInClasses();           // the services cli
 std::vector<StandInClass> VynDiagnoseStandInClasses();       // the customer-service network diagnosis
 std::vector<StandInClass> VynAicsStandInClasses();   // the customer-service library and java.util.HashMap
 std::vector<StandInClass> VynLoginStandInClasses();  // the social channels' login classes
+// The store classes' pay halves (VynPay.h): Flexion's classes; HmsSDK's login class takes the
+// Huawei pay calls and hands its "pay" initialisation over.
+std::vector<StandInClass> VynPayStandInClasses();
+void AddHmsPayCalls(StandInClass& hms);
+void HmsPayInitialize(const Invocation& call);
 // Settings, resources and locale, telephony, URIs and Google Play services' availability.
 std::vector<StandInClass> PhoneStandInClasses();
 // The services client's advertising-id loader, VPN test and push class.

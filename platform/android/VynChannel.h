@@ -1,11 +1,12 @@
 // Platform::Android::VynChannel: the channel SDKs a build may carry, as stand-ins: the front
-// com.vyn.framework.VynSdk (with its RoleInfo and UserInfo beans), the global channel
+// com.vyn.framework.VynSdk (with its RoleInfo, UserInfo and OrderInfo beans), the global channel
 // com.vyn.framework.channel.global.GlobalSDK and the domestic channel
 // com.vyn.framework.channel.internal.InternalSDK with its SPUtil. None of them is among the
 // default classes: a build has at most one channel SDK, so each is absent until a test (or the
 // app) installs it. They answer from scripted settings, record what they are asked, keep the
-// listeners they are handed and answer those on the Android thread. No login, payment, dialog or
-// screen is real. Any thread.
+// listeners they are handed and answer those on the Android thread. The front's pay actions sell
+// through the scripted store (ScriptedStore.h); no money moves. No login, dialog or screen is
+// real. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,13 @@ namespace Platform::Android {
 
 inline constexpr const char* kVynSdkClass = "com.vyn.framework.VynSdk";
 inline constexpr const char* kRoleInfoClass = "com.vyn.framework.bean.RoleInfo";
+inline constexpr const char* kOrderInfoClass = "com.vyn.framework.bean.OrderInfo";
+// What the front's pay listeners are handed: a purchase (getIapData, getIapSign, getOrderId,
+// getProductId, getEnv, getSignature, getPaymentChannel) and a product (getGoodsId, getPrice).
+inline constexpr const char* kPurchaseInfoClass = "com.vyn.framework.bean.PurchaseInfo";
+inline constexpr const char* kProductInfoClass = "com.vyn.framework.bean.ProductInfo";
+// The store name the front sells under in the scripted store.
+inline constexpr const char* kChannelStore = "android";
 inline constexpr const char* kUserInfoClass = "com.vyn.framework.bean.UserInfo";
 inline constexpr const char* kGlobalSdkClass = "com.vyn.framework.channel.global.GlobalSDK";
 inline constexpr const char* kInternalSdkClass = "com.vyn.framework.channel.internal.InternalSDK";
@@ -63,6 +71,13 @@ struct VynChannelSettings {
     std::optional<std::string> loginInitFailure;
     std::optional<std::string> logoutFailure;
     std::optional<VynLoginUser> loginUser;
+    // The front's pay actions, over the scripted store: how PayInit ends (none: onSuccess; a
+    // text: onFailed(text)), whether PayProductList succeeds, and the environment and payment
+    // channel its purchase info objects report.
+    std::optional<std::string> payInitFailure;
+    bool productListSucceeds = true;
+    std::string payEnv = "live";
+    std::string paymentChannel = "card";
 };
 
 // One answer of the global channel's login picker: (code, data) to its onSdkFinish, as the
@@ -71,6 +86,17 @@ struct VynChannelSettings {
 struct GlobalPick {
     std::int32_t code = 2000;
     std::string data;
+};
+
+// The order bean the channel's pay actions take: what its setters were given, and the setters'
+// names in the order they were called.
+struct VynOrderInfo {
+    std::string goodsId, sdkOrderId, goodsName, goodsDesc;
+    double amount = 0;
+    std::string amountStr;
+    std::int32_t count = 0;
+    std::string callbackUrl, extraInfo;
+    std::vector<std::string> setters;
 };
 
 // A role the front was handed with submitRoleInfo.
@@ -94,6 +120,8 @@ public:
     // arguments ("notifyGetPhoneCodeResult true sent"); objects and proxies are left out.
     static std::vector<std::string> Calls();
     static std::vector<VynRoleRecord> Roles();
+    // The order beans PayBuyItem was handed, as they were then.
+    static std::vector<VynOrderInfo> Orders();
     // The uid last set on the front's user info.
     static std::string Uid();
     // Calls `method` of the listener last handed to the channel method `taker` ("realName",

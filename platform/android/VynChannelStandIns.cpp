@@ -8,6 +8,7 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/JavaObject.h"
+#include "platform/android/ScriptedStore.h"
 #include "platform/android/StandInHelpers.h"
 #include "platform/android/VynChannel.h"
 
@@ -20,6 +21,7 @@ struct Channels {
     VynChannelSettings settings;
     std::vector<std::string> calls;
     std::vector<VynRoleRecord> roles;
+    std::vector<VynOrderInfo> orders;
     std::string uid;
     std::map<std::string, ProxyRef> listeners;
     std::deque<GlobalPick> picks;
@@ -51,6 +53,7 @@ void Reset() {
     g_channels.settings = {};
     g_channels.calls.clear();
     g_channels.roles.clear();
+    g_channels.orders.clear();
     g_channels.uid.clear();
     g_channels.listeners.clear();
     g_channels.picks.clear();
@@ -82,6 +85,127 @@ void Recorded(StandInClass& c, const std::string& name, std::vector<Type> params
     });
 }
 
+// ---- the front's pay actions ----
+
+// A purchase as the front's purchase info reports it: Flexion's builds give the token as the
+// "iap sign", the others the signature.
+struct ChannelPurchase {
+    StorePurchase purchase;
+    std::string iapSign;
+    std::string env;
+    std::string paymentChannel;
+};
+
+Value PurchaseInfo(const StorePurchase& p) {
+    const auto settings = Current();
+    ChannelPurchase info{p, settings.ccn == "flexion" ? p.token : p.signature, settings.payEnv,
+                         settings.paymentChannel};
+    return JavaObject::Make(kPurchaseInfoClass, std::move(info)).Ref();
+}
+
+// onSuccess(info), onCancel(info) or onFailed(message, info), by the purchase's outcome.
+void AnswerPurchase(const ProxyRef& listener, const StorePurchase& p) {
+    if (!listener) return;
+    switch (p.outcome) {
+        case StoreOutcome::Paid: listener->Invoke("onSuccess", {PurchaseInfo(p)}); break;
+        case StoreOutcome::Cancelled: listener->Invoke("onCancel", {PurchaseInfo(p)}); break;
+        default: listener->Invoke("onFailed", {p.message, PurchaseInfo(p)}); break;
+    }
+}
+
+ProxyRef KeptListener(const std::string& taker) {
+    std::lock_guard lock(g_channels.mutex);
+    const auto it = g_channels.listeners.find(taker);
+    return it == g_channels.listeners.end() ? nullptr : it->second;
+}
+
+void AddPayActions(StandInClass& c) {
+    using T = Type;
+    c.Method("PayInit", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        AnswerResult(Record(call), Current().payInitFailure);
+        return {};
+    });
+    c.Method("PayProductList", {T::Object, T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        ProxyRef listener = Record(call);
+        std::vector<std::string> ids;
+        if (const auto* items = call.Arg<JavaObject>(1).State<std::vector<Value>>())
+            for (const Value& item : *items)
+                if (const auto* id = std::get_if<std::string>(&item)) ids.push_back(*id);
+        if (!listener) return {};
+        if (!Current().productListSucceeds) {
+            AndroidThread::CallProxy(std::move(listener), "onProductListFinish",
+                                     {false, std::string("query failed"), Value{}});
+            return {};
+        }
+        std::vector<Value> products;
+        for (const auto& product : ScriptedStore::Find(ids))
+            products.push_back(JavaObject::Make(kProductInfoClass, product).Ref());
+        Value list = JavaObject::Make("java.util.ArrayList", std::move(products)).Ref();
+        AndroidThread::CallProxy(std::move(listener), "onProductListFinish",
+                                 {true, std::string("success"), std::move(list)});
+        return {};
+    });
+    c.Method("PayBuyItem", {T::Object, T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        const VynOrderInfo order = StateOf<VynOrderInfo>(call, 1);
+        ProxyRef listener = Record(call);
+        {
+            std::lock_guard lock(g_channels.mutex);
+            g_channels.orders.push_back(order);
+        }
+        ScriptedStore::Buy(kChannelStore, order.goodsId, order.sdkOrderId,
+                           [listener](const StorePurchase& p) { AnswerPurchase(listener, p); });
+        return {};
+    });
+    c.Method("PayConsume", {T::Object, T::String}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        ScriptedStore::Consume(kChannelStore, call.Arg<std::string>(1));
+        return {};
+    });
+    // The owned purchases not yet consumed reach the standing listener (setPayListener) again.
+    c.Method("QueryPurchase", {T::Object, T::String}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        ProxyRef listener = KeptListener("setPayListener");
+        for (const auto& p : ScriptedStore::Owned(kChannelStore))
+            AndroidThread::Post([listener, p] { AnswerPurchase(listener, p); });
+        return {};
+    });
+}
+
+StandInClass PurchaseInfoBean() {
+    StandInClass c(kPurchaseInfoClass);
+    using Getter = std::string (*)(const ChannelPurchase&);
+    const std::pair<const char*, Getter> getters[] = {
+        {"getIapData", [](const ChannelPurchase& p) { return p.purchase.json; }},
+        {"getIapSign", [](const ChannelPurchase& p) { return p.iapSign; }},
+        {"getOrderId", [](const ChannelPurchase& p) { return p.purchase.payload; }},
+        {"getProductId", [](const ChannelPurchase& p) { return p.purchase.productId; }},
+        {"getEnv", [](const ChannelPurchase& p) { return p.env; }},
+        {"getSignature", [](const ChannelPurchase& p) { return p.purchase.signature; }},
+        {"getPaymentChannel", [](const ChannelPurchase& p) { return p.paymentChannel; }}};
+    for (const auto& [name, get] : getters)
+        c.Method(name, {}, Type::String, [get = get](const Invocation& call) -> Value {
+            const auto* p = call.self.State<ChannelPurchase>();
+            return p ? get(*p) : std::string();
+        });
+    return c;
+}
+
+StandInClass ProductInfoBean() {
+    StandInClass c(kProductInfoClass);
+    c.Method("getGoodsId", {}, Type::String, [](const Invocation& call) -> Value {
+        const auto* p = call.self.State<StoreProduct>();
+        return p ? p->id : std::string();
+    });
+    c.Method("getPrice", {}, Type::String, [](const Invocation& call) -> Value {
+        const auto* p = call.self.State<StoreProduct>();
+        return p ? p->price : std::string();
+    });
+    return c;
+}
+
 StandInClass VynSdk() {
     using T = Type;
     StandInClass c(kVynSdkClass);
@@ -96,7 +220,7 @@ StandInClass VynSdk() {
         AnswerResult(Record(call), Current().exitFailure);
         return {};
     });
-    for (const char* name : {"LoginRefreshToken", "PayInit"}) Recorded(c, name, {T::Object, T::Object});
+    Recorded(c, "LoginRefreshToken", {T::Object, T::Object});
     c.Method("LoginInit", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);
         AnswerResult(Record(call), Current().loginInitFailure);
@@ -115,8 +239,7 @@ StandInClass VynSdk() {
             AndroidThread::CallProxy(std::move(listener), "onSuccess", {VynChannel::LoginUser(*user)});
         return {};
     });
-    for (const char* name : {"PayBuyItem", "PayProductList"}) Recorded(c, name, {T::Object, T::Object, T::Object});
-    for (const char* name : {"PayConsume", "QueryPurchase"}) Recorded(c, name, {T::Object, T::String});
+    AddPayActions(c);
     for (const char* name : {"setPayListener", "setLoginListener", "setAntiAddictionListener", "setMustUpdateListener",
                              "setRejectPrivacyListener", "setOnLogoutRequestedListener"})
         Recorded(c, name, {T::Object});
@@ -168,6 +291,58 @@ StandInClass RoleInfo() {
             return {};
         });
     }
+    return c;
+}
+
+// Each setter keeps its value and its name; the getters answer what was set.
+StandInClass OrderInfo() {
+    using T = Type;
+    StandInClass c(kOrderInfoClass);
+    c.Constructor({}, [](const Invocation& call) -> Value {
+        call.self.Ref()->state = VynOrderInfo{};
+        return {};
+    });
+    const std::pair<const char*, std::string VynOrderInfo::*> texts[] = {
+        {"GoodsId", &VynOrderInfo::goodsId},       {"SdkOrderId", &VynOrderInfo::sdkOrderId},
+        {"GoodsName", &VynOrderInfo::goodsName},   {"GoodsDesc", &VynOrderInfo::goodsDesc},
+        {"AmountStr", &VynOrderInfo::amountStr},   {"CallbackUrl", &VynOrderInfo::callbackUrl},
+        {"ExtraInfo", &VynOrderInfo::extraInfo}};
+    for (const auto& [name, member] : texts) {
+        const std::string setter = std::string("set") + name;
+        c.Method(setter, {T::String}, T::Void, [member, setter](const Invocation& call) -> Value {
+            if (auto* order = call.self.State<VynOrderInfo>()) {
+                (*order).*member = call.Arg<std::string>(0);
+                order->setters.push_back(setter);
+            }
+            return {};
+        });
+        c.Method(std::string("get") + name, {}, T::String, [member](const Invocation& call) -> Value {
+            const auto* order = call.self.State<VynOrderInfo>();
+            return order ? (*order).*member : std::string();
+        });
+    }
+    c.Method("setAmount", {T::Double}, T::Void, [](const Invocation& call) -> Value {
+        if (auto* order = call.self.State<VynOrderInfo>()) {
+            order->amount = call.Arg<double>(0);
+            order->setters.push_back("setAmount");
+        }
+        return {};
+    });
+    c.Method("getAmount", {}, T::Double, [](const Invocation& call) -> Value {
+        const auto* order = call.self.State<VynOrderInfo>();
+        return order ? order->amount : 0.0;
+    });
+    c.Method("setCount", {T::Int}, T::Void, [](const Invocation& call) -> Value {
+        if (auto* order = call.self.State<VynOrderInfo>()) {
+            order->count = call.Arg<std::int32_t>(0);
+            order->setters.push_back("setCount");
+        }
+        return {};
+    });
+    c.Method("getCount", {}, T::Int, [](const Invocation& call) -> Value {
+        const auto* order = call.self.State<VynOrderInfo>();
+        return order ? order->count : std::int32_t{0};
+    });
     return c;
 }
 
@@ -307,6 +482,9 @@ void VynChannel::InstallVynSdk() {
     Bridge::Register(VynSdk());
     Bridge::Register(RoleInfo());
     Bridge::Register(UserInfo());
+    Bridge::Register(OrderInfo());
+    Bridge::Register(PurchaseInfoBean());
+    Bridge::Register(ProductInfoBean());
     Bridge::Register(LoginUserInfo());
 }
 
@@ -359,6 +537,11 @@ VynChannelSettings VynChannel::Settings() { return Current(); }
 std::vector<std::string> VynChannel::Calls() {
     std::lock_guard lock(g_channels.mutex);
     return g_channels.calls;
+}
+
+std::vector<VynOrderInfo> VynChannel::Orders() {
+    std::lock_guard lock(g_channels.mutex);
+    return g_channels.orders;
 }
 
 std::vector<VynRoleRecord> VynChannel::Roles() {

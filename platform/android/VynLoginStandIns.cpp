@@ -242,8 +242,13 @@ StandInClass Hms() {
         RecordUnder(call, kHmsInitListenerKey, 1);
         return {};
     });
+    // The "pay" use keeps its own listener (VynPay); the purchases are VynPay's too.
     c.Static("initialize", {T::Object, T::String, T::Object}, T::Void, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);
+        if (call.Arg<std::string>(1) == "pay") {
+            HmsPayInitialize(call);
+            return {};
+        }
         RecordUnder(call, kHmsSdkClass, 2);
         const auto code = Current().hmsInitCode;
         Answer(kHmsSdkClass, "onInitCallBack", {code, std::string(code == 0 ? "success" : "init failed")});
@@ -265,6 +270,7 @@ StandInClass Hms() {
         Answer(kHmsSdkClass, "onLogoutCallBack", {code, std::string(code == 0 ? "success" : "sign-out failed")});
         return {};
     });
+    AddHmsPayCalls(c);
     return c;
 }
 

@@ -1,0 +1,409 @@
+// The generic Android pay channel: the channel SDK's pay actions and listeners, the order bean,
+// the Huawei and Flexion records and the payloads by real provider.
+#include "services/Runtime/Pay/AndroidPay.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "host/base/Format.h"
+#include "host/base/NumberParse.h"
+#include "host/base/Text.h"
+#include "host/loop/LoadHooks.h"
+#include "platform/android/JavaProxy.h"
+#include "services/Runtime/Channel/GlobalSDK.h"
+#include "services/Runtime/Channel/VynSdk.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Pay/SDKPayV3.h"
+#include "services/Runtime/Pay/StoreChannelText.h"
+#include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/LogUtil.h"
+
+namespace Vyn {
+
+namespace {
+
+using nlohmann::ordered_json;
+using Platform::Android::JavaObject;
+using Platform::Android::JavaProxy;
+using Platform::Android::ProxyRef;
+using Platform::Android::Value;
+namespace Text = StoreChannelText;
+
+const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AndroidPay::BootstrapInit);
+
+void LogLine(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+}
+
+bool KeepsRecords(const std::string& provider) {
+    return provider == SDKPayV3Proxy::Provider::HMS || provider == SDKPayV3Proxy::Provider::FLEXION;
+}
+
+JavaObject ObjectArg(const std::vector<Value>& args, std::size_t index) {
+    if (index < args.size())
+        if (const auto* ref = std::get_if<Platform::Android::ObjectRef>(&args[index])) return JavaObject(*ref);
+    return {};
+}
+
+std::string TextArg(const std::vector<Value>& args, std::size_t index) {
+    if (index < args.size())
+        if (const auto* text = std::get_if<std::string>(&args[index])) return *text;
+    return {};
+}
+
+// The text of a JSON value as the prepay information is handed on.
+std::string JsonText(const ordered_json& value) {
+    return value.is_string() ? value.get<std::string>()
+                             : value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// The amount: the price as an invariant number; 0 (logged) for anything else.
+double Amount(const std::string& price) {
+    double amount = 0;
+    if (Host::TryParse(std::string_view(Host::Text::Trim(price)), amount)) return amount;
+    LogLine("amount format exception");
+    return 0;
+}
+
+// The count: the quantity as a signed 16-bit number; 1 (logged) for text that is no number. A
+// number outside 16 bits throws, which ends the purchase.
+std::int32_t Count(const std::string& quantity) {
+    const std::string text = Host::Text::Trim(quantity);
+    std::int64_t count = 0;
+    if (Host::TryParse(std::string_view(text), count)) {
+        if (count < INT16_MIN || count > INT16_MAX)
+            throw std::out_of_range("Value was either too large or too small for an Int16.");
+        return static_cast<std::int32_t>(count);
+    }
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+        throw std::out_of_range("Value was either too large or too small for an Int16.");
+    LogLine("count format exception");
+    return 1;
+}
+
+// The record of a Huawei or Flexion purchase from the purchase info's getters.
+PaymentRecord RecordOf(const std::string& provider, const JavaObject& p, const std::string& payEnv) {
+    const auto get = [&p](const char* getter) { return Text::GetText(p, getter); };
+    if (provider == SDKPayV3Proxy::Provider::HMS)
+        return {{"iap_data", get("getIapData")},
+                {"signature", get("getIapSign")},
+                {"order_id", get("getOrderId")},
+                {"product_id", get("getProductId")},
+                {"pay_env", get("getEnv")}};
+    return {{"product_id", get("getProductId")},
+            {"order_id", get("getOrderId")},
+            {"purchase_token", get("getIapSign")},
+            {"signature", get("getSignature")},
+            {"receipt", get("getIapData")},
+            {"pay_env", payEnv},
+            {"paymentChannel", get("getPaymentChannel")}};
+}
+
+std::optional<ordered_json> RecordObjectOf(const Host::Any& extensions) {
+    const auto* text = Host::As<std::string>(extensions);
+    if (!text) return std::nullopt;
+    return Text::ParseObject(*text);
+}
+
+void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode code, const std::string& message,
+            Host::Any data) {
+    if (callBack) callBack(code, message, std::move(data));
+}
+
+}  // namespace
+
+void AndroidPay::BootstrapInit() {
+    if (SDKPayV3Proxy::P(Provider::ANDROID)) return;
+    auto channel = std::make_shared<AndroidPay>(Provider::ANDROID);
+    if (!SDKPayV3Proxy::Register(channel)) return;
+    std::weak_ptr<AndroidPay> weak = channel;
+    PurchaseAnswerFlag::Subscribe(
+        channel.get(),
+        [weak] {
+            if (auto self = weak.lock()) self->OnForegroundChanged();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->OnBackgroundChanged();
+        });
+}
+
+AndroidPay::~AndroidPay() {
+    PurchaseAnswerFlag::Unsubscribe(this);
+}
+
+std::string AndroidPay::ChannelCompletePaymentPath() {
+    return Utils::GlobalUtil::Slots()->sChannelCompletePaymentPath.Get();
+}
+
+void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
+    _isInit = true;
+    const bool domestic = VynSdk::IsDomesticChannel();
+    LogLine(Host::Format("Android pay init.{0}", domestic));
+    if (!domestic) {
+        GlobalSDK::Instance().GlobalPayInit(std::move(callBack), extension);
+        return;
+    }
+    try {
+        const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
+        _payEnv = config && !Host::Text::IsNullOrWhiteSpace(config->PayEnvironment) ? config->PayEnvironment
+                                                                                    : std::string("live");
+        LogLine("Android pay init.payEnv=" + _payEnv);
+        if (KeepsRecords(VynSdk::GetProviderFromCcn()))
+            VynSdk::CallWithOutActivity(VynSdk::Action::setPayListener, BuyItemListener(_payEnv, nullptr));
+
+        auto listener = std::make_shared<JavaProxy>(PayInitListenerName);
+        listener->On("onSuccess", [callBack](const std::vector<Value>&) -> Value {
+            VynThreadMgr::RunInMainThread([callBack] {
+                if (callBack) callBack(SDKPayV3ErrorCode::IAS_SUCCESS, "", Host::Any());
+            });
+            return {};
+        });
+        listener->On("onFailed", [callBack](const std::vector<Value>& args) -> Value {
+            VynThreadMgr::RunInMainThread([callBack, message = TextArg(args, 0)] {
+                if (callBack) callBack(SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, message, Host::Any());
+            });
+            return {};
+        });
+        VynSdk::Call(VynSdk::Action::PayInit, listener);
+        SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(ChannelCompletePaymentPath(), Provider::ANDROID);
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("PayInit exception: {0}", e.what()));
+    }
+}
+
+void AndroidPay::ProductList(const std::vector<std::string>& products, GetProductListCallBack callBack,
+                             const Host::Any& extension) {
+    if (!VynSdk::IsDomesticChannel()) {
+        GlobalSDK::Instance().GetGlobalProductList(products, std::move(callBack), extension);
+        return;
+    }
+    try {
+        JavaObject list("java.util.ArrayList");
+        for (const auto& id : products) list.Call<bool>("add", id);
+        auto listener = std::make_shared<JavaProxy>(PayProductListListenerName);
+        listener->On("onProductListFinish", [callBack](const std::vector<Value>& args) -> Value {
+            const bool succeed = !args.empty() && std::holds_alternative<bool>(args[0]) && std::get<bool>(args[0]);
+            Text::ProductListText products;
+            try {
+                products = Text::ReadProductList(args.size() > 2 ? args[2] : Value{}, "getGoodsId", "getPrice");
+            } catch (const std::exception& e) {
+                LogLine(Host::Format("PayProductList exception: {0}", e.what()));
+            }
+            VynThreadMgr::RunInMainThread([callBack, succeed, message = TextArg(args, 1), json = products.json] {
+                if (callBack)
+                    callBack(succeed ? SDKPayV3ErrorCode::IAS_SUCCESS : SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR,
+                             message, json);
+            });
+            return {};
+        });
+        VynSdk::Call(VynSdk::Action::PayProductList, list, listener);
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("PayProductList exception: {0}", e.what()));
+    }
+}
+
+JavaObject AndroidPay::MakeOrderInfo(const BuyItemInfo& info, const std::string& orderID, const Host::Any& extension) {
+    JavaObject order(OrderInfoClass);
+    order.Call("setGoodsId", info.ProductID);
+    order.Call("setSdkOrderId", orderID);
+    order.Call("setGoodsName", info.ProductName);
+    order.Call("setGoodsDesc", info.ProductName);
+    order.Call("setAmount", Amount(info.Price));
+    order.Call("setAmountStr", info.Price);
+    order.Call("setCount", Count(info.Quantity));
+
+    const auto* text = Host::As<std::string>(extension);
+    const ordered_json reply = text ? Text::ParseObject(*text) : ordered_json();
+    if (!reply.is_object()) return order;
+    std::string prepayInfo;
+    ordered_json prepay = ordered_json::object();
+    const auto member = reply.find("prepay_info");
+    if (member != reply.end() && !member->is_null()) {
+        prepayInfo = JsonText(*member);
+        prepay = Text::ParseObject(prepayInfo);
+    }
+    if (prepay.is_object()) {
+        order.Call("setCallbackUrl", Text::Member(prepay, "notify_url"));
+        prepay["oppo_server_id"] = info.ServerID;
+        prepayInfo = prepay.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    }
+    LogLine("payInfo: " + prepayInfo);
+    order.Call("setExtraInfo", prepayInfo);
+    return order;
+}
+
+void AndroidPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack,
+                     const Host::Any& extension) {
+    const bool domestic = VynSdk::IsDomesticChannel();
+    LogLine(Host::Format("PayBuyItem.{0}", domestic));
+    if (!domestic) {
+        GlobalSDK::Instance().GlobalBuy(info, orderID, std::move(callBack), extension);
+        return;
+    }
+    try {
+        const JavaObject order = MakeOrderInfo(info, orderID, extension);
+        VynSdk::Call(VynSdk::Action::PayBuyItem, order, BuyItemListener(_payEnv, callBack));
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("PayBuyItem exception: {0}", e.what()));
+        // Nothing reached the store: the caller hears of it once.
+        Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, e.what(), std::string());
+    }
+}
+
+ProxyRef AndroidPay::BuyItemListener(const std::string& payEnv, BuyItemCallBack callBack) {
+    auto listener = std::make_shared<JavaProxy>(PayBuyItemListenerName);
+    std::weak_ptr<AndroidPay> weak = weak_from_this();
+    listener->On("onSuccess", [weak, payEnv, callBack](const std::vector<Value>& args) -> Value {
+        if (auto self = weak.lock()) self->OnPurchaseSuccess(ObjectArg(args, 0), payEnv, callBack);
+        return {};
+    });
+    listener->On("onFailed", [weak, callBack](const std::vector<Value>& args) -> Value {
+        if (auto self = weak.lock()) self->OnPurchaseFailed(TextArg(args, 0), ObjectArg(args, 1), callBack);
+        return {};
+    });
+    listener->On("onCancel", [weak, callBack](const std::vector<Value>& args) -> Value {
+        if (auto self = weak.lock()) self->OnPurchaseCancel(ObjectArg(args, 0), callBack);
+        return {};
+    });
+    return listener;
+}
+
+void AndroidPay::OnPurchaseSuccess(const JavaObject& purchaseInfo, const std::string& payEnv,
+                                   BuyItemCallBack callBack) {
+    LogLine("android pay onSuccess");
+    _isEnterForegroundOnPurchaseUpdated.Set();
+    VynThreadMgr::RunInMainThread([self = shared_from_this(), purchaseInfo, payEnv, callBack] {
+        try {
+            const std::string provider = VynSdk::GetProviderFromCcn();
+            if (KeepsRecords(provider)) self->KeepAndVerify(provider, purchaseInfo, payEnv);
+        } catch (const std::exception& e) {
+            LogLine(Host::Format("android pay onSuccess exception: {0}", e.what()));
+        }
+        Answer(callBack, SDKPayV3ErrorCode::IAS_SUCCESS, "pay success", purchaseInfo);
+    });
+}
+
+void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& purchaseInfo, const std::string& payEnv) {
+    const PaymentRecord record = RecordOf(provider, purchaseInfo, payEnv);
+    const std::string json = Text::RecordJson(record);
+    // Without a character token the pay service cannot be asked now: the record is kept for the
+    // next Init's verification, and the store purchase stays unconsumed until then.
+    if (Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get().empty()) {
+        LogLine("android pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty.ccn=" + provider);
+        SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
+        return;
+    }
+    LogLine("To verify android pay after buy succeed.ccn=" + provider);
+    SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
+    const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
+    const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
+    ConsumeProduct(productId ? *productId : std::string(), orderId ? *orderId : std::string(), json);
+    SDKPayV3::HandleVerifyOrder(json, Provider::ANDROID, nullptr, nullptr);
+}
+
+void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& purchaseInfo,
+                                  BuyItemCallBack callBack) {
+    _isEnterForegroundOnPurchaseUpdated.Set();
+    std::string orderId;
+    try {
+        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("android pay onFailed exception: {0}", e.what()));
+    }
+    LogLine("android pay fail msg: " + message);
+    VynThreadMgr::RunInMainThread([orderId, message, callBack] {
+        SDKPayV3::HandleCancelOrder(orderId, message);
+        Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, message, std::string());
+    });
+}
+
+void AndroidPay::OnPurchaseCancel(const JavaObject& purchaseInfo, BuyItemCallBack callBack) {
+    _isEnterForegroundOnPurchaseUpdated.Set();
+    std::string orderId;
+    try {
+        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("android pay onCancel exception: {0}", e.what()));
+    }
+    LogLine("android pay cancel");
+    VynThreadMgr::RunInMainThread([orderId, callBack] {
+        SDKPayV3::HandleCancelOrder(orderId, "pay cancel");
+        Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_PAYMENT_IS_CANCEL, "pay cancel", std::string());
+    });
+}
+
+void AndroidPay::ConsumeProduct(const std::string& productID, const std::string& vynOrderID,
+                                const Host::Any& extensions) {
+    if (!VynSdk::IsDomesticChannel()) {
+        GlobalSDK::Instance().GlobalConsumeProduct(productID, vynOrderID, extensions);
+        return;
+    }
+    try {
+        const auto record = RecordObjectOf(extensions);
+        if (!record) return;
+        const std::string iapData = Text::Member(*record, "iap_data");
+        if (Text::Characters(iapData) > 1) VynSdk::Call(VynSdk::Action::PayConsume, iapData);
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
+    }
+}
+
+void AndroidPay::VerifySuccess(const std::string& productID, const std::string& vynOrderID,
+                               const Host::Any& extensions) {
+    if (!VynSdk::IsDomesticChannel()) {
+        GlobalSDK::Instance().GlobalVerifySuccess(productID, vynOrderID, extensions);
+        return;
+    }
+    try {
+        const auto record = RecordObjectOf(extensions);
+        if (!record) return;
+        SDKPayV3::DeleteCompletePayment(ChannelCompletePaymentPath(), Text::RecordOf(*record));
+    } catch (const std::exception& e) {
+        LogLine(Host::Format("VerifySuccess exception: {0}", e.what()));
+    }
+}
+
+std::string AndroidPay::CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) {
+    const bool domestic = VynSdk::IsDomesticChannel();
+    if (!domestic) return GlobalSDK::Instance().GlobalCreatePayload(info, jsonParam);
+    LogLine(Host::Format("Android pay create payload.length={0} {1}", jsonParam.size(), domestic));
+    if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
+    const ordered_json record = Text::ParseObject(jsonParam);
+    const std::string provider = VynSdk::GetProviderFromCcn();
+    LogLine("Android pay create payload.realProvider=" + provider);
+    const auto m = [&record](const char* key) { return Text::Member(record, key); };
+    if (provider == Provider::HMS) return Text::HuaweiPayload(info, record);
+    if (provider == Provider::FLEXION)
+        return Text::Base64(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
+    if (provider == Provider::WECHAT) {
+        const ordered_json iap = Text::ParseObject(m("iap_data"));
+        return Text::Base64("mch_id=" + Text::Member(iap, "mch_id") + "&order_id=" + Text::Member(iap, "order_id"));
+    }
+    if (provider == Provider::ALIPAY)
+        return Text::Base64("order_id=" + m("order_id") + "&for_user=" + info.AccountID +
+                            "&server_id=&transaction_id=" + m("transaction_id") + "&product_id=" + m("product_id") +
+                            "&receipt=" + m("receipt") + "&env=" + m("pay_env"));
+    return {};
+}
+
+void AndroidPay::OnForegroundChanged() {
+    if (!_isInit || !VynSdk::IsDomesticChannel()) return;
+    LogLine("To query purchase while entry foreground.");
+    _isEnterForegroundOnPurchaseUpdated.OnForeground([] {
+        try {
+            VynSdk::Call(VynSdk::Action::QueryPurchase, std::string());
+        } catch (const std::exception& e) {
+            LogLine(Host::Format("QueryPurchase exception: {0}", e.what()));
+        }
+    });
+}
+
+void AndroidPay::OnBackgroundChanged() {
+    _isEnterForegroundOnPurchaseUpdated.OnBackground();
+}
+
+}  // namespace Vyn
