@@ -38,6 +38,10 @@ StandInClass ArrayList() {
         call.self.Ref()->state = List{};
         return {};
     });
+    c.Method("add", {T::String}, T::Boolean, [](const Invocation& call) -> Value {
+        if (auto* items = call.self.State<List>()) items->push_back(call.args.at(0));
+        return true;
+    });
     // Adds every element of another list; a null list raises as the real one does.
     c.Method("addAll", {T::Object}, T::Boolean, [](const Invocation& call) -> Value {
         const JavaObject other = RequiredObject(call, 0);
