@@ -3,7 +3,10 @@
 // request is out), the app channel's answers, the product lists and the payload.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "host/base/Base64.h"
+#include "host/storage/Folders.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInClass.h"
 #include "platform/android/VynLogin.h"
@@ -263,6 +266,37 @@ TEST_F(PayWechatTest, ThePayloadNamesTheMerchantAndTheOrder) {
         ASSERT_TRUE(both);
         EXPECT_EQ(Host::ToText(*both), "mch_id=m1&order_id=po2");
         EXPECT_EQ(channel->CreatePayload(Info("weixin"), ""), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cashier's "Referer" is a deployment setting that must be an https origin.
+TEST_F(PayWechatTest, TheRefererSettingIsReadOnlyAsAnHttpsOrigin) {
+    const std::string path = TempDir() + "/settings.json";
+    auto base = nlohmann::json::parse(ReadFile(Host::Folders::Packaged() + "/" + Vyn::Utils::VynSettings::kFile));
+    struct Case {
+        std::optional<std::string> value;
+        std::optional<std::string> read;  // none: refused
+    };
+    const Case cases[] = {{std::nullopt, "https://pay-web.invalid"},
+                          {"https://pay.example.test", "https://pay.example.test"},
+                          {"http://pay.example.test", std::nullopt},
+                          {"", std::nullopt}};
+    for (const Case& c : cases) {
+        auto text = base;
+        if (c.value) text["wechatH5Referer"] = *c.value;
+        std::ofstream(path, std::ios::trunc) << text.dump();
+        std::string error;
+        const auto values = Vyn::Utils::VynSettings::Read(path, &error);
+        ASSERT_EQ(values.has_value(), c.read.has_value()) << error;
+        if (values) {
+            EXPECT_EQ(values->wechatH5Referer, *c.read);
+        } else {
+            EXPECT_NE(error.find("\"wechatH5Referer\" is not an https origin"), std::string::npos) << error;
+        }
     }
 }
 
