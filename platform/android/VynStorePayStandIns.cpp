@@ -130,7 +130,7 @@ StandInClass Catappult() {
     StandInClass c(kCatappultClass);
     c.Static("init", {T::String, T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
         RequiredObject(call, 1);
-        Record(call, 2, "init");
+        Record(call, 2);
         const auto code = Current().catappultInitCode;
         AndroidThread::CallProxy(ListenerArg(call, 2), "onInitCallback",
                                  {code, std::string(code == 0 ? "success" : "init failed"), std::string()});
@@ -165,10 +165,9 @@ StandInClass Catappult() {
                                AndroidThread::CallProxy(
                                    listener, "onBuyItemCallback",
                                    {std::int32_t{0}, p.message,
-                                    VynStorePay::CatappultPurchase(p.productId, p.payload, p.token,
-                                                                   std::vector<std::uint8_t>(p.signature.begin(),
-                                                                                             p.signature.end()),
-                                                                   p.json)});
+                                    VynStorePay::CatappultPurchase(
+                                        p.productId, p.payload, p.token,
+                                        std::vector<std::uint8_t>(p.signature.begin(), p.signature.end()), p.json)});
                            });
         return {};
     });
@@ -255,12 +254,13 @@ StandInClass WechatH5() {
         const std::string product = ProductOr(TextOf(order, "product_id"));
         Record(call, -1, "buy " + product + " " + TextOf(order, "order_id") + " " + TextOf(order, "Referer"));
         const auto failCode = Current().wechatH5FailCode;
-        ScriptedStore::Buy("wechath5", product, TextOf(order, "order_id"), [listener, failCode](const StorePurchase& p) {
-            const std::int32_t code = p.outcome == StoreOutcome::Paid        ? 2000
-                                      : p.outcome == StoreOutcome::Cancelled ? 2003
-                                                                             : failCode;
-            AndroidThread::CallProxy(listener, "onSdkFinish", {code, p.message, std::string()});
-        });
+        ScriptedStore::Buy("wechath5", product, TextOf(order, "order_id"),
+                           [listener, failCode](const StorePurchase& p) {
+                               const std::int32_t code = p.outcome == StoreOutcome::Paid        ? 2000
+                                                         : p.outcome == StoreOutcome::Cancelled ? 2003
+                                                                                                : failCode;
+                               AndroidThread::CallProxy(listener, "onSdkFinish", {code, p.message, std::string()});
+                           });
         return true;
     });
     return c;
@@ -291,7 +291,8 @@ bool VynStorePay::Notify(const std::string& className, const std::string& method
 
 Value VynStorePay::CatappultPurchase(const std::string& sku, const std::string& payload, const std::string& token,
                                      const std::vector<std::uint8_t>& signature, const std::string& originalJson) {
-    return JavaObject::Make(kCatappultPurchaseClass, CatappultPurchaseData{sku, payload, token, signature, originalJson})
+    return JavaObject::Make(kCatappultPurchaseClass,
+                            CatappultPurchaseData{sku, payload, token, signature, originalJson})
         .Ref();
 }
 

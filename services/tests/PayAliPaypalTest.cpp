@@ -4,7 +4,6 @@
 // the signing key and secret kept out of every log line and key event.
 #include <gtest/gtest.h>
 
-
 #include "host/base/Base64.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
@@ -70,7 +69,7 @@ protected:
 TEST_F(PayAliPaypalTest, AlipayRequestsCarryTheStoreOrderAndSignedDataAsThePrepayInformationHasThem) {
     struct Case {
         const char* prepay;
-        const char* orderId;  // JSON of "orderId"
+        const char* orderId;     // JSON of "orderId"
         const char* signedData;  // JSON of "signed_data"
     };
     const Case cases[] = {{R"({"order_id":123,"signed_data":null})", R"("123")", R"("")"},
@@ -84,10 +83,10 @@ TEST_F(PayAliPaypalTest, AlipayRequestsCarryTheStoreOrderAndSignedDataAsThePrepa
             info.PrepayInfo = c.prepay;
             const auto prepay = json::parse(c.prepay);
             const std::optional<std::string> store =
-                prepay.contains("order_id") ? std::optional(prepay["order_id"].is_string()
-                                                                ? prepay["order_id"].get<std::string>()
-                                                                : prepay["order_id"].dump())
-                                            : std::nullopt;
+                prepay.contains("order_id")
+                    ? std::optional(prepay["order_id"].is_string() ? prepay["order_id"].get<std::string>()
+                                                                   : prepay["order_id"].dump())
+                    : std::nullopt;
             const std::string request = AliPay::PurchaseRequest(info, "po9", store);
             EXPECT_EQ(request, std::string(R"({"orderId":)") + c.orderId + R"(,"sdkOrderId":"po9","debug":)" +
                                    (debug ? "true" : "false") +
@@ -118,8 +117,8 @@ TEST_F(PayAliPaypalTest, AlipayAnswersVerifyAPaidOrderAndCancelTheOthersFirst) {
         // The data is the store's response text.
         EXPECT_EQ(answer.substr(0, answer.find('{')), c.answer);
         const auto verified = VerifiedData("alipayv2");
-        EXPECT_EQ(!verified.empty() && verified.back() == R"({"order_id":")" + std::string(c.order) +
-                                                              R"(","product_id":"gem_100"})",
+        EXPECT_EQ(!verified.empty() &&
+                      verified.back() == R"({"order_id":")" + std::string(c.order) + R"(","product_id":"gem_100"})",
                   c.verified);
     }
     ASSERT_TRUE(PumpUntil([&] { return Cancelled().size() == 2; }));
@@ -211,10 +210,12 @@ TEST_F(PayAliPaypalTest, APaypalFailureOnlyAnswersAndARequestWithoutANameVerifie
     EXPECT_TRUE(Pay().Requests("/cancel/clientorder").empty());
 
     Platform::Android::Bridge::Script(
-        Vyn::PaypalPay::kClassName, "buyItem", [](const Platform::Android::Invocation& call) -> Platform::Android::Value {
+        Vyn::PaypalPay::kClassName, "buyItem",
+        [](const Platform::Android::Invocation& call) -> Platform::Android::Value {
             auto listener = std::get<Platform::Android::ProxyRef>(call.args.at(1));
             Platform::Android::AndroidThread::CallProxy(
-                listener, "OnFinish", {true, std::string("ok"), std::string(R"({"sdkOrderId":"po2"})"), std::string("r")});
+                listener, "OnFinish",
+                {true, std::string("ok"), std::string(R"({"sdkOrderId":"po2"})"), std::string("r")});
             return true;
         });
     EXPECT_EQ(BuyOf(*paypal, Info("paypal"), "po2"), "0|ok|r");
@@ -253,7 +254,8 @@ TEST_F(PayAliPaypalTest, BothListThePayServiceBuyListAsText) {
     const Case cases[] = {{R"({"buy_list":[{"product_id":"a"},null]})", R"(0|OK|[{"product_id":"a"},null])"},
                           {R"({"other":1})", "0|OK|null"},
                           {"<html>", "0|OK|null"}};
-    for (Vyn::SDKPayV3Proxy* channel : {static_cast<Vyn::SDKPayV3Proxy*>(ali.get()), static_cast<Vyn::SDKPayV3Proxy*>(paypal.get())}) {
+    for (Vyn::SDKPayV3Proxy* channel :
+         {static_cast<Vyn::SDKPayV3Proxy*>(ali.get()), static_cast<Vyn::SDKPayV3Proxy*>(paypal.get())}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.reply);
             Pay().Answer("/buylist", {200, c.reply});
@@ -287,7 +289,8 @@ class PayAliPaypalNoAppTest : public Vyn::Testing::ChannelFixture {};
 TEST_F(PayAliPaypalNoAppTest, WithoutAClientIdTheListIsRefusedAtOnce) {
     AliPay ali(Vyn::SDKPayV3Proxy::Provider::ALIPAY);
     PaypalPay paypal(Vyn::SDKPayV3Proxy::Provider::PAYPAL);
-    for (Vyn::SDKPayV3Proxy* channel : {static_cast<Vyn::SDKPayV3Proxy*>(&ali), static_cast<Vyn::SDKPayV3Proxy*>(&paypal)}) {
+    for (Vyn::SDKPayV3Proxy* channel :
+         {static_cast<Vyn::SDKPayV3Proxy*>(&ali), static_cast<Vyn::SDKPayV3Proxy*>(&paypal)}) {
         Answers answers;
         channel->ProductList({"x"}, answers.Record(), {});
         EXPECT_EQ(answers.Lines(), std::vector<std::string>{"-1|clientId is null|null"});

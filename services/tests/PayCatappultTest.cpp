@@ -35,7 +35,9 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return answers.Size() > 0; }));
         return answers.Lines().at(0);
     }
-    std::vector<PaymentRecord> File() { return SDKPayV3::DeserializeObject(path).value_or(std::vector<PaymentRecord>{}); }
+    std::vector<PaymentRecord> File() {
+        return SDKPayV3::DeserializeObject(path).value_or(std::vector<PaymentRecord>{});
+    }
     static PaymentRecord Record(const std::string& orderId) {
         return {{"product_id", "gem_100"},
                 {"order_id", orderId},
@@ -52,7 +54,7 @@ TEST_F(PayCatappultTest, TheClientConfigurationKeyWinsAndWithoutAnyKeyNothingRea
         const char* configured;  // the services-client configuration's "catappult_public_key"
         const char* payConfig;   // the pay configuration's key
         const char* answer;
-        const char* call;        // the store's record ("" for none)
+        const char* call;  // the store's record ("" for none)
     };
     const Case cases[] = {
         {"client-key", "pay-key", "0|success|", "init client-key"},
@@ -96,7 +98,8 @@ TEST_F(PayCatappultTest, ASuccessfulInitRunsOneHeartbeatThatVerifiesTheFileInOrd
     ASSERT_TRUE(PumpUntil([&] { return VerifiedData("catappult").size() == 3; }));
     const auto verified = VerifiedData("catappult");
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NE(verified[i].find("\"order_id\":\"r" + std::to_string(i + 1) + "\""), std::string::npos) << verified[i];
+        EXPECT_NE(verified[i].find("\"order_id\":\"r" + std::to_string(i + 1) + "\""), std::string::npos)
+            << verified[i];
     EXPECT_TRUE(logs().Contains("Heartbeat to verify order.3"));
     // Their orders are unknown to the pay service: the records stay for the next beat.
     ASSERT_TRUE(PumpUntil([&] { return Pay().Requests("/order/honour/ext").size() >= 3; }));
@@ -223,6 +226,39 @@ TEST_F(PayCatappultTest, TheProductListAnswersTheStoreRecordsAtAPump) {
               R"(0|success|[{"product_id":"gem_500","formatted_price":"4.99","price_country":"USD"},)"
               R"({"product_id":"gem_100","formatted_price":"0.99","price_country":"USD"}])");
     EXPECT_EQ(VynStorePay::Calls().back(), "getProductList 3");
+}
+
+TEST_F(PayCatappultTest, StoreAnswersOfTheWrongShapeAreAnsweredOnceAndKeepNoRecordOfTheirOwn) {
+    using Platform::Android::JavaObject;
+    using Platform::Android::Value;
+    UseConfig(TestConfig());
+    ASSERT_EQ(Init(), "0|success|");
+    Vyn::Testing::Answers listed;
+    channel->ProductList({"gem_100"}, listed.Record(), {});
+    ASSERT_TRUE(PumpUntil([&] { return listed.Size() > 0; }));
+    // A list with a null element, then an unknown code with no list at all.
+    std::vector<Value> items = {Value(), VynStorePay::CatappultPurchase("x", "", "", {}, "")};
+    ASSERT_TRUE(VynStorePay::Notify(
+        CatappultPay::kClassName, "onGetProductListCallback",
+        {std::int32_t{0}, std::string("ok"), JavaObject::Make("java.util.ArrayList", items).Ref()}));
+    ASSERT_TRUE(VynStorePay::Notify(CatappultPay::kClassName, "onGetProductListCallback",
+                                    {std::int32_t{99}, std::string("odd"), Value()}));
+    ASSERT_TRUE(PumpUntil([&] { return listed.Size() == 3; }));
+    // The purchase object has no price accessors: what was read before it stands.
+    EXPECT_EQ(listed.Lines()[1], "0|ok|[null]");
+    EXPECT_EQ(listed.Lines()[2], "-1|odd|[]");
+
+    Vyn::Testing::Answers bought;
+    channel->Buy(Info("catappult"), "po1", bought.Record(), {});
+    ASSERT_TRUE(PumpUntil([&] { return bought.Size() > 0; }));
+    // A "paid" answer whose object is no purchase.
+    ASSERT_TRUE(VynStorePay::Notify(
+        CatappultPay::kClassName, "onBuyItemCallback",
+        {std::int32_t{0}, std::string("ok"), JavaObject::Make("java.util.ArrayList", std::vector<Value>{}).Ref()}));
+    ASSERT_TRUE(PumpUntil([&] { return bought.Size() == 2; }));
+    EXPECT_EQ(bought.Lines()[1].substr(0, 3), "-1|");
+    Settle();
+    ASSERT_EQ(File().size(), 1u);  // the first, paid purchase only
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST_P(PayChannels2EndToEndTest, APaidPurchaseIsVerifiedAndItsRecordGone) {
     const std::string provider = GetParam();
     const auto config = TestConfig();
     std::optional<SDKPayV3ErrorCode> init;
-    SDKPayV3::Init("g1", provider, "c1", [&](SDKPayV3ErrorCode code, const std::string&, Host::Any) { init = code; },
-                   &config);
+    SDKPayV3::Init(
+        "g1", provider, "c1", [&](SDKPayV3ErrorCode code, const std::string&, Host::Any) { init = code; }, &config);
     ASSERT_TRUE(PumpUntil([&] { return init.has_value(); }));
     ASSERT_EQ(*init, SDKPayV3ErrorCode::IAS_SUCCESS);
 
@@ -42,7 +42,8 @@ TEST_P(PayChannels2EndToEndTest, APaidPurchaseIsVerifiedAndItsRecordGone) {
         const auto order = set_->PayOrderOf("po1");
         return order && order->state == "honoured";
     }));
-    ASSERT_TRUE(PumpUntil([&] { return SDKPayV3::DeserializeObject(path).value_or(std::vector<Vyn::PaymentRecord>{}).empty(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return SDKPayV3::DeserializeObject(path).value_or(std::vector<Vyn::PaymentRecord>{}).empty(); }));
     Settle();
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(set_->PayOrderOf("po1")->provider, provider);

@@ -41,7 +41,8 @@ protected:
         return answers.Lines().empty() ? "" : answers.Lines().at(0);
     }
     static Host::Any Reply(const std::string& orderId) {
-        return std::string(R"({"order_id":")" + orderId + R"(","payment_url":"https://pay.example.test/p","prepay_info":{"partnerid":"mch-test"}})");
+        return std::string(R"({"order_id":")" + orderId +
+                           R"(","payment_url":"https://pay.example.test/p","prepay_info":{"partnerid":"mch-test"}})");
     }
     int StatusAnswers() { return logs().Count("Finish fetch wechat order status."); }
     // One tick, and the status answer it asked for handled.
@@ -118,9 +119,8 @@ TEST_F(PayWechatTest, TheTradeStateDecidesEachWebPurchaseAfterTheCashierIsLeft) 
     EXPECT_EQ(requests.size(), 11u);
     for (const auto& r : requests) EXPECT_TRUE(r.Query("out_trade_no").has_value());
     ASSERT_TRUE(PumpUntil([&] { return CancelledOrders().size() == 3; }));
-    EXPECT_EQ(CancelledOrders(),
-              (std::vector<std::string>{"po-paying Succeed.count=0", "po-closed Succeed.count=1",
-                                        "po-none Fetch wechat order status retry timeout.count=5"}));
+    EXPECT_EQ(CancelledOrders(), (std::vector<std::string>{"po-paying Succeed.count=0", "po-closed Succeed.count=1",
+                                                           "po-none Fetch wechat order status retry timeout.count=5"}));
 }
 
 TEST_F(PayWechatTest, ThePollingTimerWaitsWhileAStatusRequestIsOut) {
@@ -248,7 +248,8 @@ TEST_F(PayWechatTest, TheAppChannelVerifiesPaidDataCancelsTheOrderNamedInFailedD
 }
 
 TEST_F(PayWechatTest, BothListEveryIdWithAnEmptyPriceAtOnce) {
-    for (Vyn::SDKPayV3Proxy* channel : {static_cast<Vyn::SDKPayV3Proxy*>(app.get()), static_cast<Vyn::SDKPayV3Proxy*>(h5.get())}) {
+    for (Vyn::SDKPayV3Proxy* channel :
+         {static_cast<Vyn::SDKPayV3Proxy*>(app.get()), static_cast<Vyn::SDKPayV3Proxy*>(h5.get())}) {
         Answers answers;
         channel->ProductList({"a", "b"}, answers.Record(), {});
         EXPECT_EQ(answers.Lines(),
@@ -258,11 +259,13 @@ TEST_F(PayWechatTest, BothListEveryIdWithAnEmptyPriceAtOnce) {
 }
 
 TEST_F(PayWechatTest, ThePayloadNamesTheMerchantAndTheOrder) {
-    for (Vyn::SDKPayV3Proxy* channel : {static_cast<Vyn::SDKPayV3Proxy*>(app.get()), static_cast<Vyn::SDKPayV3Proxy*>(h5.get())}) {
+    for (Vyn::SDKPayV3Proxy* channel :
+         {static_cast<Vyn::SDKPayV3Proxy*>(app.get()), static_cast<Vyn::SDKPayV3Proxy*>(h5.get())}) {
         const auto missing = Host::Base64::Decode(channel->CreatePayload(Info("weixin"), R"({"order_id":"po1"})"));
         ASSERT_TRUE(missing);
         EXPECT_EQ(Host::ToText(*missing), "mch_id=&order_id=po1");
-        const auto both = Host::Base64::Decode(channel->CreatePayload(Info("weixin"), R"({"mch_id":"m1","order_id":"po2"})"));
+        const auto both =
+            Host::Base64::Decode(channel->CreatePayload(Info("weixin"), R"({"mch_id":"m1","order_id":"po2"})"));
         ASSERT_TRUE(both);
         EXPECT_EQ(Host::ToText(*both), "mch_id=m1&order_id=po2");
         EXPECT_EQ(channel->CreatePayload(Info("weixin"), ""), "");

@@ -68,7 +68,8 @@ void AliPay::Init(InitCallBack callBack, const Host::Any&) {
         std::lock_guard lock(mutex_);
         _appId = config ? std::optional(config->AliPayAppId) : std::nullopt;
         _privateKey = config ? std::optional(config->AliPayPrivateKey) : std::nullopt;
-        _aliPayEnv = config && !config->PayEnvironment.empty() ? config->PayEnvironment : PayConfig::PayEnv::AliPayOnline;
+        _aliPayEnv =
+            config && !config->PayEnvironment.empty() ? config->PayEnvironment : PayConfig::PayEnv::AliPayOnline;
     }
     InitAliAndroidPlatform(std::move(callBack));
     Log("VYN<=Ali pay init");
@@ -110,7 +111,8 @@ std::string AliPay::PurchaseRequest(const BuyItemInfo& info, const std::string& 
                                     const std::optional<std::string>& storeOrderId) {
     const ordered_json prepay = StoreChannel::ParseObject(info.PrepayInfo);
     ordered_json signedData = nullptr;
-    if (prepay.is_object() && prepay.contains("signed_data")) signedData = StoreChannel::SafeGetString(prepay, "signed_data");
+    if (prepay.is_object() && prepay.contains("signed_data"))
+        signedData = StoreChannel::SafeGetString(prepay, "signed_data");
     return StoreChannel::Dump(ordered_json{{"orderId", TextOrNull(storeOrderId)},
                                            {"sdkOrderId", orderID},
                                            {"debug", Utils::LogUtil::GetInternalLogEnable()},
@@ -147,9 +149,9 @@ void AliPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCal
         const std::string response = FromValue<std::string>(args.at(3));
         Log("Native Ali pay buy item callback." + std::to_string(code) + " " + errorInfo);
         if (code == 1) {
-            const std::string verify = StoreChannel::Dump(
-                ordered_json{{"order_id", StoreChannel::SafeGetString(sent, "sdkOrderId")},
-                             {"product_id", StoreChannel::SafeGetString(sent, "productId")}});
+            const std::string verify =
+                StoreChannel::Dump(ordered_json{{"order_id", StoreChannel::SafeGetString(sent, "sdkOrderId")},
+                                                {"product_id", StoreChannel::SafeGetString(sent, "productId")}});
             VynThreadMgr::RunInMainThread([callBack, verify, errorInfo, response] {
                 SDKPayV3::HandleVerifyOrder(verify, Provider::ALIPAY, nullptr, nullptr);
                 if (callBack) callBack(Code::IAS_SUCCESS, errorInfo, response);
@@ -157,7 +159,8 @@ void AliPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCal
             return {};
         }
         const std::string orderId = StoreChannel::SafeGetString(sent, "sdkOrderId");
-        VynThreadMgr::RunInMainThread([orderId, errorInfo] { SDKPayV3::HandleCancelOrder(orderId, errorInfo, nullptr); });
+        VynThreadMgr::RunInMainThread(
+            [orderId, errorInfo] { SDKPayV3::HandleCancelOrder(orderId, errorInfo, nullptr); });
         const Code result = code == -1 ? Code::IAS_ERROR_PAYMENT_IS_CANCEL : Code::IAS_ERROR_UNKNOWN_ERROR;
         VynThreadMgr::RunInMainThread([callBack, result, errorInfo, response] {
             if (callBack) callBack(result, errorInfo, response);

@@ -165,16 +165,21 @@ void CatappultPay::ProductList(const std::vector<std::string>& products, GetProd
 void CatappultPay::OnProductList(int code, const std::string& message, const JavaObject& list) {
     Log(Host::Format("CatappultPay onGetProductListCallback code:{0},message:{1}", code, message));
     ordered_json records = ordered_json::array();
-    const int size = list.IsNull() ? 0 : list.Call<int>("size");
-    for (int i = 0; i < size; ++i) {
-        const auto product = list.Call<JavaObject>("get", i);
-        if (product.IsNull()) {
-            records.push_back(nullptr);
-            continue;
+    try {
+        const int size = list.IsNull() ? 0 : list.Call<int>("size");
+        for (int i = 0; i < size; ++i) {
+            const auto product = list.Call<JavaObject>("get", i);
+            if (product.IsNull()) {
+                records.push_back(nullptr);
+                continue;
+            }
+            records.push_back({{"product_id", Text(product, "getSku")},
+                               {"formatted_price", Text(product, "getPrice")},
+                               {"price_country", Text(product, "getPriceCurrencyCode")}});
         }
-        records.push_back({{"product_id", Text(product, "getSku")},
-                           {"formatted_price", Text(product, "getPrice")},
-                           {"price_country", Text(product, "getPriceCurrencyCode")}});
+    } catch (...) {
+        // The records read so far are answered; the rest of a list that cannot be read is dropped.
+        Log("CatappultPay read product list exception:" + Host::CaughtException::Current().message);
     }
     const std::string json = StoreChannel::Dump(records);
     const std::weak_ptr<CatappultPay> self = weak_from_this();
@@ -225,7 +230,16 @@ void CatappultPay::OnBuy(int code, const std::string& message, const JavaObject&
         VynThreadMgr::RunInMainThread([answer, result, message] { answer(result, message, std::string()); });
         return;
     }
-    const PaymentRecord record = PurchaseRecord(purchase);
+    PaymentRecord record;
+    try {
+        record = PurchaseRecord(purchase);
+    } catch (...) {
+        // A purchase object that cannot be read cannot be kept or verified: answered, not lost silently.
+        const std::string e = Host::CaughtException::Current().message;
+        Log("CatappultPay read purchase exception:" + e);
+        VynThreadMgr::RunInMainThread([answer, e] { answer(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string()); });
+        return;
+    }
     VynThreadMgr::RunInMainThread([self, answer, record, message, purchase] {
         auto channel = self.lock();
         if (!channel) return;

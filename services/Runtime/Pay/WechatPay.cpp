@@ -72,8 +72,8 @@ void WechatPay::Init(const std::string& appId) {
     });
     // The login's answers to the same listener are not the pay channel's.
     listener->On("onLoginCallBack", [](const std::vector<Value>&) -> Value { return {}; });
-    JavaClass(kClassName).CallStatic("initialize", _androidMainActivity.Get(), appId,
-                                     Platform::Android::ProxyRef(listener));
+    JavaClass(kClassName)
+        .CallStatic("initialize", _androidMainActivity.Get(), appId, Platform::Android::ProxyRef(listener));
 }
 
 void WechatPay::OnInit(int code, const std::string& message) {
@@ -127,8 +127,8 @@ void WechatPay::Buy(const BuyItemInfo&, const std::string& orderID, BuyItemCallB
     try {
         const auto prepay = reply.find("prepay_info");
         if (prepay == reply.end() || prepay->is_null()) throw std::invalid_argument("prepay_info is missing");
-        JavaClass(kClassName).CallStatic("buyItem", StoreChannel::MemberText(reply, "prepay_info").value_or(""),
-                                         orderID);
+        JavaClass(kClassName)
+            .CallStatic("buyItem", StoreChannel::MemberText(reply, "prepay_info").value_or(""), orderID);
     } catch (...) {
         const std::string e = Host::CaughtException::Current().message;
         if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());

@@ -92,8 +92,8 @@ struct Poll : std::enable_shared_from_this<Poll> {
         if (Host::Text::IsNullOrWhiteSpace(state)) {
             ++retryCount;
             if (retryCount < WechatPayH5::kMaxRetry) {
-                Log("Retry fetch wechat order status. tradeState=" + state + " _retryCount=" +
-                    std::to_string(retryCount) + " _orderId=" + orderId);
+                Log("Retry fetch wechat order status. tradeState=" + state +
+                    " _retryCount=" + std::to_string(retryCount) + " _orderId=" + orderId);
                 if (const auto upload = Utils::UploadLogUtil::Instance())
                     upload->UploadCallback(Utils::UploadLogUtil::CN_VYN_BUY_RESULT_STATUS, "2000",
                                            Host::Format("Retry fetch wechat order status._retryCount={0} "
@@ -103,8 +103,8 @@ struct Poll : std::enable_shared_from_this<Poll> {
                 if (timers) timers->ResumeTimer(timerId);
                 return;
             }
-            Log("Retry timeout while fetch wechat order status." + orderId + " _retryCount=" +
-                std::to_string(retryCount));
+            Log("Retry timeout while fetch wechat order status." + orderId +
+                " _retryCount=" + std::to_string(retryCount));
             Finish(Code::IAS_ERROR_UNKNOWN_ERROR,
                    "Fetch wechat order status retry timeout.count=" + std::to_string(retryCount));
             return;
