@@ -10,6 +10,20 @@ namespace {
 using Vyn::SDKPayV3;
 using Vyn::SDKPayV3ErrorCode;
 
+// The host's start-up registers each channel before the first scene; a second run keeps it.
+class PayChannelRegistrationTest : public Vyn::Testing::PayFixture {};
+
+TEST_F(PayChannelRegistrationTest, TheStartUpRegistersEachChannelOnce) {
+    for (const char* provider : {"catappult", "alipayv2", "paypal", "weixin", "weixinh5"}) {
+        const auto channel = Vyn::SDKPayV3Proxy::P(provider);
+        ASSERT_NE(channel, nullptr) << provider;
+        EXPECT_EQ(channel->Mode(), provider);
+    }
+    const auto first = Vyn::SDKPayV3Proxy::P("catappult");
+    Vyn::CatappultPay::BootstrapInit();
+    EXPECT_EQ(Vyn::SDKPayV3Proxy::P("catappult"), first);
+}
+
 class PayChannels2EndToEndTest : public Vyn::Testing::StoreChannelFixture,
                                  public ::testing::WithParamInterface<const char*> {};
 
