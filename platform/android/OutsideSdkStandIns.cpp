@@ -38,10 +38,15 @@ StandInClass ArrayList() {
         call.self.Ref()->state = List{};
         return {};
     });
-    c.Method("add", {T::String}, T::Boolean, [](const Invocation& call) -> Value {
-        if (auto* items = call.self.State<List>()) items->push_back(call.args.at(0));
-        return true;
-    });
+    // Appends one element (the pay classes hand over product ids this way).
+    for (const Type element : {T::String, T::Object}) {
+        c.Method("add", {element}, T::Boolean, [](const Invocation& call) -> Value {
+            auto* items = call.self.State<List>();
+            if (!items) return false;
+            items->push_back(call.args.at(0));
+            return true;
+        });
+    }
     // Adds every element of another list; a null list raises as the real one does.
     c.Method("addAll", {T::Object}, T::Boolean, [](const Invocation& call) -> Value {
         const JavaObject other = RequiredObject(call, 0);

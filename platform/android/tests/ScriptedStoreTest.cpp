@@ -138,4 +138,14 @@ TEST_F(ScriptedStoreTest, OrderBeanKeepsItsValuesAndTheSetterOrder) {
     EXPECT_EQ(state->setters, (std::vector<std::string>{"setGoodsId", "setAmount", "setCount", "setExtraInfo"}));
 }
 
+TEST_F(ScriptedStoreTest, AnAndroidListTakesProductIdsInOrder) {
+    JavaObject list("java.util.ArrayList");
+    EXPECT_TRUE(list.Call<bool>("add", std::string("gem_100")));
+    EXPECT_TRUE(list.Call<bool>("add", std::string("gem_500")));
+    EXPECT_EQ(list.Call<std::int32_t>("size"), 2);
+    const auto* items = list.State<std::vector<Value>>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(std::get<std::string>(items->at(1)), "gem_500");
+}
+
 }  // namespace
