@@ -142,6 +142,20 @@ TEST_F(PayWechatTest, ThePollingTimerWaitsWhileAStatusRequestIsOut) {
     EXPECT_EQ(Pay().Requests("/wxpay/order").size(), 2u);
 }
 
+TEST_F(PayWechatTest, FailedStatusRequestsAndRepliesOfAnyOtherShapeCountAsNoState) {
+    ASSERT_EQ(InitOf(*h5), "0|success|");
+    Pay().FailNext("/wxpay/order", 2);
+    Pay().Answer("/wxpay/order", {200, "[1,2]"});
+    Answers answers;
+    h5->Buy(Info("weixinh5"), "po1", answers.Record(), Reply("po1"));
+    ASSERT_TRUE(PumpUntil([&] { return HasTimer("po1"); }));
+    for (int i = 0; i < WechatPayH5::kMaxRetry; ++i) Poll();
+    ASSERT_TRUE(PumpUntil([&] { return answers.Size() > 0; }));
+    EXPECT_EQ(answers.Lines(), std::vector<std::string>{"-1|Fetch wechat order status retry timeout.count=5|"});
+    EXPECT_EQ(logs().Count("Exception parse fetch wechat order status.e=", Host::LogType::Warning), 3);
+    EXPECT_FALSE(HasTimer("po1"));
+}
+
 TEST_F(PayWechatTest, TwoWebPurchasesPollUnderTheirOwnTimersAndBothAreAnswered) {
     ASSERT_EQ(InitOf(*h5), "0|success|");
     set_->ScriptTradeStates("po1", {"", "SUCCESS"});
