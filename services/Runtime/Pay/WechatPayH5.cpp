@@ -53,18 +53,11 @@ struct Poll : std::enable_shared_from_this<Poll> {
         Log("Start fetch wechat order status." + orderId);
         retryCount = 0;
         const auto timers = Utils::TimerManager::Instance();
-        const std::weak_ptr<Poll> self = weak_from_this();
+        // The timer owns the poll: it goes with the timer, at the end or when the host quits.
+        const std::shared_ptr<Poll> self = shared_from_this();
         if (!timers || !timers->RegisterTimer(
-                           timerId, 1.0f,
-                           [self] {
-                               if (auto poll = self.lock()) poll->Tick();
-                           },
-                           -1, true)) {
+                           timerId, 1.0f, [self] { self->Tick(); }, -1, true))
             Finish(Code::IAS_ERROR_UNKNOWN_ERROR, "Fail fetch wechat order status while no timer.");
-            return;
-        }
-        // The timer holds only a weak reference: the poll keeps itself until it ends.
-        keep = shared_from_this();
     }
 
     void Tick() {
@@ -124,11 +117,8 @@ struct Poll : std::enable_shared_from_this<Poll> {
 
     void Finish(Code code, const std::string& message) {
         if (const auto timers = Utils::TimerManager::Instance()) timers->UnregisterTimer(timerId);
-        const auto last = std::move(keep);
         if (inner) inner(code, message, std::string());
     }
-
-    std::shared_ptr<Poll> keep;
 };
 
 }  // namespace
