@@ -79,6 +79,8 @@ StandInClass PlayerActivity() {
         const auto* action = RequiredObject(call, 1).State<std::string>();
         return StickyBroadcast(action ? *action : std::string());
     });
+    c.Method("getApplication", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make("android.app.Application").Ref(); });
     c.Method("getClass", {}, T::Class, [](const Invocation& call) -> Value { return ClassRef{call.className}; });
     c.Method("getContentResolver", {}, T::Object,
              [](const Invocation&) -> Value { return JavaObject::Make(kContentResolverClass).Ref(); });

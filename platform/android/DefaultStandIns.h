@@ -59,6 +59,8 @@ std::vector<StandInClass> VynPushStandInClasses();
 Value AssetManagerObject();
 // The services client's billing class in front of the store (VynGooglePayStandIn.cpp).
 std::vector<StandInClass> VynGooglePayStandInClasses();
+// The services client's Catappult, Alipay, PayPal and WeChat web-cashier classes (VynStorePay.h).
+std::vector<StandInClass> VynStorePayStandInClasses();
 
 // The services client's profile picker, album and gallery file handler (VynAlbum.h).
 std::vector<StandInClass> VynAlbumStandInClasses();

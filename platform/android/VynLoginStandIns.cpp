@@ -11,7 +11,9 @@
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandInHelpers.h"
+#include "platform/android/ScriptedStore.h"
 #include "platform/android/VynLogin.h"
+#include "platform/android/VynStorePay.h"
 
 namespace Platform::Android {
 
@@ -388,6 +390,27 @@ StandInClass Wechat() {
     });
     c.Static("isWechatAppInstalled", {}, T::Boolean,
              [](const Invocation&) -> Value { return Current().wechatInstalled; });
+    // The pay use: sells through the scripted store and answers {"mch_id", "order_id"} as data.
+    c.Static("buyItem", {T::String, T::String}, T::Void, [](const Invocation& call) -> Value {
+        Record(call);
+        const auto prepay = nlohmann::json::parse(call.Arg<std::string>(0), nullptr, false);
+        const auto text = [&](const char* key) {
+            return prepay.is_object() && prepay.contains(key) && prepay[key].is_string() ? prepay[key].get<std::string>()
+                                                                                         : std::string();
+        };
+        std::string product = text("product_id");
+        if (product.empty() && !ScriptedStore::Catalogue().empty()) product = ScriptedStore::Catalogue().front().id;
+        const std::string orderId = call.Arg<std::string>(1);
+        const std::string data = nlohmann::json{{"mch_id", text("partnerid")}, {"order_id", orderId}}.dump();
+        const auto failCode = VynStorePay::Settings().wechatFailCode;
+        ScriptedStore::Buy("wechat", product, orderId, [data, failCode](const StorePurchase& p) {
+            const std::int32_t code = p.outcome == StoreOutcome::Paid        ? 0
+                                      : p.outcome == StoreOutcome::Cancelled ? 2
+                                                                             : failCode;
+            Answer(kWechatSdkClass, "onBuyItemCallBack", {code, p.message, data});
+        });
+        return {};
+    });
     return c;
 }
 

@@ -72,6 +72,11 @@ bool ServiceSet::SetPayToken(const std::string& orderId, const std::string& payT
     return true;
 }
 
+void ServiceSet::ScriptTradeStates(const std::string& orderId, std::vector<std::string> states) {
+    std::lock_guard lock(mutex_);
+    tradeStateScripts_[orderId] = std::move(states);
+}
+
 void ServiceSet::AddPay(ServiceServer& server) {
     // Runs `answer` under the set's lock once the request's bearer is a character token the
     // gateway issued and its query names the client; 401 otherwise.
@@ -132,9 +137,17 @@ void ServiceSet::AddPay(ServiceServer& server) {
                   order.payToken = Field(request, "pay_token");
                   order.orderId = "po" + std::to_string(nextPayOrder_++);
                   payOrders_[order.orderId] = order;
+                  // What the store-side order of a provider that needs one looks like.
+                  json prepay = "";
+                  if (order.provider == "alipayv2")
+                      prepay = {{"order_id", "ali." + order.orderId}, {"signed_data", "signed." + order.orderId}};
+                  else if (order.provider == "paypal")
+                      prepay = {{"id", "PAYPAL." + order.orderId}};
+                  else if (order.provider == "weixin")
+                      prepay = {{"partnerid", "mch-test"}, {"prepayid", "wx." + order.orderId}};
                   return JsonAnswer({{"order_id", order.orderId},
                                      {"payment_url", Server("pay2h5").Url("/pay?order_id=" + order.orderId)},
-                                     {"prepay_info", ""},
+                                     {"prepay_info", prepay},
                                      {"order_uuid", "uuid-" + order.orderId},
                                      {"error_msg", ""}});
               }));
@@ -197,6 +210,13 @@ void ServiceSet::AddPay(ServiceServer& server) {
               }));
     server.On("GET", "/wxpay/order", authorized([this](const RecordedRequest& request) {
                   const std::string id = Filled(request, "out_trade_no");
+                  if (auto script = tradeStateScripts_.find(id);
+                      script != tradeStateScripts_.end() && !script->second.empty()) {
+                      const std::string state = script->second.front();
+                      script->second.erase(script->second.begin());
+                      if (state.empty()) return JsonAnswer({{"out_trade_no", id}});
+                      return JsonAnswer({{"trade_state", state}});
+                  }
                   const auto it = payOrders_.find(id);
                   const bool paid = it != payOrders_.end() && it->second.state == "honoured";
                   return JsonAnswer({{"trade_state", paid ? "SUCCESS" : "NOTPAY"}});

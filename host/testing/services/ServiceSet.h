@@ -246,6 +246,9 @@ public:
     // Sets the pay token of a created order (the store's, as a purchase gives it); false for an
     // unknown order.
     bool SetPayToken(const std::string& orderId, const std::string& payToken);
+    // The trade states "/wxpay/order" answers for the order, one per request, before its own
+    // ("SUCCESS" once honoured, else "NOTPAY"); "" answers a reply without "trade_state".
+    void ScriptTradeStates(const std::string& orderId, std::vector<std::string> states);
     // How many codes the auth service sent to a phone number or an e-mail address.
     int CodesSentTo(const std::string& numberOrAddress) const;
     // The user of the account that "/account_link" linked `user` to; none when it is not linked.
@@ -350,6 +353,7 @@ private:
     std::uint64_t nextAuth_ = 1;
     std::map<std::string, PayOrder> payOrders_;                 // by order id
     std::map<std::string, std::vector<PayAnswer>> payScripts_;  // by order id, next first
+    std::map<std::string, std::vector<std::string>> tradeStateScripts_;  // by order id, next first
     std::uint64_t nextPayOrder_ = 1;
     std::optional<HotUpdateOffer> hotUpdate_;
     std::string hotUpdateKey_;

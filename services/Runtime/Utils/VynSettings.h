@@ -70,6 +70,9 @@ struct VynSettingsValues {
     // Whether the web payment page may also open from a plain http address on this machine (for
     // development; optional in the file: false, the page opens only from https).
     bool payPageLoopbackHttp = false;
+    // The origin of the pay web site that the WeChat web cashier is opened with as "Referer", an
+    // https origin (optional in the file: a placeholder until the deployment gives it).
+    std::string wechatH5Referer = "https://pay-web.invalid";
 };
 
 class VynSettings {
