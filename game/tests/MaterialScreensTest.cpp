@@ -15,6 +15,10 @@
 #include "game/Script/Game/UI/UI_Unseal.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
+#include "game/Script/Game/UI/UI_WorkshopUpgradeSuccess.h"
+#include "game/Script/Game/UI/UI_WorkshopUpgradeSuccessItem.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/ZoneFixture.h"
 #include "host/base/EnumNames.h"
 #include "host/loop/Time.h"
@@ -334,6 +338,65 @@ TEST_F(MaterialScreensTest, TheLevelUpViewListsTheNextLevelsMaterialsHonoursTheS
     EXPECT_EQ(drawn(view()), "0 off shown free");
 }
 
+TEST_F(MaterialScreensTest, TheResultViewShowsTheNewAttackAndLevelAndListsTheNodesOfTheHammerLevel) {
+    SetTasks({});
+    auto attacks = [](auto table, std::vector<int> values) {
+        table->items.emplace();
+        for (int level = 0; level < static_cast<int>(values.size()); ++level) {
+            table->items->emplace_back();
+            table->items->back().ID = table->items->back().Level = level;
+            table->items->back().Attack = values[level];
+        }
+        return table;
+    };
+    data->SetMCToolExcelData(attacks(std::make_shared<MC_ToolExcelData>(), {1, 5, 9, 14}));
+    data->SetMCWeaponExcelData(attacks(std::make_shared<MC_WeaponExcelData>(), {2, 20, 30, 45}));
+    auto actors = std::make_shared<Res_ActorExcelData>();
+    std::vector<Res_ActorExcelItem> nodes;
+    for (const auto& [id, level] : std::vector<std::pair<int, int>>{{101, 3}, {102, 2}, {103, 3}, {104, 1}}) {
+        nodes.emplace_back();
+        nodes.back().ID = id;
+        nodes.back().Level = level;
+    }
+    actors->items = nodes;
+    data->SetResActorExcelData(actors);
+    data->InitTables();
+    // The hero with his hammer: the nodes listed are those of the tool's hammer level.
+    Unit* heroUnit = MakeUnit(Type::Player, [](Host::GameObject& g) { g.AddComponent<PlayerBehaviour>(); }, "Hero");
+    auto* heroBehaviour = heroUnit->gameObject()->GetComponent<PlayerBehaviour>();
+    map->player = heroBehaviour;
+    Host::GameObject* hammer = CreateChild("Hammer", heroUnit->gameObject());
+    hammer->AddComponent<Tool>()->_playerBehaviour = heroBehaviour;
+    heroBehaviour->hummer = hammer;
+
+    struct Case {
+        const char* view;
+        int hummer, weapon;
+        std::string drawn;  // "old new level rows"
+    };
+    for (const Case& c : std::vector<Case>{{"ToolUpgradeSucess", 3, 1, "9 14 Level.3 2"},
+                                           {"ToolUpgradeSucess", 2, 1, "5 9 Level.2 1"},
+                                           {"WeaponUpgradeSucess", 3, 2, "20 30 Level.2 2"}}) {
+        SCOPED_TRACE(c.view + std::to_string(c.hummer));
+        player->SetHummerLv(c.hummer);
+        player->SetWeaponLv(c.weapon);
+        auto* view = Views().OpenView(c.view)->GetComponent<UI_WorkshopUpgradeSuccess>();
+        view->_itemsPerfab = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Node"}, {"components", {{{"type", "UI_WorkshopUpgradeSuccessItem"}}}}});
+        Step();
+        Host::Transform* items = view->_itemsRoot->transform();
+        EXPECT_EQ(view->_oldDamageText->text() + " " + view->_newDamageText->text() + " " + view->_levelText->text() +
+                      " " + std::to_string(items->childCount()),
+                  c.drawn);
+        for (int i = 0; i < items->childCount(); ++i)
+            EXPECT_NE(items->GetChild(i)->gameObject()->GetComponent<UI_WorkshopUpgradeSuccessItem>(), nullptr);
+        Host::Ref<Host::GameObject> g(view->gameObject());
+        view->OnClosed();
+        Step();
+        EXPECT_FALSE(Host::IsAlive(g));
+    }
+}
+
 // ---- gem sockets ----
 
 constexpr int kSeal = 70;
@@ -519,5 +582,6 @@ TEST_F(GemSocketsTest, AllFourInsertedOfferOnlyTheBattleWhichIsSavedAndActivates
     // The seal opens no view once the battle has started.
     EXPECT_EQ(Enter(), nullptr);
 }
+
 
 }  // namespace

@@ -35,17 +35,6 @@ const Host::TypeRegistration UI_WorkshopLevelUp::reflection_ =
 
 namespace {
 
-// The MC_Tool or MC_Weapon row `level` of a workshop kind, or null.
-const UpgradeLevelExcelItem* LevelRow(int type, int level) {
-    Brask::GameData* data = Brask::GameData::I();
-    if (!data) return nullptr;
-    if (type == static_cast<int>(Kind::Tool))
-        return data->MCToolExcelData() ? data->MCToolExcelData()->GetMC_ToolExcelItem(level) : nullptr;
-    if (type == static_cast<int>(Kind::Weapon))
-        return data->MCWeaponExcelData() ? data->MCWeaponExcelData()->GetMC_WeaponExcelItem(level) : nullptr;
-    return nullptr;
-}
-
 int Stored(Brask::GameEnum::ResourceId id) {
     PlayerManager* player = PlayerManager::I();
     const Resource* entry = player ? player->resourceManager.GetResourceById(id) : nullptr;
@@ -57,6 +46,16 @@ std::string Text(std::string_view key) {
 }
 
 }  // namespace
+
+const UpgradeLevelExcelItem* UI_WorkshopLevelUp::LevelRow(int type, int level) {
+    Brask::GameData* data = Brask::GameData::I();
+    if (!data) return nullptr;
+    if (type == static_cast<int>(Kind::Tool))
+        return data->MCToolExcelData() ? data->MCToolExcelData()->GetMC_ToolExcelItem(level) : nullptr;
+    if (type == static_cast<int>(Kind::Weapon))
+        return data->MCWeaponExcelData() ? data->MCWeaponExcelData()->GetMC_WeaponExcelItem(level) : nullptr;
+    return nullptr;
+}
 
 Host::GameObject* UI_WorkshopLevelUp::Row(ResourceId id) const {
     auto it = _resourceDictionary.find(id);
