@@ -3,10 +3,22 @@
 // ends with, the tool and weapon level-up view, and the seal's gem sockets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Map/AthenaUpgrade.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Manager/SkillManager.h"
+#include "game/Script/Game/UI/UI_AthenaFix.h"
+#include "game/Script/Game/UI/UI_AthenaHealthBar.h"
+#include "game/Script/Game/UI/UI_AthenaInfo.h"
+#include "game/Script/Game/UI/UI_AthenaUpGrade.h"
+#include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
+#include "game/Script/Game/UI/UI_AthenaUpgradeSuccess.h"
+#include "host/anim/Animation.h"
+#include "host/physics/Collider.h"
 #include "game/Script/Game/Map/Unseal.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/UI/ItemDropController.h"
@@ -21,6 +33,7 @@
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/ZoneFixture.h"
 #include "host/base/EnumNames.h"
+#include "host/base/Format.h"
 #include "host/loop/Time.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -583,5 +596,387 @@ TEST_F(GemSocketsTest, AllFourInsertedOfferOnlyTheBattleWhichIsSavedAndActivates
     EXPECT_EQ(Enter(), nullptr);
 }
 
+
+// ---- statue screens ----
+
+namespace statue {
+
+constexpr int kStatue = 21000;
+using ItemStatus = Brask::GameEnum::ItemStatus;
+
+nlohmann::json Node(const std::string& id, nlohmann::json components = nlohmann::json::array(),
+                    nlohmann::json children = nlohmann::json::array()) {
+    return nlohmann::json{{"id", id}, {"name", id}, {"components", components}, {"children", children}};
+}
+
+// One material row of `type` named `name`: its icon, count, button, three backgrounds and finish
+// mark, and its arrival clip on the row itself.
+nlohmann::json RowNode(const std::string& name, const char* type) {
+    const nlohmann::json text = {{{"type", "Host.Text"}}};
+    const nlohmann::json image = {{{"type", "Host.Image"}}};
+    auto part = [&](const char* what) { return name + what; };
+    return Node(name,
+                {{{"type", type},
+                  {"fields",
+                   {{"_iconImage", {{"ref", part("Icon")}}},
+                    {"_countText", {{"ref", part("Count")}}},
+                    {"_repairButton", {{"ref", part("Button")}}},
+                    {"_insufficientBg", {{"ref", part("Short")}}},
+                    {"_sufficientBg", {{"ref", part("Enough")}}},
+                    {"_repairedBg", {{"ref", part("Done")}}},
+                    {"_finishIcon", {{"ref", part("Finish")}}},
+                    {"_animation", {{"ref", name}}}}}},
+                 {{"type", "Host.Animation"}}},
+                {Node(part("Icon"), image), Node(part("Count"), text), Node(part("Button"), {{{"type", "Host.Button"}}}),
+                 Node(part("Short")), Node(part("Enough")), Node(part("Done")), Node(part("Finish"))});
+}
+
+}  // namespace statue
+
+class StatueScreensTest : public MaterialScreensTest {
+protected:
+    using ItemStatus = statue::ItemStatus;
+    void SetUp() override {
+        MaterialScreensTest::SetUp();
+        World();
+    }
+    // The statue's tables, an upgrade task, the statue with its zone, the views' templates and the
+    // rows' events recorded.
+    void World() {
+        SetTasks({Row(21, static_cast<int>(Brask::GameEnum::TaskType::AthenaUpgrade), 77, 5)});
+        auto buildings = std::make_shared<BuildingExcelData>();
+        buildings->items.emplace();
+        auto level = [&](int n, std::vector<std::pair<ResourceId, int>> materials) {
+            BuildingExcelItem row;
+            row.ID = statue::kStatue + n;
+            row.Building_Type = 2;
+            row.Building_Level = n;
+            row.Building_Attack = 10 * n;
+            row.Building_HP = 100 * n;
+            row.Effect = n;
+            int* cells[][2] = {{&row.Mat1_ItemID, &row.Mat1_Num}, {&row.Mat2_ItemID, &row.Mat2_Num}};
+            for (std::size_t i = 0; i < materials.size(); ++i) {
+                *cells[i][0] = static_cast<int>(materials[i].first);
+                *cells[i][1] = materials[i].second;
+            }
+            buildings->items->push_back(row);
+        };
+        level(1, {});
+        level(2, {{ResourceId::Stone, 20}, {ResourceId::Iron, 10}});
+        level(3, {{ResourceId::Wood, 9}});
+        level(4, {});
+        data->SetBuildingExcelData(buildings);
+        auto effects = std::make_shared<EffectExcelData>();
+        effects->items.emplace();
+        for (int id = 1; id <= 4; ++id) {
+            EffectExcelItem row;
+            row.ID = id;
+            row.Effect_Des = "Effect" + std::to_string(id);
+            row.AddSkill_ID = id;
+            row.Unlock_Level = 99;
+            effects->items->push_back(row);
+        }
+        data->SetEffectExcelData(effects);
+        data->InitTables();
+        Chain();
+        MakeUnit(Type::Athena, [&](Host::GameObject& g) {
+            AddAttribute(g, 100);
+            AddAnimator(g);
+            g.AddComponent<AthenaBehaviour>();
+            Volume(g);
+            g.AddComponent<AthenaUpgrade>()->_collider = g.GetComponent<Host::Collider>();
+        })->SetID(statue::kStatue);
+        Step();
+        Register("AthenaUpGrade",
+                 statue::Node("Upgrade",
+                              {{{"type", "UI_AthenaUpGrade"},
+                                {"fields",
+                                 {{"_repairBtn", {{"ref", "Go"}}},
+                                  {"_repairItems", {{{"ref", "Row0"}}, {{"ref", "Row1"}}}},
+                                  {"_repairLevelText", {{"ref", "Level"}}}}}}},
+                              {statue::RowNode("Row0", "UI_AthenaUpGradeItem"),
+                               statue::RowNode("Row1", "UI_AthenaUpGradeItem"),
+                               statue::Node("Go", {{{"type", "Host.Button"}}}),
+                               statue::Node("Level", {{{"type", "Host.Text"}}})}));
+        const nlohmann::json text = {{{"type", "Host.Text"}}};
+        Register("AthenaUpgradeSucess",
+                 statue::Node("Result",
+                              {{{"type", "UI_AthenaUpgradeSuccess"},
+                                {"fields",
+                                 {{"_levelText", {{"ref", "Lv"}}},
+                                  {"_oldAttackText", {{"ref", "OldAtk"}}},
+                                  {"_newAttackText", {{"ref", "NewAtk"}}},
+                                  {"_oldHpText", {{"ref", "OldHp"}}},
+                                  {"_newHpText", {{"ref", "NewHp"}}},
+                                  {"_effectIconTips", {{"ref", "Tips"}}},
+                                  {"_rewardRoot", {{"ref", "Rewards"}}}}}}},
+                              {statue::Node("Lv", text), statue::Node("OldAtk", text), statue::Node("NewAtk", text),
+                               statue::Node("OldHp", text), statue::Node("NewHp", text), statue::Node("Tips", text),
+                               statue::Node("Rewards")}));
+        EventManager* events = EventManager::I();
+        events->StartListening("UpdateResource", {this, "gain", [this](EventData* d) {
+                                                      gains.push_back(d->GetParameter<int>("amount"));
+                                                  }});
+        events->StartListening("ShowTips", {this, "tips", [this](EventData* d) {
+                                                flights.push_back(d->GetParameter<Resource>("res").amount);
+                                                arrive = d->GetParameter<std::function<void(Host::GameObject*)>>(
+                                                    "callFun");
+                                            }});
+    }
+    // Puts `root` in the views' table as the template of `name`.
+    void Register(const std::string& name, nlohmann::json root) {
+        auto t = std::make_shared<Host::Template>(root);
+        t->SetName(name);
+        for (auto& entry : Views().uis)
+            if (entry.name == name) return void(entry.uiPerfab = t);
+        Views().uis.push_back({name, t});
+    }
+    // The hero walks into the statue's zone: the upgrade view after its first frame, its rows'
+    // arrival clips 0.3 s long.
+    UI_AthenaUpGrade* Enter() {
+        Leave();
+        WalkTo({});
+        auto* view = Open<UI_AthenaUpGrade>("AthenaUpGrade");
+        if (!view) return nullptr;
+        for (const auto& row : view->_repairItems) {
+            Host::Animation* clip = row->_animation.Get();
+            clip->SetPlayAutomatically(false);
+            clip->AddClip({"Arrive", 0.3f, false, {{0.3f, "OnRepairItemAnimEnd", 0, 0.0f, ""}}});
+            clip->SetClip("Arrive");
+        }
+        Step();
+        return view;
+    }
+    // "count background button status" of a row, the background and button as drawn.
+    static std::string Drawn(UI_MaterialItem* row) {
+        std::string line = row->_countText->text();
+        line += row->_repairedBg->activeSelf()       ? " done"
+                : row->_sufficientBg->activeSelf()   ? " enough"
+                : row->_insufficientBg->activeSelf() ? " short"
+                                                     : " ?";
+        Host::Button* button = row->_repairButton.Get();
+        line += !button->gameObject()->activeSelf() ? " hidden" : button->interactable() ? " on" : " off";
+        line += row->_finishIcon->activeSelf() ? " finished" : "";
+        line += Host::Format(" {0}", row->ItemStatus());
+        return line;
+    }
+    static ItemStatus Saved(const std::string& key) {
+        return Brask::ESDataSave::Inst().Load<ItemStatus>(key, ItemStatus::Unavailable);
+    }
+    bool UpgradeShown(UI_AthenaUpGrade* view) { return view->_repairBtn->gameObject()->activeSelf(); }
+
+    std::vector<int> gains;
+    std::vector<int> flights;
+    std::function<void(Host::GameObject*)> arrive;
+};
+
+TEST_F(StatueScreensTest, RowsShowWhatIsStoredAndADeliveryIsPaidAndSavedAcrossARestart) {
+    player->SetAthenaLevel(1);
+    Gain(ResourceId::Stone, 25);
+    Gain(ResourceId::Iron, 5);
+    UI_AthenaUpGrade* view = Enter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->AthenaLevel(), 1);
+    ASSERT_EQ(view->Resources().size(), 2u);
+    UI_AthenaUpGradeItem* stone = view->_repairItems[0].Get();
+    UI_AthenaUpGradeItem* iron = view->_repairItems[1].Get();
+    EXPECT_EQ(Drawn(stone), "25/20 enough on Available");
+    EXPECT_EQ(Drawn(iron), "5/10 short off Unavailable");
+    EXPECT_FALSE(UpgradeShown(view));
+
+    // Short of iron: nothing is paid or saved.
+    gains.clear();
+    iron->OnRepairButtonClicked();
+    EXPECT_EQ(Have(ResourceId::Iron), 5);
+    EXPECT_TRUE(gains.empty());
+    EXPECT_EQ(Saved("AthenaUpGradeItem_Row1"), ItemStatus::Unavailable);
+
+    // The stone: paid, then the gain shown, Owned and saved; the flight of 6 starts 0.5 s later.
+    stone->OnRepairButtonClicked();
+    EXPECT_EQ(Have(ResourceId::Stone), 5);
+    EXPECT_EQ(gains, (std::vector<int>{-20, 20}));
+    EXPECT_EQ(Saved("AthenaUpGradeItem_Row0"), ItemStatus::Owned);
+    EXPECT_EQ(Drawn(stone), "25/20 enough hidden Owned");  // redrawn when its arrival clip ends
+    Step(4);
+    EXPECT_TRUE(flights.empty());
+    Step(2);
+    EXPECT_EQ(flights, std::vector<int>{6});
+
+    // After a restart the row is still delivered.
+    Restart();
+    World();
+    view = Enter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Drawn(view->_repairItems[0].Get()), "5/20 done hidden finished Owned");
+    EXPECT_EQ(Drawn(view->_repairItems[1].Get()), "5/10 short off Unavailable");
+    EXPECT_FALSE(UpgradeShown(view));
+}
+
+TEST_F(StatueScreensTest, TheUpgradeShowsAfterTheLastArrivalAndResetsTheRowsBeforeTheLevelRises) {
+    player->SetAthenaLevel(1);
+    Gain(ResourceId::Stone, 20);
+    Gain(ResourceId::Iron, 10);
+    UI_AthenaUpGrade* view = Enter();
+    ASSERT_NE(view, nullptr);
+    for (const auto& row : view->_repairItems) row->OnRepairButtonClicked();
+    Step(6);
+    EXPECT_EQ(flights, (std::vector<int>{6, 6}));
+    EXPECT_FALSE(UpgradeShown(view));
+    // The last particle lands: the row's clip plays, and at its end the upgrade button shows.
+    arrive(nullptr);
+    Step(2);
+    EXPECT_FALSE(UpgradeShown(view));
+    Step(2);
+    EXPECT_TRUE(UpgradeShown(view));
+
+    // At the level's rise the rows are already reset in the save store.
+    std::vector<ItemStatus> atRise;
+    EventManager::I()->StartListening("OnAthenaStatueUpgraded", {this, "rise", [&](EventData*) {
+                                                                     for (const char* key : {"AthenaUpGradeItem_Row0",
+                                                                                             "AthenaUpGradeItem_Row1"})
+                                                                         atRise.push_back(Saved(key));
+                                                                 }});
+    Host::Ref<Host::GameObject> g(view->gameObject());
+    view->Repair();
+    Step();
+    EXPECT_EQ(player->AthenaLevel(), 2);
+    EXPECT_EQ(atRise, (std::vector<ItemStatus>{ItemStatus::Unavailable, ItemStatus::Unavailable}));
+    EXPECT_FALSE(Host::IsAlive(g));
+
+    // The result view: levels 1 and 2 side by side, the effect of level 2.
+    auto* result = Open<UI_AthenaUpgradeSuccess>("AthenaUpgradeSucess");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->_levelText->text() + " " + result->_oldAttackText->text() + ">" + result->_newAttackText->text() +
+                  " " + result->_oldHpText->text() + ">" + result->_newHpText->text(),
+              "Level.2 10>20 100>200");
+    result->_rewardRoot->SetActive(false);
+    result->ShowUpgradeRewards();
+    EXPECT_TRUE(result->_rewardRoot->activeSelf());
+    result->CloseView();
+
+    // The next level starts with undelivered rows: 9 wood fly as 6 particles.
+    Gain(ResourceId::Wood, 9);
+    flights.clear();
+    view = Enter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Drawn(view->_repairItems[0].Get()), "9/9 enough on Available");
+    view->_repairItems[0]->OnRepairButtonClicked();
+    Step(6);
+    EXPECT_EQ(flights, std::vector<int>{6});
+}
+
+TEST_F(StatueScreensTest, TheInfoViewShowsTheLevelsStatsAndGreysAndMarksTheLockedSkills) {
+    Brask::ESDataSave::Inst().Save<int>("SkillState_2", 1);
+    Create("Skills")->AddComponent<Brask::SkillManager>();
+    player->SetAthenaLevel(2);
+    const nlohmann::json text = {{{"type", "Host.Text"}}};
+    nlohmann::json skills = nlohmann::json::array();
+    nlohmann::json children = {statue::Node("Atk", text), statue::Node("Hp", text)};
+    for (int k = 1; k <= 3; ++k) {
+        const std::string id = "Skill" + std::to_string(k);
+        children.push_back(statue::Node(
+            id, nlohmann::json::array(),
+            {statue::Node(id + "LockMark"), statue::Node(id + "LockText"), statue::Node(id + "EffectText"),
+             statue::Node(id + "Icon", nlohmann::json::array(),
+                          {statue::Node(id + "ItemIcon", {{{"type", "Host.Image"}}})})}));
+        for (auto& part : children.back()["children"]) {
+            std::string name = part["name"];
+            part["name"] = name.substr(id.size());
+            for (auto& inner : part["children"]) inner["name"] = "ItemIcon";
+        }
+        skills.push_back({{"ref", id}});
+    }
+    Register("AthenaInfo", statue::Node("Info",
+                                        {{{"type", "UI_AthenaInfo"},
+                                          {"fields",
+                                           {{"_skillContainer", skills},
+                                            {"_attackText", {{"ref", "Atk"}}},
+                                            {"_hpText", {{"ref", "Hp"}}}}}}},
+                                        children));
+    UI_AthenaUpGrade* upgrade = Enter();
+    ASSERT_NE(upgrade, nullptr);
+    upgrade->OnClickAthenaInfo();
+    auto* info = Open<UI_AthenaInfo>("AthenaInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->_attackText->text() + " " + info->_hpText->text(), "20 200");
+    // Per skill: "lock" (mark and text shown, effect hidden, grey icon) or "open" (the reverse).
+    std::vector<std::string> drawn;
+    for (const auto& element : info->_skillContainer) {
+        Host::Transform* t = element->transform();
+        auto shown = [&](const char* child) { return t->Find(child)->gameObject()->activeSelf(); };
+        const bool grey = t->Find("Icon/ItemIcon")->gameObject()->GetComponent<Host::Image>()->color().r < 1;
+        const bool locked = shown("LockMark") && shown("LockText") && !shown("EffectText") && grey;
+        const bool open = !shown("LockMark") && !shown("LockText") && shown("EffectText") && !grey;
+        drawn.push_back(locked ? "lock" : open ? "open" : "?");
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"lock", "open", "lock"}));
+    Host::Ref<Host::GameObject> g(info->gameObject());
+    info->OnClose();
+    Step();
+    EXPECT_FALSE(Host::IsAlive(g));
+}
+
+TEST_F(StatueScreensTest, TheRepairViewAtLevelZeroRaisesTheLevelThenTellsTheSkillsAndCloses) {
+    player->SetAthenaLevel(0);
+    Leave();
+    WalkTo({});
+    auto* fix = Open<UI_AthenaFix>("AthenaFix");
+    ASSERT_NE(fix, nullptr);
+    std::vector<std::string> seen;
+    EventManager::I()->StartListening("ShowAthenaLevelUpRes", {this, "res", [&](EventData*) {
+                                                                   seen.push_back("res at level " +
+                                                                                  std::to_string(player->AthenaLevel()));
+                                                               }});
+    raised.clear();
+    Host::Ref<Host::GameObject> g(fix->gameObject());
+    fix->LevelUp();
+    Step();
+    EXPECT_EQ(seen, std::vector<std::string>{"res at level 1"});
+    // The zone's own "OnAthenaStatueUpgraded", then the view's.
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnAthenaStatueUpgraded"), 2);
+    EXPECT_FALSE(Host::IsAlive(g));
+}
+
+TEST_F(StatueScreensTest, TheHealthBarFindsTheStatueALittleLateFollowsItAndFindsItAgainWhenReplaced) {
+    auto statueUnit = [&](float health) {
+        Unit* unit = MakeUnit(Type::Athena, [&](Host::GameObject& g) { AddAttribute(g, 100)->SetHealth(health); });
+        unit->SetID(30009);
+        return unit;
+    };
+    Unit* first = statueUnit(80);
+    Host::GameObject* g = Create("AthenaBar");
+    g->SetActive(false);
+    Host::GameObject* root = CreateChild("Root", g);
+    root->SetActive(false);
+    auto* bar = g->AddComponent<UI_AthenaHealthBar>();
+    bar->root = root;
+    bar->healthSlider = CreateChild("Slider", g)->AddComponent<Host::Slider>();
+    g->SetActive(true);
+    bar->ShowAthenaHealthBar();  // not found yet: nothing shown
+    Step(1, 0.05f);
+    EXPECT_FALSE(bar->IsInitialized());
+    EXPECT_FALSE(root->activeSelf());
+    Step(2, 0.05f);
+    ASSERT_TRUE(bar->IsInitialized());
+    EXPECT_EQ(bar->GetAthenaUnit(), first);
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(bar->healthSlider->maxValue(), 100);
+    EXPECT_EQ(bar->healthSlider->value(), 80);
+    first->attribute->SetHealth(50);
+    Step();
+    EXPECT_EQ(bar->healthSlider->value(), 50);
+
+    world().Destroy(first->gameObject());
+    Step();
+    EXPECT_EQ(bar->GetAthenaUnit(), nullptr);
+    Unit* second = statueUnit(30);
+    Step(2);
+    EXPECT_EQ(bar->GetAthenaUnit(), second);
+    EXPECT_EQ(bar->healthSlider->value(), 30);
+    bar->HideAthenaHealthBar();
+    EXPECT_FALSE(root->activeSelf());
+    bar->ShowAthenaHealthBar();
+    EXPECT_TRUE(root->activeSelf());
+}
 
 }  // namespace
