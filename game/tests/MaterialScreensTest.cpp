@@ -9,6 +9,7 @@
 
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Map/AthenaUpgrade.h"
+#include "game/Script/Game/Map/Gate.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/UI/UI_AthenaFix.h"
@@ -17,6 +18,9 @@
 #include "game/Script/Game/UI/UI_AthenaUpGrade.h"
 #include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
 #include "game/Script/Game/UI/UI_AthenaUpgradeSuccess.h"
+#include "game/Script/Game/UI/UI_Repair.h"
+#include "game/Script/Game/UI/UI_RepairItem.h"
+#include "host/scene/Instantiate.h"
 #include "host/anim/Animation.h"
 #include "host/physics/Collider.h"
 #include "game/Script/Game/Map/Unseal.h"
@@ -977,6 +981,112 @@ TEST_F(StatueScreensTest, TheHealthBarFindsTheStatueALittleLateFollowsItAndFinds
     EXPECT_FALSE(root->activeSelf());
     bar->ShowAthenaHealthBar();
     EXPECT_TRUE(root->activeSelf());
+}
+
+// ---- repair screen ----
+
+constexpr int kGate = 43;
+
+class RepairScreenTest : public StatueScreensTest {
+protected:
+    void SetUp() override {
+        MaterialScreensTest::SetUp();
+        GateWorld();
+    }
+    // Gate 43 asking 15 wood and 5 iron, with its panel of two rows and the repair button.
+    void GateWorld() {
+        SetTasks({});
+        auto buildings = std::make_shared<BuildingExcelData>();
+        BuildingExcelItem row;
+        row.ID = kGate;
+        row.Mat1_ItemID = static_cast<int>(ResourceId::Wood);
+        row.Mat1_Num = 15;
+        row.Mat2_ItemID = static_cast<int>(ResourceId::Iron);
+        row.Mat2_Num = 5;
+        buildings->items = std::vector<BuildingExcelItem>{row};
+        data->SetBuildingExcelData(buildings);
+        data->InitTables();
+        Host::Template panelTemplate(statue::Node(
+            "Panel",
+            {{{"type", "UI_Repair"},
+              {"fields", {{"_repairBtn", {{"ref", "Go"}}}, {"_repairItems", {{{"ref", "Wood"}}, {{"ref", "Iron"}}}}}}}},
+            {statue::RowNode("Wood", "UI_RepairItem"), statue::RowNode("Iron", "UI_RepairItem"),
+             statue::Node("Go", {{{"type", "Host.Button"}}})}));
+        panel = Host::Instantiate(panelTemplate, {});
+        for (const auto& r : panel->GetComponent<UI_Repair>()->_repairItems) {
+            Host::Animation* clip = r->_animation.Get();
+            clip->SetPlayAutomatically(false);
+            clip->AddClip({"Arrive", 0.3f, false, {{0.3f, "OnRepairItemAnimEnd", 0, 0.0f, ""}}});
+            clip->SetClip("Arrive");
+        }
+        MakeUnit(Type::Object, [&](Host::GameObject& g) {
+            Volume(g);
+            auto* gate = g.AddComponent<Gate>();
+            gate->_repairUI = panel;
+            gate->_oldBridge = Create("Old");
+            gate->_newBridge = Create("New");
+            gate->_brtidgeAnim = Create("Build");
+            gate->taskID = 99;
+        })->SetID(kGate);
+        Step();
+        EventManager* events = EventManager::I();
+        events->StartListening("UpdateResource", {this, "gain", [this](EventData* d) {
+                                                      gains.push_back(d->GetParameter<int>("amount"));
+                                                  }});
+        events->StartListening("ShowTips", {this, "tips", [this](EventData* d) {
+                                                flights.push_back(d->GetParameter<Resource>("res").amount);
+                                                arrive = d->GetParameter<std::function<void(Host::GameObject*)>>(
+                                                    "callFun");
+                                            }});
+    }
+    UI_Repair* EnterGate() {
+        Leave();
+        WalkTo({});
+        Step();
+        return panel->activeSelf() ? panel->GetComponent<UI_Repair>() : nullptr;
+    }
+    Host::GameObject* panel = nullptr;
+};
+
+TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinishesTheGate) {
+    Gain(ResourceId::Wood, 20);
+    UI_Repair* view = EnterGate();
+    ASSERT_NE(view, nullptr);
+    UI_RepairItem* wood = view->_repairItems[0].Get();
+    UI_RepairItem* iron = view->_repairItems[1].Get();
+    EXPECT_EQ(Drawn(wood), "20/15 enough on Available");
+    EXPECT_EQ(Drawn(iron), "0/5 short off Unavailable");
+    EXPECT_FALSE(view->_repairBtn->gameObject()->activeSelf());
+
+    iron->OnRepairButtonClicked();  // short: nothing
+    gains.clear();
+    wood->OnRepairButtonClicked();
+    EXPECT_EQ(gains, (std::vector<int>{15, -15}));
+    EXPECT_EQ(Have(ResourceId::Wood), 5);
+    EXPECT_EQ(Counters().GetSubmitAmount(ResourceId::Wood), 15);
+    EXPECT_EQ(Saved("RepairItem_Wood"), ItemStatus::Owned);
+    Step(6);
+    EXPECT_EQ(flights, std::vector<int>{6});
+
+    Restart();
+    GateWorld();
+    Gain(ResourceId::Iron, 5);
+    view = EnterGate();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Drawn(view->_repairItems[0].Get()), "5/15 done hidden finished Owned");
+    EXPECT_EQ(Drawn(view->_repairItems[1].Get()), "5/5 enough on Available");
+    flights.clear();
+    view->_repairItems[1]->OnRepairButtonClicked();
+    Step(6);
+    EXPECT_EQ(flights, std::vector<int>{5});
+    EXPECT_FALSE(view->_repairBtn->gameObject()->activeSelf());
+    arrive(nullptr);
+    Step(4);
+    EXPECT_TRUE(view->_repairBtn->gameObject()->activeSelf());
+
+    view->Repair();
+    EXPECT_TRUE(Counters().IsTriggered(static_cast<int>(Brask::GameEnum::TaskType::Finish), kGate));
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace
