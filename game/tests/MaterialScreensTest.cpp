@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Map/AthenaUpgrade.h"
 #include "game/Script/Game/Map/Gate.h"
@@ -21,6 +25,7 @@
 #include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "host/scene/Instantiate.h"
+#include "host/storage/Folders.h"
 #include "host/anim/Animation.h"
 #include "host/physics/Collider.h"
 #include "game/Script/Game/Map/Unseal.h"
@@ -637,6 +642,24 @@ nlohmann::json RowNode(const std::string& name, const char* type) {
 
 }  // namespace statue
 
+// The save file as it stands on disk before each save, copied aside: what a crash at that moment
+// would leave behind.
+class CrashImages : public Brask::HotFix::IPatchTarget {
+public:
+    CrashImages() { Brask::HotFix::PatchHook::Install(this); }
+    ~CrashImages() override { Brask::HotFix::PatchHook::Uninstall(this); }
+    std::optional<Host::Any> CallPatch(int number, std::initializer_list<Host::Any>) override {
+        if (number != Brask::HotFix::PatchNo::ESDataSave_Save) return std::nullopt;
+        const std::filesystem::path folder = Host::Folders::Persistent();
+        const std::string image = "crash" + std::to_string(images.size()) + ".es3";
+        std::filesystem::copy_file(folder / Brask::ESDataSave::kFileName, folder / image,
+                                   std::filesystem::copy_options::overwrite_existing);
+        images.push_back(image);
+        return std::nullopt;
+    }
+    std::vector<std::string> images;
+};
+
 class StatueScreensTest : public MaterialScreensTest {
 protected:
     using ItemStatus = statue::ItemStatus;
@@ -768,6 +791,40 @@ protected:
         return Brask::ESDataSave::Inst().Load<ItemStatus>(key, ItemStatus::Unavailable);
     }
     bool UpgradeShown(UI_AthenaUpGrade* view) { return view->_repairBtn->gameObject()->activeSelf(); }
+    // The saved values of `keys` in the save file `file` (none: the game's), one word each; the
+    // keys naming a row's status end with its prefix's "_", the others are numbers.
+    static std::string SavedState(const std::vector<std::string>& keys, const std::optional<std::string>& file = {}) {
+        std::string line;
+        for (const std::string& key : keys) {
+            line += line.empty() ? "" : " ";
+            if (key.find("Item_") != std::string::npos)
+                line += Host::Format("{0}", Brask::ESDataSave::Inst().Load<ItemStatus>(key, ItemStatus::Unavailable, file));
+            else if (key.rfind("Resource_", 0) == 0)
+                line += std::to_string(Brask::ESDataSave::Inst().Load<std::int32_t>(key, 0, file));
+            else
+                line += std::to_string(Brask::ESDataSave::Inst().Load<int>(key, 0, file));
+        }
+        return line;
+    }
+    // Runs `act` and expects every crash image taken during it to hold `before` or `after` whole,
+    // and the save file `after` at the end.
+    void ExpectWholeStates(const std::vector<std::string>& keys, const std::function<void()>& act) {
+        const std::string before = SavedState(keys);
+        std::vector<std::string> images;
+        {
+            CrashImages crash;
+            act();
+            images = crash.images;
+        }
+        const std::string after = SavedState(keys);
+        EXPECT_NE(before, after);
+        EXPECT_FALSE(images.empty());
+        for (const std::string& image : images) {
+            const std::string held = SavedState(keys, image);
+            EXPECT_TRUE(held == before || held == after) << image << " holds \"" << held << "\", neither \"" << before
+                                                         << "\" nor \"" << after << "\"";
+        }
+    }
 
     std::vector<int> gains;
     std::vector<int> flights;
@@ -805,6 +862,13 @@ TEST_F(StatueScreensTest, RowsShowWhatIsStoredAndADeliveryIsPaidAndSavedAcrossAR
     EXPECT_TRUE(flights.empty());
     Step(2);
     EXPECT_EQ(flights, std::vector<int>{6});
+    // The hero walks off before the particle lands: the landing only removes the particle.
+    Leave();
+    Step();
+    Host::Ref<Host::GameObject> particle(Create("Particle"));
+    arrive(particle.Get());
+    Step();
+    EXPECT_FALSE(Host::IsAlive(particle));
 
     // After a restart the row is still delivered.
     Restart();
@@ -1087,6 +1151,35 @@ TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinis
     view->Repair();
     EXPECT_TRUE(Counters().IsTriggered(static_cast<int>(Brask::GameEnum::TaskType::Finish), kGate));
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(StatueScreensTest, ACrashDuringADeliveryOrTheUpgradeLeavesTheWholeStateBeforeOrAfterIt) {
+    player->SetAthenaLevel(1);
+    Gain(ResourceId::Stone, 20);
+    Gain(ResourceId::Iron, 10);
+    UI_AthenaUpGrade* view = Enter();
+    ASSERT_NE(view, nullptr);
+    // The payment and the delivered row, together or not at all.
+    ExpectWholeStates({"Resource_Stone", "AthenaUpGradeItem_Row0"},
+                      [&] { view->_repairItems[0]->OnRepairButtonClicked(); });
+    view->_repairItems[1]->OnRepairButtonClicked();
+    Step(6);
+    arrive(nullptr);
+    Step(4);
+    ASSERT_TRUE(UpgradeShown(view));
+    // The emptied rows and the risen level, together or not at all.
+    ExpectWholeStates({"AthenaLevel", "AthenaUpGradeItem_Row0", "AthenaUpGradeItem_Row1"}, [&] { view->Repair(); });
+    EXPECT_EQ(SavedState({"AthenaLevel", "AthenaUpGradeItem_Row0", "AthenaUpGradeItem_Row1"}),
+              "2 Unavailable Unavailable");
+}
+
+TEST_F(RepairScreenTest, ACrashDuringADeliveryLeavesTheWholeStateBeforeOrAfterIt) {
+    Gain(ResourceId::Wood, 20);
+    UI_Repair* view = EnterGate();
+    ASSERT_NE(view, nullptr);
+    ExpectWholeStates({"Resource_Wood", "RepairItem_Wood", "SubmitData_Wood"},
+                      [&] { view->_repairItems[0]->OnRepairButtonClicked(); });
+    EXPECT_EQ(SavedState({"Resource_Wood", "RepairItem_Wood", "SubmitData_Wood"}), "5 Owned 15");
 }
 
 }  // namespace

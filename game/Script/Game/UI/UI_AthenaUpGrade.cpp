@@ -11,6 +11,7 @@
 #include "host/base/Format.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
+#include "host/storage/SaveStore.h"
 
 using ItemStatus = Brask::GameEnum::ItemStatus;
 
@@ -60,10 +61,15 @@ void UI_AthenaUpGrade::InitUI(EventData* /*data*/) {
 }
 
 void UI_AthenaUpGrade::Repair() {
-    const std::size_t rows = std::min(_resources.size(), _repairItems.size());
-    for (std::size_t i = 0; i < rows; ++i)
-        if (UI_AthenaUpGradeItem* row = _repairItems[i].Get()) row->InitItemStatus();
-    if (EventManager* events = EventManager::I()) events->TriggerEvent("AthenaLevelUpEnd");
+    {
+        // The emptied rows and the level they were delivered for reach the save file in one
+        // write: a crash between them must not lose the whole delivery.
+        Host::SaveStore::Batch batch;
+        const std::size_t rows = std::min(_resources.size(), _repairItems.size());
+        for (std::size_t i = 0; i < rows; ++i)
+            if (UI_AthenaUpGradeItem* row = _repairItems[i].Get()) row->InitItemStatus();
+        if (EventManager* events = EventManager::I()) events->TriggerEvent("AthenaLevelUpEnd");
+    }
     if (UIManager* ui = UIManager::I())
         ui->CloseView(gameObject());
     else

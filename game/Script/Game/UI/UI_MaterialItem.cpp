@@ -13,6 +13,7 @@
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
+#include "host/storage/SaveStore.h"
 
 const Host::TypeRegistration UI_MaterialItem::reflection_ =
     Host::RegisterType<UI_MaterialItem>("UI_MaterialItem")
@@ -95,6 +96,9 @@ void UI_MaterialItem::UpdateItemInfo() {
 
 void UI_MaterialItem::OnRepairButtonClicked() {
     if (Stored(_resource.resourceId) < _resource.amount) return;
+    // The payment and the record of the delivery reach the save file in one write: a crash or a
+    // failed write between them must neither lose the material nor give it for free.
+    Host::SaveStore::Batch batch;
     Deliver();
 }
 
