@@ -33,6 +33,8 @@
 #include "game/Script/Game/UI/ItemDropController.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UI_Exchange.h"
+#include "game/Script/Game/UI/UI_InGame.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/UI/UI_Unseal.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
@@ -40,6 +42,7 @@
 #include "game/Script/Game/UI/UI_WorkshopUpgradeSuccessItem.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Tool.h"
+#include "game/tests/CallRecorder.h"
 #include "game/tests/ZoneFixture.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Format.h"
@@ -175,6 +178,39 @@ TEST_F(MaterialScreensTest, TheExchangeChoiceFollowsTheStoredIron) {
     view->QuickExchangeAmount(5);
     EXPECT_EQ(Have(ResourceId::Iron), 17);
     EXPECT_EQ(view->GetCurrentExchangeAmount(), 4);
+}
+
+// Records the patchable operations and stands in for the HUD's camera preview (the scene has no rig).
+class PreviewsRecorded : public GameTest::CallRecorder {
+public:
+    std::optional<Host::Any> CallPatch(int number, std::initializer_list<Host::Any> args) override {
+        CallRecorder::CallPatch(number, args);
+        if (number == Brask::HotFix::PatchNo::UI_InGame_PreviewCameraFocus) return Host::Any{};
+        return std::nullopt;
+    }
+};
+
+TEST_F(MaterialScreensTest, TappingTheIronIconDoesNothingWhileIronSufficesAndPreviewsAnIronNodeWhenShort) {
+    SetTasks({});
+    Unit* node = MakeUnit(Type::Resource, [](Host::GameObject& g) { g.AddComponent<ResourceBehavicour>(); }, "Ore");
+    node->transform()->SetPosition({20, 0, 0});
+    Step();
+    node->GetComponent<ResourceBehavicour>()->SetResourceId(ResourceId::Iron);
+    // The HUD the view asks for the preview (kept inactive: only its services are used).
+    Host::GameObject* hud = Create("HUD");
+    hud->SetActive(false);
+    hud->AddComponent<UI_InGame>();
+    Views().scence = hud;
+    for (const auto& [iron, previews] : std::vector<std::pair<int, std::size_t>>{{10, 0}, {4, 0}, {3, 1}}) {
+        SCOPED_TRACE(iron);
+        Gain(ResourceId::Iron, iron - Have(ResourceId::Iron));
+        UI_Exchange* view = Exchange(nullptr);
+        PreviewsRecorded calls;
+        view->OnClickExchangeIcon();
+        EXPECT_EQ(calls.Only({Brask::HotFix::PatchNo::UI_InGame_PreviewCameraFocus}).size(), previews);
+        view->gameObject()->world().Destroy(view->gameObject());
+        Step();
+    }
 }
 
 TEST_F(MaterialScreensTest, ConfirmingAsksTheForgeForItsCountdownAndClosesWithTheStoreUnchanged) {
