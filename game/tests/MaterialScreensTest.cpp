@@ -676,6 +676,14 @@ nlohmann::json RowNode(const std::string& name, const char* type) {
                  Node(part("Short")), Node(part("Enough")), Node(part("Done")), Node(part("Finish"))});
 }
 
+// The row's arrival clip: 0.3 s, ending with the event that tells the row.
+void ArrivalClip(UI_MaterialItem& row) {
+    Host::Animation* clip = row._animation.Get();
+    clip->SetPlayAutomatically(false);
+    clip->AddClip({"Arrive", 0.3f, false, {{0.3f, "OnRepairItemAnimEnd", 0, 0.0f, ""}}});
+    clip->SetClip("Arrive");
+}
+
 }  // namespace statue
 
 // The save file as it stands on disk before each save, copied aside: what a crash at that moment
@@ -776,6 +784,10 @@ protected:
                               {statue::Node("Lv", text), statue::Node("OldAtk", text), statue::Node("NewAtk", text),
                                statue::Node("OldHp", text), statue::Node("NewHp", text), statue::Node("Tips", text),
                                statue::Node("Rewards")}));
+        RecordRows();
+    }
+    // The rows' gains on the HUD and flights recorded, the last flight's landing kept.
+    void RecordRows() {
         EventManager* events = EventManager::I();
         events->StartListening("UpdateResource", {this, "gain", [this](EventData* d) {
                                                       gains.push_back(d->GetParameter<int>("amount"));
@@ -794,21 +806,23 @@ protected:
             if (entry.name == name) return void(entry.uiPerfab = t);
         Views().uis.push_back({name, t});
     }
-    // The hero walks into the statue's zone: the upgrade view after its first frame, its rows'
-    // arrival clips 0.3 s long.
+    // The hero walks into the statue's zone: the upgrade view after its first frame, with its rows'
+    // arrival clips.
     UI_AthenaUpGrade* Enter() {
         Leave();
         WalkTo({});
         auto* view = Open<UI_AthenaUpGrade>("AthenaUpGrade");
         if (!view) return nullptr;
-        for (const auto& row : view->_repairItems) {
-            Host::Animation* clip = row->_animation.Get();
-            clip->SetPlayAutomatically(false);
-            clip->AddClip({"Arrive", 0.3f, false, {{0.3f, "OnRepairItemAnimEnd", 0, 0.0f, ""}}});
-            clip->SetClip("Arrive");
-        }
+        for (const auto& row : view->_repairItems) statue::ArrivalClip(*row);
         Step();
         return view;
+    }
+    // The upgrade view of statue level 1 with `stone` and `iron` stored.
+    UI_AthenaUpGrade* UpgradeAtLevelOne(int stone, int iron) {
+        player->SetAthenaLevel(1);
+        Gain(ResourceId::Stone, stone);
+        Gain(ResourceId::Iron, iron);
+        return Enter();
     }
     // "count background button status" of a row, the background and button as drawn.
     static std::string Drawn(UI_MaterialItem* row) {
@@ -868,10 +882,7 @@ protected:
 };
 
 TEST_F(StatueScreensTest, RowsShowWhatIsStoredAndADeliveryIsPaidAndSavedAcrossARestart) {
-    player->SetAthenaLevel(1);
-    Gain(ResourceId::Stone, 25);
-    Gain(ResourceId::Iron, 5);
-    UI_AthenaUpGrade* view = Enter();
+    UI_AthenaUpGrade* view = UpgradeAtLevelOne(25, 5);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->AthenaLevel(), 1);
     ASSERT_EQ(view->Resources().size(), 2u);
@@ -917,10 +928,7 @@ TEST_F(StatueScreensTest, RowsShowWhatIsStoredAndADeliveryIsPaidAndSavedAcrossAR
 }
 
 TEST_F(StatueScreensTest, TheUpgradeShowsAfterTheLastArrivalAndResetsTheRowsBeforeTheLevelRises) {
-    player->SetAthenaLevel(1);
-    Gain(ResourceId::Stone, 20);
-    Gain(ResourceId::Iron, 10);
-    UI_AthenaUpGrade* view = Enter();
+    UI_AthenaUpGrade* view = UpgradeAtLevelOne(20, 10);
     ASSERT_NE(view, nullptr);
     for (const auto& row : view->_repairItems) row->OnRepairButtonClicked();
     Step(6);
@@ -1113,12 +1121,7 @@ protected:
             {statue::RowNode("Wood", "UI_RepairItem"), statue::RowNode("Iron", "UI_RepairItem"),
              statue::Node("Go", {{{"type", "Host.Button"}}})}));
         panel = Host::Instantiate(panelTemplate, {});
-        for (const auto& r : panel->GetComponent<UI_Repair>()->_repairItems) {
-            Host::Animation* clip = r->_animation.Get();
-            clip->SetPlayAutomatically(false);
-            clip->AddClip({"Arrive", 0.3f, false, {{0.3f, "OnRepairItemAnimEnd", 0, 0.0f, ""}}});
-            clip->SetClip("Arrive");
-        }
+        for (const auto& row : panel->GetComponent<UI_Repair>()->_repairItems) statue::ArrivalClip(*row);
         MakeUnit(Type::Object, [&](Host::GameObject& g) {
             Volume(g);
             auto* gate = g.AddComponent<Gate>();
@@ -1129,15 +1132,7 @@ protected:
             gate->taskID = 99;
         })->SetID(kGate);
         Step();
-        EventManager* events = EventManager::I();
-        events->StartListening("UpdateResource", {this, "gain", [this](EventData* d) {
-                                                      gains.push_back(d->GetParameter<int>("amount"));
-                                                  }});
-        events->StartListening("ShowTips", {this, "tips", [this](EventData* d) {
-                                                flights.push_back(d->GetParameter<Resource>("res").amount);
-                                                arrive = d->GetParameter<std::function<void(Host::GameObject*)>>(
-                                                    "callFun");
-                                            }});
+        RecordRows();
     }
     UI_Repair* EnterGate() {
         Leave();
@@ -1190,10 +1185,7 @@ TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinis
 }
 
 TEST_F(StatueScreensTest, ACrashDuringADeliveryOrTheUpgradeLeavesTheWholeStateBeforeOrAfterIt) {
-    player->SetAthenaLevel(1);
-    Gain(ResourceId::Stone, 20);
-    Gain(ResourceId::Iron, 10);
-    UI_AthenaUpGrade* view = Enter();
+    UI_AthenaUpGrade* view = UpgradeAtLevelOne(20, 10);
     ASSERT_NE(view, nullptr);
     // The payment and the delivered row, together or not at all.
     ExpectWholeStates({"Resource_Stone", "AthenaUpGradeItem_Row0"},

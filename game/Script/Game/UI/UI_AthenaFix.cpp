@@ -30,10 +30,7 @@ void UI_AthenaFix::LevelUp() {
         events->TriggerEvent("ShowAthenaLevelUpRes");
         events->TriggerEvent("OnAthenaStatueUpgraded");
     }
-    if (ui)
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
 
 void UI_AthenaFix::SetAthenaIcon(int /*level*/) {

@@ -53,8 +53,5 @@ void UI_AthenaInfo::Awake() {
 }
 
 void UI_AthenaInfo::OnClose() {
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

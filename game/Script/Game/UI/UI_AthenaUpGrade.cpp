@@ -70,10 +70,7 @@ void UI_AthenaUpGrade::Repair() {
             if (UI_AthenaUpGradeItem* row = _repairItems[i].Get()) row->InitItemStatus();
         if (EventManager* events = EventManager::I()) events->TriggerEvent("AthenaLevelUpEnd");
     }
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
 
 void UI_AthenaUpGrade::OnClickAthenaInfo() {

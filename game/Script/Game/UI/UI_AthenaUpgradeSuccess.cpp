@@ -58,8 +58,5 @@ void UI_AthenaUpgradeSuccess::ShowUpgradeRewards() {
 }
 
 void UI_AthenaUpgradeSuccess::CloseView() {
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

@@ -139,10 +139,7 @@ void UI_Exchange::OnConfirmButtonClicked() {
 }
 
 void UI_Exchange::CloseExchange() {
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
 
 void UI_Exchange::OnUpdateResource(EventData* data) {

@@ -156,8 +156,5 @@ void UI_Unseal::OnBattleBtnClick() {
     RaiseTriggerTask();
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _unit ? _unit->ID() : 0);
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

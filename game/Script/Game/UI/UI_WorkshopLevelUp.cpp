@@ -172,8 +172,5 @@ void UI_WorkshopLevelUp::LevelUp() {
     data.AddParameter("actorId", _unit ? _unit->ID() : 0);
     data.AddParameter("workshopType", _workshopType);
     if (EventManager* events = EventManager::I()) events->TriggerEvent("ShowLevelUpCountDown", &data);
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

@@ -116,10 +116,7 @@ void UI_WorkshopUpgradeProgress::LevelUp() {
         default: break;
     }
     Raise("ShowWorkshopLevelUpRes");
-    if (ui)
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
 
 void UI_WorkshopUpgradeProgress::FinishExchange() {

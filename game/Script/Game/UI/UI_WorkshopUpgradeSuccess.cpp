@@ -69,8 +69,5 @@ void UI_WorkshopUpgradeSuccess::ShowHarvestableNodes() {
 }
 
 void UI_WorkshopUpgradeSuccess::OnClosed() {
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
