@@ -1210,4 +1210,40 @@ TEST_F(RepairScreenTest, ACrashDuringADeliveryLeavesTheWholeStateBeforeOrAfterIt
     EXPECT_EQ(SavedState({"Resource_Wood", "RepairItem_Wood", "SubmitData_Wood"}), "5 Owned 15");
 }
 
+// Stands in for one patchable operation, doing nothing in its place.
+class Replaced : public Brask::HotFix::IPatchTarget {
+public:
+    explicit Replaced(int number) : number_(number) { Brask::HotFix::PatchHook::Install(this); }
+    ~Replaced() override { Brask::HotFix::PatchHook::Uninstall(this); }
+    std::optional<Host::Any> CallPatch(int number, std::initializer_list<Host::Any>) override {
+        if (number != number_) return std::nullopt;
+        return Host::Any{};
+    }
+
+private:
+    int number_;
+};
+
+TEST_F(StatueScreensTest, APatchStandsInForADeliveryAndTheScreensNumbersAreKnown) {
+    namespace PatchNo = Brask::HotFix::PatchNo;
+    UI_AthenaUpGrade* view = UpgradeAtLevelOne(20, 0);
+    ASSERT_NE(view, nullptr);
+    {
+        Replaced patch(PatchNo::UI_MaterialItem_OnRepairButtonClicked);
+        view->_repairItems[0]->OnRepairButtonClicked();
+    }
+    EXPECT_EQ(Have(ResourceId::Stone), 20);
+    EXPECT_EQ(Saved("AthenaUpGradeItem_Row0"), ItemStatus::Unavailable);
+
+    for (int number : {PatchNo::UI_Exchange_InitializeExchange, PatchNo::UI_Exchange_SetAutoSelectMaxAmount,
+                       PatchNo::UI_WorkshopLevelUp_UpdateResourceDisplay, PatchNo::UI_WorkshopUpgradeProgress_LevelUp,
+                       PatchNo::UI_WorkshopUpgradeSuccessItem_SetActorImage, PatchNo::UI_AthenaFix_SetAthenaIcon,
+                       PatchNo::UI_AthenaUpGrade_OnClickAthenaInfo, PatchNo::UI_AthenaUpGradeItem_InitItemStatus,
+                       PatchNo::UI_AthenaInfo_OnClose, PatchNo::UI_AthenaUpgradeSuccess_CloseView,
+                       PatchNo::UI_AthenaHealthBar_RefreshHealthBar, PatchNo::UI_Repair_Repair,
+                       PatchNo::UI_Unseal_IsFixAll})
+        EXPECT_TRUE(PatchNo::IsKnown(number)) << number;
+    for (int number : {17000, 17012, 17024, 17077, 17126, 17399}) EXPECT_FALSE(PatchNo::IsKnown(number)) << number;
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "game/Script/Game/UI/UI_AthenaFix.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_AthenaFix::reflection_ = Host::RegisterType<UI_AthenaFix>("UI_AthenaFix")
                                                              .Base<Host::Behaviour>()
@@ -22,6 +25,7 @@ void UI_AthenaFix::Update() {
 }
 
 void UI_AthenaFix::LevelUp() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaFix_LevelUp);
     EventManager* events = EventManager::I();
     if (events) events->TriggerEvent("AthenaLevelUpEnd");
     UIManager* ui = UIManager::I();
@@ -33,5 +37,6 @@ void UI_AthenaFix::LevelUp() {
     UIManager::Close(gameObject());
 }
 
-void UI_AthenaFix::SetAthenaIcon(int /*level*/) {
+void UI_AthenaFix::SetAthenaIcon(int level) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaFix_SetAthenaIcon, level);
 }

@@ -1,10 +1,13 @@
 #include "game/Script/Game/UI/UI_AthenaHealthBar.h"
 
 #include "common/Runtime/Debug/D.h"
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/routine/Waits.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_AthenaHealthBar::reflection_ =
     Host::RegisterType<UI_AthenaHealthBar>("UI_AthenaHealthBar")
@@ -73,6 +76,7 @@ void UI_AthenaHealthBar::LateUpdate() {
 }
 
 void UI_AthenaHealthBar::ShowAthenaHealthBar() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaHealthBar_ShowAthenaHealthBar);
     if (!_isInitialized || !_athenaUnit) {
         Qor::D::Warning("[UI_AthenaHealthBar] 血条未初始化或雅典娜Unit未找到，无法显示");
         return;
@@ -82,10 +86,12 @@ void UI_AthenaHealthBar::ShowAthenaHealthBar() {
 }
 
 void UI_AthenaHealthBar::HideAthenaHealthBar() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaHealthBar_HideAthenaHealthBar);
     if (Host::GameObject* bar = root.Get()) bar->SetActive(false);
     Qor::D::Log("[UI_AthenaHealthBar] 雅典娜血条已隐藏");
 }
 
 void UI_AthenaHealthBar::RefreshHealthBar() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaHealthBar_RefreshHealthBar);
     if (_isInitialized && _athenaUnit) DrawBar();
 }

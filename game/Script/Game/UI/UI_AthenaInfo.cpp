@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SkillManager.h"
@@ -12,6 +13,8 @@
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/ui/Image.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_AthenaInfo::reflection_ = Host::RegisterType<UI_AthenaInfo>("UI_AthenaInfo")
                                                               .Base<Host::Behaviour>()
@@ -53,5 +56,6 @@ void UI_AthenaInfo::Awake() {
 }
 
 void UI_AthenaInfo::OnClose() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaInfo_OnClose);
     UIManager::Close(gameObject());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/UI/UIManager.h"
@@ -14,6 +15,8 @@
 #include "host/storage/SaveStore.h"
 
 using ItemStatus = Brask::GameEnum::ItemStatus;
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_AthenaUpGrade::reflection_ =
     Host::RegisterType<UI_AthenaUpGrade>("UI_AthenaUpGrade")
@@ -53,7 +56,8 @@ void UI_AthenaUpGrade::OnDestroy() {
     _listening = false;
 }
 
-void UI_AthenaUpGrade::InitUI(EventData* /*data*/) {
+void UI_AthenaUpGrade::InitUI(EventData* data) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpGrade_InitUI, data);
     if (Host::Text* text = _repairLevelText.Get())
         text->SetText(Host::Format(GameUtil::GetLanguageByKey("God_LevelUp").value_or(""), _athenaLevel + 1));
     const bool all = UI_MaterialItem::DrawRows(_resources, _repairItems);
@@ -61,6 +65,7 @@ void UI_AthenaUpGrade::InitUI(EventData* /*data*/) {
 }
 
 void UI_AthenaUpGrade::Repair() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpGrade_Repair);
     {
         // The emptied rows and the level they were delivered for reach the save file in one
         // write: a crash between them must not lose the whole delivery.
@@ -74,5 +79,6 @@ void UI_AthenaUpGrade::Repair() {
 }
 
 void UI_AthenaUpGrade::OnClickAthenaInfo() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpGrade_OnClickAthenaInfo);
     if (UIManager* ui = UIManager::I()) ui->OpenView("AthenaInfo");
 }

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"
 #include "host/object/World.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_AthenaUpgradeSuccess::reflection_ =
     Host::RegisterType<UI_AthenaUpgradeSuccess>("UI_AthenaUpgradeSuccess")
@@ -33,6 +36,7 @@ void SetText(const Host::Ref<Host::Text>& text, int value) {
 }  // namespace
 
 void UI_AthenaUpgradeSuccess::InitUI(int athenaLevel) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpgradeSuccess_InitUI, athenaLevel);
     _athenaLevel = athenaLevel;
     if (Host::Text* text = _levelText.Get()) text->SetText(Host::Format("Level.{0}", athenaLevel));
     const BuildingExcelItem* before = GameUtil::GetAthenaBuildingTable(athenaLevel - 1);
@@ -54,9 +58,11 @@ void UI_AthenaUpgradeSuccess::InitUI(int athenaLevel) {
 }
 
 void UI_AthenaUpgradeSuccess::ShowUpgradeRewards() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpgradeSuccess_ShowUpgradeRewards);
     if (Host::GameObject* rewards = _rewardRoot.Get()) rewards->SetActive(true);
 }
 
 void UI_AthenaUpgradeSuccess::CloseView() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpgradeSuccess_CloseView);
     UIManager::Close(gameObject());
 }

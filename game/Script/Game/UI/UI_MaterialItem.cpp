@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -14,6 +15,8 @@
 #include "host/object/World.h"
 #include "host/routine/Waits.h"
 #include "host/storage/SaveStore.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_MaterialItem::reflection_ =
     Host::RegisterType<UI_MaterialItem>("UI_MaterialItem")
@@ -57,6 +60,7 @@ void UI_MaterialItem::SaveStatus(Status status) {
 }
 
 void UI_MaterialItem::SetResource(const Resource& resource) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_MaterialItem_SetResource, resource);
     _resource = resource;
     if (Host::Image* icon = _iconImage.Get())
         icon->SetSprite(GameUtil::LoadResourceSprite(static_cast<int>(resource.resourceId)));
@@ -70,6 +74,7 @@ void UI_MaterialItem::ShowBg(BgState state) {
 }
 
 void UI_MaterialItem::UpdateItemInfo() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_MaterialItem_UpdateItemInfo);
     const int have = Stored(_resource.resourceId);
     if (Host::Text* count = _countText.Get())
         count->SetText(Host::Format("{0}/{1}", static_cast<double>(have), _resource.amount));
@@ -95,6 +100,7 @@ void UI_MaterialItem::UpdateItemInfo() {
 }
 
 void UI_MaterialItem::OnRepairButtonClicked() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_MaterialItem_OnRepairButtonClicked);
     if (Stored(_resource.resourceId) < _resource.amount) return;
     // The payment and the record of the delivery reach the save file in one write: a crash or a
     // failed write between them must neither lose the material nor give it for free.
@@ -146,11 +152,13 @@ Host::Routine UI_MaterialItem::Flight() {
 }
 
 void UI_MaterialItem::OnRepairAnim(Host::GameObject* particle) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_MaterialItem_OnRepairAnim, particle);
     if (Host::Animation* clip = _animation.Get()) clip->Play();
     if (particle) particle->world().Destroy(particle);
 }
 
 void UI_MaterialItem::OnRepairItemAnimEnd() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_MaterialItem_OnRepairItemAnimEnd);
     if (EventManager* events = EventManager::I()) events->TriggerEvent(RefreshEvent());
     UpdateItemInfo();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -10,6 +11,8 @@
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_Repair::reflection_ = Host::RegisterType<UI_Repair>("UI_Repair")
                                                           .Base<Host::Behaviour>()
@@ -41,7 +44,8 @@ void UI_Repair::OnDestroy() {
     _listening = false;
 }
 
-void UI_Repair::InitUI(EventData* /*data*/) {
+void UI_Repair::InitUI(EventData* data) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Repair_InitUI, data);
     ++_drawCount;
     Draw();
 }
@@ -54,6 +58,7 @@ void UI_Repair::Draw() {
 }
 
 void UI_Repair::Repair() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Repair_Repair);
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Finish), _unit ? _unit->ID() : 0);
     gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -20,6 +21,8 @@
 #include "host/scene/Instantiate.h"
 
 using Kind = Brask::GameEnum::WorkshopType;
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_WorkshopLevelUp::reflection_ =
     Host::RegisterType<UI_WorkshopLevelUp>("UI_WorkshopLevelUp")
@@ -78,6 +81,7 @@ bool UI_WorkshopLevelUp::CanLevelUp() const {
 }
 
 void UI_WorkshopLevelUp::Init(Host::Ref<::Unit> unit, int workshopType) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_Init, unit, workshopType);
     _unit = std::move(unit);
     _workshopType = workshopType;
     PlayerManager* player = PlayerManager::I();
@@ -153,6 +157,7 @@ void UI_WorkshopLevelUp::DrawRow(const ResourceRequirement& requirement, Host::G
 }
 
 void UI_WorkshopLevelUp::UpdateResourceDisplay(ResourceId resourceId) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_UpdateResourceDisplay, resourceId);
     Host::GameObject* row = Row(resourceId);
     if (!row) return;
     for (const ResourceRequirement& r : _resourceRequirements)
@@ -160,6 +165,7 @@ void UI_WorkshopLevelUp::UpdateResourceDisplay(ResourceId resourceId) {
 }
 
 void UI_WorkshopLevelUp::LevelUp() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_LevelUp);
     if (!CanLevelUp()) return;
     TaskManger* chain = TaskManger::I();
     if (ITask* task = chain ? chain->CurrentTask() : nullptr) task->SetIsCommit(true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -16,6 +17,8 @@
 #include "host/scene/Instantiate.h"
 
 using Kind = Brask::GameEnum::WorkshopType;
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_WorkshopUpgradeSuccess::reflection_ =
     Host::RegisterType<UI_WorkshopUpgradeSuccess>("UI_WorkshopUpgradeSuccess")
@@ -69,5 +72,6 @@ void UI_WorkshopUpgradeSuccess::ShowHarvestableNodes() {
 }
 
 void UI_WorkshopUpgradeSuccess::OnClosed() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopUpgradeSuccess_OnClosed);
     UIManager::Close(gameObject());
 }

@@ -1,7 +1,10 @@
 #include "game/Script/Game/UI/UI_WorkshopUpgradeSuccessItem.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Util/GameUtil.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_WorkshopUpgradeSuccessItem::reflection_ =
     Host::RegisterType<UI_WorkshopUpgradeSuccessItem>("UI_WorkshopUpgradeSuccessItem")
@@ -10,6 +13,7 @@ const Host::TypeRegistration UI_WorkshopUpgradeSuccessItem::reflection_ =
         .Field("_resImage", &UI_WorkshopUpgradeSuccessItem::_resImage);
 
 void UI_WorkshopUpgradeSuccessItem::SetActorImage(int actorId) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopUpgradeSuccessItem_SetActorImage, actorId);
     Brask::GameData* data = Brask::GameData::I();
     const Res_ActorExcelData* actors = data ? data->ResActorExcelData().get() : nullptr;
     const Res_ActorExcelItem* row = actors ? actors->GetRes_ActorExcelItem(actorId) : nullptr;
