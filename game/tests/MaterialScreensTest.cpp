@@ -12,41 +12,42 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Map/AthenaUpgrade.h"
 #include "game/Script/Game/Map/Gate.h"
-#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
-#include "game/Script/Game/Manager/SkillManager.h"
+#include "game/Script/Game/Map/Unseal.h"
+#include "game/Script/Game/Map/WorkshopUpgrade.h"
+#include "game/Script/Game/UI/HandTip.h"
+#include "game/Script/Game/UI/ItemDropController.h"
+#include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UI_AthenaFix.h"
 #include "game/Script/Game/UI/UI_AthenaHealthBar.h"
 #include "game/Script/Game/UI/UI_AthenaInfo.h"
 #include "game/Script/Game/UI/UI_AthenaUpGrade.h"
 #include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
 #include "game/Script/Game/UI/UI_AthenaUpgradeSuccess.h"
-#include "game/Script/Game/UI/UI_Repair.h"
-#include "game/Script/Game/UI/UI_RepairItem.h"
-#include "host/scene/Instantiate.h"
-#include "host/storage/Folders.h"
-#include "host/anim/Animation.h"
-#include "host/physics/Collider.h"
-#include "game/Script/Game/Map/Unseal.h"
-#include "game/Script/Game/Map/WorkshopUpgrade.h"
-#include "game/Script/Game/UI/ItemDropController.h"
-#include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UI_Exchange.h"
 #include "game/Script/Game/UI/UI_InGame.h"
-#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/UI/UI_Repair.h"
+#include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_Unseal.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeSuccess.h"
 #include "game/Script/Game/UI/UI_WorkshopUpgradeSuccessItem.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/ZoneFixture.h"
+#include "host/anim/Animation.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Format.h"
 #include "host/loop/Time.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Instantiate.h"
+#include "host/storage/Folders.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Slider.h"
@@ -180,14 +181,18 @@ TEST_F(MaterialScreensTest, TheExchangeChoiceFollowsTheStoredIron) {
     EXPECT_EQ(view->GetCurrentExchangeAmount(), 4);
 }
 
-// Records the patchable operations and stands in for the HUD's camera preview (the scene has no rig).
-class PreviewsRecorded : public GameTest::CallRecorder {
+// Records the patchable operations and stands in for one of them, doing nothing in its place.
+class StandIn : public GameTest::CallRecorder {
 public:
+    explicit StandIn(int number) : number_(number) {}
     std::optional<Host::Any> CallPatch(int number, std::initializer_list<Host::Any> args) override {
         CallRecorder::CallPatch(number, args);
-        if (number == Brask::HotFix::PatchNo::UI_InGame_PreviewCameraFocus) return Host::Any{};
+        if (number == number_) return Host::Any{};
         return std::nullopt;
     }
+
+private:
+    int number_;
 };
 
 TEST_F(MaterialScreensTest, TappingTheIronIconDoesNothingWhileIronSufficesAndPreviewsAnIronNodeWhenShort) {
@@ -205,7 +210,7 @@ TEST_F(MaterialScreensTest, TappingTheIronIconDoesNothingWhileIronSufficesAndPre
         SCOPED_TRACE(iron);
         Gain(ResourceId::Iron, iron - Have(ResourceId::Iron));
         UI_Exchange* view = Exchange(nullptr);
-        PreviewsRecorded calls;
+        StandIn calls(Brask::HotFix::PatchNo::UI_InGame_PreviewCameraFocus);  // the scene has no rig
         view->OnClickExchangeIcon();
         EXPECT_EQ(calls.Only({Brask::HotFix::PatchNo::UI_InGame_PreviewCameraFocus}).size(), previews);
         view->gameObject()->world().Destroy(view->gameObject());
@@ -1134,6 +1139,21 @@ protected:
         Step();
         RecordRows();
     }
+    // Hand hints on the wood row, the iron row and the panel.
+    void Hints() {
+        auto* view = panel->GetComponent<UI_Repair>();
+        view->_repairItems[0]->_handTip = CreateChild("WoodHint", panel)->AddComponent<HandTip>();
+        view->_repairItems[1]->_handTip = CreateChild("IronHint", panel)->AddComponent<HandTip>();
+        view->_handTip = CreateChild("PanelHint", panel)->AddComponent<HandTip>();
+    }
+    // The hints shown so far (each is shown once for good).
+    static std::string HintsShown() {
+        std::string shown;
+        for (const char* name : {"WoodHint", "IronHint", "PanelHint"})
+            if (!Brask::ESDataSave::Inst().Load<bool>(std::string(name) + "_isFirst", true))
+                shown += (shown.empty() ? "" : " ") + std::string(name);
+        return shown;
+    }
     UI_Repair* EnterGate() {
         Leave();
         WalkTo({});
@@ -1145,8 +1165,10 @@ protected:
 
 TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinishesTheGate) {
     Gain(ResourceId::Wood, 20);
+    Hints();
     UI_Repair* view = EnterGate();
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(HintsShown(), "WoodHint");
     UI_RepairItem* wood = view->_repairItems[0].Get();
     UI_RepairItem* iron = view->_repairItems[1].Get();
     EXPECT_EQ(Drawn(wood), "20/15 enough on Available");
@@ -1165,6 +1187,7 @@ TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinis
 
     Restart();
     GateWorld();
+    Hints();
     Gain(ResourceId::Iron, 5);
     view = EnterGate();
     ASSERT_NE(view, nullptr);
@@ -1178,6 +1201,7 @@ TEST_F(RepairScreenTest, ARowRecordsItsDeliveryBeforeThePaymentAndTheRepairFinis
     arrive(nullptr);
     Step(4);
     EXPECT_TRUE(view->_repairBtn->gameObject()->activeSelf());
+    EXPECT_EQ(HintsShown(), "WoodHint IronHint PanelHint");
 
     view->Repair();
     EXPECT_TRUE(Counters().IsTriggered(static_cast<int>(Brask::GameEnum::TaskType::Finish), kGate));
@@ -1210,26 +1234,12 @@ TEST_F(RepairScreenTest, ACrashDuringADeliveryLeavesTheWholeStateBeforeOrAfterIt
     EXPECT_EQ(SavedState({"Resource_Wood", "RepairItem_Wood", "SubmitData_Wood"}), "5 Owned 15");
 }
 
-// Stands in for one patchable operation, doing nothing in its place.
-class Replaced : public Brask::HotFix::IPatchTarget {
-public:
-    explicit Replaced(int number) : number_(number) { Brask::HotFix::PatchHook::Install(this); }
-    ~Replaced() override { Brask::HotFix::PatchHook::Uninstall(this); }
-    std::optional<Host::Any> CallPatch(int number, std::initializer_list<Host::Any>) override {
-        if (number != number_) return std::nullopt;
-        return Host::Any{};
-    }
-
-private:
-    int number_;
-};
-
 TEST_F(StatueScreensTest, APatchStandsInForADeliveryAndTheScreensNumbersAreKnown) {
     namespace PatchNo = Brask::HotFix::PatchNo;
     UI_AthenaUpGrade* view = UpgradeAtLevelOne(20, 0);
     ASSERT_NE(view, nullptr);
     {
-        Replaced patch(PatchNo::UI_MaterialItem_OnRepairButtonClicked);
+        StandIn patch(PatchNo::UI_MaterialItem_OnRepairButtonClicked);
         view->_repairItems[0]->OnRepairButtonClicked();
     }
     EXPECT_EQ(Have(ResourceId::Stone), 20);
