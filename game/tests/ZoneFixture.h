@@ -47,8 +47,8 @@ protected:
                      {"ToolUpgradeProgress", Template("ToolUpgradeProgress", "UI_WorkshopUpgradeProgress")},
                      {"WeaponUpgradeProgress", Template("WeaponUpgradeProgress", "UI_WorkshopUpgradeProgress")},
                      {"ForgeProgress", Template("ForgeProgress", "UI_WorkshopUpgradeProgress")},
-                     {"WeaponUpgradeSucess", Plain("WeaponUpgradeSucess")},
-                     {"ToolUpgradeSucess", Plain("ToolUpgradeSucess")},
+                     {"WeaponUpgradeSucess", Success("WeaponUpgradeSucess", 2)},
+                     {"ToolUpgradeSucess", Success("ToolUpgradeSucess", 1)},
                      {"Pray", Template("Pray", "UI_Pray")},
                      {"Unseal", Template("Unseal", "UI_Unseal")}};
         });
@@ -57,8 +57,24 @@ protected:
         recorder = std::make_unique<UserEventRecorder>();
         hero = nullptr;
     }
-    static std::shared_ptr<Host::Template> Plain(const char* name) {
-        auto t = std::make_shared<Host::Template>(nlohmann::json{{"name", name}});
+    // A workshop result view of `workshopType` with its attack and level texts and its rows' root.
+    static std::shared_ptr<Host::Template> Success(const char* name, int workshopType) {
+        const nlohmann::json text = {{{"type", "Host.Text"}}};
+        auto node = [](const char* id, nlohmann::json components = nlohmann::json::array()) {
+            return nlohmann::json{{"id", id}, {"name", id}, {"components", components}};
+        };
+        auto t = std::make_shared<Host::Template>(nlohmann::json{
+            {"id", "root"},
+            {"name", name},
+            {"components",
+             {{{"type", "UI_WorkshopUpgradeSuccess"},
+               {"fields",
+                {{"_workshopType", workshopType},
+                 {"_oldDamageText", {{"ref", "Old"}}},
+                 {"_newDamageText", {{"ref", "New"}}},
+                 {"_levelText", {{"ref", "Level"}}},
+                 {"_itemsRoot", {{"ref", "Items"}}}}}}}},
+            {"children", {node("Old", text), node("New", text), node("Level", text), node("Items")}}});
         t->SetName(name);
         return t;
     }

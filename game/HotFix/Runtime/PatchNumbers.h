@@ -978,9 +978,65 @@ inline constexpr int UI_Tutorial_OnTouchClick = 15015;
 // The story presentation.
 constexpr bool IsKnownStoryNumber(int number) { return number >= 15001 && number <= 15015; }
 
+// The material screens: the exchange, the workshop level-up, countdown and result views, the
+// statue's screens and rows, the gate's repair panel and the seal's gem sockets, 17001 to 17399.
+inline constexpr int UI_Exchange_InitializeExchange = 17001;
+inline constexpr int UI_Exchange_OnSliderValueChanged = 17002;
+inline constexpr int UI_Exchange_OnConfirmButtonClicked = 17003;
+inline constexpr int UI_Exchange_CloseExchange = 17004;
+inline constexpr int UI_Exchange_OnClickExchangeIcon = 17005;
+inline constexpr int UI_Exchange_SelectMaxAmount = 17006;
+inline constexpr int UI_Exchange_SelectMinAmount = 17007;
+inline constexpr int UI_Exchange_QuickExchangeMaxAmount = 17008;
+inline constexpr int UI_Exchange_QuickExchangeAmount = 17009;
+inline constexpr int UI_Exchange_SetExchangeAmount = 17010;
+inline constexpr int UI_Exchange_SetAutoSelectMaxAmount = 17011;
+inline constexpr int UI_WorkshopLevelUp_Init = 17021;
+inline constexpr int UI_WorkshopLevelUp_LevelUp = 17022;
+inline constexpr int UI_WorkshopLevelUp_UpdateResourceDisplay = 17023;
+inline constexpr int UI_WorkshopUpgradeProgress_LevelUpCountDown = 17031;
+inline constexpr int UI_WorkshopUpgradeProgress_LevelUp = 17032;
+inline constexpr int UI_WorkshopUpgradeSuccess_OnClosed = 17041;
+inline constexpr int UI_WorkshopUpgradeSuccessItem_SetActorImage = 17042;
+inline constexpr int UI_AthenaFix_LevelUp = 17051;
+inline constexpr int UI_AthenaFix_SetAthenaIcon = 17052;
+inline constexpr int UI_AthenaUpGrade_InitUI = 17061;
+inline constexpr int UI_AthenaUpGrade_Repair = 17062;
+inline constexpr int UI_AthenaUpGrade_OnClickAthenaInfo = 17063;
+inline constexpr int UI_MaterialItem_SetResource = 17071;
+inline constexpr int UI_MaterialItem_UpdateItemInfo = 17072;
+inline constexpr int UI_MaterialItem_OnRepairButtonClicked = 17073;
+inline constexpr int UI_MaterialItem_OnRepairAnim = 17074;
+inline constexpr int UI_MaterialItem_OnRepairItemAnimEnd = 17075;
+inline constexpr int UI_AthenaUpGradeItem_InitItemStatus = 17076;
+inline constexpr int UI_AthenaInfo_OnClose = 17081;
+inline constexpr int UI_AthenaUpgradeSuccess_InitUI = 17091;
+inline constexpr int UI_AthenaUpgradeSuccess_ShowUpgradeRewards = 17092;
+inline constexpr int UI_AthenaUpgradeSuccess_CloseView = 17093;
+inline constexpr int UI_AthenaHealthBar_ShowAthenaHealthBar = 17101;
+inline constexpr int UI_AthenaHealthBar_HideAthenaHealthBar = 17102;
+inline constexpr int UI_AthenaHealthBar_RefreshHealthBar = 17103;
+inline constexpr int UI_Repair_InitUI = 17111;
+inline constexpr int UI_Repair_Repair = 17112;
+inline constexpr int UI_Unseal_RefreshUI = 17121;
+inline constexpr int UI_Unseal_OnFixBtnClick = 17122;
+inline constexpr int UI_Unseal_OnBattleBtnClick = 17123;
+inline constexpr int UI_Unseal_GetGemStatus = 17124;
+inline constexpr int UI_Unseal_IsFixAll = 17125;
+
+// The material screens.
+constexpr bool IsKnownMaterialNumber(int number) {
+    return (number >= 17001 && number <= 17011) || (number >= 17021 && number <= 17023) || number == 17031 ||
+           number == 17032 || number == 17041 || number == 17042 || number == 17051 || number == 17052 ||
+           (number >= 17061 && number <= 17063) || (number >= 17071 && number <= 17076) || number == 17081 ||
+           (number >= 17091 && number <= 17093) || (number >= 17101 && number <= 17103) || number == 17111 ||
+           number == 17112 || (number >= 17121 && number <= 17125);
+}
+
 // True for a number that names an operation of this list.
 constexpr bool IsKnown(int number) {
     if (number >= TableBase) return number < TableBase + TableCount * TableSlots;
+    if (number >= 17001 && number <= 17399) return IsKnownMaterialNumber(number);
     if (number >= 16001 && number <= 16399) return IsKnownStartUpNumber(number);
     if (number >= 15001 && number <= 15399) return IsKnownStoryNumber(number);
     if (number >= 14001 && number <= 14399) return IsKnownZoneNumber(number);

@@ -66,6 +66,14 @@ void UIManager::CloseView(Host::GameObject* view) {
     view->world().Destroy(view);
 }
 
+void UIManager::Close(Host::GameObject* view) {
+    if (!view) return;
+    if (UIManager* ui = I())
+        ui->CloseView(view);
+    else
+        view->world().Destroy(view);
+}
+
 void UIManager::RemoveUIReference(Host::GameObject* view) {
     BRASK_PATCH_HOOK_VOID(PatchNo::UIManager_RemoveUIReference);
     const auto found = FindOpened(view);

@@ -45,6 +45,8 @@ public:
     void OpenTutorial();
     // Destroys a view this manager opened; any other object is left alone.
     void CloseView(Host::GameObject* view);
+    // A view closing itself: through the scene's manager, or destroyed when the scene has none.
+    static void Close(Host::GameObject* view);
     // Forgets a view this manager opened without destroying it.
     void RemoveUIReference(Host::GameObject* view);
     // A view of the name is open: alive and active by its own flag.

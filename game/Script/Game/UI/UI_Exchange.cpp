@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/UIManager.h"
@@ -16,6 +17,8 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_Exchange::reflection_ =
     Host::RegisterType<UI_Exchange>("UI_Exchange")
@@ -69,6 +72,7 @@ void UI_Exchange::OnDestroy() {
 
 void UI_Exchange::InitializeExchange(ResourceId exchangeResourceId, ResourceId targetResourceId, int exchangeRatio,
                                      Host::Ref<::Unit> unit, int workshopType, bool autoSelectMaxAmount) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_InitializeExchange, exchangeResourceId, targetResourceId, exchangeRatio, unit, workshopType, autoSelectMaxAmount);
     _exchangeResourceId = exchangeResourceId;
     _targetResourceId = targetResourceId;
     _exchangeRatio = exchangeRatio;
@@ -118,12 +122,14 @@ void UI_Exchange::RefreshUI() {
 }
 
 void UI_Exchange::OnSliderValueChanged(float value) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_OnSliderValueChanged, value);
     // Halves go to the even neighbour.
     _currentExchangeAmount = static_cast<int>(std::nearbyint(value));
     RefreshUI();
 }
 
 void UI_Exchange::OnConfirmButtonClicked() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_OnConfirmButtonClicked);
     if (_currentExchangeAmount < 1 || !_isResourceSufficient) {
         Qor::D::Warning("无法执行兑换：资源不足或兑换数量为0");
         return;
@@ -139,10 +145,8 @@ void UI_Exchange::OnConfirmButtonClicked() {
 }
 
 void UI_Exchange::CloseExchange() {
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_CloseExchange);
+    UIManager::Close(gameObject());
 }
 
 void UI_Exchange::OnUpdateResource(EventData* data) {
@@ -152,6 +156,7 @@ void UI_Exchange::OnUpdateResource(EventData* data) {
 }
 
 void UI_Exchange::SetExchangeAmount(int amount) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_SetExchangeAmount, amount);
     Host::Slider* slider = _exchangeSlider.Get();
     if (!slider) return;
     _currentExchangeAmount = amount < 0 ? 0 : (amount > _maxExchangeAmount ? _maxExchangeAmount : amount);
@@ -160,11 +165,13 @@ void UI_Exchange::SetExchangeAmount(int amount) {
 }
 
 void UI_Exchange::SetAutoSelectMaxAmount(bool flag) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_SetAutoSelectMaxAmount, flag);
     _autoSelectMaxAmount = flag;
     if (flag) SelectMaxAmount();
 }
 
 void UI_Exchange::SelectMaxAmount() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_SelectMaxAmount);
     Host::Slider* slider = _exchangeSlider.Get();
     if (!slider || _maxExchangeAmount <= 0) return;
     _currentExchangeAmount = _maxExchangeAmount;
@@ -173,6 +180,7 @@ void UI_Exchange::SelectMaxAmount() {
 }
 
 void UI_Exchange::SelectMinAmount() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_SelectMinAmount);
     Host::Slider* slider = _exchangeSlider.Get();
     if (!slider || _maxExchangeAmount <= 0) return;
     _currentExchangeAmount = 1;
@@ -181,6 +189,7 @@ void UI_Exchange::SelectMinAmount() {
 }
 
 void UI_Exchange::QuickExchangeMaxAmount() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_QuickExchangeMaxAmount);
     if (!_isResourceSufficient || _maxExchangeAmount <= 0) {
         Qor::D::Warning("无法快速兑换：资源不足");
         return;
@@ -190,6 +199,7 @@ void UI_Exchange::QuickExchangeMaxAmount() {
 }
 
 void UI_Exchange::QuickExchangeAmount(int amount) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_QuickExchangeAmount, amount);
     if (amount <= 0 || amount > _maxExchangeAmount) {
         Qor::D::Warning("无效的兑换数量: {0}，最大可兑换: {1}", amount, _maxExchangeAmount);
         return;
@@ -211,6 +221,7 @@ void UI_Exchange::ExecuteExchange() {
 }
 
 void UI_Exchange::OnClickExchangeIcon() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_OnClickExchangeIcon);
     if (_isResourceSufficient) return;
     UIManager* ui = UIManager::I();
     Host::GameObject* scene = ui ? ui->GetScence() : nullptr;

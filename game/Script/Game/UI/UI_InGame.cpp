@@ -119,15 +119,6 @@ const TaskExcelItem* TaskRow(int taskId) {
     return table ? table->GetTaskExcelItem(taskId) : nullptr;
 }
 
-// The hammer level of the hero's tool: 0 without the hero, its hammer or the tool on it.
-int HeroHammerLevel() {
-    MapManager* map = MapManager::I();
-    PlayerBehaviour* hero = map ? map->player.Get() : nullptr;
-    if (!hero || !hero->Hummer()) return 0;
-    Tool* tool = hero->HummerTool();
-    return tool ? tool->HummerLv() : 0;
-}
-
 void SetActive(const Host::Ref<Host::GameObject>& object, bool active) {
     if (Host::GameObject* g = object.Get()) g->SetActive(active);
 }
@@ -172,6 +163,14 @@ std::optional<std::vector<std::pair<int, int>>> TaskMaterials(TaskType type, int
 }
 
 }  // namespace
+
+int UI_InGame::HeroHammerLevel() {
+    MapManager* map = MapManager::I();
+    PlayerBehaviour* hero = map ? map->player.Get() : nullptr;
+    if (!hero || !hero->Hummer()) return 0;
+    Tool* tool = hero->HummerTool();
+    return tool ? tool->HummerLv() : 0;
+}
 
 // ---- lifecycle ----
 

@@ -47,6 +47,8 @@ public:
     // The transform of `resourceId`'s bar icon, or the resource container when it has none (null
     // without either).
     Host::Transform* GetResourceIconTransform(ResourceId resourceId) const;
+    // The hammer level of the hero's tool: 0 without the hero, its hammer or the tool on it.
+    static int HeroHammerLevel();
     // The object of the nearest active T (object active in the hierarchy) that passes `filter`,
     // by squared distance from the hero (from the origin without one), the first found on ties.
     // None, with a warning, when the scene has no T or none passes.

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -15,6 +16,8 @@
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/ui/Text.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_Unseal::reflection_ = Host::RegisterType<UI_Unseal>("UI_Unseal")
                                                           .Base<Host::Behaviour>()
@@ -75,6 +78,7 @@ void UI_Unseal::SetUnit(Host::Ref<::Unit> unit) {
 }
 
 ItemStatus UI_Unseal::GetGemStatus(ResourceId gem) const {
+    BRASK_PATCH_HOOK(PatchNo::UI_Unseal_GetGemStatus, ItemStatus, gem);
     const ItemStatus saved = Brask::ESDataSave::Inst().Load<ItemStatus>(GemKey(gem), ItemStatus::Unavailable);
     // An inserted gem is spent for good: a further gem of its kind held must not offer the socket again.
     if (saved == ItemStatus::Owned) return saved;
@@ -82,12 +86,14 @@ ItemStatus UI_Unseal::GetGemStatus(ResourceId gem) const {
 }
 
 bool UI_Unseal::IsFixAll() const {
+    BRASK_PATCH_HOOK(PatchNo::UI_Unseal_IsFixAll, bool);
     for (ResourceId gem : _genIdList)
         if (GetGemStatus(gem) != ItemStatus::Owned) return false;
     return true;
 }
 
 void UI_Unseal::RefreshUI() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Unseal_RefreshUI);
     EventManager* events = EventManager::I();
     for (std::size_t i = 0; i < _genList.size() && i < _genIdList.size(); ++i) {
         Host::GameObject* socket = _genList[i].Get();
@@ -140,6 +146,7 @@ void UI_Unseal::RaiseTriggerTask() {
 }
 
 void UI_Unseal::OnFixBtnClick() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Unseal_OnFixBtnClick);
     // Only a held gem of a socket not yet filled is inserted.
     if (GetGemStatus(_resourceId) != ItemStatus::Available) return;
     RaiseTriggerTask();
@@ -152,12 +159,10 @@ void UI_Unseal::OnFixBtnClick() {
 }
 
 void UI_Unseal::OnBattleBtnClick() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Unseal_OnBattleBtnClick);
     Brask::ESDataSave::Inst().Save<bool>("IsFinishBattle", true);
     RaiseTriggerTask();
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _unit ? _unit->ID() : 0);
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -21,6 +22,8 @@
 
 using Kind = Brask::GameEnum::WorkshopType;
 
+namespace PatchNo = Brask::HotFix::PatchNo;
+
 const Host::TypeRegistration UI_WorkshopLevelUp::reflection_ =
     Host::RegisterType<UI_WorkshopLevelUp>("UI_WorkshopLevelUp")
         .Base<Host::Behaviour>()
@@ -35,17 +38,6 @@ const Host::TypeRegistration UI_WorkshopLevelUp::reflection_ =
 
 namespace {
 
-// The MC_Tool or MC_Weapon row `level` of a workshop kind, or null.
-const UpgradeLevelExcelItem* LevelRow(int type, int level) {
-    Brask::GameData* data = Brask::GameData::I();
-    if (!data) return nullptr;
-    if (type == static_cast<int>(Kind::Tool))
-        return data->MCToolExcelData() ? data->MCToolExcelData()->GetMC_ToolExcelItem(level) : nullptr;
-    if (type == static_cast<int>(Kind::Weapon))
-        return data->MCWeaponExcelData() ? data->MCWeaponExcelData()->GetMC_WeaponExcelItem(level) : nullptr;
-    return nullptr;
-}
-
 int Stored(Brask::GameEnum::ResourceId id) {
     PlayerManager* player = PlayerManager::I();
     const Resource* entry = player ? player->resourceManager.GetResourceById(id) : nullptr;
@@ -57,6 +49,16 @@ std::string Text(std::string_view key) {
 }
 
 }  // namespace
+
+const UpgradeLevelExcelItem* UI_WorkshopLevelUp::LevelRow(int type, int level) {
+    Brask::GameData* data = Brask::GameData::I();
+    if (!data) return nullptr;
+    if (type == static_cast<int>(Kind::Tool))
+        return data->MCToolExcelData() ? data->MCToolExcelData()->GetMC_ToolExcelItem(level) : nullptr;
+    if (type == static_cast<int>(Kind::Weapon))
+        return data->MCWeaponExcelData() ? data->MCWeaponExcelData()->GetMC_WeaponExcelItem(level) : nullptr;
+    return nullptr;
+}
 
 Host::GameObject* UI_WorkshopLevelUp::Row(ResourceId id) const {
     auto it = _resourceDictionary.find(id);
@@ -79,6 +81,7 @@ bool UI_WorkshopLevelUp::CanLevelUp() const {
 }
 
 void UI_WorkshopLevelUp::Init(Host::Ref<::Unit> unit, int workshopType) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_Init, unit, workshopType);
     _unit = std::move(unit);
     _workshopType = workshopType;
     PlayerManager* player = PlayerManager::I();
@@ -154,6 +157,7 @@ void UI_WorkshopLevelUp::DrawRow(const ResourceRequirement& requirement, Host::G
 }
 
 void UI_WorkshopLevelUp::UpdateResourceDisplay(ResourceId resourceId) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_UpdateResourceDisplay, resourceId);
     Host::GameObject* row = Row(resourceId);
     if (!row) return;
     for (const ResourceRequirement& r : _resourceRequirements)
@@ -161,6 +165,7 @@ void UI_WorkshopLevelUp::UpdateResourceDisplay(ResourceId resourceId) {
 }
 
 void UI_WorkshopLevelUp::LevelUp() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopLevelUp_LevelUp);
     if (!CanLevelUp()) return;
     TaskManger* chain = TaskManger::I();
     if (ITask* task = chain ? chain->CurrentTask() : nullptr) task->SetIsCommit(true);
@@ -173,8 +178,5 @@ void UI_WorkshopLevelUp::LevelUp() {
     data.AddParameter("actorId", _unit ? _unit->ID() : 0);
     data.AddParameter("workshopType", _workshopType);
     if (EventManager* events = EventManager::I()) events->TriggerEvent("ShowLevelUpCountDown", &data);
-    if (UIManager* ui = UIManager::I())
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }

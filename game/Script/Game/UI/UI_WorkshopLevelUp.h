@@ -19,6 +19,7 @@
 
 class Unit;
 class HandTip;
+struct UpgradeLevelExcelItem;
 
 // One material of the next level.
 struct ResourceRequirement {
@@ -42,6 +43,8 @@ public:
     int CurrentLevel() const { return _currentLevel; }
     const std::vector<ResourceRequirement>& Requirements() const { return _resourceRequirements; }
     Host::GameObject* Row(ResourceId id) const;
+    // The MC_Tool or MC_Weapon row `level` of a workshop kind, or null.
+    static const UpgradeLevelExcelItem* LevelRow(int type, int level);
 
     // Scene references of the template.
     Host::Ref<Host::Image> _workshopIcon;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
@@ -17,6 +18,8 @@
 
 using ResourceId = Brask::GameEnum::ResourceId;
 using Kind = Brask::GameEnum::WorkshopType;
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration UI_WorkshopUpgradeProgress::reflection_ =
     Host::RegisterType<UI_WorkshopUpgradeProgress>("UI_WorkshopUpgradeProgress")
@@ -44,6 +47,7 @@ void UI_WorkshopUpgradeProgress::Awake() {
 }
 
 void UI_WorkshopUpgradeProgress::LevelUpCountDown(float time, int id, int type, int cost, int amount) {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopUpgradeProgress_LevelUpCountDown, time, id, type, cost, amount);
     actorId = id;
     MapManager* map = MapManager::I();
     workshopUpgrade = map ? map->GetWorkshopById(id) : nullptr;
@@ -99,6 +103,7 @@ void UI_WorkshopUpgradeProgress::DrawFinished() {
 }
 
 void UI_WorkshopUpgradeProgress::LevelUp() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_WorkshopUpgradeProgress_LevelUp);
     EventData end;
     end.AddParameter("actorId", actorId);
     end.AddParameter("workshopType", workshopType);
@@ -116,10 +121,7 @@ void UI_WorkshopUpgradeProgress::LevelUp() {
         default: break;
     }
     Raise("ShowWorkshopLevelUpRes");
-    if (ui)
-        ui->CloseView(gameObject());
-    else
-        gameObject()->world().Destroy(gameObject());
+    UIManager::Close(gameObject());
 }
 
 void UI_WorkshopUpgradeProgress::FinishExchange() {
