@@ -33,7 +33,7 @@ struct Registry {
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
               &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
               &VynPushStandInClasses, &VynAlbumStandInClasses, &AndroidDialogStandInClasses, &PlayerViewStandInClasses,
-              &VynGooglePayStandInClasses}) {
+              &VynGooglePayStandInClasses, &SharedPreferencesStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));
