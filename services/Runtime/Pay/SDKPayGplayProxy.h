@@ -167,6 +167,8 @@ private:
     void HeartBeatVerify();
     Platform::Android::JavaObject Preferences();
     void SetPayOrderPreference(const std::string& text);
+    // A failed flow: its order cancelled, and owned purchases queried after a closed dialog.
+    void FailFlow(const std::string& debugMessage, bool dialogClosed);
 
     // What the operations and the store's answers share, under `mutex_`.
     mutable std::mutex mutex_;

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "host/base/Format.h"
-#include "host/base/Text.h"
 #include "host/base/Log.h"
+#include "host/base/Text.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -87,7 +87,8 @@ PaymentRecord SDKPayGplayProxy::PurchaseRecord(const JavaObject& purchase, std::
             profileId = ids.Call<std::optional<std::string>>("getObfuscatedProfileId");
         }
     }
-    if (Host::Text::IsNullOrWhiteSpace(profileId.value_or("")) || Host::Text::IsNullOrWhiteSpace(accountId.value_or("")))
+    if (Host::Text::IsNullOrWhiteSpace(profileId.value_or("")) ||
+        Host::Text::IsNullOrWhiteSpace(accountId.value_or("")))
         CallbackLog("channel_buy_result", "IAS_ERROR_UNKNOWN_ERROR",
                     Host::Format(std::string("GetObfuscatedProfileId is null. ") + caller +
                                      ". index={0}/{1} AccountId={2} iap_data={3}",

@@ -337,14 +337,7 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
             _billingClientReady = true;
             Post([purchases](SDKPayGplayProxy& self) { self.HandlePayResultSuccess(purchases, "GoogleSDKCallback"); });
         } else if (code == BillingResponseCode::USER_CANCELED) {
-            HandlePayResultFailure(debugMessage);
-            if (Lower(debugMessage).find("billing dialog closed") != std::string::npos) {
-                Log(
-                    Host::Format("To query purchase async after cancel response Code with billing dialog "
-                                 "closed._isBuyItemRetry={0}",
-                                 _isBuyItemRetry.load()));
-                QueryPurchaseAsync();
-            }
+            FailFlow(debugMessage, Lower(debugMessage).find("billing dialog closed") != std::string::npos);
             result = Code::IAS_ERROR_PAYMENT_IS_CANCEL;
         } else if (IsServiceDisconnected(code, debugMessage) && !isSdkInternalInvokeBuyItem) {
             // Launched again by the setup continuation once reconnected; nothing is answered now.
@@ -356,10 +349,10 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
             _billingClientReady = false;
             _isBuyItemRetry = true;
             slots->sIsBuyItemDisconnectRetry.Set(false);
-            HandlePayResultFailure(debugMessage);
+            FailFlow(debugMessage, false);
             result = Code::IAS_ERROR_GOOGLE_SDK_ERROR;
         } else {
-            HandlePayResultFailure(debugMessage);
+            FailFlow(debugMessage, false);
             result = Code::IAS_ERROR_GOOGLE_SDK_ERROR;
         }
         Host::Any data;
@@ -388,6 +381,20 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
             self.AnswerBuyItem(Code::IAS_ERROR_UNKNOWN_ERROR, text, Host::Any());
         });
     }
+}
+
+void SDKPayGplayProxy::FailFlow(const std::string& debugMessage, bool dialogClosed) {
+    // On the main thread, behind the launch: the flow's order is in the preference only once the
+    // launching call has returned, and the store may answer before that.
+    Post([debugMessage, dialogClosed](SDKPayGplayProxy& self) {
+        self.HandlePayResultFailure(debugMessage);
+        if (!dialogClosed) return;
+        Log(
+            Host::Format("To query purchase async after cancel response Code with billing dialog "
+                         "closed._isBuyItemRetry={0}",
+                         self._isBuyItemRetry.load()));
+        self.QueryPurchaseAsync();
+    });
 }
 
 void SDKPayGplayProxy::QueryPurchaseAsync() {
