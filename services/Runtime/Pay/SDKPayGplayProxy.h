@@ -87,6 +87,10 @@ public:
                         const Host::Any& extensions) override;
     // The Base64 verification payload of a record's JSON text; "" for a blank text.
     std::string CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) override;
+    // The payload of the Google purchases, this channel's and the global channel's: the Base64 of
+    // "client_order_id=...&for_user=...&server_id=...&product_id=...&env=&iap_data=...&signature=..."
+    // with the JSON's values unencoded; "" for a blank text.
+    static std::string GooglePayload(const std::string& jsonParam);
 
     // ---- connection and heartbeat ----
 

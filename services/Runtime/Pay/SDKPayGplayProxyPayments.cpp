@@ -207,6 +207,10 @@ void SDKPayGplayProxy::SerializeObject(const std::vector<PaymentRecord>* graph) 
 }
 
 std::string SDKPayGplayProxy::CreatePayload(const BuyItemInfo& /*info*/, const std::string& jsonParam) {
+    return GooglePayload(jsonParam);
+}
+
+std::string SDKPayGplayProxy::GooglePayload(const std::string& jsonParam) {
     if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
     const Json json = ParseObject(jsonParam);
     const std::string text = "client_order_id=" + Member(json, "order_id") + "&for_user=" + Member(json, "account_id") +
