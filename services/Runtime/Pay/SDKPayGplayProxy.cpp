@@ -31,16 +31,7 @@ void Log(const std::string& line) {
 }
 
 std::string LowerTrimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    std::string out(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-JavaObject ObjectArg(const std::vector<Value>& args, std::size_t index) {
-    return index < args.size() ? FromValue<JavaObject>(args[index]) : JavaObject();
+    return Host::Text::ToLowerInvariant(Host::Text::Trim(text));
 }
 
 }  // namespace
@@ -63,6 +54,10 @@ std::shared_ptr<SDKPayGplayProxy> SDKPayGplayProxy::Instance() {
 void SDKPayGplayProxy::ProductListRequest::NotifyProductListFinish(SDKPayV3ErrorCode code, const std::string& message,
                                                                    const std::string& /*data*/) const {
     if (ProductListCallBack) ProductListCallBack(code, message, std::nullopt);
+}
+
+JavaObject SDKPayGplayProxy::ObjectArg(const std::vector<Value>& args, std::size_t index) {
+    return index < args.size() ? FromValue<JavaObject>(args[index]) : JavaObject();
 }
 
 void SDKPayGplayProxy::Post(std::function<void(SDKPayGplayProxy&)> step) {

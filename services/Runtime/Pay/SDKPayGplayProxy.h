@@ -162,6 +162,9 @@ public:
 private:
     using Json = nlohmann::ordered_json;
 
+    // The object argument of a listener call; null when absent.
+    static Platform::Android::JavaObject ObjectArg(const std::vector<Platform::Android::Value>& args,
+                                                   std::size_t index);
     // A main-thread step that reaches the channel only while it lives.
     void Post(std::function<void(SDKPayGplayProxy&)> step);
     void AnswerProductList(SDKPayV3ErrorCode code, const std::string& message, const Host::Any& data);

@@ -32,18 +32,6 @@ std::string Path() {
     return Utils::GlobalUtil::Slots()->sGplayCompletePaymentPath.Get();
 }
 
-std::string Trimmed(std::string text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // A member of a JSON object as text ("" when missing, null or not an object); other values as JSON.
 std::string Member(const Json& object, const char* key) {
     if (!object.is_object()) return {};
@@ -96,11 +84,7 @@ PaymentRecord SDKPayGplayProxy::PurchaseRecord(const JavaObject& purchase, std::
     // "account|character|server", as the flow was launched with.
     std::string account, character, server;
     if (accountId) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t bar; (bar = accountId->find('|', start)) != std::string::npos; start = bar + 1)
-            parts.push_back(accountId->substr(start, bar - start));
-        parts.push_back(accountId->substr(start));
+        const auto parts = Host::Text::Split(*accountId, U'|');
         if (parts.size() >= 3) {
             account = parts[0];
             character = parts[1];
@@ -245,14 +229,14 @@ void SDKPayGplayProxy::NativeConsumePurchase(const std::optional<std::string>& g
                                              const std::string& purchaseToken) {
     Log("VYN=>GPay NativeConsume goods_type=" + goods_type.value_or("") + ", isAcknowledged=" + isAcknowledged +
         ", purchaseState=" + purchaseState);
-    const std::string type = Lower(Trimmed(goods_type.value_or("")));
+    const std::string type = Host::Text::ToLowerInvariant(Host::Text::Trim(goods_type.value_or("")));
     if (type.empty()) {
         consumePurchase(purchaseToken);
     } else if (type != "subscription") {
         consumePurchase(purchaseToken);
         return;
     }
-    if (purchaseState == "1" && !isAcknowledged.empty() && Lower(isAcknowledged) != "true")
+    if (purchaseState == "1" && !isAcknowledged.empty() && Host::Text::ToLowerInvariant(isAcknowledged) != "true")
         acknowledgedPurchase(purchaseToken);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/base/Format.h"
+#include "host/base/Text.h"
 #include "host/routine/TaskWaits.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
@@ -28,10 +29,6 @@ void Log(const std::string& line) {
     if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
 
-JavaObject ObjectArg(const std::vector<Value>& args, std::size_t index) {
-    return index < args.size() ? FromValue<JavaObject>(args[index]) : JavaObject();
-}
-
 Json TextOf(const JavaObject& object, const char* method) {
     const auto text = object.Call<std::optional<std::string>>(method);
     return text ? Json(*text) : Json();
@@ -39,12 +36,6 @@ Json TextOf(const JavaObject& object, const char* method) {
 
 std::string Text(const Json& value) {
     return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // The store's code and debug message.
@@ -337,7 +328,8 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
             _billingClientReady = true;
             Post([purchases](SDKPayGplayProxy& self) { self.HandlePayResultSuccess(purchases, "GoogleSDKCallback"); });
         } else if (code == BillingResponseCode::USER_CANCELED) {
-            FailFlow(debugMessage, Lower(debugMessage).find("billing dialog closed") != std::string::npos);
+            FailFlow(debugMessage,
+                     Host::Text::ToLowerInvariant(debugMessage).find("billing dialog closed") != std::string::npos);
             result = Code::IAS_ERROR_PAYMENT_IS_CANCEL;
         } else if (IsServiceDisconnected(code, debugMessage) && !isSdkInternalInvokeBuyItem) {
             // Launched again by the setup continuation once reconnected; nothing is answered now.
