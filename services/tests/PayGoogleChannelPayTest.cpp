@@ -180,11 +180,13 @@ TEST_F(GoogleChannelPayTest, APurchaseAnswersByTheAndroidCodeAndCancelsTheOrderO
     };
     for (const auto& c : cases) {
         const std::size_t cancels = Pay().Requests("/cancel/clientorder").size();
+        const std::string message = c.code == 2000 ? "bought" : c.code == 2003 ? "closed" : "odd";
+        // The channel stand-in answers the launch at once, as scripted.
+        VynChannel::Configure([&](Platform::Android::VynChannelSettings& s) {
+            s.launchAnswer = Platform::Android::GlobalAnswer{c.code, message, R"({"productId":"gem_100"})"};
+        });
         pay_->Buy(Info(), "po1", Recorder(), {});
         EXPECT_EQ(VynChannel::Calls().back(), "vynLaunchBillingFlow gem_100 a1|c1|s1 po1");
-        const std::string message = c.code == 2000 ? "bought" : c.code == 2003 ? "closed" : "odd";
-        VynChannel::Notify("vynLaunchBillingFlow", "onSdkFinish",
-                           {c.code, message, std::string(R"({"productId":"gem_100"})")});
         EXPECT_EQ(Answers(), std::vector<std::string>{c.answer});
         if (c.cancelled) {
             ASSERT_TRUE(PumpUntil([&] { return Pay().Requests("/cancel/clientorder").size() > cancels; }));
