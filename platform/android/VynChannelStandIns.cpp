@@ -206,6 +206,19 @@ StandInClass ProductInfoBean() {
     return c;
 }
 
+// A store call of the global channel: recorded, its listener kept, and answered at once when the
+// settings script an answer.
+void StoreAnswered(StandInClass& c, const std::string& name, std::vector<Type> params,
+                   std::optional<GlobalAnswer> VynChannelSettings::*answer) {
+    c.Method(name, std::move(params), Type::Boolean, [answer](const Invocation& call) -> Value {
+        ProxyRef listener = Record(call);
+        if (const auto scripted = Current().*answer; scripted && listener)
+            AndroidThread::CallProxy(std::move(listener), "onSdkFinish",
+                                     {scripted->code, scripted->msg, scripted->data});
+        return true;
+    });
+}
+
 StandInClass VynSdk() {
     using T = Type;
     StandInClass c(kVynSdkClass);
@@ -423,9 +436,11 @@ StandInClass GlobalSdk() {
     c.Method("getPayProvider", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().payProvider; });
     Recorded(c, "callGetCodeListener", {T::Boolean, T::Int, T::String});
     Recorded(c, "toast", {T::Object, T::String, T::String}, T::Boolean);
-    Recorded(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object}, T::Boolean);
-    Recorded(c, "vynQueryProductDetailsAsync", {T::StringArray, T::StringArray, T::Object}, T::Boolean);
-    Recorded(c, "consumePurchaseProduct", {T::String, T::Object}, T::Boolean);
+    StoreAnswered(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object},
+                  &VynChannelSettings::launchAnswer);
+    StoreAnswered(c, "vynQueryProductDetailsAsync", {T::StringArray, T::StringArray, T::Object},
+                  &VynChannelSettings::productDetailsAnswer);
+    StoreAnswered(c, "consumePurchaseProduct", {T::String, T::Object}, &VynChannelSettings::consumeAnswer);
     return c;
 }
 
