@@ -50,7 +50,7 @@ struct StoreSubscriptionOffer {
     std::optional<std::vector<std::optional<StorePricingPhase>>> phases;
 };
 
-struct StoreProduct {
+struct GoogleStoreProduct {
     std::string productId;
     std::string productType = "inapp";  // "inapp" or "subs"
     std::string title{};
@@ -62,7 +62,7 @@ struct StoreProduct {
 
 // A purchase as the store reports it. `originalJson` is the purchase JSON; the store writes it for
 // the purchases of its own flows.
-struct StorePurchase {
+struct GoogleStorePurchase {
     std::vector<std::string> products;
     std::string purchaseToken;
     std::int32_t purchaseState = 1;  // 1 purchased, 2 pending, 0 unspecified
@@ -104,7 +104,7 @@ public:
     // The whole file is checked first; on failure nothing changes and `error` names the file and
     // the place inside it.
     static bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
-    static void SetProducts(std::vector<StoreProduct> products);
+    static void SetProducts(std::vector<GoogleStoreProduct> products);
 
     static void Configure(const std::function<void(GooglePaySettings&)>& edit);
     // The next setup, product query, flow, consume or acknowledge ends with the scripted answers
@@ -118,11 +118,11 @@ public:
     // false without one.
     static bool Drop();
     // Adds a purchase the user owns already (as bought before this run).
-    static void AddOwned(StorePurchase purchase);
+    static void AddOwned(GoogleStorePurchase purchase);
 
     // Purchases still owned (not consumed, not acknowledged), consumed and acknowledged tokens, and
     // the flows launched, in order.
-    static std::vector<StorePurchase> Owned();
+    static std::vector<GoogleStorePurchase> Owned();
     static std::vector<std::string> Consumed();
     static std::vector<std::string> Acknowledged();
     static std::vector<StoreLaunch> Launches();
@@ -130,8 +130,8 @@ public:
 
     // The store's own objects, for tests that hand them to listeners themselves.
     static Value BillingResult(std::int32_t code, const std::string& debugMessage);
-    static Value ProductDetails(const StoreProduct& product);
-    static Value Purchase(const StorePurchase& purchase);
+    static Value ProductDetails(const GoogleStoreProduct& product);
+    static Value Purchase(const GoogleStorePurchase& purchase);
     // A java.util.ArrayList of the objects (a null element stays null).
     static Value List(std::vector<Value> elements);
 

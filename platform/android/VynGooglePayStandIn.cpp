@@ -24,11 +24,11 @@ constexpr std::size_t kCatalogueMaxProducts = 1000;
 struct Store {
     std::mutex mutex;
     GooglePaySettings settings;
-    std::vector<StoreProduct> products;
+    std::vector<GoogleStoreProduct> products;
     std::deque<StoreAnswer> setups, productQueries, flows;
     ProxyRef stateListener, updatedListener;
     bool connected = false;
-    std::vector<StorePurchase> owned;
+    std::vector<GoogleStorePurchase> owned;
     std::vector<std::string> consumed, acknowledged;
     std::vector<StoreLaunch> launches;
     int orders = 0;
@@ -80,19 +80,19 @@ std::vector<StandInClass> ObjectClasses() {
                         [](const StoreAnswer& a) -> Value { return a.debugMessage; });
 
     StandInClass product(kProductDetailsClass);
-    Getter<StoreProduct>(product, "getProductId", T::String,
-                         [](const StoreProduct& p) -> Value { return p.productId; });
-    Getter<StoreProduct>(product, "getProductType", T::String,
-                         [](const StoreProduct& p) -> Value { return p.productType; });
-    Getter<StoreProduct>(product, "getTitle", T::String, [](const StoreProduct& p) -> Value { return p.title; });
-    Getter<StoreProduct>(product, "getName", T::String, [](const StoreProduct& p) -> Value { return p.name; });
-    Getter<StoreProduct>(product, "getDescription", T::String,
-                         [](const StoreProduct& p) -> Value { return p.description; });
-    Getter<StoreProduct>(product, "getOneTimePurchaseOfferDetails", T::Object, [](const StoreProduct& p) -> Value {
+    Getter<GoogleStoreProduct>(product, "getProductId", T::String,
+                         [](const GoogleStoreProduct& p) -> Value { return p.productId; });
+    Getter<GoogleStoreProduct>(product, "getProductType", T::String,
+                         [](const GoogleStoreProduct& p) -> Value { return p.productType; });
+    Getter<GoogleStoreProduct>(product, "getTitle", T::String, [](const GoogleStoreProduct& p) -> Value { return p.title; });
+    Getter<GoogleStoreProduct>(product, "getName", T::String, [](const GoogleStoreProduct& p) -> Value { return p.name; });
+    Getter<GoogleStoreProduct>(product, "getDescription", T::String,
+                         [](const GoogleStoreProduct& p) -> Value { return p.description; });
+    Getter<GoogleStoreProduct>(product, "getOneTimePurchaseOfferDetails", T::Object, [](const GoogleStoreProduct& p) -> Value {
         return p.oneTimeOffer ? OneTimeOffer(*p.oneTimeOffer) : Value{};
     });
     // Null for a one-time product, as the store answers.
-    Getter<StoreProduct>(product, "getSubscriptionOfferDetails", T::Object, [](const StoreProduct& p) -> Value {
+    Getter<GoogleStoreProduct>(product, "getSubscriptionOfferDetails", T::Object, [](const GoogleStoreProduct& p) -> Value {
         if (p.productType != "subs") return {};
         std::vector<Value> offers;
         for (const auto& offer : p.subscriptionOffers) offers.push_back(SubscriptionOffer(offer));
@@ -130,7 +130,7 @@ std::vector<StandInClass> ObjectClasses() {
     Getter<P>(phase, "getBillingCycleCount", T::Int, [](const P& p) -> Value { return p.billingCycleCount; });
 
     StandInClass purchase(kPurchaseClass);
-    using S = StorePurchase;
+    using S = GoogleStorePurchase;
     // The product ids as the bridge hands a List<String> over: a string array.
     Getter<S>(purchase, "getProducts", T::StringArray, [](const S& p) -> Value { return p.products; });
     Getter<S>(purchase, "getPurchaseToken", T::String, [](const S& p) -> Value { return p.purchaseToken; });
@@ -152,8 +152,8 @@ std::vector<StandInClass> ObjectClasses() {
 // ---- the store ----
 
 // The purchase a paid flow reports, with the purchase JSON the store signs.
-StorePurchase Paid(const StoreLaunch& launch, int serial) {
-    StorePurchase purchase;
+GoogleStorePurchase Paid(const StoreLaunch& launch, int serial) {
+    GoogleStorePurchase purchase;
     purchase.products = {launch.productId};
     purchase.purchaseToken = "standin-token-" + std::to_string(serial);
     purchase.purchaseState = 1;
@@ -234,7 +234,7 @@ StandInClass GooglePayClass() {
              });
     c.Method("launchBillingFlow", {T::Object, T::String, T::String, T::Object}, T::Boolean,
              [](const Invocation& call) -> Value {
-                 const auto* product = RequiredObject(call, 0).State<StoreProduct>();
+                 const auto* product = RequiredObject(call, 0).State<GoogleStoreProduct>();
                  if (!product) throw AndroidException("java.lang.IllegalArgumentException", "not a product");
                  StoreLaunch launch{product->productId, call.Arg<std::string>(1), call.Arg<std::string>(2)};
                  StoreAnswer answer;
@@ -246,7 +246,7 @@ StandInClass GooglePayClass() {
                      listener = g_store.updatedListener;
                      answer = Next(g_store.flows, g_store.connected ? StoreAnswer{} : StoreAnswer{-1, kDisconnected});
                      if (answer.code == 0) {
-                         StorePurchase paid = Paid(launch, ++g_store.orders);
+                         GoogleStorePurchase paid = Paid(launch, ++g_store.orders);
                          g_store.owned.push_back(paid);
                          purchases = VynGooglePay::List({VynGooglePay::Purchase(paid)});
                      }
@@ -312,7 +312,7 @@ std::string Where(std::size_t product, const char* key) {
 }
 
 // Reads the catalogue into `out`; the first problem found as an error, nothing kept on failure.
-std::optional<std::string> ReadCatalogue(const nlohmann::json& root, std::vector<StoreProduct>& out) {
+std::optional<std::string> ReadCatalogue(const nlohmann::json& root, std::vector<GoogleStoreProduct>& out) {
     if (!root.is_object() || !root.contains("products") || !root["products"].is_array()) return "no \"products\" array";
     const auto& list = root["products"];
     if (list.size() > kCatalogueMaxProducts) return "more than " + std::to_string(kCatalogueMaxProducts) + " products";
@@ -331,7 +331,7 @@ std::optional<std::string> ReadCatalogue(const nlohmann::json& root, std::vector
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& item = list[i];
         if (!item.is_object()) return "products[" + std::to_string(i) + "] is no object";
-        StoreProduct product;
+        GoogleStoreProduct product;
         for (const auto& [key, into] : {std::pair<const char*, std::string*>{"productId", &product.productId},
                                         {"type", &product.productType},
                                         {"title", &product.title},
@@ -396,13 +396,13 @@ bool VynGooglePay::LoadCatalogue(const std::string& path, std::string* error) {
     if (!bytes) return fail(reason.empty() ? "cannot be read" : reason);
     const auto json = Host::ParseJson(*bytes, &reason);
     if (!json) return fail(reason);
-    std::vector<StoreProduct> products;
+    std::vector<GoogleStoreProduct> products;
     if (const auto problem = ReadCatalogue(*json, products)) return fail(*problem);
     SetProducts(std::move(products));
     return true;
 }
 
-void VynGooglePay::SetProducts(std::vector<StoreProduct> products) {
+void VynGooglePay::SetProducts(std::vector<GoogleStoreProduct> products) {
     std::lock_guard lock(g_store.mutex);
     g_store.products = std::move(products);
 }
@@ -443,12 +443,12 @@ bool VynGooglePay::Drop() {
     return true;
 }
 
-void VynGooglePay::AddOwned(StorePurchase purchase) {
+void VynGooglePay::AddOwned(GoogleStorePurchase purchase) {
     std::lock_guard lock(g_store.mutex);
     g_store.owned.push_back(std::move(purchase));
 }
 
-std::vector<StorePurchase> VynGooglePay::Owned() {
+std::vector<GoogleStorePurchase> VynGooglePay::Owned() {
     std::lock_guard lock(g_store.mutex);
     return g_store.owned;
 }
@@ -477,11 +477,11 @@ Value VynGooglePay::BillingResult(std::int32_t code, const std::string& debugMes
     return JavaObject::Make(kBillingResultClass, StoreAnswer{code, debugMessage}).Ref();
 }
 
-Value VynGooglePay::ProductDetails(const StoreProduct& product) {
+Value VynGooglePay::ProductDetails(const GoogleStoreProduct& product) {
     return JavaObject::Make(kProductDetailsClass, product).Ref();
 }
 
-Value VynGooglePay::Purchase(const StorePurchase& purchase) {
+Value VynGooglePay::Purchase(const GoogleStorePurchase& purchase) {
     return JavaObject::Make(kPurchaseClass, purchase).Ref();
 }
 

@@ -25,7 +25,7 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::StoreOneTimeOffer;
 using Platform::Android::StorePricingPhase;
-using Platform::Android::StoreProduct;
+using Platform::Android::GoogleStoreProduct;
 using Platform::Android::Value;
 using Platform::Android::VynGooglePay;
 using Vyn::SDKPayV3ErrorCode;
@@ -38,11 +38,11 @@ struct Answer {
     Vyn::SDKPayV3Proxy::ProductEntries list;
 };
 
-StoreProduct InApp(const std::string& id, const std::string& price, std::int64_t micros) {
+GoogleStoreProduct InApp(const std::string& id, const std::string& price, std::int64_t micros) {
     return {.productId = id, .productType = "inapp", .oneTimeOffer = StoreOneTimeOffer{price, micros, "USD"}};
 }
 
-StoreProduct Subscription(const std::string& id, std::vector<std::optional<StorePricingPhase>> phases) {
+GoogleStoreProduct Subscription(const std::string& id, std::vector<std::optional<StorePricingPhase>> phases) {
     return {.productId = id, .productType = "subs", .subscriptionOffers = {{std::move(phases)}}};
 }
 
@@ -214,9 +214,9 @@ TEST_F(GoogleBillingClientTest, PricesComeFromTheOfferOrThePricingPhases) {
         Subscription("three", {Phase(0, "Free", "USD", "P1W", 2, 1), Phase(1, "x", "USD", "P1M", 2, 1),
                                Phase(2, "y", "USD", "P1M", 1, 0)}),
         Subscription("one null", {std::nullopt}),
-        StoreProduct{.productId = "no phases", .productType = "subs", .subscriptionOffers = {{std::nullopt}}},
+        GoogleStoreProduct{.productId = "no phases", .productType = "subs", .subscriptionOffers = {{std::nullopt}}},
         InApp("gem_100", "$0.99", 990000),
-        StoreProduct{.productId = "no offer", .productType = "inapp"},
+        GoogleStoreProduct{.productId = "no offer", .productType = "inapp"},
     });
     Json subs = Json::object(), inApp = Json::object();
     for (const char* id : {"trial", "intro", "flat", "same", "three", "one null", "no phases"}) subs[id] = Entry(id);

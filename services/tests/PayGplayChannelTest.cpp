@@ -23,8 +23,8 @@ using Platform::Android::Bridge;
 using Platform::Android::Invocation;
 using Platform::Android::JavaObject;
 using Platform::Android::StoreOneTimeOffer;
-using Platform::Android::StoreProduct;
-using Platform::Android::StorePurchase;
+using Platform::Android::GoogleStoreProduct;
+using Platform::Android::GoogleStorePurchase;
 using Platform::Android::Value;
 using Platform::Android::VynGooglePay;
 using Vyn::PaymentRecord;
@@ -35,7 +35,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kStore = Platform::Android::kGooglePayClass;
 constexpr const char* kDisconnected = "Service connection is disconnected";
 
-StoreProduct Gem(const std::string& id, const std::string& title = "") {
+GoogleStoreProduct Gem(const std::string& id, const std::string& title = "") {
     return {.productId = id,
             .productType = "inapp",
             .title = title,
@@ -284,7 +284,7 @@ TEST_F(GplayChannelTest, APurchaseNeedsAProductQueryAndLaunchesTheLaterMatch) {
     Connect();
     std::vector<std::string> launched;
     Bridge::Script(kStore, "launchBillingFlow", [&](const Invocation& call) -> Value {
-        launched.push_back(call.Arg<JavaObject>(0).State<StoreProduct>()->title + " " + call.Arg<std::string>(1) + " " +
+        launched.push_back(call.Arg<JavaObject>(0).State<GoogleStoreProduct>()->title + " " + call.Arg<std::string>(1) + " " +
                            call.Arg<std::string>(2) + " pref=" + PayOrderPreference());
         return true;
     });
@@ -338,7 +338,7 @@ TEST_F(GplayChannelTest, AFirstDisconnectionRelaunchesSilentlyAndASecondIsReport
 }
 
 TEST_F(GplayChannelTest, OwnedPurchasesGoToTheLatestBuyOrToThePaymentStateLog) {
-    StorePurchase owned;
+    GoogleStorePurchase owned;
     owned.products = {"gem_100"};
     owned.purchaseToken = "owned-1";
     owned.obfuscatedAccountId = "a1|c1|s1";

@@ -19,7 +19,7 @@ namespace {
 
 using Platform::Android::Bridge;
 using Platform::Android::JavaObject;
-using Platform::Android::StorePurchase;
+using Platform::Android::GoogleStorePurchase;
 using Platform::Android::Value;
 using Platform::Android::VynGooglePay;
 using Vyn::PaymentRecord;
@@ -28,9 +28,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kStore = Platform::Android::kGooglePayClass;
 
-StorePurchase Bought(const std::string& order, const std::string& googleOrder,
+GoogleStorePurchase Bought(const std::string& order, const std::string& googleOrder,
                      std::optional<std::string> account = "acc|char|srv") {
-    StorePurchase p;
+    GoogleStorePurchase p;
     p.products = {"gem_100"};
     p.purchaseToken = "tok-" + order;
     p.signature = "s+/=";
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(GplayPaymentsTest, APurchaseBecomesARecordWithTheIdsItWasLaunchedWith) {
-    StorePurchase odd = Bought("po2", "GPA.2", "acc|char");  // fewer than three parts
+    GoogleStorePurchase odd = Bought("po2", "GPA.2", "acc|char");  // fewer than three parts
     gplay_->HandlePayResultSuccess(Purchases({VynGooglePay::Purchase(Bought("po1", "GPA.1", "acc|char|srv|more")),
                                               VynGooglePay::Purchase(odd), Value{}}),
                                    "GoogleSDKCallback");
