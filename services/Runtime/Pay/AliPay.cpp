@@ -189,11 +189,8 @@ std::string AliPay::CreatePayload(const BuyItemInfo& info, const std::string& js
         std::lock_guard lock(mutex_);
         env = _aliPayEnv;
     }
-    const ordered_json data = StoreChannel::ParseObject(jsonParam);
-    const auto get = [&](const char* key) { return StoreChannel::SafeGetString(data, key); };
-    return StoreChannel::Payload("order_id=" + get("order_id") + "&for_user=" + info.AccountID +
-                                 "&server_id=&transaction_id=" + get("transaction_id") +
-                                 "&product_id=" + get("product_id") + "&receipt=" + get("receipt") + "&env=" + env);
+    return StoreChannel::Payload(
+        StoreChannel::TransactionPayloadText("order_id", info, StoreChannel::ParseObject(jsonParam), env));
 }
 
 }  // namespace Vyn

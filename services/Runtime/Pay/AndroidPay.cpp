@@ -93,18 +93,7 @@ void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode co
 }  // namespace
 
 void AndroidPay::BootstrapInit() {
-    if (SDKPayV3Proxy::P(Provider::ANDROID)) return;
-    auto channel = std::make_shared<AndroidPay>(Provider::ANDROID);
-    if (!SDKPayV3Proxy::Register(channel)) return;
-    std::weak_ptr<AndroidPay> weak = channel;
-    PurchaseAnswerFlag::Subscribe(
-        channel.get(),
-        [weak] {
-            if (auto self = weak.lock()) self->OnForegroundChanged();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->OnBackgroundChanged();
-        });
+    PurchaseAnswerFlag::RegisterChannel<AndroidPay>(Provider::ANDROID);
 }
 
 AndroidPay::~AndroidPay() {
@@ -353,15 +342,9 @@ std::string AndroidPay::CreatePayload(const BuyItemInfo& info, const std::string
     if (provider == Provider::HMS) return Text::HuaweiPayload(info, record);
     if (provider == Provider::FLEXION)
         return Text::Payload(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
-    if (provider == Provider::WECHAT) {
-        const ordered_json iap = Text::ParseObject(m("iap_data"));
-        return Text::Payload("mch_id=" + Text::SafeGetString(iap, "mch_id") +
-                             "&order_id=" + Text::SafeGetString(iap, "order_id"));
-    }
+    if (provider == Provider::WECHAT) return Text::WechatPayload(Text::ParseObject(m("iap_data")));
     if (provider == Provider::ALIPAY)
-        return Text::Payload("order_id=" + m("order_id") + "&for_user=" + info.AccountID +
-                             "&server_id=&transaction_id=" + m("transaction_id") + "&product_id=" + m("product_id") +
-                             "&receipt=" + m("receipt") + "&env=" + m("pay_env"));
+        return Text::Payload(Text::TransactionPayloadText("order_id", info, record, m("pay_env")));
     return {};
 }
 

@@ -39,18 +39,7 @@ const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene,
 }  // namespace
 
 void HmsPay::BootstrapInit() {
-    if (SDKPayV3Proxy::P(Provider::HMS)) return;
-    auto channel = std::make_shared<HmsPay>(Provider::HMS);
-    if (!SDKPayV3Proxy::Register(channel)) return;
-    std::weak_ptr<HmsPay> weak = channel;
-    PurchaseAnswerFlag::Subscribe(
-        channel.get(),
-        [weak] {
-            if (auto self = weak.lock()) self->OnForegroundChanged();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->OnBackgroundChanged();
-        });
+    PurchaseAnswerFlag::RegisterChannel<HmsPay>(Provider::HMS);
 }
 
 HmsPay::~HmsPay() {

@@ -120,6 +120,18 @@ std::string FlexionPayloadText(const BuyItemInfo& info, const ordered_json& reco
            "&env=" + env + "&payment_channel=" + paymentChannel;
 }
 
+std::string TransactionPayloadText(const char* orderName, const BuyItemInfo& info, const ordered_json& record,
+                                   const std::string& env) {
+    const auto get = [&record](const char* key) { return SafeGetString(record, key); };
+    return std::string(orderName) + "=" + get("order_id") + "&for_user=" + info.AccountID +
+           "&server_id=&transaction_id=" + get("transaction_id") + "&product_id=" + get("product_id") +
+           "&receipt=" + get("receipt") + "&env=" + env;
+}
+
+std::string WechatPayload(const ordered_json& record) {
+    return Payload("mch_id=" + SafeGetString(record, "mch_id") + "&order_id=" + SafeGetString(record, "order_id"));
+}
+
 JavaObject ObjectOf(const Value& value) {
     if (const auto* ref = std::get_if<Platform::Android::ObjectRef>(&value)) return JavaObject(*ref);
     return {};

@@ -65,6 +65,14 @@ std::string FlexionPayloadText(const BuyItemInfo& info, const nlohmann::ordered_
 
 // The Android object a bridge value holds; null for any other value.
 Platform::Android::JavaObject ObjectOf(const Platform::Android::Value& value);
+// orderName + "=...&for_user=...&server_id=&transaction_id=...&product_id=...&receipt=...&env=" +
+// env of an Alipay or PayPal purchase's record (orderName "order_id" or "client_order_id"),
+// unencoded (the payload is its Base64).
+std::string TransactionPayloadText(const char* orderName, const BuyItemInfo& info, const nlohmann::ordered_json& record,
+                                   const std::string& env);
+// "mch_id=...&order_id=..." of a WeChat order's record, as Base64.
+std::string WechatPayload(const nlohmann::ordered_json& record);
+
 // An Android listener's argument: the object, text or code at `index`; null, "" or `fallback` when
 // the argument is missing or of another kind.
 Platform::Android::JavaObject ObjectArg(const std::vector<Platform::Android::Value>& args, std::size_t index);
