@@ -1,8 +1,6 @@
 // The services client's Catappult, Alipay, PayPal and WeChat web-cashier classes: each sells
 // through the scripted store with the order id as developer payload and answers its listener on the
 // Android thread in its own codes. The bridge's reset builds them anew, which puts the defaults back.
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -21,32 +19,20 @@ namespace {
 using nlohmann::json;
 using List = std::vector<Value>;
 
-struct State {
-    std::mutex mutex;
-    VynStorePaySettings settings;
-    std::vector<std::string> calls;
-    std::map<std::string, ProxyRef> listeners;  // by class
-};
-State g_state;
+StandInRecord<VynStorePaySettings> g_state;
 
 VynStorePaySettings Current() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.settings;
+    return g_state.Current();
 }
 
 // Records `line` (the call's own line when empty); keeps the listener argument at `listenerAt`.
 void Record(const Invocation& call, int listenerAt = -1, std::string line = {}) {
-    std::lock_guard lock(g_state.mutex);
-    g_state.calls.push_back(line.empty() ? CallLine(call) : std::move(line));
-    if (listenerAt >= 0)
-        if (const auto* listener = std::get_if<ProxyRef>(&call.args.at(static_cast<std::size_t>(listenerAt))))
-            g_state.listeners[call.className] = *listener;
+    if (listenerAt >= 0) g_state.Keep(call.className, call.args.at(static_cast<std::size_t>(listenerAt)));
+    g_state.Record(call, std::move(line));
 }
 
 ProxyRef ListenerOf(const std::string& className) {
-    std::lock_guard lock(g_state.mutex);
-    const auto it = g_state.listeners.find(className);
-    return it == g_state.listeners.end() ? nullptr : it->second;
+    return g_state.ListenerOf(className);
 }
 
 ProxyRef ListenerArg(const Invocation& call, std::size_t index) {
@@ -269,24 +255,19 @@ StandInClass WechatH5() {
 }  // namespace
 
 void VynStorePay::Configure(const std::function<void(VynStorePaySettings&)>& edit) {
-    std::lock_guard lock(g_state.mutex);
-    edit(g_state.settings);
+    g_state.Configure(edit);
 }
 
 VynStorePaySettings VynStorePay::Settings() {
-    return Current();
+    return g_state.Current();
 }
 
 std::vector<std::string> VynStorePay::Calls() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.calls;
+    return g_state.Calls();
 }
 
 bool VynStorePay::Notify(const std::string& className, const std::string& method, std::vector<Value> args) {
-    ProxyRef listener = ListenerOf(className);
-    if (!listener) return false;
-    AndroidThread::CallProxy(std::move(listener), method, std::move(args));
-    return true;
+    return g_state.Notify(className, method, std::move(args));
 }
 
 Value VynStorePay::CatappultPurchase(const std::string& sku, const std::string& payload, const std::string& token,
@@ -297,12 +278,7 @@ Value VynStorePay::CatappultPurchase(const std::string& sku, const std::string& 
 }
 
 std::vector<StandInClass> VynStorePayStandInClasses() {
-    {
-        std::lock_guard lock(g_state.mutex);
-        g_state.settings = VynStorePaySettings();
-        g_state.calls.clear();
-        g_state.listeners.clear();
-    }
+    g_state.Reset();
     return {Catappult(), CatappultProduct(), CatappultPurchaseClass(), AliPay(), Paypal(), WechatH5()};
 }
 
