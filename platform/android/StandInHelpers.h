@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,6 +51,17 @@ inline std::string CallLine(const Invocation& call) {
         }
     }
     return line;
+}
+
+// Adds text getters to a bean class, each answering one member of the T its objects hold ("" for
+// an object that holds none): a store's product or purchase.
+template <typename T>
+void AddTextGetters(StandInClass& c, std::initializer_list<std::pair<const char*, std::string T::*>> getters) {
+    for (const auto& [name, member] : getters)
+        c.Method(name, {}, Type::String, [member = member](const Invocation& call) -> Value {
+            const auto* state = call.self.State<T>();
+            return state ? (*state).*member : std::string();
+        });
 }
 
 // What a family of scripted stand-in classes keeps: its settings (the defaults again at Reset, which

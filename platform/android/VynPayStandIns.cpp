@@ -74,14 +74,7 @@ void HmsAnswerPurchase(const StorePurchase& p) {
 
 StandInClass HmsProduct() {
     StandInClass c(kHmsProductClass);
-    c.Method("getProductId", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->id : std::string();
-    });
-    c.Method("getPrice", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->price : std::string();
-    });
+    AddTextGetters<StoreProduct>(c, {{"getProductId", &StoreProduct::id}, {"getPrice", &StoreProduct::price}});
     return c;
 }
 
@@ -147,15 +140,9 @@ StandInClass Flexion() {
 
 StandInClass FlexionItem() {
     StandInClass c(kFlexionItemClass);
-    const std::pair<const char*, std::string StoreProduct::*> getters[] = {
-        {"getId", &StoreProduct::id},
-        {"getPrice", &StoreProduct::price},
-        {"getPriceCurrencyCode", &StoreProduct::currency}};
-    for (const auto& [name, member] : getters)
-        c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
-            const auto* p = call.self.State<StoreProduct>();
-            return p ? (*p).*member : std::string();
-        });
+    AddTextGetters<StoreProduct>(c, {{"getId", &StoreProduct::id},
+                                     {"getPrice", &StoreProduct::price},
+                                     {"getPriceCurrencyCode", &StoreProduct::currency}});
     return c;
 }
 
@@ -166,16 +153,10 @@ StandInClass FlexionPurchase() {
         if (!p) return {};
         return JavaObject::Make(kFlexionItemClass, StoreProduct{p->productId, p->price, p->currency, {}}).Ref();
     });
-    const std::pair<const char*, std::string StorePurchase::*> getters[] = {
-        {"getDeveloperPayload", &StorePurchase::payload},
-        {"getToken", &StorePurchase::token},
-        {"getSignature", &StorePurchase::signature},
-        {"getPurchaseJson", &StorePurchase::json}};
-    for (const auto& [name, member] : getters)
-        c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
-            const auto* p = call.self.State<StorePurchase>();
-            return p ? (*p).*member : std::string();
-        });
+    AddTextGetters<StorePurchase>(c, {{"getDeveloperPayload", &StorePurchase::payload},
+                                      {"getToken", &StorePurchase::token},
+                                      {"getSignature", &StorePurchase::signature},
+                                      {"getPurchaseJson", &StorePurchase::json}});
     return c;
 }
 

@@ -73,33 +73,20 @@ struct CatappultPurchaseData {
 };
 
 StandInClass CatappultProduct() {
-    using T = Type;
     StandInClass c(kCatappultProductClass);
-    const auto field = [](std::string StoreProduct::*member) {
-        return [member](const Invocation& call) -> Value {
-            const auto* product = call.self.State<StoreProduct>();
-            return product ? (*product).*member : std::string();
-        };
-    };
-    c.Method("getSku", {}, T::String, field(&StoreProduct::id));
-    c.Method("getPrice", {}, T::String, field(&StoreProduct::price));
-    c.Method("getPriceCurrencyCode", {}, T::String, field(&StoreProduct::currency));
+    AddTextGetters<StoreProduct>(c, {{"getSku", &StoreProduct::id},
+                                     {"getPrice", &StoreProduct::price},
+                                     {"getPriceCurrencyCode", &StoreProduct::currency}});
     return c;
 }
 
 StandInClass CatappultPurchaseClass() {
     using T = Type;
     StandInClass c(kCatappultPurchaseClass);
-    const auto text = [](std::string CatappultPurchaseData::*member) {
-        return [member](const Invocation& call) -> Value {
-            const auto* purchase = call.self.State<CatappultPurchaseData>();
-            return purchase ? (*purchase).*member : std::string();
-        };
-    };
-    c.Method("getSku", {}, T::String, text(&CatappultPurchaseData::sku));
-    c.Method("getDeveloperPayload", {}, T::String, text(&CatappultPurchaseData::payload));
-    c.Method("getToken", {}, T::String, text(&CatappultPurchaseData::token));
-    c.Method("getOriginalJson", {}, T::String, text(&CatappultPurchaseData::originalJson));
+    AddTextGetters<CatappultPurchaseData>(c, {{"getSku", &CatappultPurchaseData::sku},
+                                              {"getDeveloperPayload", &CatappultPurchaseData::payload},
+                                              {"getToken", &CatappultPurchaseData::token},
+                                              {"getOriginalJson", &CatappultPurchaseData::originalJson}});
     c.Method("getSignature", {}, T::ByteArray, [](const Invocation& call) -> Value {
         const auto* purchase = call.self.State<CatappultPurchaseData>();
         return purchase ? purchase->signature : std::vector<std::uint8_t>();
