@@ -23,13 +23,10 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
 using StoreChannel::Log;
+using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AliPay::BootstrapInit);
-
-ordered_json TextOrNull(const std::optional<std::string>& text) {
-    return text ? ordered_json(*text) : ordered_json(nullptr);
-}
 
 // The member as text when it holds a value; none when absent or null.
 std::optional<std::string> ValueOf(const ordered_json& object, const std::string& key) {

@@ -85,6 +85,17 @@ PaymentRecord RecordOf(const std::string& provider, const JavaObject& p, const s
             {"paymentChannel", get("getPaymentChannel")}};
 }
 
+// The order id of a failed or cancelled purchase's info ("" for none, or when it cannot be read:
+// logged with the listener's method).
+std::string OrderIdOf(const JavaObject& purchaseInfo, const char* method) {
+    try {
+        if (!purchaseInfo.IsNull()) return Text::GetText(purchaseInfo, "getOrderId");
+    } catch (const std::exception& e) {
+        Log(Host::Format("android pay {0} exception: {1}", method, e.what()));
+    }
+    return {};
+}
+
 void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode code, const std::string& message,
             Host::Any data) {
     if (callBack) callBack(code, message, std::move(data));
@@ -271,12 +282,7 @@ void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& pu
 void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& purchaseInfo,
                                   BuyItemCallBack callBack) {
     _isEnterForegroundOnPurchaseUpdated.Set();
-    std::string orderId;
-    try {
-        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
-    } catch (const std::exception& e) {
-        Log(Host::Format("android pay onFailed exception: {0}", e.what()));
-    }
+    const std::string orderId = OrderIdOf(purchaseInfo, "onFailed");
     Log("android pay fail msg: " + message);
     VynThreadMgr::RunInMainThread([orderId, message, callBack] {
         SDKPayV3::HandleCancelOrder(orderId, message);
@@ -286,12 +292,7 @@ void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& 
 
 void AndroidPay::OnPurchaseCancel(const JavaObject& purchaseInfo, BuyItemCallBack callBack) {
     _isEnterForegroundOnPurchaseUpdated.Set();
-    std::string orderId;
-    try {
-        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
-    } catch (const std::exception& e) {
-        Log(Host::Format("android pay onCancel exception: {0}", e.what()));
-    }
+    const std::string orderId = OrderIdOf(purchaseInfo, "onCancel");
     Log("android pay cancel");
     VynThreadMgr::RunInMainThread([orderId, callBack] {
         SDKPayV3::HandleCancelOrder(orderId, "pay cancel");

@@ -23,13 +23,10 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
 using StoreChannel::Log;
+using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &PaypalPay::BootstrapInit);
-
-ordered_json TextOrNull(const std::optional<std::string>& text) {
-    return text ? ordered_json(*text) : ordered_json(nullptr);
-}
 
 }  // namespace
 

@@ -50,6 +50,10 @@ std::string SafeGetString(const ordered_json& object, const std::string& key) {
     return MemberText(object, key).value_or("");
 }
 
+ordered_json TextOrNull(const std::optional<std::string>& text) {
+    return text ? ordered_json(*text) : ordered_json(nullptr);
+}
+
 std::string Dump(const ordered_json& value) {
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }

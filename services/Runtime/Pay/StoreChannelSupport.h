@@ -35,6 +35,8 @@ nlohmann::ordered_json ParseObject(const std::optional<std::string>& text);
 std::optional<std::string> MemberText(const nlohmann::ordered_json& object, const std::string& key);
 // The member's text form; "" for no object, no such key or a null value.
 std::string SafeGetString(const nlohmann::ordered_json& object, const std::string& key);
+// The text as a JSON text; JSON null for none.
+nlohmann::ordered_json TextOrNull(const std::optional<std::string>& text);
 // Compact JSON; invalid UTF-8 replaced.
 std::string Dump(const nlohmann::ordered_json& value);
 
