@@ -23,7 +23,8 @@ TEST(AppLinkSetTest, AHostStartedFromTheAppsLinkSetRegistersEveryStoreChannelOnc
 
     const auto& proxies = Vyn::SDKPayV3Proxy::Proxies();
     for (const char* provider :
-         {"android", "huaweihms", "flexion", "catappult", "alipayv2", "paypal", "weixin", "weixinh5", "aggregate"}) {
+         {"gplay", "googleChannelPay", "android", "huaweihms", "flexion", "catappult", "alipayv2", "paypal", "weixin",
+          "weixinh5", "aggregate"}) {
         const auto it = proxies.find(provider);
         ASSERT_NE(it, proxies.end()) << provider << " is not registered";
         ASSERT_NE(it->second, nullptr) << provider;

@@ -5,6 +5,7 @@
 
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "host/loop/LoadHooks.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
@@ -18,6 +19,8 @@
 namespace Vyn {
 
 namespace {
+
+const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &GoogleChannelPay::BootstrapInit);
 
 using Code = SDKPayV3ErrorCode;
 using List = std::optional<std::vector<nlohmann::json>>;

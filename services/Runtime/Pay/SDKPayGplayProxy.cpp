@@ -7,6 +7,7 @@
 
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "host/loop/LoadHooks.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -18,6 +19,8 @@
 namespace Vyn {
 
 namespace {
+
+const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &SDKPayGplayProxy::BootstrapInit);
 
 using Platform::Android::FromValue;
 using Platform::Android::JavaObject;
