@@ -108,7 +108,7 @@ private:
     Host::Ref<QorTextManager> m_InlineManager;
     std::vector<SpriteTagInfo*> m_SpriteInfo;
     std::vector<HrefInfo*> m_ListHrefInfos;
-    std::u16string m_TextBuilder;
+    std::string m_TextBuilder;
     std::array<Host::UIVertex, 4> m_TempVerts{};
     Host::UIVertex m_TempVertex = Host::UIVertex::simpleVert();
     std::vector<int> m_LastRenderIndices;
