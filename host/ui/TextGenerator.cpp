@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,16 +23,26 @@ struct Unit {
     float quadHeight = 0.0f;  // a quad tag's reserved height
 };
 
-// The number after `name` inside a tag ("size=24"), or `fallback` when absent or not a number.
+// The number after `name` inside a tag ("size=24"), or `fallback` when absent or not a number. Read
+// as strtof reads at most 63 characters; the usual form (optionally signed decimal digits) is read
+// in place.
 float TagNumber(std::string_view tag, std::string_view name, float fallback) {
     const std::size_t at = tag.find(name);
     if (at == std::string_view::npos) return fallback;
+    constexpr std::size_t kLongest = 63;
+    const std::string_view tail = tag.substr(at + name.size(), kLongest);
+    const std::size_t lead = !tail.empty() && tail[0] == '-' ? 1 : 0;
+    const auto isDigit = [&tail](std::size_t i) { return i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; };
+    const bool hexadecimal = lead + 1 < tail.size() && tail[lead] == '0' && (tail[lead + 1] | 0x20) == 'x';
+    if (isDigit(lead) && !hexadecimal) {
+        float v = 0.0f;
+        if (std::from_chars(tail.data(), tail.data() + tail.size(), v).ec == std::errc())
+            return std::isfinite(v) ? v : fallback;
+    }
     // Read from a terminated copy on the stack: a tag is short, and its number shorter.
-    char rest[64];
-    const std::string_view tail = tag.substr(at + name.size());
-    const std::size_t n = std::min(tail.size(), sizeof rest - 1);
-    tail.copy(rest, n);
-    rest[n] = '\0';
+    char rest[kLongest + 1];
+    tail.copy(rest, tail.size());
+    rest[tail.size()] = '\0';
     char* end = nullptr;
     const float v = std::strtof(rest, &end);
     return end == rest || !std::isfinite(v) ? fallback : v;
@@ -110,8 +121,11 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
             if (const std::size_t n = MarkupTagLength(str, pos)) {
                 const std::string_view tag = str.substr(pos, n);
                 const std::size_t first = units.size();
-                static constexpr Unit kMarkup{Kind::Markup, '<'};  // tags are ASCII
-                units.resize(first + n, kMarkup);
+                units.resize(first + n);
+                for (std::size_t k = first; k < first + n; ++k) {
+                    units[k].kind = Kind::Markup;
+                    units[k].code = '<';  // tags are ASCII
+                }
                 if (tag.starts_with("<quad ")) {
                     const float quadSize = std::max(0.0f, TagNumber(tag, "size=", 0.0f)) * scale;
                     units[first] =

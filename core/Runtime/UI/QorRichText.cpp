@@ -286,9 +286,9 @@ void QorRichText::OnPopulateMesh(Host::VertexHelper& vh) {
 }
 
 void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
-    m_Characters = cachedTextGenerator().characters();
+    const std::vector<Host::UICharInfo>& characters = cachedTextGenerator().characters();
     m_CharacterPos.clear();
-    const std::size_t n = m_Characters.size();
+    const std::size_t n = characters.size();
     m_CharacterPos.reserve(n + 1);
     const int v = vh.currentVertCount();
     // A layout that gives every character a quad numbers them one by one; otherwise spaces,
@@ -315,7 +315,7 @@ void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
         } else {
             continue;  // past the text
         }
-        if (unit != U' ' && (!Approximately(m_Characters[k].charWidth, 0.0f) || unit >= 128)) ++q;
+        if (unit != U' ' && (!Approximately(characters[k].charWidth, 0.0f) || unit >= 128)) ++q;
     }
     // One more entry for the end of the laid-out text, where a link at the very end stops.
     m_CharacterPos.push_back(q);

@@ -113,7 +113,6 @@ private:
     Host::UIVertex m_TempVertex = Host::UIVertex::simpleVert();
     std::vector<int> m_LastRenderIndices;
     std::vector<int> m_CharacterPos;
-    std::vector<Host::UICharInfo> m_Characters;
     std::string _text;
     std::string m_BaseText;
     Host::Vector3 m_OriginalPos;
