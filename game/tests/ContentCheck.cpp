@@ -344,6 +344,19 @@ void CheckTasks(const Tables& t, std::vector<std::string>& lines) {
         if ((type == TaskType::Collect || type == TaskType::Deliver || type == TaskType::Pray) &&
             !t.items.GetItemExcelItem(row.Task_Param2))
             lines.push_back(TaskAt(row) + ": no Item row " + std::to_string(row.Task_Param2));
+        if (type == TaskType::Deliver) {
+            // The gate takes no more of a material than its Building row asks for.
+            const BuildingExcelItem* gate = t.buildings.GetBuildingExcelItem(row.Task_Param1);
+            const std::pair<int, int> mats[] = {{gate ? gate->Mat1_ItemID : 0, gate ? gate->Mat1_Num : 0},
+                                                {gate ? gate->Mat2_ItemID : 0, gate ? gate->Mat2_Num : 0},
+                                                {gate ? gate->Mat3_ItemID : 0, gate ? gate->Mat3_Num : 0}};
+            if (std::none_of(std::begin(mats), std::end(mats), [&](const std::pair<int, int>& m) {
+                    return m.first == row.Task_Param2 && m.second >= row.Task_Param3;
+                }))
+                lines.push_back(TaskAt(row) + ": the Building row " + std::to_string(row.Task_Param1) +
+                                " takes less than " + std::to_string(row.Task_Param3) + " of item " +
+                                std::to_string(row.Task_Param2) + ", the task can never complete");
+        }
         if (type == TaskType::Destroy && !t.actors.GetRes_ActorExcelItem(row.Task_Param1))
             lines.push_back(TaskAt(row) + ": no Res_Actor row " + std::to_string(row.Task_Param1));
     }

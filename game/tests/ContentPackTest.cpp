@@ -62,6 +62,7 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
     WriteTable("Task", [](Json& rows) {
         Row(rows, 21)["ID"] = 20;              // the repair, no longer above 20
         Row(rows, 27)["Task_Param2"] = 30001;  // a defence of another statue
+        Row(rows, 23)["Task_Param3"] = 11;     // more wood than the gate takes
     });
     WriteTable("Building", [](Json& rows) { Row(rows, 21002)["ID"] = 21005; });
     WriteTable("Item", [](Json& rows) { Row(rows, 7)["Nav_Target"] = 0; });
@@ -77,6 +78,8 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
               (std::vector<std::string>{
                   "Excel/Enemy.json: the table does not read",
                   "Excel/Task.json row 20: a statue task needs an ID above 20",
+                  "Excel/Task.json row 23: the Building row 22001 takes less than 11 of item 2, the task can "
+                  "never complete",
                   "Excel/Task.json row 27: the defended statue is 30009, not 30001",
                   "Excel/Task.json row 31: no statue Building row 21002",
                   "Excel/Building.json row 21005: a statue row's ID is 21000 + its level 2",
