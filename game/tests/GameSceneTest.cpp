@@ -1,0 +1,67 @@
+// The packaged game scene as the build list loads it: it follows the title scene, its managers,
+// hero, camera rig and HUD come up, and a few seconds of play log no error or warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_InGame.h"
+#include "host/render/Camera.h"
+#include "host/scene/SceneManager.h"
+#include "host/storage/Folders.h"
+#include "host/testing/HostFixture.h"
+
+namespace {
+
+class GameSceneTest : public Host::Testing::HostFixture {
+protected:
+    Host::EngineOptions Options() const override {
+        Host::EngineOptions o = HostFixture::Options();
+        o.packagedFolder = Host::Folders::DefaultPackaged();
+        return o;
+    }
+    // Every error, exception and warning logged so far.
+    std::vector<std::string> Complaints() {
+        std::vector<std::string> out;
+        for (const Host::Testing::LogLine& line : logs().Lines())
+            if (line.type != Host::LogType::Log) out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
+        return out;
+    }
+};
+
+TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithoutComplaint) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    const std::vector<std::string> scenes = Host::SceneManager::BuildList();
+    const auto title = std::find(scenes.begin(), scenes.end(), "Title");
+    ASSERT_NE(title, scenes.end());
+    ASSERT_NE(title + 1, scenes.end());
+    EXPECT_EQ(*(title + 1), "GameScene");
+
+    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+    Step(300, 1.0f / 30);  // ten seconds of play
+
+    ASSERT_NE(Brask::GameData::I(), nullptr);
+    ASSERT_NE(Brask::GameData::I()->TaskExcelData(), nullptr);
+    EXPECT_NE(EventManager::I(), nullptr);
+    EXPECT_NE(SoundManager::I(), nullptr);
+    EXPECT_NE(PlayerManager::I(), nullptr);
+    EXPECT_NE(TaskManger::I(), nullptr);
+    ASSERT_NE(MapManager::I(), nullptr);
+    ASSERT_TRUE(Host::IsAlive(MapManager::I()->player)) << "the map holds the hero";
+    ASSERT_NE(UIManager::I(), nullptr);
+    EXPECT_NE(UIManager::I()->Root(), nullptr);
+    EXPECT_NE(UIManager::I()->Canvas(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
+    EXPECT_NE(Host::Camera::main(), nullptr);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+}  // namespace
