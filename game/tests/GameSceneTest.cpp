@@ -61,7 +61,27 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
     EXPECT_NE(UIManager::I()->Canvas(), nullptr);
     EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
     EXPECT_NE(Host::Camera::main(), nullptr);
+    EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening timeline opens the tutorial";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAFewFrames) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+    Step(10, 1.0f / 30);
+    UIManager* views = UIManager::I();
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(views->uis.size(), 22u);
+    for (const UI& ui : views->uis) {
+        logs().Clear();
+        Host::GameObject* view = views->OpenView(ui.name);
+        ASSERT_NE(view, nullptr) << ui.name;
+        EXPECT_EQ(view->transform()->parent(), views->Root()->transform()) << ui.name;
+        Step(30, 1.0f / 30);
+        EXPECT_EQ(Complaints(), std::vector<std::string>{}) << ui.name;
+        if (Host::IsAlive(view)) views->CloseView(view);
+        Step();
+    }
 }
 
 }  // namespace
