@@ -11,6 +11,8 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
@@ -82,6 +84,23 @@ TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAF
         if (Host::IsAlive(view)) views->CloseView(view);
         Step();
     }
+}
+
+TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesFromTheirTemplates) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+    Step(10, 1.0f / 30);
+    const std::vector<MonsterSpawner*> spawners = world().FindObjectsOfType<MonsterSpawner>(true);
+    ASSERT_EQ(spawners.size(), 1u);
+    MonsterSpawner* wave = spawners[0];
+    EXPECT_FALSE(wave->gameObject()->activeSelf()) << "a trigger rule switches the wave on";
+    logs().Clear();
+    wave->gameObject()->SetActive(true);
+    wave->SetIsActive(true);  // as the defend task does
+    wave->StartSpawner();
+    Step(300, 1.0f / 30);
+    EXPECT_EQ(world().FindObjectsOfType<EnemyBehaviour>().size(), 5u);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
 }  // namespace
