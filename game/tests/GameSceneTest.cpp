@@ -9,9 +9,11 @@
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Manager/ScenePreloadManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
@@ -101,6 +103,34 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     Step(300, 1.0f / 30);
     EXPECT_EQ(world().FindObjectsOfType<EnemyBehaviour>().size(), 5u);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, TheTitleScenePreloadsTheGameScenesListAndWarmsItsPools) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
+    Step();
+    using Game::Manager::ScenePreloadManager;
+    ScenePreloadManager* preload = ScenePreloadManager::I();
+    ASSERT_NE(preload, nullptr) << "the title scene holds the preload manager";
+    ASSERT_NE(ObjectPoolManager::I(), nullptr);
+    // The title's controller asks for the game scene's list during its intro.
+    ASSERT_TRUE(StepUntil([&] { return preload->IsScenePreloaded("GameScene"); }, 1.0f / 30));
+    const auto data = preload->GetPreloadData("GameScene");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->prefabs.size(), data->prefabWarmCounts.size());
+    for (std::size_t i = 0; i < data->prefabs.size(); ++i) {
+        ASSERT_NE(data->prefabs[i], nullptr) << i;
+        const auto* pool = ObjectPoolManager::I()->PoolOf(data->prefabs[i].get());
+        ASSERT_NE(pool, nullptr) << data->prefabs[i]->name();
+        EXPECT_EQ(pool->Count(), data->prefabWarmCounts[i]) << data->prefabs[i]->name();
+    }
+    EXPECT_FALSE(data->audioClips.empty());
+    for (const auto& clip : data->audioClips) EXPECT_NE(clip, nullptr);
+    // The title's own intro lines are the title scene's matter.
+    std::vector<std::string> complaints;
+    for (const std::string& line : Complaints())
+        if (line.find("[LoginSceneController]") == std::string::npos) complaints.push_back(line);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
 }
 
 }  // namespace
