@@ -15,9 +15,14 @@
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
+#include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
@@ -131,6 +136,35 @@ TEST_F(GameSceneTest, TheTitleScenePreloadsTheGameScenesListAndWarmsItsPools) {
     for (const std::string& line : Complaints())
         if (line.find("[LoginSceneController]") == std::string::npos) complaints.push_back(line);
     EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+    Step(10, 1.0f / 30);
+    ASSERT_NE(MapManager::I(), nullptr);
+    PlayerBehaviour* hero = MapManager::I()->player.Get();
+    ASSERT_NE(hero, nullptr);
+    std::vector<ResourceBehavicour*> trees;
+    for (ResourceBehavicour* r : world().FindObjectsOfType<ResourceBehavicour>())
+        if (r->Unit()->ID() == 1001) trees.push_back(r);
+    ASSERT_EQ(trees.size(), 5u);
+    float before = 0;
+    for (ResourceBehavicour* t : trees) before += t->Unit()->attribute->Health();
+    logs().Clear();
+    const Host::Vector3 tree = trees[0]->transform()->position();
+    // The hero walks up to the tree with the forward key and stops.
+    hero->transform()->SetPosition(tree + Host::Vector3{0, 0, -3.0f});
+    Step(2, 1.0f / 30);
+    Host::InputInjector::PressKey(Host::KeyCode::W);
+    Step(9, 1.0f / 30);
+    Host::InputInjector::ReleaseKey(Host::KeyCode::W);
+    Step(150, 1.0f / 30);
+    float after = 0;
+    for (ResourceBehavicour* t : world().FindObjectsOfType<ResourceBehavicour>())
+        if (t->Unit()->ID() == 1001) after += t->Unit()->attribute->Health();
+    EXPECT_LT(after, before) << "a tree took the hammer's blows";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
 }  // namespace
