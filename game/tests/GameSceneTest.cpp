@@ -93,7 +93,7 @@ TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAF
     }
 }
 
-TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesFromTheirTemplates) {
+TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesWhomTheHeroFights) {
     ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
     ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
     Step(10, 1.0f / 30);
@@ -102,11 +102,18 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     MonsterSpawner* wave = spawners[0];
     EXPECT_FALSE(wave->gameObject()->activeSelf()) << "a trigger rule switches the wave on";
     logs().Clear();
+    // Past the gate, as the chain has it by then: its fog lifted, the hero beside a spawn point,
+    // within the enemies' alert distance.
+    ASSERT_TRUE(MapManager::I()->DeactivateFog("Fog_Gate", 1));
+    PlayerBehaviour* hero = MapManager::I()->player.Get();
+    hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{4, 0, 6});
     wave->gameObject()->SetActive(true);
     wave->SetIsActive(true);  // as the defend task does
     wave->StartSpawner();
     Step(300, 1.0f / 30);
-    EXPECT_EQ(world().FindObjectsOfType<EnemyBehaviour>().size(), 5u);
+    const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
+    EXPECT_EQ(enemies.size(), 5u);
+    EXPECT_TRUE(hero->IsInBattle()) << "the hero's battle sensor found the enemies";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
