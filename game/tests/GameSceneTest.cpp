@@ -1,5 +1,7 @@
-// The packaged game scene as the build list loads it: it follows the title scene, its managers,
-// hero, camera rig and HUD come up, and a few seconds of play log no error or warning.
+// The packaged game scene as the build list loads it: it follows the title scene, whose preload
+// list it has; its managers, hero, camera rig and HUD come up and the opening opens the tutorial;
+// every view it lists opens; the hero harvests the first task's trees and fights the wave. None of
+// it logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +16,14 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
-#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
-#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
-#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
-#include "game/Script/Game/Unit/Attribute.h"
-#include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
+#include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/Unit.h"
 #include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
@@ -41,8 +43,15 @@ protected:
     std::vector<std::string> Complaints() {
         std::vector<std::string> out;
         for (const Host::Testing::LogLine& line : logs().Lines())
-            if (line.type != Host::LogType::Log) out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
+            if (line.type != Host::LogType::Log)
+                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
         return out;
+    }
+    // The game scene from the build list, `frames` frames of 1/30 s into play.
+    void PlayGameScene(int frames) {
+        ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+        ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+        Step(frames, 1.0f / 30);
     }
 };
 
@@ -75,9 +84,7 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
 }
 
 TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAFewFrames) {
-    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
-    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
-    Step(10, 1.0f / 30);
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
     UIManager* views = UIManager::I();
     ASSERT_NE(views, nullptr);
     ASSERT_EQ(views->uis.size(), 22u);
@@ -94,9 +101,7 @@ TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAF
 }
 
 TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesWhomTheHeroFights) {
-    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
-    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
-    Step(10, 1.0f / 30);
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
     const std::vector<MonsterSpawner*> spawners = world().FindObjectsOfType<MonsterSpawner>(true);
     ASSERT_EQ(spawners.size(), 1u);
     MonsterSpawner* wave = spawners[0];
@@ -146,9 +151,7 @@ TEST_F(GameSceneTest, TheTitleScenePreloadsTheGameScenesListAndWarmsItsPools) {
 }
 
 TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
-    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
-    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
-    Step(10, 1.0f / 30);
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
     ASSERT_NE(MapManager::I(), nullptr);
     PlayerBehaviour* hero = MapManager::I()->player.Get();
     ASSERT_NE(hero, nullptr);
