@@ -177,4 +177,13 @@ TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
+TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComplaint) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
+    RestartHost();
+    logs().Clear();
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
+    ASSERT_NE(TaskManger::I(), nullptr);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
 }  // namespace
