@@ -20,6 +20,7 @@
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
@@ -109,8 +110,12 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     logs().Clear();
     // Past the gate, as the chain has it by then: its fog lifted, the hero beside a spawn point,
     // within the enemies' alert distance.
-    ASSERT_TRUE(MapManager::I()->DeactivateFog("Fog_Gate", 1));
     PlayerBehaviour* hero = MapManager::I()->player.Get();
+    const AreaUnlock* areas = hero->GetComponent<AreaUnlock>();
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(areas->UnlockedMask(), 1) << "the hero starts on the mesh's first area only";
+    ASSERT_TRUE(MapManager::I()->DeactivateFog("Fog_Gate", 1));
+    EXPECT_EQ(areas->UnlockedMask(), 1 | 1 << 1) << "the area behind the gate's fog opens with it";
     hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{4, 0, 6});
     wave->gameObject()->SetActive(true);
     wave->SetIsActive(true);  // as the defend task does
