@@ -4,6 +4,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
 #include "host/render/CameraRig.h"
+#include "host/render/CameraType.h"
 #include "host/render/ImpulseSource.h"
 
 namespace Host {
@@ -16,6 +17,7 @@ const TypeRegistration kLens = RegisterType<LensSettings>("Host.LensSettings")
                                    .Field("orthographic", &LensSettings::orthographic)
                                    .Field("nearClipPlane", &LensSettings::nearClipPlane)
                                    .Field("farClipPlane", &LensSettings::farClipPlane);
+const EnumRegistration kCameraType = RegisterEnum<CameraType>("Host.CameraType");
 const TypeRegistration kAxis = RegisterType<OrbitalAxis>("Host.OrbitalAxis")
                                    .Module("Host")
                                    .Field("value", &OrbitalAxis::value)

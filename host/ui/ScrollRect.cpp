@@ -16,6 +16,8 @@ namespace Host {
 const TypeRegistration ScrollRect::reflection_ = RegisterType<ScrollRect>("Host.ScrollRect")
                                                      .Base<Behaviour>()
                                                      .Module("Host")
+                                                     .Field("content", &ScrollRect::content_)
+                                                     .Field("viewport", &ScrollRect::viewport_)
                                                      .Field("horizontal", &ScrollRect::horizontal_)
                                                      .Field("vertical", &ScrollRect::vertical_)
                                                      .Field("movementType", &ScrollRect::movementType_)
@@ -25,7 +27,8 @@ const TypeRegistration ScrollRect::reflection_ = RegisterType<ScrollRect>("Host.
                                                      .Field("horizontalScrollbarVisibility", &ScrollRect::hVisibility_)
                                                      .Field("verticalScrollbarVisibility", &ScrollRect::vVisibility_)
                                                      .Field("horizontalScrollbarSpacing", &ScrollRect::hSpacing_)
-                                                     .Field("verticalScrollbarSpacing", &ScrollRect::vSpacing_);
+                                                     .Field("verticalScrollbarSpacing", &ScrollRect::vSpacing_)
+                                                     .AfterLoad(&ScrollRect::AfterLoad);
 
 namespace {
 
@@ -50,6 +53,10 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 
 }  // namespace
+
+void ScrollRect::AfterLoad() {
+    SetContent(content_.Get());
+}
 
 RectTransform* ScrollRect::content() const {
     return content_.Get();

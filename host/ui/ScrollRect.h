@@ -121,6 +121,8 @@ private:
     void UpdateScrollbarVisibility();
     bool ScrollingNeeded(int axis) const;
     void ListenTo(Ref<Scrollbar>& slot, ListenerId& id, Scrollbar* s, int axis);
+    // A content set by a scene file starts where it stands.
+    void AfterLoad();
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;

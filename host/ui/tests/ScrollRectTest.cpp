@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/assets/Template.h"
+#include "host/scene/Instantiate.h"
 #include "host/testing/UiFixture.h"
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Scrollbar.h"
@@ -170,6 +172,31 @@ TEST_F(ScrollRectTest, AScrollbarSnapsToItsStepsAndDraggingItsHandleMovesIt) {
     bar->SetValueWithoutNotify(0.0f);
     EXPECT_NEAR(bar->handleRect()->anchorMin().x, 0.5f, 1e-4f) << "reversed: 0 is at the right";
     EXPECT_EQ(heard.back(), 0.5f);
+}
+
+TEST_F(ScrollRectTest, AScrollerFromAFileTakesItsContentAndViewportAndScrollsThem) {
+    const Template list(nlohmann::json::parse(R"({"name": "List", "transform": {"rect": {"sizeDelta": [400, 200]}},
+        "components": [{"type": "Host.Image"},
+                       {"type": "Host.ScrollRect", "fields": {"content": {"ref": "content"}, "viewport": {"ref": "port"},
+                                                              "vertical": false, "movementType": "Unrestricted"}}],
+        "children": [{"id": "port", "name": "Port", "transform": {"rect": {"sizeDelta": [400, 200]}},
+                      "children": [{"id": "content", "name": "Content",
+                                    "transform": {"rect": {"sizeDelta": [1200, 200], "anchoredPosition": [400, 0]}}}]}]})"));
+    GameObject* g = Instantiate(list, {.parent = canvas->transform(), .worldPositionStays = false});
+    ASSERT_NE(g, nullptr);
+    auto* scroll = g->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->content(), nullptr);
+    EXPECT_EQ(scroll->content()->gameObject()->name(), "Content");
+    EXPECT_EQ(scroll->viewport()->gameObject()->name(), "Port");
+    Step();
+    std::vector<float> heard;
+    scroll->onValueChanged().Add([&](Vector2 p) { heard.push_back(p.x); });
+    Hold({500, 250}, {-100, 0});
+    InputInjector::ReleaseMouseButton(0);
+    Step();
+    EXPECT_LT(scroll->content()->anchoredPosition().x, 400.0f) << "the drag moved the content";
+    EXPECT_FALSE(heard.empty());
 }
 
 }  // namespace

@@ -15,10 +15,17 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+namespace {
+const Host::TypeRegistration kVirtualCameraCase = Host::RegisterType<VirtualCameraCase>("VirtualCameraCase")
+                                                      .Field("cameraType", &VirtualCameraCase::cameraType)
+                                                      .Field("virtualCamera", &VirtualCameraCase::virtualCamera);
+}  // namespace
+
 const Host::TypeRegistration LensrigCameraController::reflection_ =
     Host::RegisterType<LensrigCameraController>("LensrigCameraController")
         .Base<Host::Behaviour>()
-        .Field("firstCamera", &LensrigCameraController::firstCamera);
+        .Field("firstCamera", &LensrigCameraController::firstCamera)
+        .Field("virtualCameras", &LensrigCameraController::virtualCameras);
 
 namespace {
 

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/storage/Folders.h"
 
 namespace Brask {
+
+// Placed in a scene with no fields: the tables come from the packaged files.
+const Host::TypeRegistration kGameData = Host::RegisterType<GameData>("Brask.GameData").Base<Host::Behaviour>();
 
 namespace {
 

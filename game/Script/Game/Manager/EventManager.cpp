@@ -1,6 +1,11 @@
 #include "game/Script/Game/Manager/EventManager.h"
 
 #include "host/base/Threads.h"
+#include "host/reflect/TypeRegistration.h"
+
+namespace {
+const Host::TypeRegistration kEventManager = Host::RegisterType<EventManager>("EventManager").Base<Host::Behaviour>();
+}  // namespace
 
 void EventManager::StartListening(const std::string& eventName, GameEventHandler listener) {
     BRASK_PATCH_HOOK_VOID(Brask::HotFix::PatchNo::EventManager_StartListening, eventName);

@@ -10,12 +10,21 @@
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/physics/Physics.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
 namespace {
+const Host::TypeRegistration kSoundManager =
+    Host::RegisterType<SoundManager>("SoundManager")
+        .Base<Host::Behaviour>()
+        .Field("soundEffects", &SoundManager::soundEffects)
+        .Field("maxConcurrentSoundEffects", &SoundManager::maxConcurrentSoundEffects)
+        .Field("enableOverlapPrevention", &SoundManager::enableOverlapPrevention)
+        .Field("defaultOverlapWindow", &SoundManager::defaultOverlapWindow)
+        .Field("defaultMaxConcurrent", &SoundManager::defaultMaxConcurrent);
 constexpr int kRecordTrimAbove = 50;
 constexpr float kRecordIdleSeconds = 10.0f;
 constexpr float kCleanupSeconds = 5.0f;

@@ -1,8 +1,16 @@
 #include "game/Script/Game/Manager/TimelineManager.h"
 
 #include "common/Runtime/Debug/D.h"
+#include "host/reflect/TypeRegistration.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
+
+namespace {
+const Host::TypeRegistration kTimelineManager = Host::RegisterType<TimelineManager>("TimelineManager")
+                                                    .Base<Host::Behaviour>()
+                                                    .Field("mainDirector", &TimelineManager::mainDirector)
+                                                    .Field("assets", &TimelineManager::assets);
+}  // namespace
 
 void TimelineManager::Awake() {
     if (Host::IsAlive(mainDirector)) mainDirector->Stop();

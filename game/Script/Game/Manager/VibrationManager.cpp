@@ -5,6 +5,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "host/loop/Time.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/storage/Preferences.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
@@ -12,6 +13,12 @@
 namespace PatchNo = Brask::HotFix::PatchNo;
 using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
+
+namespace {
+const Host::TypeRegistration kVibrationManager = Host::RegisterType<VibrationManager>("VibrationManager")
+                                                     .Base<Host::Behaviour>()
+                                                     .Field("vibrateCooldown", &VibrationManager::vibrateCooldown);
+}  // namespace
 
 void VibrationManager::Awake() {
     InitializeVibration();

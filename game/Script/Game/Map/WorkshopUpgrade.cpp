@@ -23,6 +23,8 @@ constexpr int kExchangeRatio = 4;
 std::string Key(const char* prefix, int actorId) {
     return prefix + std::to_string(actorId);
 }
+const Host::EnumRegistration kWorkshopType =
+    Host::RegisterEnum<Brask::GameEnum::WorkshopType>("Brask.GameEnum.WorkshopType");
 }  // namespace
 
 const Host::TypeRegistration WorkshopUpgrade::reflection_ =

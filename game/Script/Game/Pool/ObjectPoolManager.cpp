@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "host/object/Transform.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/scene/Instantiate.h"
 
 using Brask::HotFix::PatchNo::ObjectPoolManager_InstantiatePrefab;
@@ -12,6 +13,12 @@ using Brask::HotFix::PatchNo::ObjectPoolManager_ReleaseObject;
 using Brask::HotFix::PatchNo::ObjectPoolManager_SetIsLogUsedPoolObject;
 using Brask::HotFix::PatchNo::ObjectPoolManager_SpawnObject;
 using Brask::HotFix::PatchNo::ObjectPoolManager_WarmPool;
+
+namespace {
+const Host::TypeRegistration kObjectPoolManager = Host::RegisterType<ObjectPoolManager>("ObjectPoolManager")
+                                                      .Base<Host::Behaviour>()
+                                                      .Field("isLogUsedPoolObject", &ObjectPoolManager::isLogUsedPoolObject);
+}  // namespace
 
 void ObjectPoolManager::Awake() {
     prefabPoolDictinary_ = std::make_unique<std::unordered_map<const Host::Template*, Entry>>();

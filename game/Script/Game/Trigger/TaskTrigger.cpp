@@ -10,9 +10,14 @@
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
+namespace {
+const Host::EnumRegistration kTaskType = Host::RegisterEnum<Brask::GameEnum::TaskType>("Brask.GameEnum.TaskType");
+}  // namespace
+
 const Host::TypeRegistration TaskTrigger::reflection_ =
     Host::RegisterType<TaskTrigger>("TaskTrigger")
         .Base<Host::Behaviour>()
+        .Field("taskType", &TaskTrigger::taskType)
         .Field("_actorId", &TaskTrigger::_actorId, Host::Visibility::Private)
         .Field("_triggerOnEnter", &TaskTrigger::_triggerOnEnter, Host::Visibility::Private)
         .Field("_targetTag", &TaskTrigger::_targetTag, Host::Visibility::Private);

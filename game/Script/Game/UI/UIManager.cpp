@@ -9,10 +9,28 @@
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
+#include "host/reflect/TypeRegistration.h"
 #include "host/scene/Instantiate.h"
 #include "host/ui/Button.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
+
+namespace {
+const Host::TypeRegistration kUI =
+    Host::RegisterType<UI>("UI").Field("name", &UI::name).Field("uiPerfab", &UI::uiPerfab);
+const Host::TypeRegistration kUIManager = Host::RegisterType<UIManager>("UIManager")
+                                              .Base<Host::Behaviour>()
+                                              .Field("enableUISound", &UIManager::enableUISound)
+                                              .Field("uiButtonSoundName", &UIManager::uiButtonSoundName)
+                                              .Field("uiButtonSoundVolume", &UIManager::uiButtonSoundVolume)
+                                              .Field("uis", &UIManager::uis)
+                                              .Field("scence", &UIManager::scence)
+                                              .Field("joystick", &UIManager::joystick)
+                                              .Field("root", &UIManager::root)
+                                              .Field("canvas", &UIManager::canvas)
+                                              .Method("OpenTutorial", &UIManager::OpenTutorial)
+                                              .Method("OpenDialog", &UIManager::OpenDialog);
+}  // namespace
 
 Host::GameObject* UIManager::OpenView(std::string_view name) {
     BRASK_PATCH_HOOK(PatchNo::UIManager_OpenView, Host::GameObject*, name);

@@ -9,7 +9,8 @@ namespace PatchNo = Brask::HotFix::PatchNo;
 const Host::TypeRegistration UI_StartWave::reflection_ =
     Host::RegisterType<UI_StartWave>("UI_StartWave")
         .Base<Host::Behaviour>()
-        .Field("_startButton", &UI_StartWave::_startButton, Host::Visibility::Private);
+        .Field("_startButton", &UI_StartWave::_startButton, Host::Visibility::Private)
+        .Field("_actorId", &UI_StartWave::_actorId, Host::Visibility::Private);
 
 void UI_StartWave::Awake() {
     if (Host::Button* button = _startButton.Get()) button->onClick().Add(this, [this] { HandleButtonClick(); });

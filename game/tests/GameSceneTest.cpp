@@ -1,0 +1,194 @@
+// The packaged game scene as the build list loads it: it follows the title scene, whose preload
+// list it has; its managers, hero, camera rig and HUD come up and the opening opens the tutorial;
+// every view it lists opens; the hero harvests the first task's trees and fights the wave. None of
+// it logs an error or a warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Manager/ScenePreloadManager.h"
+#include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Pool/ObjectPoolManager.h"
+#include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_InGame.h"
+#include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/Unit.h"
+#include "host/input/InputInjector.h"
+#include "host/render/Camera.h"
+#include "host/scene/SceneManager.h"
+#include "host/storage/Folders.h"
+#include "host/testing/HostFixture.h"
+
+namespace {
+
+class GameSceneTest : public Host::Testing::HostFixture {
+protected:
+    Host::EngineOptions Options() const override {
+        Host::EngineOptions o = HostFixture::Options();
+        o.packagedFolder = Host::Folders::DefaultPackaged();
+        return o;
+    }
+    // Every error, exception and warning logged so far.
+    std::vector<std::string> Complaints() {
+        std::vector<std::string> out;
+        for (const Host::Testing::LogLine& line : logs().Lines())
+            if (line.type != Host::LogType::Log)
+                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
+        return out;
+    }
+    // The game scene from the build list, `frames` frames of 1/30 s into play.
+    void PlayGameScene(int frames) {
+        ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+        ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+        Step(frames, 1.0f / 30);
+    }
+};
+
+TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithoutComplaint) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    const std::vector<std::string> scenes = Host::SceneManager::BuildList();
+    const auto title = std::find(scenes.begin(), scenes.end(), "Title");
+    ASSERT_NE(title, scenes.end());
+    ASSERT_NE(title + 1, scenes.end());
+    EXPECT_EQ(*(title + 1), "GameScene");
+
+    ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+    Step(300, 1.0f / 30);  // ten seconds of play
+
+    ASSERT_NE(Brask::GameData::I(), nullptr);
+    ASSERT_NE(Brask::GameData::I()->TaskExcelData(), nullptr);
+    EXPECT_NE(EventManager::I(), nullptr);
+    EXPECT_NE(SoundManager::I(), nullptr);
+    EXPECT_NE(PlayerManager::I(), nullptr);
+    EXPECT_NE(TaskManger::I(), nullptr);
+    ASSERT_NE(MapManager::I(), nullptr);
+    ASSERT_TRUE(Host::IsAlive(MapManager::I()->player)) << "the map holds the hero";
+    ASSERT_NE(UIManager::I(), nullptr);
+    EXPECT_NE(UIManager::I()->Root(), nullptr);
+    EXPECT_NE(UIManager::I()->Canvas(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
+    EXPECT_NE(Host::Camera::main(), nullptr);
+    EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening timeline opens the tutorial";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAFewFrames) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    UIManager* views = UIManager::I();
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(views->uis.size(), 22u);
+    for (const UI& ui : views->uis) {
+        logs().Clear();
+        Host::GameObject* view = views->OpenView(ui.name);
+        ASSERT_NE(view, nullptr) << ui.name;
+        EXPECT_EQ(view->transform()->parent(), views->Root()->transform()) << ui.name;
+        Step(30, 1.0f / 30);
+        EXPECT_EQ(Complaints(), std::vector<std::string>{}) << ui.name;
+        if (Host::IsAlive(view)) views->CloseView(view);
+        Step();
+    }
+}
+
+TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesWhomTheHeroFights) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    const std::vector<MonsterSpawner*> spawners = world().FindObjectsOfType<MonsterSpawner>(true);
+    ASSERT_EQ(spawners.size(), 1u);
+    MonsterSpawner* wave = spawners[0];
+    EXPECT_FALSE(wave->gameObject()->activeSelf()) << "a trigger rule switches the wave on";
+    logs().Clear();
+    // Past the gate, as the chain has it by then: its fog lifted, the hero beside a spawn point,
+    // within the enemies' alert distance.
+    PlayerBehaviour* hero = MapManager::I()->player.Get();
+    const AreaUnlock* areas = hero->GetComponent<AreaUnlock>();
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(areas->UnlockedMask(), 1) << "the hero starts on the mesh's first area only";
+    ASSERT_TRUE(MapManager::I()->DeactivateFog("Fog_Gate", 1));
+    EXPECT_EQ(areas->UnlockedMask(), 1 | 1 << 1) << "the area behind the gate's fog opens with it";
+    hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{4, 0, 6});
+    wave->gameObject()->SetActive(true);
+    wave->SetIsActive(true);  // as the defend task does
+    wave->StartSpawner();
+    Step(300, 1.0f / 30);
+    const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
+    EXPECT_EQ(enemies.size(), 5u);
+    EXPECT_TRUE(hero->IsInBattle()) << "the hero's battle sensor found the enemies";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, TheTitleScenePreloadsTheGameScenesListAndWarmsItsPools) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
+    Step();
+    using Game::Manager::ScenePreloadManager;
+    ScenePreloadManager* preload = ScenePreloadManager::I();
+    ASSERT_NE(preload, nullptr) << "the title scene holds the preload manager";
+    ASSERT_NE(ObjectPoolManager::I(), nullptr);
+    // The title's controller asks for the game scene's list during its intro.
+    ASSERT_TRUE(StepUntil([&] { return preload->IsScenePreloaded("GameScene"); }, 1.0f / 30));
+    const auto data = preload->GetPreloadData("GameScene");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->prefabs.size(), data->prefabWarmCounts.size());
+    for (std::size_t i = 0; i < data->prefabs.size(); ++i) {
+        ASSERT_NE(data->prefabs[i], nullptr) << i;
+        const auto* pool = ObjectPoolManager::I()->PoolOf(data->prefabs[i].get());
+        ASSERT_NE(pool, nullptr) << data->prefabs[i]->name();
+        EXPECT_EQ(pool->Count(), data->prefabWarmCounts[i]) << data->prefabs[i]->name();
+    }
+    EXPECT_FALSE(data->audioClips.empty());
+    for (const auto& clip : data->audioClips) EXPECT_NE(clip, nullptr);
+    // The title's own intro lines are the title scene's matter.
+    std::vector<std::string> complaints;
+    for (const std::string& line : Complaints())
+        if (line.find("[LoginSceneController]") == std::string::npos) complaints.push_back(line);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    ASSERT_NE(MapManager::I(), nullptr);
+    PlayerBehaviour* hero = MapManager::I()->player.Get();
+    ASSERT_NE(hero, nullptr);
+    std::vector<ResourceBehavicour*> trees;
+    for (ResourceBehavicour* r : world().FindObjectsOfType<ResourceBehavicour>())
+        if (r->Unit()->ID() == 1001) trees.push_back(r);
+    ASSERT_EQ(trees.size(), 5u);
+    float before = 0;
+    for (ResourceBehavicour* t : trees) before += t->Unit()->attribute->Health();
+    logs().Clear();
+    const Host::Vector3 tree = trees[0]->transform()->position();
+    // The hero walks up to the tree with the forward key and stops.
+    hero->transform()->SetPosition(tree + Host::Vector3{0, 0, -3.0f});
+    Step(2, 1.0f / 30);
+    Host::InputInjector::PressKey(Host::KeyCode::W);
+    Step(9, 1.0f / 30);
+    Host::InputInjector::ReleaseKey(Host::KeyCode::W);
+    Step(150, 1.0f / 30);
+    float after = 0;
+    for (ResourceBehavicour* t : world().FindObjectsOfType<ResourceBehavicour>())
+        if (t->Unit()->ID() == 1001) after += t->Unit()->attribute->Health();
+    EXPECT_LT(after, before) << "a tree took the hammer's blows";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComplaint) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
+    RestartHost();
+    logs().Clear();
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
+    ASSERT_NE(TaskManger::I(), nullptr);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+}  // namespace
