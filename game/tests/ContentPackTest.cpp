@@ -3,6 +3,7 @@
 // the check names exactly the broken references of a pack that holds some.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +23,11 @@ using Json = nlohmann::json;
 TEST(ContentPackTest, ThePackagedContentHasNoBrokenReference) {
     const std::string content = Host::Folders::DefaultPackaged();
     ASSERT_TRUE(std::filesystem::is_directory(content + "/Excel")) << content;
+    // The checks of the scene's side run only when the build lists the game scene: it must.
+    const auto list = Host::ReadWholeFile(content + "/Scenes/BuildList.json");
+    ASSERT_TRUE(list.has_value());
+    const Json scenes = Json::parse(*list).value("scenes", Json::array());
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "GameScene"), scenes.end()) << *list;
     for (const std::string& line : Brask::Testing::CheckContent(content)) ADD_FAILURE() << line;
 }
 
