@@ -226,8 +226,8 @@ TEST_F(ChatDatabaseTest, AsynchronousWritesEndOnceCommittedOrWithTheirError) {
     auto added = RealmManager::AddAsync(Row("1", 10));
     auto duplicate = RealmManager::AddAsync(Row("1", 10));
     ASSERT_TRUE(StepUntil([&] { return added.IsCompleted() && duplicate.IsCompleted(); }));
-    EXPECT_FALSE(added.IsFaulted());
-    EXPECT_TRUE(duplicate.IsFaulted());
+    // The two writes run on the pool side by side: whichever commits second meets the first's row.
+    EXPECT_NE(added.IsFaulted(), duplicate.IsFaulted());
     EXPECT_EQ(RealmManager::GetAll().size(), 1u);
 
     RealmManager::Add(Row("2", 20));
