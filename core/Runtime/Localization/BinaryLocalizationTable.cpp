@@ -140,7 +140,7 @@ bool BinaryLocalizationTable::TryGetValue(std::string_view key, std::string& val
     if (m_PatchedLocalizations)
         for (auto& [name, part] : *m_PatchedLocalizations)
             if (part->TryGetValue(key, value)) return true;
-    if (const auto it = m_Cache.find(std::string(key)); it != m_Cache.end()) {
+    if (const auto it = m_Cache.find(key); it != m_Cache.end()) {
         value = it->second;
         return true;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,7 +60,12 @@ private:
     std::unique_ptr<Misc::TextAssetExStream> m_Stream;
     std::int64_t m_Length = 0;
     std::unique_ptr<std::vector<std::pair<std::string, std::unique_ptr<ILocalizationTable>>>> m_PatchedLocalizations;
-    std::unordered_map<std::string, std::string> m_Cache;
+    // Found by the asked key's view: a cached text costs no copy of its key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> m_Cache;
 };
 
 }  // namespace Qor::Localization
