@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,12 +59,9 @@ private:
     std::unique_ptr<Misc::TextAssetExStream> m_Stream;
     std::int64_t m_Length = 0;
     std::unique_ptr<std::vector<std::pair<std::string, std::unique_ptr<ILocalizationTable>>>> m_PatchedLocalizations;
-    // Found by the asked key's view: a cached text costs no copy of its key.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-    };
-    std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> m_Cache;
+    std::unordered_map<std::string, std::string> m_Cache;
+    // The asked key, copied into a buffer kept for the next lookup of the cache.
+    std::string m_Key;
 };
 
 }  // namespace Qor::Localization
