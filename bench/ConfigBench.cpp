@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,22 +14,17 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BenchHost.h"
-#include "app/bundlepack/BundlePacker.h"
+#include "BenchTables.h"
 #include "core/Runtime/Config/CfgBase.h"
 #include "core/Runtime/Localization/BinaryLocalizationTable.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "core/Runtime/Localization/SCommon.h"
 #include "core/tests/support/TableWriters.h"
-#include "resources/Runtime/Bundle/BundleDatas.h"
-#include "resources/Runtime/Bundle/BundleManager.h"
-#include "resources/Runtime/Bundle/BundleManifest.h"
 
 namespace {
 
 using namespace Qor::Cfg;
 using Qor::Localization::LocalizationMgr;
-namespace fs = std::filesystem;
 
 constexpr int kRows = 100000;
 constexpr int kKeys = 50000;
@@ -63,11 +56,6 @@ std::string KeyAt(int i) { return "LC_KEY_" + std::to_string(i); }
 // Packs both tables into the bundle "tables" of the host's packaged folder, once.
 void Publish() {
     static const bool published = [] {
-        Bench::TheHost("config-bench");
-        const std::string root = Bench::TempFolder("config-bench");
-        const std::string content = root + "/content";
-        fs::create_directories(content + "/Tables/Cfg");
-        fs::create_directories(content + "/Tables/i18n");
         Qor::Testing::CfgFileWriter table;
         for (int i = 0; i < kRows; ++i) {
             std::vector<std::uint8_t>& row = table.Row(IdAt(i));
@@ -75,28 +63,13 @@ void Publish() {
             Qor::Testing::CfgBytes::Int(row, table.String("item name " + std::to_string(i % 100)));
             Qor::Testing::CfgBytes::Float(row, static_cast<float>(i) / 4);
         }
-        const auto tableBytes = table.Bytes();
-        std::ofstream(content + "/" + kTable, std::ios::binary)
-            .write(reinterpret_cast<const char*>(tableBytes.data()), static_cast<std::streamsize>(tableBytes.size()));
         Qor::Testing::LocalizationFileWriter texts;
         for (int i = 0; i < kKeys; ++i) texts.Add(KeyAt(i), "A localized text of the menus, number " + std::to_string(i));
-        const auto textBytes = texts.Bytes(&Qor::Localization::BinaryLocalizationTable::CalculateHash);
-        std::ofstream(content + "/" + kTexts + "en.bytes", std::ios::binary)
-            .write(reinterpret_cast<const char*>(textBytes.data()), static_cast<std::streamsize>(textBytes.size()));
-        std::ofstream(root + "/layout.txt") << "main Main\nbundle tables\nTables\n";
-        std::string error;
-        if (!Brask::BundlePack::Pack(content, root + "/layout.txt", content + "/AssetBundles", error)) return false;
-        using namespace Qor::ResourceManagement;
-        auto datas = std::make_unique<BundleDatas>();
-        auto data = std::make_shared<BundleData>();
-        data->bundleName = "tables";
-        data->bundleInPack = true;
-        datas->Datas.Add("tables", data);
-        datas->Names.Add(kTable, BundleName{"tables"});
-        datas->Names.Add(std::string(kTexts) + "en.bytes", BundleName{"tables"});
-        auto manifest = std::make_shared<BundleManifest>();
-        if (!manifest->ReadFromData(std::move(datas))) return false;
-        BundleManager::SetManifest(manifest);
+        if (!Bench::PublishTables(
+                "config-bench",
+                {{kTable, table.Bytes()},
+                 {std::string(kTexts) + "en.bytes", texts.Bytes(&Qor::Localization::BinaryLocalizationTable::CalculateHash)}}))
+            return false;
         LocalizationMgr::Init(kTexts, "en");
         return Item::Count() == kRows;
     }();

@@ -1,16 +1,21 @@
 // The polygon registry's lookup over 1,000 registered hit areas (100 queries a frame) beside the
-// crossing test run over every polygon, and the two-unit countdown text beside one host format of
-// the same pattern and arguments.
+// crossing test run over every polygon, and the two-unit countdown text over a loaded table beside
+// one host format of the same pattern and arguments, with the allocations of each call ("allocs").
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchHost.h"
+#include "BenchTables.h"
+#include "core/Runtime/Localization/BinaryLocalizationTable.h"
 #include "core/Runtime/Localization/LocalizationMgr.h"
 #include "core/Runtime/UI/Component/PolygonResponseCollider.h"
 #include "core/Runtime/UI/Component/PolygonResponseMgr.h"
 #include "core/Runtime/UI/UIHelper.h"
+#include "core/tests/support/TableWriters.h"
 #include "host/base/Format.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
@@ -19,8 +24,10 @@
 
 namespace {
 
+using Qor::Localization::LocalizationMgr;
 using Qor::UI::PolygonResponseCollider;
 using Qor::UI::PolygonResponseMgr;
+using Qor::UI::UIHelper;
 
 constexpr int Areas = 1000;
 constexpr int Queries = 100;
@@ -85,17 +92,37 @@ void BM_PosInPolygon3OverAll(benchmark::State& state) {
 }
 BENCHMARK(BM_PosInPolygon3OverAll);
 
+// The unit texts of the countdowns, in words long enough that the text outgrows the string's own
+// buffer (as it does in most languages), published once as the current language's table.
+void LoadUnitTexts() {
+    static const bool loaded = [] {
+        Qor::Testing::LocalizationFileWriter texts;
+        texts.Add("LC_MENU_time_day", " day(s) ");
+        texts.Add("LC_MENU_time_hour", " hour(s)");
+        texts.Add("LC_MENU_time_minute", " min ");
+        texts.Add("LC_MENU_time_second", " s");
+        const auto bytes = texts.Bytes(&Qor::Localization::BinaryLocalizationTable::CalculateHash);
+        if (!Bench::PublishTables("uihelperbench", {{"Tables/i18n/en.bytes", bytes}})) return false;
+        LocalizationMgr::Init("Tables/i18n/", "en");
+        return LocalizationMgr::Get("LC_MENU_time_day") == " day(s) ";
+    }();
+    if (!loaded) throw std::runtime_error("the unit texts could not be packed and loaded");
+}
+
+// 1 day 1 hour 1 minute 1 second: the day and hour form, "1 day(s) 01 hour(s)".
 void BM_GetFormatTimeAdaptByDayShort(benchmark::State& state) {
-    Bench::TheHost("uihelperbench");
-    for (auto _ : state) benchmark::DoNotOptimize(Qor::UI::UIHelper::GetFormatTimeAdaptByDayShort(90'061'000));
+    LoadUnitTexts();
+    Measure(state, [](int) { benchmark::DoNotOptimize(UIHelper::GetFormatTimeAdaptByDayShort(90'061'000).data()); });
 }
 BENCHMARK(BM_GetFormatTimeAdaptByDayShort);
 
 void BM_HostFormatSamePattern(benchmark::State& state) {
-    const std::string day = Qor::Localization::LocalizationMgr::Get("LC_MENU_time_day");
-    const std::string hour = Qor::Localization::LocalizationMgr::Get("LC_MENU_time_hour");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Host::Format("{0}{1}{2:D2}{3}", std::int64_t{1}, day, std::int64_t{1}, hour));
+    LoadUnitTexts();
+    const std::string day = LocalizationMgr::Get("LC_MENU_time_day");
+    const std::string hour = LocalizationMgr::Get("LC_MENU_time_hour");
+    Measure(state, [&](int) {
+        benchmark::DoNotOptimize(Host::Format("{0}{1}{2:D2}{3}", std::int64_t{1}, day, std::int64_t{1}, hour).data());
+    });
 }
 BENCHMARK(BM_HostFormatSamePattern);
 

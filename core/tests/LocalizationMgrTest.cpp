@@ -188,6 +188,22 @@ TEST_F(LocalizationMgrTest, SwitchingLanguageStoresItClearsTheTimeCacheAndReleas
     EXPECT_EQ(References(de), 1) << "the current language's table stays";
 }
 
+TEST_F(LocalizationMgrTest, TheCurrentTableIsLoadedAgainAfterItsRelease) {
+    PublishLanguages();
+    const std::string en = std::string(kFolder) + "en.bytes";
+    EXPECT_EQ(LocalizationMgr::Get("LC_hello"), "Hello");
+    LocalizationMgr::ReleaseLanguage();
+    EXPECT_EQ(References(en), 0);
+    EXPECT_EQ(LocalizationMgr::Get("LC_hello"), "Hello");
+    EXPECT_EQ(References(en), 1) << "read anew";
+
+    LocalizationMgr::SetLocalizationLanguage("cn");
+    EXPECT_EQ(LocalizationMgr::Get("LC_hello"), "你好");
+    LocalizationMgr::SetLocalizationLanguage("en");
+    EXPECT_EQ(LocalizationMgr::Get("LC_cn_only"), "LC_cn_only");
+    EXPECT_EQ(LocalizationMgr::Get("LC_hello"), "Hello");
+}
+
 TEST_F(LocalizationMgrTest, ASplitFileNotOnTheDeviceJoinsWhenItsGroupCompletes) {
     Qor::D::SetEnable(true);
     WriteContent("Resources/LocalizationSetting.json",

@@ -82,6 +82,10 @@ TEST_F(UIHelperTextsTest, DurationForms) {
         {Hour, "01h", "01<size=20>h</size>"},
         {Minute + Second, "01m01s", "01<size=20>m</size>01<size=20>s</size>"},
         {0, "00s", "00<size=20>s</size>"},
+        {Hour + 2 * Minute + 3 * Second, "01h02m", "01<size=20>h</size>02<size=20>m</size>"},
+        {12 * Day + 23 * Hour, "12d23h", "12<size=20>d</size>23<size=20>h</size>"},
+        {59 * Second, "59s", "59<size=20>s</size>"},
+        {-Second, "-01s", "-01<size=20>s</size>"},
     };
     for (const auto& c : shortCases) {
         EXPECT_EQ(UIHelper::GetFormatTimeAdaptByDayShort(c.t), c.plain) << c.t;

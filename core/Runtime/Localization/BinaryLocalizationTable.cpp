@@ -140,12 +140,13 @@ bool BinaryLocalizationTable::TryGetValue(std::string_view key, std::string& val
     if (m_PatchedLocalizations)
         for (auto& [name, part] : *m_PatchedLocalizations)
             if (part->TryGetValue(key, value)) return true;
-    if (const auto it = m_Cache.find(std::string(key)); it != m_Cache.end()) {
+    m_Key.assign(key);
+    if (const auto it = m_Cache.find(m_Key); it != m_Cache.end()) {
         value = it->second;
         return true;
     }
     if (!TryReadKey(key, value)) return false;
-    m_Cache.emplace(std::string(key), value);
+    m_Cache.emplace(m_Key, value);
     return true;
 }
 

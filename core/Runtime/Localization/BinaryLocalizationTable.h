@@ -60,6 +60,8 @@ private:
     std::int64_t m_Length = 0;
     std::unique_ptr<std::vector<std::pair<std::string, std::unique_ptr<ILocalizationTable>>>> m_PatchedLocalizations;
     std::unordered_map<std::string, std::string> m_Cache;
+    // The asked key, copied into a buffer kept for the next lookup of the cache.
+    std::string m_Key;
 };
 
 }  // namespace Qor::Localization

@@ -39,6 +39,10 @@ struct MgrState {
     bool ShowLocaleKey = false;
     int LanguageID = 0;
     std::map<std::string, std::unique_ptr<ILocalizationTable>, std::less<>> m_LocaleTables;
+    // The table Get found last and the language it belongs to, so that a text costs no search of
+    // the tables; forgotten when that table is released.
+    std::size_t m_TextLanguage = 0;
+    ILocalizationTable* m_TextTable = nullptr;
 };
 Host::EngineLocal<MgrState> g_state;
 
@@ -170,6 +174,7 @@ void LocalizationMgr::ReleaseLanguage(std::string_view language) {
     if (it == state->m_LocaleTables.end()) return;
     std::unique_ptr<ILocalizationTable> gone = std::move(it->second);
     state->m_LocaleTables.erase(it);
+    if (gone.get() == state->m_TextTable) state->m_TextTable = nullptr;
 }
 
 std::string LocalizationMgr::GetLanguageFileName(std::string_view language) {
@@ -231,10 +236,17 @@ void LocalizationMgr::AddLanguage(std::string_view language, const std::string& 
 
 std::string LocalizationMgr::Get(std::string_view key) {
     if (key.empty()) return std::string();
-    ILocalizationTable* table = GetLanguageTable(CurrentLanguage());
+    MgrState* state = g_state.Get();
+    if (!state) return std::string(key);
+    const std::size_t language = m_CurrentLanguage.load(std::memory_order_relaxed);
+    if (!state->m_TextTable || state->m_TextLanguage != language) {
+        state->m_TextTable = GetLanguageTable(Languages()[language]);
+        state->m_TextLanguage = language;
+    }
+    ILocalizationTable* table = state->m_TextTable;
     std::string text;
     try {
-        if (table && table->TryGetValue(key, text) && !text.empty()) return ShowLocaleKey() ? std::string(key) : text;
+        if (table && table->TryGetValue(key, text) && !text.empty()) return state->ShowLocaleKey ? std::string(key) : text;
     } catch (const std::exception& e) {
         // A damaged record: this key shows as itself, every other text stays readable.
         D::Error("[LocalizationMgr] Failed to read the text of " + std::string(key) + ": " + e.what());

@@ -1,7 +1,10 @@
 // UIHelper's text producers: durations, points in time and ranges over the localized unit and date
 // texts, colour markup, no-break spaces and the number count-up.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "common/Runtime/Utils/CoroutineMgr.h"
 #include "core/Runtime/Common/CommonNumber.h"
@@ -10,6 +13,7 @@
 #include "core/Runtime/UI/QorText.h"
 #include "core/Runtime/UI/UIHelper.h"
 #include "host/base/Format.h"
+#include "host/base/NumberFormatter.h"
 #include "host/routine/Waits.h"
 #include "host/ui/Text.h"
 
@@ -57,34 +61,60 @@ std::string SizeText(double size) {
     return Host::ToString(size, "G15");
 }
 
+// One unit of a duration text: its count, at least two digits when `padded`, and its word.
+struct Unit {
+    std::int64_t count;
+    bool padded;
+    std::string word;
+};
+
+// The characters the count of `unit` takes, so that its text is sized before it is written.
+std::size_t CountLength(const Unit& unit) {
+    std::size_t digits = 1;
+    for (auto v = unit.count < 0 ? 0 - static_cast<std::uint64_t>(unit.count) : static_cast<std::uint64_t>(unit.count);
+         v >= 10; v /= 10)
+        ++digits;
+    return (unit.count < 0 ? 1 : 0) + std::max<std::size_t>(digits, unit.padded ? 2 : 1);
+}
+
+// The units one after another, each word wrapped in "<size=…>" and "</size>" when `size` is given,
+// written into one string of the text's length.
+std::string Units(const std::string* size, std::initializer_list<Unit> units) {
+    constexpr std::string_view open = "<size=", close = "</size>";
+    std::size_t length = 0;
+    for (const Unit& unit : units)
+        length += CountLength(unit) + unit.word.size() + (size ? open.size() + size->size() + 1 + close.size() : 0);
+    std::string out;
+    out.reserve(length);
+    for (const Unit& unit : units) {
+        Host::AppendNumber(out, unit.count, unit.padded ? "D2" : "", Host::Culture::Invariant());
+        if (size) {
+            out += open;
+            out += *size;
+            out += '>';
+        }
+        out += unit.word;
+        if (size) out += close;
+    }
+    return out;
+}
+
 // The two largest non-zero units; plain without a size, else the units wrapped in size tags.
 // `withSeconds` false keeps minutes (also 0) in place of the minute-second forms.
 std::string TwoLargestUnits(std::int64_t t, const std::string* u, bool withSeconds = true) {
     const Parts p(t);
     const std::int64_t hd = p.TH % 24;
     if (t >= MsPerDay) {
-        if (hd > 0) {
-            return u ? Host::Format("{0}<size={1}>{2}</size>{3:D2}<size={4}>{5}</size>", p.D, *u, DayU(), hd, *u,
-                                    HourU())
-                     : Host::Format("{0}{1}{2:D2}{3}", p.D, DayU(), hd, HourU());
-        }
-        return u ? Host::Format("{0}<size={1}>{2}</size>", p.D, *u, DayU()) : Host::Format("{0}{1}", p.D, DayU());
+        if (hd > 0) return Units(u, {{p.D, false, DayU()}, {hd, true, HourU()}});
+        return Units(u, {{p.D, false, DayU()}});
     }
     if (hd >= 1) {
-        if (p.M > 0) {
-            return u ? Host::Format("{0:D2}<size={1}>{2}</size>{3:D2}<size={4}>{5}</size>", hd, *u, HourU(), p.M, *u,
-                                    MinU())
-                     : Host::Format("{0:D2}{1}{2:D2}{3}", hd, HourU(), p.M, MinU());
-        }
-        return u ? Host::Format("{0:D2}<size={1}>{2}</size>", hd, *u, HourU()) : Host::Format("{0:D2}{1}", hd, HourU());
+        if (p.M > 0) return Units(u, {{hd, true, HourU()}, {p.M, true, MinU()}});
+        return Units(u, {{hd, true, HourU()}});
     }
-    if (!withSeconds) return Host::Format("{0:D2}<size={1}>{2}</size>", p.M, *u, MinU());
-    if (p.M > 0) {
-        return u ? Host::Format("{0:D2}<size={1}>{2}</size>{3:D2}<size={4}>{5}</size>", p.M, *u, MinU(), p.S, *u,
-                                SecU())
-                 : Host::Format("{0:D2}{1}{2:D2}{3}", p.M, MinU(), p.S, SecU());
-    }
-    return u ? Host::Format("{0:D2}<size={1}>{2}</size>", p.S, *u, SecU()) : Host::Format("{0:D2}{1}", p.S, SecU());
+    if (!withSeconds) return Units(u, {{p.M, true, MinU()}});
+    if (p.M > 0) return Units(u, {{p.M, true, MinU()}, {p.S, true, SecU()}});
+    return Units(u, {{p.S, true, SecU()}});
 }
 
 Host::DateTime Zoned(std::int64_t ts, bool utc) {
@@ -163,8 +193,7 @@ std::string UIHelper::GetFormatTimeAdaptByDay(std::int64_t t, int fontSize) {
     const Parts p(t);
     if (t < MsPerDay) return Host::Format("{0:D2}:{1:D2}:{2:D2}", p.H, p.M, p.S);
     const std::string u = SizeText(fontSize * 0.8);
-    return Host::Format("{0}<size={1}>{2}</size>{3:D2}<size={4}>{5}</size>{6:D2}<size={7}>{8}</size>", p.D, u, DayU(),
-                        p.H, u, HourU(), p.M, u, MinU());
+    return Units(&u, {{p.D, false, DayU()}, {p.H, true, HourU()}, {p.M, true, MinU()}});
 }
 
 std::string UIHelper::GetFormatTimeAdaptByDayShort(std::int64_t t) {
