@@ -116,6 +116,21 @@ TEST_F(QorRichTextTest, MarkupTranslatesIntoQuadsLinksAndPlainText) {
         {"[3#a[3#b]", false, "[3#a[3#b]", {}, {}, false},  // the name runs to the first "]"
         {"no markup", false, "no markup", {}, {}, false},
         {"", false, "", {}, {}, false},
+        // Positions count UTF-16 units; a malformed byte is read as U+FFFD.
+        {"\xC3\xA9\xE4\xB8\xAD[3#a][-2#\xC3\xB1"
+         "ame]",
+         false,
+         "\xC3\xA9\xE4\xB8\xAD" + quad +
+             "<color=#3E9C1A>[\xC3\xB1"
+             "ame]</color>",
+         {{8, 3, "a"}},
+         {{2,
+           "\xC3\xB1"
+           "ame",
+           168, 184}},
+         false},
+        {"\xFF[3#a]", false, "\xEF\xBF\xBD" + quad, {{4, 3, "a"}}, {}, false},
+        {"\xF0\x9D\x84\x9E[3#a]", false, "[0#1D11E]" + quad, {{36, 3, "a"}}, {}, false},  // no such emoji
     };
     QorRichText* t = MakeText();
     for (const Case& c : cases) {
@@ -185,6 +200,20 @@ TEST_F(QorRichTextTest, TheMeshStepHandsWorldCornersToTheManagerWhoseGraphicsMer
         halfAlpha += v.color.a == 127 ? 1 : 0;
     }
     EXPECT_EQ(halfAlpha, 8);
+}
+
+TEST_F(QorRichTextTest, ASpriteAfterWideCharactersTakesItsOwnQuad) {
+    QorRichText* t = MakeText();
+    t->SetText("\xE4\xB8\xAD \xC3\xA9" + kGrin + "x");  // CJK, a space, an accented letter
+    Step();
+    ASSERT_EQ(t->OutputText(), "\xE4\xB8\xAD \xC3\xA9<quad size=24 width=1 />x");
+    const UIMesh& mesh = t->mesh();
+    ASSERT_EQ(mesh.vertices.size(), 16u);  // the two letters, the sprite's quad and "x"; no space
+    ASSERT_EQ(t->SpriteInfo().size(), 1u);
+    const auto& sprite = *t->SpriteInfo()[0];
+    for (std::size_t j = 0; j < 4; ++j)
+        Testing::ExpectNear(sprite.positions[j], t->transform()->TransformPoint(mesh.vertices[8 + j].position));
+    EXPECT_FLOAT_EQ(mesh.vertices[9].position.x - mesh.vertices[8].position.x, 24.0f);
 }
 
 TEST_F(QorRichTextTest, PacksAStopsShowingAreWithdrawnAndOnlyNamedGraphicsRebuild) {

@@ -12,43 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "game/tests/GameViews.h"
 #include "host/base/Json.h"
 #include "host/storage/Folders.h"
 #include "host/testing/TempFolder.h"
 
 namespace {
 
-struct View {
-    const char* name;
-    const char* component;              // empty: the code addresses none
-    std::optional<int> workshopType{};  // `_workshopType` the template must set
-};
-
-// Every name the game opens, exactly as it is spelt in the code.
-const View kViews[] = {
-    {"Forge", "UI_Exchange"},
-    {"ToolUpgrade", "UI_WorkshopLevelUp"},
-    {"WeaponUpgrade", "UI_WorkshopLevelUp"},
-    {"ToolUpgradeProgress", "UI_WorkshopUpgradeProgress"},
-    {"WeaponUpgradeProgress", "UI_WorkshopUpgradeProgress"},
-    {"ForgeProgress", "UI_WorkshopUpgradeProgress"},
-    {"ToolUpgradeSucess", "UI_WorkshopUpgradeSuccess", 1},
-    {"WeaponUpgradeSucess", "UI_WorkshopUpgradeSuccess", 2},
-    {"AthenaFix", "UI_AthenaFix"},
-    {"AthenaUpGrade", "UI_AthenaUpGrade"},
-    {"AthenaInfo", "UI_AthenaInfo"},
-    {"AthenaUpgradeSucess", "UI_AthenaUpgradeSuccess"},
-    {"AthenaUpgradeSuccess", ""},
-    {"Pray", "UI_Pray"},
-    {"Unseal", "UI_Unseal"},
-    {"RescueFarmer", "UI_RescueFarmer"},
-    {"PlayCutScene", "PlayCutScene"},
-    {"Defeat", "UI_Defeat"},
-    {"Drop", "UI_Drop"},
-    {"CommonlTips", "UI_CommonTips"},
-    {"Tutorial", "UI_Tutorial"},
-    {"Dialogue", "DialogueSystem"},
-};
+using Brask::Testing::View;
+const auto& kViews = Brask::Testing::kGameViews;
 
 const View* ViewNamed(const std::string& name) {
     for (const View& v : kViews)

@@ -1,5 +1,9 @@
 #include "host/ui/Graphic.h"
 
+#include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
+
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
 #include "host/render/Material.h"
@@ -22,6 +26,29 @@ struct DefaultMaterial {
     std::shared_ptr<Material> material;
 };
 EngineLocal<DefaultMaterial> g_defaultMaterial;
+
+// Whether components of `c`'s type are a T, found once per type: a rebuild asks it of every
+// component around the graphic, where a cast each time would cost more than the rest of a small
+// mesh.
+template <typename T>
+bool IsA(const Component& c) {
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const auto [entry, added] = known.try_emplace(&typeid(c), false);
+    if (added) entry->second = dynamic_cast<const T*>(&c) != nullptr;
+    return entry->second;
+}
+
+bool HasMeshModifier(const GameObject& go) {
+    return std::any_of(go.components().begin(), go.components().end(),
+                       [](const std::unique_ptr<Component>& c) { return c && IsA<IMeshModifier>(*c); });
+}
+
+// The first live canvas on `go`, as GetComponent<Canvas>() finds it.
+Canvas* FirstCanvas(const GameObject& go) {
+    for (const std::unique_ptr<Component>& c : go.components())
+        if (c && IsA<Canvas>(*c) && !c->IsDestroyed()) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
 }  // namespace
 
 void Graphic::Awake() {
@@ -106,30 +133,30 @@ void Graphic::AddQuad(VertexHelper& vh, Rect r, Color32 c, Rect uv) {
 }
 
 void Graphic::UpdateGeometry() {
-    // One helper keeps its room from rebuild to rebuild; a rebuild started inside another (a font
-    // rebuilt while a mesh is filled) takes its own.
-    thread_local VertexHelper shared;
-    thread_local int depth = 0;
-    VertexHelper own;
-    VertexHelper& vh = depth == 0 ? shared : own;
-    ++depth;
-    struct Leave {
-        int& d;
-        ~Leave() { --d; }
-    } leave{depth};
+    // The helper fills the mesh's own buffers, whose room is kept from rebuild to rebuild, and
+    // hands them back built (emptied when a step throws). A rebuild started inside another (a
+    // font rebuilt while a mesh is filled) has a helper of its own.
+    VertexHelper vh;
+    vh.Swap(mesh_);
     vh.Clear();
-    const RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width >= 0.0f && rt->rect().height >= 0.0f) OnPopulateMesh(vh);
-    for (Behaviour* b : GetComponents<Behaviour>())
-        if (auto* modifier = dynamic_cast<IMeshModifier*>(b); modifier && b->isActiveAndEnabled())
-            modifier->ModifyMesh(vh);
-    mesh_.vertices = vh.vertices();
-    mesh_.indices = vh.indices();
+    try {
+        const RectTransform* rt = rectTransform();
+        if (rt && rt->rect().width >= 0.0f && rt->rect().height >= 0.0f) OnPopulateMesh(vh);
+        if (HasMeshModifier(*gameObject()))
+            for (Behaviour* b : GetComponents<Behaviour>())
+                if (auto* modifier = dynamic_cast<IMeshModifier*>(b); modifier && b->isActiveAndEnabled())
+                    modifier->ModifyMesh(vh);
+    } catch (...) {
+        vh.Clear();
+        vh.Swap(mesh_);
+        throw;
+    }
+    vh.Swap(mesh_);
 }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent()) {
-        Canvas* first = t->gameObject()->GetComponent<Canvas>();
+        Canvas* first = FirstCanvas(*t->gameObject());
         if (!first) continue;
         if (first->enabled()) return first;
         // A disabled canvas with another beside it (rare): the first enabled one.

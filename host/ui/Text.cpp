@@ -1,7 +1,6 @@
 #include "host/ui/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <string_view>
 
@@ -155,20 +154,11 @@ void Text::PopulateTextMesh(VertexHelper& vh, std::string_view str) {
     // Laying out loads glyphs; the text must not hear about that as a rebuild of its font.
     const bool suppressed = disableFontTextureRebuiltCallback_;
     disableFontTextureRebuiltCallback_ = true;
-    generator_.Populate(str, GetGenerationSettings({r.width, r.height}));
+    const TextGenerationSettings settings = GetGenerationSettings({r.width, r.height});
+    generator_.Populate(str, settings);
     disableFontTextureRebuiltCallback_ = suppressed;
-    const float unitsPerPixel = 1.0f / pixelsPerUnit();
-    const Color32 c(color());
-    const std::vector<UIVertex>& verts = generator_.verts();
-    for (std::size_t i = 0; i + 3 < verts.size(); i += 4) {
-        std::array<UIVertex, 4> quad;
-        for (std::size_t k = 0; k < 4; ++k) {
-            quad[k] = verts[i + k];
-            quad[k].position = quad[k].position * unitsPerPixel;
-            quad[k].color = c;
-        }
-        vh.AddUIVertexQuad(quad);
-    }
+    // The settings carry the pixels per unit.
+    generator_.AppendQuads(vh, 1.0f / settings.scaleFactor, Color32(color()));
 }
 
 }  // namespace Host

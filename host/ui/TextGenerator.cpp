@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,27 +23,37 @@ struct Unit {
     float quadHeight = 0.0f;  // a quad tag's reserved height
 };
 
-// The number after `name` inside a tag ("size=24"), or `fallback` when absent or not a number.
+// The number after `name` inside a tag ("size=24"), or `fallback` when absent or not a number. Read
+// as strtof reads at most 63 characters; the usual form (optionally signed decimal digits) is read
+// in place.
 float TagNumber(std::string_view tag, std::string_view name, float fallback) {
     const std::size_t at = tag.find(name);
     if (at == std::string_view::npos) return fallback;
+    constexpr std::size_t kLongest = 63;
+    const std::string_view tail = tag.substr(at + name.size(), kLongest);
+    const std::size_t lead = !tail.empty() && tail[0] == '-' ? 1 : 0;
+    const auto isDigit = [&tail](std::size_t i) { return i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; };
+    const bool hexadecimal = lead + 1 < tail.size() && tail[lead] == '0' && (tail[lead + 1] | 0x20) == 'x';
+    if (isDigit(lead) && !hexadecimal) {
+        float v = 0.0f;
+        if (std::from_chars(tail.data(), tail.data() + tail.size(), v).ec == std::errc())
+            return std::isfinite(v) ? v : fallback;
+    }
     // Read from a terminated copy on the stack: a tag is short, and its number shorter.
-    char rest[64];
-    const std::string_view tail = tag.substr(at + name.size());
-    const std::size_t n = std::min(tail.size(), sizeof rest - 1);
-    tail.copy(rest, n);
-    rest[n] = '\0';
+    char rest[kLongest + 1];
+    tail.copy(rest, tail.size());
+    rest[tail.size()] = '\0';
     char* end = nullptr;
     const float v = std::strtof(rest, &end);
     return end == rest || !std::isfinite(v) ? fallback : v;
 }
 
-void AddQuad(std::vector<UIVertex>& verts, float left, float right, float top, float bottom) {
-    for (const Vector2 p : {Vector2{left, top}, Vector2{right, top}, Vector2{right, bottom}, Vector2{left, bottom}}) {
-        UIVertex v;
-        v.position = Vector3{p.x, p.y, 0.0f};
-        verts.push_back(v);
-    }
+// The corners of a quad, top-left, top-right, bottom-right, bottom-left, scaled by `scale`.
+void SetCorners(std::array<UIVertex, 4>& quad, float left, float right, float top, float bottom, float scale) {
+    quad[0].position = Vector3{left, top, 0.0f} * scale;
+    quad[1].position = Vector3{right, top, 0.0f} * scale;
+    quad[2].position = Vector3{right, bottom, 0.0f} * scale;
+    quad[3].position = Vector3{left, bottom, 0.0f} * scale;
 }
 
 }  // namespace
@@ -59,8 +70,34 @@ std::size_t TextGenerator::MarkupTagLength(std::string_view s, std::size_t pos) 
     return 0;
 }
 
+const std::vector<UIVertex>& TextGenerator::verts() const {
+    if (!vertsMade_) {
+        verts_.clear();
+        verts_.reserve(4 * quads_.size());
+        std::array<UIVertex, 4> quad{};
+        for (const Quad& q : quads_) {
+            SetCorners(quad, q.left, q.right, q.top, q.bottom, 1.0f);
+            verts_.insert(verts_.end(), quad.begin(), quad.end());
+        }
+        vertsMade_ = true;
+    }
+    return verts_;
+}
+
+void TextGenerator::AppendQuads(VertexHelper& vh, float unitsPerPixel, Color32 color) const {
+    vh.Reserve(4 * quads_.size(), 6 * quads_.size());
+    std::array<UIVertex, 4> quad{};
+    for (UIVertex& v : quad) v.color = color;
+    for (const Quad& q : quads_) {
+        SetCorners(quad, q.left, q.right, q.top, q.bottom, unitsPerPixel);
+        vh.AddUIVertexQuad(quad);
+    }
+}
+
 void TextGenerator::Invalidate() {
+    quads_.clear();
     verts_.clear();
+    vertsMade_ = true;
     characters_.clear();
     lines_.clear();
     widest_ = 0.0f;
@@ -69,6 +106,7 @@ void TextGenerator::Invalidate() {
 
 bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings& settings) {
     Invalidate();
+    vertsMade_ = false;
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::GetDefault();
     const float scale = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
     const int size = static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale));
@@ -83,7 +121,11 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
             if (const std::size_t n = MarkupTagLength(str, pos)) {
                 const std::string_view tag = str.substr(pos, n);
                 const std::size_t first = units.size();
-                units.resize(first + n, Unit{Kind::Markup, '<'});  // tags are ASCII
+                units.resize(first + n);
+                for (std::size_t k = first; k < first + n; ++k) {
+                    units[k].kind = Kind::Markup;
+                    units[k].code = '<';  // tags are ASCII
+                }
                 if (tag.starts_with("<quad ")) {
                     const float quadSize = std::max(0.0f, TagNumber(tag, "size=", 0.0f)) * scale;
                     units[first] =
@@ -193,9 +235,9 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
             characters_.push_back(UICharInfo{Vector2{x, topY}, u.width});
             const float bottom = topY - lineHeight;
             if (u.kind == Kind::QuadStart)
-                AddQuad(verts_, x, x + u.width, bottom + u.quadHeight, bottom);
+                quads_.push_back(Quad{x, x + u.width, bottom + u.quadHeight, bottom});
             else if ((u.kind == Kind::Glyph || u.kind == Kind::Trail) && (u.width != 0.0f || u.code >= 128))
-                AddQuad(verts_, x, x + u.width, topY, bottom);
+                quads_.push_back(Quad{x, x + u.width, topY, bottom});
             x += u.width;
         }
     }

@@ -77,10 +77,14 @@ public:
     // Forgets the last layout.
     void Invalidate();
 
-    const std::vector<UIVertex>& verts() const { return verts_; }
+    // The glyph quads' vertices (white, facing the viewer, no texture coordinates).
+    const std::vector<UIVertex>& verts() const;
     const std::vector<UICharInfo>& characters() const { return characters_; }
     const std::vector<UILineInfo>& lines() const { return lines_; }
-    int vertexCount() const { return static_cast<int>(verts_.size()); }
+    int vertexCount() const { return static_cast<int>(4 * quads_.size()); }
+    // Adds the glyph quads to `vh` as its vertices and triangles (0-1-2, 2-3-0 of each), their
+    // positions times `unitsPerPixel`, in `color`: what verts() holds, changed so, with no copy of it.
+    void AppendQuads(VertexHelper& vh, float unitsPerPixel, Color32 color) const;
     int characterCount() const { return static_cast<int>(characters_.size()); }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -92,7 +96,15 @@ public:
     static std::size_t MarkupTagLength(std::string_view s, std::size_t pos);
 
 private:
-    std::vector<UIVertex> verts_;
+    // A glyph's quad: its left and right edges and its top and bottom, in scaled pixels.
+    struct Quad {
+        float left, right, top, bottom;
+    };
+
+    std::vector<Quad> quads_;
+    // verts() of the quads, made when first asked for after a layout.
+    mutable std::vector<UIVertex> verts_;
+    mutable bool vertsMade_ = true;
     std::vector<UICharInfo> characters_;
     std::vector<UILineInfo> lines_;
     float widest_ = 0.0f;

@@ -7,6 +7,11 @@ void VertexHelper::Clear() {
     indices_.clear();
 }
 
+void VertexHelper::Reserve(std::size_t vertices, std::size_t indices) {
+    vertices_.reserve(vertices_.size() + vertices);
+    indices_.reserve(indices_.size() + indices);
+}
+
 void VertexHelper::AddVert(Vector3 position, Color32 color, Vector4 uv0) {
     UIVertex v;
     v.position = position;
@@ -25,9 +30,8 @@ bool VertexHelper::AddTriangle(int idx0, int idx1, int idx2) {
 
 void VertexHelper::AddUIVertexQuad(const std::array<UIVertex, 4>& verts) {
     const int start = currentVertCount();
-    for (const UIVertex& v : verts) vertices_.push_back(v);
-    AddTriangle(start, start + 1, start + 2);
-    AddTriangle(start + 2, start + 3, start);
+    vertices_.insert(vertices_.end(), verts.begin(), verts.end());
+    indices_.insert(indices_.end(), {start, start + 1, start + 2, start + 2, start + 3, start});
 }
 
 bool VertexHelper::PopulateUIVertex(UIVertex& out, int i) const {
@@ -40,6 +44,11 @@ bool VertexHelper::SetUIVertex(const UIVertex& v, int i) {
     if (i < 0 || i >= currentVertCount()) return false;
     vertices_[static_cast<std::size_t>(i)] = v;
     return true;
+}
+
+void VertexHelper::Swap(UIMesh& mesh) {
+    vertices_.swap(mesh.vertices);
+    indices_.swap(mesh.indices);
 }
 
 }  // namespace Host

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "host/base/Color.h"
@@ -24,9 +25,17 @@ struct UIVertex {
     static UIVertex simpleVert() { return {}; }
 };
 
+// A UI graphic's built mesh: what the canvas would draw.
+struct UIMesh {
+    std::vector<UIVertex> vertices;
+    std::vector<int> indices;
+};
+
 class VertexHelper {
 public:
     void Clear();
+    // Room for `vertices` and `indices` more, so that adding them moves nothing.
+    void Reserve(std::size_t vertices, std::size_t indices);
     int currentVertCount() const { return static_cast<int>(vertices_.size()); }
     int currentIndexCount() const { return static_cast<int>(indices_.size()); }
 
@@ -44,15 +53,13 @@ public:
     const std::vector<UIVertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
 
+    // Trades contents with `mesh`, buffers and all (nothing is copied): a graphic fills its
+    // mesh's own buffers this way, their room kept from one build to the next.
+    void Swap(UIMesh& mesh);
+
 private:
     std::vector<UIVertex> vertices_;
     std::vector<int> indices_;
-};
-
-// A UI graphic's built mesh: what the canvas would draw.
-struct UIMesh {
-    std::vector<UIVertex> vertices;
-    std::vector<int> indices;
 };
 
 // A component beside a graphic that changes its mesh after the graphic has filled it (outlines,

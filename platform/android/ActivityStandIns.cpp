@@ -74,6 +74,8 @@ StandInClass PlayerActivity() {
              [](const Invocation&) -> Value { return StandIns::Settings().packageName; });
     c.Method("getFilesDir", {}, T::Object, [](const Invocation&) { return FilesDir(); });
     c.Method("getAssets", {}, T::Object, [](const Invocation&) { return AssetManagerObject(); });
+    c.Method("getPreferences", {T::Int}, T::Object,
+             [](const Invocation& call) { return ActivityPreferences(call.className); });
     // Registering no receiver answers the sticky broadcast of the filter's action.
     c.Method("registerReceiver", {T::Object, T::Object}, T::Object, [](const Invocation& call) -> Value {
         const auto* action = RequiredObject(call, 1).State<std::string>();

@@ -34,7 +34,8 @@ struct Registry {
               &VynDiagnoseStandInClasses, &OutsideSdkStandInClasses, &VynAicsStandInClasses,
               &VynActivityLifecycleStandInClasses, &EnvironmentStandInClasses, &VynLoginStandInClasses,
               &VynPushStandInClasses, &VynAlbumStandInClasses, &AndroidDialogStandInClasses, &PlayerViewStandInClasses,
-              &VynGooglePayStandInClasses, &VynPayStandInClasses, &VynStorePayStandInClasses}) {
+              &VynGooglePayStandInClasses, &VynPayStandInClasses, &VynStorePayStandInClasses,
+              &SharedPreferencesStandInClasses}) {
             for (auto& definition : (*group)()) {
                 auto name = definition.Name();
                 classes[name] = std::make_shared<const StandInClass>(std::move(definition));

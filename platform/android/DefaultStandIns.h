@@ -69,5 +69,10 @@ std::vector<StandInClass> AndroidDialogStandInClasses();
 // The engine's player object and its view, the visible frame and the soft-input dialog (PlayerView.h).
 std::vector<StandInClass> PlayerViewStandInClasses();
 Value EngrelPlayerObject();
+// The activity's private preferences (getPreferences) and their editor, kept in the file
+// "<activity class>.json" of the folder "shared_prefs" under the persistent one.
+std::vector<StandInClass> SharedPreferencesStandInClasses();
+inline constexpr const char* kSharedPrefsFolder = "shared_prefs";
+Value ActivityPreferences(const std::string& activityClass);
 
 }  // namespace Platform::Android

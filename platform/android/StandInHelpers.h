@@ -1,11 +1,17 @@
 // Small helpers shared by the default stand-in classes (internal to platform/).
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/android/AndroidException.h"
+#include "platform/android/AndroidThread.h"
 #include "platform/android/StandInClass.h"
 
 namespace Platform::Android {
@@ -46,5 +52,71 @@ inline std::string CallLine(const Invocation& call) {
     }
     return line;
 }
+
+// Adds text getters to a bean class, each answering one member of the T its objects hold ("" for
+// an object that holds none): a store's product or purchase.
+template <typename T>
+void AddTextGetters(StandInClass& c, std::initializer_list<std::pair<const char*, std::string T::*>> getters) {
+    for (const auto& [name, member] : getters)
+        c.Method(name, {}, Type::String, [member = member](const Invocation& call) -> Value {
+            const auto* state = call.self.State<T>();
+            return state ? (*state).*member : std::string();
+        });
+}
+
+// What a family of scripted stand-in classes keeps: its settings (the defaults again at Reset, which
+// the bridge's reset reaches through the family's class list), the calls it recorded and the
+// listeners it keeps by key (a class name, or the listener's own key). Any thread.
+template <typename Settings>
+class StandInRecord {
+public:
+    Settings Current() const {
+        std::lock_guard lock(mutex_);
+        return settings_;
+    }
+    void Configure(const std::function<void(Settings&)>& edit) {
+        std::lock_guard lock(mutex_);
+        edit(settings_);
+    }
+    std::vector<std::string> Calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    void Reset() {
+        std::lock_guard lock(mutex_);
+        settings_ = Settings();
+        calls_.clear();
+        listeners_.clear();
+    }
+
+    // Records `line`, or the call's own line when it is empty.
+    void Record(const Invocation& call, std::string line = {}) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(line.empty() ? CallLine(call) : std::move(line));
+    }
+    // Keeps `listener` under `key` when it is a listener; anything else is passed over.
+    void Keep(const std::string& key, const Value& listener) {
+        std::lock_guard lock(mutex_);
+        if (const auto* proxy = std::get_if<ProxyRef>(&listener)) listeners_[key] = *proxy;
+    }
+    ProxyRef ListenerOf(const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        const auto it = listeners_.find(key);
+        return it == listeners_.end() ? nullptr : it->second;
+    }
+    // Calls the kept listener's method on the Android thread; false when none is kept.
+    bool Notify(const std::string& key, std::string method, std::vector<Value> args) const {
+        ProxyRef listener = ListenerOf(key);
+        if (!listener) return false;
+        AndroidThread::CallProxy(std::move(listener), std::move(method), std::move(args));
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    Settings settings_;
+    std::vector<std::string> calls_;
+    std::map<std::string, ProxyRef> listeners_;
+};
 
 }  // namespace Platform::Android

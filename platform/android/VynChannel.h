@@ -43,6 +43,13 @@ struct VynLoginUser {
     std::string uid;
 };
 
+// One answer of the global channel's store to an onSdkFinish listener: (code, msg, data).
+struct GlobalAnswer {
+    std::int32_t code = 2000;
+    std::string msg{};
+    std::string data{};
+};
+
 struct VynChannelSettings {
     // The front: the channel name, its custom parameters, whether it shows its own exit dialog,
     // the extra-info texts, and how init and exit end (none: onSuccess; a text: onFailed(text)).
@@ -78,6 +85,12 @@ struct VynChannelSettings {
     bool productListSucceeds = true;
     std::string payEnv = "live";
     std::string paymentChannel = "card";
+    // The global channel's store: what vynQueryProductDetailsAsync, vynLaunchBillingFlow and
+    // consumePurchaseProduct answer their listener's onSdkFinish with at once (none: the listener
+    // is only kept, for Notify).
+    std::optional<GlobalAnswer> productDetailsAnswer{};
+    std::optional<GlobalAnswer> launchAnswer{};
+    std::optional<GlobalAnswer> consumeAnswer{};
 };
 
 // One answer of the global channel's login picker: (code, data) to its onSdkFinish, as the

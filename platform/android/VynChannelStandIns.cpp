@@ -195,21 +195,28 @@ StandInClass PurchaseInfoBean() {
 
 StandInClass ProductInfoBean() {
     StandInClass c(kProductInfoClass);
-    c.Method("getGoodsId", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->id : std::string();
-    });
-    c.Method("getPrice", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->price : std::string();
-    });
+    AddTextGetters<StoreProduct>(c, {{"getGoodsId", &StoreProduct::id}, {"getPrice", &StoreProduct::price}});
     return c;
+}
+
+// A store call of the global channel: recorded, its listener kept, and answered at once when the
+// settings script an answer.
+void StoreAnswered(StandInClass& c, const std::string& name, std::vector<Type> params,
+                   std::optional<GlobalAnswer> VynChannelSettings::*answer) {
+    c.Method(name, std::move(params), Type::Boolean, [answer](const Invocation& call) -> Value {
+        ProxyRef listener = Record(call);
+        if (const auto scripted = Current().*answer; scripted && listener)
+            AndroidThread::CallProxy(std::move(listener), "onSdkFinish",
+                                     {scripted->code, scripted->msg, scripted->data});
+        return true;
+    });
 }
 
 StandInClass VynSdk() {
     using T = Type;
     StandInClass c(kVynSdkClass);
-    c.Static("getInstance", {}, T::Object, [](const Invocation&) -> Value { return JavaObject::Make(kVynSdkClass).Ref(); });
+    c.Static("getInstance", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kVynSdkClass).Ref(); });
     c.Method("Init", {T::Object, T::Object}, T::Void, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);
         AnswerResult(Record(call), Current().initFailure);
@@ -255,11 +262,11 @@ StandInClass VynSdk() {
         g_channels.settings.payExtraInfo = call.Arg<std::string>(1);
         return {};
     });
-    c.Method("IsChannelHasExitDialog", {}, T::Boolean, [](const Invocation&) -> Value { return Current().hasExitDialog; });
+    c.Method("IsChannelHasExitDialog", {}, T::Boolean,
+             [](const Invocation&) -> Value { return Current().hasExitDialog; });
     c.Method("getCcn", {}, T::String, [](const Invocation&) -> Value { return Current().ccn; });
-    c.Method("getCustomParams", {T::String}, T::String, [](const Invocation& call) -> Value {
-        return Lookup(Current().customParams, call.Arg<std::string>(0));
-    });
+    c.Method("getCustomParams", {T::String}, T::String,
+             [](const Invocation& call) -> Value { return Lookup(Current().customParams, call.Arg<std::string>(0)); });
     c.Method("getLoginExtraInfo", {}, T::String, [](const Invocation&) -> Value { return Current().loginExtraInfo; });
     c.Method("getPayExtraInfo", {}, T::String, [](const Invocation&) -> Value { return Current().payExtraInfo; });
     c.Method("submitRoleInfo", {T::Object, T::Object, T::Int}, T::Void, [](const Invocation& call) -> Value {
@@ -270,7 +277,8 @@ StandInClass VynSdk() {
         g_channels.roles.push_back(std::move(role));
         return {};
     });
-    c.Method("getUserInfo", {}, T::Object, [](const Invocation&) -> Value { return JavaObject::Make(kUserInfoClass).Ref(); });
+    c.Method("getUserInfo", {}, T::Object,
+             [](const Invocation&) -> Value { return JavaObject::Make(kUserInfoClass).Ref(); });
     return c;
 }
 
@@ -282,9 +290,9 @@ StandInClass RoleInfo() {
         return {};
     });
     const std::pair<const char*, std::string VynRoleRecord::*> setters[] = {
-        {"setRoleId", &VynRoleRecord::roleId},           {"setRoleName", &VynRoleRecord::roleName},
-        {"setRoleLevel", &VynRoleRecord::roleLevel},     {"setRoleCreateTime", &VynRoleRecord::roleCreateTime},
-        {"setServerId", &VynRoleRecord::serverId},       {"setServerName", &VynRoleRecord::serverName}};
+        {"setRoleId", &VynRoleRecord::roleId},       {"setRoleName", &VynRoleRecord::roleName},
+        {"setRoleLevel", &VynRoleRecord::roleLevel}, {"setRoleCreateTime", &VynRoleRecord::roleCreateTime},
+        {"setServerId", &VynRoleRecord::serverId},   {"setServerName", &VynRoleRecord::serverName}};
     for (const auto& [name, member] : setters) {
         c.Method(name, {T::String}, T::Void, [member](const Invocation& call) -> Value {
             if (auto* role = call.self.State<VynRoleRecord>()) (*role).*member = call.Arg<std::string>(0);
@@ -303,9 +311,9 @@ StandInClass OrderInfo() {
         return {};
     });
     const std::pair<const char*, std::string VynOrderInfo::*> texts[] = {
-        {"GoodsId", &VynOrderInfo::goodsId},       {"SdkOrderId", &VynOrderInfo::sdkOrderId},
-        {"GoodsName", &VynOrderInfo::goodsName},   {"GoodsDesc", &VynOrderInfo::goodsDesc},
-        {"AmountStr", &VynOrderInfo::amountStr},   {"CallbackUrl", &VynOrderInfo::callbackUrl},
+        {"GoodsId", &VynOrderInfo::goodsId},     {"SdkOrderId", &VynOrderInfo::sdkOrderId},
+        {"GoodsName", &VynOrderInfo::goodsName}, {"GoodsDesc", &VynOrderInfo::goodsDesc},
+        {"AmountStr", &VynOrderInfo::amountStr}, {"CallbackUrl", &VynOrderInfo::callbackUrl},
         {"ExtraInfo", &VynOrderInfo::extraInfo}};
     for (const auto& [name, member] : texts) {
         const std::string setter = std::string("set") + name;
@@ -381,16 +389,16 @@ StandInClass GlobalSdk() {
     StandInClass c(kGlobalSdkClass);
     c.Static("getInstance", {}, T::Object,
              [](const Invocation&) -> Value { return JavaObject::Make(kGlobalSdkClass).Ref(); });
-    c.Method("init", {T::Object, T::String, T::Boolean, T::Object, T::Object}, T::Boolean,
-             [](const Invocation& call) -> Value {
-                 RequiredObject(call, 0);
-                 const auto* callback = std::get_if<ProxyRef>(&call.args[3]);
-                 Record(call);
-                 if (callback && *callback)
-                     AndroidThread::CallProxy(*callback, "onSdkFinish",
-                                              {Current().initCode, std::string(), std::string()});
-                 return true;
-             });
+    c.Method(
+        "init", {T::Object, T::String, T::Boolean, T::Object, T::Object}, T::Boolean,
+        [](const Invocation& call) -> Value {
+            RequiredObject(call, 0);
+            const auto* callback = std::get_if<ProxyRef>(&call.args[3]);
+            Record(call);
+            if (callback && *callback)
+                AndroidThread::CallProxy(*callback, "onSdkFinish", {Current().initCode, std::string(), std::string()});
+            return true;
+        });
     c.Method("selectLoginPlatform", {T::Object, T::String, T::Object}, T::Boolean, [](const Invocation& call) -> Value {
         RequiredObject(call, 0);
         const auto settings = Current();
@@ -416,16 +424,20 @@ StandInClass GlobalSdk() {
         ++g_channels.pickerDismissals;
         return true;
     });
-    c.Method("getXmlConfigString", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().xmlConfig; });
+    c.Method("getXmlConfigString", {T::Object}, T::String,
+             [](const Invocation&) -> Value { return Current().xmlConfig; });
     c.Method("getCustomParams", {T::Object, T::String}, T::String, [](const Invocation& call) -> Value {
         return Lookup(Current().globalCustomParams, call.Arg<std::string>(1));
     });
-    c.Method("getPayProvider", {T::Object}, T::String, [](const Invocation&) -> Value { return Current().payProvider; });
+    c.Method("getPayProvider", {T::Object}, T::String,
+             [](const Invocation&) -> Value { return Current().payProvider; });
     Recorded(c, "callGetCodeListener", {T::Boolean, T::Int, T::String});
     Recorded(c, "toast", {T::Object, T::String, T::String}, T::Boolean);
-    Recorded(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object}, T::Boolean);
-    Recorded(c, "vynQueryProductDetailsAsync", {T::StringArray, T::StringArray, T::Object}, T::Boolean);
-    Recorded(c, "consumePurchaseProduct", {T::String, T::Object}, T::Boolean);
+    StoreAnswered(c, "vynLaunchBillingFlow", {T::String, T::String, T::String, T::Object, T::Object},
+                  &VynChannelSettings::launchAnswer);
+    StoreAnswered(c, "vynQueryProductDetailsAsync", {T::StringArray, T::StringArray, T::Object},
+                  &VynChannelSettings::productDetailsAnswer);
+    StoreAnswered(c, "consumePurchaseProduct", {T::String, T::Object}, &VynChannelSettings::consumeAnswer);
     return c;
 }
 
@@ -532,7 +544,9 @@ void VynChannel::Configure(const std::function<void(VynChannelSettings&)>& edit)
     edit(g_channels.settings);
 }
 
-VynChannelSettings VynChannel::Settings() { return Current(); }
+VynChannelSettings VynChannel::Settings() {
+    return Current();
+}
 
 std::vector<std::string> VynChannel::Calls() {
     std::lock_guard lock(g_channels.mutex);

@@ -1,7 +1,5 @@
 // The store classes' pay halves (VynPay.h): Huawei's purchases on HmsSDK and Flexion's billing,
 // both selling through the scripted store and answering their kept listener on the Android thread.
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -21,39 +19,23 @@ constexpr const char* kHmsProductClass = "com.vyn.sdk.pay.hms.HmsProductInfo";
 constexpr const char* kFlexionItemClass = "com.vyn.sdk.pay.flexion.FlexionItem";
 constexpr const char* kFlexionPurchaseClass = "com.vyn.sdk.pay.flexion.FlexionPurchase";
 
-struct State {
-    std::mutex mutex;
-    VynPaySettings settings;
-    std::vector<std::string> calls;
-    std::map<std::string, ProxyRef> listeners;
-};
-State g_state;
+StandInRecord<VynPaySettings> g_state;
 
 VynPaySettings Current() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.settings;
+    return g_state.Current();
 }
 
 void Record(const Invocation& call) {
-    std::lock_guard lock(g_state.mutex);
-    g_state.calls.push_back(CallLine(call));
+    g_state.Record(call);
 }
 
 void Keep(const std::string& key, const Value& listener) {
-    std::lock_guard lock(g_state.mutex);
-    if (const auto* proxy = std::get_if<ProxyRef>(&listener)) g_state.listeners[key] = *proxy;
-}
-
-ProxyRef ListenerOf(const std::string& key) {
-    std::lock_guard lock(g_state.mutex);
-    const auto it = g_state.listeners.find(key);
-    return it == g_state.listeners.end() ? nullptr : it->second;
+    g_state.Keep(key, listener);
 }
 
 // Called on the Android thread, so it runs after the work the call itself posted.
 void Answer(const std::string& key, std::string method, std::vector<Value> args) {
-    if (ProxyRef listener = ListenerOf(key))
-        AndroidThread::CallProxy(std::move(listener), std::move(method), std::move(args));
+    g_state.Notify(key, std::move(method), std::move(args));
 }
 
 // The ids an Android list holds (texts only).
@@ -92,14 +74,7 @@ void HmsAnswerPurchase(const StorePurchase& p) {
 
 StandInClass HmsProduct() {
     StandInClass c(kHmsProductClass);
-    c.Method("getProductId", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->id : std::string();
-    });
-    c.Method("getPrice", {}, Type::String, [](const Invocation& call) -> Value {
-        const auto* p = call.self.State<StoreProduct>();
-        return p ? p->price : std::string();
-    });
+    AddTextGetters<StoreProduct>(c, {{"getProductId", &StoreProduct::id}, {"getPrice", &StoreProduct::price}});
     return c;
 }
 
@@ -165,15 +140,9 @@ StandInClass Flexion() {
 
 StandInClass FlexionItem() {
     StandInClass c(kFlexionItemClass);
-    const std::pair<const char*, std::string StoreProduct::*> getters[] = {
-        {"getId", &StoreProduct::id},
-        {"getPrice", &StoreProduct::price},
-        {"getPriceCurrencyCode", &StoreProduct::currency}};
-    for (const auto& [name, member] : getters)
-        c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
-            const auto* p = call.self.State<StoreProduct>();
-            return p ? (*p).*member : std::string();
-        });
+    AddTextGetters<StoreProduct>(c, {{"getId", &StoreProduct::id},
+                                     {"getPrice", &StoreProduct::price},
+                                     {"getPriceCurrencyCode", &StoreProduct::currency}});
     return c;
 }
 
@@ -184,16 +153,10 @@ StandInClass FlexionPurchase() {
         if (!p) return {};
         return JavaObject::Make(kFlexionItemClass, StoreProduct{p->productId, p->price, p->currency, {}}).Ref();
     });
-    const std::pair<const char*, std::string StorePurchase::*> getters[] = {
-        {"getDeveloperPayload", &StorePurchase::payload},
-        {"getToken", &StorePurchase::token},
-        {"getSignature", &StorePurchase::signature},
-        {"getPurchaseJson", &StorePurchase::json}};
-    for (const auto& [name, member] : getters)
-        c.Method(name, {}, Type::String, [member](const Invocation& call) -> Value {
-            const auto* p = call.self.State<StorePurchase>();
-            return p ? (*p).*member : std::string();
-        });
+    AddTextGetters<StorePurchase>(c, {{"getDeveloperPayload", &StorePurchase::payload},
+                                      {"getToken", &StorePurchase::token},
+                                      {"getSignature", &StorePurchase::signature},
+                                      {"getPurchaseJson", &StorePurchase::json}});
     return c;
 }
 
@@ -235,34 +198,24 @@ void AddHmsPayCalls(StandInClass& hms) {
 }
 
 std::vector<StandInClass> VynPayStandInClasses() {
-    {
-        std::lock_guard lock(g_state.mutex);
-        g_state.settings = VynPaySettings();
-        g_state.calls.clear();
-        g_state.listeners.clear();
-    }
+    g_state.Reset();
     return {HmsProduct(), Flexion(), FlexionItem(), FlexionPurchase()};
 }
 
 void VynPay::Configure(const std::function<void(VynPaySettings&)>& edit) {
-    std::lock_guard lock(g_state.mutex);
-    edit(g_state.settings);
+    g_state.Configure(edit);
 }
 
 VynPaySettings VynPay::Settings() {
-    return Current();
+    return g_state.Current();
 }
 
 std::vector<std::string> VynPay::Calls() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.calls;
+    return g_state.Calls();
 }
 
 bool VynPay::Notify(const std::string& key, const std::string& method, std::vector<Value> args) {
-    ProxyRef listener = ListenerOf(key);
-    if (!listener) return false;
-    AndroidThread::CallProxy(std::move(listener), method, std::move(args));
-    return true;
+    return g_state.Notify(key, method, std::move(args));
 }
 
 }  // namespace Platform::Android

@@ -1,8 +1,6 @@
 // The services client's Catappult, Alipay, PayPal and WeChat web-cashier classes: each sells
 // through the scripted store with the order id as developer payload and answers its listener on the
 // Android thread in its own codes. The bridge's reset builds them anew, which puts the defaults back.
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -21,32 +19,20 @@ namespace {
 using nlohmann::json;
 using List = std::vector<Value>;
 
-struct State {
-    std::mutex mutex;
-    VynStorePaySettings settings;
-    std::vector<std::string> calls;
-    std::map<std::string, ProxyRef> listeners;  // by class
-};
-State g_state;
+StandInRecord<VynStorePaySettings> g_state;
 
 VynStorePaySettings Current() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.settings;
+    return g_state.Current();
 }
 
 // Records `line` (the call's own line when empty); keeps the listener argument at `listenerAt`.
 void Record(const Invocation& call, int listenerAt = -1, std::string line = {}) {
-    std::lock_guard lock(g_state.mutex);
-    g_state.calls.push_back(line.empty() ? CallLine(call) : std::move(line));
-    if (listenerAt >= 0)
-        if (const auto* listener = std::get_if<ProxyRef>(&call.args.at(static_cast<std::size_t>(listenerAt))))
-            g_state.listeners[call.className] = *listener;
+    if (listenerAt >= 0) g_state.Keep(call.className, call.args.at(static_cast<std::size_t>(listenerAt)));
+    g_state.Record(call, std::move(line));
 }
 
 ProxyRef ListenerOf(const std::string& className) {
-    std::lock_guard lock(g_state.mutex);
-    const auto it = g_state.listeners.find(className);
-    return it == g_state.listeners.end() ? nullptr : it->second;
+    return g_state.ListenerOf(className);
 }
 
 ProxyRef ListenerArg(const Invocation& call, std::size_t index) {
@@ -87,33 +73,20 @@ struct CatappultPurchaseData {
 };
 
 StandInClass CatappultProduct() {
-    using T = Type;
     StandInClass c(kCatappultProductClass);
-    const auto field = [](std::string StoreProduct::*member) {
-        return [member](const Invocation& call) -> Value {
-            const auto* product = call.self.State<StoreProduct>();
-            return product ? (*product).*member : std::string();
-        };
-    };
-    c.Method("getSku", {}, T::String, field(&StoreProduct::id));
-    c.Method("getPrice", {}, T::String, field(&StoreProduct::price));
-    c.Method("getPriceCurrencyCode", {}, T::String, field(&StoreProduct::currency));
+    AddTextGetters<StoreProduct>(c, {{"getSku", &StoreProduct::id},
+                                     {"getPrice", &StoreProduct::price},
+                                     {"getPriceCurrencyCode", &StoreProduct::currency}});
     return c;
 }
 
 StandInClass CatappultPurchaseClass() {
     using T = Type;
     StandInClass c(kCatappultPurchaseClass);
-    const auto text = [](std::string CatappultPurchaseData::*member) {
-        return [member](const Invocation& call) -> Value {
-            const auto* purchase = call.self.State<CatappultPurchaseData>();
-            return purchase ? (*purchase).*member : std::string();
-        };
-    };
-    c.Method("getSku", {}, T::String, text(&CatappultPurchaseData::sku));
-    c.Method("getDeveloperPayload", {}, T::String, text(&CatappultPurchaseData::payload));
-    c.Method("getToken", {}, T::String, text(&CatappultPurchaseData::token));
-    c.Method("getOriginalJson", {}, T::String, text(&CatappultPurchaseData::originalJson));
+    AddTextGetters<CatappultPurchaseData>(c, {{"getSku", &CatappultPurchaseData::sku},
+                                              {"getDeveloperPayload", &CatappultPurchaseData::payload},
+                                              {"getToken", &CatappultPurchaseData::token},
+                                              {"getOriginalJson", &CatappultPurchaseData::originalJson}});
     c.Method("getSignature", {}, T::ByteArray, [](const Invocation& call) -> Value {
         const auto* purchase = call.self.State<CatappultPurchaseData>();
         return purchase ? purchase->signature : std::vector<std::uint8_t>();
@@ -269,24 +242,19 @@ StandInClass WechatH5() {
 }  // namespace
 
 void VynStorePay::Configure(const std::function<void(VynStorePaySettings&)>& edit) {
-    std::lock_guard lock(g_state.mutex);
-    edit(g_state.settings);
+    g_state.Configure(edit);
 }
 
 VynStorePaySettings VynStorePay::Settings() {
-    return Current();
+    return g_state.Current();
 }
 
 std::vector<std::string> VynStorePay::Calls() {
-    std::lock_guard lock(g_state.mutex);
-    return g_state.calls;
+    return g_state.Calls();
 }
 
 bool VynStorePay::Notify(const std::string& className, const std::string& method, std::vector<Value> args) {
-    ProxyRef listener = ListenerOf(className);
-    if (!listener) return false;
-    AndroidThread::CallProxy(std::move(listener), method, std::move(args));
-    return true;
+    return g_state.Notify(className, method, std::move(args));
 }
 
 Value VynStorePay::CatappultPurchase(const std::string& sku, const std::string& payload, const std::string& token,
@@ -297,12 +265,7 @@ Value VynStorePay::CatappultPurchase(const std::string& sku, const std::string& 
 }
 
 std::vector<StandInClass> VynStorePayStandInClasses() {
-    {
-        std::lock_guard lock(g_state.mutex);
-        g_state.settings = VynStorePaySettings();
-        g_state.calls.clear();
-        g_state.listeners.clear();
-    }
+    g_state.Reset();
     return {Catappult(), CatappultProduct(), CatappultPurchaseClass(), AliPay(), Paypal(), WechatH5()};
 }
 

@@ -10,6 +10,7 @@
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Pay/AndroidPay.h"
+#include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/tests/PayChannelFixture.h"
 
 namespace {
@@ -329,6 +330,32 @@ TEST_F(AndroidPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedA
         ASSERT_TRUE(PumpUntil([&] { return Records(ChannelFile()).empty(); }));
         EXPECT_EQ(set_->PayOrderOf(order)->state, "honoured");
     }
+}
+
+// Every channel reads a store's or the pay service's members the one way the services client
+// reads texts, so a record, its payload and its removal agree whatever channel wrote them.
+TEST(StoreChannelSupportTest, MembersReadAsTheServicesClientReadsTexts) {
+    const auto object = Vyn::StoreChannel::ParseObject(
+        R"({"text":"a b","int":42,"flag":true,"real":3.5,"none":null,"list":[2,1],"object":{"z":1,"a":2}})");
+    ASSERT_TRUE(object.is_object());
+    const std::pair<const char*, std::optional<std::string>> cases[] = {{"text", "a b"},
+                                                                        {"int", "42"},
+                                                                        {"flag", "True"},
+                                                                        {"real", "3.5"},
+                                                                        {"none", ""},
+                                                                        {"list", "[2,1]"},
+                                                                        {"object", R"({"z":1,"a":2})"},
+                                                                        {"missing", std::nullopt}};
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(Vyn::StoreChannel::MemberText(object, key), expected) << key;
+        EXPECT_EQ(Vyn::StoreChannel::SafeGetString(object, key), expected.value_or("")) << key;
+    }
+    // A record written from the members reads back as the same record.
+    const auto record = Vyn::StoreChannel::RecordOf(object);
+    EXPECT_EQ(Vyn::StoreChannel::RecordOf(Vyn::StoreChannel::ParseObject(Vyn::StoreChannel::RecordJson(record))),
+              record);
+    for (const char* notAnObject : {"", "  ", "[1]", "\"x\"", "{broken"})
+        EXPECT_TRUE(Vyn::StoreChannel::ParseObject(std::string(notAnObject)).is_null()) << notAnObject;
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ TEST_F(PayProductListTest, TheAggregateListIsTheRawCatalogueAndAVynListParsesBot
 }
 
 TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThread) {
+    // The host registered the real Google channels at its start; this test stands its own in.
+    Vyn::SDKPayV3Proxy::Proxies().erase("gplay");
+    Vyn::SDKPayV3Proxy::Proxies().erase("googleChannelPay");
     auto gplay = std::make_shared<ListingChannel>("gplay");
     ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(gplay));
     Catalogue(R"({"buy_list":[{"cp_product":"gem","product_id":"gem"},{"cp_product":"coin"}],
@@ -195,6 +198,9 @@ TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThr
 }
 
 TEST_F(PayProductListTest, TheAndroidChannelOfAGlobalBuildListsThroughItsGooglePayProvider) {
+    // The host registered the real Google channels at its start; this test stands its own in.
+    Vyn::SDKPayV3Proxy::Proxies().erase("gplay");
+    Vyn::SDKPayV3Proxy::Proxies().erase("googleChannelPay");
     using Platform::Android::VynChannel;
     VynChannel::InstallVynSdk();
     VynChannel::InstallGlobalSdk();

@@ -333,6 +333,9 @@ TEST_F(PayPurchaseTest, FailedChecksAndCreatesEndWithEightAndLeaveTheFileAsItWas
 }
 
 TEST_F(PayPurchaseTest, UnpaidOrdersAreCancelledAndUnknownChannelsRefused) {
+    // The host registered the real Google channels at its start; this test stands its own in.
+    Vyn::SDKPayV3Proxy::Proxies().erase("gplay");
+    Vyn::SDKPayV3Proxy::Proxies().erase("googleChannelPay");
     // An order left unpaid on the service, then a create the service refuses for it.
     Buy(Info("brask-store"));
     const std::string unpaid = store->bought.at(0).orderID;

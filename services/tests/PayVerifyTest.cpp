@@ -143,6 +143,9 @@ TEST_F(PayVerifyTest, TheServicesAnswersDecideWhatTheChannelIsToldAndWhatIsRepor
 }
 
 TEST_F(PayVerifyTest, AGooglePaymentWithoutAPayTokenIsHonouredByItsOrderIdWithTheReceiptUnencoded) {
+    // The host registered the real Google channels at its start; this test stands its own in.
+    Vyn::SDKPayV3Proxy::Proxies().erase("gplay");
+    Vyn::SDKPayV3Proxy::Proxies().erase("googleChannelPay");
     auto google = std::make_shared<TestPayChannel>("gplay");
     ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(google));
     Pending("po2", "gplay", "");

@@ -77,11 +77,13 @@ TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     EXPECT_EQ(content.rfind("Content folder: /", 0), 0u) << content;
     EXPECT_EQ(persistent, "Persistent folder: " + Folder("persistent"));
     EXPECT_EQ(cache, "Cache folder: " + Folder("cache"));
-    // Then the services layer's start-up, from its first line to its last, then the end.
+    // Then the store channels' registration before the first scene (the Flexion channel's one
+    // line), the services layer's start-up, from its first line to its last, then the end.
     std::vector<std::string> rest;
     while (std::getline(lines, line)) rest.push_back(line);
-    ASSERT_GE(rest.size(), 3u) << r.out;
-    EXPECT_EQ(rest.front(), "SDK.Init Start ....");
+    ASSERT_GE(rest.size(), 4u) << r.out;
+    EXPECT_EQ(rest[0], "sdkvyn: FlexionSDKInitSetUp...1");
+    EXPECT_EQ(rest[1], "SDK.Init Start ....");
     EXPECT_EQ(rest[rest.size() - 2], "SDK.Init End ....");
     const std::string& last = rest.back();
     EXPECT_EQ(last.rfind("Shut down after 3 frames in ", 0), 0u) << last;

@@ -42,17 +42,27 @@ struct TagMatch {
     std::size_t nameEnd = 0;
 };
 
-bool NextTag(std::u16string_view s, std::size_t from, TagMatch& m) {
-    for (std::size_t i = s.find(u'[', from); i != std::u16string_view::npos; i = s.find(u'[', i + 1)) {
+// Past the character at `i`: one unit of UTF-16, one code point of (valid) UTF-8.
+std::size_t PastCharacter(std::u16string_view, std::size_t i) {
+    return i + 1;
+}
+std::size_t PastCharacter(std::string_view s, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    return i + (lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+}
+
+template <typename Char>
+bool NextTag(std::basic_string_view<Char> s, std::size_t from, TagMatch& m) {
+    for (std::size_t i = s.find(Char('['), from); i != s.npos; i = s.find(Char('['), i + 1)) {
         std::size_t p = i + 1;
         const std::size_t numberStart = p;
-        if (p < s.size() && s[p] == u'-') ++p;
-        while (p < s.size() && s[p] >= u'0' && s[p] <= u'9') ++p;
-        if (p >= s.size() || s[p] != u'#') continue;
+        if (p < s.size() && s[p] == Char('-')) ++p;
+        while (p < s.size() && s[p] >= Char('0') && s[p] <= Char('9')) ++p;
+        if (p >= s.size() || s[p] != Char('#')) continue;
         const std::size_t nameStart = p + 1;
         if (nameStart >= s.size()) return false;
-        const std::size_t close = s.find(u']', nameStart + 1);
-        if (close == std::u16string_view::npos) return false;
+        const std::size_t close = s.find(Char(']'), PastCharacter(s, nameStart));
+        if (close == s.npos) return false;
         m = TagMatch{i, close + 1, numberStart, p, nameStart, close};
         return true;
     }
@@ -61,28 +71,41 @@ bool NextTag(std::u16string_view s, std::size_t from, TagMatch& m) {
 
 // The pack number of a match: 0 for "" and "-"; false when it does not fit 32 bits (the markup
 // then stays plain text).
-bool PackNumber(std::u16string_view group, int& number) {
-    const bool negative = !group.empty() && group.front() == u'-';
-    const std::u16string_view digits = negative ? group.substr(1) : group;
+template <typename Char>
+bool PackNumber(std::basic_string_view<Char> group, int& number) {
+    const bool negative = !group.empty() && group.front() == Char('-');
+    const std::basic_string_view<Char> digits = negative ? group.substr(1) : group;
     long long value = 0;
-    for (const char16_t d : digits) {
-        value = value * 10 + (d - u'0');
+    for (const Char d : digits) {
+        value = value * 10 + (d - Char('0'));
         if (value > INT_MAX) return false;
     }
     number = static_cast<int>(negative ? -value : value);
     return true;
 }
 
+// The number of UTF-16 units of valid UTF-8.
+std::size_t Utf16Units(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+// `s` as its UTF-16 form would give it back: malformed bytes become U+FFFD.
+std::string WellFormed(std::string s) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || Host::Utf8::IsValid(s) ? s : Host::Utf8::Sanitize(s);
+}
+
 // A float in its shortest decimal form ("24", "1.5").
-void AppendNumber(std::u16string& out, float v) {
+void AppendNumber(std::string& out, float v) {
     char digits[32];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
     if (ec != std::errc()) return;
-    for (const char* p = digits; p != end; ++p) out.push_back(static_cast<char16_t>(*p));
-}
-
-void Append(std::u16string& out, std::string_view ascii) {
-    for (const char c : ascii) out.push_back(static_cast<char16_t>(c));
+    out.append(digits, end);
 }
 
 bool Approximately(float a, float b) {
@@ -164,44 +187,55 @@ void QorRichText::ReleaseHrefInfos() {
 std::string QorRichText::GetOutputText(std::string_view inputText) {
     ReleaseSpriteTageInfo();
     ReleaseHrefInfos();
-    const std::u16string input =
-        Host::Utf8::ToUtf16(Foundation::ReplaceEmojiInStringWithTag(inputText, EmojiStartTag, EmojiEndTag, true));
+    // Worked on in UTF-8; positions count UTF-16 units of the output.
+    const std::string input =
+        WellFormed(Foundation::ReplaceEmojiInStringWithTag(inputText, EmojiStartTag, EmojiEndTag, true));
     if (input.empty()) return {};
-    if (!GetTextManagerIfNeeded() || input.find(u'[') == std::u16string::npos) return Host::Utf8::FromUtf16(input);
+    if (!GetTextManagerIfNeeded() || input.find('[') == std::string::npos) return input;
     const auto& registry = QorTextManager::IndexSpriteInfo();
 
     m_TextBuilder.clear();
+    std::size_t units = 0;  // of the builder
+    const auto add = [this, &units](std::string_view part) {
+        m_TextBuilder.append(part);
+        units += Utf16Units(part);
+    };
+    const auto addAscii = [this, &units](std::string_view ascii) {
+        m_TextBuilder.append(ascii);
+        units += ascii.size();
+    };
+    const std::string_view view = input;
     std::size_t copied = 0;
     std::size_t matched = 0;
     bool unresolved = false;
     bool packZero = false;
     TagMatch m;
-    for (std::size_t from = 0; NextTag(input, from, m); from = m.end) {
+    for (std::size_t from = 0; NextTag(view, from, m); from = m.end) {
         matched += m.end - m.start;
         int number = 0;
-        const std::u16string_view name(input.data() + m.nameStart, m.nameEnd - m.nameStart);
-        if (!PackNumber(std::u16string_view(input).substr(m.numberStart, m.numberEnd - m.numberStart), number)) {
+        const std::string_view name = view.substr(m.nameStart, m.nameEnd - m.nameStart);
+        if (!PackNumber(view.substr(m.numberStart, m.numberEnd - m.numberStart), number)) {
             unresolved = true;
             continue;
         }
-        const std::string nameUtf8 = Host::Utf8::FromUtf16(name);
         if (number < 0) {
-            m_TextBuilder.append(input, copied, m.start - copied);
-            if (!KeepColor) Append(m_TextBuilder, "<color=#3E9C1A>[");
-            const std::size_t start = m_TextBuilder.size();
-            m_TextBuilder.append(name);
-            const std::size_t end = m_TextBuilder.size();
-            if (!KeepColor) Append(m_TextBuilder, "]</color>");
+            add(view.substr(copied, m.start - copied));
+            if (!KeepColor) addAscii("<color=#3E9C1A>[");
+            const std::size_t start = units;
+            add(name);
+            const std::size_t end = units;
+            if (!KeepColor) addAscii("]</color>");
             HrefInfo* link = Qor::Utility::Pool<HrefInfo>::Get();
             link->startIndex = static_cast<int>(4 * start);
             link->endIndex = static_cast<int>(4 * end);
             link->id = -number;
-            link->name = nameUtf8;
+            link->name = std::string(name);
             link->boxes.clear();
             m_ListHrefInfos.push_back(link);
             copied = m.end;
             continue;
         }
+        const std::string nameUtf8(name);
         const SpriteInforGroup* found = nullptr;
         if (const auto pack = registry.find(number); pack != registry.end())
             if (const auto group = pack->second.find(nameUtf8); group != pack->second.end()) found = &group->second;
@@ -210,13 +244,15 @@ std::string QorRichText::GetOutputText(std::string_view inputText) {
             continue;
         }
         const SpriteInforGroup& g = *found;
-        m_TextBuilder.append(input, copied, m.start - copied);
-        const std::size_t at = m_TextBuilder.size();
-        Append(m_TextBuilder, "<quad size=");
+        add(view.substr(copied, m.start - copied));
+        const std::size_t at = units;
+        const std::size_t before = m_TextBuilder.size();
+        m_TextBuilder.append("<quad size=");
         AppendNumber(m_TextBuilder, emojiScaleFactor * g.Size);
-        Append(m_TextBuilder, " width=");
+        m_TextBuilder.append(" width=");
         AppendNumber(m_TextBuilder, g.Width);
-        Append(m_TextBuilder, " />");
+        m_TextBuilder.append(" />");
+        units += m_TextBuilder.size() - before;
         SpriteTagInfo* sprite = Qor::Utility::Pool<SpriteTagInfo>::Get();
         sprite->tag = nameUtf8;
         sprite->index = static_cast<int>(4 * at);
@@ -234,8 +270,8 @@ std::string QorRichText::GetOutputText(std::string_view inputText) {
     }
     m_EmojiOnly = !unresolved && !packZero && matched == input.size() &&
                   m_SpriteInfo.size() <= static_cast<std::size_t>(EmojiOnlyCount);
-    m_TextBuilder.append(input, copied, std::u16string::npos);
-    return Host::Utf8::FromUtf16(m_TextBuilder);
+    m_TextBuilder.append(view.substr(copied));
+    return m_TextBuilder;
 }
 
 void QorRichText::OnPopulateMesh(Host::VertexHelper& vh) {
@@ -250,22 +286,36 @@ void QorRichText::OnPopulateMesh(Host::VertexHelper& vh) {
 }
 
 void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
-    m_Characters = cachedTextGenerator().characters();
+    const std::vector<Host::UICharInfo>& characters = cachedTextGenerator().characters();
     m_CharacterPos.clear();
-    const std::u16string units = Host::Utf8::ToUtf16(_text);
-    const std::size_t n = m_Characters.size();
+    const std::size_t n = characters.size();
+    m_CharacterPos.reserve(n + 1);
     const int v = vh.currentVertCount();
     // A layout that gives every character a quad numbers them one by one; otherwise spaces,
-    // markup and other empty characters own none.
+    // markup and other empty characters own none. Characters count UTF-16 units of the text.
     const bool everyCharacter = static_cast<std::size_t>(v) >= 4 * n;
+    const std::string_view shown = _text;
+    std::size_t pos = 0;
+    bool lowHalfNext = false;  // the second unit of a character beyond the basic plane
     int q = 0;
     for (std::size_t k = 0; k < n; ++k) {
         m_CharacterPos.push_back(q);
-        if (everyCharacter)
+        if (everyCharacter) {
             ++q;
-        else if (k < units.size() && units[k] != u' ' &&
-                 (!Approximately(m_Characters[k].charWidth, 0.0f) || units[k] >= 128))
-            ++q;
+            continue;
+        }
+        char32_t unit = 0;  // unit k, or for either half of a pair the character (both are 128 or above)
+        if (lowHalfNext) {
+            lowHalfNext = false;
+            unit = 0xDC00;
+        } else if (pos < shown.size()) {
+            unit = static_cast<unsigned char>(shown[pos]) < 0x80 ? static_cast<char32_t>(shown[pos++])
+                                                                 : Host::Utf8::Decode(shown, pos);
+            lowHalfNext = unit >= 0x10000;
+        } else {
+            continue;  // past the text
+        }
+        if (unit != U' ' && (!Approximately(characters[k].charWidth, 0.0f) || unit >= 128)) ++q;
     }
     // One more entry for the end of the laid-out text, where a link at the very end stops.
     m_CharacterPos.push_back(q);
@@ -275,7 +325,8 @@ void QorRichText::DealSpriteTagInfo(Host::VertexHelper& vh) {
         const std::size_t c = static_cast<std::size_t>(sprite->index / 4);
         if (c >= n) {
             // The layout cut the text before this sprite: it and every later one go.
-            if (units.size() >= c) _text = Host::Utf8::FromUtf16(std::u16string_view(units).substr(0, c));
+            if (const std::u16string units = Host::Utf8::ToUtf16(_text); units.size() >= c)
+                _text = Host::Utf8::FromUtf16(std::u16string_view(units).substr(0, c));
             for (std::size_t j = i; j < m_SpriteInfo.size(); ++j)
                 Qor::Utility::Pool<SpriteTagInfo>::Release(m_SpriteInfo[j]);
             m_SpriteInfo.resize(i);
@@ -399,7 +450,7 @@ std::string QorRichText::GetVisibleRichTextRightToLeftInRect(std::string_view in
         };
         std::vector<Span> spans;
         TagMatch m;
-        for (std::size_t from = 0; NextTag(s, from, m); from = m.end) {
+        for (std::size_t from = 0; NextTag(std::u16string_view(s), from, m); from = m.end) {
             int number = 0;
             if (!PackNumber(std::u16string_view(s).substr(m.numberStart, m.numberEnd - m.numberStart), number) ||
                 number < 0)

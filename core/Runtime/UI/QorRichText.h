@@ -108,12 +108,11 @@ private:
     Host::Ref<QorTextManager> m_InlineManager;
     std::vector<SpriteTagInfo*> m_SpriteInfo;
     std::vector<HrefInfo*> m_ListHrefInfos;
-    std::u16string m_TextBuilder;
+    std::string m_TextBuilder;
     std::array<Host::UIVertex, 4> m_TempVerts{};
     Host::UIVertex m_TempVertex = Host::UIVertex::simpleVert();
     std::vector<int> m_LastRenderIndices;
     std::vector<int> m_CharacterPos;
-    std::vector<Host::UICharInfo> m_Characters;
     std::string _text;
     std::string m_BaseText;
     Host::Vector3 m_OriginalPos;

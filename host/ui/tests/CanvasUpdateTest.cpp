@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "host/render/Material.h"
 #include "host/testing/UiFixture.h"
 #include "host/ui/BaseMeshEffect.h"
@@ -69,6 +71,58 @@ public:
         }
     }
 };
+
+// One square of side `side` from the origin; a failing one throws halfway through its build.
+class Square : public Graphic {
+public:
+    float side = 1;
+    bool fail = false;
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        vh.Clear();
+        vh.AddVert(At(0, 0));
+        if (fail) throw std::runtime_error("no square today");
+        vh.AddVert(At(0, side));
+        vh.AddVert(At(side, side));
+        vh.AddVert(At(side, 0));
+        vh.AddTriangle(0, 1, 2);
+        vh.AddTriangle(2, 3, 0);
+    }
+};
+
+TEST_F(CanvasUpdateTest, EveryGraphicKeepsItsOwnMeshAndOneThatFailsToBuildDrawsNothing) {
+    auto* a = MakeRect("A", canvas->transform(), {}, {50, 50})->gameObject()->AddComponent<Square>();
+    auto* b = MakeRect("B", canvas->transform(), {}, {50, 50})->gameObject()->AddComponent<Square>();
+    a->side = 2;
+    b->side = 3;
+    const auto corner = [](const Graphic* g) { return g->mesh().vertices.at(2).position; };
+    Step();
+    EXPECT_EQ(corner(a), (Vector3{2, 2, 0}));
+    EXPECT_EQ(corner(b), (Vector3{3, 3, 0}));
+    // Rebuilt alone, one graphic changes nothing of the other's, whatever was built in between.
+    for (const float side : {4.0f, 1.0f, 7.0f}) {
+        b->side = side;
+        b->SetVerticesDirty();
+        Step();
+        EXPECT_EQ(corner(a), (Vector3{2, 2, 0}));
+        EXPECT_EQ(corner(b), (Vector3{side, side, 0}));
+        EXPECT_EQ(b->mesh().vertices.size(), 4u);
+        EXPECT_EQ(b->mesh().indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    }
+    // A build that throws is logged and leaves no half-built mesh; the graphic builds again later.
+    a->fail = true;
+    a->SetVerticesDirty();
+    Step();
+    EXPECT_TRUE(logs().Contains("no square today", LogType::Exception));
+    EXPECT_TRUE(a->mesh().vertices.empty());
+    EXPECT_TRUE(a->mesh().indices.empty());
+    EXPECT_EQ(corner(b), (Vector3{7, 7, 0}));
+    a->fail = false;
+    a->SetVerticesDirty();
+    Step();
+    EXPECT_EQ(corner(a), (Vector3{2, 2, 0}));
+}
 
 TEST_F(CanvasUpdateTest, MeshesAreBuiltOnceByTheCanvasUpdateAndMeshEffectsChangeThem) {
     RectTransform* rt = MakeRect("Graphic", canvas->transform(), {}, {50, 50});

@@ -153,4 +153,34 @@ TEST_F(TextGeneratorTest, QuadTagsScaleAndLineSpacing) {
     EXPECT_FLOAT_EQ(gen.GetPreferredWidth("a b", s), 40);
 }
 
+TEST_F(TextGeneratorTest, QuadTagNumbersAreReadInEveryFormTheParserTakes) {
+    struct Case {
+        std::string attributes;
+        float width, height;  // reserved
+    };
+    const std::vector<Case> cases{
+        {"size=24 width=1", 24, 24},
+        {"size=1.5e1 width=2", 30, 15},
+        {"size=0x10 width=1", 16, 16},  // hexadecimal
+        {"size= 12 width=0.5", 6, 12},  // space before the number
+        {"size=+8 width=1", 8, 8},
+        {"size=-4 width=3", 0, 0},       // never below zero
+        {"size=abc width=2", 0, 0},      // not a number: no size
+        {"size=1e39 width=1", 0, 0},     // beyond a float: no size
+        {"size=10 width=junk", 10, 10},  // no width: one
+        {"size=10 width=-1", 0, 10},
+        {"size=7", 7, 7},
+        {"size=" + std::string(63, '0') + "9 width=1", 0, 0},  // only the first 63 characters count
+        {"size=" + std::string(62, '0') + "9 width=1", 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(gen.Populate("<quad " + c.attributes + " />", Settings()));
+        ASSERT_EQ(gen.vertexCount(), 4);
+        EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, c.width);
+        EXPECT_FLOAT_EQ(gen.verts()[1].position.x - gen.verts()[0].position.x, c.width);
+        EXPECT_FLOAT_EQ(gen.verts()[0].position.y - gen.verts()[3].position.y, c.height);
+    }
+}
+
 }  // namespace

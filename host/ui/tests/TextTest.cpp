@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/testing/HostFixture.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/ContentSizeFitter.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -120,6 +121,48 @@ TEST_F(TextLayoutTest, TheMeshHoldsOneQuadPerShownGlyphAndALayoutMarkRefitsTheRe
     t->SetLayoutDirty();
     Step();
     EXPECT_FLOAT_EQ(rt->rect().width, 60.0f);
+}
+
+TEST_F(TextLayoutTest, TheMeshIsTheLayoutsQuadsInLocalUnitsAndTheTextsColour) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    GameObject* root = Create("Canvas");
+    root->AddComponent<Canvas>()->SetScaleFactor(2);
+    Text* t = MakeText("ab\nc<quad size=10 width=2 />", 20, 200);
+    t->SetFont(font);
+    t->transform()->SetParent(root->transform(), false);
+    const Color32 green(Color{0, 1, 0, 0.25f});
+    t->SetColor(static_cast<Color>(green));
+    t->SetVerticesDirty();
+    Step();
+    const std::vector<UIVertex>& laid = t->cachedTextGenerator().verts();
+    const UIMesh& mesh = t->mesh();
+    ASSERT_EQ(laid.size(), 16u);  // a, b, c and the quad
+    ASSERT_EQ(mesh.vertices.size(), laid.size());
+    // Laid out in pixels at twice the size: the first glyph's corner at the rectangle's.
+    EXPECT_FLOAT_EQ(laid[0].position.x, -200.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, -100.0f);
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(laid[i].color, (Color32{255, 255, 255, 255}));
+        EXPECT_EQ(mesh.vertices[i].position, laid[i].position * 0.5f);
+        EXPECT_EQ(mesh.vertices[i].color, green);
+        EXPECT_EQ(mesh.vertices[i].normal, laid[i].normal);
+        EXPECT_EQ(mesh.vertices[i].tangent, laid[i].tangent);
+        EXPECT_EQ(mesh.vertices[i].uv0, (Vector4{}));
+    }
+    std::vector<int> triangles;
+    for (int q = 0; q < 4; ++q)
+        for (const int k : {0, 1, 2, 2, 3, 0}) triangles.push_back(4 * q + k);
+    EXPECT_EQ(mesh.indices, triangles);
+    // A shorter text: both hold only its glyph.
+    t->SetText("x");
+    t->SetVerticesDirty();
+    Step();
+    EXPECT_EQ(t->cachedTextGenerator().verts().size(), 4u);
+    EXPECT_EQ(t->cachedTextGenerator().vertexCount(), 4);
+    EXPECT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(mesh.vertices[2].position, t->cachedTextGenerator().verts()[2].position * 0.5f);
 }
 
 }  // namespace

@@ -23,13 +23,10 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
 using StoreChannel::Log;
+using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AliPay::BootstrapInit);
-
-ordered_json TextOrNull(const std::optional<std::string>& text) {
-    return text ? ordered_json(*text) : ordered_json(nullptr);
-}
 
 // The member as text when it holds a value; none when absent or null.
 std::optional<std::string> ValueOf(const ordered_json& object, const std::string& key) {
@@ -189,11 +186,8 @@ std::string AliPay::CreatePayload(const BuyItemInfo& info, const std::string& js
         std::lock_guard lock(mutex_);
         env = _aliPayEnv;
     }
-    const ordered_json data = StoreChannel::ParseObject(jsonParam);
-    const auto get = [&](const char* key) { return StoreChannel::SafeGetString(data, key); };
-    return StoreChannel::Payload("order_id=" + get("order_id") + "&for_user=" + info.AccountID +
-                                 "&server_id=&transaction_id=" + get("transaction_id") +
-                                 "&product_id=" + get("product_id") + "&receipt=" + get("receipt") + "&env=" + env);
+    return StoreChannel::Payload(
+        StoreChannel::TransactionPayloadText("order_id", info, StoreChannel::ParseObject(jsonParam), env));
 }
 
 }  // namespace Vyn

@@ -15,7 +15,7 @@
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
-#include "services/Runtime/Pay/StoreChannelText.h"
+#include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -29,41 +29,23 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::ProxyRef;
 using Platform::Android::Value;
-namespace Text = StoreChannelText;
+namespace Text = StoreChannel;
+using StoreChannel::Log;
+using StoreChannel::ObjectArg;
+using StoreChannel::RecordObjectOf;
+using StoreChannel::TextArg;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AndroidPay::BootstrapInit);
 
-void LogLine(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
-
 bool KeepsRecords(const std::string& provider) {
     return provider == SDKPayV3Proxy::Provider::HMS || provider == SDKPayV3Proxy::Provider::FLEXION;
-}
-
-JavaObject ObjectArg(const std::vector<Value>& args, std::size_t index) {
-    if (index < args.size())
-        if (const auto* ref = std::get_if<Platform::Android::ObjectRef>(&args[index])) return JavaObject(*ref);
-    return {};
-}
-
-std::string TextArg(const std::vector<Value>& args, std::size_t index) {
-    if (index < args.size())
-        if (const auto* text = std::get_if<std::string>(&args[index])) return *text;
-    return {};
-}
-
-// The text of a JSON value as the prepay information is handed on.
-std::string JsonText(const ordered_json& value) {
-    return value.is_string() ? value.get<std::string>()
-                             : value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 // The amount: the price as an invariant number; 0 (logged) for anything else.
 double Amount(const std::string& price) {
     double amount = 0;
     if (Host::TryParse(std::string_view(Host::Text::Trim(price)), amount)) return amount;
-    LogLine("amount format exception");
+    Log("amount format exception");
     return 0;
 }
 
@@ -81,7 +63,7 @@ std::int32_t Count(const std::string& quantity) {
     if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
         throw std::out_of_range("Value was either too large or too small for an Int16.");
-    LogLine("count format exception");
+    Log("count format exception");
     return 1;
 }
 
@@ -103,10 +85,15 @@ PaymentRecord RecordOf(const std::string& provider, const JavaObject& p, const s
             {"paymentChannel", get("getPaymentChannel")}};
 }
 
-std::optional<ordered_json> RecordObjectOf(const Host::Any& extensions) {
-    const auto* text = Host::As<std::string>(extensions);
-    if (!text) return std::nullopt;
-    return Text::ParseObject(*text);
+// The order id of a failed or cancelled purchase's info ("" for none, or when it cannot be read:
+// logged with the listener's method).
+std::string OrderIdOf(const JavaObject& purchaseInfo, const char* method) {
+    try {
+        if (!purchaseInfo.IsNull()) return Text::GetText(purchaseInfo, "getOrderId");
+    } catch (const std::exception& e) {
+        Log(Host::Format("android pay {0} exception: {1}", method, e.what()));
+    }
+    return {};
 }
 
 void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode code, const std::string& message,
@@ -117,18 +104,7 @@ void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode co
 }  // namespace
 
 void AndroidPay::BootstrapInit() {
-    if (SDKPayV3Proxy::P(Provider::ANDROID)) return;
-    auto channel = std::make_shared<AndroidPay>(Provider::ANDROID);
-    if (!SDKPayV3Proxy::Register(channel)) return;
-    std::weak_ptr<AndroidPay> weak = channel;
-    PurchaseAnswerFlag::Subscribe(
-        channel.get(),
-        [weak] {
-            if (auto self = weak.lock()) self->OnForegroundChanged();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->OnBackgroundChanged();
-        });
+    PurchaseAnswerFlag::RegisterChannel<AndroidPay>(Provider::ANDROID);
 }
 
 AndroidPay::~AndroidPay() {
@@ -142,7 +118,7 @@ std::string AndroidPay::ChannelCompletePaymentPath() {
 void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
     _isInit = true;
     const bool domestic = VynSdk::IsDomesticChannel();
-    LogLine(Host::Format("Android pay init.{0}", domestic));
+    Log(Host::Format("Android pay init.{0}", domestic));
     if (!domestic) {
         GlobalSDK::Instance().GlobalPayInit(std::move(callBack), extension);
         return;
@@ -151,7 +127,7 @@ void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
         const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
         _payEnv = config && !Host::Text::IsNullOrWhiteSpace(config->PayEnvironment) ? config->PayEnvironment
                                                                                     : std::string("live");
-        LogLine("Android pay init.payEnv=" + _payEnv);
+        Log("Android pay init.payEnv=" + _payEnv);
         if (KeepsRecords(VynSdk::GetProviderFromCcn()))
             VynSdk::CallWithOutActivity(VynSdk::Action::setPayListener, BuyItemListener(_payEnv, nullptr));
 
@@ -171,7 +147,7 @@ void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
         VynSdk::Call(VynSdk::Action::PayInit, listener);
         SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(ChannelCompletePaymentPath(), Provider::ANDROID);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("PayInit exception: {0}", e.what()));
+        Log(Host::Format("PayInit exception: {0}", e.what()));
     }
 }
 
@@ -187,11 +163,10 @@ void AndroidPay::ProductList(const std::vector<std::string>& products, GetProduc
         auto listener = std::make_shared<JavaProxy>(PayProductListListenerName);
         listener->On("onProductListFinish", [callBack](const std::vector<Value>& args) -> Value {
             const bool succeed = !args.empty() && std::holds_alternative<bool>(args[0]) && std::get<bool>(args[0]);
-            Text::ProductListText products;
-            try {
-                products = Text::ReadProductList(args.size() > 2 ? args[2] : Value{}, "getGoodsId", "getPrice");
-            } catch (const std::exception& e) {
-                LogLine(Host::Format("PayProductList exception: {0}", e.what()));
+            Text::ProductListText products = Text::ReadProductList(ObjectArg(args, 2), {"getGoodsId", "getPrice"});
+            if (!products.failure.empty()) {
+                Log(Host::Format("PayProductList exception: {0}", products.failure));
+                products = {};
             }
             VynThreadMgr::RunInMainThread([callBack, succeed, message = TextArg(args, 1), json = products.json] {
                 if (callBack)
@@ -202,7 +177,7 @@ void AndroidPay::ProductList(const std::vector<std::string>& products, GetProduc
         });
         VynSdk::Call(VynSdk::Action::PayProductList, list, listener);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("PayProductList exception: {0}", e.what()));
+        Log(Host::Format("PayProductList exception: {0}", e.what()));
     }
 }
 
@@ -216,22 +191,21 @@ JavaObject AndroidPay::MakeOrderInfo(const BuyItemInfo& info, const std::string&
     order.Call("setAmountStr", info.Price);
     order.Call("setCount", Count(info.Quantity));
 
-    const auto* text = Host::As<std::string>(extension);
-    const ordered_json reply = text ? Text::ParseObject(*text) : ordered_json();
+    const ordered_json reply = RecordObjectOf(extension).value_or(ordered_json());
     if (!reply.is_object()) return order;
     std::string prepayInfo;
     ordered_json prepay = ordered_json::object();
     const auto member = reply.find("prepay_info");
     if (member != reply.end() && !member->is_null()) {
-        prepayInfo = JsonText(*member);
+        prepayInfo = Text::SafeGetString(reply, "prepay_info");
         prepay = Text::ParseObject(prepayInfo);
     }
     if (prepay.is_object()) {
-        order.Call("setCallbackUrl", Text::Member(prepay, "notify_url"));
+        order.Call("setCallbackUrl", Text::SafeGetString(prepay, "notify_url"));
         prepay["oppo_server_id"] = info.ServerID;
-        prepayInfo = prepay.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+        prepayInfo = Text::Dump(prepay);
     }
-    LogLine("payInfo: " + prepayInfo);
+    Log("payInfo: " + prepayInfo);
     order.Call("setExtraInfo", prepayInfo);
     return order;
 }
@@ -239,7 +213,7 @@ JavaObject AndroidPay::MakeOrderInfo(const BuyItemInfo& info, const std::string&
 void AndroidPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack,
                      const Host::Any& extension) {
     const bool domestic = VynSdk::IsDomesticChannel();
-    LogLine(Host::Format("PayBuyItem.{0}", domestic));
+    Log(Host::Format("PayBuyItem.{0}", domestic));
     if (!domestic) {
         GlobalSDK::Instance().GlobalBuy(info, orderID, std::move(callBack), extension);
         return;
@@ -248,7 +222,7 @@ void AndroidPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyIte
         const JavaObject order = MakeOrderInfo(info, orderID, extension);
         VynSdk::Call(VynSdk::Action::PayBuyItem, order, BuyItemListener(_payEnv, callBack));
     } catch (const std::exception& e) {
-        LogLine(Host::Format("PayBuyItem exception: {0}", e.what()));
+        Log(Host::Format("PayBuyItem exception: {0}", e.what()));
         // Nothing reached the store: the caller hears of it once.
         Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, e.what(), std::string());
     }
@@ -274,14 +248,14 @@ ProxyRef AndroidPay::BuyItemListener(const std::string& payEnv, BuyItemCallBack 
 
 void AndroidPay::OnPurchaseSuccess(const JavaObject& purchaseInfo, const std::string& payEnv,
                                    BuyItemCallBack callBack) {
-    LogLine("android pay onSuccess");
+    Log("android pay onSuccess");
     _isEnterForegroundOnPurchaseUpdated.Set();
     VynThreadMgr::RunInMainThread([self = shared_from_this(), purchaseInfo, payEnv, callBack] {
         try {
             const std::string provider = VynSdk::GetProviderFromCcn();
             if (KeepsRecords(provider)) self->KeepAndVerify(provider, purchaseInfo, payEnv);
         } catch (const std::exception& e) {
-            LogLine(Host::Format("android pay onSuccess exception: {0}", e.what()));
+            Log(Host::Format("android pay onSuccess exception: {0}", e.what()));
         }
         Answer(callBack, SDKPayV3ErrorCode::IAS_SUCCESS, "pay success", purchaseInfo);
     });
@@ -293,11 +267,11 @@ void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& pu
     // Without a character token the pay service cannot be asked now: the record is kept for the
     // next Init's verification, and the store purchase stays unconsumed until then.
     if (Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get().empty()) {
-        LogLine("android pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty.ccn=" + provider);
+        Log("android pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty.ccn=" + provider);
         SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
         return;
     }
-    LogLine("To verify android pay after buy succeed.ccn=" + provider);
+    Log("To verify android pay after buy succeed.ccn=" + provider);
     SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
     const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
     const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
@@ -308,13 +282,8 @@ void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& pu
 void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& purchaseInfo,
                                   BuyItemCallBack callBack) {
     _isEnterForegroundOnPurchaseUpdated.Set();
-    std::string orderId;
-    try {
-        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
-    } catch (const std::exception& e) {
-        LogLine(Host::Format("android pay onFailed exception: {0}", e.what()));
-    }
-    LogLine("android pay fail msg: " + message);
+    const std::string orderId = OrderIdOf(purchaseInfo, "onFailed");
+    Log("android pay fail msg: " + message);
     VynThreadMgr::RunInMainThread([orderId, message, callBack] {
         SDKPayV3::HandleCancelOrder(orderId, message);
         Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, message, std::string());
@@ -323,13 +292,8 @@ void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& 
 
 void AndroidPay::OnPurchaseCancel(const JavaObject& purchaseInfo, BuyItemCallBack callBack) {
     _isEnterForegroundOnPurchaseUpdated.Set();
-    std::string orderId;
-    try {
-        if (!purchaseInfo.IsNull()) orderId = Text::GetText(purchaseInfo, "getOrderId");
-    } catch (const std::exception& e) {
-        LogLine(Host::Format("android pay onCancel exception: {0}", e.what()));
-    }
-    LogLine("android pay cancel");
+    const std::string orderId = OrderIdOf(purchaseInfo, "onCancel");
+    Log("android pay cancel");
     VynThreadMgr::RunInMainThread([orderId, callBack] {
         SDKPayV3::HandleCancelOrder(orderId, "pay cancel");
         Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_PAYMENT_IS_CANCEL, "pay cancel", std::string());
@@ -345,10 +309,10 @@ void AndroidPay::ConsumeProduct(const std::string& productID, const std::string&
     try {
         const auto record = RecordObjectOf(extensions);
         if (!record) return;
-        const std::string iapData = Text::Member(*record, "iap_data");
+        const std::string iapData = Text::SafeGetString(*record, "iap_data");
         if (Text::Characters(iapData) > 1) VynSdk::Call(VynSdk::Action::PayConsume, iapData);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
+        Log(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }
 }
 
@@ -363,41 +327,36 @@ void AndroidPay::VerifySuccess(const std::string& productID, const std::string& 
         if (!record) return;
         SDKPayV3::DeleteCompletePayment(ChannelCompletePaymentPath(), Text::RecordOf(*record));
     } catch (const std::exception& e) {
-        LogLine(Host::Format("VerifySuccess exception: {0}", e.what()));
+        Log(Host::Format("VerifySuccess exception: {0}", e.what()));
     }
 }
 
 std::string AndroidPay::CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) {
     const bool domestic = VynSdk::IsDomesticChannel();
     if (!domestic) return GlobalSDK::Instance().GlobalCreatePayload(info, jsonParam);
-    LogLine(Host::Format("Android pay create payload.length={0} {1}", jsonParam.size(), domestic));
+    Log(Host::Format("Android pay create payload.length={0} {1}", jsonParam.size(), domestic));
     if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
     const ordered_json record = Text::ParseObject(jsonParam);
     const std::string provider = VynSdk::GetProviderFromCcn();
-    LogLine("Android pay create payload.realProvider=" + provider);
-    const auto m = [&record](const char* key) { return Text::Member(record, key); };
+    Log("Android pay create payload.realProvider=" + provider);
+    const auto m = [&record](const char* key) { return Text::SafeGetString(record, key); };
     if (provider == Provider::HMS) return Text::HuaweiPayload(info, record);
     if (provider == Provider::FLEXION)
-        return Text::Base64(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
-    if (provider == Provider::WECHAT) {
-        const ordered_json iap = Text::ParseObject(m("iap_data"));
-        return Text::Base64("mch_id=" + Text::Member(iap, "mch_id") + "&order_id=" + Text::Member(iap, "order_id"));
-    }
+        return Text::Payload(Text::FlexionPayloadText(info, record, m("pay_env"), m("paymentChannel")));
+    if (provider == Provider::WECHAT) return Text::WechatPayload(Text::ParseObject(m("iap_data")));
     if (provider == Provider::ALIPAY)
-        return Text::Base64("order_id=" + m("order_id") + "&for_user=" + info.AccountID +
-                            "&server_id=&transaction_id=" + m("transaction_id") + "&product_id=" + m("product_id") +
-                            "&receipt=" + m("receipt") + "&env=" + m("pay_env"));
+        return Text::Payload(Text::TransactionPayloadText("order_id", info, record, m("pay_env")));
     return {};
 }
 
 void AndroidPay::OnForegroundChanged() {
     if (!_isInit || !VynSdk::IsDomesticChannel()) return;
-    LogLine("To query purchase while entry foreground.");
+    Log("To query purchase while entry foreground.");
     _isEnterForegroundOnPurchaseUpdated.OnForeground([] {
         try {
             VynSdk::Call(VynSdk::Action::QueryPurchase, std::string());
         } catch (const std::exception& e) {
-            LogLine(Host::Format("QueryPurchase exception: {0}", e.what()));
+            Log(Host::Format("QueryPurchase exception: {0}", e.what()));
         }
     });
 }

@@ -29,6 +29,7 @@ using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
+using StoreChannel::GetText;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
@@ -38,11 +39,6 @@ constexpr const char* kNoKey = "CatappultPay pay init failed,publicKey is empty.
 
 Code Result(int code) {
     return code == 0 ? Code::IAS_SUCCESS : Code::IAS_ERROR_UNKNOWN_ERROR;
-}
-
-// A text accessor of a store object; a null text reads as "".
-std::string Text(const JavaObject& object, const char* accessor) {
-    return object.Call<std::string>(accessor);
 }
 
 // The object's text form for a log line: its toString, else its class name.
@@ -55,19 +51,13 @@ std::string TextForm(const JavaObject& object) {
     }
 }
 
-ordered_json ToJson(const PaymentRecord& record) {
-    ordered_json object = ordered_json::object();
-    for (const auto& [key, value] : record) object[key] = value;
-    return object;
-}
-
 PaymentRecord PurchaseRecord(const JavaObject& purchase) {
     const auto signature = purchase.Call<std::vector<std::uint8_t>>("getSignature");
-    return {{"product_id", Text(purchase, "getSku")},
-            {"order_id", Text(purchase, "getDeveloperPayload")},
-            {"purchase_token", Text(purchase, "getToken")},
+    return {{"product_id", GetText(purchase, "getSku")},
+            {"order_id", GetText(purchase, "getDeveloperPayload")},
+            {"purchase_token", GetText(purchase, "getToken")},
             {"signature", Host::Base64::Encode(std::span<const std::uint8_t>(signature))},
-            {"receipt", Text(purchase, "getOriginalJson")}};
+            {"receipt", GetText(purchase, "getOriginalJson")}};
 }
 
 }  // namespace
@@ -164,24 +154,11 @@ void CatappultPay::ProductList(const std::vector<std::string>& products, GetProd
 
 void CatappultPay::OnProductList(int code, const std::string& message, const JavaObject& list) {
     Log(Host::Format("CatappultPay onGetProductListCallback code:{0},message:{1}", code, message));
-    ordered_json records = ordered_json::array();
-    try {
-        const int size = list.IsNull() ? 0 : list.Call<int>("size");
-        for (int i = 0; i < size; ++i) {
-            const auto product = list.Call<JavaObject>("get", i);
-            if (product.IsNull()) {
-                records.push_back(nullptr);
-                continue;
-            }
-            records.push_back({{"product_id", Text(product, "getSku")},
-                               {"formatted_price", Text(product, "getPrice")},
-                               {"price_country", Text(product, "getPriceCurrencyCode")}});
-        }
-    } catch (...) {
-        // The records read so far are answered; the rest of a list that cannot be read is dropped.
-        Log("CatappultPay read product list exception:" + Host::CaughtException::Current().message);
-    }
-    const std::string json = StoreChannel::Dump(records);
+    const StoreChannel::ProductListText products =
+        StoreChannel::ReadProductList(list, {"getSku", "getPrice", "getPriceCurrencyCode", true});
+    // The records read so far are answered; the rest of a list that cannot be read is dropped.
+    if (!products.failure.empty()) Log("CatappultPay read product list exception:" + products.failure);
+    const std::string json = products.json;
     const std::weak_ptr<CatappultPay> self = weak_from_this();
     VynThreadMgr::RunInMainThread([self, code, message, json] {
         auto channel = self.lock();
@@ -243,7 +220,7 @@ void CatappultPay::OnBuy(int code, const std::string& message, const JavaObject&
     VynThreadMgr::RunInMainThread([self, answer, record, message, purchase] {
         auto channel = self.lock();
         if (!channel) return;
-        const std::string json = StoreChannel::Dump(ToJson(record));
+        const std::string json = StoreChannel::RecordJson(record);
         channel->SaveCompletePayment(record);
         SDKPayV3::HandleVerifyOrder(json, Provider::CATAPPULT, nullptr, nullptr);
         answer(Code::IAS_SUCCESS, message, purchase);
@@ -321,7 +298,7 @@ void CatappultPay::HeartBeatVerify() {
     Log("Heartbeat to verify order." + std::to_string(list ? static_cast<long long>(list->size()) : -1));
     if (!list) return;
     for (const PaymentRecord& record : *list)
-        SDKPayV3::HandleVerifyOrder(StoreChannel::Dump(ToJson(record)), Provider::CATAPPULT, nullptr, nullptr);
+        SDKPayV3::HandleVerifyOrder(StoreChannel::RecordJson(record), Provider::CATAPPULT, nullptr, nullptr);
 }
 
 }  // namespace Vyn

@@ -14,7 +14,7 @@
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
-#include "services/Runtime/Pay/StoreChannelText.h"
+#include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -27,28 +27,13 @@ using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
-namespace Text = StoreChannelText;
+namespace Text = StoreChannel;
+using StoreChannel::CodeArg;
+using StoreChannel::Log;
+using StoreChannel::ObjectOf;
+using StoreChannel::TextArg;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &FlexionPay::BootstrapInit);
-
-void LogLine(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
-
-std::int32_t CodeArg(const std::vector<Value>& args) {
-    return !args.empty() && std::holds_alternative<std::int32_t>(args[0]) ? std::get<std::int32_t>(args[0]) : -1;
-}
-
-std::string TextArg(const std::vector<Value>& args, std::size_t index) {
-    if (index < args.size())
-        if (const auto* text = std::get_if<std::string>(&args[index])) return *text;
-    return {};
-}
-
-JavaObject ObjectOf(const Value& value) {
-    if (const auto* ref = std::get_if<Platform::Android::ObjectRef>(&value)) return JavaObject(*ref);
-    return {};
-}
 
 // An Android object as a log shows it: its class, or "null".
 std::string TextForm(const JavaObject& object) {
@@ -71,7 +56,7 @@ void FlexionPay::BootstrapInit() {
     try {
         channel->AndroidFlexionJavaObject().CallStatic("initAndSetUp", channel->AndroidMainActivity());
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion initAndSetUp exception: {0}", e.what()));
+        Log(Host::Format("Flexion initAndSetUp exception: {0}", e.what()));
     }
 }
 
@@ -96,17 +81,17 @@ Platform::Android::ProxyRef FlexionPay::NewListener() {
     auto listener = std::make_shared<JavaProxy>(ListenerName);
     std::weak_ptr<FlexionPay> weak = weak_from_this();
     listener->On("onInitCallBack", [weak](const std::vector<Value>& args) -> Value {
-        if (auto self = weak.lock()) self->OnInitCallBack(CodeArg(args), TextArg(args, 1), TextArg(args, 2));
+        if (auto self = weak.lock()) self->OnInitCallBack(CodeArg(args, 0), TextArg(args, 1), TextArg(args, 2));
         return {};
     });
     listener->On("onGetProductListCallBack", [weak](const std::vector<Value>& args) -> Value {
         if (auto self = weak.lock())
-            self->OnGetProductListCallBack(CodeArg(args), TextArg(args, 1), args.size() > 2 ? args[2] : Value{});
+            self->OnGetProductListCallBack(CodeArg(args, 0), TextArg(args, 1), args.size() > 2 ? args[2] : Value{});
         return {};
     });
     listener->On("onBuyItemCallBack", [weak](const std::vector<Value>& args) -> Value {
         if (auto self = weak.lock())
-            self->OnBuyItemCallBack(CodeArg(args), TextArg(args, 1), args.size() > 2 ? args[2] : Value{});
+            self->OnBuyItemCallBack(CodeArg(args, 0), TextArg(args, 1), args.size() > 2 ? args[2] : Value{});
         return {};
     });
     return listener;
@@ -115,18 +100,18 @@ Platform::Android::ProxyRef FlexionPay::NewListener() {
 void FlexionPay::Init(InitCallBack callBack, const Host::Any&) {
     const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
     const std::string env = config ? config->PayEnvironment : std::string();
-    LogLine("VYN...Flexion Init.configPayEnv=" + (config ? env : std::string("null")));
+    Log("VYN...Flexion Init.configPayEnv=" + (config ? env : std::string("null")));
     _initCallBack = std::move(callBack);
     _flexionEnv = Host::Text::IsNullOrWhiteSpace(env) ? std::string(PayConfig::PayEnv::FlexionEnvLive) : env;
     try {
         AndroidFlexionJavaObject().CallStatic("initialize", AndroidMainActivity(), NewListener());
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion initialize exception: {0}", e.what()));
+        Log(Host::Format("Flexion initialize exception: {0}", e.what()));
     }
 }
 
 void FlexionPay::OnInitCallBack(std::int32_t code, const std::string& message, const std::string& data) {
-    LogLine(Host::Format("Native Init CallBack code: {0},message: {1},data: {2}", code, message, data));
+    Log(Host::Format("Native Init CallBack code: {0},message: {1},data: {2}", code, message, data));
     VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message, data] {
         if (self->_initCallBack) self->_initCallBack(ZeroOrFailure(code), message, data);
     });
@@ -134,48 +119,48 @@ void FlexionPay::OnInitCallBack(std::int32_t code, const std::string& message, c
 
 void FlexionPay::ProductList(const std::vector<std::string>& products, GetProductListCallBack callBack,
                              const Host::Any&) {
-    LogLine("VYN...Flexion ProductList");
+    Log("VYN...Flexion ProductList");
     _getProductListCallBack = std::move(callBack);
     try {
         JavaObject list("java.util.ArrayList");
         for (const auto& id : products) list.Call<bool>("add", id);
         AndroidFlexionJavaObject().CallStatic("getProductList", list);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion getProductList exception: {0}", e.what()));
+        Log(Host::Format("Flexion getProductList exception: {0}", e.what()));
     }
 }
 
 void FlexionPay::OnGetProductListCallBack(std::int32_t code, const std::string& message, const Value& list) {
-    LogLine(Host::Format("Native GetProductList CallBack code: {0},message: {1},itemList: {2}", code, message,
-                         TextForm(ObjectOf(list))));
-    Text::ProductListText products;
-    try {
-        products = Text::ReadProductList(list, "getId", "getPrice", "getPriceCurrencyCode");
-    } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion onGetProductListCallBack exception: {0}", e.what()));
+    Log(Host::Format("Native GetProductList CallBack code: {0},message: {1},itemList: {2}", code, message,
+                     TextForm(ObjectOf(list))));
+    Text::ProductListText products =
+        Text::ReadProductList(ObjectOf(list), {"getId", "getPrice", "getPriceCurrencyCode"});
+    if (!products.failure.empty()) {
+        Log(Host::Format("Flexion onGetProductListCallBack exception: {0}", products.failure));
+        products = {};
     }
-    LogLine(Host::Format("VYN...Flexion onGetProductListCallBack success size: {0}", std::max(products.size, 0)));
+    Log(Host::Format("VYN...Flexion onGetProductListCallBack success size: {0}", std::max(products.size, 0)));
     VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message, json = std::move(products.json)] {
         if (self->_getProductListCallBack) self->_getProductListCallBack(ZeroOrFailure(code), message, json);
     });
 }
 
 void FlexionPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack, const Host::Any&) {
-    LogLine("VYN...Flexion BuyItem");
+    Log("VYN...Flexion BuyItem");
     _buyItemCallBack = std::move(callBack);
-    LogLine("flexion pid: " + info.ProductID);
+    Log("flexion pid: " + info.ProductID);
     try {
         // The order id travels through the store as the developer payload.
         AndroidFlexionJavaObject().CallStatic("buyItem", info.ProductID, orderID);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion buyItem exception: {0}", e.what()));
+        Log(Host::Format("Flexion buyItem exception: {0}", e.what()));
     }
 }
 
 void FlexionPay::OnBuyItemCallBack(std::int32_t code, const std::string& message, const Value& purchaseValue) {
     const JavaObject purchase = ObjectOf(purchaseValue);
-    LogLine(Host::Format("Native BuyItem CallBack code: {0},message: {1},purchase: {2}", code, message,
-                         TextForm(purchase)));
+    Log(Host::Format("Native BuyItem CallBack code: {0},message: {1},purchase: {2}", code, message,
+                     TextForm(purchase)));
     if (code != 0) {
         VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message] {
             if (self->_buyItemCallBack)
@@ -195,7 +180,7 @@ void FlexionPay::OnBuyItemCallBack(std::int32_t code, const std::string& message
                                  {"signature", Text::GetText(purchase, "getSignature")},
                                  {"receipt", Text::GetText(purchase, "getPurchaseJson")}});
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion onBuyItemCallBack exception: {0}", e.what()));
+        Log(Host::Format("Flexion onBuyItemCallBack exception: {0}", e.what()));
     }
     VynThreadMgr::RunInMainThread([self = shared_from_this(), message, purchase, json] {
         if (!json.empty()) SDKPayV3::HandleVerifyOrder(json, Provider::FLEXION, nullptr, nullptr);
@@ -204,12 +189,12 @@ void FlexionPay::OnBuyItemCallBack(std::int32_t code, const std::string& message
 }
 
 void FlexionPay::ConsumeProduct(const std::string& productID, const std::string&, const Host::Any&) {
-    LogLine("VYN...Flexion ConsumeProduct");
+    Log("VYN...Flexion ConsumeProduct");
     if (Text::Characters(productID) <= 1) return;
     try {
         AndroidFlexionJavaObject().CallStatic("consumePurchase", productID);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
+        Log(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }
 }
 
@@ -219,19 +204,19 @@ std::string FlexionPay::GetExtraParams() {
             .CallStatic<std::optional<std::string>>("getPaymentChannel", Utils::CommonUtil::GetAndroidCurrentActivity())
             .value_or(std::string());
     } catch (const std::exception& e) {
-        LogLine(Host::Format("Flexion getPaymentChannel exception: {0}", e.what()));
+        Log(Host::Format("Flexion getPaymentChannel exception: {0}", e.what()));
     }
     return {};
 }
 
 std::string FlexionPay::CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) {
-    LogLine(Host::Format("VYN...Flexion CreatePayload.length={0}", jsonParam.size()));
+    Log(Host::Format("VYN...Flexion CreatePayload.length={0}", jsonParam.size()));
     if (jsonParam.empty()) return {};
     const std::string paymentChannel = GetExtraParams();
     const std::string text = Text::FlexionPayloadText(info, Text::ParseObject(jsonParam), _flexionEnv, paymentChannel);
-    LogLine("Flexion CreatePayload: " + text);
-    LogLine("Flexion CreatePayload env: " + _flexionEnv);
-    return Text::Base64(text);
+    Log("Flexion CreatePayload: " + text);
+    Log("Flexion CreatePayload env: " + _flexionEnv);
+    return Text::Payload(text);
 }
 
 }  // namespace Vyn

@@ -13,7 +13,7 @@
 #include "platform/android/StandIns.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
-#include "services/Runtime/Pay/StoreChannelText.h"
+#include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -28,45 +28,18 @@ using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
-namespace Text = StoreChannelText;
+namespace Text = StoreChannel;
+using StoreChannel::CodeArg;
+using StoreChannel::Log;
+using StoreChannel::RecordObjectOf;
+using StoreChannel::TextArg;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &HmsPay::BootstrapInit);
-
-void LogLine(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
-}
-
-template <typename T>
-bool IsArg(const std::vector<Value>& args, std::size_t index) {
-    return index < args.size() && std::holds_alternative<T>(args[index]);
-}
-template <typename T>
-T ArgOr(const std::vector<Value>& args, std::size_t index, T def) {
-    return IsArg<T>(args, index) ? std::get<T>(args[index]) : def;
-}
-
-// The record's JSON object of an extension that is a text; none otherwise.
-std::optional<ordered_json> RecordObjectOf(const Host::Any& extensions) {
-    const auto* text = Host::As<std::string>(extensions);
-    if (!text) return std::nullopt;
-    return Text::ParseObject(*text);
-}
 
 }  // namespace
 
 void HmsPay::BootstrapInit() {
-    if (SDKPayV3Proxy::P(Provider::HMS)) return;
-    auto channel = std::make_shared<HmsPay>(Provider::HMS);
-    if (!SDKPayV3Proxy::Register(channel)) return;
-    std::weak_ptr<HmsPay> weak = channel;
-    PurchaseAnswerFlag::Subscribe(
-        channel.get(),
-        [weak] {
-            if (auto self = weak.lock()) self->OnForegroundChanged();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->OnBackgroundChanged();
-        });
+    PurchaseAnswerFlag::RegisterChannel<HmsPay>(Provider::HMS);
 }
 
 HmsPay::~HmsPay() {
@@ -93,20 +66,16 @@ Platform::Android::ProxyRef HmsPay::Listener() {
     auto listener = std::make_shared<JavaProxy>(ListenerName);
     std::weak_ptr<HmsPay> weak = weak_from_this();
     listener->On("onInitCallBack", [weak](const std::vector<Value>& args) -> Value {
-        if (auto self = weak.lock())
-            self->OnInitCallBack(ArgOr<std::int32_t>(args, 0, -1), ArgOr<std::string>(args, 1, {}));
+        if (auto self = weak.lock()) self->OnInitCallBack(CodeArg(args, 0), TextArg(args, 1));
         return {};
     });
     listener->On("onGetProductListCallBack", [weak](const std::vector<Value>& args) -> Value {
         if (auto self = weak.lock())
-            self->OnGetProductListCallBack(ArgOr<std::int32_t>(args, 0, -1), ArgOr<std::string>(args, 1, {}),
-                                           args.size() > 2 ? args[2] : Value{});
+            self->OnGetProductListCallBack(CodeArg(args, 0), TextArg(args, 1), args.size() > 2 ? args[2] : Value{});
         return {};
     });
     listener->On("onBuyItemCallBack", [weak](const std::vector<Value>& args) -> Value {
-        if (auto self = weak.lock())
-            self->OnBuyItemCallBack(ArgOr<std::int32_t>(args, 0, -1), ArgOr<std::string>(args, 1, {}),
-                                    ArgOr<std::string>(args, 2, {}));
+        if (auto self = weak.lock()) self->OnBuyItemCallBack(CodeArg(args, 0), TextArg(args, 1), TextArg(args, 2));
         return {};
     });
     listener->On("onLogoutCallBack", [](const std::vector<Value>&) -> Value { return {}; });
@@ -138,7 +107,7 @@ void HmsPay::ProductList(const std::vector<std::string>& products, GetProductLis
 
 void HmsPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCallBack callBack, const Host::Any&) {
     try {
-        LogLine("HmsPay...Buy: " + orderID);
+        Log("HmsPay...Buy: " + orderID);
         _buyItemCallBack = callBack;
         JavaClass(ClassName).CallStatic("buyItem", info.ProductID, orderID);
     } catch (const std::exception& e) {
@@ -150,10 +119,10 @@ void HmsPay::ConsumeProduct(const std::string&, const std::string&, const Host::
     try {
         const auto record = RecordObjectOf(extensions);
         if (!record) return;
-        const std::string iapData = Text::Member(*record, "iap_data");
+        const std::string iapData = Text::SafeGetString(*record, "iap_data");
         if (Text::Characters(iapData) >= 2) JavaClass(ClassName).CallStatic("consumePurchase", iapData);
     } catch (const std::exception& e) {
-        LogLine(Host::Format("ConsumeProduct exception: {0}", e.what()));
+        Log(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }
 }
 
@@ -163,7 +132,7 @@ void HmsPay::VerifySuccess(const std::string&, const std::string&, const Host::A
         if (!record) return;
         SDKPayV3::DeleteCompletePayment(HmsCompletePaymentPath(), Text::RecordOf(*record));
     } catch (const std::exception& e) {
-        LogLine(Host::Format("VerifySuccess exception: {0}", e.what()));
+        Log(Host::Format("VerifySuccess exception: {0}", e.what()));
     }
 }
 
@@ -173,7 +142,7 @@ std::string HmsPay::CreatePayload(const BuyItemInfo& info, const std::string& js
 }
 
 void HmsPay::OnInitCallBack(std::int32_t code, const std::string& message) {
-    LogLine(Host::Format("HmsPayListener onInitCallBack code: {0}, message: {1}", code, message));
+    Log(Host::Format("HmsPayListener onInitCallBack code: {0}, message: {1}", code, message));
     VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message] {
         if (self->_initCallBack)
             self->_initCallBack(
@@ -185,15 +154,14 @@ void HmsPay::OnInitCallBack(std::int32_t code, const std::string& message) {
 void HmsPay::OnGetProductListCallBack(std::int32_t code, const std::string& message, const Value& productInfoList) {
     const bool hasList = std::holds_alternative<Platform::Android::ObjectRef>(productInfoList) &&
                          std::get<Platform::Android::ObjectRef>(productInfoList);
-    LogLine(Host::Format("HmsPayListener onGetProductListCallBack code: {0}, message: {1}, productInfoList: {2}", code,
-                         message, hasList ? "java.util.ArrayList" : "null"));
-    Text::ProductListText list;
-    try {
-        list = Text::ReadProductList(productInfoList, "getProductId", "getPrice");
-    } catch (const std::exception& e) {
-        LogLine(Host::Format("HmsPayListener onGetProductListCallBack exception: {0}", e.what()));
+    Log(Host::Format("HmsPayListener onGetProductListCallBack code: {0}, message: {1}, productInfoList: {2}", code,
+                     message, hasList ? "java.util.ArrayList" : "null"));
+    Text::ProductListText list = Text::ReadProductList(Text::ObjectOf(productInfoList), {"getProductId", "getPrice"});
+    if (!list.failure.empty()) {
+        Log(Host::Format("HmsPayListener onGetProductListCallBack exception: {0}", list.failure));
+        list = {};
     }
-    LogLine(Host::Format("VYN...HMS onGetProductListCallBack success size: {0}", list.size));
+    Log(Host::Format("VYN...HMS onGetProductListCallBack success size: {0}", list.size));
     VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message, json = std::move(list.json)] {
         if (self->_getProductListCallBack)
             self->_getProductListCallBack(
@@ -210,10 +178,10 @@ void HmsPay::OnBuyItemCallBack(std::int32_t code, const std::string& message, co
     } catch (...) {
     }
     _isEnterForegroundOnPurchaseUpdated.Set();
-    LogLine(Host::Format("HmsPayListener onBuyItemCallBack code: {0}, message: {1}", code, message));
+    Log(Host::Format("HmsPayListener onBuyItemCallBack code: {0}, message: {1}", code, message));
 
     const ordered_json result = Text::ParseObject(productResultInfo);
-    const std::string orderId = Text::Member(result, "order_id");
+    const std::string orderId = Text::SafeGetString(result, "order_id");
     if (code != Success) {
         VynThreadMgr::RunInMainThread([self = shared_from_this(), code, message, productResultInfo, orderId] {
             SDKPayV3::HandleCancelOrder(orderId, message);
@@ -224,10 +192,10 @@ void HmsPay::OnBuyItemCallBack(std::int32_t code, const std::string& message, co
         });
         return;
     }
-    PaymentRecord record = {{"iap_data", Text::Member(result, "in_app_purchase_data")},
-                            {"signature", Text::Member(result, "in_app_signature")},
+    PaymentRecord record = {{"iap_data", Text::SafeGetString(result, "in_app_purchase_data")},
+                            {"signature", Text::SafeGetString(result, "in_app_signature")},
                             {"order_id", orderId},
-                            {"product_id", Text::Member(result, "product_id")}};
+                            {"product_id", Text::SafeGetString(result, "product_id")}};
     VynThreadMgr::RunInMainThread([self = shared_from_this(), message, productResultInfo, record = std::move(record)] {
         self->OnPaid(message, productResultInfo, record);
     });
@@ -239,7 +207,7 @@ void HmsPay::OnPaid(const std::string& message, const std::string& productResult
     // Without a character token the pay service cannot be asked now: the record stays in the file
     // for the next Init's verification, and the store purchase stays unconsumed until then.
     if (Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get().empty()) {
-        LogLine("hms pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty");
+        Log("hms pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty");
     } else {
         const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
         const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
@@ -255,7 +223,7 @@ void HmsPay::OnForegroundChanged() {
         try {
             JavaClass(ClassName).CallStatic("queryPurchaseData");
         } catch (const std::exception& e) {
-            LogLine(Host::Format("HmsPay queryPurchaseData exception: {0}", e.what()));
+            Log(Host::Format("HmsPay queryPurchaseData exception: {0}", e.what()));
         }
     });
 }

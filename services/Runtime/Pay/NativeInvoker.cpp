@@ -3,41 +3,57 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "host/base/Format.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
+#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Native/NativeArgs.h"
+#include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 
 using Native::TextArg;
+using Platform::Android::JavaObject;
 using Platform::Android::Value;
 
 namespace {
 
-ProductDetail DetailOf(const nlohmann::json& item) {
-    ProductDetail detail;
-    detail.Json = item.dump();
-    if (item.is_object() && item.contains("productId") && item["productId"].is_string())
-        detail.ProductId = item["productId"].get<std::string>();
-    return detail;
-}
-
-nlohmann::json Parse(const std::string& data) {
-    return nlohmann::json::parse(data, nullptr, false);
+void Log(const std::string& line) {
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
 
 }  // namespace
 
 NativeInvoker::NativeInvoker() : JavaProxy(kInterface) {
-    On("getValue", [](const std::vector<Value>& args) -> Value {
-        return SDKAuthParameterTool::GetValueWithKey(TextArg(args, 0));
-    });
-    On("verifyPurchaseOrder", [](const std::vector<Value>&) -> Value {
-        if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log("NativeInvoker verifyPurchaseOrder googleChannelPay.");
+    On("getValue",
+       [](const std::vector<Value>& args) -> Value { return SDKAuthParameterTool::GetValueWithKey(TextArg(args, 0)); });
+    On("verifyPurchaseOrder", [](const std::vector<Value>& args) -> Value {
+        const std::string orderJson = TextArg(args, 0);
+        const JavaObject callback = args.size() > 1 ? Platform::Android::FromValue<JavaObject>(args[1]) : JavaObject();
+        Log("Start verify native google purchase order.orderJson=" + orderJson);
+        // The verification reads the pending orders and sends requests: main-thread work.
+        VynThreadMgr::RunInMainThread([orderJson, callback] {
+            SDKPayV3::HandleVerifyOrder(
+                orderJson, SDKPayV3Proxy::Provider::GOOGLE_CHANNEL_PAY,
+                [callback](bool success, std::int32_t code, const std::string& message,
+                           std::optional<std::string> data) {
+                    Log(Host::Format("Finish verify native google purchase order.success={0} code={1} message={2}",
+                                     success, code, message));
+                    sdkvyn::Runtime::Native::AndroidObject::CallSafe(&callback, "onSdkFinish", code, message,
+                                                                     data.value_or(""));
+                });
+        });
         return true;
     });
-    On("uploadCallback", [](const std::vector<Value>&) -> Value { return false; });
+    On("uploadCallback", [](const std::vector<Value>& args) -> Value {
+        if (auto upload = Utils::UploadLogUtil::Instance())
+            upload->UploadCallback(TextArg(args, 0), TextArg(args, 1), TextArg(args, 2), TextArg(args, 3),
+                                   TextArg(args, 4));
+        return true;
+    });
 }
 
 OnNativeProductPurchaseResponseListener::OnNativeProductPurchaseResponseListener(OnVynSDKFinish<ProductDetail> callBack)
@@ -45,27 +61,35 @@ OnNativeProductPurchaseResponseListener::OnNativeProductPurchaseResponseListener
 
 void OnNativeProductPurchaseResponseListener::OnNativeSdkFinish(int code, const std::string& errorMessage,
                                                                 const std::string& data) {
+    Log(Host::Format("Native google pay purchase response.code={0} errorMessage={1}", code, errorMessage));
+    ProductDetail detail;
+    if (const auto object = Utils::CommonUtil::String2dict(data, std::nullopt)) {
+        const nlohmann::json json(*object);
+        detail.Json = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (json.contains("productId") && json["productId"].is_string()) detail.ProductId = json["productId"];
+    }
     if (!callBack_) return;
-    const nlohmann::json parsed = Parse(data);
-    ProductDetail detail = parsed.is_discarded() ? ProductDetail{} : DetailOf(parsed);
     VynThreadMgr::RunInMainThread([callBack = callBack_, code, errorMessage, detail = std::move(detail)] {
         callBack(true, code, errorMessage, detail);
     });
 }
 
-OnNativeProductDetailsResponseListener::OnNativeProductDetailsResponseListener(SDKPayV3::GetProductListCallBack callBack)
+OnNativeProductDetailsResponseListener::OnNativeProductDetailsResponseListener(
+    SDKPayV3::GetProductListCallBack callBack)
     : callBack_(std::move(callBack)) {}
 
 void OnNativeProductDetailsResponseListener::OnNativeSdkFinish(int code, const std::string& errorMessage,
                                                                const std::string& data) {
+    Log(Host::Format("Start parse google pay product list native sdk finish.code={0} errorMessage={1} data={2}", code,
+                     errorMessage, data));
+    auto list = Utils::CommonUtil::String2List(data, std::nullopt);
+    const SDKPayV3ErrorCode result =
+        code == Codes::CODE_SUCCEED ? SDKPayV3ErrorCode::IAS_SUCCESS : SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR;
+    Log(Host::Format("Finish parse google pay product list native sdk finish.result={0}",
+                     list ? static_cast<long long>(list->size()) : -1LL));
     if (!callBack_) return;
-    std::vector<ProductDetail> list;
-    const nlohmann::json parsed = Parse(data);
-    if (parsed.is_array())
-        for (const auto& item : parsed) list.push_back(DetailOf(item));
-    VynThreadMgr::RunInMainThread([callBack = callBack_, code, errorMessage, list = std::move(list)] {
-        callBack(static_cast<SDKPayV3ErrorCode>(code), errorMessage, list);
-    });
+    VynThreadMgr::RunInMainThread(
+        [callBack = callBack_, result, errorMessage, list = std::move(list)] { callBack(result, errorMessage, list); });
 }
 
 }  // namespace Vyn

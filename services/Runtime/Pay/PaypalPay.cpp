@@ -23,13 +23,10 @@ using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
 using StoreChannel::Log;
+using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &PaypalPay::BootstrapInit);
-
-ordered_json TextOrNull(const std::optional<std::string>& text) {
-    return text ? ordered_json(*text) : ordered_json(nullptr);
-}
 
 }  // namespace
 
@@ -206,11 +203,8 @@ std::string PaypalPay::CreatePayload(const BuyItemInfo& info, const std::string&
         std::lock_guard lock(mutex_);
         env = _payPalEnv;
     }
-    const ordered_json data = StoreChannel::ParseObject(jsonParam);
-    const auto get = [&](const char* key) { return StoreChannel::SafeGetString(data, key); };
-    const std::string text = "client_order_id=" + get("order_id") + "&for_user=" + info.AccountID +
-                             "&server_id=&transaction_id=" + get("transaction_id") +
-                             "&product_id=" + get("product_id") + "&receipt=" + get("receipt") + "&env=" + env;
+    const std::string text =
+        StoreChannel::TransactionPayloadText("client_order_id", info, StoreChannel::ParseObject(jsonParam), env);
     Log("Paypal CreatePayload " + text);
     return StoreChannel::Payload(text);
 }

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+
+#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 
@@ -24,9 +27,30 @@ public:
     // until Unsubscribe with the same key.
     static void Subscribe(const void* owner, std::function<void()> onForeground, std::function<void()> onBackground);
     static void Unsubscribe(const void* owner);
+    // Makes and registers the channel of `provider` once per running host, its OnForegroundChanged
+    // and OnBackgroundChanged called at the app's events while it lives (its destructor
+    // unsubscribes).
+    template <typename Channel>
+    static void RegisterChannel(const char* provider);
 
 private:
     std::atomic<bool> set_{false};
 };
+
+template <typename Channel>
+void PurchaseAnswerFlag::RegisterChannel(const char* provider) {
+    if (SDKPayV3Proxy::P(provider)) return;
+    auto channel = std::make_shared<Channel>(provider);
+    if (!SDKPayV3Proxy::Register(channel)) return;
+    std::weak_ptr<Channel> weak = channel;
+    Subscribe(
+        channel.get(),
+        [weak] {
+            if (auto self = weak.lock()) self->OnForegroundChanged();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->OnBackgroundChanged();
+        });
+}
 
 }  // namespace Vyn

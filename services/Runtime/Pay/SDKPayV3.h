@@ -31,9 +31,9 @@ class SDKPayV3 {
 public:
     // Result of Init and of the pending-order check.
     using GeneralCallback = std::function<void(SDKPayV3ErrorCode code, const std::string& message, Host::Any data)>;
-    // The products a store's billing answer lists.
-    using GetProductListCallBack =
-        std::function<void(SDKPayV3ErrorCode code, const std::string& message, std::vector<ProductDetail> buyList)>;
+    // The products a store's billing answer lists: its JSON list, none when it sent no list.
+    using GetProductListCallBack = std::function<void(SDKPayV3ErrorCode code, const std::string& message,
+                                                      std::optional<std::vector<nlohmann::json>> buyList)>;
     using BuyItemCallBack = GeneralCallback;
     // One pay-service request: the transport's success flag, its message and the reply body.
     using SDKPayV3CallBack =

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "host/base/Base64.h"
+#include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
 #include "platform/android/JavaClass.h"
@@ -15,13 +16,15 @@
 namespace Vyn::StoreChannel {
 
 using nlohmann::ordered_json;
+using Platform::Android::JavaObject;
+using Platform::Android::Value;
 
 void Log(const std::string& line) {
     if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
 
-std::string Payload(const std::string& text) {
-    return Host::Base64::Encode(text);
+std::string Payload(std::string_view text) {
+    return Host::Base64::Encode(std::string(text));
 }
 
 ordered_json ParseObject(const std::optional<std::string>& text) {
@@ -38,6 +41,8 @@ std::optional<std::string> MemberText(const ordered_json& object, const std::str
     if (!object.is_object()) return std::nullopt;
     const auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
+    // Lists and objects keep the order they came in.
+    if (it->is_structured()) return Dump(*it);
     return Utils::ValueText(nlohmann::json(*it)).value_or("");
 }
 
@@ -45,14 +50,138 @@ std::string SafeGetString(const ordered_json& object, const std::string& key) {
     return MemberText(object, key).value_or("");
 }
 
+ordered_json TextOrNull(const std::optional<std::string>& text) {
+    return text ? ordered_json(*text) : ordered_json(nullptr);
+}
+
 std::string Dump(const ordered_json& value) {
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::string RecordJson(const PaymentRecord& record) {
+    ordered_json object = ordered_json::object();
+    for (const auto& [key, value] : record) object[key] = value;
+    return Dump(object);
+}
+
+PaymentRecord RecordOf(const ordered_json& object) {
+    PaymentRecord record;
+    if (!object.is_object()) return record;
+    for (const auto& [key, value] : object.items()) record.emplace_back(key, SafeGetString(object, key));
+    return record;
+}
+
+std::optional<ordered_json> RecordObjectOf(const Host::Any& extension) {
+    const auto* text = Host::As<std::string>(extension);
+    if (!text) return std::nullopt;
+    return ParseObject(*text);
 }
 
 std::optional<std::string> ExtensionText(const Host::Any& extension) {
     if (const auto* text = Host::As<std::string>(extension)) return *text;
     if (const auto* text = Host::As<const char*>(extension); text && *text) return std::string(*text);
     return std::nullopt;
+}
+
+std::size_t Characters(std::string_view text) {
+    std::size_t n = 0;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) ++n;
+    return n;
+}
+
+std::string FormEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const bool alnum = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        if (alnum || std::string_view("-_.!*()").find(ch) != std::string_view::npos) {
+            out += ch;
+        } else if (ch == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+std::string HuaweiPayload(const BuyItemInfo& info, const ordered_json& record) {
+    const auto get = [&record](const char* key) { return SafeGetString(record, key); };
+    return Payload("client_order_id=" + get("order_id") + "&for_user=" + info.AccountID + "&server_id=&product_id=" +
+                   get("product_id") + "&iap_data=" + get("iap_data") + "&signature=" + FormEncode(get("signature")));
+}
+
+std::string FlexionPayloadText(const BuyItemInfo& info, const ordered_json& record, const std::string& env,
+                               const std::string& paymentChannel) {
+    const auto get = [&record](const char* key) { return SafeGetString(record, key); };
+    return "client_order_id=" + get("order_id") + "&for_user=" + info.AccountID + "&server_id=" + info.ServerID +
+           "&product_id=" + get("product_id") + "&signature=" + get("signature") + "&receipt=" + get("receipt") +
+           "&env=" + env + "&payment_channel=" + paymentChannel;
+}
+
+std::string TransactionPayloadText(const char* orderName, const BuyItemInfo& info, const ordered_json& record,
+                                   const std::string& env) {
+    const auto get = [&record](const char* key) { return SafeGetString(record, key); };
+    return std::string(orderName) + "=" + get("order_id") + "&for_user=" + info.AccountID +
+           "&server_id=&transaction_id=" + get("transaction_id") + "&product_id=" + get("product_id") +
+           "&receipt=" + get("receipt") + "&env=" + env;
+}
+
+std::string WechatPayload(const ordered_json& record) {
+    return Payload("mch_id=" + SafeGetString(record, "mch_id") + "&order_id=" + SafeGetString(record, "order_id"));
+}
+
+JavaObject ObjectOf(const Value& value) {
+    if (const auto* ref = std::get_if<Platform::Android::ObjectRef>(&value)) return JavaObject(*ref);
+    return {};
+}
+
+JavaObject ObjectArg(const std::vector<Value>& args, std::size_t index) {
+    return index < args.size() ? ObjectOf(args[index]) : JavaObject();
+}
+
+std::string TextArg(const std::vector<Value>& args, std::size_t index) {
+    if (index < args.size())
+        if (const auto* text = std::get_if<std::string>(&args[index])) return *text;
+    return {};
+}
+
+std::int32_t CodeArg(const std::vector<Value>& args, std::size_t index, std::int32_t fallback) {
+    if (index < args.size())
+        if (const auto* code = std::get_if<std::int32_t>(&args[index])) return *code;
+    return fallback;
+}
+
+std::string GetText(const JavaObject& object, const char* getter) {
+    return object.Call<std::optional<std::string>>(getter).value_or(std::string());
+}
+
+ProductListText ReadProductList(const JavaObject& list, const ProductGetters& getters) {
+    ProductListText text;
+    if (list.IsNull()) return text;
+    ordered_json array = ordered_json::array();
+    try {
+        text.size = list.Call<std::int32_t>("size");
+        for (std::int32_t i = 0; i < text.size; ++i) {
+            const auto product = list.Call<JavaObject>("get", i);
+            if (product.IsNull() && getters.nullAsNull) {
+                array.push_back(nullptr);
+                continue;
+            }
+            array.push_back({{"product_id", GetText(product, getters.id)},
+                             {"formatted_price", GetText(product, getters.price)},
+                             {"price_country", getters.country ? GetText(product, getters.country) : std::string()}});
+        }
+    } catch (...) {
+        text.failure = Host::CaughtException::Current().message;
+    }
+    text.json = Dump(array);
+    return text;
 }
 
 void PayServiceProductList(const std::string& name, const std::string& provider,

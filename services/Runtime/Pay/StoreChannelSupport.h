@@ -1,15 +1,22 @@
-// What the Android store channels share: their log line, the Base64 verification payload, JSON
-// reads of store and pay-service texts, and the activity a channel keeps once it has read it.
-// Any thread.
+// What the Android store channels share: their log line, the completed-payment record as the JSON
+// text verification is handed and back, JSON reads of store and pay-service texts, the Base64
+// verification payloads (the Huawei and Flexion texts among them), the reads of the Android
+// answers and product lists, and the activity a channel keeps once it has read it. Any thread.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/base/Any.h"
 #include "platform/android/JavaObject.h"
+#include "platform/android/JavaValue.h"
+#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn::StoreChannel {
@@ -18,20 +25,83 @@ namespace Vyn::StoreChannel {
 void Log(const std::string& line);
 
 // The standard Base64 text (padded) of the text's UTF-8 bytes.
-std::string Payload(const std::string& text);
+std::string Payload(std::string_view text);
 
 // The text as a JSON object; a null value for blank text, anything that is not JSON or a
 // value that is not an object.
 nlohmann::ordered_json ParseObject(const std::optional<std::string>& text);
+// The member's text form: a text as it is, numbers invariantly, "True" or "False", lists and
+// objects as compact JSON; none when the key is absent (or there is no object), "" for a null value.
+std::optional<std::string> MemberText(const nlohmann::ordered_json& object, const std::string& key);
 // The member's text form; "" for no object, no such key or a null value.
 std::string SafeGetString(const nlohmann::ordered_json& object, const std::string& key);
-// The member's text form; none when the key is absent (or there is no object), "" for a null value.
-std::optional<std::string> MemberText(const nlohmann::ordered_json& object, const std::string& key);
+// The text as a JSON text; JSON null for none.
+nlohmann::ordered_json TextOrNull(const std::optional<std::string>& text);
 // Compact JSON; invalid UTF-8 replaced.
 std::string Dump(const nlohmann::ordered_json& value);
 
+// The record as one JSON object's text, keys in the record's order.
+std::string RecordJson(const PaymentRecord& record);
+// A JSON object's members as a record, each value as its text ("" for null).
+PaymentRecord RecordOf(const nlohmann::ordered_json& object);
+// The record's JSON object of an extension that is a text; none otherwise.
+std::optional<nlohmann::ordered_json> RecordObjectOf(const Host::Any& extension);
+
 // A channel extension's text: a std::string (or C string) it holds; none for anything else.
 std::optional<std::string> ExtensionText(const Host::Any& extension);
+
+// The number of characters (code points) of a UTF-8 text.
+std::size_t Characters(std::string_view text);
+// Form encoding: letters, digits and "-_.!*()" kept, a blank as "+", every other UTF-8 byte as
+// "%" and two lower-case hex digits.
+std::string FormEncode(std::string_view text);
+
+// "client_order_id=...&for_user=...&server_id=&product_id=...&iap_data=...&signature=..." of a
+// Huawei purchase's record, the signature form-encoded, as Base64.
+std::string HuaweiPayload(const BuyItemInfo& info, const nlohmann::ordered_json& record);
+// "client_order_id=...&for_user=...&server_id=...&product_id=...&signature=...&receipt=...&env=" +
+// env + "&payment_channel=" + paymentChannel of a Flexion purchase's record, unencoded (the
+// payload is its Base64).
+std::string FlexionPayloadText(const BuyItemInfo& info, const nlohmann::ordered_json& record, const std::string& env,
+                               const std::string& paymentChannel);
+
+// The Android object a bridge value holds; null for any other value.
+Platform::Android::JavaObject ObjectOf(const Platform::Android::Value& value);
+// orderName + "=...&for_user=...&server_id=&transaction_id=...&product_id=...&receipt=...&env=" +
+// env of an Alipay or PayPal purchase's record (orderName "order_id" or "client_order_id"),
+// unencoded (the payload is its Base64).
+std::string TransactionPayloadText(const char* orderName, const BuyItemInfo& info, const nlohmann::ordered_json& record,
+                                   const std::string& env);
+// "mch_id=...&order_id=..." of a WeChat order's record, as Base64.
+std::string WechatPayload(const nlohmann::ordered_json& record);
+
+// An Android listener's argument: the object, text or code at `index`; null, "" or `fallback` when
+// the argument is missing or of another kind.
+Platform::Android::JavaObject ObjectArg(const std::vector<Platform::Android::Value>& args, std::size_t index);
+std::string TextArg(const std::vector<Platform::Android::Value>& args, std::size_t index);
+std::int32_t CodeArg(const std::vector<Platform::Android::Value>& args, std::size_t index, std::int32_t fallback = -1);
+
+// The text an Android getter answers; "" for Java null.
+std::string GetText(const Platform::Android::JavaObject& object, const char* getter);
+
+// How a store's product objects are read: the getters of the id, the price and the country (none:
+// ""); a null element is a JSON null when `nullAsNull`, else it ends the read.
+struct ProductGetters {
+    const char* id = nullptr;
+    const char* price = nullptr;
+    const char* country = nullptr;
+    bool nullAsNull = false;
+};
+// A store's Android product list (size, get) as a JSON array of {"product_id", "formatted_price",
+// "price_country"}, the list's size (-1 for no list, which gives an empty array) and the
+// Android-side failure that ended the read early ("" when it was read whole; the array then holds
+// the records read before it).
+struct ProductListText {
+    std::int32_t size = -1;
+    std::string json = "[]";
+    std::string failure;
+};
+ProductListText ReadProductList(const Platform::Android::JavaObject& list, const ProductGetters& getters);
 
 // The pay service's list of the provider for a channel that sells from it: "buy_list" of the
 // "/buylist" reply as JSON text (no data when the reply has none), 0 on success and -1 with the

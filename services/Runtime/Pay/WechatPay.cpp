@@ -160,9 +160,7 @@ void WechatPay::OnBuy(int code, const std::string& message, const std::string& d
 
 std::string WechatPay::WechatPayload(const std::string& jsonParam) {
     if (jsonParam.empty()) return {};
-    const ordered_json data = StoreChannel::ParseObject(jsonParam);
-    return StoreChannel::Payload("mch_id=" + StoreChannel::SafeGetString(data, "mch_id") +
-                                 "&order_id=" + StoreChannel::SafeGetString(data, "order_id"));
+    return StoreChannel::WechatPayload(StoreChannel::ParseObject(jsonParam));
 }
 
 std::string WechatPay::CreatePayload(const BuyItemInfo&, const std::string& jsonParam) {
