@@ -52,6 +52,8 @@ constexpr float kReplanDistance = 1.0f;
 constexpr float kCornerReach = 0.4f;
 // Frames between two taps on a view's buttons.
 constexpr int kTapEveryFrames = 30;
+// A view without any button is closed by the bot after this long.
+constexpr int kStuckViewFrames = 90;
 
 template <typename E>
 std::string NameOf(E value) {
@@ -79,6 +81,11 @@ PlayerBehaviour* Hero() {
 }
 
 }  // namespace
+
+bool PlayBot::TitleShown() {
+    const Host::World* world = Host::World::Current();
+    return world && !world->FindObjectsOfType<LoginSceneController>().empty();
+}
 
 std::string PlayBot::CurrentTaskName() const {
     TaskManger* tasks = TaskManger::I();
@@ -147,6 +154,7 @@ void PlayBot::Observe() {
         }
         taskIndex_ = index;
         path_.clear();
+        wanting_ = gathering_ = toldBare_ = false;
         if (const ITask* task = tasks->CurrentTask()) {
             taskId_ = task->Id();
             Tell("task " + std::to_string(task->Id()) + " " + NameOf(task->Type()) + " entered (actor " +
@@ -225,13 +233,34 @@ bool PlayBot::TapViewButton() {
     UIManager* ui = UIManager::I();
     if (!ui) return false;
     std::vector<Host::Button*> buttons;
+    bool pressable = false;
     for (const UI& view : ui->uis) {
         Host::GameObject* open = ui->GetOpenView(view.name);
         if (!open) continue;
+        const std::size_t before = buttons.size();
         for (Host::Button* b : open->GetComponentsInChildren<Host::Button>())
             if (b->IsInteractable()) buttons.push_back(b);
+        if (buttons.size() > before || open->GetComponentsInChildren<Host::Button>(true).size() > 0) {
+            pressable = true;
+            stuckSince_.erase(view.name);
+            continue;
+        }
+        // A view with no control at all would hold a player here for good: it is closed, and said so.
+        const auto since = stuckSince_.try_emplace(view.name, frame_).first->second;
+        if (frame_ - since >= kStuckViewFrames) {
+            Tell("note: view " + view.name + " has no button to close it; the bot closes it");
+            ui->CloseView(open);
+            stuckSince_.erase(view.name);
+        }
     }
-    if (buttons.empty()) return false;
+    if (buttons.empty()) {
+        // A view whose buttons are all off asks for what the hero does not have yet.
+        if (pressable && !wanting_) {
+            wanting_ = true;
+            Tell("nothing to press: gathering resources");
+        }
+        return false;
+    }
     if (frame_ < nextTapFrame_) return true;
     Host::Button* button = buttons[static_cast<std::size_t>(tapIndex_++) % buttons.size()];
     const auto* rect = dynamic_cast<const Host::RectTransform*>(button->transform());
@@ -275,6 +304,23 @@ std::optional<Host::Vector3> PlayBot::Goal() {
             best = at;
         }
     };
+    // Short of materials: the nearest standing resource the hammer can break, while any is left.
+    if (wanting_) {
+        const PlayerManager* player = PlayerManager::I();
+        const int hammer = player ? player->HummerLv() : 0;
+        for (ResourceBehavicour* r : world_.FindObjectsOfType<ResourceBehavicour>()) {
+            const Unit* u = r->Unit();
+            if (u && u->attribute && u->attribute->Health() > 0 && r->Level() <= hammer)
+                consider(r->transform()->position());
+        }
+        if (best) {
+            gathering_ = true;
+            return best;
+        }
+        if (gathering_ || !toldBare_) Tell("no resource left that the hammer can break");
+        gathering_ = false;
+        toldBare_ = true;
+    }
     for (TaskTrigger* t : world_.FindObjectsOfType<TaskTrigger>())
         if (t->ActorId() == actor) consider(t->transform()->position());
     for (Unit* u : world_.FindObjectsOfType<Unit>()) {
@@ -291,7 +337,15 @@ void PlayBot::Stick(Host::Vector2 input) {
     const auto* rect = stick ? dynamic_cast<const Host::RectTransform*>(stick->transform()) : nullptr;
     if (!rect) return;
     const Host::Vector2 centre = ScreenCentre(*rect);
+    // The stick lets go of a finger when the HUD hides it under a view: the finger is lifted and put
+    // down again.
+    const auto* joystick = stick->GetComponent<Host::OnScreenJoystick>();
+    if (stickHeld_ && joystick && !joystick->isHeld() && frame_ - stickDownFrame_ > 2) {
+        LetGo();
+        return;
+    }
     if (!stickHeld_) {
+        stickDownFrame_ = frame_;
         Host::InputInjector::BeginTouch(kStickFinger, centre);
         stickHeld_ = true;
         return;
@@ -351,7 +405,7 @@ void PlayBot::Drive() {
         return;
     }
     // Resources are harvested standing beside them; pick-ups, volumes and buildings are walked into.
-    const bool standBy = task->Type() == TaskType::Destroy || task->Type() == TaskType::Defend;
+    const bool standBy = task->Type() == TaskType::Destroy || task->Type() == TaskType::Defend || gathering_;
     const float reach = standBy ? 1.8f : 0.3f;
     if (Flat(*goal, hero->transform()->position()) <= reach) {
         LetGo();

@@ -22,6 +22,9 @@ class PlayBot {
 public:
     PlayBot(Host::World& world, std::ostream& out) : world_(world), out_(out) {}
 
+    // The title scene runs (the play starts from there).
+    static bool TitleShown();
+
     // Reads what changed since the last frame, tells it, and sets the player's input for the next.
     void Frame();
 
@@ -64,11 +67,17 @@ private:
     int hammer_ = -1, weapon_ = -1, statue_ = -1;
     std::map<int, std::int32_t> stock_;
     std::map<std::string, bool> views_;
+    std::map<std::string, std::int64_t> stuckSince_;
     // The view button tapped last, so that a view that stays open gets its next button.
     std::int64_t nextTapFrame_ = 0;
     int tapIndex_ = 0;
     bool tapHeld_ = false;
     bool stickHeld_ = false;
+    // A view asked for more than the hero holds; gathering_: walking to a resource for it.
+    bool wanting_ = false;
+    bool gathering_ = false;
+    bool toldBare_ = false;
+    std::int64_t stickDownFrame_ = 0;
     // The path walked and when it was planned.
     std::vector<Host::Vector3> path_;
     std::size_t corner_ = 0;

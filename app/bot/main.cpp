@@ -2,12 +2,14 @@
 // build list, without a network, and prints the story of the run. Exits 0 once the chain is
 // complete, 1 naming the task it could not finish within the game-time limit, 2 on a bad command line.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bot/PlayBot.h"
@@ -24,6 +26,8 @@ namespace {
 
 // One frame of play, in seconds of game time.
 constexpr float kStep = 1.0f / 30;
+// Real time the game has to bring up its title.
+constexpr std::chrono::seconds kStartBound{60};
 
 struct BotOptions {
     int seed = 1;
@@ -132,6 +136,19 @@ int main(int argc, char** argv) {
     Host::Engine engine(eo);
     Host::Random::InitState(options->seed);
     Brask::App::Boot(std::nullopt).Forget();
+
+    // The resource system starts on worker threads: the play's clock starts with the title, so that
+    // the story does not depend on how fast the machine got there.
+    const auto startedAt = std::chrono::steady_clock::now();
+    while (!Brask::Bot::PlayBot::TitleShown() && !Host::Application::IsQuitRequested()) {
+        if (std::chrono::steady_clock::now() - startedAt > kStartBound) {
+            std::fprintf(stderr, "brask-bot: the title did not come up within %lld s\n",
+                         static_cast<long long>(kStartBound.count()));
+            return 1;
+        }
+        engine.Step(1, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     Brask::Bot::PlayBot bot(engine.world(), std::cout);
     std::cout << "brask-bot: seed " << options->seed << ", limit " << options->limitSeconds << " s\n";
