@@ -21,6 +21,7 @@
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/base/EnumNames.h"
 #include "host/input/InputInjector.h"
+#include "host/input/KeyCode.h"
 #include "host/loop/Time.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshPath.h"
@@ -33,6 +34,7 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/GraphicRaycaster.h"
 #include "host/ui/OnScreenJoystick.h"
+#include "host/ui/PointerEventData.h"
 #include "host/ui/RectTransform.h"
 
 namespace Brask::Bot {
@@ -61,6 +63,27 @@ std::string NameOf(E value) {
         for (const auto& e : names->Entries())
             if (e.value == static_cast<std::int64_t>(value)) return std::string(e.name);
     return std::to_string(static_cast<long long>(value));
+}
+
+// Whether a view's buttons are the current task's business: a workshop or building the hero passes
+// by opens its view whatever the task is, and a player leaves it alone then. Notices, results and
+// cut-ins serve every task.
+bool Serves(const std::string& view, TaskType task) {
+    static const std::map<std::string, std::vector<TaskType>> kFor = {
+        {"ToolUpgrade", {TaskType::Upgrade}},
+        {"ToolUpgradeProgress", {TaskType::Upgrade}},
+        {"WeaponUpgrade", {TaskType::WeaponUpgrade}},
+        {"WeaponUpgradeProgress", {TaskType::WeaponUpgrade}},
+        {"Forge", {TaskType::Exchange}},
+        {"ForgeProgress", {TaskType::Exchange}},
+        {"AthenaFix", {TaskType::Repair}},
+        {"AthenaUpGrade", {TaskType::AthenaUpgrade}},
+        {"Pray", {TaskType::Pray}},
+        {"RescueFarmer", {TaskType::Rescue}},
+        {"Unseal", {TaskType::Gems, TaskType::Activate}},
+    };
+    const auto found = kFor.find(view);
+    return found == kFor.end() || std::find(found->second.begin(), found->second.end(), task) != found->second.end();
 }
 
 float Flat(Host::Vector3 a, Host::Vector3 b) {
@@ -234,9 +257,11 @@ bool PlayBot::TapViewButton() {
     if (!ui) return false;
     std::vector<Host::Button*> buttons;
     bool pressable = false;
+    TaskManger* tasks = TaskManger::I();
+    const ITask* task = tasks ? tasks->CurrentTask() : nullptr;
     for (const UI& view : ui->uis) {
         Host::GameObject* open = ui->GetOpenView(view.name);
-        if (!open) continue;
+        if (!open || (task && !Serves(view.name, task->Type()))) continue;
         const std::size_t before = buttons.size();
         for (Host::Button* b : open->GetComponentsInChildren<Host::Button>())
             if (b->IsInteractable()) buttons.push_back(b);
@@ -323,6 +348,7 @@ std::optional<Host::Vector3> PlayBot::Goal() {
     }
     for (TaskTrigger* t : world_.FindObjectsOfType<TaskTrigger>())
         if (t->ActorId() == actor) consider(t->transform()->position());
+    goalIsVolume_ = best.has_value();
     for (Unit* u : world_.FindObjectsOfType<Unit>()) {
         if (u->ID() != actor || u->unitType == GameEnum::UnitType::NavPoint) continue;
         if (u->unitType == GameEnum::UnitType::Resource && (!u->attribute || u->attribute->Health() <= 0)) continue;
@@ -337,6 +363,15 @@ void PlayBot::Stick(Host::Vector2 input) {
     const auto* rect = stick ? dynamic_cast<const Host::RectTransform*>(stick->transform()) : nullptr;
     if (!rect) return;
     const Host::Vector2 centre = ScreenCentre(*rect);
+    // A view over the stick takes the finger: the hero walks with the keys until it is gone.
+    if (const std::string cover = CoverOf(centre, stick); !cover.empty()) {
+        if (stickHeld_) LetGo();
+        if (cover != toldCover_) Tell("note: " + cover + " covers the joystick; the bot walks with the keys");
+        toldCover_ = cover;
+        Keys(input);
+        return;
+    }
+    Keys({0, 0});
     // The stick lets go of a finger when the HUD hides it under a view: the finger is lifted and put
     // down again.
     const auto* joystick = stick->GetComponent<Host::OnScreenJoystick>();
@@ -353,7 +388,41 @@ void PlayBot::Stick(Host::Vector2 input) {
     Host::InputInjector::MoveTouch(kStickFinger, {centre.x + input.x * kStickReach, centre.y + input.y * kStickReach});
 }
 
+std::string PlayBot::CoverOf(Host::Vector2 point, const Host::GameObject* stick) const {
+    Host::EventSystem* events = Host::EventSystem::current();
+    if (!events) return {};
+    Host::PointerEventData data;
+    data.position = point;
+    std::vector<Host::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    if (hits.empty() || !hits.front().gameObject) return {};
+    for (const Host::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t->gameObject() == stick) return {};
+    UIManager* ui = UIManager::I();
+    for (const Host::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (ui && t->parent() && t->parent()->gameObject() == ui->Root()) return "view " + t->gameObject()->name();
+    return hits.front().gameObject->name();
+}
+
+void PlayBot::Keys(Host::Vector2 input) {
+    const auto key = [](Host::KeyCode k, bool down, bool& held) {
+        if (down == held) return;
+        if (down)
+            Host::InputInjector::PressKey(k);
+        else
+            Host::InputInjector::ReleaseKey(k);
+        held = down;
+    };
+    // Eight ways: an axis counts once it carries a good share of the way.
+    constexpr float kAxisShare = 0.38f;
+    key(Host::KeyCode::W, input.y > kAxisShare, keys_[0]);
+    key(Host::KeyCode::S, input.y < -kAxisShare, keys_[1]);
+    key(Host::KeyCode::A, input.x < -kAxisShare, keys_[2]);
+    key(Host::KeyCode::D, input.x > kAxisShare, keys_[3]);
+}
+
 void PlayBot::LetGo() {
+    Keys({0, 0});
     if (!stickHeld_) return;
     Host::InputInjector::EndTouch(kStickFinger);
     stickHeld_ = false;
@@ -406,7 +475,8 @@ void PlayBot::Drive() {
     }
     // Resources are harvested standing beside them; pick-ups, volumes and buildings are walked into.
     const bool standBy = task->Type() == TaskType::Destroy || task->Type() == TaskType::Defend || gathering_;
-    const float reach = standBy ? 1.8f : 0.3f;
+    // Trigger volumes and pick-ups are small; a building's zone takes the hero a step short of its middle.
+    const float reach = standBy ? 1.8f : goalIsVolume_ ? 0.3f : 1.0f;
     if (Flat(*goal, hero->transform()->position()) <= reach) {
         LetGo();
         return;

@@ -16,6 +16,10 @@
 #include "host/base/Vector3.h"
 #include "host/object/World.h"
 
+namespace Host {
+class GameObject;
+}
+
 namespace Brask::Bot {
 
 class PlayBot {
@@ -48,6 +52,10 @@ private:
     void WalkTowards(Host::Vector3 goal);
     void Stick(Host::Vector2 input);
     void LetGo();
+    // What lies over the joystick at `point` (a view's name), or empty when the stick is on top.
+    std::string CoverOf(Host::Vector2 point, const Host::GameObject* stick) const;
+    // The hero's way as the W, A, S, D keys (none held for a zero input).
+    void Keys(Host::Vector2 input);
 
     Host::World& world_;
     std::ostream& out_;
@@ -73,10 +81,14 @@ private:
     int tapIndex_ = 0;
     bool tapHeld_ = false;
     bool stickHeld_ = false;
+    bool keys_[4] = {false, false, false, false};
+    std::string toldCover_;
     // A view asked for more than the hero holds; gathering_: walking to a resource for it.
     bool wanting_ = false;
     bool gathering_ = false;
     bool toldBare_ = false;
+    // The goal is a task volume or pick-up, walked onto rather than up to.
+    bool goalIsVolume_ = false;
     std::int64_t stickDownFrame_ = 0;
     // The path walked and when it was planned.
     std::vector<Host::Vector3> path_;
