@@ -1,5 +1,5 @@
 // The play-through bot as CI runs it: the chain it plays from the title, in order, the same story
-// on a second run, and how it refuses a bad command line.
+// on a second run, a second start on a first run's save, and how it refuses a bad command line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -79,6 +79,28 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     EXPECT_NE(run.out.find("summary: "), std::string::npos);
 
     EXPECT_EQ(Bot("--limit 300").out, run.out) << "seeded random and the fixed step: the same story";
+}
+
+TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {
+    Host::Testing::TempFolder data("brask-bot-save");
+    const std::string dir = " --data-dir '" + data.path() + "'";
+    // Quit once the explore volume is done, before the tool bag is picked up.
+    const BotRun first = Bot("--limit 14" + dir);
+    EXPECT_EQ(first.status, 1);
+    const std::vector<std::string> before = Happenings(first.out);
+    ASSERT_TRUE(Has(before, "task 2 Explore completed")) << first.out;
+    ASSERT_FALSE(Has(before, "task 3 Collect completed")) << first.out;
+    EXPECT_NE(first.out.find("summary: task 3 Collect not finished within 14 s"), std::string::npos) << first.out;
+
+    const std::vector<std::string> again = Happenings(Bot("--limit 40" + dir).out);
+    std::vector<std::string> tasks;
+    for (const std::string& line : again)
+        if (line.rfind("task ", 0) == 0) tasks.push_back(line);
+    ASSERT_FALSE(tasks.empty());
+    EXPECT_EQ(tasks.front(), "task 3 Collect entered (actor 50001)") << "the chain resumes where it was saved";
+    EXPECT_FALSE(Has(again, "task 1 Destroy entered (actor 1001)"));
+    EXPECT_TRUE(Has(again, "resource Wood 9")) << "the stock the first run gathered";
+    EXPECT_TRUE(Has(again, "task 3 Collect completed"));
 }
 
 TEST(BotRunTest, ABadCommandLineIsRefusedWithItsReasonAndTheUsage) {
