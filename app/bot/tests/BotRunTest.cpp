@@ -1,0 +1,127 @@
+// The play-through bot as CI runs it: the chain it plays from the title, in order, the same story
+// on a second run, a second start on a first run's save, and how it refuses a bad command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/testing/TempFolder.h"
+
+namespace {
+
+struct BotRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+BotRun Bot(const std::string& args) {
+    Host::Testing::TempFolder folder("brask-bot-run");
+    const std::string out = folder.path() + "/stdout", err = folder.path() + "/stderr";
+    const std::string command = std::string("'") + BRASK_BOT_EXE + "' " + args + " > '" + out + "' 2> '" + err + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+}
+
+// The story's lines without their game-time stamps.
+std::vector<std::string> Happenings(const std::string& story) {
+    std::vector<std::string> lines;
+    std::istringstream in(story);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 11 && line[0] == '[') lines.push_back(line.substr(11));
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+// The chain's opening as far as the content lets a player go: each task entered, then completed.
+const char* const kOpening[] = {
+    "task 1 Destroy entered (actor 1001)", "task 1 Destroy completed",    "task 2 Explore entered (actor 40001)",
+    "task 2 Explore completed",            "task 3 Collect entered (actor 50001)", "task 3 Collect completed",
+    "task 21 Repair entered (actor 30009)", "task 21 Repair completed",   "task 22 Upgrade entered (actor 20002)",
+};
+
+TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingTheSameStoryTwice) {
+    const BotRun run = Bot("--limit 300");
+    const std::vector<std::string> story = Happenings(run.out);
+    ASSERT_FALSE(story.empty()) << run.err;
+    EXPECT_EQ(story.front(), "title: tap to skip the intro");
+    std::size_t at = 0;
+    for (const char* step : kOpening) {
+        while (at < story.size() && story[at] != step) ++at;
+        ASSERT_LT(at, story.size()) << "the story lacks, in its place: " << step << "\n" << run.out;
+    }
+    // What a player meets on the way: the opening's tutorial tapped away, the first wood, the tool bag.
+    EXPECT_TRUE(Has(story, "view Tutorial closed")) << run.out;
+    EXPECT_TRUE(Has(story, "resource Wood 3")) << run.out;
+    EXPECT_TRUE(Has(story, "resource ToolBag 1")) << run.out;
+    EXPECT_TRUE(Has(story, "statue level 1")) << run.out;
+    if (run.status == 0) {
+        EXPECT_TRUE(Has(story, "the chain is complete")) << run.out;
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("summary: task "), std::string::npos) << "a stop names its task\n" << run.out;
+    }
+    EXPECT_NE(run.out.find("summary: "), std::string::npos);
+
+    EXPECT_EQ(Bot("--limit 300").out, run.out) << "seeded random and the fixed step: the same story";
+}
+
+TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {
+    Host::Testing::TempFolder data("brask-bot-save");
+    const std::string dir = " --data-dir '" + data.path() + "'";
+    // Quit once the explore volume is done, before the tool bag is picked up.
+    const BotRun first = Bot("--limit 14" + dir);
+    EXPECT_EQ(first.status, 1);
+    const std::vector<std::string> before = Happenings(first.out);
+    ASSERT_TRUE(Has(before, "task 2 Explore completed")) << first.out;
+    ASSERT_FALSE(Has(before, "task 3 Collect completed")) << first.out;
+    EXPECT_NE(first.out.find("summary: task 3 Collect not finished within 14 s"), std::string::npos) << first.out;
+
+    const std::vector<std::string> again = Happenings(Bot("--limit 40" + dir).out);
+    std::vector<std::string> tasks;
+    for (const std::string& line : again)
+        if (line.rfind("task ", 0) == 0) tasks.push_back(line);
+    ASSERT_FALSE(tasks.empty());
+    EXPECT_EQ(tasks.front(), "task 3 Collect entered (actor 50001)") << "the chain resumes where it was saved";
+    EXPECT_FALSE(Has(again, "task 1 Destroy entered (actor 1001)"));
+    EXPECT_TRUE(Has(again, "resource Wood 9")) << "the stock the first run gathered";
+    EXPECT_TRUE(Has(again, "task 3 Collect completed"));
+}
+
+TEST(BotRunTest, ABadCommandLineIsRefusedWithItsReasonAndTheUsage) {
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--seed", "--seed needs a value"},
+        {"--seed x", "--seed takes a whole number"},
+        {"--seed -3", "--seed takes a whole number"},
+        {"--limit 0", "--limit takes a number of seconds above 0"},
+        {"--limit nan", "--limit takes a number of seconds above 0"},
+        {"--fly", "unknown option --fly"},
+    };
+    for (const auto& c : cases) {
+        const BotRun run = Bot(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find("usage: brask-bot"), std::string::npos) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
+
+}  // namespace
