@@ -53,6 +53,15 @@ const char* const kOpening[] = {
     "task 1 Destroy entered (actor 1001)", "task 1 Destroy completed",    "task 2 Explore entered (actor 40001)",
     "task 2 Explore completed",            "task 3 Collect entered (actor 50001)", "task 3 Collect completed",
     "task 21 Repair entered (actor 30009)", "task 21 Repair completed",   "task 22 Upgrade entered (actor 20002)",
+    "task 22 Upgrade completed",            "task 23 Deliver entered (actor 22001)",
+};
+
+// Notes the bot makes when the content lacks what a player's touches need; the scenes and views
+// provide all of it, so none may appear.
+const char* const kContentGaps[] = {
+    "note: the scene has no event system",
+    "has no raycaster",
+    "has no button to close it",
 };
 
 TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingTheSameStoryTwice) {
@@ -70,6 +79,9 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     EXPECT_TRUE(Has(story, "resource Wood 3")) << run.out;
     EXPECT_TRUE(Has(story, "resource ToolBag 1")) << run.out;
     EXPECT_TRUE(Has(story, "statue level 1")) << run.out;
+    EXPECT_TRUE(Has(story, "hammer level 2")) << run.out;
+    for (const std::string& line : story)
+        for (const char* gap : kContentGaps) EXPECT_EQ(line.find(gap), std::string::npos) << line;
     if (run.status == 0) {
         EXPECT_TRUE(Has(story, "the chain is complete")) << run.out;
     } else {
