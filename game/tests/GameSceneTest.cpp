@@ -1,7 +1,7 @@
 // The packaged game scene as the build list loads it: it follows the title scene, whose preload
 // list it has; its managers, hero, camera rig and HUD come up and the opening opens the tutorial;
-// every view it lists opens; the hero harvests the first task's trees and fights the wave. None of
-// it logs an error or a warning.
+// every view it lists opens; the hero harvests the first task's trees and fights the wave; a second
+// start resumes what the scene's savers kept. None of it logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Data/SavableComponentManager.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/HateSystemManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/ScenePreloadManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
@@ -22,9 +25,11 @@
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "host/device/PlatformKind.h"
 #include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
@@ -39,6 +44,11 @@ protected:
         Host::EngineOptions o = HostFixture::Options();
         o.packagedFolder = Host::Folders::DefaultPackaged();
         return o;
+    }
+    // The phone the game plays on: its stand-in services (the vibrator among them) answer.
+    void SetUp() override {
+        HostFixture::SetUp();
+        Host::Platform::SetKind(Host::PlatformKind::Android);
     }
     // Every error, exception and warning logged so far.
     std::vector<std::string> Complaints() {
@@ -188,6 +198,36 @@ TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComp
     logs().Clear();
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
     ASSERT_NE(TaskManger::I(), nullptr);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The scene's savers take their baselines a second into play; what changes after that is kept.
+TEST_F(GameSceneTest, ASecondStartResumesTheRescuedVillagerAndTheHerosPlaceFromTheSave) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(40));
+    ASSERT_NE(SavableComponentManager::I(), nullptr);
+    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 2) << "the scene stores its savers' ids";
+    EXPECT_NE(VibrationManager::I(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<HateSystemManager>().size(), 1u);
+    const std::vector<NpcBehaviour*> villagers = world().FindObjectsOfType<NpcBehaviour>();
+    ASSERT_EQ(villagers.size(), 1u);
+    EXPECT_FALSE(villagers[0]->IsRescued());
+    villagers[0]->TriggerRescueTask();
+    // The hero walks a little way forward.
+    Host::InputInjector::PressKey(Host::KeyCode::W);
+    Step(15, 1.0f / 30);
+    Host::InputInjector::ReleaseKey(Host::KeyCode::W);
+    Step(5, 1.0f / 30);
+    const Host::Vector3 spot = MapManager::I()->player->transform()->position();
+    ASSERT_GT(Host::Vector3::Distance(spot, Host::Vector3::zero()), 1.0f);
+    Step(60, 1.0f / 30);  // past a change-detection pass
+    RestartHost();
+    logs().Clear();
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    const std::vector<NpcBehaviour*> again = world().FindObjectsOfType<NpcBehaviour>();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0]->IsRescued()) << "the villager stays rescued";
+    const Host::Vector3 at = MapManager::I()->player->transform()->position();
+    EXPECT_LT(Host::Vector3::Distance(at, spot), 0.5f) << "the hero starts where he stood";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
