@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Camera/CameraBoundsController.h"
+#include "game/Script/Game/Camera/CameraFollowWithDrag.h"
+#include "game/Script/Game/Camera/CameraZoomController.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Data/SavableComponentManager.h"
 #include "game/Script/Game/Manager/EventManager.h"
@@ -20,20 +23,26 @@
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
+#include "game/Script/Game/UI/Indicator/NpcRescueIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/device/PlatformKind.h"
 #include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
+#include "host/ui/Canvas.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -91,6 +100,17 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
     EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
     EXPECT_NE(Host::Camera::main(), nullptr);
     EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening timeline opens the tutorial";
+    // The edge indicators sit under the canvas; the camera rig's pieces and the hero's health bar
+    // came up with the scene.
+    ASSERT_NE(EnemyEdgeIndicatorSystem::I(), nullptr);
+    EXPECT_NE(EnemyEdgeIndicatorSystem::I()->GetComponentInParent<Host::Canvas>(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<NpcRescueIndicatorSystem>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraZoomController>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraFollowWithDrag>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraBoundsController>().size(), 1u);
+    const ::Unit* hero = MapManager::I()->player->Unit();
+    ASSERT_NE(hero->healthBar.Get(), nullptr);
+    EXPECT_TRUE(hero->healthBar->LastHealth().has_value()) << "the bar read the hero's health";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
@@ -133,7 +153,10 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     Step(300, 1.0f / 30);
     const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
     EXPECT_EQ(enemies.size(), 5u);
+    for (const EnemyBehaviour* enemy : enemies) EXPECT_NE(enemy->Unit()->healthBar.Get(), nullptr);
     EXPECT_TRUE(hero->IsInBattle()) << "the hero's battle sensor found the enemies";
+    ASSERT_NE(hero->_attackAuraComponent.Get(), nullptr);
+    EXPECT_TRUE(hero->_attackAuraComponent->IsAuraActive()) << "the hero's ring shows in battle";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
