@@ -18,11 +18,13 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/ScenePreloadManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
 #include "game/Script/Game/UI/Indicator/NpcRescueIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
@@ -222,6 +224,36 @@ TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComp
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
     ASSERT_NE(TaskManger::I(), nullptr);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The rescue and seal timelines, as their trigger rules play them: a transform track moves the
+// rescue cage or the seal's stone to its open place, and the end marker opens the story's talk.
+TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTalk) {
+    struct Case {
+        const char* timeline;
+        const char* piece;  // the object the track moves
+        const char* open;   // where it ends
+        int dialogue;
+    };
+    for (const Case& c : {Case{"RescueCutIn", "Cage", "CageOpen", 2}, Case{"SealOpen", "Stone", "StoneOpen", 3}}) {
+        SCOPED_TRACE(c.timeline);
+        ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+        logs().Clear();
+        ASSERT_NE(TimelineManager::I(), nullptr);
+        TimelineManager::I()->PlayTimeline(c.timeline);
+        Step(150, 1.0f / 30);
+        Host::GameObject* piece = world().Find(c.piece);
+        Host::GameObject* open = world().Find(c.open);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_NE(open, nullptr);
+        // Three metres and more of travel, the last frame of the clip a step short of its end.
+        EXPECT_LT(Host::Vector3::Distance(piece->transform()->position(), open->transform()->position()), 0.25f);
+        const std::vector<DialogueSystem*> talks = world().FindObjectsOfType<DialogueSystem>();
+        ASSERT_EQ(talks.size(), 1u);
+        EXPECT_EQ(talks[0]->CurrentDialogueID(), c.dialogue);
+        EXPECT_EQ(Complaints(), std::vector<std::string>{});
+        RestartHost();
+    }
 }
 
 // The scene's savers take their baselines a second into play; what changes after that is kept.
