@@ -44,8 +44,8 @@
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
-#include "host/ui/Canvas.h"
 #include "host/testing/HostFixture.h"
+#include "host/ui/Canvas.h"
 
 namespace {
 
