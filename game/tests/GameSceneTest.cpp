@@ -24,6 +24,8 @@
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/CritDamageText.h"
+#include "game/Script/Game/UI/DamageText_Scavenge.h"
 #include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
 #include "game/Script/Game/UI/Indicator/NpcRescueIndicatorSystem.h"
@@ -113,6 +115,12 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
     const ::Unit* hero = MapManager::I()->player->Unit();
     ASSERT_NE(hero->healthBar.Get(), nullptr);
     EXPECT_TRUE(hero->healthBar->LastHealth().has_value()) << "the bar read the hero's health";
+    // A hit's number comes from the packaged number templates, a critical one from its own.
+    MapManager::I()->player->Unit()->ShowDamage(5, ::Unit::DamageType::Normal, false);
+    MapManager::I()->player->Unit()->ShowDamage(9, ::Unit::DamageType::Crit, true);
+    Step();
+    EXPECT_EQ(world().FindObjectsOfType<DamageText_Scavenge>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CritDamageText>().size(), 1u);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
