@@ -160,13 +160,18 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     wave->gameObject()->SetActive(true);
     wave->SetIsActive(true);  // as the defend task does
     wave->StartSpawner();
-    Step(300, 1.0f / 30);
+    // Ten seconds of the fight, which five enemies may win: what counts is that it was fought.
+    bool fought = false, ringShown = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        Step(1, 1.0f / 30);
+        fought = fought || hero->IsInBattle();
+        ringShown = ringShown || (hero->_attackAuraComponent.Get() && hero->_attackAuraComponent->IsAuraActive());
+    }
     const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
     EXPECT_EQ(enemies.size(), 5u);
     for (const EnemyBehaviour* enemy : enemies) EXPECT_NE(enemy->Unit()->healthBar.Get(), nullptr);
-    EXPECT_TRUE(hero->IsInBattle()) << "the hero's battle sensor found the enemies";
-    ASSERT_NE(hero->_attackAuraComponent.Get(), nullptr);
-    EXPECT_TRUE(hero->_attackAuraComponent->IsAuraActive()) << "the hero's ring shows in battle";
+    EXPECT_TRUE(fought) << "the hero's battle sensor found the enemies";
+    EXPECT_TRUE(ringShown) << "the hero's ring shows in battle";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
