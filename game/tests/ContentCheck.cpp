@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Excel/EffectExcelData.h"
@@ -28,6 +29,7 @@
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Map/AthenaUpgrade.h"
 #include "game/Script/Game/UI/UI_InGame.h"
+#include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/GameViews.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Format.h"
@@ -50,6 +52,26 @@ constexpr const char* kSounds[] = {"MC_die",       "athena_hit",   "spear_throw"
                                    "ui_defeat",    "ui_fixbridge", "ui_levelup3",  "ui_taskfinish",
                                    "woodbox_hit",  "stone_hit",    "metal_hit",    "metal_hit1",
                                    "Footsteps_01", "Footsteps_02", "Footsteps_03", "Footsteps_04"};
+// The fields of scene and template components that name sounds the game plays (a text, a list of
+// them, or records holding them).
+struct SoundFields {
+    const char* type;
+    std::vector<const char*> fields;
+};
+const SoundFields kSoundFields[] = {
+    {"EnemyBehaviour",
+     {"bornEffectSoundName", "swordsmanSoundConfig", "mageSoundConfig", "archerSoundConfig", "giantSoundConfig",
+      "kingSoundConfig"}},
+    {"PlayerBehaviour",
+     {"critSoundNames", "weaponSwingClips", "shoutClips", "throwVoiceClips", "skillAttackClips", "hurtClips",
+      "uncollectSoundClip"}},
+    {"ResourceBehavicour", {"hitsoundName"}},
+    {"GiantSmashCollider", {"hitSoundName", "groundSoundName"}},
+    {"Bullet", {"hitSoundName"}},
+    {"UIManager", {"uiButtonSoundName"}},
+};
+// Every template the game's code loads by a fixed path (the tables' death effects are added).
+constexpr const char* kTemplates[] = {"prefab/DamageObj", "prefab/CritDamageObj", Tool::kHitEffectPath};
 // Every text key the game's code reads by a fixed name.
 constexpr const char* kTextKeys[] = {"ToolLevelTips",  "God_LevelUp", "Athena_Info",   "Tool_LevelUp",
                                      "Weapon_LevelUp", "MaxLevel",    "LevelUp_Limit", "Farmer_Rescue_Talk01"};
@@ -302,6 +324,15 @@ struct Pack {
 };
 
 // ---- the checks ----
+
+// The non-empty texts of a field value, in lists and records too.
+void Texts(const Json& value, std::set<std::string>& out) {
+    if (value.is_string()) {
+        if (!value.get<std::string>().empty()) out.insert(value.get<std::string>());
+    } else if (value.is_array() || value.is_object()) {
+        for (const Json& item : value) Texts(item, out);
+    }
+}
 
 bool TaskNamed(const Tables& t, TaskType type, int actor) {
     const auto& rows = Rows(t.tasks.items);
@@ -557,6 +588,21 @@ void CheckTablesAgainstScene(const Tables& t, const Pack& pack, std::vector<std:
         if (!row.Sound_Name.empty()) played.insert(row.Sound_Name);
     for (const std::string& name : played)
         if (!sounds.count(name)) lines.push_back(std::string(kGameScene) + ": no sound named " + Quote(name));
+    for (const SoundFields& named : kSoundFields)
+        pack.Each(named.type, [&](const SceneObject& o, const Json* f) {
+            std::set<std::string> names;
+            for (const char* field : named.fields)
+                if (const auto value = f->find(field); value != f->end()) Texts(*value, names);
+            for (const std::string& name : names)
+                if (!sounds.count(name))
+                    lines.push_back(o.At() + " (" + named.type + "): no sound named " + Quote(name));
+        });
+
+    std::set<std::string> templates(std::begin(kTemplates), std::end(kTemplates));
+    for (const Res_ActorExcelItem& row : Rows(t.actors.items))
+        if (!row.Die_Prefab.empty()) templates.insert("prefab/" + row.Die_Prefab);
+    for (const std::string& path : templates)
+        if (!pack.Resolve(path)) lines.push_back(std::string(kGameScene) + ": no template " + Quote(path));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/ContentCheck.h"
 #include "game/tests/GameViews.h"
 #include "host/base/Json.h"
@@ -129,7 +130,13 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                      R"({"asset": "Host.TimelineAsset", "fields": {"duration": 1}})");
         timelines.push_back(Asset("Timelines/" + std::string(name)));
     }
-    WriteContent("Resources/prefab/Enemy_1.json", Json{{"template", Object("Enemy_1", {Unit(1, "Enemy")})}}.dump());
+    // The swordsman names a hit sound that no clip has; of the number templates the critical one is missing.
+    Json swordsman = {{"type", "EnemyBehaviour"},
+                      {"fields", {{"swordsmanSoundConfig", {{"hitSoundClips", {"woodbox_hit", "Enemy_hit_09"}}}}}}};
+    WriteContent("Resources/prefab/Enemy_1.json",
+                 Json{{"template", Object("Enemy_1", {Unit(1, "Enemy"), swordsman})}}.dump());
+    for (const char* path : {"prefab/DamageObj", Tool::kHitEffectPath})
+        WriteContent("Resources/" + std::string(path) + ".json", Json{{"template", Object("Fx", {})}}.dump());
     WriteContent("Resources/prefab/Enemy_2.json", Json{{"template", Object("Enemy_2", {Unit(3, "Enemy")})}}.dump());
 
     Json managers = Object("Managers", {{{"type", "UIManager"}, {"fields", {{"uis", views}}}},
@@ -170,6 +177,8 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                   "Excel/Trigger.json row 8: no timeline named \"SealOpen\"",
                   "GameScene: no view named \"Tutorial\"",
                   "GameScene: no sound named \"ui_defeat\"",
+                  "Resources/prefab/Enemy_1.json \"Enemy_1\" (EnemyBehaviour): no sound named \"Enemy_hit_09\"",
+                  "GameScene: no template \"prefab/CritDamageObj\"",
               }));
 }
 

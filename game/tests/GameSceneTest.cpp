@@ -1,35 +1,53 @@
 // The packaged game scene as the build list loads it: it follows the title scene, whose preload
 // list it has; its managers, hero, camera rig and HUD come up and the opening opens the tutorial;
-// every view it lists opens; the hero harvests the first task's trees and fights the wave. None of
-// it logs an error or a warning.
+// every view it lists opens; the hero harvests the first task's trees and fights the wave; a second
+// start resumes what the scene's savers kept. None of it logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Camera/CameraBoundsController.h"
+#include "game/Script/Game/Camera/CameraFollowWithDrag.h"
+#include "game/Script/Game/Camera/CameraZoomController.h"
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Data/SavableComponentManager.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/HateSystemManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/ScenePreloadManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
+#include "game/Script/Game/Manager/TimelineManager.h"
+#include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/CritDamageText.h"
+#include "game/Script/Game/UI/DamageText_Scavenge.h"
+#include "game/Script/Game/UI/DialogueSystem.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
+#include "game/Script/Game/UI/Indicator/NpcRescueIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "host/device/PlatformKind.h"
 #include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 #include "host/testing/HostFixture.h"
+#include "host/ui/Canvas.h"
 
 namespace {
 
@@ -39,6 +57,11 @@ protected:
         Host::EngineOptions o = HostFixture::Options();
         o.packagedFolder = Host::Folders::DefaultPackaged();
         return o;
+    }
+    // The phone the game plays on: its stand-in services (the vibrator among them) answer.
+    void SetUp() override {
+        HostFixture::SetUp();
+        Host::Platform::SetKind(Host::PlatformKind::Android);
     }
     // Every error, exception and warning logged so far.
     std::vector<std::string> Complaints() {
@@ -81,6 +104,23 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
     EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
     EXPECT_NE(Host::Camera::main(), nullptr);
     EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening timeline opens the tutorial";
+    // The edge indicators sit under the canvas; the camera rig's pieces and the hero's health bar
+    // came up with the scene.
+    ASSERT_NE(EnemyEdgeIndicatorSystem::I(), nullptr);
+    EXPECT_NE(EnemyEdgeIndicatorSystem::I()->GetComponentInParent<Host::Canvas>(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<NpcRescueIndicatorSystem>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraZoomController>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraFollowWithDrag>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CameraBoundsController>().size(), 1u);
+    const ::Unit* hero = MapManager::I()->player->Unit();
+    ASSERT_NE(hero->healthBar.Get(), nullptr);
+    EXPECT_TRUE(hero->healthBar->LastHealth().has_value()) << "the bar read the hero's health";
+    // A hit's number comes from the packaged number templates, a critical one from its own.
+    MapManager::I()->player->Unit()->ShowDamage(5, ::Unit::DamageType::Normal, false);
+    MapManager::I()->player->Unit()->ShowDamage(9, ::Unit::DamageType::Crit, true);
+    Step();
+    EXPECT_EQ(world().FindObjectsOfType<DamageText_Scavenge>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<CritDamageText>().size(), 1u);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
@@ -120,10 +160,18 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     wave->gameObject()->SetActive(true);
     wave->SetIsActive(true);  // as the defend task does
     wave->StartSpawner();
-    Step(300, 1.0f / 30);
+    // Ten seconds of the fight, which five enemies may win: what counts is that it was fought.
+    bool fought = false, ringShown = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        Step(1, 1.0f / 30);
+        fought = fought || hero->IsInBattle();
+        ringShown = ringShown || (hero->_attackAuraComponent.Get() && hero->_attackAuraComponent->IsAuraActive());
+    }
     const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
     EXPECT_EQ(enemies.size(), 5u);
-    EXPECT_TRUE(hero->IsInBattle()) << "the hero's battle sensor found the enemies";
+    for (const EnemyBehaviour* enemy : enemies) EXPECT_NE(enemy->Unit()->healthBar.Get(), nullptr);
+    EXPECT_TRUE(fought) << "the hero's battle sensor found the enemies";
+    EXPECT_TRUE(ringShown) << "the hero's ring shows in battle";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
@@ -188,6 +236,66 @@ TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComp
     logs().Clear();
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
     ASSERT_NE(TaskManger::I(), nullptr);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The rescue and seal timelines, as their trigger rules play them: a transform track moves the
+// rescue cage or the seal's stone to its open place, and the end marker opens the story's talk.
+TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTalk) {
+    struct Case {
+        const char* timeline;
+        const char* piece;  // the object the track moves
+        const char* open;   // where it ends
+        int dialogue;
+    };
+    for (const Case& c : {Case{"RescueCutIn", "Cage", "CageOpen", 2}, Case{"SealOpen", "Stone", "StoneOpen", 3}}) {
+        SCOPED_TRACE(c.timeline);
+        ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+        logs().Clear();
+        ASSERT_NE(TimelineManager::I(), nullptr);
+        TimelineManager::I()->PlayTimeline(c.timeline);
+        Step(150, 1.0f / 30);
+        Host::GameObject* piece = world().Find(c.piece);
+        Host::GameObject* open = world().Find(c.open);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_NE(open, nullptr);
+        // Three metres and more of travel, the last frame of the clip a step short of its end.
+        EXPECT_LT(Host::Vector3::Distance(piece->transform()->position(), open->transform()->position()), 0.25f);
+        const std::vector<DialogueSystem*> talks = world().FindObjectsOfType<DialogueSystem>();
+        ASSERT_EQ(talks.size(), 1u);
+        EXPECT_EQ(talks[0]->CurrentDialogueID(), c.dialogue);
+        EXPECT_EQ(Complaints(), std::vector<std::string>{});
+        RestartHost();
+    }
+}
+
+// The scene's savers take their baselines a second into play; what changes after that is kept.
+TEST_F(GameSceneTest, ASecondStartResumesTheRescuedVillagerAndTheHerosPlaceFromTheSave) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(40));
+    ASSERT_NE(SavableComponentManager::I(), nullptr);
+    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 2) << "the scene stores its savers' ids";
+    EXPECT_NE(VibrationManager::I(), nullptr);
+    EXPECT_EQ(world().FindObjectsOfType<HateSystemManager>().size(), 1u);
+    const std::vector<NpcBehaviour*> villagers = world().FindObjectsOfType<NpcBehaviour>();
+    ASSERT_EQ(villagers.size(), 1u);
+    EXPECT_FALSE(villagers[0]->IsRescued());
+    villagers[0]->TriggerRescueTask();
+    // The hero walks a little way forward.
+    Host::InputInjector::PressKey(Host::KeyCode::W);
+    Step(15, 1.0f / 30);
+    Host::InputInjector::ReleaseKey(Host::KeyCode::W);
+    Step(5, 1.0f / 30);
+    const Host::Vector3 spot = MapManager::I()->player->transform()->position();
+    ASSERT_GT(Host::Vector3::Distance(spot, Host::Vector3::zero()), 1.0f);
+    Step(60, 1.0f / 30);  // past a change-detection pass
+    RestartHost();
+    logs().Clear();
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    const std::vector<NpcBehaviour*> again = world().FindObjectsOfType<NpcBehaviour>();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0]->IsRescued()) << "the villager stays rescued";
+    const Host::Vector3 at = MapManager::I()->player->transform()->position();
+    EXPECT_LT(Host::Vector3::Distance(at, spot), 0.5f) << "the hero starts where he stood";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 

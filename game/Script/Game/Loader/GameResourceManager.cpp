@@ -4,10 +4,15 @@
 #include "game/Script/Game/Loader/LoadPath.h"
 #include "game/Script/Game/Loader/ResourcesFolderLoader.h"
 #include "game/Script/Game/Loader/StreamingAssetsLoader.h"
+#include "host/reflect/TypeRegistration.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
 namespace {
+
+// Placed in scene files; it has no stored fields.
+const Host::TypeRegistration kGameResourceManager =
+    Host::RegisterType<GameResourceManager>("GameResourceManager").Base<Host::Behaviour>();
 
 bool Refused(std::string_view path) {
     if (Brask::IsContainedLoadPath(path)) return false;

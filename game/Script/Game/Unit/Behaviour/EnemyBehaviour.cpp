@@ -35,6 +35,18 @@ namespace PatchNo = Brask::HotFix::PatchNo;
 namespace {
 const Host::EnumRegistration kEnemyType = Host::RegisterEnum<EnemyType>("EnemyType");
 
+using SoundConfig = EnemyBehaviour::EnemySoundConfig;
+const Host::TypeRegistration kEnemySoundConfig =
+    Host::RegisterType<SoundConfig>("EnemyBehaviour.EnemySoundConfig")
+        .Field("spawnVoiceClips", &SoundConfig::spawnVoiceClips)
+        .Field("spawnVoicePlayProbability", &SoundConfig::spawnVoicePlayProbability)
+        .Field("attackSwingSounds", &SoundConfig::attackSwingSounds)
+        .Field("castingSounds", &SoundConfig::castingSounds)
+        .Field("smashStartSound", &SoundConfig::smashStartSound)
+        .Field("hitSoundClips", &SoundConfig::hitSoundClips)
+        .Field("deathVocalClips", &SoundConfig::deathVocalClips)
+        .Field("footstepSounds", &SoundConfig::footstepSounds);
+
 constexpr const char* kGettingUp = "Getting Up";
 constexpr const char* kAttackTag = "Attack";
 
@@ -66,6 +78,11 @@ const Host::TypeRegistration EnemyBehaviour::reflection_ =
         .Field("attackDamageEffectYOffset", &EnemyBehaviour::attackDamageEffectYOffset)
         .Field("attackDamageEffectDuration", &EnemyBehaviour::attackDamageEffectDuration)
         .Field("hitFeedbackCooldown", &EnemyBehaviour::hitFeedbackCooldown)
+        .Field("swordsmanSoundConfig", &EnemyBehaviour::swordsmanSoundConfig)
+        .Field("mageSoundConfig", &EnemyBehaviour::mageSoundConfig)
+        .Field("archerSoundConfig", &EnemyBehaviour::archerSoundConfig)
+        .Field("giantSoundConfig", &EnemyBehaviour::giantSoundConfig)
+        .Field("kingSoundConfig", &EnemyBehaviour::kingSoundConfig)
         // The clips' events call these by name.
         .Method("OnAttackSwing", &EnemyBehaviour::OnAttackSwing)
         .Method("OnFootstep", &EnemyBehaviour::OnFootstep)

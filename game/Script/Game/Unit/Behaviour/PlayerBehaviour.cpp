@@ -35,6 +35,7 @@ const Host::TypeRegistration PlayerBehaviour::reflection_ =
         .Field("attackRangeRotateSpeed", &PlayerBehaviour::attackRangeRotateSpeed)
         .Field("_attackAuraComponent", &PlayerBehaviour::_attackAuraComponent)
         .Field("_attackDistance", &PlayerBehaviour::_attackDistance, Host::Visibility::Private)
+        .Field("_position", &PlayerBehaviour::_position, Host::Visibility::Private)
         .Field("defaultWeapon", &PlayerBehaviour::defaultWeapon)
         .Field("spearOnBack", &PlayerBehaviour::spearOnBack)
         .Field("spearInHand", &PlayerBehaviour::spearInHand)
