@@ -26,7 +26,9 @@ inline const View kGameViews[] = {
     {"AthenaUpGrade", "UI_AthenaUpGrade"},
     {"AthenaInfo", "UI_AthenaInfo"},
     {"AthenaUpgradeSucess", "UI_AthenaUpgradeSuccess"},
-    {"AthenaUpgradeSuccess", ""},
+    // The repair's result view (UI_AthenaFix opens it by name): the same screen as the upgrade's,
+    // whose component gives it its close button.
+    {"AthenaUpgradeSuccess", "UI_AthenaUpgradeSuccess"},
     {"Pray", "UI_Pray"},
     {"Unseal", "UI_Unseal"},
     {"RescueFarmer", "UI_RescueFarmer"},

@@ -106,7 +106,8 @@ TEST(ViewTableTest, TheCheckNamesEveryTemplateThatDoesNotMatch) {
         return "{\"template\": {\"name\": \"" + name + "\", \"components\": [" + components + "]}}";
     };
     write("UI/Drop.json", view("Drop", component("Game.UI_Drop")));
-    write("UI/Success.json", view("AthenaUpgradeSuccess", component("Host.Image")));
+    write("UI/Success.json",
+          view("AthenaUpgradeSuccess", component("Host.Image") + ", " + component("UI_AthenaUpgradeSuccess")));
     write("UI/Tool.json", view("ToolUpgradeSucess", component("UI_WorkshopUpgradeSuccess", "{\"_workshopType\": 1}")));
     write("UI/Weapon.json",
           view("WeaponUpgradeSucess", component("UI_WorkshopUpgradeSuccess", "{\"_workshopType\": 1}")));
