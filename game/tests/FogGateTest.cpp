@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Map/FogObject.h"
 #include "game/Script/Game/Map/Gate.h"
 #include "game/Script/Game/Map/MapManager.h"
@@ -247,6 +248,49 @@ TEST_F(GateTest, AGateTheChainHasReachedShowsTheNewBridgeFromTheStartAndNeverIts
     ahead->ShowNewBridge();
     EXPECT_TRUE(Bridge(ahead));
     EXPECT_TRUE(ahead->_brtidgeAnim->activeSelf());
+    WalkTo({});
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+// The chain loads its tasks in its own start: a gate that starts first must not read it as finished.
+class GateBeforeChainTest : public GateTest {
+protected:
+    Gate* GateThenChain(int saved) {
+        Brask::ESDataSave::Inst().Save<int>("CurrentTaskIndex", saved);
+        std::vector<TaskExcelItem> rows;
+        for (int i = 0; i < 10; ++i) rows.push_back(Row(i + 1, 8, 900 + i));
+        SetTasks(rows);
+        panel = Create("RepairPanel");
+        repair = panel->AddComponent<UI_Repair>();
+        Gate* gate = nullptr;
+        MakeUnit(Type::Object, [&](Host::GameObject& g) {
+            Volume(g);
+            gate = g.AddComponent<Gate>();
+            gate->_repairUI = panel;
+            gate->_oldBridge = Create("Old");
+            gate->_newBridge = Create("New");
+            gate->_newBridge->SetActive(false);
+            gate->taskID = 7;
+        })->SetID(43);
+        Chain();
+        Step(2);
+        EXPECT_EQ(TaskManger::I()->CurrentTaskIndex(), saved);
+        return gate;
+    }
+};
+
+TEST_F(GateBeforeChainTest, ANewGameKeepsTheBrokenBridgeAndItsPanel) {
+    Gate* gate = GateThenChain(0);
+    EXPECT_FALSE(Bridge(gate));
+    EXPECT_TRUE(gate->GetComponent<Host::Collider>()->enabled());
+    WalkTo({});
+    EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(GateBeforeChainTest, AChainSavedPastTheGateShowsTheNewBridgeOnceLoaded) {
+    Gate* gate = GateThenChain(7);
+    EXPECT_TRUE(Bridge(gate));
+    EXPECT_FALSE(gate->GetComponent<Host::Collider>()->enabled());
     WalkTo({});
     EXPECT_FALSE(panel->activeSelf());
 }

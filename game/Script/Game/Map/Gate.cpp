@@ -31,7 +31,15 @@ void Gate::Start() {
     }
     LoadResources();
     SetUpRepairUI();
+    SetUpBridge();
+}
+
+void Gate::SetUpBridge() {
+    if (_bridgeSetUp) return;
     const TaskManger* chain = TaskManger::I();
+    // A chain that has not loaded its tasks yet would read as finished: it is asked again next frame.
+    if (chain && chain->Tasks().empty()) return;
+    _bridgeSetUp = true;
     if (chain && (chain->IsFinish() || chain->CurrentTaskIndex() >= taskID)) {
         if (Host::GameObject* old = _oldBridge.Get()) old->SetActive(false);
         if (Host::GameObject* bridge = _newBridge.Get()) bridge->SetActive(true);
@@ -87,6 +95,7 @@ void Gate::OnTriggerExit(Host::Collider* other) {
 }
 
 void Gate::Update() {
+    if (_unit) SetUpBridge();
     MapZoneView::Place(_repairUI.Get(), transform()->position(), _offsetVector);
 }
 

@@ -44,8 +44,11 @@ private:
     static const Host::TypeRegistration reflection_;
     void LoadResources();
     void SetUpRepairUI();
+    // The bridge as far as the chain has come, once the chain has its tasks.
+    void SetUpBridge();
 
     bool _inRange = false;
+    bool _bridgeSetUp = false;
     Host::Ref<::Unit> _unit;
     std::vector<Resource> _resources;
     Host::Ref<UI_Repair> _uiRepair;
