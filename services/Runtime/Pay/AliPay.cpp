@@ -94,9 +94,7 @@ void AliPay::InitAliAndroidPlatform(InitCallBack callBack) {
     try {
         android.Call<bool>("init", InitText(), Platform::Android::ProxyRef(listener));
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        Log("Exception init ali pay android platform.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, Host::Any());
+        StoreChannel::AnswerCaught("Exception init ali pay android platform.e=", callBack, Host::Any());
     }
 }
 
@@ -168,9 +166,7 @@ void AliPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCal
         android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
     } catch (...) {
         // The store never took the purchase: answer it here rather than never.
-        const std::string e = Host::CaughtException::Current().message;
-        Log("Exception buy item with ali pay.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, Host::Any());
+        StoreChannel::AnswerCaught("Exception buy item with ali pay.e=", callBack, Host::Any());
     }
 }
 

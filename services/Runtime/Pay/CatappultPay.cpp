@@ -115,9 +115,7 @@ void CatappultPay::Init(InitCallBack callBack, const Host::Any&) {
         JavaClass(kClassName).CallStatic("init", key, _engrelActivity.Get(), NewListener());
     } catch (...) {
         // The store never saw the request: answer it here rather than never.
-        const std::string e = Host::CaughtException::Current().message;
-        Log("CatappultPay pay init exception:" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught("CatappultPay pay init exception:", callBack, std::string());
     }
 }
 
@@ -182,9 +180,7 @@ void CatappultPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyI
     try {
         JavaClass(kClassName).CallStatic("buyItem", info.ProductID, orderID);
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        Log("CatappultPay buy exception:" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught("CatappultPay buy exception:", callBack, std::string());
     }
 }
 

@@ -185,9 +185,7 @@ void PaypalPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItem
     try {
         android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        Log("VYN=>Paypal Exception buy item.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, Host::Any());
+        StoreChannel::AnswerCaught("VYN=>Paypal Exception buy item.e=", callBack, Host::Any());
     }
 }
 

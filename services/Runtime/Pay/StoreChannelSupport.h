@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/base/Any.h"
+#include "host/base/CaughtException.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Pay/BuyItemInfo.h"
@@ -23,6 +24,16 @@ namespace Vyn::StoreChannel {
 
 // A line through the services client's log, skipped while it is off.
 void Log(const std::string& line);
+
+// For a catch block around a request the store never took: logs the exception's text after
+// `prefix` (no line for a null prefix) and answers `callBack`, when set, with an unknown error,
+// that text and `data`, so the caller is answered rather than never.
+template <typename Callback, typename Data>
+void AnswerCaught(const char* prefix, const Callback& callBack, const Data& data) {
+    const std::string e = Host::CaughtException::Current().message;
+    if (prefix) Log(prefix + e);
+    if (callBack) callBack(SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, e, data);
+}
 
 // The standard Base64 text (padded) of the text's UTF-8 bytes.
 std::string Payload(std::string_view text);

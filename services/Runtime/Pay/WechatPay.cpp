@@ -51,9 +51,7 @@ void WechatPay::Init(InitCallBack callBack, const Host::Any&) {
         Init(appId);
     } catch (...) {
         // WeChat never saw the request: answer it here rather than never.
-        const std::string e = Host::CaughtException::Current().message;
-        Log("Exception init wechat pay.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught("Exception init wechat pay.e=", callBack, std::string());
     }
 }
 
@@ -130,8 +128,7 @@ void WechatPay::Buy(const BuyItemInfo&, const std::string& orderID, BuyItemCallB
         JavaClass(kClassName)
             .CallStatic("buyItem", StoreChannel::MemberText(reply, "prepay_info").value_or(""), orderID);
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught(nullptr, callBack, std::string());
     }
 }
 

@@ -212,9 +212,7 @@ void WechatPayH5::Init(InitCallBack callBack, const Host::Any& extension) {
     try {
         android->NativeInit(callBack, StoreChannel::ExtensionText(extension));
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        Log("Exception init wechat H5.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught("Exception init wechat H5.e=", callBack, std::string());
     }
 }
 
@@ -254,9 +252,7 @@ void WechatPayH5::Buy(const BuyItemInfo& info, const std::string&, BuyItemCallBa
         };
         android->NativeBuy(dict, inner);
     } catch (...) {
-        const std::string e = Host::CaughtException::Current().message;
-        Log("Exception buy with wechat H5.e=" + e);
-        if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, e, std::string());
+        StoreChannel::AnswerCaught("Exception buy with wechat H5.e=", callBack, std::string());
     }
 }
 
