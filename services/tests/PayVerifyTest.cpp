@@ -206,8 +206,10 @@ TEST_F(PayVerifyTest, ACompletedPaymentFileStartsOneChainPerRecord) {
     SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(path, kProvider);
     ASSERT_TRUE(PumpUntil([&] { return channel->Calls().size() == 6; }));
     Settle();
-    EXPECT_EQ(Fields(Pay().Requests(kHonour), "pay_token"),
-              (std::vector<std::string>{"pt-secret-77po4", "pt-secret-77po5", "pt-secret-77po6"}));
+    // The three chains run side by side, so their requests may reach the service in any order.
+    auto tokens = Fields(Pay().Requests(kHonour), "pay_token");
+    std::sort(tokens.begin(), tokens.end());
+    EXPECT_EQ(tokens, (std::vector<std::string>{"pt-secret-77po4", "pt-secret-77po5", "pt-secret-77po6"}));
     EXPECT_TRUE(logs().Contains("QueryCacheCompletePaymentAndVerifyOrder...size: 3"));
     // A missing file starts nothing.
     SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(path + ".none", kProvider);
