@@ -281,6 +281,8 @@ TEST_F(PayVerifyTest, PaymentStateLogsByPlatform) {
                            FieldValue(form, "client_order_id").value_or("") + "|" +
                            FieldValue(form, "channel_order_id").value_or("") + "|" + extra);
         }
+        // One state upload per purchase, sent side by side: they may arrive in any order.
+        std::sort(sent.begin(), sent.end());
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(logs().Contains("Upload log to server. action:pay_success"), c.paySuccess);
     }
