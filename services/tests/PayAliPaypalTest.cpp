@@ -4,6 +4,8 @@
 // the signing key and secret kept out of every log line and key event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/base/Base64.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
@@ -122,7 +124,10 @@ TEST_F(PayAliPaypalTest, AlipayAnswersVerifyAPaidOrderAndCancelTheOthersFirst) {
                   c.verified);
     }
     ASSERT_TRUE(PumpUntil([&] { return Cancelled().size() == 2; }));
-    EXPECT_EQ(Cancelled(), (std::vector<std::string>{"po-c user cancelled", "po-f payment failed"}));
+    // The two cancels are in flight together and may reach the service in either order.
+    auto cancelled = Cancelled();
+    std::sort(cancelled.begin(), cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<std::string>{"po-c user cancelled", "po-f payment failed"}));
 }
 
 TEST_F(PayAliPaypalTest, AlipayRefusesAPurchaseWithoutPrepayInformation) {

@@ -4,6 +4,8 @@
 // the cancellation of a failed flow's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/testing/ManualClock.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
@@ -232,12 +234,14 @@ TEST_F(GplayChannelTest, ProductIdQueriesAnswerOnceWhateverHappens) {
     // Twice within 300 ms: the second is answered as in progress.
     gplay_->ProductList({"gem_100"}, Recorder(), {});
     gplay_->ProductList({"gem_100"}, Recorder(), {});
+    // The store's answer to the first may come before or after the second is refused.
     auto got = Answers(2);
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], "12|current api request is in progress|");
+    std::sort(got.begin(), got.end());
     EXPECT_EQ(
-        got[1],
-        R"(0|Get Google product list success|[{"product_id":"gem_100","formatted_price":"$0.99","price_country":"USD","discount_price":"$0.99"}])");
+        got,
+        (std::vector<std::string>{
+            R"(0|Get Google product list success|[{"product_id":"gem_100","formatted_price":"$0.99","price_country":"USD","discount_price":"$0.99"}])",
+            "12|current api request is in progress|"}));
 
     const struct {
         int code;
@@ -313,7 +317,8 @@ TEST_F(GplayChannelTest, ACancelledFlowCancelsItsOrderAndQueriesOwnedPurchases) 
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(Host::Testing::Services::FieldValue(cancels[0].form, "order_id"), "po1");
     EXPECT_EQ(Host::Testing::Services::FieldValue(cancels[0].form, "reason"), "User Cancelled. Billing Dialog Closed");
-    EXPECT_EQ(PayOrderPreference(), "");
+    // The service has the cancel; its answer clears the preference when it arrives.
+    EXPECT_TRUE(PumpUntil([&] { return PayOrderPreference().empty(); }));
 
     // A cancel the pay service cannot take keeps the order in the preference.
     Later();

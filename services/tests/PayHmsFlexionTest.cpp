@@ -5,6 +5,8 @@
 // consumption and its start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/android/Bridge.h"
 #include "platform/android/ScriptedStore.h"
 #include "platform/android/VynChannel.h"
@@ -153,8 +155,13 @@ TEST_F(HmsPayTest, UnpaidCodesCancelTheOrderAndAreUploaded) {
     EXPECT_TRUE(answers.got[0].starts_with("2|user cancelled|{")) << answers.got[0];
     EXPECT_TRUE(answers.got[1].starts_with("-1|declined|{")) << answers.got[1];
     ASSERT_TRUE(PumpUntil([&] { return Pay().Requests(kCancel).size() == 2; }));
-    EXPECT_EQ(FieldValue(Pay().Requests(kCancel)[0].form, "order_id"), "po1");
-    EXPECT_EQ(FieldValue(Pay().Requests(kCancel)[1].form, "reason"), "declined");
+    // The two cancels are in flight together and may reach the service in either order.
+    std::vector<std::string> cancels;
+    for (const auto& request : Pay().Requests(kCancel))
+        cancels.push_back(FieldValue(request.form, "order_id").value_or("") + "|" +
+                          FieldValue(request.form, "reason").value_or(""));
+    std::sort(cancels.begin(), cancels.end());
+    EXPECT_EQ(cancels, (std::vector<std::string>{"po1|user cancelled", "po2|declined"}));
     ASSERT_TRUE(PumpUntil([&] { return logs().Contains("action:hms_buy_call_back, code:60051, msg:declined"); }));
     EXPECT_TRUE(Records(HmsFile()).empty());
     EXPECT_TRUE(Pay().Requests(kHonour).empty());

@@ -108,6 +108,9 @@ public:
     // Releases held requests, stops serving and joins the threads; also done by the destructor.
     void Stop();
 
+    // After Stop: another server took over this one's address on `port`, which Port() and Url() give.
+    void HandOver(int port) { port_ = port; }
+
     const std::string& Name() const { return name_; }
     int Port() const { return port_; }
     bool IsTls() const { return tls_ != nullptr; }

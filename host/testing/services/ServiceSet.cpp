@@ -177,12 +177,15 @@ bool ServiceSet::Start(std::string& error) {
             return false;
         }
     }
+    // The proxy binds a port of its own and the "cproxy" service is reached there: reusing the
+    // port its HTTP server freed raced with every other process binding ephemeral ports.
     Server("cproxy").Stop();
-    if (!chat_->Start(Server("cproxy").Port())) {
+    if (!chat_->Start()) {
         error = "cannot bind the chat proxy's port on 127.0.0.1";
         Stop();
         return false;
     }
+    Server("cproxy").HandOver(chat_->Port());
     {
         std::lock_guard lock(mutex_);
         logFileRequestId_ = "loopback-" + std::to_string(Server(kLogCache).Port()) + "-" + TodayUtc();
