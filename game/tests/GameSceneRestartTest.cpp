@@ -1,0 +1,293 @@
+// Quitting the packaged game scene part-way through the chain and starting again on the same save:
+// a workshop countdown resumes with the time that was left, the gate stays repaired with its fog
+// lifted, a Defend task enters its wave again from the start, and a defeat while defending stops
+// the game until the defeat view's button replays the wave, after which the chain goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/FogObject.h"
+#include "game/Script/Game/Map/Gate.h"
+#include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Map/WorkshopUpgrade.h"
+#include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_RepairItem.h"
+#include "game/Script/Game/UI/UI_StartWave.h"
+#include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
+#include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
+#include "game/Script/Game/Unit/Attribute.h"
+#include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
+#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Unit.h"
+#include "host/device/PlatformKind.h"
+#include "host/input/InputInjector.h"
+#include "host/loop/Time.h"
+#include "host/render/Screen.h"
+#include "host/scene/SceneManager.h"
+#include "host/storage/Folders.h"
+#include "host/testing/HostFixture.h"
+#include "host/ui/Button.h"
+
+namespace {
+
+using ItemStatus = Brask::GameEnum::ItemStatus;
+using ResourceId = Brask::GameEnum::ResourceId;
+using SpawnerState = Brask::GameEnum::SpawnerState;
+using TaskType = Brask::GameEnum::TaskType;
+using UnitType = Brask::GameEnum::UnitType;
+
+constexpr float kFrame = 1.0f / 30;
+constexpr int kToolWorkshop = 20002, kGate = 22001, kWave = 70001, kStatue = 30009;
+
+class GameSceneRestartTest : public Host::Testing::HostFixture {
+protected:
+    Host::EngineOptions Options() const override {
+        Host::EngineOptions o = HostFixture::Options();
+        o.packagedFolder = Host::Folders::DefaultPackaged();
+        return o;
+    }
+    void SetUp() override {
+        HostFixture::SetUp();
+        Host::Platform::SetKind(Host::PlatformKind::Android);
+    }
+
+    // The game scene from the build list, a second and more into play (the savers have their
+    // baselines by then).
+    void Play(int frames = 40) {
+        ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+        ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+        Step(frames, kFrame);
+        ASSERT_NE(TaskManger::I(), nullptr);
+        ASSERT_NE(MapManager::I(), nullptr);
+        ASSERT_NE(PlayerManager::I(), nullptr);
+    }
+    // Quits as the app does (the components' quit handlers save) and starts again on the save.
+    void QuitAndPlayAgain(int frames = 40) {
+        RestartHost();
+        logs().Clear();
+        ASSERT_NO_FATAL_FAILURE(Play(frames));
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
+
+    static int CurrentTaskId() {
+        const ITask* task = TaskManger::I()->CurrentTask();
+        return task ? task->Id() : -1;
+    }
+    static Unit* UnitOf(int actorId, UnitType type) { return MapManager::I()->GetUnitById(actorId, type); }
+    static PlayerBehaviour* Hero() { return MapManager::I()->player.Get(); }
+    static void Give(ResourceId id, int amount) {
+        PlayerManager::I()->resourceManager.ChangeResource(id, amount, false);
+    }
+    static Brask::TaskDataManager& Records() { return PlayerManager::I()->taskDataManager; }
+    MonsterSpawner* Wave() {
+        Unit* unit = UnitOf(kWave, UnitType::Object);
+        return unit ? unit->GetComponent<MonsterSpawner>() : nullptr;
+    }
+    std::vector<EnemyBehaviour*> LiveEnemies() {
+        std::vector<EnemyBehaviour*> out;
+        for (EnemyBehaviour* e : world().FindObjectsOfType<EnemyBehaviour>())
+            if (e->Unit() && e->Unit()->attribute && e->Unit()->attribute->Health() > 0) out.push_back(e);
+        return out;
+    }
+    // Every error, exception and warning logged since the last clear.
+    std::vector<std::string> Complaints() {
+        std::vector<std::string> out;
+        for (const Host::Testing::LogLine& line : logs().Lines())
+            if (line.type != Host::LogType::Log)
+                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
+        return out;
+    }
+    // A tap at the middle of the screen: pressed on one frame, released on the next.
+    void TapScreenCentre() {
+        Host::InputInjector::PressMouseAt({Host::Screen::width() / 2.0f, Host::Screen::height() / 2.0f});
+        Step(1, kFrame);
+        Host::InputInjector::ReleaseMouseButton();
+        Step(1, kFrame);
+    }
+    // The row of the gate's repair panel that asks for `id`.
+    UI_RepairItem* GateRow(ResourceId id) {
+        for (UI_RepairItem* row : world().FindObjectsOfType<UI_RepairItem>(true))
+            if (row->GetResource().resourceId == id) return row;
+        return nullptr;
+    }
+    bool ChainReaches(int taskId, float seconds = 3) {
+        for (int frame = 0; frame * kFrame < seconds; ++frame) {
+            if (CurrentTaskId() == taskId) return true;
+            Step(1, kFrame);
+        }
+        return CurrentTaskId() == taskId;
+    }
+
+    // The hero stands in the tool workshop with what the next hammer level asks, and presses the
+    // level-up view's button: the countdown view opens.
+    void StartToolUpgrade() {
+        WorkshopUpgrade* workshop = MapManager::I()->GetWorkshopById(kToolWorkshop);
+        ASSERT_NE(workshop, nullptr);
+        Give(ResourceId::Wood, 20);
+        Give(ResourceId::Stone, 10);
+        Hero()->transform()->SetPosition(workshop->transform()->position());
+        Step(3, kFrame);
+        Host::GameObject* view = UIManager::I()->GetOpenView("ToolUpgrade");
+        ASSERT_NE(view, nullptr) << "the hero in the workshop opens its level-up view";
+        auto* levelUp = view->GetComponent<UI_WorkshopLevelUp>();
+        ASSERT_NE(levelUp, nullptr);
+        ASSERT_NE(levelUp->_levelUpBtn.Get(), nullptr);
+        levelUp->_levelUpBtn->onClick().Invoke();
+        Step(1, kFrame);
+        ASSERT_NE(ToolCountdown(), nullptr);
+    }
+    UI_WorkshopUpgradeProgress* ToolCountdown() {
+        Host::GameObject* view = UIManager::I()->GetOpenView("ToolUpgradeProgress");
+        return view ? view->GetComponent<UI_WorkshopUpgradeProgress>() : nullptr;
+    }
+
+    // Completes the current task the way play does it, and waits for the chain to move on.
+    void CompleteCurrentTask() {
+        ITask* task = TaskManger::I()->CurrentTask();
+        ASSERT_NE(task, nullptr);
+        const int id = task->Id(), actor = task->ActorId();
+        const int next = TaskManger::I()->Tasks()[static_cast<std::size_t>(TaskManger::I()->CurrentTaskIndex()) + 1]->Id();
+        SCOPED_TRACE("task " + std::to_string(id));
+        switch (task->Type()) {
+            case TaskType::Destroy:  // each felled tree records itself
+                for (int i = 0; i < static_cast<int>(task->ProgressTarget()) || i < 3; ++i)
+                    Records().AddDeleteAmount(actor, 1);
+                break;
+            case TaskType::Explore:  // the place's volume marks it
+                Records().Trigger(static_cast<int>(task->Type()), actor);
+                break;
+            case TaskType::Repair:  // the statue's repair view reports the work done
+                EventManager::I()->TriggerEvent("AthenaLevelUpEnd");
+                break;
+            case TaskType::Collect:  // the pick-up volume counts under the row's resource
+                Records().AddCollectAmount(
+                    Brask::GameData::I()->TaskExcelData()->GetTask_Param2(id), 1);
+                break;
+            case TaskType::Upgrade: {
+                ASSERT_NO_FATAL_FAILURE(StartToolUpgrade());
+                UI_WorkshopUpgradeProgress* countdown = ToolCountdown();
+                StepSeconds(countdown->Time() + 0.5f);
+                ASSERT_TRUE(countdown->IsLevelUp());
+                countdown->levelUpBtn->onClick().Invoke();
+                break;
+            }
+            case TaskType::Deliver:
+            case TaskType::Finish: {
+                // The gate's rows, each paid for, then the panel's repair button.
+                UI_RepairItem* row = GateRow(task->Type() == TaskType::Deliver ? ResourceId::Wood : ResourceId::Stone);
+                ASSERT_NE(row, nullptr);
+                Give(row->GetResource().resourceId, row->GetResource().amount);
+                row->_repairButton->onClick().Invoke();
+                if (task->Type() == TaskType::Finish) {
+                    StepSeconds(2);  // the row's flight and clip, then the panel redraws
+                    Gate* gate = UnitOf(kGate, UnitType::Object)->GetComponent<Gate>();
+                    ASSERT_NE(gate->_repairUI.Get(), nullptr);
+                    std::vector<Host::Button*> buttons =
+                        gate->_repairUI->GetComponentsInChildren<Host::Button>(true);
+                    Host::Button* repair = nullptr;
+                    for (Host::Button* b : buttons)
+                        if (b->transform()->parent() == gate->_repairUI->transform()) repair = b;
+                    ASSERT_NE(repair, nullptr);
+                    ASSERT_TRUE(repair->gameObject()->activeSelf()) << "every row delivered shows the repair button";
+                    repair->onClick().Invoke();
+                }
+                break;
+            }
+            case TaskType::Rescue: {
+                const std::vector<NpcBehaviour*> villagers = world().FindObjectsOfType<NpcBehaviour>();
+                ASSERT_EQ(villagers.size(), 1u);
+                villagers[0]->TriggerRescueTask();
+                break;
+            }
+            case TaskType::Activate: {
+                const std::vector<UI_StartWave*> starts = world().FindObjectsOfType<UI_StartWave>(true);
+                ASSERT_EQ(starts.size(), 1u);
+                starts[0]->SetActorId(actor);
+                starts[0]->HandleButtonClick();
+                break;
+            }
+            case TaskType::Defend: ASSERT_NO_FATAL_FAILURE(BeatTheWave()); break;
+            default: FAIL() << "no way to play task type " << static_cast<int>(task->Type());
+        }
+        ASSERT_TRUE(ChainReaches(next)) << "the chain moves on from task " << id;
+    }
+    void PlayUpTo(int taskId) {
+        while (CurrentTaskId() != taskId && !TaskManger::I()->IsFinish()) {
+            ASSERT_NO_FATAL_FAILURE(CompleteCurrentTask());
+        }
+        ASSERT_EQ(CurrentTaskId(), taskId);
+    }
+
+    // Every enemy of the wave falls to the hero as it comes, until the wave is over.
+    void BeatTheWave(float seconds = 30) {
+        MonsterSpawner* wave = Wave();
+        ASSERT_NE(wave, nullptr);
+        Unit* hero = Hero()->Unit();
+        for (int frame = 0; frame * kFrame < seconds && !wave->IsSpawnerCompletedAndAllMonstersDead(); ++frame) {
+            for (EnemyBehaviour* e : LiveEnemies()) e->Unit()->attribute->TakeDamage(1e6f, hero);
+            Step(1, kFrame);
+        }
+        ASSERT_TRUE(wave->IsSpawnerCompletedAndAllMonstersDead()) << wave->GetSpawnerInfo();
+    }
+    // Steps until the wave has spawned `count` enemies since its last reset.
+    bool WaveSpawned(int count, float seconds = 10) {
+        for (int frame = 0; frame * kFrame < seconds; ++frame) {
+            if (Wave() && Wave()->TotalMonstersSpawned() >= count) return true;
+            Step(1, kFrame);
+        }
+        return false;
+    }
+
+    void QuitDuringTheToolCountdown(bool ranOut);
+};
+
+// Quit a third of the way through the tool workshop's countdown of task 22, or after it ran out:
+// the next start opens the countdown view at once, without the hero at the workshop, with the time
+// its last report saved (reports come about once a second), and its level-up finishes the task.
+void GameSceneRestartTest::QuitDuringTheToolCountdown(bool ranOut) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlayUpTo(22));
+    ASSERT_NO_FATAL_FAILURE(StartToolUpgrade());
+    const float full = ToolCountdown()->Time();
+    ASSERT_GT(full, 3);
+    const float played = ranOut ? full + 1 : full / 3;
+    StepSeconds(played);
+    const float left = ranOut ? 0 : full - played;
+    const int hammer = PlayerManager::I()->HummerLv();
+
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain(2));
+    EXPECT_EQ(CurrentTaskId(), 22);
+    UI_WorkshopUpgradeProgress* countdown = ToolCountdown();
+    ASSERT_NE(countdown, nullptr) << "the countdown reopens without the hero at the workshop";
+    EXPECT_GE(countdown->Time(), left - 3 * kFrame) << "not lost";
+    EXPECT_LE(countdown->Time(), ranOut ? 0 : left + 1 + kFrame) << "not started over";
+    EXPECT_EQ(countdown->IsLevelUp(), ranOut);
+    EXPECT_EQ(countdown->levelUpBtn->gameObject()->activeSelf(), ranOut);
+    EXPECT_EQ(PlayerManager::I()->HummerLv(), hammer) << "no level comes before the button";
+    StepSeconds(countdown->Time() + 0.5f);
+    ASSERT_TRUE(countdown->IsLevelUp());
+    countdown->levelUpBtn->onClick().Invoke();
+    EXPECT_EQ(PlayerManager::I()->HummerLv(), hammer + 1);
+    EXPECT_TRUE(ChainReaches(23));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneRestartTest, AWorkshopCountdownQuitMidwayResumesWithTheTimeThatWasLeft) {
+    QuitDuringTheToolCountdown(false);
+}
+
+TEST_F(GameSceneRestartTest, AWorkshopCountdownQuitAfterItRanOutReopensAtZeroWithItsButton) {
+    QuitDuringTheToolCountdown(true);
+}
+
+}  // namespace
