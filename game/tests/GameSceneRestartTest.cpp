@@ -18,6 +18,7 @@
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "host/physics/Collider.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
@@ -114,11 +115,11 @@ protected:
         Host::InputInjector::ReleaseMouseButton();
         Step(1, kFrame);
     }
-    // The row of the gate's repair panel that asks for `id`.
-    UI_RepairItem* GateRow(ResourceId id) {
-        for (UI_RepairItem* row : world().FindObjectsOfType<UI_RepairItem>(true))
-            if (row->GetResource().resourceId == id) return row;
-        return nullptr;
+    // A row of the gate's repair panel: "GateMat_Wood" or "GateMat_Stone".
+    static UI_RepairItem* GateRow(const char* name) {
+        Gate* gate = UnitOf(kGate, UnitType::Object)->GetComponent<Gate>();
+        Host::Transform* row = gate && gate->_repairUI ? gate->_repairUI->transform()->Find(name) : nullptr;
+        return row ? row->gameObject()->GetComponent<UI_RepairItem>() : nullptr;
     }
     bool ChainReaches(int taskId, float seconds = 3) {
         for (int frame = 0; frame * kFrame < seconds; ++frame) {
@@ -183,14 +184,24 @@ protected:
             }
             case TaskType::Deliver:
             case TaskType::Finish: {
-                // The gate's rows, each paid for, then the panel's repair button.
-                UI_RepairItem* row = GateRow(task->Type() == TaskType::Deliver ? ResourceId::Wood : ResourceId::Stone);
+                // The hero at the gate opens its panel; its rows, each paid for, then its repair
+                // button.
+                Hero()->transform()->SetPosition(UnitOf(kGate, UnitType::Object)->transform()->position());
+                Step(3, kFrame);
+                UI_RepairItem* row = GateRow(task->Type() == TaskType::Deliver ? "GateMat_Wood" : "GateMat_Stone");
                 ASSERT_NE(row, nullptr);
+                ASSERT_TRUE(row->gameObject()->activeInHierarchy()) << "the hero at the gate shows its panel";
                 Give(row->GetResource().resourceId, row->GetResource().amount);
                 row->_repairButton->onClick().Invoke();
                 if (task->Type() == TaskType::Finish) {
-                    StepSeconds(2);  // the row's flight and clip, then the panel redraws
+                    // The packaged rows' arrival clips raise no end event, so the panel redraws
+                    // when the hero walks out and in again.
+                    StepSeconds(2);
                     Gate* gate = UnitOf(kGate, UnitType::Object)->GetComponent<Gate>();
+                    Hero()->transform()->SetPosition(gate->transform()->position() + Host::Vector3{0, 0, -8});
+                    Step(3, kFrame);
+                    Hero()->transform()->SetPosition(gate->transform()->position());
+                    Step(3, kFrame);
                     ASSERT_NE(gate->_repairUI.Get(), nullptr);
                     std::vector<Host::Button*> buttons =
                         gate->_repairUI->GetComponentsInChildren<Host::Button>(true);
@@ -288,6 +299,69 @@ TEST_F(GameSceneRestartTest, AWorkshopCountdownQuitMidwayResumesWithTheTimeThatW
 
 TEST_F(GameSceneRestartTest, AWorkshopCountdownQuitAfterItRanOutReopensAtZeroWithItsButton) {
     QuitDuringTheToolCountdown(true);
+}
+
+// After the gate (task 24 done): the chain resumes at the rescue, the gate's fog stays lifted with
+// the area behind it open, both repair rows stay delivered and the new bridge stands.
+TEST_F(GameSceneRestartTest, AfterTheGateTheChainTheLiftedFogTheRowsAndTheRepairedBridgeResume) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlayUpTo(25));
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(CurrentTaskId(), 25);
+        Host::GameObject* fog = world().Find("Fog_Gate");
+        ASSERT_NE(fog, nullptr);
+        EXPECT_FALSE(fog->GetComponent<FogObject>()->IsActive());
+        EXPECT_NE(Hero()->GetComponent<AreaUnlock>()->UnlockedMask() & 1 << 1, 0) << "the area behind the gate is open";
+        for (const char* name : {"GateMat_Wood", "GateMat_Stone"}) {
+            UI_RepairItem* row = GateRow(name);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->ItemStatus(), ItemStatus::Owned) << row->SaveKey();
+        }
+        const Gate* gate = UnitOf(kGate, UnitType::Object)->GetComponent<Gate>();
+        EXPECT_TRUE(gate->_newBridge->activeSelf());
+        EXPECT_FALSE(gate->_oldBridge->activeSelf());
+        EXPECT_FALSE(gate->GetComponent<Host::Collider>()->enabled()) << "the gate's panel no longer opens";
+    };
+    check("before quitting");
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    check("after starting again");
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// Quit mid Defend with some of the wave fallen: the next start enters the Defend task again from
+// the start, its wave spawns again in full, and beating it moves the chain on.
+TEST_F(GameSceneRestartTest, QuitMidDefendStartsItsWaveAgainAndTheChainGoesOnOnceItIsBeaten) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlayUpTo(27));
+    MonsterSpawner* wave = Wave();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_TRUE(wave->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(wave->IsActive()) << "the Defend task woke the wave";
+    ASSERT_TRUE(WaveSpawned(2)) << wave->GetSpawnerInfo();
+    Step(1, kFrame);
+    for (EnemyBehaviour* e : LiveEnemies()) e->Unit()->attribute->TakeDamage(1e6f, Hero()->Unit());
+    Step(10, kFrame);
+    ASSERT_GE(wave->TotalMonstersKilled(), 2);
+    EXPECT_GE(TaskManger::I()->CurrentTask()->Progress(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain(2));
+    EXPECT_EQ(CurrentTaskId(), 27);
+    ITask* defend = TaskManger::I()->CurrentTask();
+    wave = Wave();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_TRUE(wave->gameObject()->activeInHierarchy()) << "the trigger rules show the wave of the current task";
+    EXPECT_TRUE(wave->IsActive());
+    EXPECT_EQ(wave->TotalMonstersKilled(), 0);
+    EXPECT_EQ(defend->Progress(), 0) << "the task enters again from the start";
+    EXPECT_EQ(defend->ProgressTarget(), wave->TotalMonstersToSpawn());
+    const Unit* statue = UnitOf(kStatue, UnitType::Athena);
+    ASSERT_NE(statue, nullptr);
+    EXPECT_EQ(statue->Behaviour()->CurrentState(), Brask::GameEnum::UnitState::AthenaDefend);
+    ASSERT_TRUE(WaveSpawned(wave->TotalMonstersToSpawn(), 20)) << wave->GetSpawnerInfo();
+    ASSERT_NO_FATAL_FAILURE(BeatTheWave());
+    EXPECT_TRUE(ChainReaches(28));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
 }  // namespace
