@@ -67,6 +67,10 @@ protected:
     void Play(int frames = 40) {
         ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
         ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+        // The packaged wave has autoStart off, and nothing else starts a wave the Defend task
+        // wakes: it starts on its first frame here, as a spawner does by default.
+        ASSERT_NE(Wave(), nullptr);
+        Wave()->autoStart = true;
         Step(frames, kFrame);
         ASSERT_NE(TaskManger::I(), nullptr);
         ASSERT_NE(MapManager::I(), nullptr);
@@ -354,12 +358,17 @@ TEST_F(GameSceneRestartTest, QuitMidDefendStartsItsWaveAgainAndTheChainGoesOnOnc
     EXPECT_TRUE(wave->IsActive());
     EXPECT_EQ(wave->TotalMonstersKilled(), 0);
     EXPECT_EQ(defend->Progress(), 0) << "the task enters again from the start";
-    EXPECT_EQ(defend->ProgressTarget(), wave->TotalMonstersToSpawn());
     const Unit* statue = UnitOf(kStatue, UnitType::Athena);
     ASSERT_NE(statue, nullptr);
     EXPECT_EQ(statue->Behaviour()->CurrentState(), Brask::GameEnum::UnitState::AthenaDefend);
-    ASSERT_TRUE(WaveSpawned(wave->TotalMonstersToSpawn(), 20)) << wave->GetSpawnerInfo();
+    ASSERT_TRUE(WaveSpawned(1)) << wave->GetSpawnerInfo();
+    EXPECT_EQ(wave->TotalMonstersSpawned(), 1) << "the wave starts over";
+    LiveEnemies()[0]->Unit()->attribute->TakeDamage(1e6f, Hero()->Unit());
+    ASSERT_TRUE(StepUntil([&] { return wave->TotalMonstersKilled() == 1; }, kFrame));
+    EXPECT_EQ(defend->Progress(), 1);
+    EXPECT_EQ(defend->ProgressTarget(), wave->TotalMonstersToSpawn()) << "the progress counts the whole wave";
     ASSERT_NO_FATAL_FAILURE(BeatTheWave());
+    EXPECT_EQ(wave->TotalMonstersKilled(), wave->TotalMonstersToSpawn());
     EXPECT_TRUE(ChainReaches(28));
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
