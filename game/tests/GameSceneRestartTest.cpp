@@ -119,6 +119,16 @@ protected:
         Host::InputInjector::ReleaseMouseButton();
         Step(1, kFrame);
     }
+    // The one button of an open view, pressed.
+    void PressTheButtonOf(const std::string& view) {
+        Host::GameObject* open = UIManager::I()->GetOpenView(view);
+        ASSERT_NE(open, nullptr) << view;
+        const std::vector<Host::Button*> buttons = open->GetComponentsInChildren<Host::Button>();
+        ASSERT_EQ(buttons.size(), 1u) << view;
+        buttons[0]->onClick().Invoke();
+        Step(1, kFrame);
+        EXPECT_FALSE(UIManager::I()->IsViewOpen(view));
+    }
     // A row of the gate's repair panel: "GateMat_Wood" or "GateMat_Stone".
     static UI_RepairItem* GateRow(const char* name) {
         Gate* gate = UnitOf(kGate, UnitType::Object)->GetComponent<Gate>();
@@ -138,8 +148,7 @@ protected:
     void StartToolUpgrade() {
         WorkshopUpgrade* workshop = MapManager::I()->GetWorkshopById(kToolWorkshop);
         ASSERT_NE(workshop, nullptr);
-        Give(ResourceId::Wood, 20);
-        Give(ResourceId::Stone, 10);
+        for (const ResourceId id : {ResourceId::Wood, ResourceId::Stone, ResourceId::Iron}) Give(id, 20);
         Hero()->transform()->SetPosition(workshop->transform()->position());
         Step(3, kFrame);
         Host::GameObject* view = UIManager::I()->GetOpenView("ToolUpgrade");
@@ -184,6 +193,8 @@ protected:
                 StepSeconds(countdown->Time() + 0.5f);
                 ASSERT_TRUE(countdown->IsLevelUp());
                 countdown->levelUpBtn->onClick().Invoke();
+                Step(1, kFrame);
+                ASSERT_NO_FATAL_FAILURE(PressTheButtonOf("ToolUpgradeSucess"));
                 break;
             }
             case TaskType::Deliver:
@@ -264,6 +275,7 @@ protected:
     }
 
     void QuitDuringTheToolCountdown(bool ranOut);
+    void DefeatWhileDefending(bool statueFalls);
 };
 
 // Quit a third of the way through the tool workshop's countdown of task 22, or after it ran out:
@@ -371,6 +383,59 @@ TEST_F(GameSceneRestartTest, QuitMidDefendStartsItsWaveAgainAndTheChainGoesOnOnc
     EXPECT_EQ(wave->TotalMonstersKilled(), wave->TotalMonstersToSpawn());
     EXPECT_TRUE(ChainReaches(28));
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// A defeat while defending, the statue's or the hero's: the defeat view stops game time, and with
+// it the wave and a running workshop countdown; its button brings both back to full health, plays
+// the wave again from the start, and beating it moves the chain on to task 28.
+void GameSceneRestartTest::DefeatWhileDefending(bool statueFalls) {
+    {
+        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(PlayUpTo(27));
+        MonsterSpawner* wave = Wave();
+        ASSERT_TRUE(WaveSpawned(2)) << wave->GetSpawnerInfo();
+        ASSERT_NO_FATAL_FAILURE(StartToolUpgrade());  // the hammer's next level, counting down
+        UI_WorkshopUpgradeProgress* countdown = ToolCountdown();
+        Unit* statue = UnitOf(kStatue, UnitType::Athena);
+        ASSERT_NE(statue, nullptr);
+        Unit* hero = Hero()->Unit();
+        Unit* enemy = LiveEnemies().at(0)->Unit();
+        logs().Clear();
+
+        (statueFalls ? statue : hero)->attribute->TakeDamage(1e6f, enemy);
+        ASSERT_TRUE(StepUntil([] { return UIManager::I()->IsViewOpen("Defeat"); }, kFrame));
+        EXPECT_EQ(Host::Time::TimeScale(), 0);
+        EXPECT_TRUE(MapManager::I()->IsDefeat());
+        const float left = countdown->Time();
+        const int spawned = wave->TotalMonstersSpawned();
+        StepSeconds(3);
+        EXPECT_FLOAT_EQ(countdown->Time(), left) << "the countdown stands still";
+        EXPECT_EQ(wave->TotalMonstersSpawned(), spawned) << "no enemy comes";
+        EXPECT_EQ(CurrentTaskId(), 27);
+
+        TapScreenCentre();  // the defeat view's button fills the middle of the screen
+        EXPECT_FALSE(UIManager::I()->IsViewOpen("Defeat"));
+        EXPECT_EQ(Host::Time::TimeScale(), 1);
+        EXPECT_FALSE(MapManager::I()->IsDefeat());
+        EXPECT_EQ(hero->attribute->Health(), hero->attribute->HealthMax());
+        EXPECT_EQ(statue->attribute->Health(), statue->attribute->HealthMax());
+        EXPECT_EQ(statue->Behaviour()->CurrentState(), Brask::GameEnum::UnitState::AthenaDefend);
+        EXPECT_EQ(wave->TotalMonstersSpawned(), 0) << "the wave starts over";
+        EXPECT_EQ(wave->TotalMonstersKilled(), 0);
+        StepSeconds(1);
+        EXPECT_LT(countdown->Time(), left) << "the countdown goes on";
+        ASSERT_NO_FATAL_FAILURE(BeatTheWave());
+        EXPECT_TRUE(ChainReaches(28));
+        EXPECT_EQ(Complaints(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameSceneRestartTest, TheStatueFallingInTheDefendTaskStopsTimeUntilTheDefeatButtonReplaysTheWave) {
+    DefeatWhileDefending(true);
+}
+
+TEST_F(GameSceneRestartTest, TheHeroFallingInTheDefendTaskStopsTimeUntilTheDefeatButtonReplaysTheWave) {
+    DefeatWhileDefending(false);
 }
 
 }  // namespace
