@@ -19,6 +19,7 @@
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "host/physics/Collider.h"
+#include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
 #include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
@@ -174,7 +175,7 @@ protected:
         SCOPED_TRACE("task " + std::to_string(id));
         switch (task->Type()) {
             case TaskType::Destroy:  // each felled tree records itself
-                for (int i = 0; i < static_cast<int>(task->ProgressTarget()) || i < 3; ++i)
+                for (int i = 0; i < static_cast<int>(task->ProgressTarget()); ++i)
                     Records().AddDeleteAmount(actor, 1);
                 break;
             case TaskType::Explore:  // the place's volume marks it
@@ -217,12 +218,8 @@ protected:
                     Step(3, kFrame);
                     Hero()->transform()->SetPosition(gate->transform()->position());
                     Step(3, kFrame);
-                    ASSERT_NE(gate->_repairUI.Get(), nullptr);
-                    std::vector<Host::Button*> buttons =
-                        gate->_repairUI->GetComponentsInChildren<Host::Button>(true);
-                    Host::Button* repair = nullptr;
-                    for (Host::Button* b : buttons)
-                        if (b->transform()->parent() == gate->_repairUI->transform()) repair = b;
+                    const UI_Repair* panel = gate->_repairUI->GetComponent<UI_Repair>();
+                    Host::Button* repair = panel ? panel->_repairBtn.Get() : nullptr;
                     ASSERT_NE(repair, nullptr);
                     ASSERT_TRUE(repair->gameObject()->activeSelf()) << "every row delivered shows the repair button";
                     repair->onClick().Invoke();
@@ -236,10 +233,15 @@ protected:
                 break;
             }
             case TaskType::Activate: {
-                const std::vector<UI_StartWave*> starts = world().FindObjectsOfType<UI_StartWave>(true);
-                ASSERT_EQ(starts.size(), 1u);
-                starts[0]->SetActorId(actor);
-                starts[0]->HandleButtonClick();
+                // The hero in the wave's start zone shows its panel, whose button starts the wave.
+                Hero()->transform()->SetPosition(UnitOf(actor, UnitType::Object)->transform()->position());
+                Step(3, kFrame);
+                const std::vector<UI_StartWave*> starts = world().FindObjectsOfType<UI_StartWave>();
+                ASSERT_EQ(starts.size(), 1u) << "the panel shows";
+                EXPECT_EQ(starts[0]->ActorId(), actor);
+                const std::vector<Host::Button*> buttons = starts[0]->GetComponentsInChildren<Host::Button>();
+                ASSERT_EQ(buttons.size(), 1u);
+                buttons[0]->onClick().Invoke();
                 break;
             }
             case TaskType::Defend: ASSERT_NO_FATAL_FAILURE(BeatTheWave()); break;
