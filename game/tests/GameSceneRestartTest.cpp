@@ -18,7 +18,6 @@
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
-#include "host/physics/Collider.h"
 #include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
@@ -34,6 +33,7 @@
 #include "host/device/PlatformKind.h"
 #include "host/input/InputInjector.h"
 #include "host/loop/Time.h"
+#include "host/physics/Collider.h"
 #include "host/render/Screen.h"
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
@@ -171,12 +171,12 @@ protected:
         ITask* task = TaskManger::I()->CurrentTask();
         ASSERT_NE(task, nullptr);
         const int id = task->Id(), actor = task->ActorId();
-        const int next = TaskManger::I()->Tasks()[static_cast<std::size_t>(TaskManger::I()->CurrentTaskIndex()) + 1]->Id();
+        const int next =
+            TaskManger::I()->Tasks()[static_cast<std::size_t>(TaskManger::I()->CurrentTaskIndex()) + 1]->Id();
         SCOPED_TRACE("task " + std::to_string(id));
         switch (task->Type()) {
             case TaskType::Destroy:  // each felled tree records itself
-                for (int i = 0; i < static_cast<int>(task->ProgressTarget()); ++i)
-                    Records().AddDeleteAmount(actor, 1);
+                for (int i = 0; i < static_cast<int>(task->ProgressTarget()); ++i) Records().AddDeleteAmount(actor, 1);
                 break;
             case TaskType::Explore:  // the place's volume marks it
                 Records().Trigger(static_cast<int>(task->Type()), actor);
@@ -185,8 +185,7 @@ protected:
                 EventManager::I()->TriggerEvent("AthenaLevelUpEnd");
                 break;
             case TaskType::Collect:  // the pick-up volume counts under the row's resource
-                Records().AddCollectAmount(
-                    Brask::GameData::I()->TaskExcelData()->GetTask_Param2(id), 1);
+                Records().AddCollectAmount(Brask::GameData::I()->TaskExcelData()->GetTask_Param2(id), 1);
                 break;
             case TaskType::Upgrade: {
                 ASSERT_NO_FATAL_FAILURE(StartToolUpgrade());
