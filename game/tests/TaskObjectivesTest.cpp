@@ -7,6 +7,7 @@
 
 #include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Map/Gate.h"
+#include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 #include "game/Script/Game/Task/BaseTask.h"
 #include "game/Script/Game/Task/TaskFactory.h"
@@ -228,6 +229,18 @@ TEST_F(TaskObjectivesTest, AFinishedRepairShowsTheNewBridgeAndAnActivationShowsA
     activate->OnCompleted();
     activate->OnCompleted();
     EXPECT_FALSE(wave->gameObject()->activeSelf());
+
+    // A zone on the wave's own object: only the zone and its panel go, the wave stays.
+    Unit* both = Actor(48, Type::Object, {}, "WaveWithZone");
+    both->gameObject()->AddComponent<MonsterSpawner>();
+    auto* zone = both->gameObject()->AddComponent<MonsterWaveTrigger>();
+    zone->_startWaveUI = Create("StartWave");
+    std::shared_ptr<ITask> start = Make(Row(10, 9, 48));
+    start->OnEnter();
+    start->OnCompleted();
+    EXPECT_TRUE(both->gameObject()->activeSelf());
+    EXPECT_FALSE(zone->enabled());
+    EXPECT_FALSE(zone->_startWaveUI->activeSelf());
 }
 
 TEST_F(TaskObjectivesTest, TasksWhoseActorIsMissingStillCompleteInTheChain) {

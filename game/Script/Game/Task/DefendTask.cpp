@@ -78,6 +78,9 @@ void DefendTask::CheckTaskCompletion() {
 void DefendTask::OnMonsterDeath(EnemyBehaviour* /*enemy*/) {
     const MonsterSpawner* spawner = _monsterSpawner.Get();
     if (!spawner) return;
+    // A game resumed mid wave enters this task before the wave's object is first switched on, when
+    // the spawner has not yet counted its monsters: the target is read again with every death.
+    SetProgressTarget(static_cast<float>(spawner->TotalMonstersToSpawn()));
     SetProgress(static_cast<float>(spawner->TotalMonstersKilled()));
     RaiseProgress();
 }
