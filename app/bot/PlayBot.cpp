@@ -14,6 +14,7 @@
 #include "game/Script/Game/Trigger/TaskTrigger.h"
 #include "game/Script/Game/UI/LoginSceneController.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
@@ -259,14 +260,18 @@ bool PlayBot::TapViewButton() {
     bool pressable = false;
     TaskManger* tasks = TaskManger::I();
     const ITask* task = tasks ? tasks->CurrentTask() : nullptr;
+    // The interactable buttons under `root`; whether it holds any button at all, greyed or hidden.
+    const auto collect = [&](Host::GameObject* root) {
+        for (Host::Button* b : root->GetComponentsInChildren<Host::Button>())
+            if (b->IsInteractable()) buttons.push_back(b);
+        const bool any = !root->GetComponentsInChildren<Host::Button>(true).empty();
+        pressable = pressable || any;
+        return any;
+    };
     for (const UI& view : ui->uis) {
         Host::GameObject* open = ui->GetOpenView(view.name);
         if (!open || (task && !Serves(view.name, task->Type()))) continue;
-        const std::size_t before = buttons.size();
-        for (Host::Button* b : open->GetComponentsInChildren<Host::Button>())
-            if (b->IsInteractable()) buttons.push_back(b);
-        if (buttons.size() > before || open->GetComponentsInChildren<Host::Button>(true).size() > 0) {
-            pressable = true;
+        if (collect(open)) {
             stuckSince_.erase(view.name);
             continue;
         }
@@ -278,6 +283,10 @@ bool PlayBot::TapViewButton() {
             stuckSince_.erase(view.name);
         }
     }
+    // A building's repair panel sits in the scene, not among the views: it is shown while the hero
+    // stands at the building.
+    if (task && (task->Type() == TaskType::Deliver || task->Type() == TaskType::Finish))
+        for (UI_Repair* panel : world_.FindObjectsOfType<UI_Repair>()) collect(panel->gameObject());
     if (buttons.empty()) {
         // A view whose buttons are all off asks for what the hero does not have yet.
         if (pressable && !wanting_) {
