@@ -99,6 +99,13 @@ Host::Vector2 ScreenCentre(const Host::RectTransform& rect) {
     return {sum.x / 4, sum.y / 4};
 }
 
+// Whether a walk from `from` leads all the way to `to` (a fog still closing an area cuts it short).
+bool Reachable(Host::Vector3 from, Host::Vector3 to) {
+    Host::NavMeshPath path;
+    return Host::NavMesh::CalculatePath(from, to, Host::NavMesh::AllAreas, path) &&
+           path.status() == Host::NavMeshPathStatus::PathComplete;
+}
+
 PlayerBehaviour* Hero() {
     MapManager* map = MapManager::I();
     return map ? map->player.Get() : nullptr;
@@ -344,7 +351,8 @@ std::optional<Host::Vector3> PlayBot::Goal() {
         const int hammer = player ? player->HummerLv() : 0;
         for (ResourceBehavicour* r : world_.FindObjectsOfType<ResourceBehavicour>()) {
             const Unit* u = r->Unit();
-            if (u && u->attribute && u->attribute->Health() > 0 && r->Level() <= hammer)
+            if (u && u->attribute && u->attribute->Health() > 0 && r->Level() <= hammer &&
+                Reachable(from, r->transform()->position()))
                 consider(r->transform()->position());
         }
         if (best) {
