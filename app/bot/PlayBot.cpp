@@ -55,8 +55,9 @@ constexpr float kReplanDistance = 1.0f;
 constexpr float kCornerReach = 0.4f;
 // Frames between two taps on a view's buttons.
 constexpr int kTapEveryFrames = 30;
-// A view without any button is closed by the bot after this long.
-constexpr int kStuckViewFrames = 90;
+// A view without any button is closed by the bot after this long: well past a cut-in, which
+// closes itself once its line is typed out.
+constexpr int kStuckViewFrames = 600;
 
 template <typename E>
 std::string NameOf(E value) {
@@ -104,6 +105,20 @@ bool Reachable(Host::Vector3 from, Host::Vector3 to) {
     Host::NavMeshPath path;
     return Host::NavMesh::CalculatePath(from, to, Host::NavMesh::AllAreas, path) &&
            path.status() == Host::NavMeshPathStatus::PathComplete;
+}
+
+// The view `name` as shown now: an active instance under the views' root. The view manager's own
+// look-up is not used: it forgets a view that is hidden for the moment, as the villager's rescue
+// panel is until the hero comes by, and the game would lose it.
+Host::GameObject* ShownView(const UIManager& ui, const std::string& name) {
+    Host::GameObject* root = ui.Root();
+    if (!root) return nullptr;
+    const std::string instance = name + "(Clone)";
+    for (int i = 0; i < root->transform()->childCount(); ++i) {
+        Host::GameObject* view = root->transform()->GetChild(i)->gameObject();
+        if (view->activeSelf() && !view->IsDestroyed() && view->name() == instance) return view;
+    }
+    return nullptr;
 }
 
 PlayerBehaviour* Hero() {
@@ -217,7 +232,7 @@ void PlayBot::Observe() {
 
     if (UIManager* ui = UIManager::I()) {
         for (const UI& view : ui->uis) {
-            const bool open = ui->GetOpenView(view.name) != nullptr;
+            const bool open = ShownView(*ui, view.name) != nullptr;
             bool& was = views_[view.name];
             if (open != was) Tell("view " + view.name + (open ? " opened" : " closed"));
             was = open;
@@ -276,7 +291,7 @@ bool PlayBot::TapViewButton() {
         return any;
     };
     for (const UI& view : ui->uis) {
-        Host::GameObject* open = ui->GetOpenView(view.name);
+        Host::GameObject* open = ShownView(*ui, view.name);
         if (!open || (task && !Serves(view.name, task->Type()))) continue;
         if (collect(open)) {
             stuckSince_.erase(view.name);
@@ -417,7 +432,11 @@ std::string PlayBot::CoverOf(Host::Vector2 point, const Host::GameObject* stick)
         if (t->gameObject() == stick) return {};
     UIManager* ui = UIManager::I();
     for (const Host::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (ui && t->parent() && t->parent()->gameObject() == ui->Root()) return "view " + t->gameObject()->name();
+        if (ui && t->parent() && t->parent()->gameObject() == ui->Root()) {
+            std::string name = t->gameObject()->name();
+            if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+            return "view " + name;
+        }
     return hits.front().gameObject->name();
 }
 
