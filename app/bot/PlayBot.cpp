@@ -15,6 +15,7 @@
 #include "game/Script/Game/UI/LoginSceneController.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_Repair.h"
+#include "game/Script/Game/UI/UI_StartWave.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
@@ -305,10 +306,12 @@ bool PlayBot::TapViewButton() {
             stuckSince_.erase(view.name);
         }
     }
-    // A building's repair panel sits in the scene, not among the views: it is shown while the hero
-    // stands at the building.
+    // A building's repair panel and the wave's start panel sit in the scene, not among the views:
+    // they are shown while the hero stands there.
     if (task && (task->Type() == TaskType::Deliver || task->Type() == TaskType::Finish))
         for (UI_Repair* panel : world_.FindObjectsOfType<UI_Repair>()) collect(panel->gameObject());
+    if (task && task->Type() == TaskType::Activate)
+        for (UI_StartWave* panel : world_.FindObjectsOfType<UI_StartWave>()) collect(panel->gameObject());
     if (buttons.empty()) {
         // A view whose buttons are all off asks for what the hero does not have yet.
         if (pressable && !wanting_) {
