@@ -293,6 +293,8 @@ bool PlayBot::TapViewButton() {
     };
     for (const UI& view : ui->uis) {
         Host::GameObject* open = ShownView(*ui, view.name);
+        // A view that closed is timed afresh when it opens again.
+        if (!open) stuckSince_.erase(view.name);
         if (!open || (task && !Serves(view.name, task->Type()))) continue;
         if (collect(open)) {
             stuckSince_.erase(view.name);
