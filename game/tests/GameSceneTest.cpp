@@ -225,7 +225,7 @@ TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
     std::vector<ResourceBehavicour*> trees;
     for (ResourceBehavicour* r : world().FindObjectsOfType<ResourceBehavicour>())
         if (r->Unit()->ID() == 1001) trees.push_back(r);
-    ASSERT_EQ(trees.size(), 5u);
+    ASSERT_EQ(trees.size(), 7u) << "five by the camp, two past the gate";
     float before = 0;
     for (ResourceBehavicour* t : trees) before += t->Unit()->attribute->Health();
     logs().Clear();
