@@ -56,6 +56,10 @@ constexpr float kReplanDistance = 1.0f;
 constexpr float kCornerReach = 0.4f;
 // Frames between two taps on a view's buttons.
 constexpr int kTapEveryFrames = 30;
+// A fight in which no enemy loses health this long (frames) has the hero stand elsewhere, this far
+// (metres) off the nearest enemy.
+constexpr int kFightStallFrames = 120;
+constexpr float kFightStandDistance = 3.0f;
 // A view without any button is closed by the bot after this long: well past a cut-in, which
 // closes itself once its line is typed out.
 constexpr int kStuckViewFrames = 600;
@@ -344,15 +348,31 @@ std::optional<Host::Vector3> PlayBot::Goal() {
     // The nearest living enemy while any is about: the hero fights where it stands.
     if (task->Type() == TaskType::Defend) {
         std::optional<Host::Vector3> best;
-        float bestDistance = std::numeric_limits<float>::max();
+        float bestDistance = std::numeric_limits<float>::max(), health = 0;
         for (EnemyBehaviour* e : world_.FindObjectsOfType<EnemyBehaviour>()) {
             const Unit* u = e->Unit();
             if (!u || !u->attribute || u->attribute->Health() <= 0) continue;
+            health += u->attribute->Health();
             const Host::Vector3 at = e->transform()->position();
             if (Flat(at, from) < bestDistance) {
                 bestDistance = Flat(at, from);
                 best = at;
             }
+        }
+        // A spear thrown from where the hero stands may miss every time: when no enemy has lost
+        // health for a while, the hero takes its stand on another side of the enemy.
+        if (health != fightHealth_) {
+            fightHealth_ = health;
+            fightSince_ = frame_;
+        } else if (best && frame_ - fightSince_ >= kFightStallFrames) {
+            fightSince_ = frame_;
+            ++fightStand_;
+            Tell("note: the fight stalls; the hero takes another stand");
+        }
+        standOffset_ = best && fightStand_ % 4 != 0;
+        if (best && standOffset_) {
+            const float angle = static_cast<float>(fightStand_ % 4) * 1.5708f;
+            return *best + Host::Vector3{std::cos(angle), 0, std::sin(angle)} * kFightStandDistance;
         }
         if (best) return best;
     }
@@ -514,10 +534,12 @@ void PlayBot::Drive() {
         LetGo();
         return;
     }
-    // Resources are harvested standing beside them; pick-ups, volumes and buildings are walked into.
-    const bool standBy = task->Type() == TaskType::Destroy || task->Type() == TaskType::Defend || gathering_;
+    // Resources are harvested standing beside them; enemies are fought from a spear's throw, within
+    // the hero's attack distance; pick-ups, volumes and buildings are walked into.
+    const bool standBy = task->Type() == TaskType::Destroy || gathering_;
+    const bool fighting = task->Type() == TaskType::Defend && enemies_ > 0 && !standOffset_;
     // Trigger volumes and pick-ups are small; a building's zone takes the hero a step short of its middle.
-    const float reach = standBy ? 1.8f : goalIsVolume_ ? 0.3f : 1.0f;
+    const float reach = fighting ? hero->AttackDistance() * 0.7f : standBy ? 1.8f : goalIsVolume_ ? 0.3f : 1.0f;
     if (Flat(*goal, hero->transform()->position()) <= reach) {
         LetGo();
         return;
