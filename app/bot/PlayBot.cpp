@@ -14,6 +14,8 @@
 #include "game/Script/Game/Trigger/TaskTrigger.h"
 #include "game/Script/Game/UI/LoginSceneController.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_Repair.h"
+#include "game/Script/Game/UI/UI_StartWave.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
@@ -54,8 +56,13 @@ constexpr float kReplanDistance = 1.0f;
 constexpr float kCornerReach = 0.4f;
 // Frames between two taps on a view's buttons.
 constexpr int kTapEveryFrames = 30;
-// A view without any button is closed by the bot after this long.
-constexpr int kStuckViewFrames = 90;
+// A fight in which no enemy loses health this long (frames) has the hero stand elsewhere, this far
+// (metres) off the nearest enemy.
+constexpr int kFightStallFrames = 120;
+constexpr float kFightStandDistance = 3.0f;
+// A view without any button is closed by the bot after this long: well past a cut-in, which
+// closes itself once its line is typed out.
+constexpr int kStuckViewFrames = 600;
 
 template <typename E>
 std::string NameOf(E value) {
@@ -96,6 +103,27 @@ Host::Vector2 ScreenCentre(const Host::RectTransform& rect) {
     Host::Vector3 sum;
     for (const Host::Vector3& c : corners) sum = sum + c;
     return {sum.x / 4, sum.y / 4};
+}
+
+// Whether a walk from `from` leads all the way to `to` (a fog still closing an area cuts it short).
+bool Reachable(Host::Vector3 from, Host::Vector3 to) {
+    Host::NavMeshPath path;
+    return Host::NavMesh::CalculatePath(from, to, Host::NavMesh::AllAreas, path) &&
+           path.status() == Host::NavMeshPathStatus::PathComplete;
+}
+
+// The view `name` as shown now: an active instance under the views' root. The view manager's own
+// look-up is not used: it forgets a view that is hidden for the moment, as the villager's rescue
+// panel is until the hero comes by, and the game would lose it.
+Host::GameObject* ShownView(const UIManager& ui, const std::string& name) {
+    Host::GameObject* root = ui.Root();
+    if (!root) return nullptr;
+    const std::string instance = name + "(Clone)";
+    for (int i = 0; i < root->transform()->childCount(); ++i) {
+        Host::GameObject* view = root->transform()->GetChild(i)->gameObject();
+        if (view->activeSelf() && !view->IsDestroyed() && view->name() == instance) return view;
+    }
+    return nullptr;
 }
 
 PlayerBehaviour* Hero() {
@@ -209,7 +237,7 @@ void PlayBot::Observe() {
 
     if (UIManager* ui = UIManager::I()) {
         for (const UI& view : ui->uis) {
-            const bool open = ui->GetOpenView(view.name) != nullptr;
+            const bool open = ShownView(*ui, view.name) != nullptr;
             bool& was = views_[view.name];
             if (open != was) Tell("view " + view.name + (open ? " opened" : " closed"));
             was = open;
@@ -259,14 +287,20 @@ bool PlayBot::TapViewButton() {
     bool pressable = false;
     TaskManger* tasks = TaskManger::I();
     const ITask* task = tasks ? tasks->CurrentTask() : nullptr;
-    for (const UI& view : ui->uis) {
-        Host::GameObject* open = ui->GetOpenView(view.name);
-        if (!open || (task && !Serves(view.name, task->Type()))) continue;
-        const std::size_t before = buttons.size();
-        for (Host::Button* b : open->GetComponentsInChildren<Host::Button>())
+    // The interactable buttons under `root`; whether it holds any button at all, greyed or hidden.
+    const auto collect = [&](Host::GameObject* root) {
+        for (Host::Button* b : root->GetComponentsInChildren<Host::Button>())
             if (b->IsInteractable()) buttons.push_back(b);
-        if (buttons.size() > before || open->GetComponentsInChildren<Host::Button>(true).size() > 0) {
-            pressable = true;
+        const bool any = !root->GetComponentsInChildren<Host::Button>(true).empty();
+        pressable = pressable || any;
+        return any;
+    };
+    for (const UI& view : ui->uis) {
+        Host::GameObject* open = ShownView(*ui, view.name);
+        // A view that closed is timed afresh when it opens again.
+        if (!open) stuckSince_.erase(view.name);
+        if (!open || (task && !Serves(view.name, task->Type()))) continue;
+        if (collect(open)) {
             stuckSince_.erase(view.name);
             continue;
         }
@@ -278,6 +312,12 @@ bool PlayBot::TapViewButton() {
             stuckSince_.erase(view.name);
         }
     }
+    // A building's repair panel and the wave's start panel sit in the scene, not among the views:
+    // they are shown while the hero stands there.
+    if (task && (task->Type() == TaskType::Deliver || task->Type() == TaskType::Finish))
+        for (UI_Repair* panel : world_.FindObjectsOfType<UI_Repair>()) collect(panel->gameObject());
+    if (task && task->Type() == TaskType::Activate)
+        for (UI_StartWave* panel : world_.FindObjectsOfType<UI_StartWave>()) collect(panel->gameObject());
     if (buttons.empty()) {
         // A view whose buttons are all off asks for what the hero does not have yet.
         if (pressable && !wanting_) {
@@ -308,15 +348,31 @@ std::optional<Host::Vector3> PlayBot::Goal() {
     // The nearest living enemy while any is about: the hero fights where it stands.
     if (task->Type() == TaskType::Defend) {
         std::optional<Host::Vector3> best;
-        float bestDistance = std::numeric_limits<float>::max();
+        float bestDistance = std::numeric_limits<float>::max(), health = 0;
         for (EnemyBehaviour* e : world_.FindObjectsOfType<EnemyBehaviour>()) {
             const Unit* u = e->Unit();
             if (!u || !u->attribute || u->attribute->Health() <= 0) continue;
+            health += u->attribute->Health();
             const Host::Vector3 at = e->transform()->position();
             if (Flat(at, from) < bestDistance) {
                 bestDistance = Flat(at, from);
                 best = at;
             }
+        }
+        // A spear thrown from where the hero stands may miss every time: when no enemy has lost
+        // health for a while, the hero takes its stand on another side of the enemy.
+        if (health != fightHealth_) {
+            fightHealth_ = health;
+            fightSince_ = frame_;
+        } else if (best && frame_ - fightSince_ >= kFightStallFrames) {
+            fightSince_ = frame_;
+            ++fightStand_;
+            Tell("note: the fight stalls; the hero takes another stand");
+        }
+        standOffset_ = best && fightStand_ % 4 != 0;
+        if (best && standOffset_) {
+            const float angle = static_cast<float>(fightStand_ % 4) * 1.5708f;
+            return *best + Host::Vector3{std::cos(angle), 0, std::sin(angle)} * kFightStandDistance;
         }
         if (best) return best;
     }
@@ -335,7 +391,8 @@ std::optional<Host::Vector3> PlayBot::Goal() {
         const int hammer = player ? player->HummerLv() : 0;
         for (ResourceBehavicour* r : world_.FindObjectsOfType<ResourceBehavicour>()) {
             const Unit* u = r->Unit();
-            if (u && u->attribute && u->attribute->Health() > 0 && r->Level() <= hammer)
+            if (u && u->attribute && u->attribute->Health() > 0 && r->Level() <= hammer &&
+                Reachable(from, r->transform()->position()))
                 consider(r->transform()->position());
         }
         if (best) {
@@ -400,7 +457,11 @@ std::string PlayBot::CoverOf(Host::Vector2 point, const Host::GameObject* stick)
         if (t->gameObject() == stick) return {};
     UIManager* ui = UIManager::I();
     for (const Host::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (ui && t->parent() && t->parent()->gameObject() == ui->Root()) return "view " + t->gameObject()->name();
+        if (ui && t->parent() && t->parent()->gameObject() == ui->Root()) {
+            std::string name = t->gameObject()->name();
+            if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+            return "view " + name;
+        }
     return hits.front().gameObject->name();
 }
 
@@ -473,10 +534,12 @@ void PlayBot::Drive() {
         LetGo();
         return;
     }
-    // Resources are harvested standing beside them; pick-ups, volumes and buildings are walked into.
-    const bool standBy = task->Type() == TaskType::Destroy || task->Type() == TaskType::Defend || gathering_;
+    // Resources are harvested standing beside them; enemies are fought from a spear's throw, within
+    // the hero's attack distance; pick-ups, volumes and buildings are walked into.
+    const bool standBy = task->Type() == TaskType::Destroy || gathering_;
+    const bool fighting = task->Type() == TaskType::Defend && enemies_ > 0 && !standOffset_;
     // Trigger volumes and pick-ups are small; a building's zone takes the hero a step short of its middle.
-    const float reach = standBy ? 1.8f : goalIsVolume_ ? 0.3f : 1.0f;
+    const float reach = fighting ? hero->AttackDistance() * 0.7f : standBy ? 1.8f : goalIsVolume_ ? 0.3f : 1.0f;
     if (Flat(*goal, hero->transform()->position()) <= reach) {
         LetGo();
         return;

@@ -90,6 +90,12 @@ private:
     // The goal is a task volume or pick-up, walked onto rather than up to.
     bool goalIsVolume_ = false;
     std::int64_t stickDownFrame_ = 0;
+    // The enemies' health summed when it last changed, since when, and the hero's stand in the fight
+    // (0: in front of the nearest enemy; else one of three points around it).
+    float fightHealth_ = -1;
+    std::int64_t fightSince_ = 0;
+    int fightStand_ = 0;
+    bool standOffset_ = false;
     // The path walked and when it was planned.
     std::vector<Host::Vector3> path_;
     std::size_t corner_ = 0;

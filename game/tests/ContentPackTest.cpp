@@ -152,7 +152,7 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                                      {{"monsterId", 2}, {"monsterPrefab", Asset("prefab/Enemy_2")}, {"spawnCount", 2}},
                                      {{"monsterId", 2}, {"monsterPrefab", Asset("prefab/Enemy_9")}, {"weight", 0}},
                                      {{"monsterId", 5}, {"spawnCount", 0}}}}}}},
-                                {{"type", "UI_StartWave"}, {"fields", {{"_actorId", 70002}}}}});
+                                {{"type", "UI_StartWave"}, {"fields", {{"_actorId", 70009}}}}});
     Json fogs = Object("Fogs", {},
                        {Object("A", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}}),
                         Object("B", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}})});
@@ -166,7 +166,7 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
               (std::vector<std::string>{
                   scene + "\"Wave\" (MonsterSpawner): the asset \"prefab/Enemy_9\" is not there",
                   scene + "\"Gate\": the gate's taskID must be 7 (the chain index after its Finish task), not 6",
-                  scene + "\"Wave\": no Task row of type Activate names actor 70002",
+                  scene + "\"Wave\": no Task row of type Activate names actor 70009",
                   scene + "\"Fogs/B\": a second fog named \"Fog_Gate\"",
                   scene + "\"Wave\" spawn entry 2: the template \"prefab/Enemy_2\" is not enemy 2",
                   scene + "\"Wave\" spawn entry 2: the wave can never complete (weight 0, count above 0)",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,19 +159,32 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     EXPECT_EQ(areas->UnlockedMask(), 1 | 1 << 1) << "the area behind the gate's fog opens with it";
     hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{4, 0, 6});
     wave->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(wave->CurrentState(), MonsterSpawner::SpawnerState::Running)
+        << "switched on, the spawner starts itself and waits for the defend task";
     wave->SetIsActive(true);  // as the defend task does
-    wave->StartSpawner();
-    // Ten seconds of the fight, which five enemies may win: what counts is that it was fought.
-    bool fought = false, ringShown = false;
-    for (int frame = 0; frame < 300; ++frame) {
+    // Twenty seconds of the fight, which five enemies may win: what counts is that it was fought.
+    bool fought = false, ringShown = false, hurt = false;
+    std::map<const EnemyBehaviour*, float> born;
+    for (int frame = 0; frame < 600; ++frame) {
         Step(1, 1.0f / 30);
         fought = fought || hero->IsInBattle();
         ringShown = ringShown || (hero->_attackAuraComponent.Get() && hero->_attackAuraComponent->IsAuraActive());
+        for (const EnemyBehaviour* enemy : world().FindObjectsOfType<EnemyBehaviour>()) {
+            const float health = enemy->Unit()->attribute->Health();
+            // The first enemy is met where it stands, wherever the spawner put it.
+            if (born.empty()) hero->transform()->SetPosition(enemy->transform()->position() + Host::Vector3{1.5f, 0, 0});
+            hurt = hurt || health < born.try_emplace(enemy, health).first->second;
+        }
     }
     const std::vector<EnemyBehaviour*> enemies = world().FindObjectsOfType<EnemyBehaviour>();
-    EXPECT_EQ(enemies.size(), 5u);
+    const auto living = std::count_if(enemies.begin(), enemies.end(), [](const EnemyBehaviour* e) {
+        return e->Unit()->attribute->Health() > 0;
+    });
+    EXPECT_EQ(living + wave->TotalMonstersKilled(), 5) << "all five came; the fallen are counted";
     for (const EnemyBehaviour* enemy : enemies) EXPECT_NE(enemy->Unit()->healthBar.Get(), nullptr);
     EXPECT_TRUE(fought) << "the hero's battle sensor found the enemies";
+    EXPECT_TRUE(hurt || wave->TotalMonstersKilled() > 0) << "the hero's spears hit enemies, who are on a layer of their own";
     EXPECT_TRUE(ringShown) << "the hero's ring shows in battle";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
@@ -211,7 +225,7 @@ TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
     std::vector<ResourceBehavicour*> trees;
     for (ResourceBehavicour* r : world().FindObjectsOfType<ResourceBehavicour>())
         if (r->Unit()->ID() == 1001) trees.push_back(r);
-    ASSERT_EQ(trees.size(), 5u);
+    ASSERT_EQ(trees.size(), 7u) << "five by the camp, two past the gate";
     float before = 0;
     for (ResourceBehavicour* t : trees) before += t->Unit()->attribute->Health();
     logs().Clear();

@@ -48,12 +48,29 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return false;
 }
 
-// The chain's opening as far as the content lets a player go: each task entered, then completed.
+// The whole chain, as the content lets a player follow it: each task entered, then completed.
 const char* const kOpening[] = {
-    "task 1 Destroy entered (actor 1001)", "task 1 Destroy completed",    "task 2 Explore entered (actor 40001)",
-    "task 2 Explore completed",            "task 3 Collect entered (actor 50001)", "task 3 Collect completed",
-    "task 21 Repair entered (actor 30009)", "task 21 Repair completed",   "task 22 Upgrade entered (actor 20002)",
-    "task 22 Upgrade completed",            "task 23 Deliver entered (actor 22001)",
+    "task 1 Destroy entered (actor 1001)",          "task 1 Destroy completed",
+    "task 2 Explore entered (actor 40001)",         "task 2 Explore completed",
+    "task 3 Collect entered (actor 50001)",         "task 3 Collect completed",
+    "task 21 Repair entered (actor 30009)",         "task 21 Repair completed",
+    "task 22 Upgrade entered (actor 20002)",        "task 22 Upgrade completed",
+    "task 23 Deliver entered (actor 22001)",        "task 23 Deliver completed",
+    "task 24 Finish entered (actor 22001)",         "task 24 Finish completed",
+    "task 25 Rescue entered (actor 60001)",         "task 25 Rescue completed",
+    "task 26 Activate entered (actor 70002)",       "task 26 Activate completed",
+    "task 27 Defend entered (actor 70001)",         "task 27 Defend completed",
+    "task 28 WeaponUpgrade entered (actor 20003)",  "task 28 WeaponUpgrade completed",
+    "task 29 Exchange entered (actor 20004)",       "task 29 Exchange completed",
+    "task 30 Pray entered (actor 80001)",           "task 30 Pray completed",
+    "task 31 AthenaUpgrade entered (actor 30009)",  "task 31 AthenaUpgrade completed",
+    "task 32 Collect entered (actor 50002)",        "task 32 Collect completed",
+    "task 33 Collect entered (actor 50003)",        "task 33 Collect completed",
+    "task 34 Collect entered (actor 50004)",        "task 34 Collect completed",
+    "task 35 Collect entered (actor 50005)",        "task 35 Collect completed",
+    "task 36 Gems entered (actor 90001)",           "task 36 Gems completed",
+    "task 37 Activate entered (actor 90001)",       "task 37 Activate completed",
+    "the chain is complete",
 };
 
 // Notes the bot makes when the content lacks what a player's touches need; the scenes and views
@@ -65,7 +82,7 @@ const char* const kContentGaps[] = {
 };
 
 TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingTheSameStoryTwice) {
-    const BotRun run = Bot("--limit 300");
+    const BotRun run = Bot("--limit 400");
     const std::vector<std::string> story = Happenings(run.out);
     ASSERT_FALSE(story.empty()) << run.err;
     EXPECT_EQ(story.front(), "title: tap to skip the intro");
@@ -80,17 +97,20 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     EXPECT_TRUE(Has(story, "resource ToolBag 1")) << run.out;
     EXPECT_TRUE(Has(story, "statue level 1")) << run.out;
     EXPECT_TRUE(Has(story, "hammer level 2")) << run.out;
+    // Past the gate: the wave fought to its last enemy, the spear and the statue raised, copper made.
+    EXPECT_TRUE(Has(story, "enemies: 1 fell, 0 left")) << run.out;
+    EXPECT_TRUE(Has(story, "weapon level 2")) << run.out;
+    EXPECT_TRUE(Has(story, "resource Copper 1")) << run.out;
+    EXPECT_TRUE(Has(story, "resource SpearBadge 1")) << run.out;
+    EXPECT_TRUE(Has(story, "statue level 2")) << run.out;
     for (const std::string& line : story)
         for (const char* gap : kContentGaps) EXPECT_EQ(line.find(gap), std::string::npos) << line;
-    if (run.status == 0) {
-        EXPECT_TRUE(Has(story, "the chain is complete")) << run.out;
-    } else {
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.out.find("summary: task "), std::string::npos) << "a stop names its task\n" << run.out;
-    }
-    EXPECT_NE(run.out.find("summary: "), std::string::npos);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("summary: 20 tasks completed, 5 enemies fell, the hero fell 0 times"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("summary: the chain is complete"), std::string::npos) << run.out;
 
-    EXPECT_EQ(Bot("--limit 300").out, run.out) << "seeded random and the fixed step: the same story";
+    EXPECT_EQ(Bot("--limit 400").out, run.out) << "seeded random and the fixed step: the same story";
 }
 
 TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {

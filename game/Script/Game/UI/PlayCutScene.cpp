@@ -66,6 +66,9 @@ void PlayCutScene::Start() {
     ::Behaviour* unit = behaviour_.Get();
     BubbleTip* bubble = BubbleTipOf(unit);
     if (!unit || !bubble) return;
+    // The villager switches its bubble's whole object off once it is no longer cornered; the line is
+    // typed by a routine of that object, which only runs while it is active.
+    bubble->gameObject()->SetActive(true);
     bubble->SetVisible(true);
     std::string key = unit->dialogTextKey;
     TaskManger* chain = TaskManger::I();

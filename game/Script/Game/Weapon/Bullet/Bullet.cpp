@@ -26,6 +26,7 @@ namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration Bullet::reflection_ = Host::RegisterType<Bullet>("Bullet")
                                                        .Base<Host::Behaviour>()
+                                                       .Field("hitEffectPrefab", &Bullet::hitEffectPrefab)
                                                        .Field("hitSoundName", &Bullet::hitSoundName)
                                                        .Field("maxLifetime", &Bullet::maxLifetime)
                                                        .Field("horizontalInitialSpeed", &Bullet::horizontalInitialSpeed)
