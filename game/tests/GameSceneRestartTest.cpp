@@ -68,10 +68,8 @@ protected:
     void Play(int frames = 40) {
         ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
         ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
-        // The packaged wave has autoStart off, and nothing else starts a wave the Defend task
-        // wakes: it starts on its first frame here, as a spawner does by default.
         ASSERT_NE(Wave(), nullptr);
-        Wave()->autoStart = true;
+        ASSERT_TRUE(Wave()->autoStart) << "the Defend task wakes a wave that started itself";
         Step(frames, kFrame);
         ASSERT_NE(TaskManger::I(), nullptr);
         ASSERT_NE(MapManager::I(), nullptr);
