@@ -65,8 +65,9 @@ protected:
         EXPECT_TRUE(Proxy::Register(adapter));
         return adapter;
     }
-    // The key logs the collector took once `last` arrived: "action code platform msg".
-    std::set<std::string> KeyLogsUntil(const std::string& last) {
+    // The key logs the collector took once `count` of them arrived: "action code platform msg".
+    // Each is an upload of its own, in flight beside the others, so they may come in any order.
+    std::set<std::string> KeyLogs(std::size_t count) {
         std::set<std::string> seen;
         PumpUntil([&] {
             seen.clear();
@@ -75,9 +76,7 @@ protected:
                 seen.insert(body["action"].get<std::string>() + " " + body["code"].get<std::string>() + " " +
                             body["platform"].get<std::string>() + " " + body["msg"].get<std::string>());
             }
-            for (const auto& line : seen)
-                if (line.starts_with(last)) return true;
-            return false;
+            return seen.size() >= count;
         });
         return seen;
     }
@@ -101,7 +100,7 @@ TEST_F(LoginChannelTest, WithoutAnAdapterTheAnswerIsAnErrorAndOnlyInitSdkSendsNo
     EXPECT_EQ(answers[0], "Error|SDKLogin third sdk platform:Apple Login error:method does not exist|");
     EXPECT_EQ(answers[1], "Error|SDKLogin third sdk platform:Oppo Logout error:method does not exist|");
     EXPECT_EQ(initSdk, "Error|third sdk platform:XiaoMi InitSDK error:method does not exist");
-    const auto keyLogs = KeyLogsUntil("channel_logout");
+    const auto keyLogs = KeyLogs(2);
     EXPECT_EQ(keyLogs, (std::set<std::string>{
                            "channel_login Error Apple SDKLogin third sdk platform:Apple Login error:method does not exist",
                            "channel_logout Error Oppo SDKLogin third sdk platform:Oppo Logout error:method does not exist"}));
@@ -130,7 +129,7 @@ TEST_F(LoginChannelTest, AdaptersAnswerThroughTheDispatcherAndTheirErrorsAreKeyL
     SDKLogin::Login(Platform::Facebook, Record(), false, "");
     // The caller gets the adapter's message as it is; lines and key logs show no credential.
     EXPECT_EQ(answers.at(5), "Error|token=guest-secret-1 expired|?");
-    const auto keyLogs = KeyLogsUntil("channel_login Error Facebook");
+    const auto keyLogs = KeyLogs(3);
     EXPECT_EQ(keyLogs, (std::set<std::string>{"channel_login Error GooglePlusV3 no service",
                                               "channel_refresh_token Error Anonymous token=*** expired",
                                               "channel_login Error Facebook user canceled"}));
