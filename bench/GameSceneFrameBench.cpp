@@ -27,6 +27,7 @@
 #include "game/Script/Game/Weapon/Bullet/Bullet.h"
 #include "host/base/Log.h"
 #include "host/device/PlatformKind.h"
+#include "host/effects/Random.h"
 #include "host/engine/Engine.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kUnhurt = 1e9f;        // health no fight of a benchmark's length takes
-constexpr int kFramesPastLastSpawn = 240;  // the spawn animations, the first strikes and volleys
+constexpr int kFramesPastLastSpawn = 600;  // the spawn animations, the crowd closing in, the first strikes
 constexpr int kFramesMeasured = 600;
 
 void KeepAlive(Unit* unit) {
@@ -61,6 +62,7 @@ std::unique_ptr<Host::Engine> FreshHost() {
 void BM_GameSceneFrame(benchmark::State& state) {
     Host::Log::SetConsoleEnabled(false);
     Host::Platform::SetKind(Host::PlatformKind::Android);  // the phone's stand-in services answer
+    Host::Random::InitState(58);  // the same spawn picks and strikes every run
     std::unique_ptr<Host::Engine> engine = FreshHost();
     Host::World& world = engine->world();
     if (!Host::SceneManager::LoadBuildListFile() || !Host::SceneManager::LoadScene("GameScene")) {
@@ -82,7 +84,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     // Past the gate, as the chain has it by the wave: the hero beside the spawn points, within the
     // enemies' alert distance.
     map->DeactivateFog("Fog_Gate", 1);
-    hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{0, 0, 6});
+    hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{0, 0, 8});
+    wave->SetDefaultTarget(hero->transform());
     const int enemies = static_cast<int>(state.range(0));
     wave->monsterConfigs[0].spawnCount = enemies - enemies / 2;
     wave->monsterConfigs[1].spawnCount = enemies / 2;
@@ -116,7 +119,10 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.counters["medianMs"] = frames[frames.size() / 2];
     state.counters["alive"] = wave->AliveMonsterCount();
     state.counters["projectiles"] = static_cast<double>(world.FindObjectsOfType<Bullet>().size());
-    state.counters["heroInBattle"] = static_cast<double>(inBattle) / static_cast<double>(state.iterations());
+    state.counters["heroInBattle"] = static_cast<double>(inBattle) / static_cast<double>(frames.size());
+    // The enemies within the hero's reach at the end.
+    state.counters["withinReach"] = static_cast<double>(
+        map->GetGlobalEnemiesInRange(hero->transform()->position(), hero->AttackDistance(), true).size());
     engine.reset();
     Host::SceneManager::ClearBuildList();
 }
@@ -125,3 +131,4 @@ BENCHMARK(BM_GameSceneFrame)->Arg(50)->Arg(200)->Iterations(kFramesMeasured)->Un
 }  // namespace
 
 BENCHMARK_MAIN();
+
