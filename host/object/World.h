@@ -69,8 +69,15 @@ public:
         HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
         for (GameObject* g : order_) {
-            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            if (g->IsDestroyed()) continue;
+            // The parents are walked only for an object that has a T.
+            bool shown = includeInactive;
+            for (const auto& c : g->components()) {
+                T* t = Detail::ComponentAs<T>(c.get());
+                if (!t || c->IsDestroyed()) continue;
+                if (!shown && !(shown = g->activeInHierarchy())) break;
+                out.push_back(t);
+            }
         }
         return out;
     }
@@ -78,8 +85,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         HOST_MAIN_THREAD_ONLY("World::FindObjectOfType");
         for (GameObject* g : order_) {
-            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
-            if (T* t = g->GetComponent<T>()) return t;
+            if (g->IsDestroyed()) continue;
+            if (T* t = g->GetComponent<T>(); t && (includeInactive || g->activeInHierarchy())) return t;
         }
         return nullptr;
     }

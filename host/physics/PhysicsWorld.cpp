@@ -1,5 +1,6 @@
 #include "host/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
+#include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
@@ -88,19 +90,36 @@ void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
     }
 }
 
-std::vector<PhysicsWorld::Placed> PhysicsWorld::PlaceColliders() {
+const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
-    std::vector<Placed> out;
+    // Every body registers itself here, so only the objects that hold one need their components
+    // searched for a collider's body.
+    bodyHolders_.clear();
+    for (const auto& ref : bodies_)
+        if (const Rigidbody* body = ref.Get()) bodyHolders_.push_back(body->gameObject());
+    std::sort(bodyHolders_.begin(), bodyHolders_.end());
+    placed_.clear();
     for (const auto& ref : colliders_) {
         Collider* c = ref.Get();
         if (!c->isActiveAndEnabled()) continue;
-        Rigidbody* body = c->attachedRigidbody();
+        Rigidbody* body = AttachedBody(c);
         if (body && !body->detectCollisions()) continue;
         WorldShape shape = c->ShapeInWorld();
         if (shape.IsEmpty()) continue;
-        out.push_back({c, shape, body});
+        placed_.push_back({c, shape, body});
     }
-    return out;
+    return placed_;
+}
+
+// As Collider::attachedRigidbody for a collider on an active object (whose parents are all
+// active): the first body on its object or the nearest parent that holds one.
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
+    for (const Transform* t = collider->transform(); t; t = t->parent()) {
+        const GameObject* g = t->gameObject();
+        if (!std::binary_search(bodyHolders_.begin(), bodyHolders_.end(), g)) continue;
+        if (Rigidbody* body = g->GetComponent<Rigidbody>()) return body;
+    }
+    return nullptr;
 }
 
 void PhysicsWorld::Integrate(float dt) {
@@ -112,7 +131,7 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
-    const auto placed = PlaceColliders();
+    const auto& placed = PlaceColliders();
     std::map<Key, Pair> found;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
