@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/base/Event.h"
@@ -68,25 +69,21 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
-        for (GameObject* g : order_) {
-            if (g->IsDestroyed()) continue;
-            // The parents are walked only for an object that has a T.
-            bool shown = includeInactive;
-            for (const auto& c : g->components()) {
-                T* t = Detail::ComponentAs<T>(c.get());
-                if (!t || c->IsDestroyed()) continue;
-                if (!shown && !(shown = g->activeInHierarchy())) break;
-                out.push_back(t);
-            }
-        }
+        const TypeIndex& index = IndexOf<T>();
+        for (const auto& [g, t] : index.entries)
+            if (Shown(g, static_cast<T*>(t), includeInactive)) out.push_back(static_cast<T*>(t));
         return out;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         HOST_MAIN_THREAD_ONLY("World::FindObjectOfType");
-        for (GameObject* g : order_) {
-            if (g->IsDestroyed()) continue;
-            if (T* t = g->GetComponent<T>(); t && (includeInactive || g->activeInHierarchy())) return t;
+        // The first component that is a T of each object, as GetComponent answers it.
+        const TypeIndex& index = IndexOf<T>();
+        const GameObject* last = nullptr;
+        for (const auto& [g, t] : index.entries) {
+            if (g == last || g->IsDestroyed() || static_cast<T*>(t)->IsDestroyed()) continue;
+            last = g;
+            if (includeInactive || g->activeInHierarchy()) return static_cast<T*>(t);
         }
         return nullptr;
     }
@@ -180,8 +177,35 @@ private:
     void Invoke(Behaviour* b, const char* method, Fn&& fn);
     std::vector<Transform*>& RootsOf(Scene* scene);
 
+    // Every object's components that are a T, in object order then component order, as of the
+    // last change of the objects or of their components: the searches by type pass only these.
+    struct TypeIndex {
+        std::uint64_t structure = 0;
+        std::vector<std::pair<GameObject*, void*>> entries;  // the component as a T*
+    };
+    template <typename T>
+    const TypeIndex& IndexOf() const {
+        TypeIndex& index = typeIndex_[std::type_index(typeid(T))];
+        if (index.structure == structure_) return index;
+        index.entries.clear();
+        for (GameObject* g : order_)
+            for (const auto& c : g->components())
+                if (T* t = Detail::ComponentAs<T>(c.get())) index.entries.emplace_back(g, static_cast<void*>(t));
+        index.structure = structure_;
+        return index;
+    }
+    // A T the searches answer: neither it nor its object destroyed, its object active unless asked.
+    template <typename T>
+    static bool Shown(const GameObject* g, const T* t, bool includeInactive) {
+        return !g->IsDestroyed() && !t->IsDestroyed() && (includeInactive || g->activeInHierarchy());
+    }
+    // Objects were made or destroyed, or components added, replaced or removed.
+    void StructureChanged() { ++structure_; }
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> order_;
+    std::uint64_t structure_ = 1;
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* keptScene_ = nullptr;
