@@ -1,6 +1,7 @@
 #include "host/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 
@@ -32,8 +33,22 @@ bool Moves(const Rigidbody* body) {
 // logged and the rest still run.
 template <typename Fn>
 void ForEachBehaviour(GameObject* go, Fn&& fn) {
-    std::vector<Ref<Behaviour>> receivers;
-    for (Behaviour* b : go->GetComponents<Behaviour>()) receivers.emplace_back(b);
+    // The receiver lists are kept from step to step, one for each delivery under way: a callback
+    // may start another (a collider it destroys tells its exits at once).
+    static std::deque<std::vector<Ref<Behaviour>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<Ref<Behaviour>>& receivers = lists[depth];
+    for (const auto& c : go->components())
+        if (auto* b = Detail::ComponentAs<Behaviour>(c.get()); b && !c->IsDestroyed()) receivers.emplace_back(b);
+    ++depth;
+    struct Done {
+        std::vector<Ref<Behaviour>>& list;
+        ~Done() {
+            list.clear();
+            --depth;
+        }
+    } done{receivers};
     for (const auto& r : receivers) {
         Behaviour* b = r.Get();
         if (!b) continue;
@@ -130,9 +145,9 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
+void PhysicsWorld::FindPairs(PairList& found) {
+    found.clear();
     const auto& placed = PlaceColliders();
-    std::map<Key, Pair> found;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const Placed& p = placed[i];
@@ -149,30 +164,34 @@ std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
             if (!Shapes::Overlaps(p.shape, q.shape)) continue;
             const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
             const bool pFirst = pid < qid;
-            found.emplace(Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                          Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind});
+            found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
+                             Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
         }
     }
-    return found;
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void PhysicsWorld::Step(float dt) {
     Integrate(dt);
-    std::map<Key, Pair> current = FindPairs();
+    // The lists are kept from step to step (a step run from a callback makes its own).
+    PairList current;
+    current.swap(currentScratch_);
+    FindPairs(current);
+    const auto currentOf = [&current](const Key& key) {
+        const auto it = std::lower_bound(current.begin(), current.end(), key,
+                                         [](const auto& entry, const Key& k) { return entry.first < k; });
+        return it != current.end() && it->first == key ? it : current.end();
+    };
 
     // The pair list follows the callbacks as they are delivered, not ahead of them: a collider
     // destroyed inside a callback then gives an exit only to a side that heard its enter, and a pair
     // whose enter has not come yet simply never arrives.
-    struct Event {
-        Key key;
-        Pair pair;  // for a pair that begins: what enters the list at its turn
-        What what;
-    };
     std::vector<Event> events;
+    events.swap(eventsScratch_);
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
     // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        auto now = current.find(it->first);
+        auto now = currentOf(it->first);
         const bool goesOn = now != current.end() && now->second.kind == it->second.kind;
         if (goesOn) {
             ++it;
@@ -205,6 +224,10 @@ void PhysicsWorld::Step(float dt) {
             Tell(e.key, e.what);
         }
     }
+    current.clear();
+    currentScratch_.swap(current);
+    events.clear();
+    eventsScratch_.swap(events);
 }
 
 void PhysicsWorld::Tell(Key key, What what) {

@@ -76,7 +76,15 @@ private:
 
     void Integrate(float dt);
     Rigidbody* AttachedBody(const Collider* collider) const;
-    std::map<Key, Pair> FindPairs();
+    using PairList = std::vector<std::pair<Key, Pair>>;
+    // What a step tells, in order.
+    struct Event {
+        Key key;
+        Pair pair;  // for a pair that begins: what enters the list at its turn
+        What what;
+    };
+    // The pairs that overlap now, sorted by key, into `found` (emptied first).
+    void FindPairs(PairList& found);
     // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
     // still there (a callback may destroy either collider).
     void Tell(Key key, What what);
@@ -94,6 +102,9 @@ private:
     // PlaceColliders' answer and the objects that held a body then (sorted), kept between calls.
     std::vector<Placed> placed_;
     std::vector<const GameObject*> bodyHolders_;
+    // Step's lists, kept between steps.
+    PairList currentScratch_;
+    std::vector<Event> eventsScratch_;
     std::map<Key, Pair> pairs_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     // Bit b of ignored_[a]: layers a and b do not interact.
