@@ -1,12 +1,12 @@
 #include "host/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <memory>
 
 #include "host/base/EnumNames.h"
 #include "host/base/Log.h"
+#include "host/base/ScratchLists.h"
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
@@ -31,25 +31,14 @@ bool Moves(const Rigidbody* body) {
 
 // Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
 // logged and the rest still run.
+thread_local ScratchLists<Ref<Behaviour>> receiverLists;
+
 template <typename Fn>
 void ForEachBehaviour(GameObject* go, Fn&& fn) {
-    // The receiver lists are kept from step to step, one for each delivery under way: a callback
-    // may start another (a collider it destroys tells its exits at once).
-    static std::deque<std::vector<Ref<Behaviour>>> lists;
-    static std::size_t depth = 0;
-    if (lists.size() <= depth) lists.emplace_back();
-    std::vector<Ref<Behaviour>>& receivers = lists[depth];
+    ScratchLists<Ref<Behaviour>>::Lease receivers(receiverLists);
     for (const auto& c : go->components())
-        if (auto* b = Detail::ComponentAs<Behaviour>(c.get()); b && !c->IsDestroyed()) receivers.emplace_back(b);
-    ++depth;
-    struct Done {
-        std::vector<Ref<Behaviour>>& list;
-        ~Done() {
-            list.clear();
-            --depth;
-        }
-    } done{receivers};
-    for (const auto& r : receivers) {
+        if (auto* b = Detail::ComponentAs<Behaviour>(c.get()); b && !c->IsDestroyed()) receivers->emplace_back(b);
+    for (const auto& r : *receivers) {
         Behaviour* b = r.Get();
         if (!b) continue;
         try {
