@@ -70,8 +70,8 @@ public:
         HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
         const TypeIndex& index = IndexOf<T>();
-        for (const auto& [g, t] : index.entries)
-            if (Shown(g, static_cast<T*>(t), includeInactive)) out.push_back(static_cast<T*>(t));
+        for (const TypeIndex::Entry& e : index.entries)
+            if (Shown(e, includeInactive)) out.push_back(static_cast<T*>(e.asT));
         return out;
     }
     template <typename T>
@@ -80,10 +80,10 @@ public:
         // The first component that is a T of each object, as GetComponent answers it.
         const TypeIndex& index = IndexOf<T>();
         const GameObject* last = nullptr;
-        for (const auto& [g, t] : index.entries) {
-            if (g == last || g->IsDestroyed() || static_cast<T*>(t)->IsDestroyed()) continue;
-            last = g;
-            if (includeInactive || g->activeInHierarchy()) return static_cast<T*>(t);
+        for (const TypeIndex::Entry& e : index.entries) {
+            if (e.object == last || e.object->IsDestroyed() || e.component->IsDestroyed()) continue;
+            last = e.object;
+            if (includeInactive || e.object->activeInHierarchy()) return static_cast<T*>(e.asT);
         }
         return nullptr;
     }
@@ -180,8 +180,13 @@ private:
     // Every object's components that are a T, in object order then component order, as of the
     // last change of the objects or of their components: the searches by type pass only these.
     struct TypeIndex {
+        struct Entry {
+            GameObject* object;
+            Component* component;
+            void* asT;  // the component as a T*
+        };
         std::uint64_t structure = 0;
-        std::vector<std::pair<GameObject*, void*>> entries;  // the component as a T*
+        std::vector<Entry> entries;
     };
     template <typename T>
     const TypeIndex& IndexOf() const {
@@ -190,14 +195,15 @@ private:
         index.entries.clear();
         for (GameObject* g : order_)
             for (const auto& c : g->components())
-                if (T* t = Detail::ComponentAs<T>(c.get())) index.entries.emplace_back(g, static_cast<void*>(t));
+                if (T* t = Detail::ComponentAs<T>(c.get())) index.entries.push_back({g, c.get(), static_cast<void*>(t)});
         index.structure = structure_;
         return index;
     }
-    // A T the searches answer: neither it nor its object destroyed, its object active unless asked.
-    template <typename T>
-    static bool Shown(const GameObject* g, const T* t, bool includeInactive) {
-        return !g->IsDestroyed() && !t->IsDestroyed() && (includeInactive || g->activeInHierarchy());
+    // An entry the searches answer: neither it nor its object destroyed, its object active unless
+    // asked.
+    static bool Shown(const TypeIndex::Entry& e, bool includeInactive) {
+        return !e.object->IsDestroyed() && !e.component->IsDestroyed() &&
+               (includeInactive || e.object->activeInHierarchy());
     }
     // Objects were made or destroyed, or components added, replaced or removed.
     void StructureChanged() { ++structure_; }
