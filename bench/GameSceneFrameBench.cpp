@@ -1,12 +1,13 @@
 // One whole frame of the packaged game scene in the thick of its wave, with 50 and with 200 awake
-// enemies: the scene from the build list, the gate's fog lifted, the hero among the wave's spawn
-// points and the wave spawning one enemy a frame, half swordsmen and half archers. Every unit on
-// the field is kept alive (health far above what a fight takes) so that the field stays full: the
-// hero fights, the archers and the statue shoot, health bars, hit numbers, the edge indicators and
-// the HUD all run. Measured past a warm-up after the last spawn, one frame of 1/60 s per iteration:
-// "medianMs" is the median frame, "allocs" the heap allocations per frame; the live enemies, the
-// projectiles in flight and whether the hero is in battle are reported beside them. A fresh host
-// per run, on folders of its own.
+// enemies: the scene from the build list, the gate's fog lifted, the hero between the wave's spawn
+// points, the wave aimed at him and spawning one enemy a frame, half swordsmen and half archers.
+// Every unit on the field is kept alive (health far above what a fight takes) so that the field
+// stays full: the enemies chase and strike, the hero fights back, and the health bars, hit
+// numbers, hit feedback, edge indicators, sounds, camera rig and HUD all run. Measured past a
+// warm-up after the last spawn, one frame of 1/60 s per iteration: "medianMs" is the median frame,
+// "allocs" the heap allocations per frame; the live enemies, the share of frames the hero spent in
+// battle, the enemies within his reach and the projectiles in flight at the end are reported
+// beside them. A fresh host per run, on folders of its own; seeded, so runs pick alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
