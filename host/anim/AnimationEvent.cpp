@@ -1,6 +1,7 @@
 #include "host/anim/AnimationEvent.h"
 
 #include "host/base/Log.h"
+#include "host/base/ScratchLists.h"
 #include "host/object/GameObject.h"
 #include "host/reflect/TypeRegistration.h"
 
@@ -14,15 +15,16 @@ const TypeRegistration kEvent = RegisterType<AnimationEvent>("Host.AnimationEven
                                     .Field("intParameter", &AnimationEvent::intParameter)
                                     .Field("floatParameter", &AnimationEvent::floatParameter)
                                     .Field("stringParameter", &AnimationEvent::stringParameter);
+thread_local ScratchLists<Ref<Component>> componentLists;
 }  // namespace
 
 int CallOnComponents(GameObject& go, const std::string& method, int intArg, float floatArg,
                      const std::string& stringArg) {
     int called = 0;
     // Handles, not the list itself: a called method may add components or destroy the object.
-    std::vector<Ref<Component>> components;
-    for (auto& c : go.components()) components.emplace_back(c.get());
-    for (const Ref<Component>& ref : components) {
+    ScratchLists<Ref<Component>>::Lease components(componentLists);
+    for (auto& c : go.components()) components->emplace_back(c.get());
+    for (const Ref<Component>& ref : *components) {
         Component* c = ref.Get();
         if (!c) continue;
         const TypeInfo* type = TypeRegistry::Of(typeid(*c));

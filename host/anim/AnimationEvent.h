@@ -55,21 +55,29 @@ void ForEachEventBetween(const std::vector<E>& events, float length, bool loop, 
     constexpr int kMaxLoopsPerStep = 64;
     if (events.empty() || to < from || (to == from && !includeFrom)) return;
     const auto inWindow = [&](double t) { return (t > from || (includeFrom && t == from)) && t <= to; };
-    std::vector<std::size_t> order(events.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return events[a].time < events[b].time; });
+    // Entries listed in time order (as clips list them) are walked as they stand; others through
+    // a sorted copy of their indices.
+    const auto earlier = [&](std::size_t a, std::size_t b) { return events[a].time < events[b].time; };
+    bool sorted = true;
+    for (std::size_t i = 1; i < events.size() && sorted; ++i) sorted = !earlier(i, i - 1);
+    std::vector<std::size_t> order;
+    if (!sorted) {
+        order.resize(events.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), earlier);
+    }
+    const auto pass = [&](double base) {
+        for (std::size_t n = 0; n < events.size(); ++n) {
+            const std::size_t i = sorted ? n : order[n];
+            if (inWindow(base + events[i].time)) fn(i);
+        }
+    };
     if (!loop || length <= 0.0f) {
-        for (std::size_t i : order)
-            if (inWindow(events[i].time)) fn(i);
+        pass(0.0);
         return;
     }
     const double first = std::floor(from / length);
-    for (int k = 0; k < kMaxLoopsPerStep && (first + k) * length <= to; ++k) {
-        const double base = (first + k) * length;
-        for (std::size_t i : order)
-            if (inWindow(base + events[i].time)) fn(i);
-    }
+    for (int k = 0; k < kMaxLoopsPerStep && (first + k) * length <= to; ++k) pass((first + k) * length);
 }
 
 }  // namespace Host

@@ -244,7 +244,10 @@ void Animator::Tick() {
     EnsureBuilt();
     if (!controller_) return;
     const double delta = static_cast<double>(Time::DeltaTime()) * speed_;
+    // The list is kept from frame to frame (a tick run from an event's method makes its own).
     std::vector<PendingEvent> events;
+    events.swap(pendingScratch_);
+    events.clear();
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const int layer = static_cast<int>(l);
         LayerRun& run = layers_[l];
@@ -270,6 +273,7 @@ void Animator::Tick() {
             keep->layers[static_cast<std::size_t>(e.layer)].states[static_cast<std::size_t>(e.state)];
         sender_.Send(*gameObject(), s.events[e.index], s.name, e.index, e.layer);
     }
+    if (self && IsAlive(gameObject())) pendingScratch_.swap(events);
 }
 
 }  // namespace Host

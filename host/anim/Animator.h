@@ -124,6 +124,7 @@ private:
     bool everBuilt_ = false;
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
+    std::vector<PendingEvent> pendingScratch_;  // Tick's event list, kept between frames
     AnimationEventSender sender_;
     HOST_REFLECTED;
 };

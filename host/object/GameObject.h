@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/object/Component.h"
+#include "host/object/ComponentCast.h"
 #include "host/object/Object.h"
 #include "host/object/Transform.h"
 
@@ -67,14 +68,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = Detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = Detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive objects only when asked.

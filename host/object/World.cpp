@@ -150,6 +150,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
     order_.push_back(raw);
+    StructureChanged();
     scene->roots_.push_back(raw->transform());
     return raw;
 }
@@ -158,6 +159,7 @@ Component* World::Attach(GameObject* go, std::unique_ptr<Component> c, std::opti
     HOST_MAIN_THREAD_ONLY("World::Attach");
     Component* raw = c.get();
     go->components_.push_back(std::move(c));
+    StructureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         auto it = executionOrders_.find(std::type_index(typeid(*b)));
         b->executionOrder_ = it != executionOrders_.end() ? it->second : executionOrder.value_or(0);
@@ -344,6 +346,7 @@ Transform* World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> re
                              [old](const std::unique_ptr<Component>& c) { return c.get() == old; });
     old->MarkDestroyed();
     slot->reset(replacement.release());
+    StructureChanged();
     return t;
 }
 
@@ -402,6 +405,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    StructureChanged();
     owned.reset();
 }
 
@@ -440,6 +444,7 @@ void World::DestroyObjectNow(GameObject* top) {
         g->MarkDestroyed();
     }
     std::erase_if(order_, [&](GameObject* g) { return dyingSet.count(g) != 0; });
+    StructureChanged();
     std::vector<std::unique_ptr<GameObject>> owned;
     owned.reserve(dying.size());
     for (auto& p : objects_)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/base/Event.h"
@@ -68,18 +69,21 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
-        for (GameObject* g : order_) {
-            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
-        }
+        const TypeIndex& index = IndexOf<T>();
+        for (const TypeIndex::Entry& e : index.entries)
+            if (Shown(e, includeInactive)) out.push_back(static_cast<T*>(e.asT));
         return out;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         HOST_MAIN_THREAD_ONLY("World::FindObjectOfType");
-        for (GameObject* g : order_) {
-            if (g->IsDestroyed() || (!includeInactive && !g->activeInHierarchy())) continue;
-            if (T* t = g->GetComponent<T>()) return t;
+        // The first component that is a T of each object, as GetComponent answers it.
+        const TypeIndex& index = IndexOf<T>();
+        const GameObject* last = nullptr;
+        for (const TypeIndex::Entry& e : index.entries) {
+            if (e.object == last || e.object->IsDestroyed() || e.component->IsDestroyed()) continue;
+            last = e.object;
+            if (includeInactive || e.object->activeInHierarchy()) return static_cast<T*>(e.asT);
         }
         return nullptr;
     }
@@ -173,8 +177,41 @@ private:
     void Invoke(Behaviour* b, const char* method, Fn&& fn);
     std::vector<Transform*>& RootsOf(Scene* scene);
 
+    // Every object's components that are a T, in object order then component order, as of the
+    // last change of the objects or of their components: the searches by type pass only these.
+    struct TypeIndex {
+        struct Entry {
+            GameObject* object;
+            Component* component;
+            void* asT;  // the component as a T*
+        };
+        std::uint64_t structure = 0;
+        std::vector<Entry> entries;
+    };
+    template <typename T>
+    const TypeIndex& IndexOf() const {
+        TypeIndex& index = typeIndex_[std::type_index(typeid(T))];
+        if (index.structure == structure_) return index;
+        index.entries.clear();
+        for (GameObject* g : order_)
+            for (const auto& c : g->components())
+                if (T* t = Detail::ComponentAs<T>(c.get())) index.entries.push_back({g, c.get(), static_cast<void*>(t)});
+        index.structure = structure_;
+        return index;
+    }
+    // An entry the searches answer: neither it nor its object destroyed, its object active unless
+    // asked.
+    static bool Shown(const TypeIndex::Entry& e, bool includeInactive) {
+        return !e.object->IsDestroyed() && !e.component->IsDestroyed() &&
+               (includeInactive || e.object->activeInHierarchy());
+    }
+    // Objects were made or destroyed, or components added, replaced or removed.
+    void StructureChanged() { ++structure_; }
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> order_;
+    std::uint64_t structure_ = 1;
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* keptScene_ = nullptr;

@@ -1,13 +1,16 @@
 #include "host/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "host/base/EnumNames.h"
 #include "host/base/Log.h"
+#include "host/base/ScratchLists.h"
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
+#include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
@@ -28,11 +31,14 @@ bool Moves(const Rigidbody* body) {
 
 // Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
 // logged and the rest still run.
+thread_local ScratchLists<Ref<Behaviour>> receiverLists;
+
 template <typename Fn>
 void ForEachBehaviour(GameObject* go, Fn&& fn) {
-    std::vector<Ref<Behaviour>> receivers;
-    for (Behaviour* b : go->GetComponents<Behaviour>()) receivers.emplace_back(b);
-    for (const auto& r : receivers) {
+    ScratchLists<Ref<Behaviour>>::Lease receivers(receiverLists);
+    for (const auto& c : go->components())
+        if (auto* b = Detail::ComponentAs<Behaviour>(c.get()); b && !c->IsDestroyed()) receivers->emplace_back(b);
+    for (const auto& r : *receivers) {
         Behaviour* b = r.Get();
         if (!b) continue;
         try {
@@ -88,19 +94,36 @@ void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
     }
 }
 
-std::vector<PhysicsWorld::Placed> PhysicsWorld::PlaceColliders() {
+const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
-    std::vector<Placed> out;
+    // Every body registers itself here, so only the objects that hold one need their components
+    // searched for a collider's body.
+    bodyHolders_.clear();
+    for (const auto& ref : bodies_)
+        if (const Rigidbody* body = ref.Get()) bodyHolders_.push_back(body->gameObject());
+    std::sort(bodyHolders_.begin(), bodyHolders_.end());
+    placed_.clear();
     for (const auto& ref : colliders_) {
         Collider* c = ref.Get();
         if (!c->isActiveAndEnabled()) continue;
-        Rigidbody* body = c->attachedRigidbody();
+        Rigidbody* body = AttachedBody(c);
         if (body && !body->detectCollisions()) continue;
         WorldShape shape = c->ShapeInWorld();
         if (shape.IsEmpty()) continue;
-        out.push_back({c, shape, body});
+        placed_.push_back({c, shape, body});
     }
-    return out;
+    return placed_;
+}
+
+// As Collider::attachedRigidbody for a collider on an active object (whose parents are all
+// active): the first body on its object or the nearest parent that holds one.
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
+    for (const Transform* t = collider->transform(); t; t = t->parent()) {
+        const GameObject* g = t->gameObject();
+        if (!std::binary_search(bodyHolders_.begin(), bodyHolders_.end(), g)) continue;
+        if (Rigidbody* body = g->GetComponent<Rigidbody>()) return body;
+    }
+    return nullptr;
 }
 
 void PhysicsWorld::Integrate(float dt) {
@@ -111,9 +134,9 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
-    const auto placed = PlaceColliders();
-    std::map<Key, Pair> found;
+void PhysicsWorld::FindPairs(PairList& found) {
+    found.clear();
+    const auto& placed = PlaceColliders();
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const Placed& p = placed[i];
@@ -130,30 +153,34 @@ std::map<PhysicsWorld::Key, PhysicsWorld::Pair> PhysicsWorld::FindPairs() {
             if (!Shapes::Overlaps(p.shape, q.shape)) continue;
             const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
             const bool pFirst = pid < qid;
-            found.emplace(Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                          Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind});
+            found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
+                             Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
         }
     }
-    return found;
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void PhysicsWorld::Step(float dt) {
     Integrate(dt);
-    std::map<Key, Pair> current = FindPairs();
+    // The lists are kept from step to step (a step run from a callback makes its own).
+    PairList current;
+    current.swap(currentScratch_);
+    FindPairs(current);
+    const auto currentOf = [&current](const Key& key) {
+        const auto it = std::lower_bound(current.begin(), current.end(), key,
+                                         [](const auto& entry, const Key& k) { return entry.first < k; });
+        return it != current.end() && it->first == key ? it : current.end();
+    };
 
     // The pair list follows the callbacks as they are delivered, not ahead of them: a collider
     // destroyed inside a callback then gives an exit only to a side that heard its enter, and a pair
     // whose enter has not come yet simply never arrives.
-    struct Event {
-        Key key;
-        Pair pair;  // for a pair that begins: what enters the list at its turn
-        What what;
-    };
     std::vector<Event> events;
+    events.swap(eventsScratch_);
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
     // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        auto now = current.find(it->first);
+        auto now = currentOf(it->first);
         const bool goesOn = now != current.end() && now->second.kind == it->second.kind;
         if (goesOn) {
             ++it;
@@ -186,6 +213,10 @@ void PhysicsWorld::Step(float dt) {
             Tell(e.key, e.what);
         }
     }
+    current.clear();
+    currentScratch_.swap(current);
+    events.clear();
+    eventsScratch_.swap(events);
 }
 
 void PhysicsWorld::Tell(Key key, What what) {

@@ -22,6 +22,7 @@ class Behaviour;
 class Collider;
 class Component;
 class EngineContext;
+class GameObject;
 class Rigidbody;
 struct Collision;
 
@@ -46,8 +47,8 @@ public:
         WorldShape shape;
         Rigidbody* body;
     };
-    // In creation order.
-    std::vector<Placed> PlaceColliders();
+    // In creation order; the list is this world's own and holds until the next call.
+    const std::vector<Placed>& PlaceColliders();
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g) { gravity_ = g; }
@@ -74,7 +75,16 @@ private:
     HOST_ENUM_NAMES_ACCESS(What);
 
     void Integrate(float dt);
-    std::map<Key, Pair> FindPairs();
+    Rigidbody* AttachedBody(const Collider* collider) const;
+    using PairList = std::vector<std::pair<Key, Pair>>;
+    // What a step tells, in order.
+    struct Event {
+        Key key;
+        Pair pair;  // for a pair that begins: what enters the list at its turn
+        What what;
+    };
+    // The pairs that overlap now, sorted by key, into `found` (emptied first).
+    void FindPairs(PairList& found);
     // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
     // still there (a callback may destroy either collider).
     void Tell(Key key, What what);
@@ -89,6 +99,12 @@ private:
     PlayerLoop::HookId hook_ = 0;
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
+    // PlaceColliders' answer and the objects that held a body then (sorted), kept between calls.
+    std::vector<Placed> placed_;
+    std::vector<const GameObject*> bodyHolders_;
+    // Step's lists, kept between steps.
+    PairList currentScratch_;
+    std::vector<Event> eventsScratch_;
     std::map<Key, Pair> pairs_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     // Bit b of ignored_[a]: layers a and b do not interact.

@@ -27,7 +27,7 @@ Camera* Camera::main() {
     if (!w) return nullptr;
     // Asked every frame by movement and camera code: walks the objects without building a list.
     for (GameObject* g : w->AllObjects()) {
-        if (g->IsDestroyed() || !g->activeInHierarchy() || !g->CompareTag("MainCamera")) continue;
+        if (g->IsDestroyed() || !g->CompareTag("MainCamera") || !g->activeInHierarchy()) continue;
         Camera* first = g->GetComponent<Camera>();
         if (!first) continue;
         if (first->enabled()) return first;

@@ -1,5 +1,6 @@
 #include "host/ui/GraphicRaycaster.h"
 
+#include "host/base/ScratchLists.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
 #include "host/ui/Canvas.h"
@@ -25,9 +26,11 @@ void CollectGraphics(const Transform* t, const Canvas* canvas, std::vector<Graph
     const GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (const auto* own = go->GetComponent<Canvas>(); own && own != canvas && own->enabled()) return;
-    for (Graphic* g : go->GetComponents<Graphic>()) out.push_back(g);
+    for (const auto& c : go->components())
+        if (auto* g = Detail::ComponentAs<Graphic>(c.get()); g && !c->IsDestroyed()) out.push_back(g);
     for (const Transform* child : t->children()) CollectGraphics(child, canvas, out);
 }
+thread_local ScratchLists<Graphic*> graphicLists;
 }  // namespace
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
@@ -39,10 +42,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         const Vector3 vp = cam->ScreenToViewportPoint({eventData.position.x, eventData.position.y, 0.0f});
         if (vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f) return;
     }
-    std::vector<Graphic*> graphics;
-    CollectGraphics(c->transform(), c, graphics);
-    for (std::size_t i = 0; i < graphics.size(); ++i) {
-        const Graphic* g = graphics[i];
+    ScratchLists<Graphic*>::Lease graphics(graphicLists);
+    CollectGraphics(c->transform(), c, *graphics);
+    for (std::size_t i = 0; i < graphics->size(); ++i) {
+        const Graphic* g = (*graphics)[i];
         if (!g->raycastTarget() || !g->Raycast(eventData.position, cam)) continue;
         const RectTransform* rt = g->rectTransform();
         RaycastResult hit;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "host/testing/HostFixture.h"
 #include "host/testing/Recorder.h"
 
@@ -59,6 +63,39 @@ TEST_F(QueryTest, SceneSearchesAndFind) {
     EXPECT_EQ(GameObject::Find("/ArrowPoint"), nullptr);  // not a root
     a->SetActive(false);
     EXPECT_EQ(GameObject::Find("Hero"), nullptr);  // only active objects are found
+}
+
+// The searches by type answer for the world as it is at each call: components added, replaced
+// and removed, objects made, switched off and destroyed between two searches, in creation order.
+TEST_F(QueryTest, SearchesByTypeFollowTheWorldBetweenCalls) {
+    GameObject* a = Create("a");
+    GameObject* b = Create("b");
+    EXPECT_TRUE(world().FindObjectsOfType<IHitable>().empty());  // a miss first, for every type here
+    EXPECT_EQ(world().FindObjectOfType<Target>(), nullptr);
+    Special* special = b->AddComponent<Special>();
+    Target* target = a->AddComponent<Target>();
+    EXPECT_EQ(world().FindObjectsOfType<IHitable>(), (std::vector<IHitable*>{target, special}));
+    EXPECT_EQ(world().FindObjectOfType<Special>(), special);
+    EXPECT_EQ(a->GetComponent<Special>(), nullptr) << "a Target is not a Special";
+
+    Target* second = a->AddComponent<Target>();
+    EXPECT_EQ(world().FindObjectsOfType<Target>(), (std::vector<Target*>{target, second, special}));
+    world().DestroyImmediate(target);
+    EXPECT_EQ(world().FindObjectOfType<Target>(), second);
+    a->SetActive(false);
+    EXPECT_EQ(world().FindObjectsOfType<Target>(), std::vector<Target*>{special});
+    EXPECT_EQ(world().FindObjectOfType<Target>(true), second);
+    GameObject* c = Create("c");
+    Target* third = c->AddComponent<Target>();
+    const Component* bTransform = b->transform();  // compared only, once b is gone
+    world().DestroyImmediate(b);
+    EXPECT_EQ(world().FindObjectsOfType<Target>(), std::vector<Target*>{third});
+    EXPECT_EQ(world().FindObjectsOfType<Target>(true), (std::vector<Target*>{second, third}));
+    const std::vector<Component*> all = world().FindObjectsOfType<Component>(true);
+    for (const Component* gone : std::initializer_list<const Component*>{special, bTransform})
+        EXPECT_EQ(std::count(all.begin(), all.end(), gone), 0);
+    for (Component* here : std::initializer_list<Component*>{a->transform(), second, c->transform(), third})
+        EXPECT_EQ(std::count(all.begin(), all.end(), here), 1);
 }
 
 }  // namespace

@@ -219,6 +219,19 @@ Host::Vector3 SoundManager::GetCameraGroundFocusPoint() {
     BRASK_PATCH_HOOK(PatchNo::SoundManager_GetCameraGroundFocusPoint, Host::Vector3);
     Host::Camera* camera = Host::Camera::main();
     if (!camera) return Host::Vector3(0, 0, 0);
+    const Host::Transform* view = camera->transform();
+    FocusCast now{Host::Time::FrameCount64(), camera->GetInstanceID(), view->position(), view->rotation(),
+                  Host::Screen::width(), Host::Screen::height(), {}};
+    const FocusCast& last = lastFocus;
+    if (now.frame == last.frame && now.camera == last.camera && now.position == last.position &&
+        now.rotation == last.rotation && now.width == last.width && now.height == last.height)
+        return last.point;
+    now.point = CastGroundFocusPoint(camera);
+    lastFocus = now;
+    return now.point;
+}
+
+Host::Vector3 SoundManager::CastGroundFocusPoint(Host::Camera* camera) {
     const Host::Ray ray = camera->ScreenPointToRay(Host::Vector3(static_cast<float>(Host::Screen::width()) / 2.0f,
                                                                  static_cast<float>(Host::Screen::height()) / 2.0f, 0));
     Host::RaycastHit hit;

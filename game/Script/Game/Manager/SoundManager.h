@@ -4,6 +4,7 @@
 // one looping source plays ambient sound. Times are scaled game time. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,8 +14,13 @@
 #include "game/Script/Qor/SingletonMonoBehaviour.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
+#include "host/base/Quaternion.h"
 #include "host/base/Vector3.h"
 #include "host/routine/Routine.h"
+
+namespace Host {
+class Camera;
+}
 
 // One playable sound: the clip under its name.
 struct SoundItem {
@@ -66,6 +72,7 @@ public:
     // Pitch and volume for the name's repeat inside the window.
     void ApplyOverlapPrevention(Host::AudioSource* source, std::string_view name);
     // Where the screen centre's ray meets the ground (the physics scene, else the plane y = 0).
+    // Cast once a frame while the camera and the screen keep their place and size.
     Host::Vector3 GetCameraGroundFocusPoint();
     void InitializeSoundManager();
     // Every 5 s: above 50 records, drops the names not played for more than 10 s.
@@ -92,6 +99,7 @@ private:
     // The item with a clip, when the clip list and the pool are ready; null (silently) otherwise.
     const SoundItem* Playable(std::string_view name) const;
     Host::Routine CleanupLoop();
+    static Host::Vector3 CastGroundFocusPoint(Host::Camera* camera);
     static void PlayOn(Host::AudioSource* source, const std::shared_ptr<Host::AudioClip>& clip);
 
     std::vector<SoundItem> soundEffectDict;
@@ -99,4 +107,15 @@ private:
     int currentSoundSourceIndex = 0;
     Host::Ref<Host::AudioSource> ambientAudioSource;
     std::unordered_map<std::string, SoundPlayInfo, NameHash, std::equal_to<>> soundPlayRecords;
+    // The last focus point and what it was cast for: a wave's footsteps and strikes ask it by the
+    // dozen in one frame.
+    struct FocusCast {
+        std::int64_t frame = -1;
+        int camera = 0;
+        Host::Vector3 position;
+        Host::Quaternion rotation;
+        int width = 0, height = 0;
+        Host::Vector3 point;
+    };
+    FocusCast lastFocus;
 };
