@@ -83,8 +83,8 @@ public:
     // order. Exceptions from `call` propagate; the entries after it are not called.
     template <typename Filter, typename Call>
     void Run(Filter filter, Call call) {
-        // A few entries are taken on the stack, so that raising an event with few listeners
-        // allocates nothing.
+        // A few entries are taken on the stack, so that raising an event with few listeners (or
+        // running one phase of a longer list) allocates nothing.
         constexpr std::size_t kOnStack = 8;
         std::array<std::shared_ptr<Entry>, kOnStack> few;
         std::vector<std::shared_ptr<Entry>> many;
@@ -93,12 +93,14 @@ public:
             std::lock_guard lock(mutex_);
             if (entries_.empty()) return;
             std::size_t n = 0;
-            if (entries_.size() <= kOnStack) {
+            std::size_t passing = 0;
+            for (auto& e : entries_) passing += filter(e->tag) ? 1 : 0;
+            if (passing <= kOnStack) {
                 for (auto& e : entries_)
                     if (filter(e->tag)) few[n++] = e;
                 snapshot = std::span(few.data(), n);
             } else {
-                many.reserve(entries_.size());
+                many.reserve(passing);
                 for (auto& e : entries_)
                     if (filter(e->tag)) many.push_back(e);
                 snapshot = std::span(many);

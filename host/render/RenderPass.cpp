@@ -1,5 +1,8 @@
 #include "host/render/RenderPass.h"
 
+#include <utility>
+#include <vector>
+
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
@@ -16,7 +19,16 @@ EngineLocal<RenderPass> g_pass;
 constexpr int kRenderOrder = HookOrder::Routines - 100;
 }  // namespace
 
-RenderPass::RenderPass(EngineContext& engine) {
+struct RenderPass::Scratch {
+    struct View {
+        Frustum frustum;
+        int mask;
+    };
+    std::vector<View> views;
+    std::vector<Ref<Renderer>> renderers;
+};
+
+RenderPass::RenderPass(EngineContext& engine) : scratch_(std::make_unique<Scratch>()) {
     engine.loop().AddHook(LoopPhase::EndOfFrame, kRenderOrder, [this] { Run(); });
 }
 
@@ -30,15 +42,16 @@ void RenderPass::Run() {
     if (!RenderSettings::WillCurrentFrameRender()) return;
     World* world = World::Current();
     if (!world) return;
-    struct View {
-        Frustum frustum;
-        int mask;
-    };
-    std::vector<View> views;
+    // The kept lists are taken for the pass and given back after it, so that a pass started from
+    // inside a visibility callback works on lists of its own.
+    Scratch lists = std::move(*scratch_);
+    std::vector<Scratch::View>& views = lists.views;
+    views.clear();
     for (Camera* c : Camera::allCameras()) views.push_back({Frustum::Of(*c), c->cullingMask()});
 
     // Visibility callbacks may destroy objects, so the list is held through handles.
-    std::vector<Ref<Renderer>> renderers;
+    std::vector<Ref<Renderer>>& renderers = lists.renderers;
+    renderers.clear();
     for (Renderer* r : world->FindObjectsOfType<Renderer>(true)) renderers.emplace_back(r);
     for (const Ref<Renderer>& ref : renderers) {
         Renderer* r = ref.Get();
@@ -49,7 +62,7 @@ void RenderPass::Run() {
         if (drawn) {
             const Bounds box = r->bounds();
             const int layerBit = 1 << r->gameObject()->layer();
-            for (const View& v : views)
+            for (const Scratch::View& v : views)
                 if ((v.mask & layerBit) != 0 && v.frustum.Intersects(box)) {
                     visible = true;
                     break;
@@ -57,6 +70,9 @@ void RenderPass::Run() {
         }
         r->SetVisible(visible);
     }
+    // No handle outlives the frame.
+    renderers.clear();
+    *scratch_ = std::move(lists);
 }
 
 }  // namespace Host

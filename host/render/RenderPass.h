@@ -3,6 +3,8 @@
 // decides which renderers are visible. Made when the first renderer wakes; per host. Main thread.
 #pragma once
 
+#include <memory>
+
 namespace Host {
 
 class EngineContext;
@@ -18,7 +20,12 @@ public:
     static void Attach();
 
 private:
+    struct Scratch;
+
     void Run();
+
+    // The lists of the last frame, kept so that a frame's pass allocates nothing once they have grown.
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace Host

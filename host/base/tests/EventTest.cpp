@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "host/base/CallbackList.h"
 
 namespace {
 
@@ -102,6 +105,34 @@ TEST(EventTest, ConcurrentAddRemoveAndRaise) {
     stop = true;
     raiser.join();
     EXPECT_EQ(e.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A filtered run of a long list: the passing entries are called in list order, whether they are
+// few (taken on the stack) or many, and removal during the run still holds.
+TEST(CallbackListTest, FilteredRunsOfALongListCallThePassingEntriesInOrder) {
+    Host::CallbackList<std::function<void()>, int> list;
+    std::vector<int> calls;
+    std::vector<Host::ListenerId> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(list.Add([&calls, i] { calls.push_back(i); }, i % 5));
+    struct Case {
+        int phase;
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{3, {3, 8, 13, 18}}, Case{0, {0, 5, 10, 15}}}) {
+        calls.clear();
+        list.Run([&](int tag) { return tag == c.phase; }, [](const std::function<void()>& fn) { fn(); });
+        EXPECT_EQ(calls, c.expected) << c.phase;
+    }
+    calls.clear();
+    list.Run([](int tag) { return tag != 1; }, [&](const std::function<void()>& fn) {
+        fn();
+        if (calls.size() == 1) list.Remove(ids[3]);
+    });
+    EXPECT_EQ(calls, (std::vector<int>{0, 2, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18, 19}));
 }
 
 }  // namespace
