@@ -30,14 +30,11 @@
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
-#include "host/device/PlatformKind.h"
+#include "game/tests/GameSceneFixture.h"
 #include "host/input/InputInjector.h"
 #include "host/loop/Time.h"
 #include "host/physics/Collider.h"
 #include "host/render/Screen.h"
-#include "host/scene/SceneManager.h"
-#include "host/storage/Folders.h"
-#include "host/testing/HostFixture.h"
 #include "host/ui/Button.h"
 
 namespace {
@@ -51,26 +48,14 @@ using UnitType = Brask::GameEnum::UnitType;
 constexpr float kFrame = 1.0f / 30;
 constexpr int kToolWorkshop = 20002, kGate = 22001, kWave = 70001, kStatue = 30009;
 
-class GameSceneRestartTest : public Host::Testing::HostFixture {
+class GameSceneRestartTest : public GameSceneFixture {
 protected:
-    Host::EngineOptions Options() const override {
-        Host::EngineOptions o = HostFixture::Options();
-        o.packagedFolder = Host::Folders::DefaultPackaged();
-        return o;
-    }
-    void SetUp() override {
-        HostFixture::SetUp();
-        Host::Platform::SetKind(Host::PlatformKind::Android);
-    }
-
     // The game scene from the build list, a second and more into play (the savers have their
     // baselines by then).
     void Play(int frames = 40) {
-        ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
-        ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
+        ASSERT_NO_FATAL_FAILURE(PlayGameScene(frames));
         ASSERT_NE(Wave(), nullptr);
         ASSERT_TRUE(Wave()->autoStart) << "the Defend task wakes a wave that started itself";
-        Step(frames, kFrame);
         ASSERT_NE(TaskManger::I(), nullptr);
         ASSERT_NE(MapManager::I(), nullptr);
         ASSERT_NE(PlayerManager::I(), nullptr);
@@ -101,14 +86,6 @@ protected:
         std::vector<EnemyBehaviour*> out;
         for (EnemyBehaviour* e : world().FindObjectsOfType<EnemyBehaviour>())
             if (e->Unit() && e->Unit()->attribute && e->Unit()->attribute->Health() > 0) out.push_back(e);
-        return out;
-    }
-    // Every error, exception and warning logged since the last clear.
-    std::vector<std::string> Complaints() {
-        std::vector<std::string> out;
-        for (const Host::Testing::LogLine& line : logs().Lines())
-            if (line.type != Host::LogType::Log)
-                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
         return out;
     }
     // A tap at the middle of the screen: pressed on one frame, released on the next.

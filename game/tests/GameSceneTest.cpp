@@ -42,43 +42,15 @@
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/Unit.h"
-#include "host/device/PlatformKind.h"
+#include "game/tests/GameSceneFixture.h"
 #include "host/input/InputInjector.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
-#include "host/storage/Folders.h"
-#include "host/testing/HostFixture.h"
 #include "host/ui/Canvas.h"
 
 namespace {
 
-class GameSceneTest : public Host::Testing::HostFixture {
-protected:
-    Host::EngineOptions Options() const override {
-        Host::EngineOptions o = HostFixture::Options();
-        o.packagedFolder = Host::Folders::DefaultPackaged();
-        return o;
-    }
-    // The phone the game plays on: its stand-in services (the vibrator among them) answer.
-    void SetUp() override {
-        HostFixture::SetUp();
-        Host::Platform::SetKind(Host::PlatformKind::Android);
-    }
-    // Every error, exception and warning logged so far.
-    std::vector<std::string> Complaints() {
-        std::vector<std::string> out;
-        for (const Host::Testing::LogLine& line : logs().Lines())
-            if (line.type != Host::LogType::Log)
-                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
-        return out;
-    }
-    // The game scene from the build list, `frames` frames of 1/30 s into play.
-    void PlayGameScene(int frames) {
-        ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
-        ASSERT_TRUE(Host::SceneManager::LoadScene("GameScene"));
-        Step(frames, 1.0f / 30);
-    }
-};
+class GameSceneTest : public GameSceneFixture {};
 
 TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithoutComplaint) {
     ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
