@@ -1,7 +1,8 @@
 #include "host/reflect/TypeInfo.h"
 
-#include <deque>
-#include <unordered_set>
+#include <algorithm>
+
+#include "host/base/ScratchLists.h"
 
 namespace Host {
 
@@ -49,22 +50,29 @@ bool TypeInfo::IsSubclassOf(const TypeInfo& base) const {
     return false;
 }
 
+namespace {
+struct WalkStep {
+    const TypeInfo* type;
+    void* ptr;
+};
+// The walk's queue, kept per thread: a cast on a warm thread allocates nothing. A walk calls out to
+// nothing, so one list per thread serves.
+thread_local ScratchLists<WalkStep> walkLists;
+}  // namespace
+
 void* TypeInfo::Walk(void* ptr, const TypeInfo& target, bool cast) const {
     // Breadth first over base and interface edges; the first path found gives the pointer. Without
     // `cast` only the path is searched (no pointer is converted) and any non-null result means found.
-    struct Step {
-        const TypeInfo* type;
-        void* ptr;
-    };
-    std::deque<Step> queue{{this, ptr}};
-    std::unordered_set<const TypeInfo*> seen;
-    while (!queue.empty()) {
-        Step s = queue.front();
-        queue.pop_front();
+    // Every step stays in the list; those before `next` are the types already expanded.
+    ScratchLists<WalkStep>::Lease queue(walkLists);
+    queue->push_back({this, ptr});
+    for (std::size_t next = 0; next < queue->size(); ++next) {
+        const WalkStep s = (*queue)[next];
         if (s.type == &target) return s.ptr;
-        if (!seen.insert(s.type).second) continue;
+        const auto expanded = queue->begin() + static_cast<std::ptrdiff_t>(next);
+        if (std::any_of(queue->begin(), expanded, [&](const WalkStep& e) { return e.type == s.type; })) continue;
         auto follow = [&](const Edge& e) {
-            if (const TypeInfo* t = TypeRegistry::Of(e.target)) queue.push_back({t, cast ? e.cast(s.ptr) : s.ptr});
+            if (const TypeInfo* t = TypeRegistry::Of(e.target)) queue->push_back({t, cast ? e.cast(s.ptr) : s.ptr});
         };
         if (s.type->base_) follow(*s.type->base_);
         for (auto& e : s.type->interfaces_) follow(e);
