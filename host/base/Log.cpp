@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "host/base/Threads.h"
@@ -28,6 +29,21 @@ Log::Received& ThreadedEvent() {
 
 // A handler that logs from inside a handler would recurse forever; such lines go to the console only.
 thread_local int t_depth = 0;
+
+// The line handed to listeners, kept per thread so that a warm thread logs without allocating.
+// Once the thread's buffers are destroyed (it is ending), lines use buffers of their own.
+thread_local bool t_lineGone = false;
+struct LineBuffers {
+    std::string message, stack;
+    ~LineBuffers() { t_lineGone = true; }
+};
+thread_local LineBuffers t_line;
+constexpr std::size_t kKeptLineCapacity = 16 * 1024;
+
+// printf's precision that prints all of `text` (up to its first NUL, as a C string would).
+int Precision(std::string_view text) {
+    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+}
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -42,26 +58,33 @@ const char* LogTypeName(LogType type) {
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
-    const std::string msg(message);
-    const std::string stack(stackTrace);
     if (g_console.load()) {
         std::lock_guard lock(g_consoleMutex);
         FILE* out = type == LogType::Log ? stdout : stderr;
         if (type == LogType::Log)
-            std::fprintf(out, "%s\n", msg.c_str());
+            std::fprintf(out, "%.*s\n", Precision(message), message.data());
         else
-            std::fprintf(out, "%s: %s\n", LogTypeName(type), msg.c_str());
-        if (!stack.empty()) std::fprintf(out, "%s\n", stack.c_str());
+            std::fprintf(out, "%s: %.*s\n", LogTypeName(type), Precision(message), message.data());
+        if (!stackTrace.empty()) std::fprintf(out, "%.*s\n", Precision(stackTrace), stackTrace.data());
         std::fflush(out);
     }
     if (t_depth > 0) return;
     ++t_depth;
+    // Only a thread's outermost line gets here, so its kept buffers are free.
+    std::string spareMessage, spareStack;
+    std::string& msg = t_lineGone ? spareMessage : t_line.message;
+    std::string& stack = t_lineGone ? spareStack : t_line.stack;
+    msg.assign(message);
+    stack.assign(stackTrace);
     try {
         if (Threads::IsMainThread()) MainEvent().Raise(msg, stack, type);
         ThreadedEvent().Raise(msg, stack, type);
     } catch (...) {
         // A listener's failure must not take the logging caller down with it.
     }
+    // A rare long line does not stay with the thread.
+    if (msg.capacity() > kKeptLineCapacity) std::string().swap(msg);
+    if (stack.capacity() > kKeptLineCapacity) std::string().swap(stack);
     --t_depth;
 }
 

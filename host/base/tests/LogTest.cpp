@@ -58,4 +58,31 @@ TEST_F(LogTest, ExceptionsCarryTheirTypeAndListenersCannotRecurse) {
     EXPECT_EQ(lines[0], "Exception|std::runtime_error: boom");
 }
 
+TEST_F(LogTest, EveryListenerAndTheConsoleGetExactlyTheLineThoughAListenerLogsInBetween) {
+    std::vector<std::string> seen;
+    const auto record = [&](const std::string& m, const std::string& stack, LogType t) {
+        seen.push_back(std::string(LogTypeName(t)) + "|" + m + "|" + stack);
+    };
+    Log::MessageReceived().Add([&](const std::string& m, const std::string& stack, LogType t) {
+        record(m, stack, t);
+        Log::Warning("a longer line logged from inside a listener");
+    });
+    Log::MessageReceived().Add(record);
+    Log::MessageReceivedThreaded().Add(record);
+    Log::SetConsoleEnabled(true);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // Views into longer texts: only the viewed part is the line.
+    const std::string text = "outer line, and what follows it", frames = "at Frame\nat Caller\n...";
+    Log::Write(LogType::Error, std::string_view(text).substr(0, 10), std::string_view(frames).substr(0, 18));
+    Log::Info("ok");
+    const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Error|outer line|at Frame\nat Caller", "Error|outer line|at Frame\nat Caller",
+                                        "Error|outer line|at Frame\nat Caller", "Log|ok|", "Log|ok|", "Log|ok|"}));
+    const std::string inner = "Warning: a longer line logged from inside a listener\n";  // once per line
+    EXPECT_EQ(err, "Error: outer line\nat Frame\nat Caller\n" + inner + inner);
+    EXPECT_EQ(out, "ok\n");
+}
+
 }  // namespace
