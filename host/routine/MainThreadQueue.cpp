@@ -14,6 +14,22 @@ MainThreadQueue* g_current = nullptr;
 // At the very start of the frame, before input: work handed back is visible to the whole frame.
 constexpr int kDrainOrder = HookOrder::Input - 100;
 constexpr int kShutdownRounds = 100;
+
+// Takes what is in `queue` into the empty `batch` and runs it; `batch` is left empty.
+void RunPosted(std::deque<std::function<void()>>& queue, std::deque<std::function<void()>>& batch) {
+    {
+        std::lock_guard lock(g_mutex);
+        batch.swap(queue);
+    }
+    for (auto& fn : batch) {
+        try {
+            fn();
+        } catch (...) {
+            Detail::ReportException(std::current_exception(), "(in a main-thread queue callback)");
+        }
+    }
+    batch.clear();
+}
 }  // namespace
 
 MainThreadQueue::MainThreadQueue(PlayerLoop& loop) : loop_(loop) {
@@ -36,18 +52,15 @@ bool MainThreadQueue::Post(std::function<void()> fn) {
 }
 
 void MainThreadQueue::Drain() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(g_mutex);
-        batch.swap(queue_);
+    if (draining_) {
+        // From inside a callback: what was posted since runs on a batch of its own.
+        std::deque<std::function<void()>> batch;
+        RunPosted(queue_, batch);
+        return;
     }
-    for (auto& fn : batch) {
-        try {
-            fn();
-        } catch (...) {
-            Detail::ReportException(std::current_exception(), "(in a main-thread queue callback)");
-        }
-    }
+    draining_ = true;
+    RunPosted(queue_, running_);
+    draining_ = false;
 }
 
 void MainThreadQueue::Shutdown() {

@@ -30,6 +30,9 @@ private:
     PlayerLoop& loop_;
     PlayerLoop::HookId hook_ = 0;
     std::deque<std::function<void()>> queue_;  // guarded by the process-wide queue lock
+    // The batch a drain runs, kept so that its storage is reused; a drain from inside one uses its own.
+    std::deque<std::function<void()>> running_;
+    bool draining_ = false;
     bool shutDown_ = false;
 };
 
