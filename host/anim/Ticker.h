@@ -35,6 +35,7 @@ private:
             engine.loop().AddHook(T::kTickPhase, T::kTickOrder, [] { TickAll(); });
         }
         std::vector<Ref<T>> items;
+        std::vector<Ref<T>> spare;  // the storage of the next pass's snapshot
     };
     static EngineLocal<State>& Local() {
         static EngineLocal<State> local;
@@ -43,11 +44,17 @@ private:
     static void TickAll() {
         State* s = Local().Peek();
         if (!s) return;
-        // Items added during the pass start next frame; removed ones are skipped at once.
-        const std::vector<Ref<T>> snapshot = s->items;
+        // Items added during the pass start next frame; removed ones are skipped at once. The
+        // snapshot's storage is handed back for the next pass unless the host went away meanwhile.
+        std::vector<Ref<T>> snapshot = std::move(s->spare);
+        snapshot.assign(s->items.begin(), s->items.end());
         for (const Ref<T>& r : snapshot)
             if (T* item = r.Get(); item && item->isActiveAndEnabled()) item->Tick();
-        if (State* after = Local().Peek()) std::erase_if(after->items, [](const Ref<T>& r) { return !r; });
+        snapshot.clear();
+        if (State* after = Local().Peek()) {
+            std::erase_if(after->items, [](const Ref<T>& r) { return !r; });
+            after->spare = std::move(snapshot);
+        }
     }
 };
 
