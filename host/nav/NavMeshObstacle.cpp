@@ -16,24 +16,25 @@ const EnumRegistration kShape = RegisterEnum<NavMeshObstacleShape>("Host.NavMesh
 constexpr int kCircleSides = 12;
 
 // The convex outline, seen from above, of the corners of a box however it is turned.
-std::vector<Vector3> FlatHull(const Vector3 (&corners)[8]) {
-    std::vector<Vector3> pts(corners, corners + 8);
-    std::sort(pts.begin(), pts.end(), [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+void FlatHull(const Vector3 (&corners)[8], std::vector<Vector3>& out) {
+    constexpr std::size_t kCorners = 8;
+    Vector3 pts[kCorners];
+    std::copy(corners, corners + kCorners, pts);
+    std::sort(pts, pts + kCorners, [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
     const auto cross = [](Vector3 o, Vector3 a, Vector3 b) {
         return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
     };
-    std::vector<Vector3> hull(16);
+    Vector3 hull[2 * kCorners];
     std::size_t k = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
+    for (std::size_t i = 0; i < kCorners; ++i) {
         while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
         hull[k++] = pts[i];
     }
-    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    for (std::size_t i = kCorners - 1, lower = k + 1; i-- > 0;) {
         while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
         hull[k++] = pts[i];
     }
-    hull.resize(k > 1 ? k - 1 : k);
-    return hull;
+    out.assign(hull, hull + (k > 1 ? k - 1 : k));
 }
 }  // namespace
 
@@ -56,11 +57,17 @@ void NavMeshObstacle::OnDisable() {
 }
 
 std::optional<NavCarve> NavMeshObstacle::Carve() const {
-    const Transform& t = *transform();
     NavCarve carve;
+    if (!Carve(carve)) return std::nullopt;
+    return carve;
+}
+
+bool NavMeshObstacle::Carve(NavCarve& carve) const {
+    const Transform& t = *transform();
+    carve.footprint.clear();
     if (shape_ == NavMeshObstacleShape::Box) {
         if (!IsFinite(size_) || !IsFinite(center_) || size_.x <= 0.0f || size_.y <= 0.0f || size_.z <= 0.0f)
-            return std::nullopt;
+            return false;
         Vector3 corners[8];
         BoxCorners(t, center_, size_, corners);
         float lo = INFINITY, hi = -INFINITY;
@@ -68,7 +75,7 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
             lo = std::min(lo, p.y);
             hi = std::max(hi, p.y);
         }
-        carve.footprint = FlatHull(corners);
+        FlatHull(corners, carve.footprint);
         carve.minY = lo;
         carve.maxY = hi;
     } else {
@@ -77,7 +84,7 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
         const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.z)) / std::cos(Mathf::PI / kCircleSides);
         const float height = height_ * std::abs(scale.y);
         if (!(r > 0.0f && height > 0.0f) || !std::isfinite(r) || !std::isfinite(height) || !IsFinite(center_))
-            return std::nullopt;
+            return false;
         const Vector3 c = t.TransformPoint(center_);
         for (int i = 0; i < kCircleSides; ++i) {
             const float a = 2.0f * Mathf::PI * static_cast<float>(i) / kCircleSides;
@@ -88,9 +95,9 @@ std::optional<NavCarve> NavMeshObstacle::Carve() const {
     }
     // A transform that is not a number carves nothing rather than garbage.
     for (const Vector3& p : carve.footprint)
-        if (!IsFinite(p)) return std::nullopt;
-    if (!std::isfinite(carve.minY) || !std::isfinite(carve.maxY)) return std::nullopt;
-    return carve;
+        if (!IsFinite(p)) return false;
+    if (!std::isfinite(carve.minY) || !std::isfinite(carve.maxY)) return false;
+    return true;
 }
 
 }  // namespace Host

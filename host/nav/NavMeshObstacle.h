@@ -32,6 +32,8 @@ public:
 
     // The volume to carve now; none for an empty shape.
     std::optional<NavCarve> Carve() const;
+    // The same into `carve`, reusing its room; false (and `carve` unspecified) for none.
+    bool Carve(NavCarve& carve) const;
 
 protected:
     void OnEnable() override;

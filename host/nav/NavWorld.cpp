@@ -107,11 +107,16 @@ bool NavWorld::EnsureBuilt() {
     // Obstacles that appeared, moved or changed shape since they were carved.
     for (ObstacleEntry& e : obstacles_) {
         NavMeshObstacle* o = e.obstacle.Get();
-        std::optional<NavCarve> now = o ? o->Carve() : std::nullopt;
-        if (now == e.applied) continue;
+        const bool carves = o && o->Carve(carving_);
+        if (carves ? e.applied == carving_ : !e.applied) continue;
         if (e.applied) dirtyBoxes_.emplace_back(e.applied->boundsMin(), e.applied->boundsMax());
-        if (now) dirtyBoxes_.emplace_back(now->boundsMin(), now->boundsMax());
-        e.applied = std::move(now);
+        if (carves) {
+            dirtyBoxes_.emplace_back(carving_.boundsMin(), carving_.boundsMax());
+            if (!e.applied) e.applied.emplace();
+            std::swap(*e.applied, carving_);
+        } else {
+            e.applied.reset();
+        }
     }
     if (dirtyBoxes_.empty()) return true;
     const std::vector<NavCarve> carves = CurrentCarves();
@@ -214,12 +219,13 @@ void NavWorld::Update() {
     if (!crowd_) return;
     const float dt = engine_.time().deltaTime;
     Prune<NavMeshAgent>(agents_, nullptr);
-    const std::vector<Ref<NavMeshAgent>> agents = agents_;
-    for (const auto& a : agents)
+    updating_.assign(agents_.begin(), agents_.end());
+    for (const auto& a : updating_)
         if (a) a->BeforeCrowdUpdate();
     if (dt > 0.0f) crowd_->update(dt, nullptr);
-    for (const auto& a : agents)
+    for (const auto& a : updating_)
         if (a) a->AfterCrowdUpdate(dt);
+    updating_.clear();
 }
 
 }  // namespace Host

@@ -86,6 +86,8 @@ private:
     std::vector<ObstacleEntry> obstacles_;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<std::pair<Vector3, Vector3>> dirtyBoxes_;  // carved regions that went away
+    NavCarve carving_;                                     // an obstacle's volume now, while checking it
+    std::vector<Ref<NavMeshAgent>> updating_;              // the agents an update moves, kept for its room
     bool meshDirty_ = true;
 
     std::unique_ptr<NavMeshBuilder> builder_;

@@ -55,6 +55,30 @@ TEST_F(NavMeshQueryTest, PathGoesAroundAnEnabledObstacleAndStraightOnceItIsDisab
     EXPECT_LT(path.corners().back().x, -0.5f);
 }
 
+TEST_F(NavMeshQueryTest, MovingObstaclesAreCarvedWhereTheyAreNowAndLeaveWhereTheyWere) {
+    Floor();
+    // Two walls from edge to edge, west and east of the middle; each step moves some of them.
+    NavMeshObstacle* west = Wall({-3, 0, 0}, {1, 2, 30});
+    NavMeshObstacle* east = Wall({3, 0, 0}, {1, 2, 30});
+    struct Case {
+        float westX, eastX;
+        bool westOpen, eastOpen;  // a complete path from the middle to x = -6, and to x = 6
+    };
+    const Case cases[] = {
+        {-3, 3, false, false}, {-30, 3, true, false}, {-3, 30, false, true},
+        {-30, 30, true, true}, {-3, 3, false, false}, {-5, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        west->transform()->SetPosition({c.westX, 0, 0});
+        east->transform()->SetPosition({c.eastX, 0, 0});
+        NavMeshPath toWest, toEast;
+        ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {-6, 0, 0}, NavMesh::AllAreas, toWest));
+        ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, toEast));
+        EXPECT_EQ(toWest.status() == NavMeshPathStatus::PathComplete, c.westOpen) << c.westX << " " << c.eastX;
+        EXPECT_EQ(toEast.status() == NavMeshPathStatus::PathComplete, c.eastOpen) << c.westX << " " << c.eastX;
+    }
+}
+
 TEST_F(NavMeshQueryTest, AnAreaIsCrossedOnlyByMasksThatUnlockIt) {
     // West and east floors of area 0 joined by a bridge of area 3.
     auto* g = Create("Ground")->AddComponent<NavMeshGeometry>();
