@@ -9,7 +9,7 @@ namespace {
 struct State {
     explicit State(EngineContext&) {}
     std::vector<AudioRecord> list;
-    bool recording = true;
+    bool recording = false;
 };
 EngineLocal<State> g_records;
 }  // namespace
@@ -27,7 +27,7 @@ void AudioRecorder::SetRecording(bool on) {
 }
 bool AudioRecorder::Recording() {
     const auto* r = g_records.Peek();
-    return !r || r->recording;
+    return r && r->recording;
 }
 void AudioRecorder::Add(AudioRecord record) {
     if (auto* r = g_records.Get(); r && r->recording) r->list.push_back(std::move(record));

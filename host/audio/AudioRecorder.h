@@ -1,7 +1,7 @@
 // Host::AudioRecorder: the headless stand-in for sound output: every play, one-shot, pause,
 // resume and stop of the running host's audio sources, in order, for tests and tools to read.
-// Cleared when the host quits. Recording can be switched off (benchmarks of the play paths, which
-// measure the game's work without the stand-in's). Main thread.
+// Cleared when the host quits. A host records only once asked to (the test hosts ask), so a game
+// that runs for hours keeps no list that grows with every sound it plays. Main thread.
 #pragma once
 
 #include <string>
@@ -33,7 +33,7 @@ class AudioRecorder {
 public:
     static const std::vector<AudioRecord>& Records();
     static void Clear();
-    // On by default in every host; off, plays and stops are not written down.
+    // Off in a new host; off, plays and stops are not written down.
     static void SetRecording(bool on);
     static bool Recording();
     // Called by audio sources.

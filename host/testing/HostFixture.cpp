@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "host/audio/AudioRecorder.h"
 #include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
 #include "host/device/Reachability.h"
@@ -33,6 +34,7 @@ EngineOptions HostFixture::Options() const {
 void HostFixture::StartHost() {
     logs_.Attach();  // before the engine, so that start-up lines are captured too
     engine_ = std::make_unique<Engine>(Options());
+    AudioRecorder::SetRecording(true);  // what played is there for the test to read
 }
 
 void HostFixture::RestartHost() {

@@ -3,10 +3,13 @@
 #include "host/assets/Resources.h"
 #include "host/audio/AudioRecorder.h"
 #include "host/audio/AudioSource.h"
+#include "host/base/Log.h"
+#include "host/engine/Engine.h"
 #include "host/loop/Time.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
 #include "host/testing/SteppedFixture.h"
+#include "host/testing/TempFolder.h"
 
 namespace {
 
@@ -111,10 +114,31 @@ TEST_F(AudioSourceTest, WithRecordingOffPlaysStillRunButAreNotWrittenDown) {
     source->Stop();
     ASSERT_EQ(Host::AudioRecorder::Records().size(), 1u);
     EXPECT_EQ(Host::AudioRecorder::Records()[0].action, Host::AudioAction::Stop);
-    // Each host starts recording.
+    // Each test host starts recording.
     Host::AudioRecorder::SetRecording(false);
     RestartHost();
     EXPECT_TRUE(Host::AudioRecorder::Recording());
+}
+
+TEST(AudioRecorderTest, AHostThatWasNotAskedToRecordKeepsNoRecords) {
+    Host::Testing::TempFolder folder("brask-audio");
+    Host::EngineOptions options;
+    options.persistentFolder = folder.path() + "/persistent";
+    options.cacheFolder = folder.path() + "/cache";
+    Host::Log::SetConsoleEnabled(false);
+    {
+        Host::Engine engine(options);
+        EXPECT_FALSE(Host::AudioRecorder::Recording());
+        auto* source = engine.world().CreateGameObject("Fx")->AddComponent<Host::AudioSource>();
+        source->SetClip(Host::AudioClip::Create("Hit", 0.5f));
+        source->Play();
+        source->PlayOneShot(Host::AudioClip::Create("Shell", 1.0f));
+        engine.Step();
+        EXPECT_TRUE(source->isPlaying());
+        source->Stop();
+        EXPECT_TRUE(Host::AudioRecorder::Records().empty());
+    }
+    Host::Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
