@@ -458,18 +458,24 @@ void World::DestroyObjectNow(GameObject* top) {
 void World::ProcessDestroys(double now) {
     HOST_MAIN_THREAD_ONLY("World::ProcessDestroys");
     now_ = now;
+    // The due ones go to a reused list (per nesting level: a destroy's callbacks may destroy
+    // again); the later ones stay in the queue, in their order, so a frame allocates nothing.
+    thread_local ScratchLists<PendingDestroy> dueLists;
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : destroyQueue_) {
+        ScratchLists<PendingDestroy>::Lease due(dueLists);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+            PendingDestroy& p = destroyQueue_[i];
             if (!p.delayed || p.due <= now + 1e-9)
-                due.push_back(std::move(p));
-            else
-                later.push_back(std::move(p));
+                due->push_back(std::move(p));
+            else {
+                if (kept != i) destroyQueue_[kept] = std::move(p);
+                ++kept;
+            }
         }
-        destroyQueue_ = std::move(later);
-        if (due.empty()) break;
-        for (auto& p : due)
+        destroyQueue_.erase(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(kept), destroyQueue_.end());
+        if (due->empty()) break;
+        for (auto& p : *due)
             if (Object* o = p.target.Get()) DestroyImmediate(o);
     }
 }

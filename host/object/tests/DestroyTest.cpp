@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/testing/HostFixture.h"
 #include "host/testing/Recorder.h"
 
@@ -46,6 +49,27 @@ TEST_F(DestroyTest, DelayCountsScaledTime) {
     Time::SetTimeScale(1.0f);
     Step(2);
     EXPECT_FALSE(g);
+}
+
+TEST_F(DestroyTest, MixedDelaysEachGoAtTheirTimeWhileTheOthersWait) {
+    const char* names[] = {"a", "b", "c", "d", "e"};
+    const float delays[] = {0.25f, 0.0f, 0.45f, 0.15f, 0.0f};  // frames of 0.1 s
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 5; ++i) {
+        objects.emplace_back(Create(names[i]));
+        world().Destroy(objects.back().Get(), delays[i]);
+    }
+    const auto left = [&] {
+        std::string out;
+        for (int i = 0; i < 5; ++i)
+            if (objects[static_cast<std::size_t>(i)]) out += names[i];
+        return out;
+    };
+    const char* afterFrame[] = {"acd", "ac", "c", "c", ""};
+    for (const char* expected : afterFrame) {
+        Step();
+        EXPECT_EQ(left(), expected) << Time::FrameCount();
+    }
 }
 
 TEST_F(DestroyTest, ParentTakesItsChildrenAndComponentsGoAlone) {
