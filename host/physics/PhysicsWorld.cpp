@@ -29,6 +29,20 @@ bool Moves(const Rigidbody* body) {
     return body && !body->isKinematic();
 }
 
+// In a list of (key, value) sorted by key: where `key` is or would go.
+template <typename List, typename Key>
+auto PlaceOf(List& list, const Key& key) {
+    return std::lower_bound(list.begin(), list.end(), key,
+                            [](const auto& entry, const Key& k) { return entry.first < k; });
+}
+
+// The entry of `key`, or end().
+template <typename List, typename Key>
+auto EntryOf(List& list, const Key& key) {
+    const auto it = PlaceOf(list, key);
+    return it != list.end() && it->first == key ? it : list.end();
+}
+
 // Runs `fn` on each behaviour of `go` that still exists when its turn comes; what one throws is
 // logged and the rest still run.
 thread_local ScratchLists<Ref<Behaviour>> receiverLists;
@@ -166,11 +180,6 @@ void PhysicsWorld::Step(float dt) {
     PairList current;
     current.swap(currentScratch_);
     FindPairs(current);
-    const auto currentOf = [&current](const Key& key) {
-        const auto it = std::lower_bound(current.begin(), current.end(), key,
-                                         [](const auto& entry, const Key& k) { return entry.first < k; });
-        return it != current.end() && it->first == key ? it : current.end();
-    };
 
     // The pair list follows the callbacks as they are delivered, not ahead of them: a collider
     // destroyed inside a callback then gives an exit only to a side that heard its enter, and a pair
@@ -179,20 +188,15 @@ void PhysicsWorld::Step(float dt) {
     events.swap(eventsScratch_);
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
     // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        auto now = currentOf(it->first);
-        const bool goesOn = now != current.end() && now->second.kind == it->second.kind;
-        if (goesOn) {
-            ++it;
-        } else if (it->second.kind == Contact::Trigger) {
-            events.push_back({it->first, {}, What::Exit});
-            ++it;
-        } else {
-            it = pairs_.erase(it);
-        }
-    }
+    const auto goesOn = [&current](const std::pair<Key, Pair>& entry) {
+        const auto now = EntryOf(current, entry.first);
+        return now != current.end() && now->second.kind == entry.second.kind;
+    };
+    for (const auto& entry : pairs_)
+        if (entry.second.kind == Contact::Trigger && !goesOn(entry)) events.push_back({entry.first, {}, What::Exit});
+    std::erase_if(pairs_, [&](const auto& entry) { return entry.second.kind != Contact::Trigger && !goesOn(entry); });
     for (auto& [key, pair] : current) {
-        auto it = pairs_.find(key);
+        auto it = EntryOf(pairs_, key);
         const bool had = it != pairs_.end() && it->second.kind == pair.kind;
         if (pair.kind == Contact::Trigger)
             events.push_back({key, had ? Pair{} : std::move(pair), had ? What::Stay : What::Enter});
@@ -204,7 +208,10 @@ void PhysicsWorld::Step(float dt) {
         // A pair that begins joins the list at its turn, and only while both colliders exist.
         if (e.what == What::Enter || e.what == What::Touch) {
             if (!e.pair.a || !e.pair.b) continue;
-            pairs_.insert_or_assign(e.key, e.pair);
+            if (auto at = PlaceOf(pairs_, e.key); at != pairs_.end() && at->first == e.key)
+                at->second = e.pair;
+            else
+                pairs_.insert(at, {e.key, e.pair});
         }
         if (e.what == What::Touch) {
             NotifyCollision(e.pair.a, e.pair.b);
@@ -222,7 +229,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::Tell(Key key, What what) {
     for (const bool sideA : {true, false}) {
         // Looked up again for each side: the callbacks of the first may have forgotten the pair.
-        auto it = pairs_.find(key);
+        auto it = EntryOf(pairs_, key);
         if (it == pairs_.end()) return;
         Pair& p = it->second;
         const Ref<Collider> self = sideA ? p.a : p.b;
@@ -243,7 +250,8 @@ void PhysicsWorld::Tell(Key key, What what) {
                 return;
         }
     }
-    if (what == What::Exit) pairs_.erase(key);
+    if (what != What::Exit) return;
+    if (auto it = EntryOf(pairs_, key); it != pairs_.end()) pairs_.erase(it);
 }
 
 void PhysicsWorld::Forget(Component* c) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -105,7 +104,7 @@ private:
     // Step's lists, kept between steps.
     PairList currentScratch_;
     std::vector<Event> eventsScratch_;
-    std::map<Key, Pair> pairs_;
+    PairList pairs_;  // sorted by key
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     // Bit b of ignored_[a]: layers a and b do not interact.
     std::array<std::uint32_t, 32> ignored_{};

@@ -271,6 +271,41 @@ TEST_F(TriggerTest, CollidersDestroyedAtOnceInsideACallback) {
     }
 }
 
+TEST_F(TriggerTest, SeveralVisitorsComingAndGoingAreToldInTheOrderTheyWereMade) {
+    Build();
+    std::vector<SphereCollider*> visitors;
+    for (const char* name : {"Ann", "Bo", "Cy"}) {
+        GameObject* v = Create(name);
+        v->transform()->SetPosition({5, 3.0f * static_cast<float>(visitors.size() + 1), 0});
+        v->AddComponent<Probe>(&events);
+        visitors.push_back(v->AddComponent<SphereCollider>());
+    }
+    const auto place = [&](std::size_t visitor, bool inside) {
+        visitors[visitor]->transform()->SetPosition(inside ? Vector3{0, 0, 0}
+                                                           : Vector3{5, 3.0f * static_cast<float>(visitor + 1), 0});
+    };
+    const auto told = [](const char* visitor, const char* what) {
+        return Strings{std::string("Zone<") + visitor + ":" + what, std::string(visitor) + "<Zone:" + what};
+    };
+    // The last made comes first, the first made second, the middle one last; then they leave.
+    place(2, true);
+    Frame();
+    place(0, true);
+    Frame();
+    place(1, true);
+    Frame();
+    place(0, false);
+    Frame();
+    place(2, false);
+    Frame();
+    EXPECT_EQ(events, Join({told("Cy", "Enter"), kMark,                                           //
+                            told("Ann", "Enter"), told("Cy", "Stay"), kMark,                      //
+                            told("Ann", "Stay"), told("Bo", "Enter"), told("Cy", "Stay"), kMark,  //
+                            told("Ann", "Exit"), told("Bo", "Stay"), told("Cy", "Stay"), kMark,   //
+                            told("Cy", "Exit"), told("Bo", "Stay"), kMark}));
+    EXPECT_EQ(PhysicsWorld::Current()->PairCount(), 1u);
+}
+
 TEST_F(TriggerTest, ChildCollidersMoveWithTheirParent) {
     Build();
     world().DestroyImmediate(hero);
