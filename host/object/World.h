@@ -67,12 +67,19 @@ public:
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out`, which is emptied first: code that asks every frame keeps its list and
+    // allocates nothing once the list has grown.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        HOST_MAIN_THREAD_ONLY("World::FindObjectsOfType");
+        out.clear();
         const TypeIndex& index = IndexOf<T>();
         for (const TypeIndex::Entry& e : index.entries)
             if (Shown(e, includeInactive)) out.push_back(static_cast<T*>(e.asT));
-        return out;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {

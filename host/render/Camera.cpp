@@ -39,10 +39,14 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    if (World* w = World::Current())
-        for (Camera* c : w->FindObjectsOfType<Camera>())
-            if (c->enabled()) out.push_back(c);
+    allCameras(out);
     return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
+    if (World* w = World::Current()) w->FindObjectsOfType(out);
+    std::erase_if(out, [](const Camera* c) { return !c->enabled(); });
 }
 
 Rect Camera::pixelRect() const {

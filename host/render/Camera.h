@@ -28,6 +28,8 @@ public:
     static Camera* main();
     // Every enabled camera on an active object, in creation order.
     static std::vector<Camera*> allCameras();
+    // The same into `out`, which is emptied first (for code that asks every frame).
+    static void allCameras(std::vector<Camera*>& out);
 
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }

@@ -70,11 +70,12 @@ void CameraRig::Step() {
     World* w = World::Current();
     if (!w) return;
     const float dt = Time::DeltaTime();
-    const std::vector<VirtualCamera*> cameras = w->FindObjectsOfType<VirtualCamera>();
-    for (VirtualCamera* v : cameras)
+    w->FindObjectsOfType(cameras_);
+    for (VirtualCamera* v : cameras_)
         if (v->enabled()) v->UpdateState(dt);
-    VirtualCamera* live = VirtualCamera::LiveOf(cameras);
-    for (CameraBrain* b : w->FindObjectsOfType<CameraBrain>())
+    VirtualCamera* live = VirtualCamera::LiveOf(cameras_);
+    w->FindObjectsOfType(brains_);
+    for (CameraBrain* b : brains_)
         if (b->enabled()) b->Show(live);
 }
 

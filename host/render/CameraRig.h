@@ -9,7 +9,9 @@
 
 namespace Host {
 
+class CameraBrain;
 class EngineContext;
+class VirtualCamera;
 
 class CameraRig {
 public:
@@ -35,6 +37,9 @@ public:
 private:
     void Step();
     std::vector<Impulse> impulses_;
+    // The step's searches, kept between frames.
+    std::vector<VirtualCamera*> cameras_;
+    std::vector<CameraBrain*> brains_;
 };
 
 }  // namespace Host

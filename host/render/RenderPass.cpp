@@ -25,6 +25,8 @@ struct RenderPass::Scratch {
         int mask;
     };
     std::vector<View> views;
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> found;
     std::vector<Ref<Renderer>> renderers;
 };
 
@@ -47,12 +49,13 @@ void RenderPass::Run() {
     Scratch lists = std::move(*scratch_);
     std::vector<Scratch::View>& views = lists.views;
     views.clear();
-    for (Camera* c : Camera::allCameras()) views.push_back({Frustum::Of(*c), c->cullingMask()});
+    Camera::allCameras(lists.cameras);
+    for (Camera* c : lists.cameras) views.push_back({Frustum::Of(*c), c->cullingMask()});
 
     // Visibility callbacks may destroy objects, so the list is held through handles.
     std::vector<Ref<Renderer>>& renderers = lists.renderers;
-    renderers.clear();
-    for (Renderer* r : world->FindObjectsOfType<Renderer>(true)) renderers.emplace_back(r);
+    world->FindObjectsOfType(lists.found, true);
+    renderers.assign(lists.found.begin(), lists.found.end());
     for (const Ref<Renderer>& ref : renderers) {
         Renderer* r = ref.Get();
         if (!r) continue;

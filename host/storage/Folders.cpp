@@ -23,6 +23,11 @@ std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
+// $BRASK_CONTENT_DIR, or the build's content folder when unset or empty.
+const char* PackagedDefault() {
+    const char* v = std::getenv("BRASK_CONTENT_DIR");
+    return v && *v ? v : BRASK_CONTENT_DIR;
+}
 std::string Home() {
     std::string h = Env("HOME");
     return h.empty() ? std::string("/tmp") : h;
@@ -38,8 +43,16 @@ std::string Folders::TemporaryCache() {
     return g_cache.empty() ? DefaultTemporaryCache() : g_cache;
 }
 std::string Folders::Packaged() {
+    std::string out;
+    Packaged(out);
+    return out;
+}
+void Folders::Packaged(std::string& out) {
     std::lock_guard lock(g_mutex);
-    return g_packaged.empty() ? DefaultPackaged() : g_packaged;
+    if (g_packaged.empty())
+        out.assign(PackagedDefault());
+    else
+        out.assign(g_packaged);
 }
 void Folders::SetPersistent(std::string p) {
     std::lock_guard lock(g_mutex);
@@ -63,8 +76,7 @@ std::string Folders::DefaultTemporaryCache() {
     return (x.empty() ? Home() + "/.cache" : x) + "/brask";
 }
 std::string Folders::DefaultPackaged() {
-    const std::string x = Env("BRASK_CONTENT_DIR");
-    return x.empty() ? std::string(BRASK_CONTENT_DIR) : x;
+    return PackagedDefault();
 }
 
 std::string Folders::Prepare(const std::string& path) {

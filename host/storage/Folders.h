@@ -14,6 +14,8 @@ public:
     static std::string TemporaryCache();
     // The packaged read-only data (the repository's content/ in a build).
     static std::string Packaged();
+    // The same into `out`, reusing its room (for code that asks every frame).
+    static void Packaged(std::string& out);
 
     static void SetPersistent(std::string path);
     static void SetTemporaryCache(std::string path);

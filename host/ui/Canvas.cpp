@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/base/Mathf.h"
+#include "host/base/ScratchLists.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
 #include "host/render/Camera.h"
@@ -112,8 +113,16 @@ void Canvas::UpdateScreenRect() {
     rt->SetPosition(ct->position() + ct->forward() * planeDistance_);
 }
 
+namespace {
+thread_local ScratchLists<Canvas*> canvasLists;
+}  // namespace
+
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveCanvases()) c->UpdateScreenRect();
+    // Every frame (the event system asks before it casts): the list is kept, and a resize handler
+    // that asks again gets a list of its own.
+    ScratchLists<Canvas*>::Lease canvases(canvasLists);
+    if (World* w = World::Current()) w->FindObjectsOfType(*canvases);
+    for (Canvas* c : *canvases) c->UpdateScreenRect();
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

@@ -11,12 +11,13 @@ void CanvasGroup::SetAlpha(float a) {
 
 namespace {
 // Visits the enabled groups from `go` up, stopping after one that ignores its parents or when
-// `visit` returns false.
+// `visit` returns false. The visits only read the groups, so the components are walked in place.
 template <typename Fn>
 void ForEachGroup(const GameObject* go, Fn&& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const std::unique_ptr<Component>& c : t->gameObject()->components()) {
+            const CanvasGroup* g = Detail::ComponentAs<CanvasGroup>(c.get());
+            if (!g || c->IsDestroyed() || !g->enabled()) continue;
             if (!visit(*g) || g->ignoreParentGroups()) return;
         }
     }

@@ -21,6 +21,10 @@ struct Queues {
     }
     std::vector<Ref<ICanvasElement>> layout;
     std::vector<Ref<ICanvasElement>> graphics;
+    // The lists the last update ran, empty, kept so that queueing and running allocate nothing
+    // once they have grown.
+    std::vector<Ref<ICanvasElement>> ranLayout;
+    std::vector<Ref<ICanvasElement>> ranGraphics;
     bool rebuildingLayout = false;
     bool rebuildingGraphics = false;
 };
@@ -34,6 +38,15 @@ bool Enqueue(std::vector<Ref<ICanvasElement>>& queue, ICanvasElement* element) {
     if (!ref) return false;  // not a live host object
     queue.push_back(ref);
     return true;
+}
+
+// Takes what `queue` holds, leaving it the room of `spare` (which is emptied).
+std::vector<Ref<ICanvasElement>> TakeQueue(std::vector<Ref<ICanvasElement>>& queue,
+                                           std::vector<Ref<ICanvasElement>>& spare) {
+    std::vector<Ref<ICanvasElement>> taken = std::move(spare);
+    taken.clear();
+    taken.swap(queue);
+    return taken;
 }
 
 // Runs `step` on every live element, catching what one throws so the others still rebuild.
@@ -87,21 +100,23 @@ void CanvasUpdateRegistry::PerformUpdate() {
     if (!q) return;
     // The layout pass may queue graphics (sizes changed); graphics wait for the next frame's
     // layout pass when they change layout.
-    const std::vector<Ref<ICanvasElement>> layout = std::move(q->layout);
-    q->layout.clear();
+    std::vector<Ref<ICanvasElement>> layout = TakeQueue(q->layout, q->ranLayout);
     q->rebuildingLayout = true;
     for (CanvasUpdate step : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
         Each(layout, [step](ICanvasElement& e) { e.Rebuild(step); });
     Each(layout, [](ICanvasElement& e) { e.LayoutComplete(); });
     q->rebuildingLayout = false;
+    layout.clear();
+    q->ranLayout = std::move(layout);
 
-    const std::vector<Ref<ICanvasElement>> graphics = std::move(q->graphics);
-    q->graphics.clear();
+    std::vector<Ref<ICanvasElement>> graphics = TakeQueue(q->graphics, q->ranGraphics);
     q->rebuildingGraphics = true;
     for (CanvasUpdate step : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
         Each(graphics, [step](ICanvasElement& e) { e.Rebuild(step); });
     Each(graphics, [](ICanvasElement& e) { e.GraphicUpdateComplete(); });
     q->rebuildingGraphics = false;
+    graphics.clear();
+    q->ranGraphics = std::move(graphics);
 }
 
 }  // namespace Host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/base/ScratchLists.h"
 #include "host/input/Input.h"
 #include "host/input/InputState.h"
 #include "host/loop/Time.h"
@@ -32,6 +33,15 @@ bool HitOver(const RaycastResult& a, const RaycastResult& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.depth > b.depth;
 }
+
+// Orders the hits topmost first, keeping the cast order among equals, in place: a hit list is
+// short, and a library stable sort would take a buffer every time.
+void SortHits(std::vector<RaycastResult>& hits) {
+    for (auto it = hits.begin(); it != hits.end(); ++it)
+        std::rotate(std::upper_bound(hits.begin(), it, *it, HitOver), it, it + 1);
+}
+
+thread_local ScratchLists<GraphicRaycaster*> raycasterLists;
 
 // The deepest object that is `a` or an ancestor of it and also `b` or an ancestor of it.
 GameObject* CommonRoot(GameObject* a, GameObject* b) {
@@ -67,9 +77,11 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     results.clear();
     World* w = World::Current();
     if (!w) return;
-    for (GraphicRaycaster* r : w->FindObjectsOfType<GraphicRaycaster>())
+    ScratchLists<GraphicRaycaster*>::Lease raycasters(raycasterLists);
+    w->FindObjectsOfType(*raycasters);
+    for (GraphicRaycaster* r : *raycasters)
         if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
-    std::stable_sort(results.begin(), results.end(), HitOver);
+    SortHits(results);
     for (std::size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
 }
 
@@ -128,9 +140,9 @@ void EventSystem::ProcessPointer(PointerEventData& data, Vector2 position, bool 
     data.Reset();
     data.delta = position - data.position;
     data.position = position;
-    std::vector<RaycastResult> hits;
-    RaycastAll(data, hits);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    RaycastAll(data, hits_);
+    data.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+    hits_.clear();
 
     if (pressed) ProcessPress(data);
     if (released) ProcessRelease(data);

@@ -55,6 +55,8 @@ private:
 
     int pixelDragThreshold_ = 10;
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    // A pointer's hits while its topmost one is picked, kept for the next pointer and frame.
+    std::vector<RaycastResult> hits_;
 };
 
 }  // namespace Host

@@ -79,12 +79,13 @@ std::shared_ptr<Font> Font::GetDefault() {
     // Every text asks for it whenever it lays out: the packaged folder seen last answers at once.
     static std::string lastFolder;
     static std::shared_ptr<Font> last;
-    std::string folder = Folders::Packaged();
+    static std::string folder;  // asked into the same room each time
+    Folders::Packaged(folder);
     if (last && folder == lastFolder) return last;
     const std::string path = ContentFile::PackagedPath(kDefaultFont);
     auto& slot = loaded[path];
     if (!slot) slot = Load(path);
-    lastFolder = std::move(folder);
+    lastFolder = folder;
     last = slot;
     return slot;
 }

@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "host/base/ScratchLists.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
 #include "host/render/Material.h"
@@ -49,6 +50,9 @@ Canvas* FirstCanvas(const GameObject& go) {
         if (c && IsA<Canvas>(*c) && !c->IsDestroyed()) return static_cast<Canvas*>(c.get());
     return nullptr;
 }
+
+// The raycast filters on one object while they are asked; a filter may add components.
+thread_local ScratchLists<const Behaviour*> filterLists;
 }  // namespace
 
 void Graphic::Awake() {
@@ -180,11 +184,16 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     if (!CanvasGroup::BlocksRaycastsAt(gameObject())) return false;
     if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera)) return false;
     // Raycast filters on this object and above it, up to the canvas, may let the pointer through.
+    ScratchLists<const Behaviour*>::Lease filters(filterLists);
     for (const Transform* t = transform(); t; t = t->parent()) {
-        for (const Behaviour* b : t->gameObject()->GetComponents<Behaviour>()) {
+        filters->clear();
+        for (const std::unique_ptr<Component>& c : t->gameObject()->components())
+            if (const Behaviour* b = Detail::ComponentAs<Behaviour>(c.get());
+                b && !c->IsDestroyed() && Detail::ComponentAs<ICanvasRaycastFilter>(c.get()))
+                filters->push_back(b);
+        for (const Behaviour* b : *filters) {
             const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(b);
-            if (filter && b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
-                return false;
+            if (b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
         }
         if (t->gameObject()->GetComponent<Canvas>()) break;
     }

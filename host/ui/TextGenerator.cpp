@@ -48,6 +48,11 @@ float TagNumber(std::string_view tag, std::string_view name, float fallback) {
     return end == rest || !std::isfinite(v) ? fallback : v;
 }
 
+// A layout's units and line starts, kept for the next layout: texts are laid out again whenever they
+// change. A layout calls nothing that lays out another text.
+thread_local std::vector<Unit> unitList;
+thread_local std::vector<std::size_t> startList;
+
 // The corners of a quad, top-left, top-right, bottom-right, bottom-left, scaled by `scale`.
 void SetCorners(std::array<UIVertex, 4>& quad, float left, float right, float top, float bottom, float scale) {
     quad[0].position = Vector3{left, top, 0.0f} * scale;
@@ -112,7 +117,8 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
     const int size = static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale));
     if (size <= 0) return false;
 
-    std::vector<Unit> units;
+    std::vector<Unit>& units = unitList;
+    units.clear();
     units.reserve(str.size());
     std::array<float, 128> asciiAdvance;
     asciiAdvance.fill(-1.0f);
@@ -161,7 +167,8 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
     // than the line must break. Spaces never start a line of their own.
     const float wrapWidth =
         settings.horizontalOverflow == HorizontalWrapMode::Wrap ? settings.generationExtents.x * scale : 0.0f;
-    std::vector<std::size_t> starts{0};
+    std::vector<std::size_t>& starts = startList;
+    starts.assign(1, 0);
     float lineWidth = 0.0f;
     std::size_t afterSpace = 0;
     float widthAfterSpace = 0.0f;

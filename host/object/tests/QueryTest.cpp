@@ -98,4 +98,28 @@ TEST_F(QueryTest, SearchesByTypeFollowTheWorldBetweenCalls) {
         EXPECT_EQ(std::count(all.begin(), all.end(), here), 1);
 }
 
+// A caller's kept list holds just what the latest search found, whatever it held before.
+TEST_F(QueryTest, SearchIntoAKeptListReplacesItsContent) {
+    GameObject* a = Create("a");
+    GameObject* b = Create("b");
+    Target* first = a->AddComponent<Target>();
+    Target* second = b->AddComponent<Target>();
+    std::vector<Target*> kept;
+    world().FindObjectsOfType(kept);
+    EXPECT_EQ(kept, (std::vector<Target*>{first, second}));
+    b->SetActive(false);
+    world().FindObjectsOfType(kept);
+    EXPECT_EQ(kept, std::vector<Target*>{first});
+    world().FindObjectsOfType(kept, true);
+    EXPECT_EQ(kept, (std::vector<Target*>{first, second}));
+    world().DestroyImmediate(a);
+    Target* third = Create("c")->AddComponent<Target>();
+    world().FindObjectsOfType(kept, true);
+    EXPECT_EQ(kept, (std::vector<Target*>{second, third}));
+    world().DestroyImmediate(b);
+    world().DestroyImmediate(third->gameObject());
+    world().FindObjectsOfType(kept);
+    EXPECT_TRUE(kept.empty());
+}
+
 }  // namespace

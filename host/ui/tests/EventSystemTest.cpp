@@ -105,6 +105,15 @@ TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
     EXPECT_EQ(hits[1].index, 1);
 }
 
+// Hits that rank alike (canvases of one sorting order, each graphic first in its canvas) keep the
+// order their canvases were cast in, which is the order they were made in.
+TEST_F(EventSystemTest, HitsThatRankAlikeKeepTheirCanvasOrder) {
+    for (const auto& [name, order] : {std::pair{"Low", 1}, {"A", 2}, {"B", 2}, {"C", 2}, {"Top", 3}})
+        MakeImage(std::string(name) + "Panel", MakeCanvas(name, order)->transform(), {}, {10, 10});
+    Step();
+    EXPECT_EQ(Names(HitsAt({500, 250})), (Strings{"TopPanel", "APanel", "BPanel", "CPanel", "LowPanel"}));
+}
+
 TEST_F(EventSystemTest, OverlayCanvasesAreAboveWorldCanvasesWhichSortByDistance) {
     GameObject* camObject = Create("Camera");
     camObject->SetTag("MainCamera");
