@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/base/ScratchLists.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 
@@ -21,32 +22,41 @@ const TypeRegistration ParticleSystem::reflection_ = RegisterType<ParticleSystem
 
 ParticleSystem::~ParticleSystem() = default;
 
-std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
-    if (!withChildren) return {this};
-    return GetComponentsInChildren<ParticleSystem>(true);
+template <typename Fn>
+void ParticleSystem::ForEachTarget(bool withChildren, Fn&& fn) {
+    if (!withChildren) {
+        fn(this);
+        return;
+    }
+    // A reused list per nesting level, so that playing and stopping effects allocates nothing once warm.
+    thread_local ScratchLists<ParticleSystem*> targetLists;
+    ScratchLists<ParticleSystem*>::Lease targets(targetLists);
+    gameObject()->GetComponentsInChildren(*targets, true);
+    for (ParticleSystem* p : *targets) fn(p);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Targets(withChildren)) {
+    ForEachTarget(withChildren, [](ParticleSystem* p) {
         if (p->paused_) {
             p->paused_ = false;
-            continue;
+            return;
         }
-        if (p->emitting_) continue;
+        if (p->emitting_) return;
         if (!p->playing_) p->time_ = 0.0f;
         p->playing_ = true;
         p->emitting_ = true;
         p->hasParticles_ = true;
-    }
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* p : Targets(withChildren))
+    ForEachTarget(withChildren, [](ParticleSystem* p) {
         if (p->playing_) p->paused_ = true;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    for (ParticleSystem* p : Targets(withChildren)) {
+    ForEachTarget(withChildren, [&](ParticleSystem* p) {
         p->paused_ = false;
         if (p->emitting_) {
             p->emitting_ = false;
@@ -57,11 +67,11 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
             p->hasParticles_ = false;
             p->time_ = 0.0f;
         }
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Targets(withChildren)) {
+    ForEachTarget(withChildren, [](ParticleSystem* p) {
         p->hasParticles_ = p->emitting_;
         // A system that stopped emitting has nothing left once its particles are gone.
         if (!p->emitting_) {
@@ -69,11 +79,11 @@ void ParticleSystem::Clear(bool withChildren) {
             p->paused_ = false;
             p->time_ = 0.0f;
         }
-    }
+    });
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
-    for (ParticleSystem* p : Targets(withChildren)) {
+    ForEachTarget(withChildren, [&](ParticleSystem* p) {
         if (restart) {
             p->playing_ = true;
             p->emitting_ = true;
@@ -82,7 +92,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
         }
         p->Advance(t);
         p->paused_ = p->playing_;
-    }
+    });
 }
 
 float ParticleSystem::time() const {

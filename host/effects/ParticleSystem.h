@@ -59,7 +59,9 @@ protected:
 
 private:
     HOST_REFLECTED;
-    std::vector<ParticleSystem*> Targets(bool withChildren);
+    // Runs `fn` on this system, or on it and every system below it (inactive ones too).
+    template <typename Fn>
+    void ForEachTarget(bool withChildren, Fn&& fn);
     void Advance(float dt);
 
     float duration_ = 5.0f;

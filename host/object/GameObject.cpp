@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/base/ScratchLists.h"
 #include "host/object/ConstructionContext.h"
 #include "host/object/World.h"
 
@@ -65,15 +66,18 @@ Component* GameObject::AddComponentWith(const std::function<std::unique_ptr<Comp
 
 bool GameObject::VisitSubtree(bool includeInactive, const std::function<bool(const GameObject*)>& fn) const {
     if (!includeInactive && !activeInHierarchy()) return true;
-    std::vector<const GameObject*> stack{this};
-    while (!stack.empty()) {
-        const GameObject* g = stack.back();
-        stack.pop_back();
+    // A reused stack per nesting level (`fn` may visit again), so that a warm visit allocates nothing.
+    thread_local ScratchLists<const GameObject*> stackLists;
+    ScratchLists<const GameObject*>::Lease stack(stackLists);
+    stack->push_back(this);
+    while (!stack->empty()) {
+        const GameObject* g = stack->back();
+        stack->pop_back();
         if (!fn(g)) return false;
         const auto& kids = g->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             const GameObject* c = (*it)->gameObject();
-            if (includeInactive || c->activeSelf_) stack.push_back(c);
+            if (includeInactive || c->activeSelf_) stack->push_back(c);
         }
     }
     return true;

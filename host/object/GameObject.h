@@ -74,9 +74,14 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same appended to `out`: code that asks often keeps its list.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = Detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
-        return out;
     }
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <typename T>
@@ -91,11 +96,16 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // The same appended to `out`.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         VisitSubtree(includeInactive, [&](const GameObject* g) {
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            g->GetComponents(out);
             return true;
         });
-        return out;
     }
     // This object first, then its ancestors.
     template <typename T>

@@ -299,7 +299,15 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     if (newParent) {
         newParent->children_.push_back(t);
         Scene* s = newParent->gameObject()->scene_;
-        for (GameObject* g : Subtree(go)) g->scene_ = s;
+        thread_local ScratchLists<GameObject*> stackLists;
+        ScratchLists<GameObject*>::Lease stack(stackLists);
+        stack->push_back(go);
+        while (!stack->empty()) {
+            GameObject* g = stack->back();
+            stack->pop_back();
+            g->scene_ = s;
+            for (Transform* child : g->transform()->children()) stack->push_back(child->gameObject());
+        }
     } else {
         go->scene_->roots_.push_back(t);
     }
@@ -310,9 +318,14 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     }
     const bool now = go->activeInHierarchy();
     if (was != now && !go->destroying_) HierarchyActivityChanged(go, now);
+    // A reused list per nesting level (a handler may reparent again), so that moving pooled objects
+    // about allocates nothing once warm.
+    thread_local ScratchLists<Behaviour*> behaviourLists;
     for (Transform* parent : {oldParent, newParent}) {
         if (!parent || !parent->gameObject()->activeInHierarchy() || parent->gameObject()->destroying_) continue;
-        for (Behaviour* b : parent->gameObject()->GetComponents<Behaviour>())
+        ScratchLists<Behaviour*>::Lease behaviours(behaviourLists);
+        parent->gameObject()->GetComponents(*behaviours);
+        for (Behaviour* b : *behaviours)
             if (b->enabled()) b->OnTransformChildrenChanged();
     }
 }
