@@ -325,8 +325,8 @@ std::vector<Unit*> MapManager::GetUnitsByType(UnitType unitType) {
 void MapManager::GetUnitsByType(UnitType unitType, std::vector<Unit*>& out) {
     out.clear();
     if (Brask::HotFix::PatchHook::Active()) [[unlikely]] {
-        if (auto patched = Brask::HotFix::PatchHook::Call<std::vector<Unit*>>(PatchNo::MapManager_GetUnitsByType,
-                                                                              unitType)) {
+        if (auto patched =
+                Brask::HotFix::PatchHook::Call<std::vector<Unit*>>(PatchNo::MapManager_GetUnitsByType, unitType)) {
             out = *std::move(patched);
             return;
         }

@@ -83,8 +83,8 @@ private:
     static const Host::TypeRegistration reflection_;
     // One slot's stateless state objects by value, kept once made so that a unit going back and
     // forth between its states makes no new ones.
-    using KeptStates = std::array<std::shared_ptr<MiniGame::Common::StateBase>,
-                                  static_cast<std::size_t>(UnitState::AthenaDefend) + 1>;
+    using KeptStates =
+        std::array<std::shared_ptr<MiniGame::Common::StateBase>, static_cast<std::size_t>(UnitState::AthenaDefend) + 1>;
 
     // A state stays alive while its own OnEnter or OnExit runs, even when it changes its slot.
     void Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, KeptStates& kept,
