@@ -86,6 +86,26 @@ TEST_F(UnitCacheTest, ADestroyedUnitIsNeverReturnedButCountsInTheRawListsUntilTh
     EXPECT_EQ(map->AllactorIds(), (std::vector<int>{40, 41}));
 }
 
+TEST_F(UnitCacheTest, ARebuildListsTheIdsAsTheSceneHoldsThemAfterUnitsCameAndWent) {
+    std::vector<Unit*> gone;
+    for (int id : {70, 70, 71, 71, 73, 73}) {
+        Unit* u = Actor(id, Type::Object);
+        if (id != 70) gone.push_back(u);
+    }
+    UntilCacheBuilt();
+    EXPECT_EQ(map->GetConflictingIds(), (std::vector<int>{70, 71, 73}));
+    for (Unit* u : gone) world().Destroy(u->gameObject());
+    Step();
+    for (int id : {72, 72, 71, 71}) Actor(id, Type::Object);
+    map->ForceRefreshUnitCache();
+    EXPECT_EQ(map->GetConflictingIds(), (std::vector<int>{70, 72, 71}));
+    EXPECT_EQ(map->GetUnitCountById(73), 0);
+    EXPECT_EQ(map->GetUnitCountById(71), 2);
+    map->ForceRefreshUnitCache();  // nothing changed: the same lists
+    EXPECT_EQ(map->GetConflictingIds(), (std::vector<int>{70, 72, 71}));
+    EXPECT_EQ(map->GetUnitsByType(Type::Object).size(), 6u);
+}
+
 TEST_F(UnitCacheTest, TheIntervalHasAFloorAndWithTheCacheOffEveryQuerySearches) {
     map->SetCacheRefreshInterval(0.05f);
     EXPECT_FLOAT_EQ(map->CacheRefreshInterval(), 0.1f);

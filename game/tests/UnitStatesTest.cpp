@@ -11,6 +11,7 @@
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
 #include "game/tests/Configured.h"
 #include "game/tests/UnitFixture.h"
@@ -65,6 +66,20 @@ TEST_F(SlotsTest, EveryChangeMakesANewObjectAndTheHeldValueChangesNothing) {
     behaviour->ChangeState(static_cast<State>(40));  // no class: the value, no object
     EXPECT_EQ(behaviour->CurrentState(), static_cast<State>(40));
     EXPECT_EQ(behaviour->FSMCurrentState(), nullptr);
+}
+
+TEST_F(SlotsTest, AStateEnteredAgainStartsAsMadeAndAHarvestKeepsNothingFromTheLastOne) {
+    for (int round = 0; round < 2; ++round) {
+        behaviour->ChangeState(State::Collect);
+        auto* collect = dynamic_cast<Game::FSM::CollectState*>(behaviour->FSMCurrentState());
+        ASSERT_NE(collect, nullptr);
+        EXPECT_FALSE(collect->IsTargetDead()) << round;
+        collect->MarkTargetAsDead();
+        behaviour->ChangeState(State::Idle);
+        EXPECT_EQ(behaviour->FSMCurrentState()->Status(), BaseStatus::Default) << round;
+        behaviour->ChangeState(State::Run);
+    }
+    EXPECT_EQ(behaviour->FSMCurrentState()->GetStateName(), "RunState");
 }
 
 TEST_F(SlotsTest, TheSlotsAreIndependentAndOnlyTheActionSlotRunsPerFrame) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,12 +17,25 @@ namespace Platform::Android {
 
 namespace {
 
+// (class, method) keys, looked up by the two names without copying them.
+using NamePair = std::pair<std::string, std::string>;
+using NameView = std::pair<std::string_view, std::string_view>;
+struct ByNames {
+    using is_transparent = void;
+    static NameView View(const NamePair& key) { return {key.first, key.second}; }
+    static NameView View(const NameView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return View(a) < View(b);
+    }
+};
+
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<const StandInClass>> classes;
     std::unordered_set<std::string> missing;
-    std::map<std::pair<std::string, std::string>, MethodBody> scripts;
-    std::map<std::pair<std::string, std::string>, int> counts;
+    std::map<NamePair, MethodBody, ByNames> scripts;
+    std::map<NamePair, int, ByNames> counts;
 
     Registry() { AddDefaults(); }
 
@@ -151,21 +165,38 @@ void Bridge::SetMissing(const std::string& className, bool missing) {
 int Bridge::CallCount(const std::string& className, const std::string& method) {
     auto& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    auto it = registry.counts.find({className, method});
+    auto it = registry.counts.find(NameView{className, method});
     return it == registry.counts.end() ? 0 : it->second;
 }
 
 namespace detail {
 
+namespace {
+thread_local std::vector<std::vector<Value>> t_spareArguments;
+}  // namespace
+
+std::vector<Value> TakeArguments() {
+    if (t_spareArguments.empty()) return {};
+    std::vector<Value> list = std::move(t_spareArguments.back());
+    t_spareArguments.pop_back();
+    return list;
+}
+
+void GiveBackArguments(std::vector<Value> list) {
+    list.clear();
+    t_spareArguments.push_back(std::move(list));
+}
+
 Value Invoke(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
-             std::vector<Value> args, std::optional<Type> expected) {
+             const std::vector<Value>& args, std::optional<Type> expected) {
     auto& registry = TheRegistry();
     std::shared_ptr<const StandInClass> definition;
     MethodBody script;
     {
         std::lock_guard lock(registry.mutex);
         definition = Reach(registry, className);
-        if (auto it = registry.scripts.find({className, method}); it != registry.scripts.end()) script = it->second;
+        if (auto it = registry.scripts.find(NameView{className, method}); it != registry.scripts.end())
+            script = it->second;
     }
 
     // The body runs without the lock: stand-ins call back into the bridge.
@@ -183,7 +214,9 @@ Value Invoke(CallKind kind, const std::string& className, const std::string& met
     if (!match && (overloads || !script)) ThrowNoSuchMethod(kind, className, method, args, expected, overloads);
     {
         std::lock_guard lock(registry.mutex);
-        ++registry.counts[{className, method}];
+        auto counted = registry.counts.find(NameView{className, method});
+        if (counted == registry.counts.end()) counted = registry.counts.emplace(NamePair{className, method}, 0).first;
+        ++counted->second;
     }
 
     JavaObject target = kind == CallKind::Constructor ? JavaObject::Make(className) : JavaObject(self);

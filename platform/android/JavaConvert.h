@@ -27,7 +27,11 @@ HOST_ENUM_NAMES(CallKind, Static, Instance, Constructor);
 // any). Raises AndroidException for a missing class or method, wrong arguments and whatever the
 // method throws.
 Value Invoke(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
-             std::vector<Value> args, std::optional<Type> expected);
+             const std::vector<Value>& args, std::optional<Type> expected);
+// An empty argument list of this thread's spares (a new one when none is free), so that calls do
+// not each make a list; a call made from inside a stand-in takes its own. Give it back once.
+std::vector<Value> TakeArguments();
+void GiveBackArguments(std::vector<Value> list);
 Value ReadField(const std::string& className, const std::string& field, const ObjectRef& self,
                 std::optional<Type> expected);
 [[noreturn]] void ThrowNullHandle(const std::string& member);
@@ -175,7 +179,12 @@ namespace detail {
 template <typename R, typename... Args>
 R CallAs(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
          Args&&... args) {
-    Value result = Invoke(kind, className, method, self, ToValues(std::forward<Args>(args)...), TypeOf<R>());
+    struct Lease {
+        std::vector<Value> list = TakeArguments();
+        ~Lease() { GiveBackArguments(std::move(list)); }
+    } arguments;
+    (arguments.list.push_back(ToValue(std::forward<Args>(args))), ...);
+    Value result = Invoke(kind, className, method, self, arguments.list, TypeOf<R>());
     if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
 }
 }  // namespace detail

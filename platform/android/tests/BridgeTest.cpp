@@ -55,6 +55,23 @@ TEST_F(BridgeTest, ScriptedAnswerReachesTheCallerAndIsCounted) {
     EXPECT_FALSE(utility.CallStatic<bool>("isEmulator"));
 }
 
+TEST_F(BridgeTest, ACallMadeFromInsideAStandInKeepsBothArgumentListsApart) {
+    JavaClass utility(kUtility);
+    const auto lookUp = [&](const JavaObject& activity, const std::string& key) {
+        return utility.CallStatic<std::optional<std::string>>("getStringFromMetaData", activity, key);
+    };
+    Bridge::Script(kUtility, "getStringFromMetaData", [&](const Invocation& call) -> Value {
+        const std::string key = call.Arg<std::string>(1);
+        if (key != "outer") return Value(key);
+        const std::optional<std::string> inner = lookUp(call.Arg<JavaObject>(0), "inner-key");
+        return Value(call.Arg<std::string>(1) + "+" + inner.value_or("none"));
+    });
+    const JavaObject activity = Activity();
+    EXPECT_EQ(lookUp(activity, "outer"), "outer+inner-key");
+    EXPECT_EQ(lookUp(activity, "again"), "again");
+    EXPECT_EQ(Bridge::CallCount(kUtility, "getStringFromMetaData"), 3);
+}
+
 TEST_F(BridgeTest, ClassesAreMissingOffAndroidAndWhenMadeMissing) {
     struct Case {
         PlatformKind kind;

@@ -224,8 +224,11 @@ Host::Task<> SavableComponent::DetectionLoop() {
 
 SavableComponent::MemberHandles& SavableComponent::Handles(const Host::TypeInfo* type, const std::string& typeFullName,
                                                            const std::string& member) {
-    auto [it, fresh] = fieldCache.try_emplace(typeFullName + "_" + member);
-    if (fresh && type) {
+    handlesKey.assign(typeFullName).append("_").append(member);
+    auto it = fieldCache.find(handlesKey);
+    if (it != fieldCache.end()) return it->second;
+    it = fieldCache.emplace(handlesKey, MemberHandles{}).first;
+    if (type) {
         it->second.field = type->FindField(member);
         it->second.property = type->FindProperty(member);
     }
@@ -245,18 +248,25 @@ void SavableComponent::ForEachSlot(Fn&& fn) {
         }
         return false;
     };
+    // The slot's texts are built in buffers kept from the last pass.
     Slot slot;
+    slot.key = std::move(passKey);
+    slot.owner = std::move(passOwner);
+    std::string untypedName;
     for (const SaveField& entry : saveFields) {
         Host::Component* target = entry.targetComponent.Get();
         if (!target) continue;
         const Host::TypeInfo* type = Host::TypeRegistry::Of(typeid(*target));
-        const std::string fullName = type ? type->FullName() : Host::TypeNameOf(typeid(*target));
-        slot.owner = type ? type->Name() : Host::ShortTypeNameOf(typeid(*target));
+        const std::string& fullName = type ? type->FullName() : (untypedName = Host::TypeNameOf(typeid(*target)));
+        if (type)
+            slot.owner = type->Name();
+        else
+            slot.owner = Host::ShortTypeNameOf(typeid(*target));
         slot.instance = {type, dynamic_cast<void*>(target)};
         for (const std::string& member : entry.selectedFields) {
             MemberHandles& handles = Handles(type, fullName, member);
             if (!usable(handles, slot.owner, member)) continue;
-            slot.key = prefix + "_" + slot.owner + "_" + member;
+            slot.key.assign(prefix).append("_").append(slot.owner).append("_").append(member);
             slot.name = &member;
             slot.handles = &handles;
             fn(static_cast<const Slot&>(slot));
@@ -279,11 +289,13 @@ void SavableComponent::ForEachSlot(Fn&& fn) {
                 if (!usable(handles, slot.owner, property)) continue;
                 slot.handles = &handles;
             }
-            slot.key = prefix + "_GameObject_" + slot.owner + "_" + property;
+            slot.key.assign(prefix).append("_GameObject_").append(slot.owner).append("_").append(property);
             slot.name = &property;
             fn(static_cast<const Slot&>(slot));
         }
     }
+    passKey = std::move(slot.key);
+    passOwner = std::move(slot.owner);
 }
 
 Host::Any SavableComponent::Read(const Slot& slot) const {

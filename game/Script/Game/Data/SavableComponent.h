@@ -101,6 +101,8 @@ private:
 
     std::unordered_map<int, std::string> cachedGameObjectNames;  // by the object's instance id
     std::unordered_map<std::string, MemberHandles> fieldCache;
+    // Text buffers kept between passes: a slot's save key and owner, a member-handle lookup key.
+    std::string passKey, passOwner, handlesKey;
     std::unordered_map<std::string, Host::Any> lastSavedValues;
     std::unordered_map<std::string, Host::Any> dirtyFields;
     std::shared_ptr<Host::CancellationSource> detectionCancellationTokenSource;

@@ -135,9 +135,13 @@ Unit* MapManager::FirstSceneUnit(bool includeInactive, int actorId, std::optiona
 
 std::vector<Unit*> MapManager::LiveUnits(const UnitList& list, std::optional<UnitType> unitType) {
     std::vector<Unit*> out;
+    AppendLiveUnits(list, unitType, out);
+    return out;
+}
+
+void MapManager::AppendLiveUnits(const UnitList& list, std::optional<UnitType> unitType, std::vector<Unit*>& out) {
     for (const Host::Ref<Unit>& ref : list)
         if (Unit* u = Live(ref); u && OfType(u, unitType)) out.push_back(u);
-    return out;
 }
 
 void MapManager::EnsureUnitCacheValid() {
@@ -149,16 +153,31 @@ void MapManager::RefreshUnitCache() {
     BRASK_PATCH_HOOK_VOID(PatchNo::MapManager_RefreshUnitCache);
     if (!_enableUnitCache) return;
     const auto started = std::chrono::steady_clock::now();
-    _unitCacheById.Clear();
+    // The id lists are emptied and refilled rather than dropped, so a rebuild over the same ids makes
+    // none anew; ids left without a unit go afterwards. The ids must end up in the order the scan
+    // first met them, as a rebuild from nothing lists them: when the kept order differs, they are.
+    for (auto& [id, list] : _unitCacheById) list.clear();
     for (auto& [type, list] : _unitCacheByType) list.clear();
     _allUnitsCache.clear();
+    _scanIdOrder.clear();
     for (Unit* u : SceneUnits(false)) {
         const Host::Ref<Unit> ref(u);
         const int id = u->ID();
-        _unitCacheById.GetOrAdd(id).push_back(ref);
+        UnitList& byId = _unitCacheById.GetOrAdd(id);
+        if (byId.empty()) _scanIdOrder.push_back(id);
+        byId.push_back(ref);
         if (auto typed = _unitCacheByType.find(u->unitType); typed != _unitCacheByType.end())
             typed->second.push_back(ref);
         _allUnitsCache.push_back({ref, id});
+    }
+    for (std::size_t i = _unitCacheById.size(); i-- > 0;) {
+        const auto entry = _unitCacheById.begin() + static_cast<std::ptrdiff_t>(i);
+        if (entry->second.empty()) _unitCacheById.Remove(int{entry->first});
+    }
+    if (!std::equal(_scanIdOrder.begin(), _scanIdOrder.end(), _unitCacheById.begin(), _unitCacheById.end(),
+                    [](int id, const auto& entry) { return entry.first == id; })) {
+        _unitCacheById.Clear();
+        for (const CachedUnit& c : _allUnitsCache) _unitCacheById.GetOrAdd(c.actorId).push_back(c.unit);
     }
     _unitCacheDirty = false;
     _lastCacheRefreshTime = Host::Time::RealtimeSinceStartup();
@@ -298,19 +317,31 @@ Unit* MapManager::FindUnitByIdWithFindObjectsOfTypeAll(int actorId, std::optiona
 }
 
 std::vector<Unit*> MapManager::GetUnitsByType(UnitType unitType) {
-    BRASK_PATCH_HOOK(PatchNo::MapManager_GetUnitsByType, std::vector<Unit*>, unitType);
+    std::vector<Unit*> out;
+    GetUnitsByType(unitType, out);
+    return out;
+}
+
+void MapManager::GetUnitsByType(UnitType unitType, std::vector<Unit*>& out) {
+    out.clear();
+    if (Brask::HotFix::PatchHook::Active()) [[unlikely]] {
+        if (auto patched =
+                Brask::HotFix::PatchHook::Call<std::vector<Unit*>>(PatchNo::MapManager_GetUnitsByType, unitType)) {
+            out = *std::move(patched);
+            return;
+        }
+    }
     if (!_enableUnitCache) {
-        std::vector<Unit*> out = SceneUnits(false);
-        std::erase_if(out, [unitType](Unit* u) { return u->unitType != unitType; });
-        return out;
+        for (Unit* u : SceneUnits(false))
+            if (u->unitType == unitType) out.push_back(u);
+        return;
     }
     EnsureUnitCacheValid();
     const auto typed = _unitCacheByType.find(unitType);
-    if (typed == _unitCacheByType.end()) return {};
-    std::vector<Unit*> live = LiveUnits(typed->second);
+    if (typed == _unitCacheByType.end()) return;
+    AppendLiveUnits(typed->second, std::nullopt, out);
     // Prune what is gone, so the stored list does not grow with the dead.
-    if (live.size() != typed->second.size()) typed->second.assign(live.begin(), live.end());
-    return live;
+    if (out.size() != typed->second.size()) typed->second.assign(out.begin(), out.end());
 }
 
 std::vector<Unit*> MapManager::GetUnitsByIdRange(int minId, int maxId) {
@@ -487,9 +518,21 @@ bool MapManager::IsEnemyValid(EnemyBehaviour* enemy) const {
 
 std::vector<EnemyBehaviour*> MapManager::GetGlobalEnemiesInRange(const Host::Vector3& center, float radius,
                                                                  bool filterValidOnly) {
-    BRASK_PATCH_HOOK(PatchNo::MapManager_GetGlobalEnemiesInRange, std::vector<EnemyBehaviour*>, center, radius,
-                     filterValidOnly);
     std::vector<EnemyBehaviour*> out;
+    GetGlobalEnemiesInRange(center, radius, filterValidOnly, out);
+    return out;
+}
+
+void MapManager::GetGlobalEnemiesInRange(const Host::Vector3& center, float radius, bool filterValidOnly,
+                                         std::vector<EnemyBehaviour*>& out) {
+    out.clear();
+    if (Brask::HotFix::PatchHook::Active()) [[unlikely]] {
+        if (auto patched = Brask::HotFix::PatchHook::Call<std::vector<EnemyBehaviour*>>(
+                PatchNo::MapManager_GetGlobalEnemiesInRange, center, radius, filterValidOnly)) {
+            out = *std::move(patched);
+            return;
+        }
+    }
     const float bound = radius * radius;
     for (const Host::Ref<EnemyBehaviour>& ref : _globalEnemyList) {
         EnemyBehaviour* enemy = ref.Get();
@@ -498,7 +541,6 @@ std::vector<EnemyBehaviour*> MapManager::GetGlobalEnemiesInRange(const Host::Vec
         if (filterValidOnly && !IsEnemyValid(enemy)) continue;
         out.push_back(enemy);
     }
-    return out;
 }
 
 EnemyBehaviour* MapManager::GetClosestGlobalEnemy(const Host::Vector3& position, float maxDistance,

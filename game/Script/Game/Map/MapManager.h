@@ -86,6 +86,8 @@ public:
     Unit* FindUnitByIdWithFindObjectsOfType(int actorId, std::optional<UnitType> unitType = std::nullopt);
     Unit* FindUnitByIdWithFindObjectsOfTypeAll(int actorId, std::optional<UnitType> unitType = std::nullopt);
     std::vector<Unit*> GetUnitsByType(UnitType unitType);
+    // The same into `out` (cleared first), for callers that keep a list between frames.
+    void GetUnitsByType(UnitType unitType, std::vector<Unit*>& out);
     // Ids from minId to maxId, both included.
     std::vector<Unit*> GetUnitsByIdRange(int minId, int maxId);
     // At most one unit per id, in the order of the ids.
@@ -128,6 +130,9 @@ public:
     // The listed enemies within `radius` of `center` (the radius itself included), in list order.
     std::vector<EnemyBehaviour*> GetGlobalEnemiesInRange(const Host::Vector3& center, float radius,
                                                          bool filterValidOnly);
+    // The same into `out` (cleared first), for callers that keep a list between frames.
+    void GetGlobalEnemiesInRange(const Host::Vector3& center, float radius, bool filterValidOnly,
+                                 std::vector<EnemyBehaviour*>& out);
     // The listed enemy strictly nearer than `maxDistance`, the earlier on ties; null when none.
     EnemyBehaviour* GetClosestGlobalEnemy(const Host::Vector3& position, float maxDistance, bool filterValidOnly);
     // Removes enemies that are gone or dead (one still getting up stays); returns how many went.
@@ -205,6 +210,7 @@ private:
     Unit* FirstSceneUnit(bool includeInactive, int actorId, std::optional<UnitType> unitType) const;
     // The live units of a cached id list, of `unitType` when given.
     static std::vector<Unit*> LiveUnits(const UnitList& list, std::optional<UnitType> unitType = std::nullopt);
+    static void AppendLiveUnits(const UnitList& list, std::optional<UnitType> unitType, std::vector<Unit*>& out);
     bool IsEnemyUp(EnemyBehaviour* enemy) const;
     // List append, name and id entries replaced.
     void RegisterFog(FogObject* fog);
@@ -224,6 +230,7 @@ private:
     Qor::InsertionOrderedMap<int, UnitList> _unitCacheById;
     std::map<UnitType, UnitList> _unitCacheByType;
     std::vector<CachedUnit> _allUnitsCache;
+    std::vector<int> _scanIdOrder;  // a rebuild's ids in the order its scan met them
     bool _unitCacheInitialized = false;
     bool _unitCacheDirty = true;
     float _lastCacheRefreshTime = 0;

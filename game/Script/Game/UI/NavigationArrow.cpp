@@ -46,9 +46,9 @@ void NavigationArrow::SetArrowScale(float scale) {
     transform()->SetLocalScale(_originalScale);
 }
 
-void NavigationArrow::StartMove(std::vector<Host::Vector3> points, float delay, float heightOffset) {
+void NavigationArrow::StartMove(const std::vector<Host::Vector3>& points, float delay, float heightOffset) {
     BRASK_PATCH_HOOK_VOID(PatchNo::NavigationArrow_StartMove, delay, heightOffset);
-    _pathPoints = std::move(points);
+    _pathPoints = points;
     _progress = 0;
     _isMoving = _isAppearing = _isDisappearing = false;
     _heightOffset = heightOffset;

@@ -28,7 +28,7 @@ public:
     void SetDisappearDuration(float seconds) { _disappearDuration = seconds; }
 
     // Starts a run along `points` (world space) after `delay` seconds, `heightOffset` above them.
-    void StartMove(std::vector<Host::Vector3> points, float delay, float heightOffset);
+    void StartMove(const std::vector<Host::Vector3>& points, float delay, float heightOffset);
     void StartDisappear();
     // The object is off, or nothing is pending or running.
     bool IsAnimationComplete() const;

@@ -50,24 +50,40 @@ Host::Color SavedColor(const Host::Renderer& renderer) {
 float Jitter(float magnitude) {
     return Host::Random::Range(-1.0f, 1.0f) * magnitude;
 }
+
+void AppendPath(std::string& out, const Host::Transform* t) {
+    if (const Host::Transform* up = t->parent()) {
+        AppendPath(out, up);
+        out += '/';
+    }
+    out += t->gameObject()->name();
+}
+
+// A transform's path as a log line's argument: written straight into the line, so a hit's lines
+// build no path text of their own.
+struct PathOf {
+    const Host::Transform* t;
+};
+void FormatValue(std::string& out, const PathOf& path, std::string_view /*format*/, const Host::Culture& /*culture*/) {
+    if (path.t) AppendPath(out, path.t);
+}
 }  // namespace
 
 bool HitFeedback::IsUnderCopy(const Host::Transform* t) {
     for (const Host::Transform* at = t; at; at = at->parent()) {
         const std::string name = at->gameObject()->name();
         if (HasCopyMark(name)) {
-            Qor::D::Log("[HitFeedback] 检测到Clone对象在层级链中: '" + ObjectPath(t) + "' (Clone父级: '" + name + "')");
+            Qor::D::Log("[HitFeedback] 检测到Clone对象在层级链中: '{0}' (Clone父级: '{1}')", PathOf{t}, name);
             return true;
         }
     }
-    Qor::D::Log("[HitFeedback] 对象 '" + ObjectPath(t) + "' 不在Clone层级下");
+    Qor::D::Log("[HitFeedback] 对象 '{0}' 不在Clone层级下", PathOf{t});
     return false;
 }
 
 std::string HitFeedback::ObjectPath(const Host::Transform* t) {
-    if (!t) return {};
-    std::string path = t->gameObject()->name();
-    for (const Host::Transform* at = t->parent(); at; at = at->parent()) path = at->gameObject()->name() + "/" + path;
+    std::string path;
+    if (t) AppendPath(path, t);
     return path;
 }
 
@@ -83,10 +99,10 @@ void HitFeedback::Keep(Host::Renderer* renderer, Host::Transform* rootBone) {
 void HitFeedback::Initialize() {
     const std::string self = name();
     if (isInitialized) {
-        Qor::D::Log("[HitFeedback] " + self + " 已经初始化过，跳过");
+        Qor::D::Log("[HitFeedback] {0} 已经初始化过，跳过", self);
         return;
     }
-    Qor::D::Log("[HitFeedback] 开始初始化 " + self);
+    Qor::D::Log("[HitFeedback] 开始初始化 {0}", self);
     meshRenderers.clear();
     modelTransforms.clear();
     originalPositions.clear();
@@ -96,39 +112,37 @@ void HitFeedback::Initialize() {
 
     const auto meshes = GetComponentsInChildren<Host::MeshRenderer>(true);
     const auto skinned = GetComponentsInChildren<Host::SkinnedMeshRenderer>(true);
-    Qor::D::Log(Host::Format("[HitFeedback] {0} 找到 {1} 个MeshRenderer", self, meshes.size()));
-    Qor::D::Log(Host::Format("[HitFeedback] {0} 找到 {1} 个SkinnedMeshRenderer", self, skinned.size()));
+    Qor::D::Log("[HitFeedback] {0} 找到 {1} 个MeshRenderer", self, meshes.size());
+    Qor::D::Log("[HitFeedback] {0} 找到 {1} 个SkinnedMeshRenderer", self, skinned.size());
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         Host::MeshRenderer* r = meshes[i];
         const std::string rname = r->name();
-        Qor::D::Log(Host::Format("[HitFeedback] 处理第{0}个MeshRenderer: '{1}' (路径: {2})", i, rname,
-                                 ObjectPath(r->transform())));
+        Qor::D::Log("[HitFeedback] 处理第{0}个MeshRenderer: '{1}' (路径: {2})", i, rname, PathOf{r->transform()});
         if (IsUnderCopy(r->transform())) {
-            Qor::D::Log("[HitFeedback] ✗ 过滤掉MeshRenderer: " + rname + " (检测为Clone对象)");
+            Qor::D::Log("[HitFeedback] ✗ 过滤掉MeshRenderer: {0} (检测为Clone对象)", rname);
             continue;
         }
-        Qor::D::Log("[HitFeedback] ✓ 保留MeshRenderer: " + rname);
+        Qor::D::Log("[HitFeedback] ✓ 保留MeshRenderer: {0}", rname);
         Keep(r, nullptr);
     }
     for (std::size_t i = 0; i < skinned.size(); ++i) {
         Host::SkinnedMeshRenderer* r = skinned[i];
         const std::string rname = r->name();
-        Qor::D::Log(Host::Format("[HitFeedback] 处理第{0}个SkinnedMeshRenderer: '{1}' (路径: {2})", i, rname,
-                                 ObjectPath(r->transform())));
+        Qor::D::Log("[HitFeedback] 处理第{0}个SkinnedMeshRenderer: '{1}' (路径: {2})", i, rname,
+                    PathOf{r->transform()});
         if (IsUnderCopy(r->transform())) {
-            Qor::D::Log("[HitFeedback] ✗ 过滤掉SkinnedMeshRenderer: " + rname + " (检测为Clone对象)");
+            Qor::D::Log("[HitFeedback] ✗ 过滤掉SkinnedMeshRenderer: {0} (检测为Clone对象)", rname);
             continue;
         }
-        Qor::D::Log("[HitFeedback] ✓ 保留SkinnedMeshRenderer: " + rname);
+        Qor::D::Log("[HitFeedback] ✓ 保留SkinnedMeshRenderer: {0}", rname);
         Keep(r, r->rootBone());
     }
     if (meshRenderers.empty()) {
-        Qor::D::Error("HitFeedback: 在 " + self +
-                      " 上未找到任何 MeshRenderer 或 SkinnedMeshRenderer 组件! 特效已禁用。");
+        Qor::D::Error("HitFeedback: 在 {0} 上未找到任何 MeshRenderer 或 SkinnedMeshRenderer 组件! 特效已禁用。", self);
         return;
     }
     isInitialized = true;
-    Qor::D::Log(Host::Format("[HitFeedback] {0} 初始化完成，最终包含 {1} 个渲染器", self, meshRenderers.size()));
+    Qor::D::Log("[HitFeedback] {0} 初始化完成，最终包含 {1} 个渲染器", self, meshRenderers.size());
 }
 
 void HitFeedback::Play() {
@@ -136,21 +150,20 @@ void HitFeedback::Play() {
     ++playCount;
     const std::string self = name();
     Qor::D::Log("[HitFeedback] ==================== 开始播放 ====================");
-    Qor::D::Log("[HitFeedback] 目标对象: '" + self + "' (路径: " + ObjectPath(transform()) + ")");
-    Qor::D::Log("[HitFeedback] 对象Tag: '" + tag() + "'");
-    Qor::D::Log(Host::Format("[HitFeedback] 是否已初始化: {0}", isInitialized));
+    Qor::D::Log("[HitFeedback] 目标对象: '{0}' (路径: {1})", self, PathOf{transform()});
+    Qor::D::Log("[HitFeedback] 对象Tag: '{0}'", tag());
+    Qor::D::Log("[HitFeedback] 是否已初始化: {0}", isInitialized);
     if (feedbackRoutine.IsRunning()) {
-        Qor::D::Log("[HitFeedback] " + self + " 停止之前的反馈协程");
+        Qor::D::Log("[HitFeedback] {0} 停止之前的反馈协程", self);
         StopCoroutine(feedbackRoutine);
         UndoRunning();
     }
     Initialize();
     if (!isInitialized) {
-        Qor::D::Warning("[HitFeedback] " + self + " 初始化失败，跳过播放");
+        Qor::D::Warning("[HitFeedback] {0} 初始化失败，跳过播放", self);
         return;
     }
-    Qor::D::Log(
-        Host::Format("[HitFeedback] {0} 开始FeedbackRoutine协程，影响 {1} 个渲染器", self, meshRenderers.size()));
+    Qor::D::Log("[HitFeedback] {0} 开始FeedbackRoutine协程，影响 {1} 个渲染器", self, meshRenderers.size());
     feedbackRoutine = StartCoroutine(FeedbackRoutine());
 }
 
@@ -201,19 +214,18 @@ void HitFeedback::RestorePositions() {
 
 Host::Routine HitFeedback::FeedbackRoutine() {
     Qor::D::Log("[HitFeedback] ==================== 开始FeedbackRoutine ====================");
-    Qor::D::Log(Host::Format("[HitFeedback] 将要影响的渲染器数量: {0}", meshRenderers.size()));
+    Qor::D::Log("[HitFeedback] 将要影响的渲染器数量: {0}", meshRenderers.size());
     for (std::size_t i = 0; i < meshRenderers.size(); ++i) {
         Host::Renderer* r = meshRenderers[i].Get();
         const std::string rname = r ? r->name() : std::string();
-        Qor::D::Log(Host::Format("[HitFeedback] 渲染器[{0}]: '{1}' (路径: {2})", i, rname,
-                                 ObjectPath(r ? r->transform() : nullptr)));
+        Qor::D::Log("[HitFeedback] 渲染器[{0}]: '{1}' (路径: {2})", i, rname, PathOf{r ? r->transform() : nullptr});
     }
     const bool isEnemy = CompareTag("Enemy");
     const bool isPlayer = CompareTag("Player");
     const Host::Color color = isEnemy ? enemyFlashColor : isPlayer ? playerFlashColor : flashColor;
     const float duration = isEnemy ? enemyFlashDuration : isPlayer ? playerFlashDuration : flashDuration;
-    Qor::D::Log(Host::Format("[HitFeedback] 效果参数 - 敌人: {0}, 玩家: {1}, 闪烁颜色: {2}, 持续时间: {3}", isEnemy,
-                             isPlayer, color, duration));
+    Qor::D::Log("[HitFeedback] 效果参数 - 敌人: {0}, 玩家: {1}, 闪烁颜色: {2}, 持续时间: {3}", isEnemy, isPlayer, color,
+                duration);
     Tint(color);
 
     if (isEnemy) {

@@ -131,27 +131,28 @@ void EnemyEdgeIndicatorSystem::UpdateIndicators() {
     BRASK_PATCH_HOOK_VOID(PatchNo::EnemyEdgeIndicatorSystem_UpdateIndicators);
     PlayerBehaviour* hero = player.Get();
     if (!hero || !hero->IsLife()) return;
-    const std::vector<EnemyBehaviour*> nearby = GetNearbyEnemies();
-    const auto listed = [&](EnemyBehaviour* e) { return std::find(nearby.begin(), nearby.end(), e) != nearby.end(); };
+    EnemyBehaviour* const nearest = NearestEnemy();
     for (std::size_t i = activeIndicators.Entries().size(); i-- > 0;) {  // from the back: removals keep indices
         EnemyBehaviour* enemy = activeIndicators.Entries()[i].target.Get();
-        if (!enemy || !enemy->IsLife() || !listed(enemy)) RemoveAt(i);
+        if (!enemy || !enemy->IsLife() || enemy != nearest) RemoveAt(i);
     }
-    for (EnemyBehaviour* enemy : nearby)
-        if (!IndicatorFor(enemy)) AddIndicator(enemy);
+    if (nearest && !IndicatorFor(nearest)) AddIndicator(nearest);
     for (const auto& e : activeIndicators.Entries()) UpdateIndicatorPosition(e.target.Get(), e.widget.Get());
 }
 
 std::vector<EnemyBehaviour*> EnemyEdgeIndicatorSystem::GetNearbyEnemies() {
     std::vector<EnemyBehaviour*> out;
+    if (EnemyBehaviour* nearest = NearestEnemy()) out.push_back(nearest);
+    return out;
+}
+
+EnemyBehaviour* EnemyEdgeIndicatorSystem::NearestEnemy() {
     Host::Camera* camera = mainCamera.Get();
     PlayerBehaviour* hero = player.Get();
-    if (!camera || !hero) return out;
-    if (EnemyBehaviour* nearest = IndicatorScreen::NearestOffScreen(
-            Unit::UnitType::Enemy, *camera, hero->transform()->position(), minDistanceToShow, warningDistance,
-            candidates, [this](EnemyBehaviour* e) { return e->IsLife() && !ShouldExcludeEnemy(e); }))
-        out.push_back(nearest);
-    return out;
+    if (!camera || !hero) return nullptr;
+    return IndicatorScreen::NearestOffScreen(
+        Unit::UnitType::Enemy, *camera, hero->transform()->position(), minDistanceToShow, warningDistance, scan,
+        [this](EnemyBehaviour* e) { return e->IsLife() && !ShouldExcludeEnemy(e); });
 }
 
 bool EnemyEdgeIndicatorSystem::ShouldExcludeEnemy(EnemyBehaviour* enemy) {
@@ -192,11 +193,22 @@ void EnemyEdgeIndicatorSystem::AddIndicator(EnemyBehaviour* enemy) {
     widget->SetShowDistance(showDistance);
     widget->SetDistanceEffectsEnabled(enableDistanceEffects);
     widget->SetDistanceThresholds(nearDistanceThreshold, midDistanceThreshold, pulseTriggerDistance);
-    widget->SetScaleConfig(nearScale, midScale, farScale, std::make_shared<Host::AnimationCurve>(scaleCurve));
+    widget->SetScaleConfig(nearScale, midScale, farScale, ScaleCurveCopy());
     widget->SetPulseConfig(nearPulseSpeed, nearPulseAmount, midPulseSpeed, midPulseAmount);
     widget->SetBaseSize(indicatorSize);
     widget->SetRotationOffset(globalIconRotationOffset);
     activeIndicators.Add(enemy, widget);
+}
+
+std::shared_ptr<Host::AnimationCurve> EnemyEdgeIndicatorSystem::ScaleCurveCopy() {
+    const auto same = [](const Host::Keyframe& a, const Host::Keyframe& b) {
+        return a.time == b.time && a.value == b.value && a.inTangent == b.inTangent && a.outTangent == b.outTangent;
+    };
+    const std::vector<Host::Keyframe>& keys = scaleCurve.keys();
+    if (!scaleCurveCopy ||
+        !std::equal(keys.begin(), keys.end(), scaleCurveCopy->keys().begin(), scaleCurveCopy->keys().end(), same))
+        scaleCurveCopy = std::make_shared<Host::AnimationCurve>(scaleCurve);
+    return scaleCurveCopy;
 }
 
 void EnemyEdgeIndicatorSystem::RemoveIndicator(EnemyBehaviour* enemy) {

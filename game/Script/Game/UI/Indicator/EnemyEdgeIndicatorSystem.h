@@ -95,6 +95,10 @@ protected:
 private:
     static const Host::TypeRegistration reflection_;
     void InitializeSystem();
+    // What GetNearbyEnemies lists, or null.
+    EnemyBehaviour* NearestEnemy();
+    // A copy of scaleCurve for the widgets, shared by all of them while the curve stays as it is.
+    std::shared_ptr<Host::AnimationCurve> ScaleCurveCopy();
     void RegisterEvents();
     void UnregisterEvents();
     void OnEnemySpawn(EventData* data);
@@ -118,5 +122,6 @@ private:
     Host::Ref<PlayerBehaviour> player;
     Host::Ref<Host::Canvas> canvas;
     bool subscribed = false;
-    std::vector<std::pair<EnemyBehaviour*, float>> candidates;  // reused by every scan
+    IndicatorScreen::OffScreenScan<EnemyBehaviour> scan;
+    std::shared_ptr<Host::AnimationCurve> scaleCurveCopy;  // what the widgets read; never changed once made
 };

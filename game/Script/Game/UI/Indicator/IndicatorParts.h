@@ -122,25 +122,31 @@ inline bool BehindOrOnScreen(Host::Vector3 v) {
 // of `camera` but off screen; none otherwise.
 bool Qualifies(const Host::Camera& camera, Host::Vector3 from, Host::Vector3 at, float minDistance, float maxDistance,
                float& distance);
+// The lists of one system's scans, kept by the system and reused by every scan.
+template <typename T>
+struct OffScreenScan {
+    std::vector<Unit*> units;
+    std::vector<std::pair<T*, float>> candidates;
+};
 // The nearest map unit of `type` whose behaviour is a T that `eligible` accepts and that qualifies
-// (above) from `from`; the first among equals, or null. `scratch` is the caller's list, reused by
-// every scan.
+// (above) from `from`; the first among equals, or null.
 template <typename T, typename Eligible>
 T* NearestOffScreen(Brask::GameEnum::UnitType type, const Host::Camera& camera, Host::Vector3 from, float minDistance,
-                    float maxDistance, std::vector<std::pair<T*, float>>& scratch, Eligible eligible) {
+                    float maxDistance, OffScreenScan<T>& scan, Eligible eligible) {
     MapManager* map = MapManager::I();
     if (!map) return nullptr;
-    scratch.clear();
-    for (Unit* unit : map->GetUnitsByType(type)) {
+    scan.candidates.clear();
+    map->GetUnitsByType(type, scan.units);
+    for (Unit* unit : scan.units) {
         auto* target = unit ? dynamic_cast<T*>(unit->Behaviour()) : nullptr;
         float d = 0;
         if (target && eligible(target) &&
             Qualifies(camera, from, target->transform()->position(), minDistance, maxDistance, d))
-            scratch.emplace_back(target, d);
+            scan.candidates.emplace_back(target, d);
     }
-    auto it = std::min_element(scratch.begin(), scratch.end(),
+    auto it = std::min_element(scan.candidates.begin(), scan.candidates.end(),
                                [](const auto& a, const auto& b) { return a.second < b.second; });
-    return it == scratch.end() ? nullptr : it->first;
+    return it == scan.candidates.end() ? nullptr : it->first;
 }
 
 // True when the screen point `p` is in front of the camera and strictly inside the inner rectangle

@@ -75,26 +75,28 @@ void NpcRescueIndicatorSystem::UpdateIndicators() {
     BRASK_PATCH_HOOK_VOID(PatchNo::NpcRescueIndicatorSystem_UpdateIndicators);
     PlayerBehaviour* hero = player.Get();
     if (!hero || !hero->IsLife()) return;
-    const std::vector<NpcBehaviour*> nearby = GetNearbyNpcs();
+    NpcBehaviour* const nearest = NearestNpc();
     for (std::size_t i = activeIndicators.Entries().size(); i-- > 0;) {  // from the back: removals keep indices
         NpcBehaviour* npc = activeIndicators.Entries()[i].target.Get();
-        if (!npc || std::find(nearby.begin(), nearby.end(), npc) == nearby.end()) RemoveAt(i);
+        if (!npc || npc != nearest) RemoveAt(i);
     }
-    for (NpcBehaviour* npc : nearby)
-        if (!IndicatorFor(npc)) AddIndicator(npc);
+    if (nearest && !IndicatorFor(nearest)) AddIndicator(nearest);
     for (const auto& e : activeIndicators.Entries()) UpdateIndicatorPosition(e.target.Get(), e.widget.Get());
 }
 
 std::vector<NpcBehaviour*> NpcRescueIndicatorSystem::GetNearbyNpcs() {
     std::vector<NpcBehaviour*> out;
+    if (NpcBehaviour* nearest = NearestNpc()) out.push_back(nearest);
+    return out;
+}
+
+NpcBehaviour* NpcRescueIndicatorSystem::NearestNpc() {
     Host::Camera* camera = mainCamera.Get();
     PlayerBehaviour* hero = player.Get();
-    if (!camera || !hero) return out;
-    if (NpcBehaviour* nearest = IndicatorScreen::NearestOffScreen(
-            Unit::UnitType::Npc, *camera, hero->transform()->position(), minDistanceToShow, warningDistance, candidates,
-            [this](NpcBehaviour* n) { return !ShouldExcludeNpc(n); }))
-        out.push_back(nearest);
-    return out;
+    if (!camera || !hero) return nullptr;
+    return IndicatorScreen::NearestOffScreen(Unit::UnitType::Npc, *camera, hero->transform()->position(),
+                                             minDistanceToShow, warningDistance, scan,
+                                             [this](NpcBehaviour* n) { return !ShouldExcludeNpc(n); });
 }
 
 bool NpcRescueIndicatorSystem::ShouldExcludeNpc(NpcBehaviour* npc) {

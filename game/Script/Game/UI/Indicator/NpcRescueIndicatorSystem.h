@@ -73,6 +73,8 @@ protected:
 private:
     static const Host::TypeRegistration reflection_;
     void InitializeSystem();
+    // What GetNearbyNpcs lists, or null.
+    NpcBehaviour* NearestNpc();
     void AddIndicator(NpcBehaviour* npc);
     // Cleans the widget up, returns it to the pool and drops the entry.
     void RemoveAt(std::size_t index);
@@ -88,5 +90,5 @@ private:
     float lastUpdateTime = 0;
     Host::Ref<PlayerBehaviour> player;
     Host::Ref<Host::Canvas> canvas;
-    std::vector<std::pair<NpcBehaviour*, float>> candidates;  // reused by every scan
+    IndicatorScreen::OffScreenScan<NpcBehaviour> scan;
 };

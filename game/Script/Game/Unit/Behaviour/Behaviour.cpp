@@ -22,22 +22,35 @@ const Host::TypeRegistration Behaviour::reflection_ =
 
 Behaviour::~Behaviour() = default;
 
-void Behaviour::Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, UnitState next) {
+void Behaviour::Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, KeptStates& kept,
+                       UnitState next) {
     if (next == value) return;
     if (std::shared_ptr<MiniGame::Common::StateBase> leaving = object) leaving->OnExit();
     value = next;
-    object = Game::FSM::StateFactory::CreateState(next, this);
+    object = StateFor(kept, next);
     if (std::shared_ptr<MiniGame::Common::StateBase> entering = object) entering->OnEnter(nullptr, nullptr);
+}
+
+std::shared_ptr<MiniGame::Common::StateBase> Behaviour::StateFor(KeptStates& kept, UnitState state) {
+    const auto i = static_cast<std::size_t>(state);
+    if (i >= kept.size() || !Game::FSM::StateFactory::IsStateless(state) || Brask::HotFix::PatchHook::Active())
+        return Game::FSM::StateFactory::CreateState(state, this);
+    // Held elsewhere means still entering further up the stack: that entry keeps its own object. One
+    // whose life status was moved on is no longer as made.
+    std::shared_ptr<MiniGame::Common::StateBase>& made = kept[i];
+    if (!made || made.use_count() > 1 || made->Status() != MiniGame::Common::BaseStatus::Default)
+        made = Game::FSM::StateFactory::CreateState(state, this);
+    return made;
 }
 
 void Behaviour::ChangeState(UnitState state) {
     BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_ChangeState, state);
-    Change(currentState, fsmCurrentState, state);
+    Change(currentState, fsmCurrentState, keptStates, state);
 }
 
 void Behaviour::ChangeBaseState(UnitState state) {
     BRASK_PATCH_HOOK_VOID(PatchNo::Behaviour_ChangeBaseState, state);
-    Change(currentBaseState, fsmCurrentBaseState, state);
+    Change(currentBaseState, fsmCurrentBaseState, keptBaseStates, state);
 }
 
 ::Unit* Behaviour::Unit() const {

@@ -8,6 +8,7 @@
 // plain Behaviour reaches these (the damage path's Dead relies on it).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ public:
     ~Behaviour() override;
 
     // A change to the value the slot holds does nothing; otherwise the old state exits and the
-    // new one (made by the state factory) enters with no previous state and no arguments.
+    // new one (made by the state factory; a stateless one is kept by the slot and serves its later
+    // entries) enters with no previous state and no arguments.
     void ChangeState(UnitState state);
     void ChangeBaseState(UnitState state);
     UnitState CurrentState() const { return currentState; }
@@ -79,13 +81,23 @@ protected:
 
 private:
     static const Host::TypeRegistration reflection_;
+    // One slot's stateless state objects by value, kept once made so that a unit going back and
+    // forth between its states makes no new ones.
+    using KeptStates =
+        std::array<std::shared_ptr<MiniGame::Common::StateBase>, static_cast<std::size_t>(UnitState::AthenaDefend) + 1>;
+
     // A state stays alive while its own OnEnter or OnExit runs, even when it changes its slot.
-    void Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, UnitState next);
+    void Change(UnitState& value, std::shared_ptr<MiniGame::Common::StateBase>& object, KeptStates& kept,
+                UnitState next);
+    // The object for `state` in a slot: its kept one when nothing else holds that, else a new one
+    // from the state factory (always new for a state with per-entry data or while a patch is loaded).
+    std::shared_ptr<MiniGame::Common::StateBase> StateFor(KeptStates& kept, UnitState state);
 
     UnitState currentState = UnitState::None;
     std::shared_ptr<MiniGame::Common::StateBase> fsmCurrentState;
     UnitState currentBaseState = UnitState::None;
     std::shared_ptr<MiniGame::Common::StateBase> fsmCurrentBaseState;
+    KeptStates keptStates, keptBaseStates;
     Host::Ref<::Unit> unit;
     Host::Ref<Behaviour> currentTarget;
     bool isActive = false;

@@ -79,12 +79,13 @@ void PlayerBattleTrigger::PerformEnemyDetection() {
     if (!map || !hero) return;
     const float r = hero->AttackDistance();
     const Host::Vector3 at = hero->transform()->position();
-    for (EnemyBehaviour* enemy : map->GetGlobalEnemiesInRange(at, r, true))
+    map->GetGlobalEnemiesInRange(at, r, true, _foundInRange);
+    for (EnemyBehaviour* enemy : _foundInRange)
         if (IsEnemyValid(enemy)) OnEnemyInRange(enemy);
     MapManager::EnemyList& listed = map->EnemyInRangeList();
     if (listed.empty()) return;
-    const MapManager::EnemyList copy = listed;
-    for (const Host::Ref<EnemyBehaviour>& ref : copy) {
+    _listedWalk.assign(listed.begin(), listed.end());
+    for (const Host::Ref<EnemyBehaviour>& ref : _listedWalk) {
         EnemyBehaviour* enemy = ref.Get();
         if (enemy && Host::Vector3::Distance(enemy->transform()->position(), at) > r) OnEnemyOutRange(enemy);
     }
@@ -106,7 +107,7 @@ void PlayerBattleTrigger::OnEnemyInRange(EnemyBehaviour* enemy) {
     for (const Host::Ref<EnemyBehaviour>& ref : listed)
         if (ref.Get() == enemy) return;
     listed.emplace_back(enemy);
-    Qor::D::Log("[PlayerBattleTrigger] 敌人进入攻击范围: " + enemy->gameObject()->name());
+    Qor::D::Log("[PlayerBattleTrigger] 敌人进入攻击范围: {0}", enemy->gameObject()->name());
 }
 
 void PlayerBattleTrigger::OnEnemyOutRange(EnemyBehaviour* enemy) {
@@ -117,5 +118,5 @@ void PlayerBattleTrigger::OnEnemyOutRange(EnemyBehaviour* enemy) {
     const auto it = std::find_if(listed.begin(), listed.end(), [&](const auto& ref) { return ref.Get() == enemy; });
     if (it == listed.end()) return;
     listed.erase(it);
-    Qor::D::Log("[PlayerBattleTrigger] 敌人离开攻击范围: " + enemy->gameObject()->name());
+    Qor::D::Log("[PlayerBattleTrigger] 敌人离开攻击范围: {0}", enemy->gameObject()->name());
 }

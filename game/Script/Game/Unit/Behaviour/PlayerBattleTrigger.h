@@ -3,6 +3,8 @@
 // whose radius follows that distance. Main thread.
 #pragma once
 
+#include <vector>
+
 #include "host/object/Component.h"
 #include "host/object/Object.h"
 #include "host/physics/SphereCollider.h"
@@ -45,4 +47,8 @@ private:
     Host::Ref<PlayerBehaviour> player;
     float _lastAttackDistance = -1;
     float _detectionTimer = 0;
+    // Kept between scans: the enemies found in range, and the listed ones walked while the walk
+    // removes from the list.
+    std::vector<EnemyBehaviour*> _foundInRange;
+    std::vector<Host::Ref<EnemyBehaviour>> _listedWalk;
 };

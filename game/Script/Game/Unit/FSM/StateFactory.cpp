@@ -44,4 +44,9 @@ std::shared_ptr<MiniGame::Common::StateBase> StateFactory::CreateState(Brask::Ga
     }
 }
 
+bool StateFactory::IsStateless(Brask::GameEnum::UnitState state) {
+    using S = Brask::GameEnum::UnitState;
+    return state != S::Collect && state != S::UnCollect && state != S::AthenaDefend;
+}
+
 }  // namespace Game::FSM
