@@ -176,9 +176,9 @@ inline void Routine::Retain() const noexcept {
 }
 
 inline void Routine::Release() noexcept {
-    if (promise_ && promise_->shares.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::coroutine_handle<promise_type>::from_promise(*promise_).destroy();
-    promise_ = nullptr;
+    promise_type* p = std::exchange(promise_, nullptr);
+    if (p && p->shares.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::coroutine_handle<promise_type>::from_promise(*p).destroy();
 }
 
 }  // namespace Host
