@@ -17,18 +17,19 @@ bool Routine::MoveNext() {
     if (!promise_) return false;
     // The step may drop every other copy of this routine (or this very object): hold it until the
     // step is over.
-    const std::shared_ptr<promise_type> keep = promise_;
-    auto h = std::coroutine_handle<promise_type>::from_promise(*keep);
+    const Routine keep = *this;
+    promise_type* p = keep.promise_;
+    auto h = std::coroutine_handle<promise_type>::from_promise(*p);
     if (h.done()) return false;
-    if (keep->running) throw std::logic_error("a routine cannot advance itself");
-    keep->started = true;
-    keep->running = true;
-    keep->current = WaitItem();
+    if (p->running) throw std::logic_error("a routine cannot advance itself");
+    p->started = true;
+    p->running = true;
+    p->current = WaitItem();
     h.resume();
-    keep->running = false;
+    p->running = false;
     if (!h.done()) return true;
-    keep->current = WaitItem();
-    if (keep->error) std::rethrow_exception(std::exchange(keep->error, nullptr));
+    p->current = WaitItem();
+    if (p->error) std::rethrow_exception(std::exchange(p->error, nullptr));
     return false;
 }
 

@@ -4,6 +4,7 @@
 // (and what its locals hold) is released with the last copy. Main thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <coroutine>
 #include <exception>
@@ -15,6 +16,7 @@
 
 #include "host/base/Any.h"
 #include "host/routine/AsyncOperation.h"
+#include "host/routine/BlockPool.h"
 #include "host/routine/RoutineHandle.h"
 #include "host/routine/Waits.h"
 
@@ -28,6 +30,13 @@ public:
 
     // No routine: MoveNext answers false.
     Routine() = default;
+    Routine(const Routine& other) noexcept : promise_(other.promise_) { Retain(); }
+    Routine(Routine&& other) noexcept : promise_(std::exchange(other.promise_, nullptr)) {}
+    Routine& operator=(Routine other) noexcept {
+        std::swap(promise_, other.promise_);
+        return *this;
+    }
+    ~Routine() { Release(); }
 
     // Runs the next step. False once the body has returned; rethrows what the body threw (the
     // routine has then ended).
@@ -43,8 +52,12 @@ public:
 
 private:
     friend class RoutineScheduler;
-    explicit Routine(std::shared_ptr<promise_type> p) : promise_(std::move(p)) {}
-    std::shared_ptr<promise_type> promise_;
+    // Takes a share of the routine whose promise is `p`.
+    explicit Routine(promise_type* p) noexcept : promise_(p) { Retain(); }
+    void Retain() const noexcept;
+    void Release() noexcept;
+
+    promise_type* promise_ = nullptr;
 };
 
 namespace Detail {
@@ -130,21 +143,20 @@ private:
     Value value_;
 };
 
-struct Routine::promise_type {
+// The frame comes from the block pool; the copies of the routine count their shares in it.
+struct Routine::promise_type : Detail::PooledFrame {
     // Declared so that the promise is no aggregate: a member coroutine's arguments must not be
     // taken as initialisers of these fields.
     promise_type() noexcept {}
 
     WaitItem current;
     std::exception_ptr error;
+    std::atomic<long> shares{0};  // the Routine copies; the frame goes with the last
     bool started = false;
     bool running = false;
     bool claimed = false;  // a scheduler's chain drives it
 
-    Routine get_return_object() {
-        return Routine(std::shared_ptr<promise_type>(
-            this, [](promise_type* p) { std::coroutine_handle<promise_type>::from_promise(*p).destroy(); }));
-    }
+    Routine get_return_object() { return Routine(this); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     template <typename T>
@@ -158,5 +170,15 @@ struct Routine::promise_type {
     template <typename U>
     void await_transform(U&&) = delete;
 };
+
+inline void Routine::Retain() const noexcept {
+    if (promise_) promise_->shares.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline void Routine::Release() noexcept {
+    promise_type* p = std::exchange(promise_, nullptr);
+    if (p && p->shares.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::coroutine_handle<promise_type>::from_promise(*p).destroy();
+}
 
 }  // namespace Host

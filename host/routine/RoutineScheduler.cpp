@@ -4,6 +4,7 @@
 
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
+#include "host/base/TypeName.h"
 #include "host/loop/EngineContext.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
@@ -82,19 +83,46 @@ RoutineHandle RoutineScheduler::Launch(Behaviour& owner, Routine routine, bool d
         return {};
     }
     routine.promise_->claimed = true;
-    auto e = std::make_shared<Detail::RoutineEntry>();
+    EntryPtr e = TakeEntry();
     e->id = nextId_++;
     e->owner = &owner;
     e->ownerRef = &owner;
-    e->ownerType = owner.TypeName();
+    e->ownerType = &typeid(owner);
     e->ownerName = owner.gameObject()->name();
     e->chain.push_back(std::move(routine));
     e->delayedCall = delayedCall;
+    e->ended = false;
     entries_.emplace(e->id, e);
     ++perOwner_[&owner];
     RoutineHandle handle{std::weak_ptr<Detail::RoutineEntry>(e)};
     Advance(e);
     return handle;
+}
+
+RoutineScheduler::EntryPtr RoutineScheduler::TakeEntry() {
+    std::unique_ptr<Detail::RoutineEntry> e;
+    if (spareEntries_.empty()) {
+        e = std::make_unique<Detail::RoutineEntry>();
+    } else {
+        e = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+    }
+    // A fresh share count for every start: the handles of an earlier routine on this entry
+    // read it as ended.
+    EntryPtr shared(
+        e.get(), [this](Detail::RoutineEntry* gone) { Recycle(gone); }, Detail::PoolAllocator<Detail::RoutineEntry>());
+    e.release();
+    return shared;
+}
+
+void RoutineScheduler::Recycle(Detail::RoutineEntry* e) {
+    std::unique_ptr<Detail::RoutineEntry> kept(e);
+    // In the order the entry's destructor would release them: the wait's captures, then the
+    // frames (whose destructors may call back into the scheduler).
+    e->wait = Detail::WaitCondition();
+    e->chain.clear();
+    e->ownerRef = nullptr;
+    spareEntries_.push_back(std::move(kept));
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, const RoutineHandle& handle) {
@@ -122,10 +150,10 @@ int RoutineScheduler::CountOn(const Behaviour& owner) const {
 }
 
 void RoutineScheduler::StopWhere(const std::function<bool(const Detail::RoutineEntry&)>& match) {
-    std::vector<EntryPtr> hit;
+    ScratchLists<EntryPtr>::Lease hit(entryLists_);
     for (auto& [id, e] : entries_)
-        if (match(*e)) hit.push_back(e);
-    for (auto& e : hit) End(*e);
+        if (match(*e)) hit->push_back(e);
+    for (auto& e : *hit) End(*e);
 }
 
 void RoutineScheduler::End(Detail::RoutineEntry& e) {
@@ -143,7 +171,7 @@ void RoutineScheduler::End(Detail::RoutineEntry& e) {
 void RoutineScheduler::Fail(Detail::RoutineEntry& e, std::exception_ptr error) {
     if (const Behaviour* b = e.ownerRef.Get()) e.ownerName = b->gameObject()->name();
     const std::string where = "(in a " + std::string(e.delayedCall ? "delayed call" : "routine") + " of " +
-                              e.ownerType + " on \"" + e.ownerName + "\")";
+                              TypeNameOf(*e.ownerType) + " on \"" + e.ownerName + "\")";
     Detail::ReportException(std::move(error), where);
     End(e);
 }
@@ -228,11 +256,12 @@ void RoutineScheduler::WaitOn(Detail::RoutineEntry& e, const WaitItem& item) {
 void RoutineScheduler::RunPass(LoopPhase phase) {
     ++pass_;
     const Time::State& t = engine_.time();
-    std::vector<EntryPtr> due;
-    due.reserve(entries_.size());
+    // Held until the pass is over: a routine stopped in it lets go of its frames then.
+    ScratchLists<EntryPtr>::Lease due(entryLists_);
+    due->reserve(entries_.size());
     for (auto& [id, e] : entries_)
-        if (e->wait.phase == phase || !e->ownerRef) due.push_back(e);
-    for (auto& e : due) {
+        if (e->wait.phase == phase || !e->ownerRef) due->push_back(e);
+    for (auto& e : *due) {
         if (e->ended) continue;
         if (!e->ownerRef) {
             End(*e);
@@ -249,9 +278,10 @@ void RoutineScheduler::RunPass(LoopPhase phase) {
     }
 
     if (taskWaits_.empty()) return;
-    auto batch = std::move(taskWaits_);
-    taskWaits_.clear();
-    for (Detail::TaskWait* w : batch) {
+    // The waits queued while the batch resumes join the list the batch came from.
+    ScratchLists<Detail::TaskWait*>::Lease batch(taskWaitLists_);
+    batch->swap(taskWaits_);
+    for (Detail::TaskWait* w : *batch) {
         bool resume = false;
         if (w->token.IsCancellationRequested()) {
             w->canceled = true;

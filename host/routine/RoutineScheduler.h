@@ -11,13 +11,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "host/base/CancellationToken.h"
 #include "host/base/Event.h"
+#include "host/base/ScratchLists.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Object.h"
+#include "host/routine/BlockPool.h"
 #include "host/routine/Routine.h"
 #include "host/routine/WaitCondition.h"
 
@@ -32,7 +35,7 @@ struct RoutineEntry {
     std::uint64_t id = 0;
     const Behaviour* owner = nullptr;  // identity only; `ownerRef` tells whether it lives
     Ref<Behaviour> ownerRef;
-    std::string ownerType;
+    const std::type_info* ownerType = nullptr;  // the owner's type, named in a failure's report
     std::string ownerName;
     std::vector<Routine> chain;
     WaitCondition wait;
@@ -83,6 +86,8 @@ public:
 
 private:
     using EntryPtr = std::shared_ptr<Detail::RoutineEntry>;
+    template <typename K, typename V>
+    using PoolPair = Detail::PoolAllocator<std::pair<const K, V>>;
 
     void RunPass(LoopPhase phase);
     void Advance(const EntryPtr& e);
@@ -92,10 +97,19 @@ private:
     void StopWhere(const std::function<bool(const Detail::RoutineEntry&)>& match);
     void ArmCondition(Detail::WaitCondition& c) const;
     RoutineHandle Launch(Behaviour& owner, Routine routine, bool delayedCall);
+    // An entry for a new start: a spare one (its lists keep their room) or a new one.
+    EntryPtr TakeEntry();
+    // Called when the last share of an entry goes: releases what it holds and keeps it spare.
+    void Recycle(Detail::RoutineEntry* e);
 
     EngineContext& engine_;
-    std::map<std::uint64_t, EntryPtr> entries_;  // by start order
-    std::unordered_map<const Behaviour*, int> perOwner_;
+    std::map<std::uint64_t, EntryPtr, std::less<>, PoolPair<std::uint64_t, EntryPtr>> entries_;  // by start order
+    std::unordered_map<const Behaviour*, int, std::hash<const Behaviour*>, std::equal_to<>,
+                       PoolPair<const Behaviour*, int>>
+        perOwner_;
+    std::vector<std::unique_ptr<Detail::RoutineEntry>> spareEntries_;
+    ScratchLists<EntryPtr> entryLists_;              // a pass's due entries, the entries a stop hits
+    ScratchLists<Detail::TaskWait*> taskWaitLists_;  // a pass's batch of task waits
     std::vector<Detail::TaskWait*> taskWaits_;
     std::vector<PlayerLoop::HookId> hooks_;
     ListenerId destroyingListener_ = 0;

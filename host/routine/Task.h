@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/base/OperationCanceled.h"
+#include "host/routine/BlockPool.h"
 #include "host/routine/TaskState.h"
 
 namespace Host {
@@ -48,13 +49,14 @@ struct TaskFinalAwaiter {
     void await_resume() noexcept {}
 };
 
+// The frame and the outcome come from the block pool.
 template <typename T>
-struct TaskPromiseBase {
+struct TaskPromiseBase : PooledFrame {
     // Declared so that the promise is no aggregate (a member coroutine's arguments are no
     // initialisers of these fields).
     TaskPromiseBase() {}
 
-    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::shared_ptr<TaskState<T>> state = std::allocate_shared<TaskState<T>>(PoolAllocator<TaskState<T>>());
     std::exception_ptr error;
 
     std::suspend_never initial_suspend() noexcept { return {}; }

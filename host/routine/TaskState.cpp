@@ -11,7 +11,7 @@
 namespace Host::Detail {
 
 namespace {
-void RunAll(const std::vector<std::function<void()>>& continuations) {
+void RunAll(const TaskStateBase::Continuations& continuations) {
     for (const auto& fn : continuations) {
         try {
             fn();
@@ -49,7 +49,7 @@ bool TaskStateBase::IsCancellation(const std::exception_ptr& error) {
     return IsOperationCanceled(error);
 }
 
-void TaskStateBase::Dispatch(std::vector<std::function<void()>> continuations) {
+void TaskStateBase::Dispatch(Continuations continuations) {
     if (continuations.empty()) return;
     if (Threads::IsMainThread()) {
         RunAll(continuations);

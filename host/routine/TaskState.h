@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/base/EnumNames.h"
+#include "host/routine/BlockPool.h"
 
 namespace Host::Detail {
 
@@ -20,6 +21,9 @@ HOST_ENUM_NAMES(TaskStatus, Pending, Succeeded, Faulted, Canceled);
 
 class TaskStateBase {
 public:
+    // What waits for the task; its room comes from the block pool.
+    using Continuations = std::vector<std::function<void()>, PoolAllocator<std::function<void()>>>;
+
     TaskStateBase() = default;
     // A failure nobody awaited or read is logged here.
     virtual ~TaskStateBase();
@@ -45,7 +49,7 @@ public:
 protected:
     template <typename Store>
     bool Complete(std::exception_ptr error, Store&& store) {
-        std::vector<std::function<void()>> continuations;
+        Continuations continuations;
         {
             std::lock_guard lock(mutex_);
             if (IsCompleted()) return false;
@@ -66,12 +70,12 @@ protected:
     void RethrowIfFailed();
 
 private:
-    static void Dispatch(std::vector<std::function<void()>> continuations);
+    static void Dispatch(Continuations continuations);
 
     std::mutex mutex_;
     std::atomic<TaskStatus> status_{TaskStatus::Pending};
     std::exception_ptr error_;
-    std::vector<std::function<void()>> continuations_;
+    Continuations continuations_;
     std::atomic<bool> observed_{false};
 };
 

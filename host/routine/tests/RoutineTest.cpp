@@ -297,6 +297,69 @@ TEST_F(RoutineTest, AnAbandonedRoutineReleasesWhatItHolds) {
     EXPECT_EQ(live, 0);
 }
 
+TEST_F(RoutineTest, CopiesShareOneRoutineWhoseFrameGoesWithTheLast) {
+    int live = 0;
+    int steps = 0;
+    Routine a = Loop(steps, live);
+    Routine b = a;
+    ASSERT_TRUE(b.MoveNext());
+    EXPECT_TRUE(a.IsStarted());  // one routine: a step through one copy is a step of all
+    Routine c = std::move(a);
+    EXPECT_FALSE(a.MoveNext());  // NOLINT: a moved-from routine is none
+    ASSERT_TRUE(c.MoveNext());
+    EXPECT_EQ(steps, 2);
+    b = b;             // NOLINT: assigning a routine to itself keeps it
+    b = std::move(b);  // NOLINT
+    EXPECT_TRUE(b == c);
+    b = Routine();
+    EXPECT_EQ(live, 1);
+    Routine d;
+    d = c;
+    c = Routine();
+    EXPECT_EQ(live, 1);
+    d = Routine();
+    EXPECT_EQ(live, 0);
+}
+
+Routine Brief(std::vector<int>& ended) {
+    co_yield nullptr;
+    ended.push_back(Time::FrameCount());
+}
+
+Routine WaitFor(RoutineHandle h, std::vector<int>& resumed) {
+    co_yield h;
+    resumed.push_back(Time::FrameCount());
+}
+
+TEST_F(RoutineTest, AnEndedRoutinesHandleStaysEndedWhileLaterRoutinesRun) {
+    Runner* r = MakeRunner();
+    std::vector<int> ended;
+    std::vector<int> resumed;
+    int steps = 0;
+    int live = 0;
+    RoutineHandle first = r->StartCoroutine(Brief(ended));
+    Step(2);
+    ASSERT_EQ(ended, (std::vector<int>{1}));
+    // Later starts, one of them waiting for the first routine's handle.
+    RoutineHandle later = r->StartCoroutine(Loop(steps, live));
+    r->StartCoroutine(WaitFor(first, resumed));
+    RoutineHandle brief = r->StartCoroutine(Brief(ended));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(first.IsRunning());
+    r->StopCoroutine(first);  // stops nothing
+    Step(2);
+    EXPECT_TRUE(later.IsRunning());
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(resumed, (std::vector<int>{3}));
+    EXPECT_EQ(ended, (std::vector<int>{1, 3}));
+    EXPECT_FALSE(brief.IsRunning());
+    r->StopCoroutine(later);
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(r->StartCoroutine(Loop(steps, live)).IsRunning(), true);
+    EXPECT_FALSE(later.IsRunning());
+}
+
 // A driver that advances another routine by hand and re-yields the item it currently yields, as
 // the framework's named routines do; while `paused` it re-yields without advancing.
 Routine Driver(Routine inner, const bool& paused, Strings& log) {
