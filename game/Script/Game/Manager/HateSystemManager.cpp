@@ -41,7 +41,8 @@ void HateSystemManager::InitializeManager() {
 void HateSystemManager::RefreshHateSystemsList() {
     BRASK_PATCH_HOOK_VOID(PatchNo::HateSystemManager_RefreshHateSystemsList);
     allHateSystems.clear();
-    for (HateSystem* hate : gameObject()->world().FindObjectsOfType<HateSystem>()) allHateSystems.emplace_back(hate);
+    gameObject()->world().FindObjectsOfType(_found);
+    for (HateSystem* hate : _found) allHateSystems.emplace_back(hate);
 }
 
 std::vector<HateSystem*> HateSystemManager::GetAllHateSystems() const {

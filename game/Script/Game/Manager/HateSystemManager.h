@@ -49,5 +49,6 @@ private:
     static const Host::TypeRegistration reflection_;
     std::shared_ptr<HateSystemConfig> globalConfig = std::make_shared<HateSystemConfig>();
     std::vector<Host::Ref<HateSystem>> allHateSystems;
+    std::vector<HateSystem*> _found;  // a refresh's search, kept for the next one
     bool isInitialized = false;
 };

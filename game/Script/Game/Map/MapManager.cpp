@@ -122,9 +122,14 @@ void MapManager::StopCacheRefresh() {
 // --- Unit cache -----------------------------------------------------------------------------
 
 std::vector<Unit*> MapManager::SceneUnits(bool includeInactive) const {
-    std::vector<Unit*> units = gameObject()->world().FindObjectsOfType<Unit>(includeInactive);
-    std::erase_if(units, [](Unit* u) { return !Host::IsAlive(u); });
+    std::vector<Unit*> units;
+    SceneUnits(includeInactive, units);
     return units;
+}
+
+void MapManager::SceneUnits(bool includeInactive, std::vector<Unit*>& out) const {
+    gameObject()->world().FindObjectsOfType(out, includeInactive);
+    std::erase_if(out, [](Unit* u) { return !Host::IsAlive(u); });
 }
 
 Unit* MapManager::FirstSceneUnit(bool includeInactive, int actorId, std::optional<UnitType> unitType) const {
@@ -160,7 +165,8 @@ void MapManager::RefreshUnitCache() {
     for (auto& [type, list] : _unitCacheByType) list.clear();
     _allUnitsCache.clear();
     _scanIdOrder.clear();
-    for (Unit* u : SceneUnits(false)) {
+    SceneUnits(false, _scanUnits);
+    for (Unit* u : _scanUnits) {
         const Host::Ref<Unit> ref(u);
         const int id = u->ID();
         UnitList& byId = _unitCacheById.GetOrAdd(id);

@@ -207,6 +207,8 @@ private:
     void StopCacheRefresh();
     // The units of the active scene, or of every loaded object, inactive ones included.
     std::vector<Unit*> SceneUnits(bool includeInactive) const;
+    // The same into `out` (emptied first).
+    void SceneUnits(bool includeInactive, std::vector<Unit*>& out) const;
     Unit* FirstSceneUnit(bool includeInactive, int actorId, std::optional<UnitType> unitType) const;
     // The live units of a cached id list, of `unitType` when given.
     static std::vector<Unit*> LiveUnits(const UnitList& list, std::optional<UnitType> unitType = std::nullopt);
@@ -231,6 +233,7 @@ private:
     std::map<UnitType, UnitList> _unitCacheByType;
     std::vector<CachedUnit> _allUnitsCache;
     std::vector<int> _scanIdOrder;  // a rebuild's ids in the order its scan met them
+    std::vector<Unit*> _scanUnits;  // a rebuild's scan, kept for the next one
     bool _unitCacheInitialized = false;
     bool _unitCacheDirty = true;
     float _lastCacheRefreshTime = 0;
