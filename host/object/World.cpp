@@ -17,6 +17,21 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
     return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
 }
 
+// Runs `fn` on `top` and every descendant, on a reused stack (per nesting level: `fn` may walk
+// again), so that a warm walk allocates nothing.
+template <typename Fn>
+void ForEachInSubtree(GameObject* top, Fn&& fn) {
+    thread_local ScratchLists<GameObject*> stackLists;
+    ScratchLists<GameObject*>::Lease stack(stackLists);
+    stack->push_back(top);
+    while (!stack->empty()) {
+        GameObject* g = stack->back();
+        stack->pop_back();
+        fn(g);
+        for (Transform* child : g->transform()->children()) stack->push_back(child->gameObject());
+    }
+}
+
 // Pre-order list of `top` and every descendant.
 std::vector<GameObject*> Subtree(GameObject* top) {
     std::vector<GameObject*> out;
@@ -299,15 +314,7 @@ void World::Reparent(Transform* t, Transform* newParent, bool stays) {
     if (newParent) {
         newParent->children_.push_back(t);
         Scene* s = newParent->gameObject()->scene_;
-        thread_local ScratchLists<GameObject*> stackLists;
-        ScratchLists<GameObject*>::Lease stack(stackLists);
-        stack->push_back(go);
-        while (!stack->empty()) {
-            GameObject* g = stack->back();
-            stack->pop_back();
-            g->scene_ = s;
-            for (Transform* child : g->transform()->children()) stack->push_back(child->gameObject());
-        }
+        ForEachInSubtree(go, [s](GameObject* g) { g->scene_ = s; });
     } else {
         go->scene_->roots_.push_back(t);
     }
@@ -375,7 +382,7 @@ void World::DontDestroyOnLoad(Object* obj) {
     if (rootGo->scene_ == keptScene_) return;
     std::erase(rootGo->scene_->roots_, root);
     keptScene_->roots_.push_back(root);
-    for (GameObject* g : Subtree(rootGo)) g->scene_ = keptScene_;
+    ForEachInSubtree(rootGo, [this](GameObject* g) { g->scene_ = keptScene_; });
 }
 
 // --- destruction -----------------------------------------------------------------------------

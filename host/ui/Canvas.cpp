@@ -125,9 +125,4 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : *canvases) c->UpdateScreenRect();
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() {
-    World* w = World::Current();
-    return w ? w->FindObjectsOfType<Canvas>() : std::vector<Canvas*>{};
-}
-
 }  // namespace Host

@@ -49,8 +49,6 @@ public:
 
     // Brings every screen canvas's rectangle up to date with the screen and its scaler.
     static void ForceUpdateCanvases();
-    // Enabled canvases on active objects, in creation order.
-    static std::vector<Canvas*> ActiveCanvases();
 
     // Sizes and places this canvas's rectangle for a screen canvas.
     void UpdateScreenRect();

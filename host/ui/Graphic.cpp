@@ -52,7 +52,7 @@ Canvas* FirstCanvas(const GameObject& go) {
 }
 
 // The raycast filters on one object while they are asked; a filter may add components.
-thread_local ScratchLists<const Behaviour*> filterLists;
+thread_local ScratchLists<ICanvasRaycastFilter*> filterLists;
 }  // namespace
 
 void Graphic::Awake() {
@@ -184,16 +184,13 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     if (!CanvasGroup::BlocksRaycastsAt(gameObject())) return false;
     if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera)) return false;
     // Raycast filters on this object and above it, up to the canvas, may let the pointer through.
-    ScratchLists<const Behaviour*>::Lease filters(filterLists);
+    ScratchLists<ICanvasRaycastFilter*>::Lease filters(filterLists);
     for (const Transform* t = transform(); t; t = t->parent()) {
         filters->clear();
-        for (const std::unique_ptr<Component>& c : t->gameObject()->components())
-            if (const Behaviour* b = Detail::ComponentAs<Behaviour>(c.get());
-                b && !c->IsDestroyed() && Detail::ComponentAs<ICanvasRaycastFilter>(c.get()))
-                filters->push_back(b);
-        for (const Behaviour* b : *filters) {
-            const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(b);
-            if (b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+        t->gameObject()->GetComponents(*filters);
+        for (const ICanvasRaycastFilter* filter : *filters) {
+            const auto* b = dynamic_cast<const Behaviour*>(filter);
+            if (b && b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
         }
         if (t->gameObject()->GetComponent<Canvas>()) break;
     }

@@ -26,8 +26,7 @@ void CollectGraphics(const Transform* t, const Canvas* canvas, std::vector<Graph
     const GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (const auto* own = go->GetComponent<Canvas>(); own && own != canvas && own->enabled()) return;
-    for (const auto& c : go->components())
-        if (auto* g = Detail::ComponentAs<Graphic>(c.get()); g && !c->IsDestroyed()) out.push_back(g);
+    go->GetComponents(out);
     for (const Transform* child : t->children()) CollectGraphics(child, canvas, out);
 }
 thread_local ScratchLists<Graphic*> graphicLists;

@@ -171,20 +171,9 @@ int Bridge::CallCount(const std::string& className, const std::string& method) {
 
 namespace detail {
 
-namespace {
-thread_local std::vector<std::vector<Value>> t_spareArguments;
-}  // namespace
-
-std::vector<Value> TakeArguments() {
-    if (t_spareArguments.empty()) return {};
-    std::vector<Value> list = std::move(t_spareArguments.back());
-    t_spareArguments.pop_back();
-    return list;
-}
-
-void GiveBackArguments(std::vector<Value> list) {
-    list.clear();
-    t_spareArguments.push_back(std::move(list));
+Host::ScratchLists<Value>& ArgumentLists() {
+    thread_local Host::ScratchLists<Value> lists;
+    return lists;
 }
 
 Value Invoke(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,

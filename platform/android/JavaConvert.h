@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/base/EnumNames.h"
+#include "host/base/ScratchLists.h"
 #include "platform/android/AndroidException.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
@@ -28,10 +29,9 @@ HOST_ENUM_NAMES(CallKind, Static, Instance, Constructor);
 // method throws.
 Value Invoke(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
              const std::vector<Value>& args, std::optional<Type> expected);
-// An empty argument list of this thread's spares (a new one when none is free), so that calls do
-// not each make a list; a call made from inside a stand-in takes its own. Give it back once.
-std::vector<Value> TakeArguments();
-void GiveBackArguments(std::vector<Value> list);
+// This thread's argument lists, reused so that calls do not each make a list; a call made from
+// inside a stand-in takes a list of its own.
+Host::ScratchLists<Value>& ArgumentLists();
 Value ReadField(const std::string& className, const std::string& field, const ObjectRef& self,
                 std::optional<Type> expected);
 [[noreturn]] void ThrowNullHandle(const std::string& member);
@@ -179,12 +179,9 @@ namespace detail {
 template <typename R, typename... Args>
 R CallAs(CallKind kind, const std::string& className, const std::string& method, const ObjectRef& self,
          Args&&... args) {
-    struct Lease {
-        std::vector<Value> list = TakeArguments();
-        ~Lease() { GiveBackArguments(std::move(list)); }
-    } arguments;
-    (arguments.list.push_back(ToValue(std::forward<Args>(args))), ...);
-    Value result = Invoke(kind, className, method, self, arguments.list, TypeOf<R>());
+    Host::ScratchLists<Value>::Lease arguments(ArgumentLists());
+    (arguments->push_back(ToValue(std::forward<Args>(args))), ...);
+    Value result = Invoke(kind, className, method, self, *arguments, TypeOf<R>());
     if constexpr (!std::is_void_v<R>) return FromValue<R>(std::move(result));
 }
 }  // namespace detail
