@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,7 +62,9 @@ protected:
 };
 
 TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
-    const Result r = Brask("--frames 3 --data-dir " + Data());
+    // Frames on the real clock, enough for the resource system's start on a pool thread to end
+    // and the first scenes to load on a loaded machine too.
+    const Result r = Brask("--frames 120 --data-dir " + Data());
     ASSERT_EQ(r.status, 0) << r.err;
     // The boot object starts the services layer, which without the deployment's settings (no
     // name service, no stream credentials) says so in the engine log: nothing else is on stderr.
@@ -78,15 +81,18 @@ TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     EXPECT_EQ(persistent, "Persistent folder: " + Folder("persistent"));
     EXPECT_EQ(cache, "Cache folder: " + Folder("cache"));
     // Then the store channels' registration before the first scene (the Flexion channel's one
-    // line), the services layer's start-up, from its first line to its last, then the end.
+    // line), the services layer's start-up, from its first line to its last, the scenes' own lines
+    // after it, then the end.
     std::vector<std::string> rest;
     while (std::getline(lines, line)) rest.push_back(line);
     ASSERT_GE(rest.size(), 4u) << r.out;
     EXPECT_EQ(rest[0], "sdkvyn: FlexionSDKInitSetUp...1");
     EXPECT_EQ(rest[1], "SDK.Init Start ....");
-    EXPECT_EQ(rest[rest.size() - 2], "SDK.Init End ....");
+    const auto end = std::find(rest.begin(), rest.end(), "SDK.Init End ....");
+    EXPECT_NE(end, rest.end()) << r.out;
+    EXPECT_LT(end, rest.end() - 1) << r.out;
     const std::string& last = rest.back();
-    EXPECT_EQ(last.rfind("Shut down after 3 frames in ", 0), 0u) << last;
+    EXPECT_EQ(last.rfind("Shut down after 120 frames in ", 0), 0u) << last;
     EXPECT_EQ(last.substr(last.size() - 2), " s") << last;
     // Checking that the folders take files leaves nothing behind in them.
     for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
