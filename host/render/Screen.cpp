@@ -19,18 +19,10 @@ struct ScreenState {
 ScreenState g_screen;
 }  // namespace
 
-int Screen::width() {
-    return g_screen.width;
-}
-int Screen::height() {
-    return g_screen.height;
-}
-float Screen::dpi() {
-    return g_screen.dpi;
-}
-bool Screen::fullScreen() {
-    return g_screen.fullScreen;
-}
+int Screen::width() { return g_screen.width; }
+int Screen::height() { return g_screen.height; }
+float Screen::dpi() { return g_screen.dpi; }
+bool Screen::fullScreen() { return g_screen.fullScreen; }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
@@ -105,8 +97,6 @@ void Screen::SetDisplaySize(int width, int height) {
     s.height = height;
 }
 
-void Screen::Reset() {
-    g_screen = ScreenState{};
-}
+void Screen::Reset() { g_screen = ScreenState{}; }
 
 }  // namespace Host
