@@ -1,5 +1,7 @@
 #include "host/window/ScreenPresenter.h"
 
+#include <GLES3/gl3.h>
+
 #include <string_view>
 #include <utility>
 
@@ -77,15 +79,24 @@ void ScreenPresenter::BeforeFrame() {
     if (window_) window_->PumpEvents();
 }
 
+void ScreenPresenter::Draw(int width, int height, unsigned framebuffer) {
+    // What no camera draws is black, as on a phone's screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    renderer_->Draw(engine_.world(), width, height, framebuffer);
+}
+
 void ScreenPresenter::AfterFrame() {
     const bool last = Application::IsQuitRequested() || (shotFrame_ >= 0 && engine_.time().frameCount >= shotFrame_);
     const bool shoot = shotPending_ && last;
     if (window_) {
-        renderer_->Draw(engine_.world(), window_->width(), window_->height(), 0);
+        Draw(window_->width(), window_->height(), 0);
         if (shoot) WriteScreenshot();
         window_->Swap();
     } else if (shoot) {
-        renderer_->Draw(engine_.world(), offscreen_->width(), offscreen_->height(), offscreen_->framebuffer());
+        Draw(offscreen_->width(), offscreen_->height(), offscreen_->framebuffer());
         WriteScreenshot();
     }
 }

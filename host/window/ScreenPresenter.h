@@ -45,6 +45,8 @@ public:
 private:
     ScreenPresenter(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<OffscreenContext> offscreen);
     bool Start(std::string& error);
+    // Clears the framebuffer and draws the world into it.
+    void Draw(int width, int height, unsigned framebuffer);
     void WriteScreenshot();
 
     Engine& engine_;

@@ -42,6 +42,10 @@ bool StartVideo(std::string& why) {
     }
     // The app handles its own signals (Ctrl-C is its quit).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only the display systems named are tried (unless the user chose SDL's driver): a missing
+    // one is not probed, so it says nothing of its own.
+    const bool x11 = Set("DISPLAY"), wayland = Set("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "wayland,x11" : wayland ? "wayland" : "x11");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         why = std::string("SDL cannot start its video: ") + SDL_GetError();
         return false;
