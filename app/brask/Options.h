@@ -18,7 +18,7 @@ struct Options {
     // The window's size (and the offscreen screenshot's, without a display).
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string screenshot;  // where the last frame goes as a PNG file; empty: nowhere
+    std::string screenshot;    // where the last frame goes as a PNG file; empty: nowhere
     std::string servicesFile;  // the services file to hand to the services client; empty: none
     std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
     // The root of the content server's bundles and manifests (the resource system's root path);

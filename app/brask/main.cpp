@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() && !(display && display->screenshotWritten())) {
         std::fprintf(stderr, "brask: %s\n",
                      display && !display->screenshotError().empty() ? display->screenshotError().c_str()
-                                                                      : "no screenshot was taken");
+                                                                    : "no screenshot was taken");
         return code != 0 ? code : 1;
     }
     return code;

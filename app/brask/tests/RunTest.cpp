@@ -54,8 +54,7 @@ protected:
     Result Brask(const std::string& args, const std::string& exe = BRASK_EXE,
                  const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY") {
         const fs::path out = dir / "stdout", err = dir / "stderr";
-        const std::string command =
-            env + " " + Quoted(exe) + " " + args + " > " + Quoted(out) + " 2> " + Quoted(err);
+        const std::string command = env + " " + Quoted(exe) + " " + args + " > " + Quoted(out) + " 2> " + Quoted(err);
         const int raw = std::system(command.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
