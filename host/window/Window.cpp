@@ -16,7 +16,7 @@ namespace Host {
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
-// The libraries loaded once a GL context exists (the GL driver among them) stay loaded to the end
+// The libraries loaded once a GL context was asked for (the GL driver among them) stay loaded to the end
 // of the process: the driver keeps allocations for the process's lifetime, reachable only while it
 // is loaded, which the sanitizers' leak check would otherwise report at exit.
 void KeepLoadedLibraries() {
@@ -92,13 +92,13 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const std::string& title, i
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    KeepLoadedLibraries();
     if (!context) {
         error = std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
-    KeepLoadedLibraries();
     // The engine paces the frames; the swap does not wait for the display as well.
     SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();

@@ -133,7 +133,7 @@ TEST_F(RunTest, ACacheFolderItCannotUseIsAWarningAndTheGamePlaysOn) {
     EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
 }
 
-TEST_F(RunTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
+TEST_F(RunTest, WithoutADisplayOrAGlContextItSaysSoInOneLineAndRunsHeadless) {
     struct Case {
         std::string env;
         std::string args;
@@ -143,6 +143,8 @@ TEST_F(RunTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
          "brask: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n"},
         // A display named that is not there: SDL cannot start on it.
         {"env -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(9000 + getpid() % 900), "", "brask: no display ("},
+        // A display whose GL driver offers no OpenGL ES 3.0.
+        {"xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0", "", "brask: no OpenGL ES 3.0 context for the window: "},
         {"env -u DISPLAY -u WAYLAND_DISPLAY", "--headless", ""},
     };
     for (const Case& c : cases) {
@@ -156,7 +158,7 @@ TEST_F(RunTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
         }
         EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
         const std::string first = r.err.substr(0, r.err.find('\n') + 1);
-        EXPECT_EQ(first.substr(first.size() - std::string("); running headless\n").size()), "); running headless\n")
+        EXPECT_EQ(first.substr(first.size() - std::string("; running headless\n").size()), "; running headless\n")
             << first;
         EXPECT_EQ(r.err.find("brask:", 1), std::string::npos) << "one line only: " << r.err;
     }
