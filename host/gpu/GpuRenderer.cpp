@@ -26,6 +26,14 @@
 #include "host/render/Sprite.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TrailRenderer.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/Image.h"
+#include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 
 namespace Host {
 
@@ -267,6 +275,18 @@ struct GpuRenderer::State {
     std::vector<Vector3> stripPoints;
     std::vector<float> stripWidths;
     std::vector<Color> stripColours;
+    std::vector<Canvas*> canvases;
+    std::vector<Canvas*> rootCanvases;
+    // The canvas geometry of one pass: triangles in world space, and runs of one texture and clip.
+    struct CanvasRun {
+        GLuint texture;
+        // Scissor rectangle in target pixels (x, y, width, height); width < 0: none.
+        int clip[4];
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<StripVertex> canvasVertices;
+    std::vector<CanvasRun> canvasRuns;
 
     // The camera being drawn.
     Matrix viewProjection;
@@ -293,6 +313,11 @@ struct GpuRenderer::State {
     // Draws `items` in their order, instancing runs of the same mesh, texture and lighting.
     void DrawItems(const std::vector<Item>& items, const Gpu::Program& program);
     void DrawLine(Renderer& r);
+    // The root canvases of `mode` seen through `camera` (none: overlay), in sorting order, drawn
+    // over what the target holds with `viewProjection`; `viewport` is the target's rectangle.
+    void DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection, const int viewport[4]);
+    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
+                       const int clip[4]);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
     void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
@@ -758,6 +783,167 @@ void GpuRenderer::State::DrawLine(Renderer& r) {
     glBindVertexArray(0);
 }
 
+namespace {
+
+// The screen rectangle of a rect transform's corners as `viewProjection` shows them in
+// `viewport`, cut to `clip` (a width below 0: no clip yet).
+void ClipOf(const RectTransform& rt, const Matrix& viewProjection, const int viewport[4], const int clip[4],
+            int out[4]) {
+    const Rect r = rt.rect();
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 corner = rt.TransformPoint({(i & 1) ? r.xMax() : r.xMin(), (i & 2) ? r.yMax() : r.yMin(), 0});
+        const Vector4 p = viewProjection.Point(corner);
+        const float w = std::fabs(p.w) > 1e-6f ? p.w : 1e-6f;
+        const float sx = viewport[0] + (p.x / w * 0.5f + 0.5f) * viewport[2];
+        const float sy = viewport[1] + (p.y / w * 0.5f + 0.5f) * viewport[3];
+        lo[0] = std::min(lo[0], sx), hi[0] = std::max(hi[0], sx);
+        lo[1] = std::min(lo[1], sy), hi[1] = std::max(hi[1], sy);
+    }
+    int x0 = static_cast<int>(std::lround(lo[0])), y0 = static_cast<int>(std::lround(lo[1]));
+    int x1 = static_cast<int>(std::lround(hi[0])), y1 = static_cast<int>(std::lround(hi[1]));
+    if (clip[2] >= 0) {
+        x0 = std::max(x0, clip[0]);
+        y0 = std::max(y0, clip[1]);
+        x1 = std::min(x1, clip[0] + clip[2]);
+        y1 = std::min(y1, clip[1] + clip[3]);
+    }
+    out[0] = x0;
+    out[1] = y0;
+    out[2] = std::max(x1 - x0, 0);
+    out[3] = std::max(y1 - y0, 0);
+}
+
+bool SameClip(const int a[4], const int b[4]) {
+    return std::equal(a, a + 4, b);
+}
+
+}  // namespace
+
+void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
+                                       const int clip[4]) {
+    const GameObject* go = t.gameObject();
+    if (!go->activeInHierarchy()) return;
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    const Mask* mask = go->GetComponent<Mask>();
+    const bool masks = mask && mask->MaskEnabled();
+    Graphic* g = go->GetComponent<Graphic>();
+    // Text has no glyphs to draw yet: its quads would show as blocks.
+    const bool text = dynamic_cast<Text*>(g) || dynamic_cast<MeshText*>(g);
+    if (g && g->isActiveAndEnabled() && !g->cull() && !text && !(masks && !mask->showMaskGraphic()) &&
+        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0))) {
+        std::shared_ptr<Texture> texture;
+        Vector4 uvRect{1, 1, 0, 0};
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            if (const auto& sprite = image->sprite(); sprite && !sprite->IsDestroyed()) {
+                texture = sprite->texture();
+                // The image's quad spans 0-1: the sprite's part of its texture.
+                const Rect r = sprite->rect();
+                if (texture && texture->width() > 0 && texture->height() > 0) {
+                    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+                    uvRect = {r.width / tw, r.height / th, r.x / tw, r.y / th};
+                }
+            }
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            texture = raw->texture();
+        }
+        if (!texture) {
+            const std::shared_ptr<Material> m = g->materialForRendering();
+            if (m && !m->IsDestroyed()) texture = m->mainTexture();
+        }
+        bool refused = false;
+        const GLuint id = TextureOf(texture, refused);
+        const float alpha = CanvasGroup::AlphaOf(go);
+        const UIMesh& mesh = g->mesh();
+        const std::size_t first = canvasVertices.size();
+        for (int index : mesh.indices) {
+            if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
+            const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
+            const Vector3 p = t.TransformPoint(v.position);
+            Color c(v.color);
+            if (refused) c = kStandIn;
+            c.a *= alpha;
+            canvasVertices.push_back({{p.x, p.y, p.z},
+                                      {0, 0, 0},
+                                      {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
+                                      {c.r, c.g, c.b, c.a}});
+        }
+        const std::size_t count = canvasVertices.size() - first;
+        if (count > 0) {
+            if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
+                canvasRuns.back().count += count;
+            else
+                canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
+        }
+    }
+    int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
+    const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
+    if (rt && (masks || (rectMask && rectMask->isActiveAndEnabled())))
+        ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
+    for (const Transform* child : t.children()) AddCanvasTree(*child, canvasViewProjection, viewport, inner);
+}
+
+void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection,
+                                      const int viewport[4]) {
+    rootCanvases.clear();
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        RenderMode drawn = c->renderMode();
+        const Camera* through = c->worldCamera();
+        // A camera canvas without its camera shows as an overlay.
+        if (drawn == RenderMode::ScreenSpaceCamera && !through) drawn = RenderMode::ScreenSpaceOverlay;
+        if (drawn != mode) continue;
+        if (mode == RenderMode::ScreenSpaceCamera && through != camera) continue;
+        if (mode == RenderMode::WorldSpace && !(cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
+        rootCanvases.push_back(c);
+    }
+    if (rootCanvases.empty()) return;
+    std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    canvasVertices.clear();
+    canvasRuns.clear();
+    const int none[4] = {0, 0, -1, -1};
+    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none);
+    if (canvasVertices.empty()) return;
+
+    glUseProgram(surface.id);
+    glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, canvasViewProjection.m.data());
+    glUniform1i(surface.lit, 0);
+    glUniform1i(surface.shadows, 0);
+    glUniform1i(surface.texture, 0);
+    glBindVertexArray(stripVao);
+    ConstantInstance();
+    glBindBuffer(GL_ARRAY_BUFFER, stripBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVertices.size() * sizeof(StripVertex)),
+                 canvasVertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    // World canvases sit in the scene; screen ones lie over it.
+    if (mode == RenderMode::WorldSpace)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const CanvasRun& run : canvasRuns) {
+        if (run.clip[2] >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        Count(static_cast<GLsizei>(run.count), 1, run.count);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 bool GpuRenderer::State::RenderShadowMap(const Light& light, Matrix& lightViewProjection) {
     // The lit opaque items of this view cast and receive.
     bool any = false;
@@ -906,6 +1092,9 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     DrawItems(transparent, surface);
     DrawItems(sprites, surface);
     for (Renderer* line : lines) DrawLine(*line);
+    const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
+    DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
+    DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -955,6 +1144,7 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
         if (ta != tb) return ta;
         return a->depth() < b->depth();
     });
+    world.FindObjectsOfType(s.canvases);
     for (Camera* camera : s.cameras) {
         if (const auto& texture = camera->targetTexture()) {
             if (TargetTexture* t = s.TargetOf(texture)) s.DrawCamera(*camera, t->framebuffer, t->width, t->height);
@@ -963,6 +1153,21 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (width > 0 && height > 0) {
+        // Overlay canvases are laid out in screen pixels: the screen's size maps onto the frame.
+        const float sw = static_cast<float>(std::max(Screen::width(), 1)),
+                    sh = static_cast<float>(std::max(Screen::height(), 1));
+        Matrix overlay;
+        overlay.at(0, 0) = 2.0f / sw;
+        overlay.at(1, 1) = 2.0f / sh;
+        overlay.at(2, 2) = 0.0f;
+        overlay.at(0, 3) = -1.0f;
+        overlay.at(1, 3) = -1.0f;
+        const int viewport[4] = {0, 0, width, height};
+        glViewport(0, 0, width, height);
+        s.cullingMask = -1;
+        s.DrawCanvases(RenderMode::ScreenSpaceOverlay, nullptr, overlay, viewport);
+    }
 
     ProfilerCounters::Set("Draw Calls Count", s.drawCalls);
     ProfilerCounters::Set("Triangles Count", s.triangles);

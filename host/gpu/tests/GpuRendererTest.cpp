@@ -13,7 +13,13 @@
 #include "host/render/Renderer.h"
 #include "host/render/Screen.h"
 #include "host/render/ScreenBuffer.h"
+#include "host/render/Sprite.h"
 #include "host/render/tests/TestGltf.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Image.h"
+#include "host/ui/Mask.h"
+#include "host/ui/RectTransform.h"
 
 namespace {
 
@@ -331,6 +337,114 @@ TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
     Frame();
     EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), {255, 0, 255, 255}));
     EXPECT_EQ(logs().Count("Texture Huge", LogType::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class GpuCanvasTest : public GpuSceneTest {
+protected:
+    Canvas* MakeCanvas(int sortingOrder = 0) {
+        auto* c = Create("Canvas")->AddComponent<Canvas>();
+        c->SetSortingOrder(sortingOrder);
+        return c;
+    }
+    // A rectangle under `parent`, placed from the parent's centre.
+    template <typename T>
+    T* Place(Transform* parent, Vector2 anchored, Vector2 size) {
+        GameObject* g = Create("Rect");
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->SetParent(parent, false);
+        rt->SetAnchoredPosition(anchored);
+        rt->SetSizeDelta(size);
+        return g->AddComponent<T>();
+    }
+    // The frame's pixel at a screen point (from the bottom left).
+    static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
+};
+
+TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
+    auto texture = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* preview = MakeCamera();
+    preview->SetBackgroundColor(Color::blue());
+    preview->SetTargetTexture(texture);
+    preview->SetCullingMask(1 << 9);
+    MakeCamera()->SetCullingMask(1 << 0);
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()))->gameObject()->SetLayer(9);
+    Canvas* canvas = MakeCanvas();
+    Place<RawImage>(canvas->transform(), {-16, 0}, {24, 24})->SetTexture(texture);
+
+    const FramePixels frame = Frame();
+    // The image's centre shows the cube, its corners the preview's clear colour; the rest is the
+    // screen camera's.
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), kRed));
+    EXPECT_TRUE(Near(AtScreen(frame, 6, 14), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 26, 34), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 2, 2), kClear));
+}
+
+TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
+    enum class Kind { None, RectMask, MaskHidingItsGraphic, MaskShowingItsGraphic };
+    struct Case {
+        Kind kind;
+        Color32 inside;   // the parent's rectangle, where the child is over it
+        Color32 outside;  // the child's rectangle beyond the parent's
+    };
+    for (const Case& c :
+         {Case{Kind::None, kGreen, kGreen}, Case{Kind::RectMask, kGreen, kClear},
+          Case{Kind::MaskHidingItsGraphic, kGreen, kClear}, Case{Kind::MaskShowingItsGraphic, kGreen, kClear}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Camera* camera = MakeCamera();
+        Canvas* canvas = MakeCanvas();
+        auto* parent = Place<Image>(canvas->transform(), {0, 0}, {16, 16});
+        parent->SetColor(Color::blue());
+        if (c.kind == Kind::RectMask) parent->gameObject()->AddComponent<RectMask2D>();
+        if (c.kind == Kind::MaskHidingItsGraphic || c.kind == Kind::MaskShowingItsGraphic)
+            parent->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(c.kind == Kind::MaskShowingItsGraphic);
+        // The child covers the parent but for a strip along its left side.
+        auto* child = Place<Image>(parent->transform(), {12, 0}, {24, 40});
+        child->SetColor(Color::green());
+        const FramePixels frame = Frame();
+        EXPECT_TRUE(Near(AtScreen(frame, 36, 24), c.inside));
+        EXPECT_TRUE(Near(AtScreen(frame, 36, 40), c.outside));
+        // The strip of the parent the child leaves free shows its own colour, unless hidden.
+        EXPECT_TRUE(Near(AtScreen(frame, 26, 24), c.kind == Kind::MaskHidingItsGraphic ? kClear : kBlue));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(canvas->gameObject());
+    }
+}
+
+TEST_F(GpuCanvasTest, CanvasesDrawInSortingOrderAndGroupsFadeThem) {
+    MakeCamera();
+    Canvas* top = MakeCanvas(1);
+    Place<Image>(top->transform(), {0, 0}, {20, 20})->SetColor(Color::red());
+    Canvas* below = MakeCanvas(0);
+    Place<Image>(below->transform(), {0, 0}, {40, 40})->SetColor(Color::blue());
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kRed));
+    EXPECT_TRUE(Near(AtScreen(frame, 32 + 15, 24), kBlue));
+
+    top->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), {128, 0, 128, 255}, 3));
+}
+
+TEST_F(GpuCanvasTest, AnImageShowsItsSpritesPartOfTheTexture) {
+    MakeCamera();
+    // A 2 x 1 texture, red then blue; the sprite is its right pixel.
+    auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+    ScreenBuffer::SetPixel(0, 0, {255, 0, 0, 255});
+    ScreenBuffer::SetPixel(1, 0, {0, 0, 255, 255});
+    texture->ReadPixels(Rect(0, 0, 2, 1), 0, 0);
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply();
+    Canvas* canvas = MakeCanvas();
+    Place<Image>(canvas->transform(), {0, 0}, {20, 20})->SetSprite(Sprite::Create(texture, Rect(1, 0, 1, 1)));
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 26, 24), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 38, 24), kBlue));
 }
 
 }  // namespace
