@@ -10,6 +10,8 @@
 
 #include "host/gpu/GpuRenderer.h"
 #include "host/gpu/OffscreenContext.h"
+#include "host/render/Camera.h"
+#include "host/render/Screen.h"
 #include "host/testing/ContentFixture.h"
 
 namespace Host::Testing {
@@ -21,6 +23,8 @@ protected:
 
     void SetUp() override {
         ContentFixture::SetUp();
+        // The screen is the frame's size, so that cameras place points where the frame has them.
+        Screen::SetResolution(kWidth, kHeight, false);
         std::string error;
         context_ = OffscreenContext::Create(kWidth, kHeight, error);
         ASSERT_NE(context_, nullptr) << error;
@@ -41,6 +45,12 @@ protected:
     }
 
     GpuRenderer& renderer() { return *renderer_; }
+
+    // The frame's pixel where `camera` shows the world point.
+    static Color32 Seen(const FramePixels& frame, const Camera& camera, Vector3 world) {
+        const Vector3 s = camera.WorldToScreenPoint(world);
+        return frame.At(static_cast<int>(s.x), frame.height - 1 - static_cast<int>(s.y));
+    }
 
 private:
     std::unique_ptr<OffscreenContext> context_;
