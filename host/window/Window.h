@@ -4,6 +4,7 @@
 // and events are started here. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

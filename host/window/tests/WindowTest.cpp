@@ -183,6 +183,17 @@ TEST_F(WindowTest, TheLeftButtonIsOneFingerThroughItsPhases) {
     Step();
     EXPECT_TRUE(Fingers().empty());
 
+    // The wheel scrolls (up is positive, as the zoom's axis reads it).
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = window().id();
+    wheel.wheel.y = 2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(wheel);
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta().y, 2.0f);
+    EXPECT_GT(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+
     // A press and its release in one frame: the release waits for the next, so the press is seen.
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     Mouse(SDL_MOUSEBUTTONUP, 10, 10);
