@@ -172,7 +172,8 @@ void Window::Handle(const SDL_Event& e) {
 }  // namespace Host
 
 // What the leak check leaves out: the desktop bus library's allocations for the process's lifetime
-// (SDL's video reaches the bus), which it never frees. Read by the sanitizer runtime when linked.
-extern "C" const char* __lsan_default_suppressions() {
+// (SDL's video reaches the bus), which it never frees. Read by the sanitizer runtime when linked;
+// weak, so that another device library's list does not clash with it.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
