@@ -447,4 +447,22 @@ TEST_F(GpuCanvasTest, AnImageShowsItsSpritesPartOfTheTexture) {
     EXPECT_TRUE(Near(AtScreen(frame, 38, 24), kBlue));
 }
 
+TEST_F(GpuCanvasTest, AFilledBarShowsItsFillAmount) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* bar = Place<Image>(canvas->transform(), {0, 0}, {40, 10});
+    bar->SetColor(Color::green());
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
+    // The bar spans x 12..52: a quarter of it is green.
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 14, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 24, 24), kClear));
+    bar->SetFillAmount(0.75f);
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 40, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 50, 24), kClear));
+}
+
 }  // namespace
