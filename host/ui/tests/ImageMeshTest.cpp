@@ -34,7 +34,8 @@ protected:
     static bool Covers(const UIMesh& mesh, Vector2 p) {
         for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
             Vector3 v[3];
-            for (int k = 0; k < 3; ++k) v[k] = mesh.vertices[static_cast<std::size_t>(mesh.indices[t + static_cast<std::size_t>(k)])].position;
+            for (int k = 0; k < 3; ++k)
+                v[k] = mesh.vertices[static_cast<std::size_t>(mesh.indices[t + static_cast<std::size_t>(k)])].position;
             auto side = [&](Vector3 a, Vector3 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
             const float s0 = side(v[0], v[1]), s1 = side(v[1], v[2]), s2 = side(v[2], v[0]);
             if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
