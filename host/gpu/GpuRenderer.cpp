@@ -548,31 +548,29 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     return g.id;
 }
 
+namespace {
+
+// Drops the entries whose asset is gone, freeing their GL objects with `free`.
+template <typename Map, typename Free>
+void DropExpired(Map& map, Free free) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        free(it->second);
+        it = map.erase(it);
+    }
+}
+
+}  // namespace
+
 void GpuRenderer::State::Prune() {
-    for (auto it = targets.begin(); it != targets.end();) {
-        if (!it->second.owner.expired()) {
-            ++it;
-            continue;
-        }
-        Free(it->second);
-        it = targets.erase(it);
-    }
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (!it->second.owner.expired()) {
-            ++it;
-            continue;
-        }
-        Free(it->second);
-        it = meshes.erase(it);
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (!it->second.owner.expired()) {
-            ++it;
-            continue;
-        }
-        if (it->second.id) glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-    }
+    DropExpired(targets, [](TargetTexture& t) { Free(t); });
+    DropExpired(meshes, [](MeshGpu& m) { Free(m); });
+    DropExpired(textures, [](TextureGpu& t) {
+        if (t.id) glDeleteTextures(1, &t.id);
+    });
 }
 
 void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {

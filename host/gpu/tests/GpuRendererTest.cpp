@@ -132,6 +132,17 @@ protected:
         return n;
     }
     static int Brightness(Color32 c) { return c.r + c.g + c.b; }
+    // A 2 x 1 texture, its left pixel red and its right one blue, drawn without filtering (its
+    // pixels come from the screen buffer, the one way to give a texture chosen pixels).
+    static std::shared_ptr<Texture2D> RedThenBlue() {
+        auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+        ScreenBuffer::SetPixel(0, 0, {255, 0, 0, 255});
+        ScreenBuffer::SetPixel(1, 0, {0, 0, 255, 255});
+        texture->ReadPixels(Rect(0, 0, 2, 1), 0, 0);
+        texture->SetFilterMode(FilterMode::Point);
+        texture->Apply();
+        return texture;
+    }
 };
 
 TEST_F(GpuSceneTest, ARedCubeInFrontOfABlueSphere) {
@@ -311,13 +322,7 @@ TEST_F(GpuSceneTest, AGltfMeshDrawsWithItsFrontTowardsTheCamera) {
 
 TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
     MakeCamera();
-    // Left half red, right half blue (rows from the bottom).
-    auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
-    ScreenBuffer::SetPixel(0, 0, {255, 0, 0, 255});
-    ScreenBuffer::SetPixel(1, 0, {0, 0, 255, 255});
-    texture->ReadPixels(Rect(0, 0, 2, 1), 0, 0);
-    texture->SetFilterMode(FilterMode::Point);
-    texture->Apply();
+    auto texture = RedThenBlue();
     auto material = Flat(Color::white());
     material->SetMainTexture(texture);
     // The plane faces up: turned to face the camera.
@@ -433,18 +438,31 @@ TEST_F(GpuCanvasTest, CanvasesDrawInSortingOrderAndGroupsFadeThem) {
 
 TEST_F(GpuCanvasTest, AnImageShowsItsSpritesPartOfTheTexture) {
     MakeCamera();
-    // A 2 x 1 texture, red then blue; the sprite is its right pixel.
-    auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
-    ScreenBuffer::SetPixel(0, 0, {255, 0, 0, 255});
-    ScreenBuffer::SetPixel(1, 0, {0, 0, 255, 255});
-    texture->ReadPixels(Rect(0, 0, 2, 1), 0, 0);
-    texture->SetFilterMode(FilterMode::Point);
-    texture->Apply();
+    // The sprite is the texture's right pixel.
+    auto texture = RedThenBlue();
     Canvas* canvas = MakeCanvas();
     Place<Image>(canvas->transform(), {0, 0}, {20, 20})->SetSprite(Sprite::Create(texture, Rect(1, 0, 1, 1)));
     const FramePixels frame = Frame();
     EXPECT_TRUE(Near(AtScreen(frame, 26, 24), kBlue));
     EXPECT_TRUE(Near(AtScreen(frame, 38, 24), kBlue));
+}
+
+TEST_F(GpuCanvasTest, AFilledBarShowsItsFillAmount) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* bar = Place<Image>(canvas->transform(), {0, 0}, {40, 10});
+    bar->SetColor(Color::green());
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
+    // The bar spans x 12..52: a quarter of it is green.
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 14, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 24, 24), kClear));
+    bar->SetFillAmount(0.75f);
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 40, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 50, 24), kClear));
 }
 
 }  // namespace
