@@ -1,11 +1,15 @@
-# brask_add_tests(NAME <exe> SOURCES <files...> LIBS <libs...>)
-# One test executable for a module folder; every case is registered with CTest.
+# brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] SOURCES <files...> LIBS <libs...>)
+# One test executable for a module folder; every case is registered with CTest. VIRTUAL_DISPLAY:
+# its cases open windows, so each runs under a virtual X display of its own (xvfb-run).
 function(brask_add_tests)
   if(NOT BRASK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "VIRTUAL_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(T_VIRTUAL_DISPLAY)
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} host_testing GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)

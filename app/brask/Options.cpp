@@ -2,8 +2,28 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace Brask::App {
+
+namespace {
+constexpr int kMaxWindowSide = 8192;
+
+// "WIDTHxHEIGHT", each a whole number from 1 to kMaxWindowSide.
+bool ParseSize(const std::string& v, int& width, int& height) {
+    const std::size_t x = v.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](const char* begin, const char* end, int& out) {
+        auto [p, ec] = std::from_chars(begin, end, out);
+        return ec == std::errc() && p == end && begin != end && *begin != '-' && out >= 1 && out <= kMaxWindowSide;
+    };
+    int w = 0, h = 0;
+    if (!side(v.data(), v.data() + x, w) || !side(v.data() + x + 1, v.data() + v.size(), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+}  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -73,23 +93,44 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.displayKey = key;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            auto v = value("--window");
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, o.windowWidth, o.windowHeight)) {
+                error = "--window takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxWindowSide) +
+                        ", not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            auto v = named("--screenshot", "a file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
     }
+    if (!o.screenshot.empty() && o.frames == 0) {
+        error = "--screenshot needs a frame to take, and --frames 0 runs none";
+        return std::nullopt;
+    }
     return o;
 }
 
 std::string Usage() {
-    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE]\n"
-           "             [--game-server FILE] [--content-root URL] [--display-key KEY] [--help]\n"
+    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--window WxH]\n"
+           "             [--screenshot FILE] [--services FILE] [--game-server FILE]\n"
+           "             [--content-root URL] [--display-key KEY] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
            "  --unpaced       run each frame right after the last on a virtual clock of 1/60 s\n"
            "                  frames (default: wait between frames to hold the target frame rate)\n"
-           "  --headless      no window (the only mode so far)\n"
+           "  --headless      no window, even where there is a display (without a display the\n"
+           "                  game runs headless anyway)\n"
+           "  --window WxH    the window's size in pixels (default: 1280x720)\n"
+           "  --screenshot FILE\n"
+           "                  write the last frame as a PNG file (offscreen without a window)\n"
            "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --game-server FILE\n"
            "                  the game-server file of scripts/gameserver: connect to it and say hello\n"

@@ -14,7 +14,11 @@ struct Options {
     // The virtual clock: frames follow each other without waiting (measurements, scripted runs).
     // Off: frames are paced on the real clock to the target frame rate.
     bool unpaced = false;
-    bool headless = true;  // no window; the only mode so far
+    bool headless = false;  // no window even where there is a display
+    // The window's size (and the offscreen screenshot's, without a display).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string screenshot;    // where the last frame goes as a PNG file; empty: nowhere
     std::string servicesFile;  // the services file to hand to the services client; empty: none
     std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
     // The root of the content server's bundles and manifests (the resource system's root path);

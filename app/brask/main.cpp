@@ -1,5 +1,5 @@
 // brask: the game executable. Starts the host, the resource system and the first scene, runs frames
-// until quit (or --frames N), and shuts down cleanly.
+// until quit (or --frames N), in a window where there is a display, and shuts down cleanly.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/brask/Boot.h"
+#include "app/brask/Display.h"
 #include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
@@ -20,6 +21,7 @@
 #include "host/engine/Engine.h"
 #include "host/storage/Folders.h"
 #include "host/testing/TempFolder.h"
+#include "host/window/ScreenPresenter.h"
 #include "platform/android/VynNetwork.h"
 #include "resources/Runtime/ResourceMgr.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A window where there is a display; decided before the host starts, so that a run without one
+    // says so first.
+    const bool window = Brask::App::WantsWindow(*options);
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -113,6 +119,9 @@ int main(int argc, char** argv) {
         if (g_stop) Host::Application::Quit(0);
     });
 
+    // The window (the screen takes its size before the first scene), or the screenshot's context.
+    const auto display = Brask::App::OpenDisplay(engine, *options, window);
+
     // The resource system, then the packaged hot-fix patches (before any patched operation runs),
     // then the first scene, whose boot object starts the services layer. Without a public key no
     // patch could be accepted, so the packaged ones are not even opened.
@@ -132,5 +141,11 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "Shut down after %lld frames in %.2f s",
                   static_cast<long long>(engine.time().frameCount), seconds);
     Host::Log::Info(line);
+    if (!options->screenshot.empty() && !(display && display->screenshotWritten())) {
+        std::fprintf(stderr, "brask: %s\n",
+                     display && !display->screenshotError().empty() ? display->screenshotError().c_str()
+                                                                    : "no screenshot was taken");
+        return code != 0 ? code : 1;
+    }
     return code;
 }

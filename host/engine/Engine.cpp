@@ -97,6 +97,7 @@ float Engine::StepDelta() const {
 void Engine::RunFrame(float unscaledDelta) {
     if (shutDown_) return;
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    if (presenter_) presenter_->BeforeFrame();
     Time::State& t = time_;
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
@@ -129,6 +130,7 @@ void Engine::RunFrame(float unscaledDelta) {
     loop_.RunHooks(LoopPhase::EndOfFrame);
     w.ProcessDestroys(t.time);
     loop_.RunHooks(LoopPhase::FrameEnd);
+    if (presenter_) presenter_->AfterFrame();
 }
 
 void Engine::Step(int frames) {
@@ -185,6 +187,7 @@ void Engine::SetFocused(bool focused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    presenter_ = nullptr;
     // The components' quit handlers still reach the run's state (a last analytics event); from
     // the quitting event on, which drops that state, nothing makes new state.
     world_->BroadcastQuit();

@@ -1,7 +1,8 @@
 // Host::Engine: one running host, and the place where the host's pieces are put together. Owns the
 // world of scene objects, the clocks, the player loop, the preference store, the thread pool and
 // the routine scheduler, and fills the EngineContext through which the pieces below it reach their
-// per-engine state; runs frames for the app (Run) or for tests (Step). One at a time per process.
+// per-engine state; runs frames for the app (Run) or for tests (Step), shown by a presenter where
+// one is set. One at a time per process.
 // Main thread.
 #pragma once
 
@@ -22,6 +23,16 @@ namespace Host {
 
 class MainThreadQueue;
 class RoutineScheduler;
+
+// What shows the frames an engine runs (a window, an offscreen picture): told before each frame,
+// so that what the platform reports (input, a new size, focus, a close) reaches that frame, and
+// after it, to draw the frame. Main thread.
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    virtual void BeforeFrame() = 0;
+    virtual void AfterFrame() = 0;
+};
 
 struct EngineOptions {
     // Empty: the defaults of Host::Folders.
@@ -73,6 +84,11 @@ public:
     // shuts down. Returns the exit code given to Quit (0 otherwise).
     int Run(std::int64_t maxFrames = -1);
 
+    // The presenter of the frames (borrowed, until it is replaced or the engine shuts down); null:
+    // none, the frames are not shown (headless).
+    void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    FramePresenter* presenter() const { return presenter_; }
+
     // Pause/resume and focus changes, as the platform reports them.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
@@ -96,6 +112,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<MainThreadQueue> mainThreadQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
+    FramePresenter* presenter_ = nullptr;
     bool shutDown_ = false;
 };
 

@@ -73,6 +73,10 @@ Vector2 Input::mouseScrollDelta() {
     return InputState::Current().scrollDelta;
 }
 
+const std::string& Input::inputString() {
+    return InputState::Current().inputString;
+}
+
 int Input::touchCount() {
     return static_cast<int>(InputState::Current().touches.size());
 }

@@ -3,6 +3,7 @@
 // "Mouse Y", "Mouse ScrollWheel"). Headless: the state comes from Host::InputInjector. Main thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // Pixels from the bottom-left of the screen (z is 0).
     static Vector3 mousePosition();
     static Vector2 mouseScrollDelta();
+
+    // The text typed this frame, UTF-8: '\b' stands for a backspace, '\n' for return or enter.
+    static const std::string& inputString();
 
     static int touchCount();
     // The touch at `index` (0 to touchCount() - 1); a default touch, with an error line, outside.

@@ -46,6 +46,9 @@ void InputInjector::EndTouch(int fingerId) {
 void InputInjector::CancelTouch(int fingerId) {
     Queue(InputState::Change::TouchCancel, fingerId);
 }
+void InputInjector::TypeText(std::string_view text) {
+    InputState::Current().QueueText(text);
+}
 void InputInjector::ClearPending() {
     InputState::Current().ClearQueued();
 }

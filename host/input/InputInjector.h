@@ -4,6 +4,8 @@
 // read on that frame only; held keys, buttons and fingers stay until released. Main thread.
 #pragma once
 
+#include <string_view>
+
 #include "host/base/Vector2.h"
 #include "host/input/KeyCode.h"
 
@@ -27,6 +29,9 @@ public:
     static void MoveTouch(int fingerId, Vector2 screenPosition);
     static void EndTouch(int fingerId);
     static void CancelTouch(int fingerId);
+
+    // Types UTF-8 text, read by the next frame's Input::inputString ('\b' a backspace, '\n' return).
+    static void TypeText(std::string_view text);
 
     // Drops the changes not yet applied.
     static void ClearPending();

@@ -23,7 +23,11 @@ InputState& InputState::Current() {
 }
 
 void InputState::Queue(Change change, int code, Vector2 value) {
-    queued_.push_back({change, code, value});
+    queued_.push_back({change, code, value, {}});
+}
+
+void InputState::QueueText(std::string_view text) {
+    if (!text.empty()) queued_.push_back({Change::Text, 0, {}, std::string(text)});
 }
 
 Touch* InputState::FindTouch(int fingerId) {
@@ -36,6 +40,7 @@ void InputState::Advance() {
     keysUp.clear();
     for (int i = 0; i < kMouseButtons; ++i) mouseDown[i] = mouseUp[i] = false;
     mouseDelta = scrollDelta = Vector2::zero();
+    inputString.clear();
     std::erase_if(touches,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches) {
@@ -70,6 +75,7 @@ void InputState::Apply(const Queued& q) {
             mousePosition = q.value;
             break;
         case Change::Scroll: scrollDelta += q.value; break;
+        case Change::Text: inputString += q.text; break;
         case Change::TouchBegin:
             if (FindTouch(q.code)) {
                 Log::Warning("Injected touch " + std::to_string(q.code) + " began while already down; ignored");

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/base/EnumNames.h"
@@ -31,6 +33,8 @@ public:
     bool mouseHeld[kMouseButtons] = {}, mouseDown[kMouseButtons] = {}, mouseUp[kMouseButtons] = {};
     Vector2 mousePosition, mouseDelta, scrollDelta;
     std::vector<Touch> touches;
+    // The text typed this frame (UTF-8): '\b' for a backspace, '\n' for return or enter.
+    std::string inputString;
 
     // --- changes for the next frame, in the order they were made ------------------------
     enum class Change {
@@ -43,9 +47,12 @@ public:
         TouchBegin,
         TouchMove,
         TouchEnd,
-        TouchCancel
+        TouchCancel,
+        Text
     };
     void Queue(Change change, int code, Vector2 value = {});
+    // Text typed, read by the next frame's inputString.
+    void QueueText(std::string_view text);
     void ClearQueued() { queued_.clear(); }
 
     // Moves to the next frame: this frame's transitions end, the queued changes apply.
@@ -56,6 +63,7 @@ private:
         Change change;
         int code;
         Vector2 value;
+        std::string text;
     };
     void Apply(const Queued& q);
     Touch* FindTouch(int fingerId);

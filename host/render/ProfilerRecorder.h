@@ -1,6 +1,6 @@
 // Host::ProfilerRecorder: reads one of the running host's render counters ("Draw Calls Count",
-// "Vertices Count", "Triangles Count") as its last sample. The headless host draws nothing, so
-// the counters read 0 unless something sets them (ProfilerCounters, for tests and tools); a name
+// "Vertices Count", "Triangles Count") as its last sample. A GPU renderer sets them for each frame
+// it draws; headless they read 0 unless something sets them (ProfilerCounters); a name
 // the host does not count, or a counter switched off, gives an invalid recorder. Main thread.
 #pragma once
 

@@ -19,6 +19,7 @@ struct State {
     int maximumLOD = INT_MAX;
     ShaderProperties globals;
     int renderFrameInterval = 1;
+    Color ambientLight{0.212f, 0.227f, 0.259f, 1.0f};
 };
 EngineLocal<State> g_state;
 
@@ -92,6 +93,14 @@ void RenderSettings::SetRenderFrameInterval(int interval) {
 
 bool RenderSettings::WillCurrentFrameRender() {
     return Time::FrameCount64() % RenderFrameInterval() == 0;
+}
+
+Color RenderSettings::ambientLight() {
+    return Read().ambientLight;
+}
+
+void RenderSettings::SetAmbientLight(Color color) {
+    if (State* s = Write()) s->ambientLight = color;
 }
 
 }  // namespace Host

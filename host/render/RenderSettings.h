@@ -1,11 +1,13 @@
 // Host::RenderSettings: the running host's render quality (named levels), the global maximum
-// shader level of detail, global shader floats and the render-frame interval; each host starts
+// shader level of detail, global shader floats, the render-frame interval and the ambient light; each host starts
 // from the defaults and, headless, keeps the values for callers and tests to read. Main thread.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/base/Color.h"
 
 namespace Host {
 
@@ -39,6 +41,10 @@ public:
     static void SetRenderFrameInterval(int interval);
     // Whether the current loop frame is one that draws.
     static bool WillCurrentFrameRender();
+
+    // The light that reaches every surface from all around, added to the directional light's.
+    static Color ambientLight();
+    static void SetAmbientLight(Color color);
 };
 
 }  // namespace Host

@@ -5,6 +5,7 @@
 #include "host/base/Log.h"
 #include "host/object/GameObject.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/Mesh.h"
 #include "host/render/RenderPass.h"
 
 namespace Host {
@@ -86,6 +87,12 @@ Bounds Renderer::WorldBoundsOf(const Transform& space, const Bounds& local) {
 
 Bounds Renderer::bounds() const {
     return WorldBoundsOf(*transform(), localBounds_);
+}
+
+Bounds MeshRenderer::bounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
+    return WorldBoundsOf(*transform(), mesh ? mesh->bounds() : localBounds());
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

@@ -78,10 +78,12 @@ private:
     bool visible_ = false;
 };
 
-// A renderer of a mesh; the mesh itself is not kept headless, only its local bounds.
+// A renderer of the mesh of the object's MeshFilter; the mesh's bounds are its local bounds when
+// there is one (else the local bounds set on it).
 class MeshRenderer : public Renderer {
 public:
     ~MeshRenderer() override;
+    Bounds bounds() const override;
 };
 
 // A renderer of a mesh deformed by bones; its local bounds are in the root bone's space when one

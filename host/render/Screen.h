@@ -1,6 +1,7 @@
 // Host::Screen: the size of the app's screen in pixels, its density, the safe area (the part no
-// notch or rounded corner covers) and its orientation. Headless, so all are settings; each host
-// starts at the defaults. Main thread.
+// notch or rounded corner covers) and its orientation. Settings that the display (a window) changes
+// when it takes a new size, and headless all are settings; each host starts at the defaults. Main
+// thread.
 #pragma once
 
 #include <optional>
@@ -32,6 +33,11 @@ public:
     static void SetSafeArea(std::optional<Rect> area);
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation orientation);
+    // The display took a new size, as a phone's screen does when it turns: the resolution is that
+    // size, the orientation follows its shape (wider than tall: landscape, taller: portrait, the
+    // current side kept where it fits), and a set safe area keeps its insets from the device's
+    // edges, which turn with it (a notch on the left in landscape is on the top in portrait).
+    static void SetDisplaySize(int width, int height);
     // Back to 1920 x 1080 at 326 dpi, landscape, all of it safe (the host does this when it starts).
     static void Reset();
 };

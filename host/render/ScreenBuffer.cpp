@@ -76,4 +76,10 @@ void ScreenBuffer::Fill(int x, int y, int width, int height, Color32 color) {
         for (auto col = x0; col < x1; ++col) s->pixels[Index(*s, static_cast<int>(col), static_cast<int>(row))] = color;
 }
 
+void ScreenBuffer::SetRow(int y, const Color32* pixels, int count) {
+    State* s = Buffer();
+    if (!s || !pixels || y < 0 || y >= s->height || count <= 0) return;
+    std::copy_n(pixels, std::min(count, s->width), s->pixels.begin() + static_cast<std::ptrdiff_t>(Index(*s, 0, y)));
+}
+
 }  // namespace Host

@@ -22,9 +22,17 @@ public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> s);
     Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; }
+    void SetType(Type t) {
+        if (t == type_) return;
+        type_ = t;
+        SetVerticesDirty();
+    }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    void SetFillMethod(FillMethod m) {
+        if (m == fillMethod_) return;
+        fillMethod_ = m;
+        SetVerticesDirty();
+    }
     // 0-1; how much of a filled image shows.
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);
@@ -37,7 +45,18 @@ public:
     // Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
 
+protected:
+    // The rectangle's mesh by type, its uvs running 0-1 over the sprite: simple (and sliced, as
+    // sprites keep no borders) one quad; tiled, the sprite at its pixel size repeated from the
+    // bottom left, the last row and column cut; filled, the part fillAmount shows: horizontal from
+    // the left, vertical from the bottom, and radial sweeps turning clockwise: 360 degrees about
+    // the centre from straight down, 180 about the bottom edge's middle from the left, 90 about
+    // the bottom-left corner from straight up.
+    void OnPopulateMesh(VertexHelper& vh) override;
+
 private:
+    void AddTiles(VertexHelper& vh, Rect r, Color32 c) const;
+    void AddFilled(VertexHelper& vh, Rect r, Color32 c) const;
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;

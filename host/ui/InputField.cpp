@@ -1,6 +1,7 @@
 #include "host/ui/InputField.h"
 
 #include "host/base/Utf8.h"
+#include "host/input/Input.h"
 #include "host/ui/PointerEventData.h"
 #include "host/ui/Text.h"
 
@@ -97,19 +98,63 @@ void InputField::TakeKeyboardText() {
     for (std::size_t pos = 0; pos < typed.size();) {
         char32_t c = Utf8::Decode(typed, pos);
         if (c == U'\r' || c == 3) c = U'\n';
-        if (onValidateInput_) c = onValidateInput_(result, units, c);
-        if (c == 0) continue;
-        // A single-line field ends its text at a line break.
-        if (c == U'\n' && !multiLine()) break;
-        Utf8::Append(result, c);
-        units += c >= 0x10000 ? 2 : 1;
+        if (!AddCharacter(result, units, c)) break;
     }
     if (result != typed) keyboard_->SetText(result);
     lastKeyboardText_ = result;
     Set(std::move(result), true);
 }
 
+bool InputField::AddCharacter(std::string& text, int& units, char32_t c) const {
+    if (onValidateInput_) c = onValidateInput_(text, units, c);
+    if (c == 0) return true;
+    // A single-line field ends its text at a line break.
+    if (c == U'\n' && !multiLine()) return false;
+    Utf8::Append(text, c);
+    units += c >= 0x10000 ? 2 : 1;
+    return true;
+}
+
+void InputField::TakeTypedText() {
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        Set(originalText_, true);
+        DeactivateInputField();
+        return;
+    }
+    const std::string& typed = Input::inputString();
+    if (typed.empty()) return;
+    std::string result = text_;
+    int units = static_cast<int>(Utf8::Utf16Length(result));
+    bool submitted = false;
+    for (std::size_t pos = 0; pos < typed.size() && !submitted;) {
+        char32_t c = Utf8::Decode(typed, pos);
+        if (c == U'\b') {
+            // The last character goes (the text ends where the continuation bytes begin).
+            std::size_t end = result.size();
+            while (end > 0 && (static_cast<unsigned char>(result[end - 1]) & 0xC0) == 0x80) --end;
+            if (end > 0) result.resize(end - 1);
+            units = static_cast<int>(Utf8::Utf16Length(result));
+            continue;
+        }
+        if (c == U'\r') c = U'\n';
+        // Return ends the editing of a field that does not take line breaks.
+        if (c == U'\n' && lineType_ != LineType::MultiLineNewline) {
+            submitted = true;
+            continue;
+        }
+        // Other control characters are no text.
+        if ((c < 0x20 && c != U'\n') || c == 0x7F) continue;
+        AddCharacter(result, units, c);
+    }
+    Set(std::move(result), true);
+    if (submitted) DeactivateInputField();
+}
+
 void InputField::LateUpdate() {
+    if (focused_ && !keyboard_) {
+        TakeTypedText();
+        return;
+    }
     if (releaseKeyboard_) {
         keyboard_.reset();
         releaseKeyboard_ = false;

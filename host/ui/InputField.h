@@ -1,7 +1,10 @@
 // Host::InputField: a text the user edits. A click selects the field (when it is not selected yet)
 // and activates it, which opens the on-screen keyboard (TouchScreenKeyboard) on a touch device; after every frame's
 // updates the field takes the keyboard's text, character by character through the validation hook,
-// and stops editing once the keyboard is done, cancelled or loses focus. The field shows its text
+// and stops editing once the keyboard is done, cancelled or loses focus. Without an on-screen
+// keyboard a focused field takes the frame's typing (Input::inputString) at its end instead:
+// characters through the validation hook, backspace, return (a line break where the field takes
+// them, else the end of editing) and Escape (cancelled: the text as it was). The field shows its text
 // in its text component, and its placeholder while the text is empty. Setting the text tells the
 // value-changed listeners when it changes (SetTextWithoutNotify does not). Main thread.
 #pragma once
@@ -84,6 +87,11 @@ private:
     void UpdateLabel();
     // The keyboard's text through the validation hook, as the field's text.
     void TakeKeyboardText();
+    // This frame's typing of a physical keyboard, at the end of the text.
+    void TakeTypedText();
+    // The character through the validation hook and the line rule, appended to `text` whose length
+    // in UTF-16 units is `units`; false when it ends the text (a single-line field's line break).
+    bool AddCharacter(std::string& text, int& units, char32_t c) const;
 
     std::string text_;
     ValueChangedEvent<std::string> onValueChanged_;

@@ -21,6 +21,17 @@ TEST(OptionsTest, ParsesAndRejects) {
               "http://127.0.0.1:8000/cdn");
     EXPECT_EQ(ParseOptions({}, error)->contentRoot, std::nullopt);
     EXPECT_EQ(ParseOptions({"--display-key", "-2001"}, error)->displayKey, -2001);
+    // A window where there is a display, 1280 x 720 unless asked; --headless none.
+    EXPECT_FALSE(ParseOptions({}, error)->headless);
+    EXPECT_TRUE(ParseOptions({"--headless"}, error)->headless);
+    EXPECT_EQ(ParseOptions({}, error)->windowWidth, 1280);
+    EXPECT_EQ(ParseOptions({}, error)->windowHeight, 720);
+    const auto sized = ParseOptions({"--window", "640x8192", "--screenshot", "shot.png", "--frames", "1"}, error);
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->windowWidth, 640);
+    EXPECT_EQ(sized->windowHeight, 8192);
+    EXPECT_EQ(sized->screenshot, "shot.png");
+    EXPECT_EQ(ParseOptions({}, error)->screenshot, "");
 
     struct Bad {
         std::vector<std::string> args;
@@ -41,6 +52,17 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--content-root", ""}, "needs a URL"},
         {{"--display-key", "4294967296"}, "--display-key takes a 32-bit whole number, not '4294967296'"},
         {{"--display-key", "7a"}, "32-bit whole number"},
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "640"}, "--window takes WIDTHxHEIGHT in pixels, each from 1 to 8192, not '640'"},
+        {{"--window", "0x480"}, "not '0x480'"},
+        {{"--window", "640x8193"}, "not '640x8193'"},
+        {{"--window", "-640x480"}, "not '-640x480'"},
+        {{"--window", "640x480x2"}, "not '640x480x2'"},
+        {{"--window", "x480"}, "not 'x480'"},
+        {{"--window", "640x"}, "not '640x'"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs a frame to take, and --frames 0 runs none"},
     };
     for (const auto& b : bad) {
         error.clear();

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/base/Bytes.h"
+#include "host/render/ImageFormats.h"
 #include "host/testing/TempFolder.h"
 #include "host/testing/gameserver/GameServer.h"
 #include "host/testing/gameserver/GameServerFile.h"
@@ -47,9 +50,12 @@ protected:
         fs::permissions(dir / "data" / "persistent", fs::perms::owner_all, ec);
     }
 
-    Result Brask(const std::string& args, const std::string& exe = BRASK_EXE) {
+    // Runs the game without a display (as CI has none), or with `env` before it: "xvfb-run -a" for
+    // a virtual display of its own.
+    Result Brask(const std::string& args, const std::string& exe = BRASK_EXE,
+                 const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY") {
         const fs::path out = dir / "stdout", err = dir / "stderr";
-        const std::string command = Quoted(exe) + " " + args + " > " + Quoted(out) + " 2> " + Quoted(err);
+        const std::string command = env + " " + Quoted(exe) + " " + args + " > " + Quoted(out) + " 2> " + Quoted(err);
         const int raw = std::system(command.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -64,7 +70,7 @@ protected:
 TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     // Frames on the real clock, enough for the resource system's start on a pool thread to end
     // and the first scenes to load on a loaded machine too.
-    const Result r = Brask("--frames 120 --data-dir " + Data());
+    const Result r = Brask("--headless --frames 120 --data-dir " + Data());
     ASSERT_EQ(r.status, 0) << r.err;
     // The boot object starts the services layer, which without the deployment's settings (no
     // name service, no stream credentials) says so in the engine log: nothing else is on stderr.
@@ -131,6 +137,89 @@ TEST_F(RunTest, ACacheFolderItCannotUseIsAWarningAndTheGamePlaysOn) {
         "brask: warning: cannot use the cache folder " + Folder("cache") + ": Not a directory\n";
     EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
     EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(RunTest, WithoutADisplayOrAGlContextItSaysSoInOneLineAndRunsHeadless) {
+    struct Case {
+        std::string env;
+        std::string args;
+        std::string line;  // the first line on stderr, up to its reason's end; empty: none
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY", "",
+         "brask: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n"},
+        // A display named that is not there: SDL cannot start on it.
+        {"env -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(9000 + getpid() % 900), "", "brask: no display ("},
+        // A display whose GL driver offers no OpenGL ES 3.0.
+        {"xvfb-run -a env MESA_GLES_VERSION_OVERRIDE=2.0", "", "brask: no OpenGL ES 3.0 context for the window: "},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY", "--headless", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env + " " + c.args);
+        const Result r = Brask("--unpaced --frames 3 --data-dir " + Data() + " " + c.args, BRASK_EXE, c.env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
+        if (c.line.empty()) {
+            EXPECT_EQ(r.err.find("brask:"), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first.substr(first.size() - std::string("; running headless\n").size()), "; running headless\n")
+            << first;
+        EXPECT_EQ(r.err.find("brask:", 1), std::string::npos) << "one line only: " << r.err;
+    }
+}
+
+// The PNG file's size and pixels (bottom row first).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<Host::Color32> pixels;
+};
+Picture ReadPicture(const fs::path& path) {
+    Picture p;
+    const std::string bytes = Slurp(path);
+    Host::DecodedImage image;
+    std::string error;
+    EXPECT_TRUE(Host::ImageFormats::ReadPng(Host::ToBytes(bytes), Host::ImageLimits{}, true, image, error))
+        << path << ": " << error;
+    p.width = image.width;
+    p.height = image.height;
+    p.pixels = std::move(image.pixels);
+    return p;
+}
+
+TEST_F(RunTest, TheScreenshotIsTheLastFrameInTheWindowAndOffscreenWithoutADisplay) {
+    const fs::path window = dir / "window.png", offscreen = dir / "offscreen.png";
+    const std::string args = "--unpaced --frames 5 --window 320x200 --data-dir " + Data() + " --screenshot ";
+    const Result shown = Brask(args + Quoted(window.string()), BRASK_EXE, "xvfb-run -a");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err.find("brask:"), std::string::npos) << "a window opened: " << shown.err;
+    EXPECT_NE(shown.out.find("Screenshot: " + window.string() + " (320x200)\n"), std::string::npos) << shown.out;
+    const Result hidden = Brask(args + Quoted(offscreen.string()));
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_NE(hidden.out.find("Screenshot: " + offscreen.string() + " (320x200)\n"), std::string::npos) << hidden.out;
+
+    // The same frame, drawn in the window and offscreen by the same renderer.
+    const Picture a = ReadPicture(window), b = ReadPicture(offscreen);
+    ASSERT_EQ(a.width, 320);
+    ASSERT_EQ(a.height, 200);
+    ASSERT_EQ(b.width, 320);
+    ASSERT_EQ(b.height, 200);
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const Host::Color32 p = a.pixels[i], q = b.pixels[i];
+        EXPECT_EQ(p.a, 255) << "the screen is opaque";
+        if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+
+    // A screenshot that cannot be written fails the run with the reason.
+    std::ofstream(dir / "file") << "in the way";
+    const Result blocked = Brask(args + Quoted((dir / "file" / "shot.png").string()));
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("brask: cannot write the screenshot " + (dir / "file" / "shot.png").string() + ": "),
+              std::string::npos)
+        << blocked.err;
 }
 
 TEST_F(RunTest, AnOptionErrorGivesTheReasonTheUsageAndStatus2) {

@@ -67,6 +67,17 @@ TEST_F(InputTest, KeyAndButtonChangesAreReadOnTheirFrameOnly) {
     EXPECT_FALSE(Frame().spaceHeld);
 }
 
+TEST_F(InputTest, TypedTextIsTheNextFramesInputStringInTheOrderTyped) {
+    InputInjector::TypeText("h\xC3\xA9");
+    InputInjector::TypeText("");
+    InputInjector::TypeText("\b!\n");
+    EXPECT_EQ(Input::inputString(), "") << "typing waits for the next frame";
+    Step();
+    EXPECT_EQ(Input::inputString(), "h\xC3\xA9\b!\n");
+    Step();
+    EXPECT_EQ(Input::inputString(), "") << "each frame reads only its own typing";
+}
+
 TEST_F(InputTest, TouchesMoveThroughTheirPhases) {
     InputInjector::BeginTouch(3, {10, 10});
     InputInjector::BeginTouch(5, {100, 100});

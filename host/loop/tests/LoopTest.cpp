@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "host/input/Input.h"
+#include "host/input/InputInjector.h"
 #include "host/loop/LoadHooks.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/HostFixture.h"
@@ -100,6 +104,31 @@ TEST_F(LoopTest, RunStopsOnQuitAndShutsDown) {
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(quitting);
     EXPECT_TRUE(engine().IsShutDown());
+}
+
+TEST_F(LoopTest, APresenterHearsOfEachFrameBeforeItsInputAndAfterItsEnd) {
+    // Before a frame, as a window does, it reports a key; after it, it shows what the frame read.
+    struct Recorder : FramePresenter {
+        std::vector<std::string> seen;
+        void BeforeFrame() override {
+            seen.push_back("before");
+            InputInjector::PressKey(KeyCode::Space);
+        }
+        void AfterFrame() override { seen.push_back("after"); }
+    } presenter;
+    std::vector<std::string>& seen = presenter.seen;
+    engine().loop().AddHook(LoopPhase::Update, 0, [&] {
+        seen.push_back(Input::GetKeyDown(KeyCode::Space) ? "space" : "none");
+        InputInjector::ReleaseKey(KeyCode::Space);
+        if (Time::FrameCount() == 2) Application::Quit();
+    });
+    engine().loop().AddHook(LoopPhase::FrameEnd, 1000, [&] { seen.push_back("end"); });
+    Application::Quitting().Add([&] { seen.push_back("quitting"); });
+    engine().SetPresenter(&presenter);
+    EXPECT_EQ(engine().Run(5), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "space", "end", "after", "before", "space", "end", "after",
+                                              "quitting"}));
+    EXPECT_EQ(engine().presenter(), nullptr) << "a host that shut down shows no more frames";
 }
 
 TEST_F(LoopTest, FrameCountsGoPastTheIntRange) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 #include "host/loop/Time.h"
 #include "host/render/LightmapSettings.h"
@@ -52,6 +54,48 @@ TEST_F(RenderSettingsTest, ValuesReadBackAndStartOverWithEachHost) {
     EXPECT_FLOAT_EQ(RenderSettings::GetGlobalFloat(quality), 0.0f);
     EXPECT_EQ(RenderSettings::RenderFrameInterval(), 1);
     EXPECT_EQ(Screen::width(), 1920);
+}
+
+TEST_F(RenderSettingsTest, ANewDisplaySizeTurnsTheScreenAndItsSafeAreaAsAPhoneDoes) {
+    // From 1920 x 1080 in the orientation and with the safe area given, to the new size.
+    using O = ScreenOrientation;
+    struct Case {
+        O from;
+        std::optional<Rect> safe;
+        int width, height;
+        O to;
+        Rect area;
+    } cases[] = {
+        {O::LandscapeLeft, std::nullopt, 720, 1280, O::Portrait, {0, 0, 720, 1280}},
+        {O::LandscapeLeft, std::nullopt, 1280, 720, O::LandscapeLeft, {0, 0, 1280, 720}},
+        // A notch on the device's top: on the left in landscape left, on the right in landscape
+        // right, on the top in portrait (the top inset is measured from the height).
+        {O::LandscapeLeft, Rect(100, 0, 1820, 1080), 1080, 1920, O::Portrait, {0, 0, 1080, 1820}},
+        {O::LandscapeRight, Rect(0, 0, 1820, 1080), 1080, 1920, O::Portrait, {0, 0, 1080, 1820}},
+        {O::Portrait, Rect(0, 0, 1920, 980), 1280, 720, O::LandscapeLeft, {100, 0, 1180, 720}},
+        {O::PortraitUpsideDown, Rect(0, 0, 1920, 980), 720, 1280, O::PortraitUpsideDown, {0, 0, 720, 1180}},
+        // The same shape keeps the insets on their sides; a square keeps the orientation.
+        {O::LandscapeLeft, Rect(100, 50, 1720, 1030), 1280, 720, O::LandscapeLeft, {100, 50, 1080, 670}},
+        {O::LandscapeRight, Rect(0, 0, 1820, 1080), 800, 800, O::LandscapeRight, {0, 0, 700, 800}},
+        // Insets larger than the new size leave one pixel.
+        {O::LandscapeLeft, Rect(1000, 0, 920, 1080), 600, 300, O::LandscapeLeft, {599, 0, 1, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " from " << static_cast<int>(c.from));
+        Screen::Reset();
+        Screen::SetOrientation(c.from);
+        Screen::SetSafeArea(c.safe);
+        Screen::SetDisplaySize(c.width, c.height);
+        EXPECT_EQ(Screen::width(), c.width);
+        EXPECT_EQ(Screen::height(), c.height);
+        EXPECT_EQ(Screen::orientation(), c.to);
+        const Rect a = Screen::safeArea();
+        EXPECT_EQ((std::vector<float>{a.x, a.y, a.width, a.height}),
+                  (std::vector<float>{c.area.x, c.area.y, c.area.width, c.area.height}));
+    }
+    Screen::Reset();
+    Screen::SetDisplaySize(0, 720);
+    EXPECT_EQ(Screen::width(), 1920) << "a size without pixels is ignored";
 }
 
 TEST_F(RenderSettingsTest, FewerLevelsKeepTheLevelInside) {

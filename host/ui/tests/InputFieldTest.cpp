@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/base/Utf8.h"
+#include "host/input/InputInjector.h"
 #include "host/render/Sprite.h"
 #include "host/render/Texture.h"
 #include "host/testing/UiFixture.h"
@@ -104,6 +105,73 @@ TEST_F(InputFieldTest, WithoutAKeyboardAClickOnlyFocusesTheField) {
     field->DeactivateInputField();
     Click({500, 250});
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, WithoutAKeyboardAFocusedFieldTakesTheTypingOfEachFrame) {
+    // Each case: the field's line type, the typing of successive frames (after a click focused the
+    // field holding "ab"), the text and whether it still edits.
+    struct Case {
+        InputField::LineType lineType;
+        std::vector<std::string> frames;
+        std::string text;
+        bool focused;
+    } cases[] = {
+        {InputField::LineType::SingleLine, {"c", "d\xC3\xA9"}, "abcd\xC3\xA9", true},
+        // A backspace takes the last character, however many bytes it has; none left, nothing.
+        {InputField::LineType::SingleLine, {"\xF0\x9F\x98\x80\xC3\xA9", "\b\bz"}, "abz", true},
+        {InputField::LineType::SingleLine, {"\b\b\b\bq"}, "q", true},
+        // Return ends a single-line field's editing and the typing after it is not taken.
+        {InputField::LineType::SingleLine, {"c\nd", "e"}, "abc", false},
+        {InputField::LineType::MultiLineSubmit, {"c\r"}, "abc", false},
+        {InputField::LineType::MultiLineNewline, {"c\nd"}, "abc\nd", true},
+        // Control characters are no text; digits are refused and "x" becomes "y" by the hook.
+        {InputField::LineType::SingleLine, {"\t1x\x7F"}, "aby", true},
+        // Escape cancels: the text is what it was when editing began.
+        {InputField::LineType::SingleLine, {"cd", "\x1B"}, "ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        InputField* field = MakeField("ab");
+        field->SetLineType(c.lineType);
+        field->SetOnValidateInput([](const std::string& text, int index, char32_t ch) -> char32_t {
+            EXPECT_EQ(static_cast<int>(Utf8::Utf16Length(text)), index);
+            return ch >= U'0' && ch <= U'9' ? 0 : ch == U'x' ? U'y' : ch;
+        });
+        std::vector<std::string> heard;
+        field->onValueChanged().Add([&](const std::string& v) { heard.push_back(v); });
+        Click({500, 250});
+        ASSERT_TRUE(field->isFocused());
+        for (const std::string& typing : c.frames) {
+            if (typing == "\x1B") {
+                InputInjector::PressKey(KeyCode::Escape);
+            } else {
+                InputInjector::TypeText(typing);
+            }
+            Step();
+            InputInjector::ReleaseKey(KeyCode::Escape);
+        }
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(field->isFocused(), c.focused);
+        if (c.text != "ab") {
+            ASSERT_FALSE(heard.empty());
+            EXPECT_EQ(heard.back(), c.text);
+        }
+        // Typing does not reach a field that no longer edits.
+        InputInjector::TypeText("more");
+        Step();
+        if (!c.focused) {
+            EXPECT_EQ(field->text(), c.text);
+        }
+        field->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(InputFieldTest, TypingReachesOnlyAFocusedField) {
+    InputField* field = MakeField("ab");
+    InputInjector::TypeText("cd");
+    Step();
+    EXPECT_EQ(field->text(), "ab");
 }
 
 // A layout element with set values.

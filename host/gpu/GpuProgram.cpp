@@ -1,0 +1,146 @@
+#include "host/gpu/GpuProgram.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+namespace Host::Gpu {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_colour;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec4 a_tint;
+layout(location = 9) in vec4 a_uvRect;
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_lightPosition;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_normal = mat3(model) * a_normal;
+    v_uv = a_uv * a_uvRect.xy + a_uvRect.zw;
+    v_colour = a_colour * a_tint;
+    v_lightPosition = u_lightViewProjection * world;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr const char* kSurface = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec4 v_lightPosition;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadowMap;
+uniform int u_lit;
+uniform int u_shadows;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+uniform float u_shadowStrength;
+out vec4 o_colour;
+void main() {
+    vec4 colour = texture(u_texture, v_uv) * v_colour;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        float facing = dot(n, u_lightDirection);
+        float light = max(facing, 0.0);
+        if (u_shadows == 1 && facing > 0.0) {
+            vec3 p = v_lightPosition.xyz / v_lightPosition.w * 0.5 + 0.5;
+            if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+                // The bias grows as the surface turns from the light.
+                float bias = 0.0015 + 0.004 * (1.0 - facing);
+                vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+                float seen = 0.0;
+                for (int y = -1; y <= 1; ++y)
+                    for (int x = -1; x <= 1; ++x)
+                        seen += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+                light *= mix(1.0, seen / 9.0, u_shadowStrength);
+            }
+        }
+        colour.rgb *= u_ambient + u_lightColour * light;
+    }
+    o_colour = colour;
+}
+)";
+
+constexpr const char* kDepth = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+unsigned Compile(unsigned type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("a shader does not compile: ") + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool Program::Build(bool depthOnly, std::string& error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex, error);
+    if (!vertex) return false;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, depthOnly ? kDepth : kSurface, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    glLinkProgram(id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        error = std::string("the shaders do not link: ") + log;
+        Free();
+        return false;
+    }
+    viewProjection = glGetUniformLocation(id, "u_viewProjection");
+    lightViewProjection = glGetUniformLocation(id, "u_lightViewProjection");
+    texture = glGetUniformLocation(id, "u_texture");
+    shadowMap = glGetUniformLocation(id, "u_shadowMap");
+    lit = glGetUniformLocation(id, "u_lit");
+    shadows = glGetUniformLocation(id, "u_shadows");
+    lightDirection = glGetUniformLocation(id, "u_lightDirection");
+    lightColour = glGetUniformLocation(id, "u_lightColour");
+    ambient = glGetUniformLocation(id, "u_ambient");
+    shadowStrength = glGetUniformLocation(id, "u_shadowStrength");
+    return true;
+}
+
+void Program::Free() {
+    if (id) glDeleteProgram(id);
+    id = 0;
+}
+
+}  // namespace Host::Gpu

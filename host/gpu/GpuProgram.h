@@ -1,0 +1,41 @@
+// Host::Gpu::Program: the renderer's one family of GLSL ES 3.00 shaders: a lit or unlit surface
+// (texture times vertex and instance colour, the directional light with its shadow map, the
+// ambient light) and its depth-only sibling for the shadow map. Main thread, with a context current.
+#pragma once
+
+#include <string>
+
+namespace Host::Gpu {
+
+// Vertex attribute slots the renderer's buffers fill.
+inline constexpr unsigned kPosition = 0;
+inline constexpr unsigned kNormal = 1;
+inline constexpr unsigned kUv = 2;
+inline constexpr unsigned kColour = 3;
+// Four columns: 4 to 7.
+inline constexpr unsigned kModel = 4;
+inline constexpr unsigned kTint = 8;
+// xy scale, zw offset of the uvs.
+inline constexpr unsigned kUvRect = 9;
+// Floats per instance: the model matrix, the tint and the uv rectangle.
+inline constexpr int kInstanceFloats = 16 + 4 + 4;
+
+struct Program {
+    unsigned id = 0;
+    int viewProjection = -1;
+    int lightViewProjection = -1;
+    int texture = -1;
+    int shadowMap = -1;
+    int lit = -1;
+    int shadows = -1;
+    int lightDirection = -1;
+    int lightColour = -1;
+    int ambient = -1;
+    int shadowStrength = -1;
+
+    // Builds the surface program, or the depth-only one; false and the compiler's words in `error`.
+    bool Build(bool depthOnly, std::string& error);
+    void Free();
+};
+
+}  // namespace Host::Gpu

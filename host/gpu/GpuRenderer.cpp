@@ -1,0 +1,1205 @@
+#include "host/gpu/GpuRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "host/base/Log.h"
+#include "host/gpu/GpuMath.h"
+#include "host/gpu/GpuProgram.h"
+#include "host/object/GameObject.h"
+#include "host/object/World.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/LineRenderer.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/render/ProfilerRecorder.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/Renderer.h"
+#include "host/render/Screen.h"
+#include "host/render/ScreenBuffer.h"
+#include "host/render/Sprite.h"
+#include "host/render/SpriteRenderer.h"
+#include "host/render/TrailRenderer.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/Image.h"
+#include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+
+namespace Host {
+
+namespace {
+
+using Gpu::Matrix;
+
+// Larger textures are refused (a stand-in colour is drawn).
+constexpr int kMaxTextureSize = 4096;
+constexpr int kShadowMapSize = 2048;
+// Shadows reach this far in front of the camera.
+constexpr float kShadowDistance = 60.0f;
+// Queues from here on are drawn after the opaque ones, blended.
+constexpr int kTransparentQueue = 2501;
+constexpr Color kStandIn{1.0f, 0.0f, 1.0f, 1.0f};
+
+// A camera's target texture as the GPU holds it.
+struct TargetTexture {
+    std::weak_ptr<Texture> owner;
+    int width = 0;
+    int height = 0;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+};
+
+struct MeshGpu {
+    std::weak_ptr<Asset> owner;
+    std::uint64_t version = 0;
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    // Byte offset and count of each submesh's indices.
+    std::vector<std::pair<std::size_t, GLsizei>> subMeshes;
+    std::size_t vertexCount = 0;
+};
+
+struct TextureGpu {
+    std::weak_ptr<Asset> owner;
+    std::uint32_t updates = ~0u;
+    GLuint id = 0;
+    bool refused = false;
+};
+
+// One mesh (or sprite) instance to draw.
+struct Item {
+    const MeshGpu* mesh = nullptr;
+    int subMesh = 0;
+    GLuint texture = 0;
+    bool lit = false;
+    bool doubleSided = false;
+    Matrix model;
+    Color tint;
+    Vector4 uvRect{1, 1, 0, 0};
+    float distance = 0;
+    int sortingOrder = 0;
+};
+
+bool SameBatch(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.texture == b.texture && a.lit == b.lit &&
+           a.doubleSided == b.doubleSided;
+}
+
+FramePixels Read(GLuint framebuffer, int width, int height) {
+    FramePixels out;
+    if (width < 1 || height < 1) return out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // GL counts rows from the bottom.
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+    return out;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Shaders of these families draw without light.
+bool Unlit(std::string_view shader) {
+    for (std::string_view family : {"Unlit", "Sprites", "UI", "Particles", "Effect", "Skybox", "Hidden"})
+        if (StartsWith(shader, family)) return true;
+    return false;
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The colour a renderer's material and overrides give: the base colour ("_BaseColor", else
+// "_Color", else white) times "_TintColor", towards "_FlashColor" by "_FlashIntensity", the alpha
+// times "_Alpha"; the renderer's overrides win over the material's values.
+Color SurfaceColour(const Material* m, const MaterialPropertyBlock& block) {
+    auto colour = [&](std::string_view name) -> std::optional<Color> {
+        if (block.HasProperty(name)) return block.GetColor(name);
+        if (m && m->HasProperty(name)) return m->GetColor(name);
+        return std::nullopt;
+    };
+    auto number = [&](std::string_view name) -> std::optional<float> {
+        if (block.HasProperty(name)) return block.GetFloat(name);
+        if (m && m->HasProperty(name)) return m->GetFloat(name);
+        return std::nullopt;
+    };
+    Color c = colour("_BaseColor").value_or(colour("_Color").value_or(Color::white()));
+    if (auto tint = colour("_TintColor")) c = Multiply(c, *tint);
+    if (auto flash = colour("_FlashColor")) {
+        const float k = std::clamp(number("_FlashIntensity").value_or(0.0f), 0.0f, 1.0f);
+        c = {c.r + (flash->r - c.r) * k, c.g + (flash->g - c.g) * k, c.b + (flash->b - c.b) * k, c.a};
+    }
+    if (auto alpha = number("_Alpha")) c.a *= *alpha;
+    return c;
+}
+
+std::shared_ptr<Texture> SurfaceTexture(const Material* m, const MaterialPropertyBlock& block) {
+    for (std::string_view name : {"_MainTex", "_BaseMap"})
+        if (auto t = block.GetTexture(name)) return t;
+    if (!m) return nullptr;
+    for (std::string_view name : {"_MainTex", "_BaseMap"})
+        if (auto t = m->GetTexture(name)) return t;
+    return nullptr;
+}
+
+bool Transparent(const Material* m, Color colour) {
+    if (!m) return colour.a < 0.999f;
+    if (m->renderQueue() >= 0) return m->renderQueue() >= kTransparentQueue;
+    const std::string& s = m->shaderName();
+    return s.find("Transparent") != std::string::npos || s.find("Fade") != std::string::npos ||
+           StartsWith(s, "Particles") || StartsWith(s, "Effect") || colour.a < 0.999f;
+}
+
+// False when the box lies wholly outside one side of the clip volume.
+bool InView(const Matrix& viewProjection, const Bounds& b) {
+    const Vector3 lo = b.min(), hi = b.max();
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        const Vector4 p = viewProjection.Point({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+
+void InstanceFloats(const Item& item, std::vector<float>& out) {
+    out.insert(out.end(), item.model.m.begin(), item.model.m.end());
+    out.insert(out.end(), {item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+    out.insert(out.end(), {item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w});
+}
+
+// The instance attributes read as one value for a whole draw (lines and trails).
+void ConstantInstance() {
+    for (GLuint i = 0; i < 4; ++i) {
+        glDisableVertexAttribArray(Gpu::kModel + i);
+        glVertexAttrib4f(Gpu::kModel + i, i == 0, i == 1, i == 2, i == 3);
+    }
+    glDisableVertexAttribArray(Gpu::kTint);
+    glVertexAttrib4f(Gpu::kTint, 1, 1, 1, 1);
+    glDisableVertexAttribArray(Gpu::kUvRect);
+    glVertexAttrib4f(Gpu::kUvRect, 1, 1, 0, 0);
+}
+
+// The line's points as a strip of quads facing the eye, `width` across at each point.
+struct StripVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float colour[4];
+};
+void Strip(const std::vector<Vector3>& points, const std::vector<float>& widths, const std::vector<Color>& colours,
+           Vector3 eye, std::vector<StripVertex>& out) {
+    out.clear();
+    const std::size_t n = points.size();
+    if (n < 2) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 along = (points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]).Normalized();
+        Vector3 side = Vector3::Cross(along, (eye - points[i]).Normalized()).Normalized();
+        side = side * (widths[i] * 0.5f);
+        const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+        const Color c = colours[i];
+        for (float s : {-1.0f, 1.0f}) {
+            const Vector3 p = points[i] + side * s;
+            out.push_back({{p.x, p.y, p.z}, {0, 0, 0}, {u, s > 0 ? 1.0f : 0.0f}, {c.r, c.g, c.b, c.a}});
+        }
+    }
+}
+
+}  // namespace
+
+struct GpuRenderer::State {
+    bool ready = false;
+    bool fillScreenBuffer = true;
+    GLuint frameTarget = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    std::int64_t vertices = 0;
+
+    Gpu::Program surface;
+    Gpu::Program depth;
+    GLuint white = 0;
+    GLuint instances = 0;
+    GLuint stripVao = 0;
+    GLuint stripBuffer = 0;
+    GLuint shadowMap = 0;
+    GLuint shadowFramebuffer = 0;
+    // The quad sprites are drawn on.
+    std::shared_ptr<Mesh> quad;
+
+    std::unordered_map<const Texture*, TargetTexture> targets;
+    std::unordered_map<const Mesh*, MeshGpu> meshes;
+    std::unordered_map<const Texture*, TextureGpu> textures;
+
+    // Per-frame lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<Light*> lights;
+    std::vector<Item> opaque;
+    std::vector<Item> transparent;
+    std::vector<Item> sprites;
+    std::vector<Item> shadowCasters;
+    std::vector<Renderer*> lines;
+    std::vector<float> instanceData;
+    std::vector<StripVertex> strip;
+    std::vector<Vector3> stripPoints;
+    std::vector<float> stripWidths;
+    std::vector<Color> stripColours;
+    std::vector<Canvas*> canvases;
+    std::vector<Canvas*> rootCanvases;
+    // The canvas geometry of one pass: triangles in world space, and runs of one texture and clip.
+    struct CanvasRun {
+        GLuint texture;
+        // Scissor rectangle in target pixels (x, y, width, height); width < 0: none.
+        int clip[4];
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<StripVertex> canvasVertices;
+    std::vector<CanvasRun> canvasRuns;
+
+    // The camera being drawn.
+    Matrix viewProjection;
+    Vector3 eye;
+    Vector3 forward;
+    int cullingMask = -1;
+
+    ~State() { Free(); }
+    void Free();
+    static void Free(TargetTexture& t);
+    static void Free(MeshGpu& m);
+
+    bool Init(std::string& error);
+    TargetTexture* TargetOf(const std::shared_ptr<RenderTexture>& texture);
+    const MeshGpu* MeshOf(const std::shared_ptr<Mesh>& mesh);
+    // The GL texture for the asset, or white; `refused` when it is too large to draw.
+    GLuint TextureOf(const std::shared_ptr<Texture>& texture, bool& refused);
+    void Prune();
+
+    void DrawCamera(Camera& camera, GLuint framebuffer, int width, int height);
+    void Collect();
+    void AddMesh(MeshRenderer& r, const MeshFilter& filter);
+    void AddSprite(SpriteRenderer& r);
+    // Draws `items` in their order, instancing runs of the same mesh, texture and lighting.
+    void DrawItems(const std::vector<Item>& items, const Gpu::Program& program);
+    void DrawLine(Renderer& r);
+    // The root canvases of `mode` seen through `camera` (none: overlay), in sorting order, drawn
+    // over what the target holds with `viewProjection`; `viewport` is the target's rectangle.
+    void DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection, const int viewport[4]);
+    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
+                       const int clip[4]);
+    // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
+    bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
+    void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
+        ++drawCalls;
+        triangles += static_cast<std::int64_t>(indices / 3) * instances;
+        vertices += static_cast<std::int64_t>(vertexCount) * instances;
+    }
+};
+
+void GpuRenderer::State::Free(TargetTexture& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.colour) glDeleteTextures(1, &t.colour);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GpuRenderer::State::Free(MeshGpu& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertices) glDeleteBuffers(1, &m.vertices);
+    if (m.indices) glDeleteBuffers(1, &m.indices);
+    m = {};
+}
+
+void GpuRenderer::State::Free() {
+    if (!ready) return;
+    for (auto& [key, t] : targets) Free(t);
+    for (auto& [key, m] : meshes) Free(m);
+    for (auto& [key, t] : textures)
+        if (t.id) glDeleteTextures(1, &t.id);
+    targets.clear();
+    meshes.clear();
+    textures.clear();
+    surface.Free();
+    depth.Free();
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteBuffers(1, &instances);
+    glDeleteBuffers(1, &stripBuffer);
+    glDeleteVertexArrays(1, &stripVao);
+    ready = false;
+}
+
+bool GpuRenderer::State::Init(std::string& error) {
+    if (!surface.Build(false, error) || !depth.Build(true, error)) {
+        error = "GPU renderer: " + error;
+        return false;
+    }
+    const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenBuffers(1, &instances);
+    glGenBuffers(1, &stripBuffer);
+    glGenVertexArrays(1, &stripVao);
+    glBindVertexArray(stripVao);
+    glBindBuffer(GL_ARRAY_BUFFER, stripBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(StripVertex));
+    glEnableVertexAttribArray(Gpu::kPosition);
+    glVertexAttribPointer(Gpu::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StripVertex, position)));
+    glEnableVertexAttribArray(Gpu::kNormal);
+    glVertexAttribPointer(Gpu::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StripVertex, normal)));
+    glEnableVertexAttribArray(Gpu::kUv);
+    glVertexAttribPointer(Gpu::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StripVertex, uv)));
+    glEnableVertexAttribArray(Gpu::kColour);
+    glVertexAttribPointer(Gpu::kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StripVertex, colour)));
+    glBindVertexArray(0);
+
+    quad = std::make_shared<Mesh>();
+    quad->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    quad->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    quad->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad->SetIndices({0, 1, 2, 0, 2, 3});
+    ready = true;
+    if (!complete) {
+        error = "GPU renderer: the shadow map's framebuffer is incomplete";
+        Free();
+        return false;
+    }
+    return true;
+}
+
+TargetTexture* GpuRenderer::State::TargetOf(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture->IsCreated()) texture->Create();
+    const int w = texture->width(), h = texture->height();
+    if (w < 1 || h < 1 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
+    TargetTexture& t = targets[texture.get()];
+    // A texture freed and another made at the same address is not the same target.
+    if (t.owner.lock() != texture || t.width != w || t.height != h) {
+        Free(t);
+        t.owner = texture;
+        t.width = w;
+        t.height = h;
+        glGenTextures(1, &t.colour);
+        glBindTexture(GL_TEXTURE_2D, t.colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    return &t;
+}
+
+const MeshGpu* GpuRenderer::State::MeshOf(const std::shared_ptr<Mesh>& mesh) {
+    MeshGpu& g = meshes[mesh.get()];
+    if (g.owner.lock() == mesh && g.version == mesh->version()) return g.vao ? &g : nullptr;
+    Free(g);
+    g.owner = mesh;
+    g.version = mesh->version();
+    const auto& positions = mesh->vertices();
+    if (positions.empty() || mesh->indexCount() == 0) return nullptr;
+    const auto& normals = mesh->normals();
+    const auto& uv = mesh->uv();
+    std::vector<float> interleaved;
+    interleaved.reserve(positions.size() * 8);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
+        const Vector2 t = i < uv.size() ? uv[i] : Vector2();
+        interleaved.insert(interleaved.end(),
+                           {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y});
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh->indexCount());
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const auto& part = mesh->GetIndices(s);
+        g.subMeshes.emplace_back(indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(part.size()));
+        indices.insert(indices.end(), part.begin(), part.end());
+    }
+    g.vertexCount = positions.size();
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(Gpu::kPosition);
+    glVertexAttribPointer(Gpu::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(Gpu::kNormal);
+    glVertexAttribPointer(Gpu::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(Gpu::kUv);
+    glVertexAttribPointer(Gpu::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Meshes have no vertex colours: the slot reads its constant white.
+    glDisableVertexAttribArray(Gpu::kColour);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(Gpu::kModel + i);
+        glVertexAttribDivisor(Gpu::kModel + i, 1);
+    }
+    glBindVertexArray(0);
+    return &g;
+}
+
+GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bool& refused) {
+    refused = false;
+    if (!texture || texture->IsDestroyed()) return white;
+    if (auto target = targets.find(texture.get()); target != targets.end() && target->second.owner.lock() == texture)
+        return target->second.colour;
+    auto* image = dynamic_cast<Texture2D*>(texture.get());
+    // A texture known only by its size draws as white.
+    if (!image || image->GetPixels32().empty()) return white;
+    TextureGpu& g = textures[texture.get()];
+    if (g.owner.lock() != texture) {
+        if (g.id) glDeleteTextures(1, &g.id);
+        g = {};
+        g.owner = texture;
+    }
+    if (g.refused) {
+        refused = true;
+        return white;
+    }
+    if (g.updates == image->updateCount() && g.id) return g.id;
+    const int w = image->width(), h = image->height();
+    if (w > kMaxTextureSize || h > kMaxTextureSize ||
+        image->GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        Log::Error("Texture " + (texture->path().empty() ? texture->name() : texture->path()) +
+                   " cannot be drawn: " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
+                   std::to_string(kMaxTextureSize) + " on a side or does not match its pixels");
+        g.refused = refused = true;
+        return white;
+    }
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Both keep the bottom row first.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels32().data());
+    const bool point = texture->filterMode() == FilterMode::Point;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    g.updates = image->updateCount();
+    return g.id;
+}
+
+namespace {
+
+// Drops the entries whose asset is gone, freeing their GL objects with `free`.
+template <typename Map, typename Free>
+void DropExpired(Map& map, Free free) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        free(it->second);
+        it = map.erase(it);
+    }
+}
+
+}  // namespace
+
+void GpuRenderer::State::Prune() {
+    DropExpired(targets, [](TargetTexture& t) { Free(t); });
+    DropExpired(meshes, [](MeshGpu& m) { Free(m); });
+    DropExpired(textures, [](TextureGpu& t) {
+        if (t.id) glDeleteTextures(1, &t.id);
+    });
+}
+
+void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {
+    std::shared_ptr<Mesh> mesh = filter.sharedMesh();
+    if (!mesh) return;
+    const MeshGpu* gpu = MeshOf(mesh);
+    if (!gpu) return;
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    const Transform* t = r.transform();
+    Item item;
+    item.mesh = gpu;
+    item.model = Matrix::TRS(t->position(), t->rotation(), t->lossyScale());
+    const Vector3 centre = r.bounds().center;
+    item.distance = Vector3::Dot(centre - eye, forward);
+    item.sortingOrder = r.sortingOrder();
+    const auto& materials = r.sharedMaterials();
+    for (int s = 0; s < static_cast<int>(gpu->subMeshes.size()); ++s) {
+        item.subMesh = s;
+        // Submeshes past the material slots take the last one, as the engine draws them.
+        const Material* m =
+            materials.empty()
+                ? nullptr
+                : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)].get();
+        if (m && m->IsDestroyed()) m = nullptr;
+        bool refused = false;
+        item.tint = SurfaceColour(m, block);
+        item.texture = TextureOf(SurfaceTexture(m, block), refused);
+        item.lit = !(m && Unlit(m->shaderName()));
+        if (mesh->isStandIn() || refused) {
+            item.tint = kStandIn;
+            item.texture = white;
+            item.lit = false;
+        }
+        (Transparent(m, item.tint) ? transparent : opaque).push_back(item);
+    }
+}
+
+void GpuRenderer::State::AddSprite(SpriteRenderer& r) {
+    const std::shared_ptr<Sprite>& sprite = r.sprite();
+    if (!sprite || sprite->IsDestroyed()) return;
+    const MeshGpu* gpu = MeshOf(quad);
+    if (!gpu) return;
+    const Rect rect = sprite->rect();
+    const float ppu = sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit() : 100.0f;
+    const Vector2 pivot = sprite->pivot();
+    const Transform* t = r.transform();
+    Matrix local;
+    local.at(0, 0) = rect.width / ppu;
+    local.at(1, 1) = rect.height / ppu;
+    local.at(0, 3) = -pivot.x / ppu;
+    local.at(1, 3) = -pivot.y / ppu;
+    Item item;
+    item.mesh = gpu;
+    item.model = Matrix::TRS(t->position(), t->rotation(), t->lossyScale()) * local;
+    item.doubleSided = true;
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    bool refused = false;
+    item.texture = TextureOf(sprite->texture(), refused);
+    const Material* m = r.sharedMaterial().get();
+    item.tint = Multiply(r.color(), m ? SurfaceColour(m, block) : Color::white());
+    if (refused) item.tint = kStandIn;
+    const std::shared_ptr<Texture2D>& texture = sprite->texture();
+    if (texture && texture->width() > 0 && texture->height() > 0) {
+        const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        item.uvRect = {rect.width / tw, rect.height / th, rect.x / tw, rect.y / th};
+    }
+    if (r.flipX()) item.uvRect = {-item.uvRect.x, item.uvRect.y, item.uvRect.z - item.uvRect.x, item.uvRect.w};
+    if (r.flipY()) item.uvRect = {item.uvRect.x, -item.uvRect.y, item.uvRect.z, item.uvRect.w - item.uvRect.y};
+    item.distance = Vector3::Dot(t->position() - eye, forward);
+    item.sortingOrder = r.sortingOrder();
+    sprites.push_back(item);
+}
+
+void GpuRenderer::State::Collect() {
+    opaque.clear();
+    transparent.clear();
+    sprites.clear();
+    lines.clear();
+    for (Renderer* r : renderers) {
+        if (!r->enabled() || r->IsDestroyed()) continue;
+        const GameObject* go = r->gameObject();
+        if (!(cullingMask & (1 << (go->layer() & 31)))) continue;
+        if (!InView(viewProjection, r->bounds())) continue;
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
+            if (const MeshFilter* filter = go->GetComponent<MeshFilter>()) AddMesh(*mesh, *filter);
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+            AddSprite(*sprite);
+        } else if (dynamic_cast<LineRenderer*>(r) || dynamic_cast<TrailRenderer*>(r)) {
+            lines.push_back(r);
+        }
+    }
+    // Opaque runs of one mesh and surface together, nearest run first, and front to back in a
+    // run; transparent ones back to front; sprites by sorting order, then back to front.
+    auto key = [](const Item& i) { return std::tuple(i.mesh, i.subMesh, i.texture, i.lit, i.doubleSided); };
+    std::sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) {
+        if (key(a) != key(b)) return key(a) < key(b);
+        return a.distance < b.distance;
+    });
+    // Each run sorted by its nearest instance (stable: the runs stay whole).
+    std::vector<std::pair<float, std::size_t>> runs;
+    for (std::size_t i = 0; i < opaque.size(); ++i)
+        if (i == 0 || !SameBatch(opaque[i - 1], opaque[i])) runs.emplace_back(opaque[i].distance, i);
+    std::sort(runs.begin(), runs.end());
+    std::vector<Item> ordered;
+    ordered.reserve(opaque.size());
+    for (const auto& [d, start] : runs) {
+        std::size_t end = start + 1;
+        while (end < opaque.size() && SameBatch(opaque[start], opaque[end])) ++end;
+        ordered.insert(ordered.end(), opaque.begin() + static_cast<std::ptrdiff_t>(start),
+                       opaque.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    opaque.swap(ordered);
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+    std::stable_sort(sprites.begin(), sprites.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+}
+
+void GpuRenderer::State::DrawItems(const std::vector<Item>& items, const Gpu::Program& program) {
+    if (items.empty()) return;
+    instanceData.clear();
+    for (const Item& item : items) InstanceFloats(item, instanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei stride = Gpu::kInstanceFloats * sizeof(float);
+    glVertexAttrib4f(Gpu::kColour, 1, 1, 1, 1);
+    for (std::size_t start = 0; start < items.size();) {
+        std::size_t end = start + 1;
+        while (end < items.size() && SameBatch(items[start], items[end])) ++end;
+        const Item& first = items[start];
+        glBindVertexArray(first.mesh->vao);
+        const std::size_t base = start * stride;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(Gpu::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribPointer(Gpu::kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 16 * sizeof(float)));
+        glVertexAttribPointer(Gpu::kUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 20 * sizeof(float)));
+        if (program.lit >= 0) glUniform1i(program.lit, first.lit ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        if (first.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        const auto [offset, count] = first.mesh->subMeshes[static_cast<std::size_t>(first.subMesh)];
+        const auto n = static_cast<GLsizei>(end - start);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), n);
+        Count(count, n, first.mesh->vertexCount);
+        start = end;
+    }
+    glBindVertexArray(0);
+}
+
+void GpuRenderer::State::DrawLine(Renderer& r) {
+    stripPoints.clear();
+    stripWidths.clear();
+    stripColours.clear();
+    const Material* m = r.sharedMaterial().get();
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    const Color base = SurfaceColour(m && !m->IsDestroyed() ? m : nullptr, block);
+    if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
+        for (const Vector3& p : line->GetPositions())
+            stripPoints.push_back(line->useWorldSpace() ? p : line->transform()->TransformPoint(p));
+        if (line->loop() && stripPoints.size() > 2) stripPoints.push_back(stripPoints.front());
+        const std::size_t n = stripPoints.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float k = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+            stripWidths.push_back((line->startWidth() + (line->endWidth() - line->startWidth()) * k) *
+                                  line->widthMultiplier());
+            const Color a = line->startColor(), b = line->endColor();
+            stripColours.push_back(Multiply(
+                base, {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k}));
+        }
+    } else if (auto* trail = dynamic_cast<TrailRenderer*>(&r)) {
+        const int n = trail->positionCount();
+        for (int i = 0; i < n; ++i) {
+            stripPoints.push_back(trail->GetPosition(i));
+            // Oldest first: the end width at the oldest point, the start width at the newest.
+            const float k = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 1.0f;
+            stripWidths.push_back(trail->endWidth() + (trail->startWidth() - trail->endWidth()) * k);
+            stripColours.push_back(base);
+        }
+    }
+    Strip(stripPoints, stripWidths, stripColours, eye, strip);
+    if (strip.size() < 4) return;
+    bool refused = false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(SurfaceTexture(m, block), refused));
+    glBindVertexArray(stripVao);
+    ConstantInstance();
+    glBindBuffer(GL_ARRAY_BUFFER, stripBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(StripVertex)), strip.data(),
+                 GL_STREAM_DRAW);
+    glUniform1i(surface.lit, 0);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    Count(static_cast<GLsizei>((strip.size() - 2) * 3), 1, strip.size());
+    glBindVertexArray(0);
+}
+
+namespace {
+
+// The screen rectangle of a rect transform's corners as `viewProjection` shows them in
+// `viewport`, cut to `clip` (a width below 0: no clip yet).
+void ClipOf(const RectTransform& rt, const Matrix& viewProjection, const int viewport[4], const int clip[4],
+            int out[4]) {
+    const Rect r = rt.rect();
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 corner = rt.TransformPoint({(i & 1) ? r.xMax() : r.xMin(), (i & 2) ? r.yMax() : r.yMin(), 0});
+        const Vector4 p = viewProjection.Point(corner);
+        const float w = std::fabs(p.w) > 1e-6f ? p.w : 1e-6f;
+        const float sx = viewport[0] + (p.x / w * 0.5f + 0.5f) * viewport[2];
+        const float sy = viewport[1] + (p.y / w * 0.5f + 0.5f) * viewport[3];
+        lo[0] = std::min(lo[0], sx), hi[0] = std::max(hi[0], sx);
+        lo[1] = std::min(lo[1], sy), hi[1] = std::max(hi[1], sy);
+    }
+    int x0 = static_cast<int>(std::lround(lo[0])), y0 = static_cast<int>(std::lround(lo[1]));
+    int x1 = static_cast<int>(std::lround(hi[0])), y1 = static_cast<int>(std::lround(hi[1]));
+    if (clip[2] >= 0) {
+        x0 = std::max(x0, clip[0]);
+        y0 = std::max(y0, clip[1]);
+        x1 = std::min(x1, clip[0] + clip[2]);
+        y1 = std::min(y1, clip[1] + clip[3]);
+    }
+    out[0] = x0;
+    out[1] = y0;
+    out[2] = std::max(x1 - x0, 0);
+    out[3] = std::max(y1 - y0, 0);
+}
+
+bool SameClip(const int a[4], const int b[4]) {
+    return std::equal(a, a + 4, b);
+}
+
+}  // namespace
+
+void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
+                                       const int clip[4]) {
+    const GameObject* go = t.gameObject();
+    if (!go->activeInHierarchy()) return;
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    const Mask* mask = go->GetComponent<Mask>();
+    const bool masks = mask && mask->MaskEnabled();
+    Graphic* g = go->GetComponent<Graphic>();
+    // Text has no glyphs to draw yet: its quads would show as blocks.
+    const bool text = dynamic_cast<Text*>(g) || dynamic_cast<MeshText*>(g);
+    if (g && g->isActiveAndEnabled() && !g->cull() && !text && !(masks && !mask->showMaskGraphic()) &&
+        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0))) {
+        std::shared_ptr<Texture> texture;
+        Vector4 uvRect{1, 1, 0, 0};
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            if (const auto& sprite = image->sprite(); sprite && !sprite->IsDestroyed()) {
+                texture = sprite->texture();
+                // The image's quad spans 0-1: the sprite's part of its texture.
+                const Rect r = sprite->rect();
+                if (texture && texture->width() > 0 && texture->height() > 0) {
+                    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+                    uvRect = {r.width / tw, r.height / th, r.x / tw, r.y / th};
+                }
+            }
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            texture = raw->texture();
+        }
+        if (!texture) {
+            const std::shared_ptr<Material> m = g->materialForRendering();
+            if (m && !m->IsDestroyed()) texture = m->mainTexture();
+        }
+        bool refused = false;
+        const GLuint id = TextureOf(texture, refused);
+        const float alpha = CanvasGroup::AlphaOf(go);
+        const UIMesh& mesh = g->mesh();
+        const std::size_t first = canvasVertices.size();
+        for (int index : mesh.indices) {
+            if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
+            const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
+            const Vector3 p = t.TransformPoint(v.position);
+            Color c(v.color);
+            if (refused) c = kStandIn;
+            c.a *= alpha;
+            canvasVertices.push_back({{p.x, p.y, p.z},
+                                      {0, 0, 0},
+                                      {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
+                                      {c.r, c.g, c.b, c.a}});
+        }
+        const std::size_t count = canvasVertices.size() - first;
+        if (count > 0) {
+            if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
+                canvasRuns.back().count += count;
+            else
+                canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
+        }
+    }
+    int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
+    const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
+    if (rt && (masks || (rectMask && rectMask->isActiveAndEnabled())))
+        ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
+    for (const Transform* child : t.children()) AddCanvasTree(*child, canvasViewProjection, viewport, inner);
+}
+
+void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection,
+                                      const int viewport[4]) {
+    rootCanvases.clear();
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        RenderMode drawn = c->renderMode();
+        const Camera* through = c->worldCamera();
+        // A camera canvas without its camera shows as an overlay.
+        if (drawn == RenderMode::ScreenSpaceCamera && !through) drawn = RenderMode::ScreenSpaceOverlay;
+        if (drawn != mode) continue;
+        if (mode == RenderMode::ScreenSpaceCamera && through != camera) continue;
+        if (mode == RenderMode::WorldSpace && !(cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
+        rootCanvases.push_back(c);
+    }
+    if (rootCanvases.empty()) return;
+    std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    canvasVertices.clear();
+    canvasRuns.clear();
+    const int none[4] = {0, 0, -1, -1};
+    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none);
+    if (canvasVertices.empty()) return;
+
+    glUseProgram(surface.id);
+    glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, canvasViewProjection.m.data());
+    glUniform1i(surface.lit, 0);
+    glUniform1i(surface.shadows, 0);
+    glUniform1i(surface.texture, 0);
+    glBindVertexArray(stripVao);
+    ConstantInstance();
+    glBindBuffer(GL_ARRAY_BUFFER, stripBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVertices.size() * sizeof(StripVertex)),
+                 canvasVertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    // World canvases sit in the scene; screen ones lie over it.
+    if (mode == RenderMode::WorldSpace)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const CanvasRun& run : canvasRuns) {
+        if (run.clip[2] >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        Count(static_cast<GLsizei>(run.count), 1, run.count);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool GpuRenderer::State::RenderShadowMap(const Light& light, Matrix& lightViewProjection) {
+    // The lit opaque items of this view cast and receive.
+    bool any = false;
+    for (const Item& item : opaque)
+        if (item.lit) {
+            any = true;
+            break;
+        }
+    if (!any) return false;
+    // What the camera sees up to the shadow distance.
+    const Quaternion rotation = light.transform()->rotation();
+    const Matrix lightView = Matrix::View(Vector3::zero(), rotation);
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    auto take = [&](const Bounds& b, bool depthOnly) {
+        const Vector3 mn = b.min(), mx = b.max();
+        for (int i = 0; i < 8; ++i) {
+            const Vector4 p = lightView.Point({(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z});
+            const float v[3] = {p.x, p.y, p.z};
+            for (int k = depthOnly ? 2 : 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], v[k]);
+                hi[k] = std::max(hi[k], v[k]);
+            }
+        }
+    };
+    for (Renderer* r : renderers) {
+        auto* mesh = dynamic_cast<MeshRenderer*>(r);
+        if (!mesh || !r->enabled() || !(light.cullingMask() & (1 << (r->gameObject()->layer() & 31)))) continue;
+        const Bounds b = r->bounds();
+        const float along = Vector3::Dot(b.center - eye, forward);
+        // Receivers within the shadow distance set the map's width; every caster its depth.
+        take(b, !(InView(viewProjection, b) && along - b.extents.Magnitude() < kShadowDistance));
+    }
+    if (lo[0] > hi[0] || lo[1] > hi[1]) return false;
+    const float margin = 0.5f;
+    const float cx = (lo[0] + hi[0]) * 0.5f, cy = (lo[1] + hi[1]) * 0.5f;
+    const float hw = (hi[0] - lo[0]) * 0.5f + margin, hh = (hi[1] - lo[1]) * 0.5f + margin;
+    const float half = std::max(hw, hh);
+    Matrix centre;
+    centre.at(0, 3) = -cx;
+    centre.at(1, 3) = -cy;
+    lightViewProjection = Matrix::Orthographic(half, half, lo[2] - margin, hi[2] + margin) * centre * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depth.viewProjection, 1, GL_FALSE, lightViewProjection.m.data());
+    // Only what the camera sees casts (a caster out of view casts no shadow into it).
+    std::vector<Item>& casters = shadowCasters;
+    casters = opaque;
+    std::erase_if(casters, [](const Item& i) { return !i.lit; });
+    for (Item& c : casters) c.doubleSided = true;
+    DrawItems(casters, depth);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int width, int height) {
+    const Rect r = camera.rect();
+    // The viewport in whole pixels, kept on the target.
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * width)), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * height)), 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * width)), 0, width);
+    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * height)), 0, height);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    const Transform* t = camera.transform();
+    eye = t->position();
+    forward = t->forward();
+    cullingMask = camera.cullingMask();
+    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+    const float near = std::max(camera.nearClipPlane(), 1e-4f);
+    const float far = std::max(camera.farClipPlane(), near + 1e-3f);
+    const Matrix projection = camera.orthographic() ? Matrix::Orthographic(camera.orthographicSize() * aspect,
+                                                                           camera.orthographicSize(), near, far)
+                                                    : Matrix::Perspective(camera.fieldOfView(), aspect, near, far);
+    viewProjection = projection * Matrix::View(eye, t->rotation());
+    Collect();
+
+    // The brightest enabled directional light lights the view.
+    const Light* sun = nullptr;
+    for (const Light* l : lights)
+        if (l->enabled() && l->type() == LightType::Directional && (!sun || l->intensity() > sun->intensity())) sun = l;
+    Matrix lightViewProjection;
+    const bool shadows = sun && sun->shadows() != LightShadows::None && RenderShadowMap(*sun, lightViewProjection);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags()) {
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor();
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+
+    glUseProgram(surface.id);
+    glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(surface.lightViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
+    glUniform1i(surface.texture, 0);
+    glUniform1i(surface.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glUniform1i(surface.shadows, shadows ? 1 : 0);
+    const Color ambient = RenderSettings::ambientLight();
+    glUniform3f(surface.ambient, ambient.r, ambient.g, ambient.b);
+    if (sun) {
+        const Vector3 towards = -sun->transform()->forward();
+        const Color c = sun->color();
+        const float k = sun->intensity();
+        glUniform3f(surface.lightDirection, towards.x, towards.y, towards.z);
+        glUniform3f(surface.lightColour, c.r * k, c.g * k, c.b * k);
+        glUniform1f(surface.shadowStrength, std::clamp(sun->shadowStrength(), 0.0f, 1.0f));
+    } else {
+        glUniform3f(surface.lightDirection, 0, 1, 0);
+        glUniform3f(surface.lightColour, 0, 0, 0);
+        glUniform1f(surface.shadowStrength, 0);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The engine's front faces turn clockwise on the screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawItems(opaque, surface);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent, surface);
+    DrawItems(sprites, surface);
+    for (Renderer* line : lines) DrawLine(*line);
+    const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
+    DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
+    DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+GpuRenderer::GpuRenderer() : state_(std::make_unique<State>()) {}
+GpuRenderer::~GpuRenderer() = default;
+
+bool GpuRenderer::Init(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "GPU renderer: no GL context is current";
+        return false;
+    }
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (major < 3) {
+        error = std::string("GPU renderer: GL ES 3 is needed, the context has ") + version;
+        return false;
+    }
+    state_->Free();
+    return state_->Init(error);
+}
+
+void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer) {
+    State& s = *state_;
+    if (!s.ready) return;
+    s.drawCalls = 0;
+    s.triangles = 0;
+    s.vertices = 0;
+    s.frameTarget = framebuffer;
+    s.frameWidth = width;
+    s.frameHeight = height;
+    s.Prune();
+
+    world.FindObjectsOfType(s.cameras);
+    std::erase_if(s.cameras, [](const Camera* c) { return !c->enabled(); });
+    world.FindObjectsOfType(s.renderers);
+    world.FindObjectsOfType(s.lights);
+    // Cameras into textures first (what they draw may be shown on the screen), each set in depth
+    // order, creation order among equals.
+    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
+        if (ta != tb) return ta;
+        return a->depth() < b->depth();
+    });
+    world.FindObjectsOfType(s.canvases);
+    for (Camera* camera : s.cameras) {
+        if (const auto& texture = camera->targetTexture()) {
+            if (TargetTexture* t = s.TargetOf(texture)) s.DrawCamera(*camera, t->framebuffer, t->width, t->height);
+        } else if (width > 0 && height > 0) {
+            s.DrawCamera(*camera, framebuffer, width, height);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (width > 0 && height > 0) {
+        // Overlay canvases are laid out in screen pixels: the screen's size maps onto the frame.
+        const float sw = static_cast<float>(std::max(Screen::width(), 1)),
+                    sh = static_cast<float>(std::max(Screen::height(), 1));
+        Matrix overlay;
+        overlay.at(0, 0) = 2.0f / sw;
+        overlay.at(1, 1) = 2.0f / sh;
+        overlay.at(2, 2) = 0.0f;
+        overlay.at(0, 3) = -1.0f;
+        overlay.at(1, 3) = -1.0f;
+        const int viewport[4] = {0, 0, width, height};
+        glViewport(0, 0, width, height);
+        s.cullingMask = -1;
+        s.DrawCanvases(RenderMode::ScreenSpaceOverlay, nullptr, overlay, viewport);
+    }
+
+    ProfilerCounters::Set("Draw Calls Count", s.drawCalls);
+    ProfilerCounters::Set("Triangles Count", s.triangles);
+    ProfilerCounters::Set("Vertices Count", s.vertices);
+    if (s.fillScreenBuffer && width == Screen::width() && height == Screen::height()) {
+        const FramePixels frame = Read(framebuffer, width, height);
+        // The screen buffer counts rows from the bottom.
+        for (int y = 0; y < height; ++y)
+            ScreenBuffer::SetRow(height - 1 - y,
+                                 &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)], width);
+    }
+}
+
+FramePixels GpuRenderer::ReadPixels() const {
+    const State& s = *state_;
+    if (!s.ready) return {};
+    return Read(s.frameTarget, s.frameWidth, s.frameHeight);
+}
+
+FramePixels GpuRenderer::ReadPixels(const RenderTexture& texture) const {
+    const State& s = *state_;
+    auto it = s.targets.find(&texture);
+    if (!s.ready || it == s.targets.end() || it->second.owner.expired()) return {};
+    return Read(it->second.framebuffer, it->second.width, it->second.height);
+}
+
+int GpuRenderer::drawCalls() const {
+    return state_->drawCalls;
+}
+std::int64_t GpuRenderer::triangles() const {
+    return state_->triangles;
+}
+void GpuRenderer::SetFillScreenBuffer(bool fill) {
+    state_->fillScreenBuffer = fill;
+}
+
+}  // namespace Host

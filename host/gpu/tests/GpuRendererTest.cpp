@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include "host/assets/Resources.h"
+#include "host/gpu/tests/GpuFixture.h"
+#include "host/object/GameObject.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/render/ProfilerRecorder.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/Renderer.h"
+#include "host/render/Screen.h"
+#include "host/render/ScreenBuffer.h"
+#include "host/render/Sprite.h"
+#include "host/render/tests/TestGltf.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Image.h"
+#include "host/ui/Mask.h"
+#include "host/ui/RectTransform.h"
+
+namespace {
+
+using namespace Host;
+using Testing::Near;
+
+class GpuRendererTest : public Testing::GpuFixture {
+protected:
+    Camera* MakeCamera(const std::string& name, Color background, Rect rect = {0, 0, 1, 1}, float depth = 0) {
+        auto* c = Create(name)->AddComponent<Camera>();
+        c->SetClearFlags(Camera::ClearFlags::SolidColor);
+        c->SetBackgroundColor(background);
+        c->SetRect(rect);
+        c->SetDepth(depth);
+        return c;
+    }
+};
+
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+
+TEST_F(GpuRendererTest, CamerasClearTheirRectanglesInDepthOrder) {
+    // Made in the opposite order of their depths: the deeper camera draws last, over the other.
+    MakeCamera("Inset", Color::green(), {0.5f, 0.5f, 0.5f, 0.5f}, 1);
+    MakeCamera("Full", Color::red(), {0, 0, 1, 1}, 0);
+    // Depth only: the colour below stays.
+    Camera* overlay = MakeCamera("Overlay", Color::blue(), {0, 0, 1, 1}, 2);
+    overlay->SetClearFlags(Camera::ClearFlags::Depth);
+
+    const FramePixels frame = Frame();
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    // The inset is the top right quarter (viewport y counts from the bottom).
+    EXPECT_TRUE(Near(frame.At(kWidth - 2, 1), kGreen));
+    EXPECT_TRUE(Near(frame.At(kWidth / 2 + 1, kHeight / 2 - 1), kGreen));
+    EXPECT_TRUE(Near(frame.At(1, 1), kRed));
+    EXPECT_TRUE(Near(frame.At(kWidth - 2, kHeight - 2), kRed));
+    EXPECT_TRUE(Near(frame.At(kWidth / 2 - 1, kHeight / 2 - 1), kRed));
+}
+
+TEST_F(GpuRendererTest, ADisabledCameraDrawsNothingAndATargetTextureCameraLeavesTheScreen) {
+    MakeCamera("Screen", Color::red());
+    MakeCamera("Off", Color::green(), {0, 0, 1, 1}, 5)->SetEnabled(false);
+    auto texture = std::make_shared<RenderTexture>(16, 8, 24);
+    MakeCamera("Preview", Color::blue(), {0, 0, 1, 1}, 9)->SetTargetTexture(texture);
+
+    const FramePixels frame = Frame();
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2}})
+        EXPECT_TRUE(Near(frame.At(x, y), kRed)) << x << "," << y;
+    const FramePixels preview = renderer().ReadPixels(*texture);
+    ASSERT_EQ(preview.width, 16);
+    ASSERT_EQ(preview.height, 8);
+    EXPECT_TRUE(Near(preview.At(0, 0), kBlue));
+    EXPECT_TRUE(Near(preview.At(15, 7), kBlue));
+    EXPECT_TRUE(texture->IsCreated());
+}
+
+TEST_F(GpuRendererTest, AFrameOfTheScreensSizeIsWhatTheScreenBufferReads) {
+    Screen::SetResolution(kWidth, kHeight, false);
+    MakeCamera("Bottom", Color::red(), {0, 0, 1, 0.5f});
+    MakeCamera("Top", Color::green(), {0, 0.5f, 1, 0.5f});
+    Frame();
+    // The screen buffer counts from the bottom left.
+    EXPECT_TRUE(Near(ScreenBuffer::GetPixel(3, 2), kRed));
+    EXPECT_TRUE(Near(ScreenBuffer::GetPixel(3, kHeight - 2), kGreen));
+
+    // Another size is not the screen's: the buffer keeps the last frame.
+    Screen::SetResolution(kWidth * 2, kHeight, false);
+    ScreenBuffer::Fill({1, 2, 3, 255});
+    Frame();
+    EXPECT_EQ(ScreenBuffer::GetPixel(3, 2), (Color32{1, 2, 3, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes of primitives in front of a camera at (0, 0, -5) looking along +z.
+class GpuSceneTest : public Testing::GpuFixture {
+protected:
+    static constexpr Color32 kClear{40, 40, 40, 255};
+
+    Camera* MakeCamera(Vector3 position = {0, 0, -5}) {
+        GameObject* go = Create("Camera");
+        go->transform()->SetPosition(position);
+        auto* c = go->AddComponent<Camera>();
+        c->SetClearFlags(Camera::ClearFlags::SolidColor);
+        c->SetBackgroundColor(Color(40 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1));
+        return c;
+    }
+    static std::shared_ptr<Material> Flat(Color colour, std::string shader = "Unlit/Color") {
+        auto m = std::make_shared<Material>(std::move(shader));
+        m->SetColor(colour);
+        return m;
+    }
+    MeshRenderer* Shape(PrimitiveType type, Vector3 position, float size, std::shared_ptr<Material> material) {
+        GameObject* go = Create("Shape");
+        go->transform()->SetPosition(position);
+        go->transform()->SetLocalScale({size, size, size});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Create(type));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+    // How many pixels of the middle row are near `colour`.
+    static int RowSpan(const FramePixels& frame, Color32 colour) {
+        int n = 0;
+        for (int x = 0; x < frame.width; ++x) n += static_cast<bool>(Near(frame.At(x, frame.height / 2), colour));
+        return n;
+    }
+    static int Brightness(Color32 c) { return c.r + c.g + c.b; }
+    // A 2 x 1 texture, its left pixel red and its right one blue, drawn without filtering (its
+    // pixels come from the screen buffer, the one way to give a texture chosen pixels).
+    static std::shared_ptr<Texture2D> RedThenBlue() {
+        auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+        ScreenBuffer::SetPixel(0, 0, {255, 0, 0, 255});
+        ScreenBuffer::SetPixel(1, 0, {0, 0, 255, 255});
+        texture->ReadPixels(Rect(0, 0, 2, 1), 0, 0);
+        texture->SetFilterMode(FilterMode::Point);
+        texture->Apply();
+        return texture;
+    }
+};
+
+TEST_F(GpuSceneTest, ARedCubeInFrontOfABlueSphere) {
+    MakeCamera();
+    // Made first and behind: depth, not order, decides.
+    Shape(PrimitiveType::Sphere, {0, 0, 3}, 4, Flat(Color::blue()));
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), kRed));
+    // Around the cube, inside the sphere's disc.
+    for (auto [x, y] :
+         {std::pair{kWidth / 2 - 8, kHeight / 2}, {kWidth / 2 + 8, kHeight / 2}, {kWidth / 2, kHeight / 2 - 8}})
+        EXPECT_TRUE(Near(frame.At(x, y), kBlue)) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(Near(frame.At(x, y), kClear)) << x << "," << y;
+    EXPECT_EQ(renderer().drawCalls(), 2);
+}
+
+TEST_F(GpuSceneTest, ALayerOutsideTheCullingMaskIsNotDrawn) {
+    struct Case {
+        int layer;
+        int mask;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, -1, true}, Case{8, -1, true}, Case{8, ~(1 << 8), false}, Case{8, 1 << 8, true},
+                          Case{3, 1 << 8, false}}) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.layer << " mask " << c.mask);
+        Camera* camera = MakeCamera();
+        camera->SetCullingMask(c.mask);
+        MeshRenderer* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+        cube->gameObject()->SetLayer(c.layer);
+        const FramePixels frame = Frame();
+        EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), c.drawn ? kRed : kClear));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(cube->gameObject());
+    }
+}
+
+TEST_F(GpuSceneTest, OrthographicSizeDoesNotChangeWithDistanceAndPerspectiveDoes) {
+    Camera* camera = MakeCamera();
+    MeshRenderer* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+    auto spanAt = [&](float z) {
+        cube->transform()->SetPosition({0, 0, z});
+        return RowSpan(Frame(), kRed);
+    };
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2);
+    // Half the view's 4 units of height is 24 pixels: a unit is 12 of them.
+    EXPECT_NEAR(spanAt(0), 12, 1);
+    EXPECT_NEAR(spanAt(20), 12, 1);
+    camera->SetOrthographic(false);
+    const int near = spanAt(0), far = spanAt(20);
+    EXPECT_GT(near, 2 * far);
+    EXPECT_GT(far, 0);
+    // Past the far plane, nothing.
+    camera->SetFarClipPlane(10);
+    EXPECT_EQ(spanAt(20), 0);
+}
+
+TEST_F(GpuSceneTest, TheDirectionalLightDarkensTheSideTurnedAwayAndAmbientLightsIt) {
+    MakeCamera();
+    auto* sun = Create("Sun")->AddComponent<Light>();
+    // Shining along +x: the sphere's left side faces it.
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3::right()));
+    RenderSettings::SetAmbientLight(Color(0.1f, 0.1f, 0.1f, 1));
+    Shape(PrimitiveType::Sphere, {0, 0, 0}, 3, Flat(Color::white(), "Standard"));
+    const FramePixels frame = Frame();
+    const Color32 lit = frame.At(kWidth / 2 - 10, kHeight / 2), away = frame.At(kWidth / 2 + 8, kHeight / 2);
+    EXPECT_GT(Brightness(lit), 500);
+    // Only the ambient light: a tenth of white.
+    EXPECT_TRUE(Near(away, {26, 26, 26, 255}, 6));
+}
+
+TEST_F(GpuSceneTest, ACubeCastsItsShadowOnThePlaneBelow) {
+    // Looking straight down; the light falls at 45 degrees towards +z.
+    Camera* camera = MakeCamera({0, 10, 0});
+    camera->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* sun = Create("Sun")->AddComponent<Light>();
+    sun->transform()->SetRotation(Quaternion::Euler(45, 0, 0));
+    sun->SetShadows(LightShadows::Hard);
+    Shape(PrimitiveType::Plane, {0, 0, 0}, 1, Flat(Color::white(), "Standard"));
+    Shape(PrimitiveType::Cube, {0, 1.5f, 0}, 1, Flat(Color::red(), "Standard"));
+    const FramePixels frame = Frame();
+    // The cube's shadow falls 1 to 2 units towards +z; the other side of the plane is lit.
+    const Color32 shadow = Seen(frame, *camera, {0, 0, 1.6f});
+    const Color32 open = Seen(frame, *camera, {0, 0, -1.6f});
+    const Color32 ambient = Color32(RenderSettings::ambientLight());
+    EXPECT_TRUE(Near(shadow, ambient, 10)) << Brightness(shadow);
+    EXPECT_GT(Brightness(open), Brightness(shadow) + 200);
+
+    sun->SetShadows(LightShadows::None);
+    EXPECT_TRUE(Near(Seen(Frame(), *camera, {0, 0, 1.6f}), open, 4));
+}
+
+TEST_F(GpuSceneTest, ATransparentMaterialBlendsOverWhatIsBehindIt) {
+    MakeCamera();
+    // The transparent cube is made first and is nearer: it still draws after the opaque one.
+    Shape(PrimitiveType::Cube, {0, 0, -1}, 1, Flat(Color(0, 0, 1, 0.5f), "Unlit/Transparent"));
+    Shape(PrimitiveType::Cube, {0, 0, 1}, 3, Flat(Color::red()));
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), {128, 0, 128, 255}, 3));
+    // Beside the small cube, the red one alone.
+    EXPECT_TRUE(Near(frame.At(kWidth / 2 + 9, kHeight / 2), kRed));
+}
+
+TEST_F(GpuSceneTest, InstancesOfOneMeshAndMaterialAreOneDrawCallWhateverTheirColours) {
+    Camera* camera = MakeCamera({0, 0, -30});
+    auto shared = Flat(Color::white());
+    const auto mesh = Mesh::Create(PrimitiveType::Cube);
+    std::vector<MeshRenderer*> cubes;
+    for (int i = 0; i < 50; ++i) {
+        MeshRenderer* r =
+            Shape(PrimitiveType::Cube,
+                  {static_cast<float>(i % 10) * 1.5f - 7, static_cast<float>(i / 10) * 1.5f - 3, 0}, 1, shared);
+        r->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+        cubes.push_back(r);
+    }
+    // One of them is green by its own overrides.
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color::green());
+    cubes[0]->SetPropertyBlock(block);
+    const FramePixels frame = Frame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(ProfilerRecorder::StartNew("Render", "Draw Calls Count").LastValue(), 1);
+    EXPECT_EQ(ProfilerRecorder::StartNew("Render", "Triangles Count").LastValue(), 50 * 12);
+    EXPECT_TRUE(Near(Seen(frame, *camera, cubes[0]->transform()->position()), kGreen));
+    EXPECT_TRUE(Near(Seen(frame, *camera, cubes[1]->transform()->position()), {255, 255, 255, 255}));
+
+    // Another mesh is another draw call; so is a cube out of view: none.
+    Shape(PrimitiveType::Sphere, {0, 0, 5}, 1, shared);
+    Shape(PrimitiveType::Cube, {0, 0, -40}, 1, shared);
+    Frame();
+    EXPECT_EQ(renderer().drawCalls(), 2);
+}
+
+TEST_F(GpuSceneTest, ACameraWithATargetTextureDrawsTheSceneIntoIt) {
+    auto texture = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* preview = MakeCamera();
+    preview->SetTargetTexture(texture);
+    preview->SetCullingMask(1 << 9);
+    Camera* screen = MakeCamera();
+    screen->SetCullingMask(1 << 0);
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()))->gameObject()->SetLayer(9);
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), kClear));
+    const FramePixels seen = renderer().ReadPixels(*texture);
+    ASSERT_EQ(seen.width, 32);
+    EXPECT_TRUE(Near(seen.At(16, 16), kRed));
+    EXPECT_TRUE(Near(seen.At(0, 0), kClear));
+}
+
+TEST_F(GpuSceneTest, ABrokenMeshFileDrawsAMagentaStandInWithOneError) {
+    WriteContent("Resources/Meshes/Broken.glb", "glTF\x02 not really");
+    WriteContent("Resources/Meshes/Broken.json", R"({"asset": "Host.Mesh", "fields": {"file": "Meshes/Broken.glb"}})");
+    MakeCamera();
+    MeshRenderer* r = Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red(), "Standard"));
+    r->GetComponent<MeshFilter>()->SetSharedMesh(Resources::Load<Mesh>("Meshes/Broken"));
+    const FramePixels frame = Frame();
+    Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), {255, 0, 255, 255}));
+    EXPECT_EQ(logs().Count("", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("Resources/Meshes/Broken.glb", LogType::Error), 1);
+}
+
+TEST_F(GpuSceneTest, AGltfMeshDrawsWithItsFrontTowardsTheCamera) {
+    // glTF's front faces +z; mirrored into the engine's axes it faces the camera at -z.
+    WriteContent("Resources/Meshes/Tri.glb", Testing::TestGltf::Triangle().Binary());
+    WriteContent("Resources/Meshes/Tri.json", R"({"asset": "Host.Mesh", "fields": {"file": "Meshes/Tri.glb"}})");
+    MakeCamera();
+    MeshRenderer* r = Shape(PrimitiveType::Cube, {0, 0, 0}, 2, Flat(Color::green()));
+    r->GetComponent<MeshFilter>()->SetSharedMesh(Resources::Load<Mesh>("Meshes/Tri"));
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kGreen));
+    // Turned round, its back is culled.
+    r->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kClear));
+}
+
+TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
+    MakeCamera();
+    auto texture = RedThenBlue();
+    auto material = Flat(Color::white());
+    material->SetMainTexture(texture);
+    // The plane faces up: turned to face the camera.
+    MeshRenderer* r = Shape(PrimitiveType::Plane, {0, 0, 0}, 0.5f, material);
+    r->transform()->SetRotation(Quaternion::Euler(-90, 0, 0));
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2 - 4, kHeight / 2), kRed));
+    EXPECT_TRUE(Near(frame.At(kWidth / 2 + 4, kHeight / 2), kBlue));
+
+    // A texture too large to draw: the stand-in colour and one error naming it.
+    auto huge = std::make_shared<Texture2D>(5000, 2, TextureFormat::RGBA32, false);
+    huge->SetName("Huge");
+    MaterialPropertyBlock block;
+    block.SetTexture("_MainTex", huge);
+    r->SetPropertyBlock(block);
+    frame = Frame();
+    Frame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), {255, 0, 255, 255}));
+    EXPECT_EQ(logs().Count("Texture Huge", LogType::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class GpuCanvasTest : public GpuSceneTest {
+protected:
+    Canvas* MakeCanvas(int sortingOrder = 0) {
+        auto* c = Create("Canvas")->AddComponent<Canvas>();
+        c->SetSortingOrder(sortingOrder);
+        return c;
+    }
+    // A rectangle under `parent`, placed from the parent's centre.
+    template <typename T>
+    T* Place(Transform* parent, Vector2 anchored, Vector2 size) {
+        GameObject* g = Create("Rect");
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->SetParent(parent, false);
+        rt->SetAnchoredPosition(anchored);
+        rt->SetSizeDelta(size);
+        return g->AddComponent<T>();
+    }
+    // The frame's pixel at a screen point (from the bottom left).
+    static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
+};
+
+TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
+    auto texture = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* preview = MakeCamera();
+    preview->SetBackgroundColor(Color::blue());
+    preview->SetTargetTexture(texture);
+    preview->SetCullingMask(1 << 9);
+    MakeCamera()->SetCullingMask(1 << 0);
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()))->gameObject()->SetLayer(9);
+    Canvas* canvas = MakeCanvas();
+    Place<RawImage>(canvas->transform(), {-16, 0}, {24, 24})->SetTexture(texture);
+
+    const FramePixels frame = Frame();
+    // The image's centre shows the cube, its corners the preview's clear colour; the rest is the
+    // screen camera's.
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), kRed));
+    EXPECT_TRUE(Near(AtScreen(frame, 6, 14), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 26, 34), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 2, 2), kClear));
+}
+
+TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
+    enum class Kind { None, RectMask, MaskHidingItsGraphic, MaskShowingItsGraphic };
+    struct Case {
+        Kind kind;
+        Color32 inside;   // the parent's rectangle, where the child is over it
+        Color32 outside;  // the child's rectangle beyond the parent's
+    };
+    for (const Case& c :
+         {Case{Kind::None, kGreen, kGreen}, Case{Kind::RectMask, kGreen, kClear},
+          Case{Kind::MaskHidingItsGraphic, kGreen, kClear}, Case{Kind::MaskShowingItsGraphic, kGreen, kClear}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Camera* camera = MakeCamera();
+        Canvas* canvas = MakeCanvas();
+        auto* parent = Place<Image>(canvas->transform(), {0, 0}, {16, 16});
+        parent->SetColor(Color::blue());
+        if (c.kind == Kind::RectMask) parent->gameObject()->AddComponent<RectMask2D>();
+        if (c.kind == Kind::MaskHidingItsGraphic || c.kind == Kind::MaskShowingItsGraphic)
+            parent->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(c.kind == Kind::MaskShowingItsGraphic);
+        // The child covers the parent but for a strip along its left side.
+        auto* child = Place<Image>(parent->transform(), {12, 0}, {24, 40});
+        child->SetColor(Color::green());
+        const FramePixels frame = Frame();
+        EXPECT_TRUE(Near(AtScreen(frame, 36, 24), c.inside));
+        EXPECT_TRUE(Near(AtScreen(frame, 36, 40), c.outside));
+        // The strip of the parent the child leaves free shows its own colour, unless hidden.
+        EXPECT_TRUE(Near(AtScreen(frame, 26, 24), c.kind == Kind::MaskHidingItsGraphic ? kClear : kBlue));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(canvas->gameObject());
+    }
+}
+
+TEST_F(GpuCanvasTest, CanvasesDrawInSortingOrderAndGroupsFadeThem) {
+    MakeCamera();
+    Canvas* top = MakeCanvas(1);
+    Place<Image>(top->transform(), {0, 0}, {20, 20})->SetColor(Color::red());
+    Canvas* below = MakeCanvas(0);
+    Place<Image>(below->transform(), {0, 0}, {40, 40})->SetColor(Color::blue());
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kRed));
+    EXPECT_TRUE(Near(AtScreen(frame, 32 + 15, 24), kBlue));
+
+    top->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), {128, 0, 128, 255}, 3));
+}
+
+TEST_F(GpuCanvasTest, AnImageShowsItsSpritesPartOfTheTexture) {
+    MakeCamera();
+    // The sprite is the texture's right pixel.
+    auto texture = RedThenBlue();
+    Canvas* canvas = MakeCanvas();
+    Place<Image>(canvas->transform(), {0, 0}, {20, 20})->SetSprite(Sprite::Create(texture, Rect(1, 0, 1, 1)));
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 26, 24), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 38, 24), kBlue));
+}
+
+TEST_F(GpuCanvasTest, AFilledBarShowsItsFillAmount) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* bar = Place<Image>(canvas->transform(), {0, 0}, {40, 10});
+    bar->SetColor(Color::green());
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
+    // The bar spans x 12..52: a quarter of it is green.
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 14, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 24, 24), kClear));
+    bar->SetFillAmount(0.75f);
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 40, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 50, 24), kClear));
+}
+
+}  // namespace

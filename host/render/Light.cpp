@@ -1,0 +1,15 @@
+#include "host/render/Light.h"
+
+namespace Host {
+
+const TypeRegistration Light::reflection_ = RegisterType<Light>("Host.Light")
+                                                .Base<Behaviour>()
+                                                .Module("Host")
+                                                .Field("type", &Light::type_)
+                                                .Field("color", &Light::color_)
+                                                .Field("intensity", &Light::intensity_)
+                                                .Field("shadows", &Light::shadows_)
+                                                .Field("shadowStrength", &Light::shadowStrength_)
+                                                .Field("cullingMask", &Light::cullingMask_);
+
+}  // namespace Host
