@@ -49,7 +49,7 @@ std::string OpenError(int code) {
 }
 
 // An opened file with its format checked; closes on destruction.
-struct Opened {
+struct DecoderFile {
     Memory memory;
     OggVorbis_File file{};
     bool open = false;
@@ -78,14 +78,14 @@ struct Opened {
         frames = total;
         return {};
     }
-    ~Opened() {
+    ~DecoderFile() {
         if (open) ov_clear(&file);
     }
 };
 
 class Stream final : public SampleStream {
 public:
-    Stream(std::shared_ptr<const ClipData> clip, std::unique_ptr<Opened> opened)
+    Stream(std::shared_ptr<const ClipData> clip, std::unique_ptr<DecoderFile> opened)
         : clip_(std::move(clip)), opened_(std::move(opened)) {}
     int channels() const override { return opened_->channels; }
     int frequency() const override { return opened_->frequency; }
@@ -116,7 +116,7 @@ public:
 
 private:
     std::shared_ptr<const ClipData> clip_;  // owns the bytes the decoder reads
-    std::unique_ptr<Opened> opened_;
+    std::unique_ptr<DecoderFile> opened_;
     bool ended_ = false;
 };
 }  // namespace
@@ -126,7 +126,7 @@ bool Looks(std::string_view bytes) {
 }
 
 std::string Decode(std::string_view bytes, ClipData& out) {
-    Opened o;
+    DecoderFile o;
     if (std::string why = o.Open(bytes); !why.empty()) return why;
     if (o.frames * o.channels > ClipLimits::kMaxDecodedSamples) return "too long to decode whole";
     std::vector<float> samples(static_cast<std::size_t>(o.frames * o.channels));
@@ -154,7 +154,7 @@ std::string Decode(std::string_view bytes, ClipData& out) {
 }
 
 std::string Probe(std::string bytes, ClipData& out) {
-    Opened o;
+    DecoderFile o;
     if (std::string why = o.Open(bytes); !why.empty()) return why;
     out.channels = o.channels;
     out.frequency = o.frequency;
@@ -166,7 +166,7 @@ std::string Probe(std::string bytes, ClipData& out) {
 
 std::unique_ptr<SampleStream> OpenStream(std::shared_ptr<const ClipData> clip) {
     if (!clip || !clip->streamed()) return nullptr;
-    auto opened = std::make_unique<Opened>();
+    auto opened = std::make_unique<DecoderFile>();
     if (!opened->Open(clip->encoded).empty()) return nullptr;
     return std::make_unique<Stream>(std::move(clip), std::move(opened));
 }

@@ -2,12 +2,26 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "host/audio/Mixer.h"
 #include "host/base/Log.h"
 
 namespace Host {
+
+namespace {
+// Whether the machine has a sound card at all (on Linux, its device folder).
+bool HasSoundCard() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/snd", ec);
+#else
+    return true;
+#endif
+}
+}  // namespace
 
 Speaker::~Speaker() {
     Close();
@@ -33,7 +47,11 @@ bool Speaker::Open(std::shared_ptr<Mixer> mixer, const Options& options) {
 
     // The driver asked for, else SDL's choice; failing that, the dummy driver.
     std::string why;
-    std::vector<std::string> drivers{options.driver};
+    std::vector<std::string> drivers;
+    if (!options.driver.empty() || std::getenv("SDL_AUDIODRIVER") || HasSoundCard())
+        drivers.push_back(options.driver);
+    else
+        why = "no sound card";  // the system's drivers would only complain on the console
     if (options.driver != "dummy") drivers.emplace_back("dummy");
     for (const std::string& name : drivers) {
         if (SDL_AudioInit(name.empty() ? nullptr : name.c_str()) != 0) {

@@ -11,7 +11,6 @@
 #include "host/audio/Mixer.h"
 #include "host/audio/SampleRing.h"
 #include "host/testing/HostFixture.h"
-#include "host/testing/SteppedFixture.h"
 
 namespace {
 
@@ -246,7 +245,14 @@ TEST(MixerTest, AStreamedVoicePlaysWhatItsRingIsFed) {
 
 // The same through the host: a source's play reaches the mixer at the end of the frame, and
 // the global volume, the listener's pause and the app's pause reach it as well.
-class MixerHostTest : public Testing::Stepped<Testing::HostFixture, 0.25f> {};
+class MixerHostTest : public Testing::HostFixture {
+protected:
+    EngineOptions Options() const override {
+        EngineOptions o = HostFixture::Options();
+        o.stepDelta = 0.25f;
+        return o;
+    }
+};
 
 TEST_F(MixerHostTest, WhatTheSourcesPlayIsWhatTheMixerRenders) {
     auto mixer = AudioSystem::CurrentMixer();
