@@ -52,6 +52,8 @@ Result FromFile(const std::string& path, bool streamed) {
     Result r = FromBytes(std::move(*bytes), streamed);
     if (r.clip) {
         std::lock_guard lock(g_mutex);
+        // Files nothing holds any more leave the cache as new ones come in.
+        std::erase_if(g_cache, [](const auto& entry) { return entry.second.expired(); });
         g_cache[path] = r.clip;
     }
     return r;

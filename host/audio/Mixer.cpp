@@ -38,13 +38,18 @@ void Mixer::Publish() {
     back_ = ready_.exchange(back_ | kFresh, std::memory_order_acq_rel) & 3;
 }
 
-const Mixer::Run* Mixer::Find(std::uint64_t id) const {
+int Mixer::Index(std::uint64_t id) const {
     const Table& t = tables_[table_];
     for (std::size_t i = Slot(id), n = 0; n < kTable; i = (i + 1) % kTable, ++n) {
-        if (t[i].id == id) return &t[i];
-        if (t[i].id == 0) return nullptr;
+        if (t[i].id == id) return static_cast<int>(i);
+        if (t[i].id == 0) return -1;
     }
-    return nullptr;
+    return -1;
+}
+
+const Mixer::Run* Mixer::Find(std::uint64_t id) const {
+    const int i = Index(id);
+    return i < 0 ? nullptr : &tables_[table_][static_cast<std::size_t>(i)];
 }
 
 double Mixer::Position(std::uint64_t id) const {
@@ -143,7 +148,7 @@ void Mixer::RenderChunk(float* out, int frames) {
     for (int i = 0; i < count; ++i) {
         const VoiceState& v = s.voices[static_cast<std::size_t>(i)];
         if (v.id == 0) continue;
-        Run& r = *const_cast<Run*>(Find(v.id));
+        Run& r = tables_[table_][static_cast<std::size_t>(Index(v.id))];
         if (!r.started || r.seek != v.seek) {
             const bool restart = r.started;
             r.started = true;

@@ -60,6 +60,8 @@ private:
 
     void RenderChunk(float* out, int frames);
     Run& Track(const VoiceState& v);
+    // The slot of `id` in the current table, or -1.
+    int Index(std::uint64_t id) const;
     const Run* Find(std::uint64_t id) const;
     void MixClip(const VoiceState& v, Run& r, float* out, int frames, float l, float rr, bool heard);
     void MixStream(const VoiceState& v, Run& r, float* out, int frames, float l, float rr, bool heard);

@@ -259,6 +259,13 @@ TEST_F(ClipAssetTest, ABadClipFileIsOneErrorAndTheSourcePlaysSilence) {
         std::vector<float> out(960);
         AudioSystem::CurrentMixer()->Render(out.data(), 480);  // silence or the clip; no fault
     }
+    // Two entries of one file share its decoded sound.
+    WriteContent("Resources/Audio/Again.json", R"({"asset": "Host.AudioClip", "fields": {"file": "Audio/Good.wav"}})");
+    const auto first = Resources::Load<AudioClip>("Audio/Good");
+    const auto again = Resources::Load<AudioClip>("Audio/Again");
+    ASSERT_NE(first, again);
+    EXPECT_NE(first->data(), nullptr);
+    EXPECT_EQ(first->data(), again->data());
 }
 
 }  // namespace
