@@ -83,25 +83,34 @@ void BM_MixBlock31VoicesAndMusic(benchmark::State& state) {
     });
 }
 
-// The main thread's frame with 32 playing sources in an otherwise empty scene: the sources' ticks
-// and the snapshot published at the frame's end.
-void BM_MainThreadFrame32Sources(benchmark::State& state) {
+// The host with 32 playing sources in an otherwise empty scene, made once.
+Host::Engine& HostWith32Sources() {
     Host::Engine& engine = Bench::TheHost("brask-audio-bench");
-    const auto clip = Host::AudioClip::Create("Tone", Tone(440, 2.0f, 22050));
-    Host::GameObject::Create("Listener")->AddComponent<Host::AudioListener>();
-    for (int i = 0; i < kVoices; ++i) {
-        auto* source = Host::GameObject::Create("Source")->AddComponent<Host::AudioSource>();
-        source->SetClip(clip);
-        source->SetLoop(true);
-        source->SetSpatialBlend(i % 2 ? 1.0f : 0.0f);
-        source->Play();
-    }
+    static const bool made = [] {
+        const auto clip = Host::AudioClip::Create("Tone", Tone(440, 2.0f, 22050));
+        Host::GameObject::Create("Listener")->AddComponent<Host::AudioListener>();
+        for (int i = 0; i < kVoices; ++i) {
+            auto* source = Host::GameObject::Create("Source")->AddComponent<Host::AudioSource>();
+            source->SetClip(clip);
+            source->SetLoop(true);
+            source->SetSpatialBlend(i % 2 ? 1.0f : 0.0f);
+            source->Play();
+        }
+        return true;
+    }();
+    (void)made;
+    return engine;
+}
+
+// The main thread's frame: the sources' ticks and the snapshot published at the frame's end.
+void BM_MainThreadFrame32Sources(benchmark::State& state) {
+    Host::Engine& engine = HostWith32Sources();
     Measure(state, [&](int) { engine.Step(1); });
 }
 
 // The snapshot alone.
 void BM_PublishSnapshot32Sources(benchmark::State& state) {
-    Bench::TheHost("brask-audio-bench");
+    HostWith32Sources();
     Measure(state, [&](int) { Host::AudioSystem::Publish(); });
 }
 
