@@ -181,6 +181,14 @@ void Mixer::MixClip(const VoiceState& v, Run& r, float* out, int frames, float g
     const ClipData& c = *v.clip;
     const double step = std::min(std::abs(static_cast<double>(v.pitch)), double{kMaxPitch}) * c.frequency / sampleRate_;
     const double length = static_cast<double>(c.frames);
+    if (r.cursor >= length) {
+        // Started at (or past) its end.
+        if (!v.loop) {
+            r.finished = true;
+            return;
+        }
+        r.cursor = std::fmod(r.cursor, length);
+    }
     if (!audible) {
         // Heard by nobody: the place moves on all the same.
         r.cursor += step * frames;

@@ -176,6 +176,16 @@ TEST(MixerTest, APausedVoiceResumesWhereItStopped) {
     }
     rig.Set({v});
     EXPECT_NEAR(rig.Render(480).s[0], 0.51f, 1e-4f);
+    // Moved to its very end it has ended; looping, it goes on from the start.
+    v.time = 1.0;
+    v.seek = 2;
+    rig.Set({v});
+    EXPECT_EQ(rig.Render(480).Sounding(), 0);
+    EXPECT_TRUE(rig.mixer.Finished(7));
+    v.loop = true;
+    v.seek = 3;
+    rig.Set({v});
+    EXPECT_NEAR(rig.Render(480).s[2], 1.0f / kRate, 1e-6f);
 }
 
 TEST(MixerTest, ALoopedClipCrossesItsEndWithoutAGap) {
@@ -295,6 +305,31 @@ TEST_F(MixerHostTest, WhatTheSourcesPlayIsWhatTheMixerRenders) {
     source->PlayOneShot(AudioClip::Create("Click", Constant(0.5f, 1.0f)), 0.5f);
     Step(1);
     EXPECT_NEAR(level(), 0.0625f, 1e-5f);
+}
+
+// A sound track fed from elsewhere (a video's) plays through a source as a streamed voice, with
+// the source's volume, until the source stops.
+TEST_F(MixerHostTest, AFedStreamPlaysThroughItsSource) {
+    auto mixer = AudioSystem::CurrentMixer();
+    auto ring = std::make_shared<SampleRing>(2, kRate, 8192);
+    std::vector<float> feed(2 * 4000);
+    for (std::size_t i = 0; i < feed.size(); ++i) feed[i] = i % 2 ? -0.5f : 0.5f;  // left up, right down
+    ring->Write(feed.data(), 4000);
+    auto* source = Create("Video")->AddComponent<AudioSource>();
+    source->SetVolume(0.5f);
+    source->PlayStream(std::make_shared<RingStream>(ring));
+    Step(1);
+    EXPECT_TRUE(source->isPlaying());
+    std::vector<float> out(960);
+    mixer->Render(out.data(), 480);
+    EXPECT_NEAR(out[200], 0.25f, 1e-5f);
+    EXPECT_NEAR(out[201], -0.25f, 1e-5f);
+    EXPECT_EQ(ring->Available(), 4000u - 481u);
+    source->Stop();
+    Step(1);
+    mixer->Render(out.data(), 480);
+    EXPECT_EQ(out[200], 0.0f);
+    EXPECT_EQ(ring->Available(), 4000u - 481u);  // a stopped voice reads no more
 }
 
 }  // namespace
