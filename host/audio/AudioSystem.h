@@ -1,8 +1,6 @@
-// Host::AudioSystem: the main thread's side of the sound output for the running host: the sources
-// and listeners that are enabled, the global volume and pause, and the app's pause and focus (in
-// the background or out of focus, as on a phone, every sound holds and nothing is heard). At the
-// end of every frame it publishes what plays to the host's Mixer, which a device (or a test)
-// renders on its own thread. Main thread.
+// Host::AudioSystem: the main thread's side of the running host's sound: enabled sources and
+// listeners, the global volume and pause, the app's pause and focus (both hold every sound, as on a
+// phone), published to the host's Mixer at the end of every frame. Main thread.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,6 @@
-// Host::Mixer: the sound output's mixer. The main thread fills a snapshot of every voice and the
-// listener and publishes it; the audio thread renders stereo float blocks from the latest one. The
-// snapshots pass through three slots swapped by one atomic, so neither thread ever waits on the
-// other. Each voice's place in its clip lives on the audio thread. At most kMaxVoices are heard;
-// the quietest of the rest play on silently. Back/Publish on one thread (main), Render on one other.
+// Host::Mixer: the sound output's mixer: the main thread publishes snapshots of every voice through
+// three slots swapped by one atomic (neither thread waits on the other), the audio thread renders
+// stereo blocks from the latest, at most kMaxVoices heard. Back/Publish main thread, Render audio.
 #pragma once
 
 #include <array>
@@ -16,7 +14,7 @@ namespace Host {
 
 class Mixer {
 public:
-    static constexpr int kMaxVoices = 32;    // heard at once
+    static constexpr int kMaxVoices = 32;    // heard at once; quieter ones play on unheard
     static constexpr int kMaxTracked = 256;  // voices a snapshot may hold (more are left out)
     static constexpr int kChunk = 1024;      // frames rendered per step of Render
 
