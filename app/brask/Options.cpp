@@ -105,6 +105,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             auto v = named("--screenshot", "a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--mute") {
+            o.mute = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -119,7 +121,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage() {
     return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--window WxH]\n"
-           "             [--screenshot FILE] [--services FILE] [--game-server FILE]\n"
+           "             [--screenshot FILE] [--mute] [--services FILE] [--game-server FILE]\n"
            "             [--content-root URL] [--display-key KEY] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
@@ -131,6 +133,7 @@ std::string Usage() {
            "  --window WxH    the window's size in pixels (default: 1280x720)\n"
            "  --screenshot FILE\n"
            "                  write the last frame as a PNG file (offscreen without a window)\n"
+           "  --mute          open no audio device\n"
            "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --game-server FILE\n"
            "                  the game-server file of scripts/gameserver: connect to it and say hello\n"

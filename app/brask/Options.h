@@ -19,6 +19,7 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string screenshot;    // where the last frame goes as a PNG file; empty: nowhere
+    bool mute = false;         // no audio device: sound is mixed for nobody
     std::string servicesFile;  // the services file to hand to the services client; empty: none
     std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
     // The root of the content server's bundles and manifests (the resource system's root path);

@@ -23,6 +23,7 @@ namespace Host {
 
 class MainThreadQueue;
 class RoutineScheduler;
+class Speaker;
 
 // What shows the frames an engine runs (a window, an offscreen picture): told before each frame,
 // so that what the platform reports (input, a new size, focus, a close) reaches that frame, and
@@ -47,6 +48,10 @@ struct EngineOptions {
     // False for tool mode: Application::IsPlaying() answers false.
     bool playing = true;
     int threadPoolWorkers = 0;
+    // Sound through the audio device (off: the mixer is only rendered by whoever asks, as in tests);
+    // `audioDriver` names the device's driver ("dummy", "disk"), empty for the system's choice.
+    bool sound = false;
+    std::string audioDriver;
 };
 
 class Engine {
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<MainThreadQueue> mainThreadQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
     FramePresenter* presenter_ = nullptr;
+    std::unique_ptr<Speaker> speaker_;
     bool shutDown_ = false;
 };
 
