@@ -155,7 +155,9 @@ TEST_F(RunTest, WithoutADisplayOrAGlContextItSaysSoInOneLineAndRunsHeadless) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env + " " + c.args);
-        const Result r = Brask("--unpaced --frames 3 --data-dir " + Data() + " " + c.args, BRASK_EXE, c.env);
+        // Mute: a machine without a sound card says so too, and this is about the display.
+        const Result r =
+            Brask("--unpaced --mute --frames 3 --data-dir " + Data() + " " + c.args, BRASK_EXE, c.env);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
         if (c.line.empty()) {
