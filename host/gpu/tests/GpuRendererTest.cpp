@@ -493,4 +493,23 @@ TEST_F(GpuCanvasTest, TextDrawsItsGlyphsInsideItsRectangleAndNothingOutside) {
     EXPECT_LT(lit, 40 * 20 / 2);
 }
 
+TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {
+    // A full-screen camera below, and the canvas's camera on the left half.
+    MakeCamera()->SetDepth(-1);
+    Camera* left = MakeCamera();
+    left->SetRect({0, 0, 0.5f, 1});
+    left->SetBackgroundColor(Color::blue());
+    Canvas* canvas = MakeCanvas();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(left);
+    canvas->SetPlaneDistance(2);
+    // A bar over the canvas's lower half.
+    auto* bar = Place<Image>(canvas->transform(), {0, -12}, {1000, 24});
+    bar->SetColor(Color::green());
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 10, 6), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 10, 40), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 50, 6), kClear));
+}
+
 }  // namespace
