@@ -31,7 +31,6 @@
 #include "host/ui/Graphic.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
-#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -318,6 +317,8 @@ struct GpuRenderer::State {
     void DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection, const int viewport[4]);
     void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
                        const int clip[4]);
+    // The graphic's triangles in world space, joined to the last run of the same texture and clip.
+    void AddGraphic(Graphic& g, const Transform& t, const int clip[4]);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
     void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
@@ -818,6 +819,57 @@ bool SameClip(const int a[4], const int b[4]) {
 
 }  // namespace
 
+void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int clip[4]) {
+    std::shared_ptr<Texture> texture;
+    Vector4 uvRect{1, 1, 0, 0};
+    if (auto* image = dynamic_cast<Image*>(&g)) {
+        if (const auto& sprite = image->sprite(); sprite && !sprite->IsDestroyed()) {
+            texture = sprite->texture();
+            // The image's quad spans 0-1: the sprite's part of its texture.
+            const Rect r = sprite->rect();
+            if (texture && texture->width() > 0 && texture->height() > 0) {
+                const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+                uvRect = {r.width / tw, r.height / th, r.x / tw, r.y / th};
+            }
+        }
+    } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+        texture = raw->texture();
+    } else if (auto* text = dynamic_cast<Text*>(&g)) {
+        // Glyph quads point into their font's atlas; without one they show nothing.
+        const std::shared_ptr<Font> font = text->font();
+        if (!font || !font->atlas()) return;
+        texture = font->atlas();
+    }
+    if (!texture) {
+        const std::shared_ptr<Material> m = g.materialForRendering();
+        if (m && !m->IsDestroyed()) texture = m->mainTexture();
+    }
+    bool refused = false;
+    const GLuint id = TextureOf(texture, refused);
+    const float alpha = CanvasGroup::AlphaOf(t.gameObject());
+    const UIMesh& mesh = g.mesh();
+    const std::size_t first = canvasVertices.size();
+    for (int index : mesh.indices) {
+        if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
+        const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
+        const Vector3 p = t.TransformPoint(v.position);
+        Color c(v.color);
+        if (refused) c = kStandIn;
+        c.a *= alpha;
+        canvasVertices.push_back({{p.x, p.y, p.z},
+                                  {0, 0, 0},
+                                  {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
+                                  {c.r, c.g, c.b, c.a}});
+    }
+    const std::size_t count = canvasVertices.size() - first;
+    if (count > 0) {
+        if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
+            canvasRuns.back().count += count;
+        else
+            canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
+    }
+}
+
 void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
                                        const int clip[4]) {
     const GameObject* go = t.gameObject();
@@ -826,54 +878,9 @@ void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasV
     const Mask* mask = go->GetComponent<Mask>();
     const bool masks = mask && mask->MaskEnabled();
     Graphic* g = go->GetComponent<Graphic>();
-    // Text has no glyphs to draw yet: its quads would show as blocks.
-    const bool text = dynamic_cast<Text*>(g) || dynamic_cast<MeshText*>(g);
-    if (g && g->isActiveAndEnabled() && !g->cull() && !text && !(masks && !mask->showMaskGraphic()) &&
-        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0))) {
-        std::shared_ptr<Texture> texture;
-        Vector4 uvRect{1, 1, 0, 0};
-        if (auto* image = dynamic_cast<Image*>(g)) {
-            if (const auto& sprite = image->sprite(); sprite && !sprite->IsDestroyed()) {
-                texture = sprite->texture();
-                // The image's quad spans 0-1: the sprite's part of its texture.
-                const Rect r = sprite->rect();
-                if (texture && texture->width() > 0 && texture->height() > 0) {
-                    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-                    uvRect = {r.width / tw, r.height / th, r.x / tw, r.y / th};
-                }
-            }
-        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
-            texture = raw->texture();
-        }
-        if (!texture) {
-            const std::shared_ptr<Material> m = g->materialForRendering();
-            if (m && !m->IsDestroyed()) texture = m->mainTexture();
-        }
-        bool refused = false;
-        const GLuint id = TextureOf(texture, refused);
-        const float alpha = CanvasGroup::AlphaOf(go);
-        const UIMesh& mesh = g->mesh();
-        const std::size_t first = canvasVertices.size();
-        for (int index : mesh.indices) {
-            if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
-            const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
-            const Vector3 p = t.TransformPoint(v.position);
-            Color c(v.color);
-            if (refused) c = kStandIn;
-            c.a *= alpha;
-            canvasVertices.push_back({{p.x, p.y, p.z},
-                                      {0, 0, 0},
-                                      {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
-                                      {c.r, c.g, c.b, c.a}});
-        }
-        const std::size_t count = canvasVertices.size() - first;
-        if (count > 0) {
-            if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
-                canvasRuns.back().count += count;
-            else
-                canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
-        }
-    }
+    if (g && g->isActiveAndEnabled() && !g->cull() && !(masks && !mask->showMaskGraphic()) &&
+        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
+        AddGraphic(*g, t, clip);
     int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
     const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
     if (rt && (masks || (rectMask && rectMask->isActiveAndEnabled())))

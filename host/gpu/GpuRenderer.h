@@ -34,6 +34,7 @@ struct FramePixels {
 class GpuRenderer {
 public:
     GpuRenderer();
+    // Frees its GL objects: destroy it while the context it was made in is current.
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
     GpuRenderer& operator=(const GpuRenderer&) = delete;

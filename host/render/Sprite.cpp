@@ -1,5 +1,7 @@
 #include "host/render/Sprite.h"
 
+#include <cmath>
+
 #include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/SpriteAtlas.h"
@@ -18,6 +20,7 @@ const TypeRegistration Sprite::reflection_ = RegisterType<Sprite>("Host.Sprite")
                                                  .Field("vertices", &Sprite::meshVertices_)
                                                  .Field("uv", &Sprite::meshUv_)
                                                  .Field("triangles", &Sprite::meshTriangles_)
+                                                 .Field("border", &Sprite::border_)
                                                  .AfterLoad(&Sprite::CheckLoadedMesh);
 
 namespace {
@@ -102,7 +105,22 @@ const char* Sprite::MeshFault(const std::vector<Vector2>& vertices, const std::v
     return nullptr;
 }
 
+Vector4 Sprite::border() const {
+    if (border_.size() != 4) return {};
+    auto edge = [&](std::size_t i) { return std::isfinite(border_[i]) && border_[i] > 0.0f ? border_[i] : 0.0f; };
+    return {edge(0), edge(1), edge(2), edge(3)};
+}
+
+void Sprite::SetBorder(Vector4 border) {
+    border_ = {border.x, border.y, border.z, border.w};
+}
+
 void Sprite::CheckLoadedMesh() {
+    if (!border_.empty() && border_.size() != 4) {
+        Log::Warning("Sprite \"" + name() +
+                     "\": its border is not four numbers (left, bottom, right, top); it has none");
+        border_.clear();
+    }
     if (meshVertices_.empty() && meshUv_.empty() && meshTriangles_.empty()) return;
     if (const char* fault = MeshFault(meshVertices_, meshUv_, meshTriangles_)) {
         Log::Warning("Sprite \"" + name() + "\": its file's mesh is left out (" + fault + "); its rectangle is drawn");

@@ -10,6 +10,7 @@
 
 #include "host/base/Rect.h"
 #include "host/base/Vector2.h"
+#include "host/base/Vector4.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/Bounds.h"
 #include "host/render/Texture.h"
@@ -44,6 +45,10 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The sprite's box in its own space (world units, pivot at the origin, no depth).
     Bounds bounds() const;
+    // The edges a sliced image keeps unstretched, in pixels of the rect: left, bottom, right and
+    // top (a file's "border": [l, b, r, t]); zero unless set. Negative values count as zero.
+    Vector4 border() const;
+    void SetBorder(Vector4 border);
 
     // The mesh drawn for it, in the space of bounds(): vertex positions, their texture coordinates
     // (0-1 over the texture) and triangles of 16-bit indices; the rect's quad (4 vertices, 6
@@ -68,7 +73,8 @@ private:
     // Why SetMesh refuses such a mesh; null when it takes it.
     static const char* MeshFault(const std::vector<Vector2>& vertices, const std::vector<Vector2>& uv,
                                  const std::vector<std::uint16_t>& triangles);
-    // After a file was read: its mesh is kept only when SetMesh would take it.
+    // After a file was read: its mesh is kept only when SetMesh would take it, its border only
+    // when it is four numbers.
     void CheckLoadedMesh();
     HOST_REFLECTED;
     std::shared_ptr<Texture2D> texture_;
@@ -80,6 +86,7 @@ private:
     std::vector<Vector2> meshVertices_;
     std::vector<Vector2> meshUv_;
     std::vector<std::uint16_t> meshTriangles_;
+    std::vector<float> border_;
 };
 
 }  // namespace Host

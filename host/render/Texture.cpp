@@ -95,6 +95,18 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool /*recalculate
     }
 }
 
+void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const Color32* pixels) {
+    const bool inside = x >= 0 && y >= 0 && blockWidth >= 0 && blockHeight >= 0 && blockWidth <= width_ - x &&
+                        blockHeight <= height_ - y;
+    if (!inside || !pixels || pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        Log::Error("Texture2D.SetPixels32: the block is outside the texture or the texture is not readable");
+        return;
+    }
+    for (int row = 0; row < blockHeight; ++row)
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(row) * blockWidth, blockWidth,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
+}
+
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
     ++updateCount_;
     if (makeNoLongerReadable) {

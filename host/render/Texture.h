@@ -73,6 +73,10 @@ public:
     // part outside the screen or the texture is left out with an error line; a texture without
     // readable pixels reads nothing (an error too).
     void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
+    // Writes a block of blockWidth x blockHeight pixels (the bottom row first) with its lower-left
+    // corner at (x, y); refused with an error when it does not lie inside a readable texture.
+    // Apply hands the change to the renderer.
+    void SetPixels32(int x, int y, int blockWidth, int blockHeight, const Color32* pixels);
     // Hands the pixels to the renderer (counted by updateCount); with `makeNoLongerReadable` the
     // pixels are dropped afterwards.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);

@@ -4,8 +4,10 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "host/assets/AssetBundle.h"
 #include "host/assets/ContentFile.h"
@@ -143,6 +145,70 @@ float Font::LineHeight(int size) {
     if (auto face = static_cast<FT_Face>(face_); face && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0)
         h = static_cast<float>(face->size->metrics.height) / 64.0f;
     return lineHeights_[size] = h;
+}
+
+namespace {
+constexpr int kAtlasSize = 1024;
+// Empty pixels between cells, so that filtering does not bleed one glyph into the next.
+constexpr int kCellGap = 1;
+}  // namespace
+
+bool Font::GlyphCell(std::uint32_t ch, int size, FontStyle style, int cellWidth, int cellHeight, Rect& uv) {
+    auto face = static_cast<FT_Face>(face_);
+    if (!face || size <= 0 || size >= 4096 || ch > 0x10FFFF || cellWidth <= 0 || cellHeight <= 0 ||
+        cellWidth > kAtlasSize || cellHeight > kAtlasSize)
+        return false;
+    // 21 bits of code point, 12 of size, 2 of style, 11 each of the cell's sides.
+    const std::uint64_t key = static_cast<std::uint64_t>(ch) | (static_cast<std::uint64_t>(size) << 21) |
+                              (static_cast<std::uint64_t>(style) << 33) |
+                              (static_cast<std::uint64_t>(cellWidth) << 35) |
+                              (static_cast<std::uint64_t>(cellHeight) << 46);
+    if (auto it = cells_.find(key); it != cells_.end()) {
+        uv = it->second;
+        return true;
+    }
+    if (rowX_ + cellWidth > kAtlasSize) {
+        rowX_ = 0;
+        rowY_ += rowHeight_ + kCellGap;
+        rowHeight_ = 0;
+    }
+    if (rowY_ + cellHeight > kAtlasSize) return false;
+    if (!atlas_) atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 || FT_Load_Char(face, ch, FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    // The cell's rows from its top; the baseline sits the ascender below the line's top.
+    std::vector<Color32> cell(static_cast<std::size_t>(cellWidth) * static_cast<std::size_t>(cellHeight),
+                              Color32{255, 255, 255, 0});
+    const int ascender = static_cast<int>(std::lround(static_cast<double>(face->size->metrics.ascender) / 64.0));
+    const int left = face->glyph->bitmap_left, top = ascender - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bitmap.rows; ++row)
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            const int x = left + static_cast<int>(col), y = top + static_cast<int>(row);
+            if (x < 0 || y < 0 || x >= cellWidth || y >= cellHeight) continue;
+            const std::uint8_t coverage = bitmap.buffer[static_cast<std::ptrdiff_t>(row) * bitmap.pitch + col];
+            // The texture keeps the bottom row first.
+            cell[static_cast<std::size_t>(cellHeight - 1 - y) * static_cast<std::size_t>(cellWidth) +
+                 static_cast<std::size_t>(x)]
+                .a = coverage;
+        }
+    const int bottom = kAtlasSize - rowY_ - cellHeight;
+    atlas_->SetPixels32(rowX_, bottom, cellWidth, cellHeight, cell.data());
+    uv = {static_cast<float>(rowX_) / kAtlasSize, static_cast<float>(bottom) / kAtlasSize,
+          static_cast<float>(cellWidth) / kAtlasSize, static_cast<float>(cellHeight) / kAtlasSize};
+    cells_[key] = uv;
+    rowX_ += cellWidth + kCellGap;
+    rowHeight_ = std::max(rowHeight_, cellHeight);
+    atlasChanged_ = true;
+    return true;
+}
+
+void Font::ApplyAtlas() {
+    if (!atlasChanged_ || !atlas_) return;
+    atlas_->Apply();
+    atlasChanged_ = false;
 }
 
 }  // namespace Host

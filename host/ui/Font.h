@@ -1,6 +1,6 @@
 // Host::Font: a font file read through FreeType, asked for the advances of the characters of a
-// text at a pixel size and style. A font whose file cannot be read logs an error naming it and
-// answers with a fallback metric, so texts still lay out. Main thread.
+// text at a pixel size and style, and the glyph atlas the texts laid out with it draw from. A font whose file cannot be
+// read logs an error naming it and answers with a fallback metric, so texts still lay out. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 #include "host/assets/Asset.h"
 #include "host/base/EnumNames.h"
+#include "host/base/Rect.h"
+#include "host/render/Texture.h"
 
 namespace Host {
 
@@ -50,6 +52,16 @@ public:
     // The distance between the baselines of two lines at a size, before line spacing.
     float LineHeight(int size);
 
+    // The glyph atlas texts draw from: white pixels whose alpha is the glyphs' coverage. None
+    // until a glyph was drawn into it.
+    const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+    // The part of the atlas (0-1 units, from the bottom left) holding the glyph drawn in a cell
+    // of `cellWidth` x `cellHeight` pixels whose top is a line's top, as a text lays it out;
+    // drawn on first request. False without a face, or once the atlas is full.
+    bool GlyphCell(std::uint32_t ch, int size, FontStyle style, int cellWidth, int cellHeight, Rect& uv);
+    // Hands glyphs drawn since the last call to the renderer (Texture2D::Apply).
+    void ApplyAtlas();
+
 private:
     Font() = default;
     struct Library;
@@ -65,6 +77,13 @@ private:
     void* face_ = nullptr;  // FT_Face; FreeType stays out of this header
     std::unordered_map<std::uint64_t, int> advances_;
     std::unordered_map<int, float> lineHeights_;
+    // The atlas, filled in rows from its top left.
+    std::shared_ptr<Texture2D> atlas_;
+    std::unordered_map<std::uint64_t, Rect> cells_;
+    int rowX_ = 0;
+    int rowY_ = 0;
+    int rowHeight_ = 0;
+    bool atlasChanged_ = false;
 };
 
 }  // namespace Host

@@ -59,8 +59,32 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         AddFilled(vh, r, c);
     else if (type_ == Type::Tiled)
         AddTiles(vh, r, c);
+    else if (type_ == Type::Sliced)
+        AddSliced(vh, r, c);
     else
         AddQuad(vh, r, c, {0, 0, 1, 1});
+}
+
+void Image::AddSliced(VertexHelper& vh, Rect r, Color32 c) const {
+    const Vector4 b = sprite_ ? sprite_->border() : Vector4();
+    const Rect sr = sprite_ ? sprite_->rect() : Rect();
+    if (b == Vector4() || sr.width <= 0.0f || sr.height <= 0.0f) {
+        AddQuad(vh, r, c, {0, 0, 1, 1});
+        return;
+    }
+    // Borders wider than the rectangle shrink alike, so that they meet.
+    const float kx = b.x + b.z > r.width && b.x + b.z > 0.0f ? r.width / (b.x + b.z) : 1.0f;
+    const float ky = b.y + b.w > r.height && b.y + b.w > 0.0f ? r.height / (b.y + b.w) : 1.0f;
+    const float xs[4] = {r.xMin(), r.xMin() + b.x * kx, r.xMax() - b.z * kx, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.y * ky, r.yMax() - b.w * ky, r.yMax()};
+    const float us[4] = {0.0f, b.x / sr.width, 1.0f - b.z / sr.width, 1.0f};
+    const float vs[4] = {0.0f, b.y / sr.height, 1.0f - b.w / sr.height, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            AddQuad(vh, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, c,
+                    {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
+        }
 }
 
 void Image::AddTiles(VertexHelper& vh, Rect r, Color32 c) const {

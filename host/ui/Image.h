@@ -46,8 +46,9 @@ public:
     void SetNativeSize();
 
 protected:
-    // The rectangle's mesh by type, its uvs running 0-1 over the sprite: simple (and sliced, as
-    // sprites keep no borders) one quad; tiled, the sprite at its pixel size repeated from the
+    // The rectangle's mesh by type, its uvs running 0-1 over the sprite: simple, one quad; sliced,
+    // nine with the sprite's borders unstretched (shrunk alike when the rectangle is smaller than
+    // they are; one quad for a sprite without borders); tiled, the sprite at its pixel size repeated from the
     // bottom left, the last row and column cut; filled, the part fillAmount shows: horizontal from
     // the left, vertical from the bottom, and radial sweeps turning clockwise: 360 degrees about
     // the centre from straight down, 180 about the bottom edge's middle from the left, 90 about
@@ -56,6 +57,7 @@ protected:
 
 private:
     void AddTiles(VertexHelper& vh, Rect r, Color32 c) const;
+    void AddSliced(VertexHelper& vh, Rect r, Color32 c) const;
     void AddFilled(VertexHelper& vh, Rect r, Color32 c) const;
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Simple;

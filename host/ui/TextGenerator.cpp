@@ -95,8 +95,18 @@ void TextGenerator::AppendQuads(VertexHelper& vh, float unitsPerPixel, Color32 c
     for (UIVertex& v : quad) v.color = color;
     for (const Quad& q : quads_) {
         SetCorners(quad, q.left, q.right, q.top, q.bottom, unitsPerPixel);
+        // The glyph's cell of the font's atlas over the quad (none: zero uvs).
+        Rect uv;
+        const int w = static_cast<int>(std::lround(q.right - q.left)),
+                  h = static_cast<int>(std::lround(q.top - q.bottom));
+        if (!(q.code && font_ && font_->GlyphCell(q.code, size_, style_, w, h, uv))) uv = {};
+        quad[0].uv0 = Vector4(uv.xMin(), uv.yMax(), 0, 0);
+        quad[1].uv0 = Vector4(uv.xMax(), uv.yMax(), 0, 0);
+        quad[2].uv0 = Vector4(uv.xMax(), uv.yMin(), 0, 0);
+        quad[3].uv0 = Vector4(uv.xMin(), uv.yMin(), 0, 0);
         vh.AddUIVertexQuad(quad);
     }
+    if (font_) font_->ApplyAtlas();
 }
 
 void TextGenerator::Invalidate() {
@@ -115,6 +125,9 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::GetDefault();
     const float scale = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
     const int size = static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale));
+    font_ = font;
+    size_ = size;
+    style_ = settings.fontStyle;
     if (size <= 0) return false;
 
     std::vector<Unit>& units = unitList;
@@ -244,7 +257,8 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
             if (u.kind == Kind::QuadStart)
                 quads_.push_back(Quad{x, x + u.width, bottom + u.quadHeight, bottom});
             else if ((u.kind == Kind::Glyph || u.kind == Kind::Trail) && (u.width != 0.0f || u.code >= 128))
-                quads_.push_back(Quad{x, x + u.width, topY, bottom});
+                // Surrogate halves draw no glyph of their own.
+                quads_.push_back(Quad{x, x + u.width, topY, bottom, u.code < 0xD800 || u.code > 0xDFFF ? u.code : 0});
             x += u.width;
         }
     }

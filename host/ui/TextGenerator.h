@@ -99,9 +99,15 @@ private:
     // A glyph's quad: its left and right edges and its top and bottom, in scaled pixels.
     struct Quad {
         float left, right, top, bottom;
+        // The glyph drawn in it (0: none, as for a quad tag).
+        std::uint32_t code = 0;
     };
 
     std::vector<Quad> quads_;
+    // The font, size and style of the last layout, whose atlas the quads' uvs point into.
+    std::shared_ptr<Font> font_;
+    int size_ = 0;
+    FontStyle style_ = FontStyle::Normal;
     // verts() of the quads, made when first asked for after a layout.
     mutable std::vector<UIVertex> verts_;
     mutable bool vertsMade_ = true;

@@ -20,6 +20,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 
 namespace {
 
@@ -463,6 +464,52 @@ TEST_F(GpuCanvasTest, AFilledBarShowsItsFillAmount) {
     frame = Frame();
     EXPECT_TRUE(Near(AtScreen(frame, 40, 24), kGreen));
     EXPECT_TRUE(Near(AtScreen(frame, 50, 24), kClear));
+}
+
+TEST_F(GpuCanvasTest, TextDrawsItsGlyphsInsideItsRectangleAndNothingOutside) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* text = Place<Text>(canvas->transform(), {0, 0}, {40, 20});
+    text->SetFont(Font::Load(BRASK_TEST_FONT));
+    text->SetFontSize(14);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetText("HIH");
+    text->SetColor(Color::white());
+    const FramePixels frame = Frame();
+    // The rectangle spans x 12..52 and y 14..34 from the bottom.
+    int lit = 0, full = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color32 c = AtScreen(frame, x, y);
+            const bool shown = !Near(c, kClear, 30);
+            const bool inside = x >= 12 && x < 52 && y >= 14 && y < 34;
+            if (shown && !inside) ++outside;
+            if (shown && inside) ++lit;
+            if (inside && Near(c, {255, 255, 255, 255}, 30)) ++full;
+        }
+    EXPECT_EQ(outside, 0);
+    // Glyph strokes, not boxes: some of the rectangle is lit, most is not.
+    EXPECT_GT(full, 20);
+    EXPECT_LT(lit, 40 * 20 / 2);
+}
+
+TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {
+    // A full-screen camera below, and the canvas's camera on the left half.
+    MakeCamera()->SetDepth(-1);
+    Camera* left = MakeCamera();
+    left->SetRect({0, 0, 0.5f, 1});
+    left->SetBackgroundColor(Color::blue());
+    Canvas* canvas = MakeCanvas();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(left);
+    canvas->SetPlaneDistance(2);
+    // A bar over the canvas's lower half.
+    auto* bar = Place<Image>(canvas->transform(), {0, -12}, {1000, 24});
+    bar->SetColor(Color::green());
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 10, 6), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 10, 40), kBlue));
+    EXPECT_TRUE(Near(AtScreen(frame, 50, 6), kClear));
 }
 
 }  // namespace

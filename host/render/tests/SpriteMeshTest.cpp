@@ -79,3 +79,21 @@ TEST_F(SpriteMeshTest, AMeshThatIsNotWholeIsLeftOutWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteMeshTest, AFileGivesItsBorderAndAMalformedOneIsLeftOutWithAWarning) {
+    const auto framed = Load("Framed", R"("border": [4, 3, 2, 1])");
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->border(), Vector4(4, 3, 2, 1));
+    EXPECT_EQ(logs().Count("", LogType::Warning), 0);
+
+    const auto odd = Load("Odd", R"("border": [4, 3])");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->border(), Vector4());
+    EXPECT_EQ(logs().Count("its border is not four numbers", LogType::Warning), 1);
+    // Negative edges count as none.
+    EXPECT_EQ(Load("Negative", R"("border": [-4, 3, 0, 1])")->border(), Vector4(0, 3, 0, 1));
+}
+
+}  // namespace

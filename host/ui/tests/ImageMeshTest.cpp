@@ -104,4 +104,29 @@ TEST_F(ImageMeshTest, ATiledImageRepeatsItsSpriteAndCutsTheLastTile) {
     EXPECT_EQ(Built(image).vertices.size(), 4u);
 }
 
+TEST_F(ImageMeshTest, ASlicedImageKeepsItsSpritesBordersUnstretched) {
+    auto sprite = Sprite::Create(std::make_shared<Texture2D>(30, 30));
+    sprite->SetBorder({10, 5, 10, 5});
+    Image* image = MakeImage("Panel", canvas->transform(), {0, 0}, {100, 50});
+    image->SetSprite(sprite);
+    image->SetType(Image::Type::Sliced);
+    const UIMesh& mesh = Built(image);
+    ASSERT_EQ(mesh.vertices.size(), 9u * 4u);
+    EXPECT_NEAR(Area(mesh), 5000, 0.01f);
+    // The bottom-left corner quad: 10 x 5 units over the sprite's 10 x 5 corner pixels.
+    EXPECT_EQ(mesh.vertices[2].position, Vector3(-40, -20, 0));
+    EXPECT_NEAR(mesh.vertices[2].uv0.x, 1.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(mesh.vertices[2].uv0.y, 1.0f / 6.0f, 1e-5f);
+
+    // Smaller than its borders: they shrink alike and the middle goes.
+    static_cast<RectTransform*>(image->transform())->SetSizeDelta({10, 50});
+    EXPECT_EQ(Built(image).vertices.size(), 6u * 4u);
+    EXPECT_NEAR(Area(image->mesh()), 500, 0.01f);
+
+    // Without borders: one quad.
+    sprite->SetBorder({});
+    image->SetVerticesDirty();
+    EXPECT_EQ(Built(image).vertices.size(), 4u);
+}
+
 }  // namespace
