@@ -21,6 +21,16 @@ TEST(OptionsTest, ParsesAndRejects) {
               "http://127.0.0.1:8000/cdn");
     EXPECT_EQ(ParseOptions({}, error)->contentRoot, std::nullopt);
     EXPECT_EQ(ParseOptions({"--display-key", "-2001"}, error)->displayKey, -2001);
+    using Brask::App::LogLevel;
+    EXPECT_EQ(ParseOptions({}, error)->logLevel, LogLevel::Info);
+    const struct {
+        const char* name;
+        LogLevel level;
+    } levels[] = {{"error", LogLevel::Error},
+                  {"warning", LogLevel::Warning},
+                  {"info", LogLevel::Info},
+                  {"debug", LogLevel::Debug}};
+    for (const auto& [name, level] : levels) EXPECT_EQ(ParseOptions({"--log-level", name}, error)->logLevel, level);
 
     struct Bad {
         std::vector<std::string> args;
@@ -41,6 +51,9 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--content-root", ""}, "needs a URL"},
         {{"--display-key", "4294967296"}, "--display-key takes a 32-bit whole number, not '4294967296'"},
         {{"--display-key", "7a"}, "32-bit whole number"},
+        {{"--log-level"}, "--log-level needs a value"},
+        {{"--log-level", "Info"}, "--log-level takes error, warning, info or debug, not 'Info'"},
+        {{"--log-level", "verbose"}, "not 'verbose'"},
     };
     for (const auto& b : bad) {
         error.clear();
