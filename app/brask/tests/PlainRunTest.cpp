@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/brask/Boot.h"
-#include "common/testing/QorLoopFixture.h"
+#include "common/Runtime/Utils/FrameworkHooks.h"
+#include "game/tests/GameSceneFixture.h"
 #include "host/scene/SceneManager.h"
-#include "host/storage/Folders.h"
 #include "host/testing/services/ServiceSet.h"
 #include "integration/Script/SDK/SDKHandler.h"
 #include "platform/android/VynNetwork.h"
@@ -22,17 +22,18 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class PlainRunTest : public Qor::Testing::QorLoopFixture {
+// The packaged content on the phone's stand-ins (the game scene tests' fixture), with the
+// framework's heartbeat wired as the executable has it.
+class PlainRunTest : public GameSceneFixture {
 protected:
-    Host::EngineOptions Options() const override {
-        Host::EngineOptions o = QorLoopFixture::Options();
-        o.packagedFolder = Host::Folders::DefaultPackaged();
-        return o;
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        Qor::FrameworkHooks::Install();
     }
     void TearDown() override {
         Qor::ResourceManagement::AssetManager::UnloadAll();
         Qor::ResourceManagement::BundleManager::UnloadAllBundles(true);
-        QorLoopFixture::TearDown();
+        GameSceneFixture::TearDown();
     }
 
     static bool Active(const char* name) {
@@ -46,14 +47,6 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Active("Title"); })) << "the title did not come";
         ASSERT_TRUE(StepUntil([] { return Active("GameScene"); }, kFrame)) << "the game scene did not come";
         Step(static_cast<int>(seconds / kFrame), kFrame);
-    }
-    // Every error, assert, exception and warning logged.
-    std::vector<std::string> Complaints() {
-        std::vector<std::string> out;
-        for (const Host::Testing::LogLine& line : logs().Lines())
-            if (line.type != Host::LogType::Log)
-                out.push_back(std::string(Host::LogTypeName(line.type)) + ": " + line.message);
-        return out;
     }
 };
 
