@@ -10,6 +10,7 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Log.h"
 #include "host/base/OperationCanceled.h"
+#include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
 #include "host/routine/TaskWaits.h"
 #include "host/scene/SceneManager.h"
@@ -19,6 +20,10 @@ namespace Brask::App {
 
 Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey,
                   std::function<void()> beforeFirstScene) {
+    // The game is made for phones: it plays as the Android platform kind, on which the Android
+    // stand-ins present the phone (the player activity and what it reaches) and the attribution SDK
+    // starts. Off that kind every Android call of the services client would take its failure path.
+    Host::Platform::SetKind(Host::PlatformKind::Android);
     Qor::GameSceneMgr::Init();
     // Before the first text is asked for; the tables load when first used.
     Qor::Localization::LocalizationMgr::Init(Qor::Localization::LocalizationMgr::DefaultAssetPath);

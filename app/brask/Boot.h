@@ -11,7 +11,8 @@
 
 namespace Brask::App {
 
-// Readies the scene loader first (Qor::GameSceneMgr::Init).
+// Plays as the Android platform kind, the phone the game is made for, and readies the scene loader
+// first (Qor::GameSceneMgr::Init).
 // Awaits Qor::ResourceMgr::Init once (a failure is logged and the game plays on without it), with a
 // content root StartStreaming (app/brask/Streaming.h), then
 // loads the first scene: an empty "Boot" scene when the content lists none. A scene that cannot be

@@ -1,8 +1,11 @@
 #include "app/brask/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Brask::App {
 
@@ -91,6 +94,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.displayKey = key;
+        } else if (a == "--log-level") {
+            auto v = value("--log-level");
+            if (!v) return std::nullopt;
+            static constexpr std::pair<const char*, LogLevel> kLevels[] = {{"error", LogLevel::Error},
+                                                                           {"warning", LogLevel::Warning},
+                                                                           {"info", LogLevel::Info},
+                                                                           {"debug", LogLevel::Debug}};
+            const auto* level =
+                std::find_if(std::begin(kLevels), std::end(kLevels), [&](const auto& l) { return *v == l.first; });
+            if (level == std::end(kLevels)) {
+                error = "--log-level takes error, warning, info or debug, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.logLevel = level->second;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {
@@ -122,7 +139,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string Usage() {
     return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--window WxH]\n"
            "             [--screenshot FILE] [--mute] [--services FILE] [--game-server FILE]\n"
-           "             [--content-root URL] [--display-key KEY] [--help]\n"
+           "             [--content-root URL] [--display-key KEY]\n"
+           "             [--log-level error|warning|info|debug] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
            "                  (default: the user's data and cache folders)\n"
@@ -143,6 +161,9 @@ std::string Usage() {
            "  --display-key KEY\n"
            "                  with --content-root: log the object path of display key KEY once\n"
            "                  its table has arrived\n"
+           "  --log-level error|warning|info|debug\n"
+           "                  how much of the engine log the console shows (default: info);\n"
+           "                  debug adds the framework's debug lines\n"
            "  --help          show this text\n";
 }
 

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/base/EnumNames.h"
+
 namespace Brask::App {
+
+// How much of the engine log the console shows (log files keep every line).
+enum class LogLevel { Error, Warning, Info, Debug };
+HOST_ENUM_NAMES(LogLevel, Error, Warning, Info, Debug);
 
 struct Options {
     std::int64_t frames = -1;  // stop after this many frames; -1: run until quit
@@ -27,6 +33,9 @@ struct Options {
     std::optional<std::string> contentRoot;
     // A display key to resolve once its table has arrived (logged then); none: no lookup.
     std::optional<std::int32_t> displayKey;
+    // Error: errors only; Warning: and warnings; Info: and info lines; Debug: and the framework's
+    // tagged debug lines, which are only written then.
+    LogLevel logLevel = LogLevel::Info;
     bool help = false;
 };
 

@@ -13,12 +13,13 @@
 #include "app/brask/Display.h"
 #include "app/brask/GameServerDriver.h"
 #include "app/brask/Options.h"
+#include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "game/HotFix/Runtime/ILFixSettings.h"
 #include "game/HotFix/Runtime/ILPatchMgr.h"
 #include "host/base/Log.h"
-#include "host/device/PlatformKind.h"
 #include "host/engine/Engine.h"
+#include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 #include "host/testing/TempFolder.h"
 #include "host/window/ScreenPresenter.h"
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(Brask::App::Usage().c_str(), stdout);
         return 0;
+    }
+    // The console shows the engine log down to the level asked for; listeners get every line.
+    {
+        using Brask::App::LogLevel;
+        const LogLevel level = options->logLevel;
+        Host::Log::SetConsoleLevel(level == LogLevel::Error     ? Host::LogType::Error
+                                   : level == LogLevel::Warning ? Host::LogType::Warning
+                                                                : Host::LogType::Log);
+        if (level == LogLevel::Debug) Qor::D::SetEnable(true);
     }
 
     std::optional<Vyn::ServicesFile> services;
@@ -106,18 +116,18 @@ int main(int argc, char** argv) {
     Host::Engine engine(eo);
     if (services) {
         Host::Log::Info("Services file: " + services->Path());
-        // The services client's Android stand-ins answer only on that platform kind, and its
-        // network library trusts the development services' authority.
-        Host::Platform::SetKind(Host::PlatformKind::Android);
+        // The services client's network library trusts the development services' authority.
         const std::string ca = services->Get("ca_file").value_or("");
         Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
         Vyn::ServicesFile::Use(std::move(*services));
     }
     if (gameServer) Brask::App::GameServerDriver::Start(engine, *gameServer);
-    // The content server lays its bundles out for the Android kind, which the game then plays as.
-    if (options->contentRoot) Host::Platform::SetKind(Host::PlatformKind::Android);
     engine.loop().AddHook(Host::LoopPhase::FrameStart, Host::HookOrder::Input, [] {
         if (g_stop) Host::Application::Quit(0);
+    });
+    // Where the player is: one line per scene that comes.
+    Host::SceneManager::SceneLoaded().Add([](Host::Scene* scene, Host::LoadSceneMode) {
+        if (scene) Host::Log::Info("Scene: " + scene->name());
     });
 
     // The window (the screen takes its size before the first scene), or the screenshot's context.

@@ -16,6 +16,7 @@ namespace Host {
 
 namespace {
 std::atomic<bool> g_console{true};
+std::atomic<LogType> g_consoleLevel{LogType::Log};
 std::mutex g_consoleMutex;
 
 Log::Received& MainEvent() {
@@ -40,6 +41,15 @@ struct LineBuffers {
 thread_local LineBuffers t_line;
 constexpr std::size_t kKeptLineCapacity = 16 * 1024;
 
+// 0 for the most severe lines (errors, asserts, exceptions), 1 for warnings, 2 for info lines.
+int Severity(LogType type) {
+    switch (type) {
+        case LogType::Warning: return 1;
+        case LogType::Log: return 2;
+        default: return 0;
+    }
+}
+
 // printf's precision that prints all of `text` (up to its first NUL, as a C string would).
 int Precision(std::string_view text) {
     return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
@@ -58,7 +68,7 @@ const char* LogTypeName(LogType type) {
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
-    if (g_console.load()) {
+    if (g_console.load() && Severity(type) <= Severity(g_consoleLevel.load())) {
         std::lock_guard lock(g_consoleMutex);
         FILE* out = type == LogType::Log ? stdout : stderr;
         if (type == LogType::Log)
@@ -109,6 +119,12 @@ Log::Received& Log::MessageReceivedThreaded() { return ThreadedEvent(); }
 
 void Log::SetConsoleEnabled(bool enabled) { g_console.store(enabled); }
 bool Log::ConsoleEnabled() { return g_console.load(); }
+void Log::SetConsoleLevel(LogType least) {
+    g_consoleLevel.store(least);
+}
+LogType Log::ConsoleLevel() {
+    return g_consoleLevel.load();
+}
 
 void Log::ResetListeners() {
     MainEvent().Clear();

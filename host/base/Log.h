@@ -40,6 +40,10 @@ public:
     // Console output (stdout for Log lines, stderr for the rest). On by default.
     static void SetConsoleEnabled(bool enabled);
     static bool ConsoleEnabled();
+    // The least severe lines the console shows: Error shows errors, asserts and exceptions,
+    // Warning adds warnings, Log adds info lines (the default). Listeners get every line.
+    static void SetConsoleLevel(LogType least);
+    static LogType ConsoleLevel();
 
     // Drops every listener; the host does this when it shuts down.
     static void ResetListeners();

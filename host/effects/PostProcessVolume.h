@@ -4,12 +4,31 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "host/effects/VolumeProfile.h"
 #include "host/object/Component.h"
+#include "host/reflect/SerialContext.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace Host {
+
+// A volume's profile as scene files give it: its effects by type name, each with the values of the
+// parameters it overrides, e.g. "profile": {"ImageEnhancement": {"bloomIntensity": 0.2}}; null or
+// absent: none (an empty one is made on first use).
+struct StoredVolumeProfile {
+    std::shared_ptr<VolumeProfile> profile;
+
+    StoredVolumeProfile() = default;
+    StoredVolumeProfile(const StoredVolumeProfile&) = delete;
+    StoredVolumeProfile& operator=(const StoredVolumeProfile&) = delete;
+    // False, with `why`, for an effect or a parameter it does not know or a value that is not a
+    // number; the profile is then left as it was.
+    bool ReadStored(const nlohmann::json& j, SerialContext& ctx, std::string& why);
+    // Each effect with its overridden parameters.
+    void WriteStored(nlohmann::json& out, SerialContext& ctx) const;
+};
 
 class PostProcessVolume : public Behaviour {
 public:
@@ -26,12 +45,12 @@ public:
 
     // The profile, made empty on first use when none was set.
     const std::shared_ptr<VolumeProfile>& profile();
-    void SetProfile(std::shared_ptr<VolumeProfile> p) { profile_ = std::move(p); }
-    bool HasProfile() const { return profile_ != nullptr; }
+    void SetProfile(std::shared_ptr<VolumeProfile> p) { profile_.profile = std::move(p); }
+    bool HasProfile() const { return profile_.profile != nullptr; }
 
 private:
     HOST_REFLECTED;
-    std::shared_ptr<VolumeProfile> profile_;
+    StoredVolumeProfile profile_;
     bool isGlobal_ = true;
     float weight_ = 1.0f;
     float priority_ = 0.0f;

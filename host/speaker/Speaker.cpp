@@ -79,7 +79,14 @@ bool Speaker::Open(std::shared_ptr<Mixer> mixer, const Options& options) {
         mixer_.reset();
         return false;
     }
-    if (driver_ == "dummy" && options.driver != "dummy") Log::Warning(line);
+    // A machine without a sound card is no fault of the run: the line is news, not a warning. A
+    // driver asked for (by the caller or SDL_AUDIODRIVER) that did not open is one.
+    if (driver_ == "dummy" && options.driver != "dummy") {
+        if (drivers.size() == 1)
+            Log::Info(line);
+        else
+            Log::Warning(line);
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }

@@ -69,6 +69,7 @@ void HostFixture::TearDown() {
     AppInfo::Reset();
     tempDir_.reset();
     Log::SetConsoleEnabled(true);
+    Log::SetConsoleLevel(LogType::Log);
 }
 
 }  // namespace Host::Testing

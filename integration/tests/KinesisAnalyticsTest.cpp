@@ -273,6 +273,16 @@ TEST_F(KinesisAnalyticsTest, WaitingRecordsLeaveMemoryOldestFirst) {
     ASSERT_TRUE(Idle());
 }
 
+TEST_F(KinesisAnalyticsTest, WithoutAServicesFileThereIsNoStreamToReachAndNothingStarts) {
+    RestartHost();  // no services file; the settings would not even be read
+    KinesisAnalytics::Init(false);
+    EXPECT_FALSE(KinesisAnalytics::Started());
+    EXPECT_FALSE(logs().Contains("", Host::LogType::Error));
+    Trace(1);
+    Step(1, 0.0f);
+    EXPECT_TRUE(set_->Server("stream").Requests().empty());
+}
+
 TEST_F(KinesisAnalyticsTest, SettingsAreCheckedAndNotStartedRecordsAreOnlyNumbered) {
     kinesis_->poolId.clear();
     KinesisAnalytics::Init(true);

@@ -92,5 +92,23 @@ TEST_F(SDKHandlerTest, WithoutANameAddressTheStartUpFailsAndTheEntranceRestartsI
     EXPECT_EQ(SDKHandler::VYNInitialized(), false);
 }
 
+TEST_F(SDKHandlerTest, WithNoServicesConfiguredTheHubIsNotStartedAndOneLineSaysSo) {
+    RestartHost();  // a host without a services file
+    SDKHandler::Init(std::make_shared<Testing::TestAppProvider>("", true));
+    EXPECT_NE(SDKHandler::Statistics(), nullptr) << "the adapters start all the same";
+    EXPECT_EQ(logs().Count(SDKHandler::kNoServicesLine, Host::LogType::Log), 1);
+    EXPECT_EQ(SDKHandler::VYNInitialized(), false);
+    EXPECT_FALSE(logs().Contains("", Host::LogType::Warning));
+    EXPECT_FALSE(logs().Contains("", Host::LogType::Error));
+    EXPECT_TRUE(set_->Server("names").Requests().empty());
+
+    // An entrance asked for fails as after a failed start-up.
+    Host::Task<> entrance = SDKHandler::RequestEntrance();
+    ASSERT_TRUE(entrance.IsCompleted());
+    EXPECT_THROW(entrance.Result(), SDK::EntranceTimeOutException);
+    EXPECT_TRUE(logs().Contains("V3SDKManager init failed", Host::LogType::Error));
+    EXPECT_EQ(logs().Count(SDKHandler::kNoServicesLine, Host::LogType::Log), 2);
+}
+
 }  // namespace
 }  // namespace Qor

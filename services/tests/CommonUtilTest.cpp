@@ -220,6 +220,21 @@ struct PlayServices {
     }
 };
 
+TEST_F(CommonUtilTest, TheCurrentActivityIsThePlayersAndOnlyAMissingPlayerClassIsAWarning) {
+    ::Platform::Android::StandInScope scope;
+    const auto activity = CommonUtil::GetAndroidCurrentActivity();
+    ASSERT_FALSE(activity.IsNull());
+    EXPECT_EQ(activity.Call<std::string>("getPackageName"), ::Platform::Android::StandIns::Settings().packageName);
+    EXPECT_FALSE(logs().Contains("", Host::LogType::Warning));
+
+    ::Platform::Android::Bridge::SetMissing(::Platform::Android::kPlayerActivityClass);
+    EXPECT_TRUE(CommonUtil::GetAndroidCurrentActivity().IsNull());
+    EXPECT_EQ(logs().Count("Exception get android current activity.java.lang.ClassNotFoundException: "
+                           "com.engrel.player.EngrelPlayerActivity",
+                           Host::LogType::Warning),
+              1);
+}
+
 TEST_F(CommonUtilTest, GooglePlayServicesAnswersOnItsFivePaths) {
     ::Platform::Android::StandInScope scope;
     PlayServices play;

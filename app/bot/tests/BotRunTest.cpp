@@ -109,6 +109,8 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     EXPECT_NE(run.out.find("summary: 20 tasks completed, 5 enemies fell, the hero fell 0 times"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("summary: the chain is complete"), std::string::npos) << run.out;
+    // A healthy play-through: the game logged no error and no warning.
+    EXPECT_NE(run.out.find(" s of game time, 0 game errors and warnings\n"), std::string::npos) << run.out;
 
     EXPECT_EQ(Bot("--limit 400").out, run.out) << "seeded random and the fixed step: the same story";
 }

@@ -34,6 +34,16 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_EQ(sized->windowHeight, 8192);
     EXPECT_EQ(sized->screenshot, "shot.png");
     EXPECT_EQ(ParseOptions({}, error)->screenshot, "");
+    using Brask::App::LogLevel;
+    EXPECT_EQ(ParseOptions({}, error)->logLevel, LogLevel::Info);
+    const struct {
+        const char* name;
+        LogLevel level;
+    } levels[] = {{"error", LogLevel::Error},
+                  {"warning", LogLevel::Warning},
+                  {"info", LogLevel::Info},
+                  {"debug", LogLevel::Debug}};
+    for (const auto& [name, level] : levels) EXPECT_EQ(ParseOptions({"--log-level", name}, error)->logLevel, level);
 
     struct Bad {
         std::vector<std::string> args;
@@ -65,6 +75,9 @@ TEST(OptionsTest, ParsesAndRejects) {
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a file"},
         {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs a frame to take, and --frames 0 runs none"},
+        {{"--log-level"}, "--log-level needs a value"},
+        {{"--log-level", "Info"}, "--log-level takes error, warning, info or debug, not 'Info'"},
+        {{"--log-level", "verbose"}, "not 'verbose'"},
     };
     for (const auto& b : bad) {
         error.clear();

@@ -17,6 +17,7 @@
 #include "host/testing/TempFolder.h"
 #include "host/testing/gameserver/GameServer.h"
 #include "host/testing/gameserver/GameServerFile.h"
+#include "integration/Script/SDK/SDKHandler.h"
 
 namespace {
 
@@ -72,12 +73,8 @@ TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     // and the first scenes to load on a loaded machine too.
     const Result r = Brask("--headless --frames 120 --data-dir " + Data());
     ASSERT_EQ(r.status, 0) << r.err;
-    // The boot object starts the services layer, which without the deployment's settings (no
-    // name service, no stream credentials) says so in the engine log: nothing else is on stderr.
-    std::istringstream errors(r.err);
-    for (std::string line; std::getline(errors, line);)
-        EXPECT_TRUE(line.rfind("Error: ", 0) == 0 || line.rfind("Warning: ", 0) == 0) << line;
-    EXPECT_EQ(r.err.find("patch"), std::string::npos) << r.err;
+    // Nothing went wrong, so nothing is on stderr.
+    EXPECT_EQ(r.err, "");
     std::istringstream lines(r.out);
     std::string content, persistent, cache, line;
     std::getline(lines, content);
@@ -87,22 +84,43 @@ TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     EXPECT_EQ(persistent, "Persistent folder: " + Folder("persistent"));
     EXPECT_EQ(cache, "Cache folder: " + Folder("cache"));
     // Then the store channels' registration before the first scene (the Flexion channel's one
-    // line), the services layer's start-up, from its first line to its last, the scenes' own lines
-    // after it, then the end.
+    // line), the services layer's start-up, from its first line to its last, saying that no
+    // services are configured, the first scene, then the end.
     std::vector<std::string> rest;
     while (std::getline(lines, line)) rest.push_back(line);
-    ASSERT_GE(rest.size(), 4u) << r.out;
+    ASSERT_GE(rest.size(), 6u) << r.out;
     EXPECT_EQ(rest[0], "sdkvyn: FlexionSDKInitSetUp...1");
     EXPECT_EQ(rest[1], "SDK.Init Start ....");
+    // (The app-platform SDK's worker thread may log in between.)
     const auto end = std::find(rest.begin(), rest.end(), "SDK.Init End ....");
-    EXPECT_NE(end, rest.end()) << r.out;
-    EXPECT_LT(end, rest.end() - 1) << r.out;
+    ASSERT_NE(end, rest.end()) << r.out;
+    EXPECT_NE(std::find(rest.begin() + 2, end, Qor::SDKHandler::kNoServicesLine), end) << r.out;
+    EXPECT_NE(std::find(end, rest.end(), "Scene: Boot"), rest.end()) << r.out;
     const std::string& last = rest.back();
     EXPECT_EQ(last.rfind("Shut down after 120 frames in ", 0), 0u) << last;
     EXPECT_EQ(last.substr(last.size() - 2), " s") << last;
     // Checking that the folders take files leaves nothing behind in them.
     for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
         EXPECT_EQ(entry.path().filename().string().find("probe"), std::string::npos) << entry.path();
+}
+
+TEST_F(RunTest, TheLogLevelKeepsLessSevereLinesOffTheConsole) {
+    // The folders are the engine log's first info lines, written before any frame; a healthy run
+    // logs no warning or error, so below info the console holds nothing of the engine log.
+    const struct {
+        const char* level;
+        bool infoLines;
+    } cases[] = {{"error", false}, {"warning", false}, {"info", true}, {"debug", true}};
+    for (const auto& c : cases) {
+        const Result r =
+            Brask(std::string("--headless --unpaced --frames 3 --log-level ") + c.level + " --data-dir " + Data());
+        ASSERT_EQ(r.status, 0) << c.level << r.err;
+        EXPECT_EQ(r.out.rfind("Content folder: /", 0) == 0, c.infoLines) << c.level << r.out;
+        if (!c.infoLines) {
+            EXPECT_EQ(r.out, "") << c.level;
+        }
+        EXPECT_EQ(r.err, "") << c.level;
+    }
 }
 
 TEST_F(RunTest, APersistentFolderItCannotUseStopsTheGameBeforeAnyScene) {
@@ -156,8 +174,7 @@ TEST_F(RunTest, WithoutADisplayOrAGlContextItSaysSoInOneLineAndRunsHeadless) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env + " " + c.args);
         // Mute: a machine without a sound card says so too, and this is about the display.
-        const Result r =
-            Brask("--unpaced --mute --frames 3 --data-dir " + Data() + " " + c.args, BRASK_EXE, c.env);
+        const Result r = Brask("--unpaced --mute --frames 3 --data-dir " + Data() + " " + c.args, BRASK_EXE, c.env);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("Shut down after 3 frames"), std::string::npos) << r.out;
         if (c.line.empty()) {

@@ -19,6 +19,7 @@ struct LogTest : ::testing::Test {
     void TearDown() override {
         Log::ResetListeners();
         Log::SetConsoleEnabled(true);
+        Log::SetConsoleLevel(LogType::Log);
     }
 };
 
@@ -83,6 +84,39 @@ TEST_F(LogTest, EveryListenerAndTheConsoleGetExactlyTheLineThoughAListenerLogsIn
     const std::string inner = "Warning: a longer line logged from inside a listener\n";  // once per line
     EXPECT_EQ(err, "Error: outer line\nat Frame\nat Caller\n" + inner + inner);
     EXPECT_EQ(out, "ok\n");
+}
+
+TEST_F(LogTest, TheConsoleLevelKeepsLessSevereLinesOffTheConsoleButListenersGetEveryLine) {
+    const struct {
+        LogType level;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {LogType::Error, "", "Error: e\nAssert: a\nException: x: ex\n"},
+        {LogType::Assert, "", "Error: e\nAssert: a\nException: x: ex\n"},
+        {LogType::Exception, "", "Error: e\nAssert: a\nException: x: ex\n"},
+        {LogType::Warning, "", "Error: e\nAssert: a\nWarning: w\nException: x: ex\n"},
+        {LogType::Log, "i\n", "Error: e\nAssert: a\nWarning: w\nException: x: ex\n"},
+    };
+    int heard = 0;
+    Log::MessageReceived().Add([&](const std::string&, const std::string&, LogType) { ++heard; });
+    Log::SetConsoleEnabled(true);
+    for (const auto& c : cases) {
+        Log::SetConsoleLevel(c.level);
+        EXPECT_EQ(Log::ConsoleLevel(), c.level);
+        heard = 0;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Log::Error("e");
+        Log::Assert("a");
+        Log::Warning("w");
+        Log::Info("i");
+        Log::Exception("x", "ex");
+        const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, c.out) << LogTypeName(c.level);
+        EXPECT_EQ(err, c.err) << LogTypeName(c.level);
+        EXPECT_EQ(heard, 5) << LogTypeName(c.level);
+    }
 }
 
 }  // namespace

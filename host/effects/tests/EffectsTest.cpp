@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "host/effects/ParticleSystem.h"
@@ -9,6 +11,9 @@
 #include "host/effects/Random.h"
 #include "host/effects/SelfDestroyTimer.h"
 #include "host/object/GameObject.h"
+#include "host/object/World.h"
+#include "host/scene/Instantiate.h"
+#include "host/scene/SceneReader.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -101,6 +106,74 @@ TEST_F(EffectsTest, ImageEnhancementIntensitiesStayWithinZeroAndOne) {
         EXPECT_FLOAT_EQ(effect->anamorphicFlaresIntensity.value, c[1]);
     }
     EXPECT_TRUE(effect->bloomIntensity.overrideState);
+}
+
+// A volume built from a scene file's component with `profile` as its stored profile.
+PostProcessVolume* VolumeFromFile(World& world, const std::string& profile) {
+    const auto objects = nlohmann::json::parse(
+        R"([{"name": "Volume", "components": [{"type": "Host.PostProcessVolume", "fields": {"profile": )" + profile +
+        "}}]}]");
+    std::vector<GameObject*> roots;
+    {
+        World::Batch batch(world);
+        roots = SceneReader("volume").Build(objects, world.ActiveScene());
+    }
+    return roots.size() == 1 ? roots[0]->GetComponent<PostProcessVolume>() : nullptr;
+}
+
+TEST_F(EffectsTest, AScenesVolumeProfileGivesItsEffectsWithTheParametersItOverrides) {
+    PostProcessVolume* volume =
+        VolumeFromFile(world(), R"({"ImageEnhancement": {"bloomIntensity": 0.2, "anamorphicFlaresIntensity": 1.5}})");
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->HasProfile());
+    const ImageEnhancement* effect = volume->profile()->Find<ImageEnhancement>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->bloomIntensity.value, 0.2f);
+    EXPECT_TRUE(effect->bloomIntensity.overrideState);
+    EXPECT_FLOAT_EQ(effect->anamorphicFlaresIntensity.value, 1.0f);  // held within [0, 1]
+
+    // A copy gets a profile of its own with the same effect and values.
+    GameObject* copy = Instantiate(volume->gameObject());
+    ASSERT_NE(copy, nullptr);
+    PostProcessVolume* copied = copy->GetComponent<PostProcessVolume>();
+    ASSERT_TRUE(copied && copied->HasProfile());
+    EXPECT_NE(copied->profile(), volume->profile());
+    const ImageEnhancement* copiedEffect = copied->profile()->Find<ImageEnhancement>();
+    ASSERT_NE(copiedEffect, nullptr);
+    EXPECT_FLOAT_EQ(copiedEffect->bloomIntensity.value, 0.2f);
+    EXPECT_FLOAT_EQ(copiedEffect->anamorphicFlaresIntensity.value, 1.0f);
+    EXPECT_FALSE(logs().Contains("", LogType::Warning));
+
+    // An effect with nothing overridden is there with its defaults.
+    volume = VolumeFromFile(world(), R"({"ImageEnhancement": {}})");
+    ASSERT_TRUE(volume && volume->HasProfile());
+    effect = volume->profile()->Find<ImageEnhancement>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->bloomIntensity.overrideState);
+}
+
+TEST_F(EffectsTest, AProfileAVolumeCannotTakeIsAWarningAndLeavesItWithoutOne) {
+    const struct {
+        const char* profile;
+        const char* why;
+    } cases[] = {
+        {"null", nullptr},
+        {R"(["ImageEnhancement"])", "expected an object of effects by type name"},
+        {R"({"Vignette": {}})", "'Vignette' is not a post-processing effect"},
+        {R"({"ImageEnhancement": 0.2})", "ImageEnhancement: expected an object of parameter values"},
+        {R"({"ImageEnhancement": {"glow": 0.2}})", "'glow' is not a parameter of ImageEnhancement"},
+        {R"({"ImageEnhancement": {"bloomIntensity": "high"}})", "ImageEnhancement.bloomIntensity: expected a number"},
+    };
+    for (const auto& c : cases) {
+        logs().Clear();
+        PostProcessVolume* volume = VolumeFromFile(world(), c.profile);
+        ASSERT_NE(volume, nullptr) << c.profile;
+        EXPECT_FALSE(volume->HasProfile()) << c.profile;
+        if (c.why)
+            EXPECT_TRUE(logs().Contains(c.why, LogType::Warning)) << c.profile;
+        else
+            EXPECT_FALSE(logs().Contains("", LogType::Warning)) << c.profile;
+    }
 }
 
 TEST(PerlinNoiseTest, StaysWithinZeroAndOneAndVariesSmoothly) {

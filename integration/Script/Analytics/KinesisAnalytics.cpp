@@ -71,6 +71,8 @@ void KinesisAnalytics::Init(bool debugMode) {
         D::Error("[KinesisAnalytics] InitKinesis KinesisClient != null Aready Init?");
         return;
     }
+    const Vyn::ServicesFile* services = Vyn::ServicesFile::Current();
+    if (!services) return;
     const std::string poolId = QorConfig::KinesisConfig::PoolId();
     const std::string region = QorConfig::KinesisConfig::Region();
     if (poolId.empty() || region.empty()) {
@@ -93,10 +95,8 @@ void KinesisAnalytics::Init(bool debugMode) {
     Platform::Kinesis::ClientConfig config;
     config.region = state->KinesisRegion;
     config.maxErrorRetry = 5;
-    if (const Vyn::ServicesFile* services = Vyn::ServicesFile::Current()) {
-        config.serviceUrl = services->Get("stream").value_or("");
-        config.extraCaFile = services->Get("ca_file").value_or("");
-    }
+    config.serviceUrl = services->Get("stream").value_or("");
+    config.extraCaFile = services->Get("ca_file").value_or("");
     state->KinesisClient = std::make_unique<Platform::Kinesis::KinesisClient>(state->KinesisCredentials, config);
     // Stored records are read back by their type's name.
     Msg_Framework_bi_kinesis_pb_client::Initlize();

@@ -16,7 +16,9 @@ public:
     static constexpr const char* m_CachedRecordNameStart = "KinesisRecord_";
 
     // Starts the pipeline once: the client (its endpoint from the services file of a development
-    // run, "stream" and "ca_file"), the cache folder and the per-second update.
+    // run, "stream" and "ca_file"), the cache folder and the per-second update. Without a services
+    // file there is no stream this client can reach, so nothing starts and nothing is said (the
+    // services layer says that no services are configured).
     static void Init(bool debugMode);
     // name: the table's event name (the partition key's suffix); parameterName: the stream.
     static void TraceEvent(const std::string& name, const std::string& parameterName, AnalyticsRecordPtr msg);

@@ -14,6 +14,7 @@
 #include "integration/Script/Share/FacebookShare.h"
 #include "integration/Script/Share/WhatsAppShare.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace SDK {
 
@@ -121,6 +122,14 @@ void SDKHandler::InitVYN() {
     info.BaiduSppAppKey = SDK::BaiduAppSettings::AppKey();
     info.BaiduSppAppSec = SDK::BaiduAppSettings::AppSecret();
     info.WindowsBundleId = provider->BundleID();
+    // A development build asks for no services unless a services file names them: the start-up
+    // would only fail for want of an address. It counts as not started, so that an entrance
+    // request still fails as it would after a failed start-up.
+    if (info.NameAddress.empty() && !Vyn::ServicesFile::Current()) {
+        Host::Log::Info(kNoServicesLine);
+        TheState().vynInitialized = false;
+        return;
+    }
     if (Vyn::V3SDKManager* hub = Vyn::V3SDKManager::Instance()) hub->Init(std::move(info), OnVynStarted);
 }
 

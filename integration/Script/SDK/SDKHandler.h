@@ -93,8 +93,14 @@ public:
 
     // The services client's start-up result: none until its callback arrived.
     static std::optional<bool> VYNInitialized();
-    // Starts the services client's hub from the provider.
+    // Starts the services client's hub from the provider. With no services configured (no
+    // services file and no name-service address) the hub is not started, one line says so and the
+    // start-up counts as failed.
     static void InitVYN();
+    // That line.
+    static constexpr const char* kNoServicesLine =
+        "Services: none configured, the game plays offline. To play against the stand-in services, "
+        "run scripts/services and start the game with --services build/services/services.json";
     // The application's version as set at build time.
     static std::string BuildVersion();
 };

@@ -1,0 +1,89 @@
+// The game's start over the packaged content as a player sees it: the boot scene, the title's
+// intro and the first seconds of the game scene, without services and against the loopback
+// services. A healthy run logs no error and no warning.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/brask/Boot.h"
+#include "common/Runtime/Utils/FrameworkHooks.h"
+#include "game/tests/GameSceneFixture.h"
+#include "host/scene/SceneManager.h"
+#include "host/testing/services/ServiceSet.h"
+#include "integration/Script/SDK/SDKHandler.h"
+#include "platform/android/VynNetwork.h"
+#include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/Bundle/BundleManager.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The packaged content on the phone's stand-ins (the game scene tests' fixture), with the
+// framework's heartbeat wired as the executable has it.
+class PlainRunTest : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        Qor::FrameworkHooks::Install();
+    }
+    void TearDown() override {
+        Qor::ResourceManagement::AssetManager::UnloadAll();
+        Qor::ResourceManagement::BundleManager::UnloadAllBundles(true);
+        GameSceneFixture::TearDown();
+    }
+
+    static bool Active(const char* name) {
+        const Host::Scene* scene = Host::SceneManager::GetActiveScene();
+        return scene && scene->name() == name;
+    }
+    // Boots the game, waits for the title (the resource system starts on worker threads), plays
+    // frames of 1/60 s through the intro into the game scene, then `seconds` of it.
+    void Play(float seconds) {
+        Brask::App::Boot(std::nullopt).Forget();
+        ASSERT_TRUE(StepUntil([] { return Active("Title"); })) << "the title did not come";
+        ASSERT_TRUE(StepUntil([] { return Active("GameScene"); }, kFrame)) << "the game scene did not come";
+        Step(static_cast<int>(seconds / kFrame), kFrame);
+    }
+};
+
+TEST_F(PlainRunTest, WithoutServicesTheTitleAndTheGameSceneLogNoErrorAndNoWarning) {
+    ASSERT_NO_FATAL_FAILURE(Play(3));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+    EXPECT_EQ(logs().Count(Qor::SDKHandler::kNoServicesLine), 1);
+    EXPECT_EQ(Qor::SDKHandler::VYNInitialized(), false) << "an entrance request fails as after a failed start";
+    // The title's volume carries the effect its intro shimmers.
+    EXPECT_TRUE(logs().Contains("[LoginSceneController] Beautify组件初始化成功"));
+}
+
+TEST_F(PlainRunTest, AgainstTheLoopbackServicesTheServicesStartAndNothingComplains) {
+    Host::Testing::Services::ServiceSetSettings settings;
+    settings.signingKey = "plain-run-signing-key";
+    settings.server.threads = 4;
+    Host::Testing::Services::ServiceSet set(settings);
+    std::string error;
+    ASSERT_TRUE(set.Start(error)) << error;
+    const std::string path = TempDir() + "/services.json";
+    ASSERT_TRUE(set.WriteServicesFile(path, error)) << error;
+    auto file = Vyn::ServicesFile::Load(path, error);
+    ASSERT_TRUE(file) << error;
+    // As the game takes the file of --services.
+    const std::string ca = file->Get("ca_file").value_or("");
+    Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
+    Vyn::ServicesFile::Use(std::move(*file));
+
+    ASSERT_NO_FATAL_FAILURE(Play(3));
+    ASSERT_TRUE(StepUntil([] { return Qor::SDKHandler::VYNInitialized().has_value(); }, kFrame));
+    EXPECT_EQ(Qor::SDKHandler::VYNInitialized(), true);
+    EXPECT_EQ(logs().Count("V3SDKManager Init success", Host::LogType::Log), 1);
+    EXPECT_EQ(logs().Count(Qor::SDKHandler::kNoServicesLine), 0);
+    EXPECT_FALSE(set.Server("names").Requests().empty());
+    // The analytics records of the title and the game scene reach the stand-in stream.
+    ASSERT_TRUE(StepUntil([&] { return !set.StreamRecords().empty(); }, kFrame));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+}  // namespace
