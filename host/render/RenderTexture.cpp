@@ -85,4 +85,9 @@ bool RenderTexture::Create() {
     return true;
 }
 
+void RenderTexture::Release() {
+    created_ = false;
+    std::vector<Color32>().swap(pixels_);
+}
+
 }  // namespace Host

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/base/EnumNames.h"
 #include "host/render/Texture.h"
@@ -39,15 +40,23 @@ public:
     // Allocates the texture; false for a size of zero or less.
     bool Create();
     bool IsCreated() const { return created_; }
-    void Release() { created_ = false; }
+    // Frees the texture and the pixels it held.
+    void Release();
+
+    // Headless, what a video player drew into the created texture last: RGBA32, width x height,
+    // the bottom row first; empty until then and once released.
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
 
 private:
+    friend class VideoPlayer;  // draws its frames in place
+
     bool Resizable(const char* what) const;
 
     int depth_ = 0;
     GraphicsFormat format_ = GraphicsFormat::R8G8B8A8_UNorm;
     bool created_ = false;
     bool temporary_ = false;
+    std::vector<Color32> pixels_;
 };
 
 }  // namespace Host

@@ -79,6 +79,7 @@ public:
 
 private:
     friend class ImageConversion;
+    friend class VideoPlayer;  // writes its decoded frames in place
 
     std::vector<Color32> pixels_;
     bool readable_ = true;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 
 #include "host/anim/Ticker.h"
 #include "host/audio/AudioSource.h"
 #include "host/base/Log.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
+#include "host/render/RenderTexture.h"
+#include "host/storage/Folders.h"
 
 namespace Host {
 
@@ -15,6 +19,23 @@ namespace {
 const EnumRegistration kSource = RegisterEnum<VideoSource>("Host.VideoSource");
 const EnumRegistration kRenderMode = RegisterEnum<VideoRenderMode>("Host.VideoRenderMode");
 const EnumRegistration kAudioMode = RegisterEnum<VideoAudioOutputMode>("Host.VideoAudioOutputMode");
+
+// The file a URL names on this device ("file:///..." or a path), when there is one; none for a URL
+// of another scheme.
+std::string LocalFile(const std::string& url) {
+    constexpr std::string_view kFileScheme = "file://";
+    std::string path = url.rfind(kFileScheme, 0) == 0 ? url.substr(kFileScheme.size()) : url;
+    if (path.empty() || path.find("://") != std::string::npos) return {};
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+// A relative path that stays inside the folder it is taken from.
+bool UnderPackaged(const std::string& file) {
+    const std::filesystem::path path(file);
+    if (path.is_absolute() || path.has_root_name()) return false;
+    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
 }  // namespace
 
 const TypeRegistration VideoPlayer::reflection_ = RegisterType<VideoPlayer>("Host.VideoPlayer")
@@ -72,7 +93,7 @@ void VideoPlayer::Play() {
     if (!playing_) {
         startPending_ = true;
         // Played to its end before: it starts over.
-        if (time_ >= prepared_->length()) time_ = 0.0;
+        if (time_ >= timing_.length) time_ = 0.0;
     }
     playing_ = true;
     paused_ = false;
@@ -83,52 +104,99 @@ void VideoPlayer::Pause() {
 }
 
 void VideoPlayer::Stop() {
-    playing_ = paused_ = startPending_ = preparing_ = false;
-    prepared_.reset();
+    playing_ = paused_ = startPending_ = preparing_ = prepared_ = false;
+    timing_ = {};
+    decoder_.reset();
+    file_.clear();
+    shown_ = -1;
     picture_.reset();
     time_ = 0.0;
 }
 
 void VideoPlayer::SetTime(double seconds) {
     if (!prepared_) return;
-    time_ = std::clamp(seconds, 0.0, prepared_->length());
+    time_ = std::clamp(seconds, 0.0, timing_.length);
 }
 
 std::int64_t VideoPlayer::frame() const {
     if (!prepared_) return -1;
     // At the very end the last frame shows.
-    const auto last = static_cast<std::int64_t>(prepared_->frameCount()) - 1;
-    return std::min(static_cast<std::int64_t>(std::floor(time_ * prepared_->frameRate() + 1e-9)), last);
+    const auto last = static_cast<std::int64_t>(timing_.frameCount) - 1;
+    return std::min(static_cast<std::int64_t>(std::floor(time_ * timing_.frameRate + 1e-9)), last);
 }
 
 void VideoPlayer::SetFrame(std::int64_t frame) {
-    if (!prepared_ || !(prepared_->frameRate() > 0.0)) return;
-    SetTime(static_cast<double>(frame) / prepared_->frameRate());
+    if (!prepared_ || !(timing_.frameRate > 0.0)) return;
+    SetTime(static_cast<double>(frame) / timing_.frameRate);
 }
 
 bool VideoPlayer::FinishPrepare() {
     preparing_ = false;
     std::shared_ptr<VideoClip> found;
     std::string what;
+    std::string path;
     if (source_ == VideoSource::Url) {
         what = "URL '" + url_ + "'";
         if (!url_.empty()) found = VideoClip::ForUrl(url_);
+        if (!found) path = LocalFile(url_);
     } else {
         what = "its clip";
         found = clip_;
     }
-    if (!found || found->frameCount() == 0) {
-        playing_ = paused_ = false;
-        const std::string message = "Cannot play " + what + ": no video entry" + (found ? " with a length" : "");
-        Log::Error("VideoPlayer on '" + gameObject()->name() + "': " + message);
-        errorReceived.Raise(this, message);
-        return false;
+    if (found && !found->file().empty()) {
+        if (!UnderPackaged(found->file())) {
+            Fail("Cannot play " + what + ": its entry's file '" + found->file() +
+                 "' is not a path in the packaged folder");
+            return false;
+        }
+        path = Folders::Packaged() + "/" + found->file();
     }
-    prepared_ = std::move(found);
-    picture_ = std::make_shared<Texture2D>(prepared_->width(), prepared_->height());
+    if (!path.empty()) {
+        auto decoder = std::make_unique<VideoDecoder>();
+        if (const std::string error = decoder->Open(path); !error.empty()) {
+            Fail("Cannot play " + what + ": '" + path + "': " + error);
+            return false;
+        }
+        timing_ = {decoder->length(), decoder->frameRate(), decoder->frameCount(), decoder->width(), decoder->height()};
+        decoder_ = std::move(decoder);
+        file_ = path;
+        picture_ = std::make_shared<Texture2D>(timing_.width, timing_.height, TextureFormat::RGBA32, false);
+    } else if (!found || found->frameCount() == 0) {
+        Fail("Cannot play " + what + ": no video entry" + (found ? " with a length" : ""));
+        return false;
+    } else {
+        timing_ = {found->length(), found->frameRate(), found->frameCount(), found->width(), found->height()};
+        picture_ = std::make_shared<Texture2D>(timing_.width, timing_.height);
+    }
+    prepared_ = true;
     picture_->SetName("VideoTexture");
+    shown_ = -1;
     time_ = 0.0;
     if (playing_) startPending_ = true;
+    return true;
+}
+
+void VideoPlayer::Fail(const std::string& message) {
+    Stop();
+    Log::Error("VideoPlayer on '" + gameObject()->name() + "': " + message);
+    errorReceived.Raise(this, message);
+}
+
+bool VideoPlayer::ShowFrame() {
+    if (!decoder_) return true;
+    const std::int64_t at = frame();
+    if (at == shown_) return true;
+    if (const std::string error = decoder_->Decode(at); !error.empty()) {
+        Fail("Cannot play '" + file_ + "': " + error);
+        return false;
+    }
+    shown_ = at;
+    if (decoder_->Convert(picture_->width(), picture_->height(), picture_->pixels_)) picture_->Apply(false);
+    if (renderMode_ != VideoRenderMode::RenderTexture) return true;
+    auto* target = dynamic_cast<RenderTexture*>(targetTexture_.Get());
+    if (!target || !target->IsCreated()) return true;
+    target->pixels_.resize(static_cast<std::size_t>(target->width()) * static_cast<std::size_t>(target->height()));
+    if (decoder_->Convert(target->width(), target->height(), target->pixels_)) ++target->updateCount_;
     return true;
 }
 
@@ -136,18 +204,28 @@ void VideoPlayer::Tick() {
     const Ref<VideoPlayer> self(this);
     if (preparing_) {
         if (!FinishPrepare() || !self) return;
+        // The first frame is in the pictures once prepared.
+        if (!ShowFrame()) return;
         prepareCompleted.Raise(this);
         if (!self || !prepared_) return;
     }
-    if (!prepared_ || !playing_ || paused_) return;
+    if (!prepared_) return;
+    if (!playing_ || paused_) {
+        // A seek while paused or stopped shows its frame.
+        ShowFrame();
+        return;
+    }
     if (startPending_) {
         startPending_ = false;
         started.Raise(this);
         if (!self || !prepared_ || !playing_ || paused_) return;
     }
-    const double length = prepared_->length();
+    const double length = timing_.length;
     time_ += static_cast<double>(Time::DeltaTime()) * playbackSpeed_;
-    if (time_ < length) return;
+    if (time_ < length) {
+        ShowFrame();
+        return;
+    }
     if (isLooping_) {
         time_ = std::fmod(time_, length);
     } else {
@@ -155,6 +233,7 @@ void VideoPlayer::Tick() {
         time_ = length;
         playing_ = false;
     }
+    if (!ShowFrame()) return;
     loopPointReached.Raise(this);
 }
 

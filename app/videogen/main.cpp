@@ -1,0 +1,187 @@
+// videogen: draws the title scene's background clip (content/Videos/login_bg.mp4) from shapes in
+// the game's colours and encodes it with libavcodec's MPEG-4 encoder into an MP4 file, bit-exact
+// so that the same libraries give the same bytes. Written to a temporary file and renamed.
+//
+// The picture, 480x270 at 25 frames a second for 4 s: a night sky (a flat band over the top 96
+// rows, then a gradient to the horizon), a moon, two rows of hills drifting apart, and the marker:
+// a gold 48x48 square whose left edge is 16 + (8 x frame mod 400) on rows 24 to 71 (from the top),
+// so that a reader can tell which frame it shows.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+constexpr int kFps = 25;
+constexpr int kFrames = 100;
+constexpr int kQuality = 6;  // MPEG-4 quantiser: small, and flat areas keep their colour
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+constexpr Rgb kSkyTop{18, 28, 58};
+constexpr Rgb kHorizon{64, 96, 140};
+constexpr Rgb kMoon{236, 232, 208};
+constexpr Rgb kFarHills{34, 70, 72};
+constexpr Rgb kNearHills{22, 46, 38};
+constexpr Rgb kGold{232, 184, 64};
+
+Rgb Mix(Rgb a, Rgb b, double t) {
+    auto m = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
+// One RGB24 frame, the top row first.
+void Draw(int frame, std::vector<std::uint8_t>& rgb) {
+    const double seconds = static_cast<double>(frame) / kFps;
+    auto put = [&](int x, int y, Rgb c) {
+        std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    };
+    const int markerX = 16 + (8 * frame) % 400;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            Rgb c = y < 96 ? kSkyTop : Mix(kSkyTop, kHorizon, (y - 96) / 174.0);
+            const double mx = x - 380.0, my = y - 130.0;
+            if (mx * mx + my * my < 26.0 * 26.0) c = kMoon;
+            // The hills drift a full period in the clip's length, so that its loop does not jump.
+            const double far = 190 + 18 * std::sin((x + 60.0 * seconds) * 2 * M_PI / 240.0);
+            const double near = 225 + 14 * std::sin((x - 120.0 * seconds) * 2 * M_PI / 160.0 + 1.0);
+            if (y > far) c = kFarHills;
+            if (y > near) c = kNearHills;
+            if (y >= 24 && y < 72 && x >= markerX && x < markerX + 48) c = kGold;
+            put(x, y, c);
+        }
+    }
+}
+
+int Fail(const std::string& what, int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    std::fprintf(stderr, "videogen: %s: %s\n", what.c_str(), text);
+    return 1;
+}
+
+// Sends one frame (none: the end) and writes the packets that come out.
+int Encode(AVCodecContext* codec, AVFrame* frame, AVFormatContext* out, AVStream* stream, AVPacket* packet) {
+    int r = avcodec_send_frame(codec, frame);
+    if (r < 0) return r;
+    while ((r = avcodec_receive_packet(codec, packet)) >= 0) {
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        r = av_interleaved_write_frame(out, packet);
+        if (r < 0) return r;
+    }
+    return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? 0 : r;
+}
+
+int Generate(const std::string& path) {
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (!encoder) return Fail("the MPEG-4 encoder", AVERROR_ENCODER_NOT_FOUND);
+    AVFormatContext* out = nullptr;
+    int r = avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str());
+    if (r < 0) return Fail("the MP4 writer", r);
+    out->flags |= AVFMT_FLAG_BITEXACT;
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    AVCodecContext* codec = avcodec_alloc_context3(encoder);
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    SwsContext* sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGB24, kWidth, kHeight, AV_PIX_FMT_YUV420P,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
+    auto done = [&](int status) {
+        sws_freeContext(sws);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        if (out && !(out->oformat->flags & AVFMT_NOFILE)) avio_closep(&out->pb);
+        avformat_free_context(out);
+        return status;
+    };
+    if (!stream || !codec || !frame || !packet || !sws) return done(Fail("setting up", AVERROR(ENOMEM)));
+
+    codec->width = kWidth;
+    codec->height = kHeight;
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->time_base = AVRational{1, kFps};
+    codec->framerate = AVRational{kFps, 1};
+    codec->gop_size = kFps;  // a key frame a second: a seek decodes at most a second of frames
+    codec->max_b_frames = 0;
+    codec->thread_count = 1;
+    codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
+    codec->global_quality = FF_QP2LAMBDA * kQuality;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    r = avcodec_open2(codec, encoder, nullptr);
+    if (r < 0) return done(Fail("opening the encoder", r));
+    r = avcodec_parameters_from_context(stream->codecpar, codec);
+    if (r < 0) return done(Fail("the stream's parameters", r));
+    stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
+
+    r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (r < 0) return done(Fail(path, r));
+    r = avformat_write_header(out, nullptr);
+    if (r < 0) return done(Fail("the MP4 header", r));
+
+    frame->format = codec->pix_fmt;
+    frame->width = kWidth;
+    frame->height = kHeight;
+    r = av_frame_get_buffer(frame, 0);
+    if (r < 0) return done(Fail("a frame", r));
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    for (int i = 0; i < kFrames; ++i) {
+        r = av_frame_make_writable(frame);
+        if (r < 0) return done(Fail("a frame", r));
+        Draw(i, rgb);
+        const std::uint8_t* rows[1] = {rgb.data()};
+        const int strides[1] = {kWidth * 3};
+        sws_scale(sws, rows, strides, 0, kHeight, frame->data, frame->linesize);
+        frame->pts = i;
+        r = Encode(codec, frame, out, stream, packet);
+        if (r < 0) return done(Fail("encoding frame " + std::to_string(i), r));
+    }
+    r = Encode(codec, nullptr, out, stream, packet);
+    if (r < 0) return done(Fail("the last frames", r));
+    r = av_write_trailer(out);
+    if (r < 0) return done(Fail("the MP4 index", r));
+    return done(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: videogen OUT.mp4\n");
+        return 2;
+    }
+    const std::string target = argv[1];
+    const std::string temporary = target + ".tmp";
+    if (const int status = Generate(temporary); status != 0) {
+        std::remove(temporary.c_str());
+        return status;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::fprintf(stderr, "videogen: %s: %s\n", target.c_str(), error.message().c_str());
+        std::remove(temporary.c_str());
+        return 1;
+    }
+    std::printf("videogen: %s: %d frames, %dx%d at %d fps\n", target.c_str(), kFrames, kWidth, kHeight, kFps);
+    return 0;
+}
