@@ -1,6 +1,8 @@
 // videogen: draws the title scene's background clip (content/Videos/login_bg.mp4) from shapes in
-// the game's colours and encodes it with libavcodec's MPEG-4 encoder into an MP4 file, bit-exact
-// so that the same libraries give the same bytes. Written to a temporary file and renamed.
+// the game's colours and encodes it with libavcodec's MPEG-4 encoder, bit-exact so that the same
+// libraries give the same bytes, into the container the file's extension names (.mp4, .mkv,
+// .avi). Written to a temporary file and renamed. `--frames N` keeps the first N frames (the
+// video reader's fuzz seeds).
 //
 // The picture, 480x270 at 25 frames a second for 4 s: a night sky (a flat band over the top 96
 // rows, then a gradient to the horizon), a moon, two rows of hills drifting apart, and the marker:
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,8 +30,8 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 constexpr int kFps = 25;
-constexpr int kFrames = 100;
-constexpr int kQuality = 6;  // MPEG-4 quantiser: small, and flat areas keep their colour
+constexpr int kFrames = 100;  // 4 s
+constexpr int kQuality = 6;   // MPEG-4 quantiser: small, and flat areas keep their colour
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -91,12 +94,12 @@ int Encode(AVCodecContext* codec, AVFrame* frame, AVFormatContext* out, AVStream
     return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? 0 : r;
 }
 
-int Generate(const std::string& path) {
+int Generate(const std::string& path, const AVOutputFormat* container, int frames) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!encoder) return Fail("the MPEG-4 encoder", AVERROR_ENCODER_NOT_FOUND);
     AVFormatContext* out = nullptr;
-    int r = avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str());
-    if (r < 0) return Fail("the MP4 writer", r);
+    int r = avformat_alloc_output_context2(&out, container, nullptr, path.c_str());
+    if (r < 0) return Fail("the container's writer", r);
     out->flags |= AVFMT_FLAG_BITEXACT;
     AVStream* stream = avformat_new_stream(out, nullptr);
     AVCodecContext* codec = avcodec_alloc_context3(encoder);
@@ -136,7 +139,7 @@ int Generate(const std::string& path) {
     r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (r < 0) return done(Fail(path, r));
     r = avformat_write_header(out, nullptr);
-    if (r < 0) return done(Fail("the MP4 header", r));
+    if (r < 0) return done(Fail("the container's header", r));
 
     frame->format = codec->pix_fmt;
     frame->width = kWidth;
@@ -144,7 +147,7 @@ int Generate(const std::string& path) {
     r = av_frame_get_buffer(frame, 0);
     if (r < 0) return done(Fail("a frame", r));
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         r = av_frame_make_writable(frame);
         if (r < 0) return done(Fail("a frame", r));
         Draw(i, rgb);
@@ -158,20 +161,39 @@ int Generate(const std::string& path) {
     r = Encode(codec, nullptr, out, stream, packet);
     if (r < 0) return done(Fail("the last frames", r));
     r = av_write_trailer(out);
-    if (r < 0) return done(Fail("the MP4 index", r));
+    if (r < 0) return done(Fail("the container's index", r));
     return done(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: videogen OUT.mp4\n");
+    int frames = kFrames;
+    std::string target;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || n < 1 || n > kFrames) {
+                std::fprintf(stderr, "videogen: --frames takes 1 to %d\n", kFrames);
+                return 2;
+            }
+            frames = static_cast<int>(n);
+        } else if (target.empty() && !arg.empty() && arg[0] != '-') {
+            target = arg;
+        } else {
+            target.clear();
+            break;
+        }
+    }
+    const AVOutputFormat* container = target.empty() ? nullptr : av_guess_format(nullptr, target.c_str(), nullptr);
+    if (!container) {
+        std::fprintf(stderr, "usage: videogen [--frames N] OUT.mp4|OUT.mkv|OUT.avi\n");
         return 2;
     }
-    const std::string target = argv[1];
     const std::string temporary = target + ".tmp";
-    if (const int status = Generate(temporary); status != 0) {
+    if (const int status = Generate(temporary, container, frames); status != 0) {
         std::remove(temporary.c_str());
         return status;
     }
@@ -182,6 +204,6 @@ int main(int argc, char** argv) {
         std::remove(temporary.c_str());
         return 1;
     }
-    std::printf("videogen: %s: %d frames, %dx%d at %d fps\n", target.c_str(), kFrames, kWidth, kHeight, kFps);
+    std::printf("videogen: %s: %d frames, %dx%d at %d fps\n", target.c_str(), frames, kWidth, kHeight, kFps);
     return 0;
 }

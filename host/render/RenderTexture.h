@@ -43,13 +43,15 @@ public:
     // Frees the texture and the pixels it held.
     void Release();
 
-    // Headless, what a video player drew into the created texture last: RGBA32, width x height,
-    // the bottom row first; empty until then and once released.
+    // Headless, what was drawn into the created texture last (a video player's frame): RGBA32,
+    // width x height, the bottom row first; empty until then and once released.
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // Draws `pixels` (as above) into the created texture, handing back those it held for reuse,
+    // and counts it in updateCount; false, and nothing changes, when it is not created or for
+    // another count.
+    bool SwapPixels32(std::vector<Color32>& pixels);
 
 private:
-    friend class VideoPlayer;  // draws its frames in place
-
     bool Resizable(const char* what) const;
 
     int depth_ = 0;

@@ -114,23 +114,36 @@ VideoDecoder::~VideoDecoder() = default;
 std::string VideoDecoder::Open(const std::string& path, std::uint64_t maxBytes) {
     media_ = std::make_unique<Media>();
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::strerror(errno);
+    if (!file) return Refuse(std::strerror(errno));
     media_->file = file;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return "not a file";
+    if (::fstat(::fileno(file), &info) != 0) return Refuse(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return Refuse("not a file");
     media_->size = static_cast<std::uint64_t>(info.st_size);
     if (media_->size > maxBytes)
-        return "too large (" + std::to_string(media_->size) + " bytes; at most " + std::to_string(maxBytes) + ")";
-    return OpenMedia();
+        return Refuse("too large (" + std::to_string(media_->size) + " bytes; at most " + std::to_string(maxBytes) +
+                      ")");
+    return Refuse(OpenMedia());
 }
 
 std::string VideoDecoder::Open(std::span<const std::uint8_t> bytes) {
     media_ = std::make_unique<Media>();
     media_->bytes = bytes;
     media_->size = bytes.size();
-    if (media_->size > kMaxFileBytes) return "too large";
-    return OpenMedia();
+    if (media_->size > kMaxFileBytes) return Refuse("too large");
+    return Refuse(OpenMedia());
+}
+
+std::string VideoDecoder::Refuse(std::string error) {
+    if (error.empty()) return error;
+    media_.reset();
+    width_ = height_ = 0;
+    frameRate_ = timeBase_ = 0.0;
+    pts_.clear();
+    keys_.clear();
+    current_ = -1;
+    asked_ = kNone;
+    return error;
 }
 
 std::string VideoDecoder::OpenMedia() {
@@ -255,6 +268,17 @@ std::string VideoDecoder::Seek(std::size_t key) {
 
 std::string VideoDecoder::Decode(std::int64_t asked) {
     if (!media_ || !media_->codec || pts_.empty()) return "no video open";
+    std::string error = DecodeTo(asked);
+    // After a failure the next frame asked for starts over from its key frame, so that it meets
+    // the same damage and gives the same answer whatever was asked in between.
+    if (!error.empty()) {
+        current_ = -1;
+        next_ = pts_.size();
+    }
+    return error;
+}
+
+std::string VideoDecoder::DecodeTo(std::int64_t asked) {
     const auto index =
         static_cast<std::uint64_t>(std::clamp<std::int64_t>(asked, 0, static_cast<std::int64_t>(pts_.size()) - 1));
     if (current_ >= 0 && (static_cast<std::uint64_t>(current_) == index || asked_ == index)) return {};
@@ -322,7 +346,7 @@ bool VideoDecoder::Convert(int width, int height, std::span<Color32> out) {
     });
     if (scaler == m.scalers.end()) {
         SwsContext* context = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
-                                             AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                             AV_PIX_FMT_RGBA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (!context) return false;
         // A player converts into its own picture and a target: two sizes at most stay.
         if (m.scalers.size() >= 2) {

@@ -28,7 +28,8 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // Opens the file at `path` (at most `maxBytes`); empty when it holds a video stream with at
-    // least one frame, else the reason ("empty file", "no video stream", libav's own words...).
+    // least one frame, else the reason ("empty file", "no video stream", libav's own words...),
+    // and then nothing is open.
     std::string Open(const std::string& path, std::uint64_t maxBytes = kMaxFileBytes);
     // The same over bytes in memory, which must outlive the decoder.
     std::string Open(std::span<const std::uint8_t> bytes);
@@ -54,7 +55,10 @@ public:
 private:
     struct Media;
     std::string OpenMedia();
+    // Closes the decoder when `error` says the opening failed; returns it.
+    std::string Refuse(std::string error);
     std::string Seek(std::size_t key);
+    std::string DecodeTo(std::int64_t index);
     std::uint64_t IndexOf(std::int64_t pts) const;
 
     std::unique_ptr<Media> media_;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "host/anim/Ticker.h"
 #include "host/audio/AudioSource.h"
 #include "host/base/Log.h"
+#include "host/base/ThreadPool.h"
+#include "host/loop/EngineContext.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/render/RenderTexture.h"
@@ -103,7 +106,12 @@ void VideoPlayer::Pause() {
     if (playing_ && !paused_) paused_ = true;
 }
 
+VideoPlayer::~VideoPlayer() {
+    WaitAhead();
+}
+
 void VideoPlayer::Stop() {
+    WaitAhead();
     playing_ = paused_ = startPending_ = preparing_ = prepared_ = false;
     timing_ = {};
     decoder_.reset();
@@ -182,22 +190,93 @@ void VideoPlayer::Fail(const std::string& message) {
     errorReceived.Raise(this, message);
 }
 
+RenderTexture* VideoPlayer::DrawTarget() const {
+    if (renderMode_ != VideoRenderMode::RenderTexture) return nullptr;
+    auto* target = dynamic_cast<RenderTexture*>(targetTexture_.Get());
+    return target && target->IsCreated() ? target : nullptr;
+}
+
+void VideoPlayer::WaitAhead() {
+    if (ahead_.done.valid()) ahead_.done.wait();
+    ahead_.done = {};
+}
+
 bool VideoPlayer::ShowFrame() {
     if (!decoder_) return true;
     const std::int64_t at = frame();
-    if (at == shown_) return true;
-    if (const std::string error = decoder_->Decode(at); !error.empty()) {
-        Fail("Cannot play '" + file_ + "': " + error);
-        return false;
+    RenderTexture* target = DrawTarget();
+    if (at != shown_) {
+        bool ahead = ahead_.done.valid() && ahead_.frame == at;
+        std::string error;
+        if (ahead_.done.valid()) {
+            try {
+                error = ahead_.done.get();
+            } catch (const std::exception&) {
+                ahead = false;  // the pool refused the work (shutting down): decoded here
+            }
+        }
+        if (!ahead) error = decoder_->Decode(at);
+        if (!error.empty()) {
+            Fail("Cannot play '" + file_ + "': " + error);
+            return false;
+        }
+        // Not made ahead: converted here, into the buffers the work ahead uses (it is done).
+        const int pw = picture_->width(), ph = picture_->height();
+        if (!ahead) {
+            ahead_.picture.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+            decoder_->Convert(pw, ph, ahead_.picture);
+        }
+        if (picture_->SwapPixels32(ahead_.picture)) picture_->Apply(false);
+        if (target) {
+            const int w = target->width(), h = target->height();
+            if (!ahead || ahead_.targetWidth != w || ahead_.targetHeight != h) {
+                ahead_.target.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                decoder_->Convert(w, h, ahead_.target);
+            }
+            target->SwapPixels32(ahead_.target);
+        }
+        shown_ = at;
     }
-    shown_ = at;
-    if (decoder_->Convert(picture_->width(), picture_->height(), picture_->pixels_)) picture_->Apply(false);
-    if (renderMode_ != VideoRenderMode::RenderTexture) return true;
-    auto* target = dynamic_cast<RenderTexture*>(targetTexture_.Get());
-    if (!target || !target->IsCreated()) return true;
-    target->pixels_.resize(static_cast<std::size_t>(target->width()) * static_cast<std::size_t>(target->height()));
-    if (decoder_->Convert(target->width(), target->height(), target->pixels_)) ++target->updateCount_;
+    if (playing_ && !paused_ && !ahead_.done.valid()) SendAhead(at, target);
     return true;
+}
+
+void VideoPlayer::SendAhead(std::int64_t shown, const RenderTexture* target) {
+    EngineContext* engine = EngineContext::Current();
+    ThreadPool* pool = engine ? engine->pool() : nullptr;
+    if (!pool) return;
+    // As far on as this frame went, and at least the frame after the one shown.
+    const auto last = static_cast<std::int64_t>(timing_.frameCount) - 1;
+    double t = time_ + std::max(0.0, static_cast<double>(Time::DeltaTime()) * playbackSpeed_);
+    if (t >= timing_.length) {
+        if (!isLooping_) return;
+        t = std::fmod(t, timing_.length);
+    }
+    std::int64_t next = std::min(static_cast<std::int64_t>(std::floor(t * timing_.frameRate + 1e-9)), last);
+    if (next == shown) {
+        if (shown < last)
+            next = shown + 1;
+        else if (isLooping_)
+            next = 0;
+        else
+            return;
+    }
+    ahead_.frame = next;
+    const int pw = picture_->width(), ph = picture_->height();
+    const int tw = target ? target->width() : 0, th = target ? target->height() : 0;
+    ahead_.picture.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    ahead_.target.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+    ahead_.targetWidth = tw;
+    ahead_.targetHeight = th;
+    // The buffers keep their size until the work is waited for; nothing else reads the decoder.
+    ahead_.done = pool->Submit([decoder = decoder_.get(), next, picture = std::span<Color32>(ahead_.picture), pw, ph,
+                                into = std::span<Color32>(ahead_.target), tw, th] {
+        std::string error = decoder->Decode(next);
+        if (!error.empty()) return error;
+        decoder->Convert(pw, ph, picture);
+        if (tw > 0) decoder->Convert(tw, th, into);
+        return std::string();
+    });
 }
 
 void VideoPlayer::Tick() {

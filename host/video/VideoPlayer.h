@@ -1,11 +1,13 @@
 // Host::VideoPlayer: plays a video clip or URL on game time: prepare, play, pause, stop, seek,
 // looping, speed, picture and sound targets, and the prepared/started/loop-point/error events,
-// raised from its pass after the frame's updates. A video file is decoded on that pass, the frame
-// for the player's time drawn into its pictures; an entry without a file gives timing alone. Main
-// thread.
+// raised from its pass after the frame's updates. A video file's frame for the player's time goes
+// into its pictures on that pass; while playing, the frame after it is decoded ahead on the
+// host's pool, and the pass that shows it waits for it, so what shows never depends on the
+// pool's timing. An entry without a file gives timing alone. Main thread.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 namespace Host {
 
 class AudioSource;
+class RenderTexture;
 
 enum class VideoSource { VideoClip = 0, Url = 1 };
 HOST_ENUM_NAMES(VideoSource, VideoClip, Url);
@@ -38,6 +41,8 @@ HOST_ENUM_NAMES(VideoAudioOutputMode, None, AudioSource, Direct, APIOnly);
 
 class VideoPlayer : public Behaviour {
 public:
+    ~VideoPlayer() override;
+
     static constexpr LoopPhase kTickPhase = LoopPhase::Update;
     static constexpr int kTickOrder = HookOrder::Animation + 20;
 
@@ -125,9 +130,16 @@ private:
     bool FinishPrepare();
     // Stops, logs and raises the error event.
     void Fail(const std::string& message);
-    // Decodes the frame for the current time into the pictures when it is not the one shown;
-    // false (after the error event) when it does not decode.
+    // Puts the frame for the current time into the pictures when it is not the one shown, from
+    // the work ahead when that made it, then (playing) sends the next frame ahead; false (after
+    // the error event) when it does not decode.
     bool ShowFrame();
+    // The created render texture the pictures go to; none in the other modes.
+    RenderTexture* DrawTarget() const;
+    // The frame the next pass most likely shows, decoded and converted on the pool.
+    void SendAhead(std::int64_t shown, const RenderTexture* target);
+    // Waits for the work ahead and lets its result go.
+    void WaitAhead();
 
     VideoSource source_ = VideoSource::Url;
     std::string url_;
@@ -146,6 +158,15 @@ private:
     std::unique_ptr<VideoDecoder> decoder_;  // none for an entry of timing alone
     std::string file_;                       // the decoded file, for errors
     std::int64_t shown_ = -1;                // the frame in the pictures
+    struct Ahead {
+        std::future<std::string> done;  // valid while a worker holds the decoder
+        std::int64_t frame = -1;
+        std::vector<Color32> picture;
+        std::vector<Color32> target;
+        int targetWidth = 0;
+        int targetHeight = 0;
+    };
+    Ahead ahead_;
     std::shared_ptr<Texture2D> picture_;
     bool preparing_ = false;
     bool playing_ = false;  // playing was asked for (it begins once prepared)

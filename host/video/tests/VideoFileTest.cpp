@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/loop/Time.h"
@@ -184,6 +185,25 @@ TEST_F(VideoFileTest, PlayingDrawsTheFrameForTheTimeIntoTheRenderTextureAndLoops
     }
     EXPECT_EQ(events, (std::vector<std::string>{"prepared @1", "started @1", "loop @32"}));
     EXPECT_EQ(target->updateCount(), 41u);  // the first frame once prepared, then one a step
+
+    // Frames of other lengths (up to the longest a frame counts) and speeds land off the frame
+    // decoded ahead: the right frame shows.
+    double t = 1.0;
+    for (const auto& [delta, speed] : {std::pair{0.25f, 1.0f},
+                                       {0.03125f, 1.0f},
+                                       {0.03125f, 1.0f},
+                                       {0.25f, 3.0f},
+                                       {0.3125f, 0.5f},
+                                       {0.0625f, 2.0f},
+                                       {0.1875f, 1.0f}}) {
+        player->SetPlaybackSpeed(speed);
+        Step(1, delta);
+        t = std::fmod(t + static_cast<double>(delta) * speed, 4.0);
+        const auto expected = static_cast<std::int64_t>(std::floor(t * kFps + 1e-9));
+        ASSERT_EQ(player->frame(), expected) << delta << " s at speed " << speed;
+        ExpectShown(expected);
+        ExpectFrame(target->GetPixels32(), 240, 136, expected);
+    }
     target->Release();
     EXPECT_TRUE(target->GetPixels32().empty());
 }
