@@ -73,6 +73,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.displayKey = key;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--mute") {
+            o.mute = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -82,7 +84,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string Usage() {
-    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--services FILE]\n"
+    return "usage: brask [--frames N] [--data-dir DIR] [--unpaced] [--headless] [--mute] [--services FILE]\n"
            "             [--game-server FILE] [--content-root URL] [--display-key KEY] [--help]\n"
            "  --frames N      stop after N frames (default: run until quit)\n"
            "  --data-dir DIR  keep the persistent and cache folders under DIR\n"
@@ -90,6 +92,7 @@ std::string Usage() {
            "  --unpaced       run each frame right after the last on a virtual clock of 1/60 s\n"
            "                  frames (default: wait between frames to hold the target frame rate)\n"
            "  --headless      no window (the only mode so far)\n"
+           "  --mute          open no audio device\n"
            "  --services FILE the services file of scripts/services, kept for the services client\n"
            "  --game-server FILE\n"
            "                  the game-server file of scripts/gameserver: connect to it and say hello\n"

@@ -14,8 +14,9 @@ struct Options {
     // The virtual clock: frames follow each other without waiting (measurements, scripted runs).
     // Off: frames are paced on the real clock to the target frame rate.
     bool unpaced = false;
-    bool headless = true;  // no window; the only mode so far
-    std::string servicesFile;  // the services file to hand to the services client; empty: none
+    bool headless = true;        // no window; the only mode so far
+    bool mute = false;           // no audio device: sound is mixed for nobody
+    std::string servicesFile;    // the services file to hand to the services client; empty: none
     std::string gameServerFile;  // the game-server file of scripts/gameserver; empty: no connection
     // The root of the content server's bundles and manifests (the resource system's root path);
     // none: the resource settings' root.

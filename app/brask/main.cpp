@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         options->dataDir.empty() ? Host::Folders::DefaultPersistent() : options->dataDir + "/persistent";
     eo.cacheFolder = options->dataDir.empty() ? Host::Folders::DefaultTemporaryCache() : options->dataDir + "/cache";
     eo.virtualClock = options->unpaced;
+    eo.sound = !options->mute;
 
     // Saves go to the persistent folder: a game that cannot keep them must not start and lose the
     // player's progress. The cache only saves work, so the game runs on without it.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/assets/BundleCache.h"
+#include "host/audio/AudioSystem.h"
 #include "host/base/Log.h"
 #include "host/base/Threads.h"
 #include "host/device/AdvertisingIdentifier.h"
@@ -14,6 +15,7 @@
 #include "host/routine/MainThreadQueue.h"
 #include "host/routine/RoutineScheduler.h"
 #include "host/scene/SceneManager.h"
+#include "host/speaker/Speaker.h"
 #include "host/storage/Folders.h"
 
 namespace Host {
@@ -57,6 +59,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     mainThreadQueue_ = std::make_unique<MainThreadQueue>(loop_);
     routines_ = std::make_unique<RoutineScheduler>(context_);
     context_.SetRoutines(routines_.get());
+    if (options_.sound) {
+        speaker_ = std::make_unique<Speaker>();
+        speaker_->Open(AudioSystem::CurrentMixer(), {options_.audioDriver});
+    }
 
     // Declared start-up steps: some before any scene exists, some once the first scene is built.
     LoadHooks::Run(LoadHookPhase::BeforeFirstScene);
@@ -188,6 +194,7 @@ void Engine::Shutdown() {
     // The components' quit handlers still reach the run's state (a last analytics event); from
     // the quitting event on, which drops that state, nothing makes new state.
     world_->BroadcastQuit();
+    if (speaker_) speaker_->Close();
     context_.MarkShutDown();
     try {
         app_.quitting.Raise();

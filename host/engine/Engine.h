@@ -22,6 +22,7 @@ namespace Host {
 
 class MainThreadQueue;
 class RoutineScheduler;
+class Speaker;
 
 struct EngineOptions {
     // Empty: the defaults of Host::Folders.
@@ -36,6 +37,10 @@ struct EngineOptions {
     // False for tool mode: Application::IsPlaying() answers false.
     bool playing = true;
     int threadPoolWorkers = 0;
+    // Sound through the audio device (off: the mixer is only rendered by whoever asks, as in tests);
+    // `audioDriver` names the device's driver ("dummy", "disk"), empty for the system's choice.
+    bool sound = false;
+    std::string audioDriver;
 };
 
 class Engine {
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<MainThreadQueue> mainThreadQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Speaker> speaker_;
     bool shutDown_ = false;
 };
 

@@ -1,6 +1,6 @@
-#include "app/brask/Options.h"
-
 #include <gtest/gtest.h>
+
+#include "app/brask/Options.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ TEST(OptionsTest, ParsesAndRejects) {
     EXPECT_FALSE(o->unpaced) << "--headless only means no window; frames stay paced";
     EXPECT_EQ(ParseOptions({}, error)->frames, -1);
     EXPECT_TRUE(ParseOptions({"--unpaced"}, error)->unpaced);
+    EXPECT_TRUE(ParseOptions({"--mute"}, error)->mute);
+    EXPECT_FALSE(ParseOptions({}, error)->mute);
     EXPECT_EQ(ParseOptions({"--frames", "9223372036854775807"}, error)->frames, INT64_C(9223372036854775807));
     EXPECT_EQ(ParseOptions({"--services", "run/services.json"}, error)->servicesFile, "run/services.json");
     EXPECT_EQ(ParseOptions({"--content-root", "http://127.0.0.1:8000/cdn"}, error)->contentRoot,
