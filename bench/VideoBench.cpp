@@ -28,12 +28,16 @@ std::string TitleClip() {
     return Host::Folders::DefaultPackaged() + "/Videos/login_bg.mp4";
 }
 
+// Opens the title clip; false (the benchmark skipped) when it does not open.
+bool OpenTitleClip(Host::VideoDecoder& decoder, benchmark::State& state) {
+    if (decoder.Open(TitleClip()).empty()) return true;
+    state.SkipWithError("the title clip does not open");
+    return false;
+}
+
 void BM_NextFrameDecodedAndConverted(benchmark::State& state) {
     Host::VideoDecoder decoder;
-    if (!decoder.Open(TitleClip()).empty()) {
-        state.SkipWithError("the title clip does not open");
-        return;
-    }
+    if (!OpenTitleClip(decoder, state)) return;
     std::vector<Host::Color32> pixels(static_cast<std::size_t>(decoder.width()) * decoder.height());
     const auto frames = static_cast<std::int64_t>(decoder.frameCount());
     std::int64_t next = 1;
@@ -48,10 +52,7 @@ BENCHMARK(BM_NextFrameDecodedAndConverted);
 
 void BM_FirstFrameAfterTheLoopPoint(benchmark::State& state) {
     Host::VideoDecoder decoder;
-    if (!decoder.Open(TitleClip()).empty()) {
-        state.SkipWithError("the title clip does not open");
-        return;
-    }
+    if (!OpenTitleClip(decoder, state)) return;
     std::vector<Host::Color32> pixels(static_cast<std::size_t>(decoder.width()) * decoder.height());
     const auto last = static_cast<std::int64_t>(decoder.frameCount()) - 1;
     for (auto _ : state) {
@@ -67,10 +68,7 @@ BENCHMARK(BM_FirstFrameAfterTheLoopPoint);
 
 void BM_FrameScaledTo1280x720(benchmark::State& state) {
     Host::VideoDecoder decoder;
-    if (!decoder.Open(TitleClip()).empty()) {
-        state.SkipWithError("the title clip does not open");
-        return;
-    }
+    if (!OpenTitleClip(decoder, state)) return;
     std::vector<Host::Color32> pixels(1280 * 720);
     for (auto _ : state) {
         decoder.Convert(1280, 720, pixels);

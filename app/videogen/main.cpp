@@ -2,7 +2,8 @@
 // the game's colours and encodes it with libavcodec's MPEG-4 encoder, bit-exact so that the same
 // libraries give the same bytes, into the container the file's extension names (.mp4, .mkv,
 // .avi). Written to a temporary file and renamed. `--frames N` keeps the first N frames (the
-// video reader's fuzz seeds).
+// video reader's fuzz seeds); `--tone HZ` adds a sound track, a sine of HZ at half amplitude, mono
+// AAC at 48 kHz, as long as the picture (the player's sound-track test clip).
 //
 // The picture, 480x270 at 25 frames a second for 4 s: a night sky (a flat band over the top 96
 // rows, then a gradient to the horizon), a moon, two rows of hills drifting apart, and the marker:
@@ -21,6 +22,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -32,6 +34,7 @@ constexpr int kHeight = 270;
 constexpr int kFps = 25;
 constexpr int kFrames = 100;  // 4 s
 constexpr int kQuality = 6;   // MPEG-4 quantiser: small, and flat areas keep their colour
+constexpr int kToneRate = 48000;
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -94,7 +97,59 @@ int Encode(AVCodecContext* codec, AVFrame* frame, AVFormatContext* out, AVStream
     return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? 0 : r;
 }
 
-int Generate(const std::string& path, const AVOutputFormat* container, int frames) {
+// The sound track's encoder and stream; none without a tone.
+struct Tone {
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* frame = nullptr;
+    std::int64_t written = 0;  // samples
+};
+
+int OpenTone(Tone& tone, AVFormatContext* out) {
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!encoder) return AVERROR_ENCODER_NOT_FOUND;
+    tone.stream = avformat_new_stream(out, nullptr);
+    tone.codec = avcodec_alloc_context3(encoder);
+    tone.frame = av_frame_alloc();
+    if (!tone.stream || !tone.codec || !tone.frame) return AVERROR(ENOMEM);
+    tone.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    tone.codec->sample_rate = kToneRate;
+    av_channel_layout_default(&tone.codec->ch_layout, 1);
+    tone.codec->bit_rate = 48000;
+    tone.codec->time_base = AVRational{1, kToneRate};
+    tone.codec->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) tone.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int r = avcodec_open2(tone.codec, encoder, nullptr);
+    if (r < 0) return r;
+    r = avcodec_parameters_from_context(tone.stream->codecpar, tone.codec);
+    if (r < 0) return r;
+    tone.stream->time_base = tone.codec->time_base;
+    tone.frame->format = tone.codec->sample_fmt;
+    tone.frame->nb_samples = tone.codec->frame_size;
+    tone.frame->sample_rate = kToneRate;
+    r = av_channel_layout_copy(&tone.frame->ch_layout, &tone.codec->ch_layout);
+    if (r < 0) return r;
+    return av_frame_get_buffer(tone.frame, 0);
+}
+
+// The sine's samples up to `until` samples, a frame of the encoder's size at a time.
+int WriteTone(Tone& tone, double hz, std::int64_t until, AVFormatContext* out, AVPacket* packet) {
+    while (tone.written < until) {
+        int r = av_frame_make_writable(tone.frame);
+        if (r < 0) return r;
+        auto* samples = reinterpret_cast<float*>(tone.frame->data[0]);
+        for (int i = 0; i < tone.frame->nb_samples; ++i)
+            samples[i] =
+                static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(tone.written + i) / kToneRate));
+        tone.frame->pts = tone.written;
+        tone.written += tone.frame->nb_samples;
+        r = Encode(tone.codec, tone.frame, out, tone.stream, packet);
+        if (r < 0) return r;
+    }
+    return 0;
+}
+
+int Generate(const std::string& path, const AVOutputFormat* container, int frames, double toneHz) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!encoder) return Fail("the MPEG-4 encoder", AVERROR_ENCODER_NOT_FOUND);
     AVFormatContext* out = nullptr;
@@ -107,7 +162,10 @@ int Generate(const std::string& path, const AVOutputFormat* container, int frame
     AVPacket* packet = av_packet_alloc();
     SwsContext* sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGB24, kWidth, kHeight, AV_PIX_FMT_YUV420P,
                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
+    Tone tone;
     auto done = [&](int status) {
+        av_frame_free(&tone.frame);
+        avcodec_free_context(&tone.codec);
         sws_freeContext(sws);
         av_packet_free(&packet);
         av_frame_free(&frame);
@@ -135,6 +193,10 @@ int Generate(const std::string& path, const AVOutputFormat* container, int frame
     if (r < 0) return done(Fail("the stream's parameters", r));
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
+    if (toneHz > 0) {
+        r = OpenTone(tone, out);
+        if (r < 0) return done(Fail("the sound track's encoder", r));
+    }
 
     r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (r < 0) return done(Fail(path, r));
@@ -157,9 +219,17 @@ int Generate(const std::string& path, const AVOutputFormat* container, int frame
         frame->pts = i;
         r = Encode(codec, frame, out, stream, packet);
         if (r < 0) return done(Fail("encoding frame " + std::to_string(i), r));
+        if (tone.codec) {
+            r = WriteTone(tone, toneHz, static_cast<std::int64_t>(i + 1) * kToneRate / kFps, out, packet);
+            if (r < 0) return done(Fail("the sound track", r));
+        }
     }
     r = Encode(codec, nullptr, out, stream, packet);
     if (r < 0) return done(Fail("the last frames", r));
+    if (tone.codec) {
+        r = Encode(tone.codec, nullptr, out, tone.stream, packet);
+        if (r < 0) return done(Fail("the sound track's end", r));
+    }
     r = av_write_trailer(out);
     if (r < 0) return done(Fail("the container's index", r));
     return done(0);
@@ -168,7 +238,9 @@ int Generate(const std::string& path, const AVOutputFormat* container, int frame
 }  // namespace
 
 int main(int argc, char** argv) {
+    av_log_set_level(AV_LOG_ERROR);
     int frames = kFrames;
+    double toneHz = 0;
     std::string target;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -180,6 +252,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             frames = static_cast<int>(n);
+        } else if (arg == "--tone" && i + 1 < argc) {
+            char* end = nullptr;
+            toneHz = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(toneHz >= 20 && toneHz <= 20000)) {
+                std::fprintf(stderr, "videogen: --tone takes 20 to 20000 (Hz)\n");
+                return 2;
+            }
         } else if (target.empty() && !arg.empty() && arg[0] != '-') {
             target = arg;
         } else {
@@ -189,11 +268,11 @@ int main(int argc, char** argv) {
     }
     const AVOutputFormat* container = target.empty() ? nullptr : av_guess_format(nullptr, target.c_str(), nullptr);
     if (!container) {
-        std::fprintf(stderr, "usage: videogen [--frames N] OUT.mp4|OUT.mkv|OUT.avi\n");
+        std::fprintf(stderr, "usage: videogen [--frames N] [--tone HZ] OUT.mp4|OUT.mkv|OUT.avi\n");
         return 2;
     }
     const std::string temporary = target + ".tmp";
-    if (const int status = Generate(temporary, container, frames); status != 0) {
+    if (const int status = Generate(temporary, container, frames, toneHz); status != 0) {
         std::remove(temporary.c_str());
         return status;
     }

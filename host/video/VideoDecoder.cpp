@@ -9,11 +9,11 @@
 #include <mutex>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libswscale/swscale.h>
 }
+
+#include "host/video/LibavStream.h"
 
 namespace Host {
 
@@ -22,15 +22,7 @@ static_assert(sizeof(Color32) == 4, "RGBA pixels are written straight into Color
 namespace {
 
 constexpr int kIoBufferBytes = 32 * 1024;
-// The containers a packaged or downloaded video comes in; nothing else is probed.
-constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi";
 constexpr double kMaxFrameRate = 1000.0;
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // libav's own lines would repeat, on stderr, what the error returned here says.
 void QuietLibav() {
@@ -40,7 +32,7 @@ void QuietLibav() {
 
 }  // namespace
 
-struct VideoDecoder::Media {
+struct VideoDecoder::Media : LibavStream {
     // The bytes come from a file or from memory.
     std::FILE* file = nullptr;
     std::span<const std::uint8_t> bytes;
@@ -48,11 +40,6 @@ struct VideoDecoder::Media {
     std::uint64_t position = 0;
 
     AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
 
     struct Scaler {
         SwsContext* context;
@@ -62,11 +49,8 @@ struct VideoDecoder::Media {
 
     ~Media() {
         for (Scaler& s : scalers) sws_freeContext(s.context);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        // With custom I/O the format context leaves the I/O context to its owner.
-        avformat_close_input(&format);
+        // The format context first: with custom I/O it leaves the I/O context to its owner.
+        Close();
         if (io) {
             av_freep(&io->buffer);
             avio_context_free(&io);
@@ -137,17 +121,11 @@ std::string VideoDecoder::Open(std::span<const std::uint8_t> bytes) {
 std::string VideoDecoder::Refuse(std::string error) {
     if (error.empty()) return error;
     media_.reset();
-    width_ = height_ = 0;
-    frameRate_ = timeBase_ = 0.0;
-    pts_.clear();
-    keys_.clear();
-    current_ = -1;
-    asked_ = kNone;
+    Forget();
     return error;
 }
 
-std::string VideoDecoder::OpenMedia() {
-    QuietLibav();
+void VideoDecoder::Forget() {
     width_ = height_ = 0;
     frameRate_ = timeBase_ = 0.0;
     pts_.clear();
@@ -156,6 +134,11 @@ std::string VideoDecoder::OpenMedia() {
     asked_ = kNone;
     next_ = 0;
     flushed_ = false;
+}
+
+std::string VideoDecoder::OpenMedia() {
+    QuietLibav();
+    Forget();
     Media& m = *media_;
     if (m.size == 0) return "empty file";
 
@@ -171,43 +154,24 @@ std::string VideoDecoder::OpenMedia() {
     m.format->pb = m.io;
     m.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kContainers, 0);
+    av_dict_set(&options, "format_whitelist", kContainerNames, 0);
     int r = avformat_open_input(&m.format, nullptr, nullptr, &options);  // frees the context on failure
     av_dict_free(&options);
-    if (r < 0) return "not a video file (" + AvError(r) + ")";
+    if (r < 0) return "not a video file (" + LibavError(r) + ")";
     r = avformat_find_stream_info(m.format, nullptr);
-    if (r < 0) return "cannot read its streams (" + AvError(r) + ")";
-    const AVCodec* decoder = nullptr;
-    r = av_find_best_stream(m.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (r == AVERROR_DECODER_NOT_FOUND) return "no decoder for its video stream";
-    if (r < 0 || !decoder) return "no video stream";
-    m.stream = r;
-    AVStream* stream = m.format->streams[r];
-
+    if (r < 0) return "cannot read its streams (" + LibavError(r) + ")";
+    if (std::string e = m.OpenDecoder(AVMEDIA_TYPE_VIDEO, "video"); !e.empty()) return e;
+    const AVStream* stream = m.format->streams[m.stream];
     width_ = stream->codecpar->width;
     height_ = stream->codecpar->height;
     if (width_ < 1 || height_ < 1 || width_ > kMaxSide || height_ > kMaxSide)
         return "picture size " + std::to_string(width_) + "x" + std::to_string(height_) + " outside 1 to " +
                std::to_string(kMaxSide);
-    const AVRational rate = av_guess_frame_rate(m.format, stream, nullptr);
+    const AVRational rate = av_guess_frame_rate(m.format, const_cast<AVStream*>(stream), nullptr);
     if (rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > kMaxFrameRate) return "no frame rate";
     frameRate_ = av_q2d(rate);
     if (stream->time_base.num <= 0 || stream->time_base.den <= 0) return "no time base";
     timeBase_ = av_q2d(stream->time_base);
-
-    m.codec = avcodec_alloc_context3(decoder);
-    if (!m.codec) return "out of memory";
-    r = avcodec_parameters_to_context(m.codec, stream->codecpar);
-    if (r < 0) return "cannot set up its decoder (" + AvError(r) + ")";
-    // One thread: frames come in the order asked for, and nothing runs beside the caller.
-    m.codec->thread_count = 1;
-    // Damaged data is an error, not a picture patched over.
-    m.codec->err_recognition |= AV_EF_EXPLODE;
-    r = avcodec_open2(m.codec, decoder, nullptr);
-    if (r < 0) return "cannot open its decoder (" + AvError(r) + ")";
-    m.packet = av_packet_alloc();
-    m.frame = av_frame_alloc();
-    if (!m.packet || !m.frame) return "out of memory";
 
     // Every packet's timestamp, for the frame count and the frames to seek to.
     struct Entry {
@@ -227,7 +191,7 @@ std::string VideoDecoder::OpenMedia() {
             av_packet_unref(m.packet);
         }
     }
-    if (r != AVERROR_EOF) return "cannot read its frames (" + AvError(r) + ")";
+    if (r != AVERROR_EOF) return "cannot read its frames (" + LibavError(r) + ")";
     if (entries.empty()) return "no frames";
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.pts < b.pts; });
     for (const Entry& e : entries) {
@@ -261,7 +225,7 @@ std::string VideoDecoder::Seek(std::size_t key) {
     avcodec_flush_buffers(m.codec);
     flushed_ = false;
     const int r = av_seek_frame(m.format, m.stream, pts_[key], AVSEEK_FLAG_BACKWARD);
-    if (r < 0) return "cannot seek to frame " + std::to_string(key) + " (" + AvError(r) + ")";
+    if (r < 0) return "cannot seek to frame " + std::to_string(key) + " (" + LibavError(r) + ")";
     next_ = key;
     return {};
 }
@@ -314,23 +278,23 @@ std::string VideoDecoder::DecodeTo(std::int64_t asked) {
             next_ = pts_.size();
             return "the stream ends before " + which;
         }
-        if (r != AVERROR(EAGAIN)) return "cannot decode " + which + " (" + AvError(r) + ")";
+        if (r != AVERROR(EAGAIN)) return "cannot decode " + which + " (" + LibavError(r) + ")";
         r = av_read_frame(m.format, m.packet);
         if (r == AVERROR_EOF) {
             // The end: the decoder gives out the frames it still holds.
             flushed_ = true;
             r = avcodec_send_packet(m.codec, nullptr);
-            if (r < 0 && r != AVERROR_EOF) return "cannot decode " + which + " (" + AvError(r) + ")";
+            if (r < 0 && r != AVERROR_EOF) return "cannot decode " + which + " (" + LibavError(r) + ")";
             continue;
         }
-        if (r < 0) return "cannot read " + which + " (" + AvError(r) + ")";
+        if (r < 0) return "cannot read " + which + " (" + LibavError(r) + ")";
         if (m.packet->stream_index != m.stream) {
             av_packet_unref(m.packet);
             continue;
         }
         r = avcodec_send_packet(m.codec, m.packet);
         av_packet_unref(m.packet);
-        if (r < 0) return "cannot decode " + which + " (" + AvError(r) + ")";
+        if (r < 0) return "cannot decode " + which + " (" + LibavError(r) + ")";
     }
 }
 

@@ -21,6 +21,9 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
     static constexpr int kMaxSide = 4096;
     static constexpr std::size_t kMaxFrames = 1u << 20;
+    // The containers a packaged or downloaded video comes in (libavformat's names); no other is
+    // probed.
+    static constexpr const char* kContainerNames = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi";
 
     VideoDecoder();
     ~VideoDecoder();
@@ -57,6 +60,8 @@ private:
     std::string OpenMedia();
     // Closes the decoder when `error` says the opening failed; returns it.
     std::string Refuse(std::string error);
+    // Back to knowing nothing of a stream.
+    void Forget();
     std::string Seek(std::size_t key);
     std::string DecodeTo(std::int64_t index);
     std::uint64_t IndexOf(std::int64_t pts) const;

@@ -93,6 +93,9 @@ void VideoPlayer::Play() {
         return;
     }
     if (playing_ && !paused_) return;
+    if (playing_ && sound_) {
+        if (AudioSource* source = GetTargetAudioSource(0)) source->UnPause();
+    }
     if (!playing_) {
         startPending_ = true;
         // Played to its end before: it starts over.
@@ -103,7 +106,9 @@ void VideoPlayer::Play() {
 }
 
 void VideoPlayer::Pause() {
-    if (playing_ && !paused_) paused_ = true;
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    if (AudioSource* source = sound_ ? GetTargetAudioSource(0) : nullptr) source->Pause();
 }
 
 VideoPlayer::~VideoPlayer() {
@@ -112,6 +117,10 @@ VideoPlayer::~VideoPlayer() {
 
 void VideoPlayer::Stop() {
     WaitAhead();
+    if (sound_) {
+        if (AudioSource* source = GetTargetAudioSource(0)) source->Stop();
+        sound_.reset();
+    }
     playing_ = paused_ = startPending_ = preparing_ = prepared_ = false;
     timing_ = {};
     decoder_.reset();
@@ -124,6 +133,15 @@ void VideoPlayer::Stop() {
 void VideoPlayer::SetTime(double seconds) {
     if (!prepared_) return;
     time_ = std::clamp(seconds, 0.0, timing_.length);
+    // A playing sound track follows the seek.
+    if (playing_ && !paused_ && !startPending_) StartSound();
+}
+
+void VideoPlayer::StartSound() {
+    AudioSource* source = sound_ ? GetTargetAudioSource(0) : nullptr;
+    if (!source) return;
+    source->PlayStream(sound_->Restart(time_));
+    sound_->Fill(isLooping_);
 }
 
 std::int64_t VideoPlayer::frame() const {
@@ -168,6 +186,10 @@ bool VideoPlayer::FinishPrepare() {
         timing_ = {decoder->length(), decoder->frameRate(), decoder->frameCount(), decoder->width(), decoder->height()};
         decoder_ = std::move(decoder);
         file_ = path;
+        if (audioOutputMode_ == VideoAudioOutputMode::AudioSource && GetTargetAudioSource(0)) {
+            auto track = std::make_unique<VideoAudioTrack>();
+            if (track->Open(path)) sound_ = std::move(track);
+        }
         picture_ = std::make_shared<Texture2D>(timing_.width, timing_.height, TextureFormat::RGBA32, false);
     } else if (!found || found->frameCount() == 0) {
         Fail("Cannot play " + what + ": no video entry" + (found ? " with a length" : ""));
@@ -296,11 +318,13 @@ void VideoPlayer::Tick() {
     }
     if (startPending_) {
         startPending_ = false;
+        StartSound();
         started.Raise(this);
         if (!self || !prepared_ || !playing_ || paused_) return;
     }
     const double length = timing_.length;
     time_ += static_cast<double>(Time::DeltaTime()) * playbackSpeed_;
+    if (sound_) sound_->Fill(isLooping_);
     if (time_ < length) {
         ShowFrame();
         return;

@@ -3,7 +3,8 @@
 // raised from its pass after the frame's updates. A video file's frame for the player's time goes
 // into its pictures on that pass; while playing, the frame after it is decoded ahead on the
 // host's pool, and the pass that shows it waits for it, so what shows never depends on the
-// pool's timing. An entry without a file gives timing alone. Main thread.
+// pool's timing. In AudioSource mode the file's sound track plays through the target source of
+// track 0. An entry without a file gives timing alone. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/Texture.h"
+#include "host/video/VideoAudioTrack.h"
 #include "host/video/VideoClip.h"
 #include "host/video/VideoDecoder.h"
 
@@ -140,6 +142,8 @@ private:
     void SendAhead(std::int64_t shown, const RenderTexture* target);
     // Waits for the work ahead and lets its result go.
     void WaitAhead();
+    // The sound track into the target audio source from the current time, when there is one.
+    void StartSound();
 
     VideoSource source_ = VideoSource::Url;
     std::string url_;
@@ -156,8 +160,10 @@ private:
     bool prepared_ = false;
     Timing timing_;
     std::unique_ptr<VideoDecoder> decoder_;  // none for an entry of timing alone
-    std::string file_;                       // the decoded file, for errors
-    std::int64_t shown_ = -1;                // the frame in the pictures
+    // The file's sound track, in AudioSource mode with a target for track 0 (none without one).
+    std::unique_ptr<VideoAudioTrack> sound_;
+    std::string file_;         // the decoded file, for errors
+    std::int64_t shown_ = -1;  // the frame in the pictures
     struct Ahead {
         std::future<std::string> done;  // valid while a worker holds the decoder
         std::int64_t frame = -1;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/audio/AudioSource.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/Mixer.h"
 #include "host/loop/Time.h"
 #include "host/render/RenderTexture.h"
 #include "host/storage/Folders.h"
@@ -16,6 +19,7 @@
 #include "host/testing/SteppedFixture.h"
 #include "host/video/VideoDecoder.h"
 #include "host/video/VideoPlayer.h"
+#include "host/video/tests/WatchedPlayer.h"
 
 namespace {
 
@@ -121,14 +125,8 @@ protected:
         Write(ContentDir() + "/Videos/title.mp4", clip);
         WriteContent("Resources/Videos/title.json",
                      R"({"asset": "Host.VideoClip", "fields": {"file": "Videos/title.mp4"}})");
-        player = Create("Screen")->AddComponent<VideoPlayer>();
-        player->SetPlayOnAwake(false);
-        player->prepareCompleted.Add([this](VideoPlayer*) { Note("prepared"); });
-        player->started.Add([this](VideoPlayer*) { Note("started"); });
-        player->loopPointReached.Add([this](VideoPlayer*) { Note("loop"); });
-        player->errorReceived.Add([this](VideoPlayer*, const std::string& m) { Note("error " + m); });
+        player = Testing::WatchedPlayer(Create("Screen"), events);
     }
-    void Note(const std::string& what) { events.push_back(what + " @" + std::to_string(Time::FrameCount())); }
     void ExpectShown(std::int64_t frame) {
         ASSERT_TRUE(player->internalTexture());
         ExpectFrame(player->internalTexture()->GetPixels32(), kWidth, kHeight, frame);
@@ -303,6 +301,61 @@ TEST_F(VideoFileTest, AFrameThatDoesNotDecodeStopsThePlayerWithTheErrorEvent) {
     EXPECT_EQ(logs().Count("", LogType::Error), 1);
     EXPECT_FALSE(player->isPrepared());
     EXPECT_FALSE(player->isPlaying());
+}
+
+// The clip app/videogen makes with `--frames 25 --tone 440`: a second of picture and a 440 Hz sine at
+// half amplitude, mono AAC at 48 kHz.
+TEST_F(VideoFileTest, TheSoundTrackPlaysThroughTheTargetAudioSourceAndFollowsThePlayer) {
+    auto mixer = AudioSystem::CurrentMixer();
+    ASSERT_NE(mixer, nullptr);
+    auto* sound = player->gameObject()->AddComponent<AudioSource>();
+    sound->SetPlayOnAwake(false);
+    player->SetAudioOutputMode(VideoAudioOutputMode::AudioSource);
+    player->SetTargetAudioSource(0, sound);
+    player->SetUrl(std::string("file://") + BRASK_VIDEO_TEST_DATA + "/tone.mp4");
+    player->SetIsLooping(true);
+    player->Play();
+    Step();
+    ASSERT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->frameCount(), 25u);
+    EXPECT_TRUE(sound->isPlaying());
+
+    // What the audio thread would play: the sine, once past the encoder's first block.
+    constexpr int kFrames = 4800;
+    std::vector<float> out(2 * kFrames);
+    // The left channel's root mean square (a sine of amplitude 0.5 has 0.354) and its zero crossings.
+    auto heard = [&](double& rms, int& crossings) {
+        mixer->Render(out.data(), kFrames);
+        double squares = 0.0;
+        crossings = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            squares += static_cast<double>(out[2 * i]) * out[2 * i];
+            if (i > 0 && (out[2 * i - 2] < 0.0f) != (out[2 * i] < 0.0f)) ++crossings;
+        }
+        rms = std::sqrt(squares / kFrames);
+    };
+    double rms = 0.0;
+    int crossings = 0;
+    heard(rms, crossings);  // the encoder's lead-in
+    heard(rms, crossings);
+    EXPECT_NEAR(rms, 0.354, 0.04);
+    EXPECT_NEAR(crossings, 2.0 * 440 * kFrames / mixer->sampleRate(), 3) << "a 440 Hz sine";
+
+    // The source pauses and resumes with the player, and stops with it.
+    player->Pause();
+    Step();
+    EXPECT_FALSE(sound->isPlaying());
+    player->Play();
+    Step();
+    EXPECT_TRUE(sound->isPlaying());
+    Step(12);  // past the clip's end: it goes round, its sound too
+    heard(rms, crossings);
+    EXPECT_NEAR(rms, 0.354, 0.04);
+    player->Stop();
+    Step();
+    EXPECT_FALSE(sound->isPlaying());
+    heard(rms, crossings);
+    EXPECT_EQ(rms, 0.0);
 }
 
 }  // namespace

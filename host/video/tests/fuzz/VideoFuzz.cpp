@@ -14,6 +14,12 @@ namespace {
 constexpr std::int64_t kFramesRead = 40;
 }  // namespace
 
+// Each input frees decoder buffers of up to megabytes; the sanitizer's default quarantine (256 MB
+// of freed memory kept back) alone would pass the fuzzer's memory limit.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=32";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Host::VideoDecoder decoder;
     if (!decoder.Open(std::span<const std::uint8_t>(data, size)).empty()) {
