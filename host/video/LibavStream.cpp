@@ -1,11 +1,18 @@
 #include "host/video/LibavStream.h"
 
+#include <mutex>
+
 namespace Host {
 
 std::string LibavError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
+}
+
+void QuietLibav() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 std::string LibavStream::OpenDecoder(AVMediaType type, const std::string& what) {

@@ -33,5 +33,7 @@ struct LibavStream {
 
 // libav's words for an error code.
 std::string LibavError(int code);
+// Silences libav's own log: its lines would repeat, on stderr, what the readers' errors say.
+void QuietLibav();
 
 }  // namespace Host

@@ -28,6 +28,7 @@ VideoAudioTrack::VideoAudioTrack() = default;
 VideoAudioTrack::~VideoAudioTrack() = default;
 
 bool VideoAudioTrack::Open(const std::string& path) {
+    QuietLibav();
     auto media = std::make_unique<Media>();
     Media& m = *media;
     AVDictionary* options = nullptr;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 extern "C" {
 #include <libavutil/avutil.h>
@@ -23,12 +22,6 @@ namespace {
 
 constexpr int kIoBufferBytes = 32 * 1024;
 constexpr double kMaxFrameRate = 1000.0;
-
-// libav's own lines would repeat, on stderr, what the error returned here says.
-void QuietLibav() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 
 }  // namespace
 
