@@ -32,6 +32,7 @@
 #include "game/Script/Game/UI/Indicator/NpcRescueIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
+#include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
@@ -159,6 +160,38 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     EXPECT_TRUE(hurt || wave->TotalMonstersKilled() > 0) << "the hero's spears hit enemies, who are on a layer of their own";
     EXPECT_TRUE(ringShown) << "the hero's ring shows in battle";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+TEST_F(GameSceneTest, TheTitleScenePlaysItsBackgroundClipIntoTheFullScreenImage) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
+    Step(12, 1.0f / 32);
+    const std::vector<LoginVideoBackground*> found = world().FindObjectsOfType<LoginVideoBackground>();
+    ASSERT_EQ(found.size(), 1u);
+    LoginVideoBackground* video = found[0];
+    ASSERT_TRUE(video->IsReady());
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_FALSE(video->IsFallback());
+    Host::VideoPlayer* player = video->Player();
+    EXPECT_EQ(player->frameCount(), 100u) << "the generated clip: 4 s at 25 frames a second";
+    EXPECT_TRUE(player->isLooping());
+    const Host::GameObject* image = world().Find("VideoBackground");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetComponent<Host::RawImage>()->texture().get(), video->RenderTexture().get());
+    // The clip's gold marker (app/videogen) stands where the frame shown has it, 48 rows from the top.
+    const std::vector<Host::Color32>& pixels = video->RenderTexture()->GetPixels32();
+    const int w = video->RenderTexture()->width(), h = video->RenderTexture()->height();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h);
+    const auto frame = player->frame();
+    EXPECT_GT(frame, 0);
+    const int x = static_cast<int>((40.0 + static_cast<double>((8 * frame) % 400)) / 480.0 * w);
+    const int y = static_cast<int>(48.0 / 270.0 * h);
+    const Host::Color32 marker = pixels[static_cast<std::size_t>(h - 1 - y) * w + x];
+    EXPECT_NEAR(marker.r, 232, 24);
+    EXPECT_NEAR(marker.g, 184, 24);
+    EXPECT_NEAR(marker.b, 64, 24);
+    for (const std::string& complaint : Complaints())
+        EXPECT_EQ(complaint.find("Video"), std::string::npos) << complaint;
 }
 
 TEST_F(GameSceneTest, TheTitleScenePreloadsTheGameScenesListAndWarmsItsPools) {

@@ -85,4 +85,17 @@ bool RenderTexture::Create() {
     return true;
 }
 
+bool RenderTexture::SwapPixels32(std::vector<Color32>& pixels) {
+    if (!created_ || pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+        return false;
+    pixels_.swap(pixels);
+    ++updateCount_;
+    return true;
+}
+
+void RenderTexture::Release() {
+    created_ = false;
+    std::vector<Color32>().swap(pixels_);
+}
+
 }  // namespace Host

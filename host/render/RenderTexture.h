@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/base/EnumNames.h"
 #include "host/render/Texture.h"
@@ -39,7 +40,16 @@ public:
     // Allocates the texture; false for a size of zero or less.
     bool Create();
     bool IsCreated() const { return created_; }
-    void Release() { created_ = false; }
+    // Frees the texture and the pixels it held.
+    void Release();
+
+    // Headless, what was drawn into the created texture last (a video player's frame): RGBA32,
+    // width x height, the bottom row first; empty until then and once released.
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // Draws `pixels` (as above) into the created texture, handing back those it held for reuse,
+    // and counts it in updateCount; false, and nothing changes, when it is not created or for
+    // another count.
+    bool SwapPixels32(std::vector<Color32>& pixels);
 
 private:
     bool Resizable(const char* what) const;
@@ -48,6 +58,7 @@ private:
     GraphicsFormat format_ = GraphicsFormat::R8G8B8A8_UNorm;
     bool created_ = false;
     bool temporary_ = false;
+    std::vector<Color32> pixels_;
 };
 
 }  // namespace Host

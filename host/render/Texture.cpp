@@ -116,6 +116,13 @@ void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
     }
 }
 
+bool Texture2D::SwapPixels32(std::vector<Color32>& pixels) {
+    const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (!readable_ || pixels_.size() != count || pixels.size() != count) return false;
+    pixels_.swap(pixels);
+    return true;
+}
+
 std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
     static std::shared_ptr<Texture2D> white;
     if (!IsAlive(white.get())) {

@@ -80,6 +80,10 @@ public:
     // Hands the pixels to the renderer (counted by updateCount); with `makeNoLongerReadable` the
     // pixels are dropped afterwards.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    // Takes `pixels` (width x height RGBA32, the bottom row first) as the texture's and hands back
+    // those it held, for reuse (a video player's frames); false, and nothing changes, for another
+    // count or a texture without readable pixels.
+    bool SwapPixels32(std::vector<Color32>& pixels);
 
 private:
     friend class ImageConversion;

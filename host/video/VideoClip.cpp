@@ -10,6 +10,7 @@ namespace Host {
 const TypeRegistration VideoClip::reflection_ = RegisterType<VideoClip>("Host.VideoClip")
                                                     .Base<DataAsset>()
                                                     .Module("Host")
+                                                    .Field("file", &VideoClip::file_)
                                                     .Field("length", &VideoClip::length_)
                                                     .Field("frameRate", &VideoClip::frameRate_)
                                                     .Field("width", &VideoClip::width_)

@@ -1,9 +1,14 @@
 // Host::VideoPlayer: plays a video clip or URL on game time: prepare, play, pause, stop, seek,
 // looping, speed, picture and sound targets, and the prepared/started/loop-point/error events,
-// raised from its pass after the frame's updates. Timing comes from the VideoClip entry. Main thread.
+// raised from its pass after the frame's updates. A video file's frame for the player's time goes
+// into its pictures on that pass; while playing, the frame after it is decoded ahead on the
+// host's pool, and the pass that shows it waits for it, so what shows never depends on the
+// pool's timing. In AudioSource mode the file's sound track plays through the target source of
+// track 0. An entry without a file gives timing alone. Main thread.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +19,14 @@
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/render/Texture.h"
+#include "host/video/VideoAudioTrack.h"
 #include "host/video/VideoClip.h"
+#include "host/video/VideoDecoder.h"
 
 namespace Host {
 
 class AudioSource;
+class RenderTexture;
 
 enum class VideoSource { VideoClip = 0, Url = 1 };
 HOST_ENUM_NAMES(VideoSource, VideoClip, Url);
@@ -35,6 +43,8 @@ HOST_ENUM_NAMES(VideoAudioOutputMode, None, AudioSource, Direct, APIOnly);
 
 class VideoPlayer : public Behaviour {
 public:
+    ~VideoPlayer() override;
+
     static constexpr LoopPhase kTickPhase = LoopPhase::Update;
     static constexpr int kTickOrder = HookOrder::Animation + 20;
 
@@ -50,10 +60,13 @@ public:
     // The texture the picture goes to in RenderTexture mode (borrowed: its owner releases it).
     Object* targetTexture() const { return targetTexture_.Get(); }
     void SetTargetTexture(Object* texture) { targetTexture_ = texture; }
-    // What shows the picture: the target texture in RenderTexture mode, else none.
+    // What shows the picture: the target texture in RenderTexture mode, else none. A created
+    // RenderTexture target receives each frame scaled to its size (RenderTexture::GetPixels32).
     Object* texture() const;
-    // The player's own picture texture, of the video's size (no pixels: nothing is decoded): made
-    // when the video is prepared, whatever the render mode, and let go when it stops.
+    // The player's own picture texture, of the video's size, made when the video is prepared,
+    // whatever the render mode (the camera planes show it), and let go when it stops. With a video
+    // file it holds the current frame's pixels (applied once per new frame); with an entry of
+    // timing alone it has no pixels.
     const std::shared_ptr<Texture2D>& internalTexture() const { return picture_; }
 
     VideoAudioOutputMode audioOutputMode() const { return audioOutputMode_; }
@@ -70,14 +83,16 @@ public:
     bool skipOnDrop() const { return skipOnDrop_; }
     void SetSkipOnDrop(bool value) { skipOnDrop_ = value; }
 
-    // Finds the video; `prepareCompleted` (or `errorReceived`) follows on the player's next pass.
+    // Finds the video: the URL's entry (VideoClip::ForUrl) or the clip, and the file it names, else
+    // a URL's own local file; `prepareCompleted` (or `errorReceived`, naming the file and the
+    // reason when it cannot be read) follows on the player's next pass.
     void Prepare();
     // Prepares first when needed; `started` on the pass playing begins.
     void Play();
     void Pause();
     // Back to time 0 and unprepared.
     void Stop();
-    bool isPrepared() const { return prepared_ != nullptr; }
+    bool isPrepared() const { return prepared_; }
     bool isPlaying() const { return playing_ && !paused_ && prepared_; }
     bool isPaused() const { return paused_; }
 
@@ -86,9 +101,10 @@ public:
     void SetTime(double seconds);
     std::int64_t frame() const;
     void SetFrame(std::int64_t frame);
-    std::uint64_t frameCount() const { return prepared_ ? prepared_->frameCount() : 0; }
-    double frameRate() const { return prepared_ ? prepared_->frameRate() : 0.0; }
-    double length() const { return prepared_ ? prepared_->length() : 0.0; }
+    // The stream's own with a video file, else the entry's; 0 while not prepared.
+    std::uint64_t frameCount() const { return timing_.frameCount; }
+    double frameRate() const { return timing_.frameRate; }
+    double length() const { return timing_.length; }
 
     Event<VideoPlayer*> prepareCompleted;
     Event<VideoPlayer*> started;
@@ -103,9 +119,31 @@ protected:
     void OnDisable() override;
 
 private:
+    struct Timing {
+        double length = 0.0;
+        double frameRate = 0.0;
+        std::uint64_t frameCount = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     bool HasSource() const { return source_ == VideoSource::Url ? !url_.empty() : clip_ != nullptr; }
-    // Resolves the video; false (and the error event) when there is none.
+    // Resolves the video and opens its file; false (and the error event) when there is none.
     bool FinishPrepare();
+    // Stops, logs and raises the error event.
+    void Fail(const std::string& message);
+    // Puts the frame for the current time into the pictures when it is not the one shown, from
+    // the work ahead when that made it, then (playing) sends the next frame ahead; false (after
+    // the error event) when it does not decode.
+    bool ShowFrame();
+    // The created render texture the pictures go to; none in the other modes.
+    RenderTexture* DrawTarget() const;
+    // The frame the next pass most likely shows, decoded and converted on the pool.
+    void SendAhead(std::int64_t shown, const RenderTexture* target);
+    // Waits for the work ahead and lets its result go.
+    void WaitAhead();
+    // The sound track into the target audio source from the current time, when there is one.
+    void StartSound();
 
     VideoSource source_ = VideoSource::Url;
     std::string url_;
@@ -119,7 +157,22 @@ private:
     float playbackSpeed_ = 1.0f;
     bool skipOnDrop_ = true;
 
-    std::shared_ptr<VideoClip> prepared_;
+    bool prepared_ = false;
+    Timing timing_;
+    std::unique_ptr<VideoDecoder> decoder_;  // none for an entry of timing alone
+    // The file's sound track, in AudioSource mode with a target for track 0 (none without one).
+    std::unique_ptr<VideoAudioTrack> sound_;
+    std::string file_;         // the decoded file, for errors
+    std::int64_t shown_ = -1;  // the frame in the pictures
+    struct Ahead {
+        std::future<std::string> done;  // valid while a worker holds the decoder
+        std::int64_t frame = -1;
+        std::vector<Color32> picture;
+        std::vector<Color32> target;
+        int targetWidth = 0;
+        int targetHeight = 0;
+    };
+    Ahead ahead_;
     std::shared_ptr<Texture2D> picture_;
     bool preparing_ = false;
     bool playing_ = false;  // playing was asked for (it begins once prepared)

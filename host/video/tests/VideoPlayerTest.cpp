@@ -5,6 +5,7 @@
 #include "host/testing/ContentFixture.h"
 #include "host/testing/SteppedFixture.h"
 #include "host/video/VideoPlayer.h"
+#include "host/video/tests/WatchedPlayer.h"
 
 namespace {
 
@@ -18,14 +19,8 @@ protected:
             "Resources/Videos/intro.json",
             R"({"asset": "Host.VideoClip", "fields": {"length": 1, "frameRate": 4, "width": 640, "height": 360}})");
         WriteContent("Resources/Videos/blank.json", R"({"asset": "Host.VideoClip", "fields": {"length": 0}})");
-        player = Create("Screen")->AddComponent<VideoPlayer>();
-        player->SetPlayOnAwake(false);
-        player->prepareCompleted.Add([this](VideoPlayer*) { Note("prepared"); });
-        player->started.Add([this](VideoPlayer*) { Note("started"); });
-        player->loopPointReached.Add([this](VideoPlayer*) { Note("loop"); });
-        player->errorReceived.Add([this](VideoPlayer*, const std::string& m) { Note("error " + m); });
+        player = Testing::WatchedPlayer(Create("Screen"), events);
     }
-    void Note(const std::string& what) { events.push_back(what + " @" + std::to_string(Time::FrameCount())); }
 
     VideoPlayer* player = nullptr;
     std::vector<std::string> events;
