@@ -71,7 +71,8 @@ protected:
 TEST_F(RunTest, AQuietRunNamesItsFoldersAndEndsWithFramesAndWallTime) {
     // Frames on the real clock, enough for the resource system's start on a pool thread to end
     // and the first scenes to load on a loaded machine too.
-    const Result r = Brask("--headless --frames 120 --data-dir " + Data());
+    // (Mute: a machine without a sound card says so in a line of its own.)
+    const Result r = Brask("--headless --mute --frames 120 --data-dir " + Data());
     ASSERT_EQ(r.status, 0) << r.err;
     // Nothing went wrong, so nothing is on stderr.
     EXPECT_EQ(r.err, "");
