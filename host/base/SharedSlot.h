@@ -28,6 +28,14 @@ public:
         value_.swap(value);
         return value;
     }
+    // Replaces the value with `change(value)`, called under the lock (it must not use the slot).
+    template <typename Change>
+    void Update(const Change& change) {
+        std::shared_ptr<T> before;
+        std::lock_guard lock(mutex_);
+        before = value_;
+        value_ = change(before);
+    }
     // Stores `value` only when the slot is empty; returns what the slot holds then.
     std::shared_ptr<T> StoreIfEmpty(std::shared_ptr<T> value) {
         std::lock_guard lock(mutex_);
