@@ -154,7 +154,7 @@ TEST_F(SceneComponentsTest, ForwardingComponentsCallTheirDelegates) {
              {"enable", &Qor::EngrelEventFuncToAction::SetOnEngrelEnable},
              {"disable", &Qor::EngrelEventFuncToAction::SetOnEngrelDisable},
              {"destroy", &Qor::EngrelEventFuncToAction::SetOnEngrelDestroy}})
-        (events->*setter)([&calls, name] { calls.push_back(name); });
+        (events->*setter)([&calls, name = name] { calls.push_back(name); });
     auto* notifier = go->AddComponent<ActiveStateChangeNotifier>();
     notifier->OnActiveStateChange = [&](bool active) { calls.push_back(active ? "active" : "inactive"); };
     auto* anim = go->AddComponent<Qor::EngrelAnimationEventToCallback>();

@@ -95,14 +95,21 @@ bool Thread::Start(Body body) {
     if (thread_.joinable()) return false;
     TheReaper().Take(false);
     alive_->store(true);
-    thread_ = std::jthread([id = id_, name = name_, alive = alive_, body = std::move(body)](std::stop_token st) {
-        Threads::Detail::currentId = id;
-        t_name = name;
-        // The system keeps 15 characters of a name; the full one stays in CurrentName.
-        if (!name.empty()) ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
-        body(st);
-        alive->store(false);
-    });
+    // Held while the handle is stored and taken once by the new thread before its body, so that
+    // the body (a Join or a destructor on its own thread) reads the handle only once it is stored.
+    auto storing = std::make_shared<std::mutex>();
+    std::unique_lock stored(*storing);
+    thread_ =
+        std::jthread([storing, id = id_, name = name_, alive = alive_, body = std::move(body)](std::stop_token st) {
+            { std::lock_guard handle(*storing); }
+            Threads::Detail::currentId = id;
+            t_name = name;
+            // The system keeps 15 characters of a name; the full one stays in CurrentName.
+            if (!name.empty()) ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+            body(st);
+            alive->store(false);
+        });
+    stored.unlock();
     return true;
 }
 

@@ -294,7 +294,7 @@ StandInClass RoleInfo() {
         {"setRoleLevel", &VynRoleRecord::roleLevel}, {"setRoleCreateTime", &VynRoleRecord::roleCreateTime},
         {"setServerId", &VynRoleRecord::serverId},   {"setServerName", &VynRoleRecord::serverName}};
     for (const auto& [name, member] : setters) {
-        c.Method(name, {T::String}, T::Void, [member](const Invocation& call) -> Value {
+        c.Method(name, {T::String}, T::Void, [member = member](const Invocation& call) -> Value {
             if (auto* role = call.self.State<VynRoleRecord>()) (*role).*member = call.Arg<std::string>(0);
             return {};
         });
@@ -317,14 +317,14 @@ StandInClass OrderInfo() {
         {"ExtraInfo", &VynOrderInfo::extraInfo}};
     for (const auto& [name, member] : texts) {
         const std::string setter = std::string("set") + name;
-        c.Method(setter, {T::String}, T::Void, [member, setter](const Invocation& call) -> Value {
+        c.Method(setter, {T::String}, T::Void, [member = member, setter](const Invocation& call) -> Value {
             if (auto* order = call.self.State<VynOrderInfo>()) {
                 (*order).*member = call.Arg<std::string>(0);
                 order->setters.push_back(setter);
             }
             return {};
         });
-        c.Method(std::string("get") + name, {}, T::String, [member](const Invocation& call) -> Value {
+        c.Method(std::string("get") + name, {}, T::String, [member = member](const Invocation& call) -> Value {
             const auto* order = call.self.State<VynOrderInfo>();
             return order ? (*order).*member : std::string();
         });

@@ -214,7 +214,7 @@ StandInClass HmsAccountObject() {
         {"getIdToken", &HmsAccount::idToken},
         {"getAuthorizationCode", &HmsAccount::authorizationCode}};
     for (const auto& [name, member] : getters)
-        c.Method(name, {}, T::String, [member](const Invocation& call) -> Value {
+        c.Method(name, {}, T::String, [member = member](const Invocation& call) -> Value {
             const auto* account = call.self.State<HmsAccount>();
             if (!account || !((*account).*member)) return {};
             return *((*account).*member);

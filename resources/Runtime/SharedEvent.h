@@ -1,12 +1,13 @@
-// Qor::SharedEvent: an event whose subscriber list is replaced by a compare-and-exchange loop, so
+// Qor::SharedEvent: an event whose subscriber list is replaced whole in a shared slot, so
 // subscribing and unsubscribing may come from any thread while it is raised; raising is not
 // synchronised with itself.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "host/base/SharedSlot.h"
 
 namespace Qor {
 
@@ -21,11 +22,11 @@ public:
         Update([&](List& list) { std::erase_if(list, [owner](const Entry& e) { return e.owner == owner; }); });
     }
     bool Empty() const {
-        const auto list = list_.load();
+        const auto list = list_.Load();
         return !list || list->empty();
     }
     void Raise(Args... args) const {
-        if (const auto list = list_.load())
+        if (const auto list = list_.Load())
             for (const Entry& e : *list) e.handler(args...);
     }
 
@@ -37,15 +38,13 @@ private:
     using List = std::vector<Entry>;
     template <typename Change>
     void Update(const Change& change) {
-        auto current = list_.load();
-        for (;;) {
+        list_.Update([&](const std::shared_ptr<const List>& current) {
             auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
             change(*next);
-            std::shared_ptr<const List> desired = std::move(next);
-            if (list_.compare_exchange_weak(current, desired)) return;
-        }
+            return std::shared_ptr<const List>(std::move(next));
+        });
     }
-    std::atomic<std::shared_ptr<const List>> list_;
+    Host::SharedSlot<const List> list_;
 };
 
 }  // namespace Qor

@@ -90,9 +90,12 @@ protected:
 
 TEST_F(DesktopLoginTest, TheBrowserCatchesTheFirstRedirectAndAnswersThePage) {
     StandaloneBrowser browser;
-    OpenerSends("/cb?code=c-1&state=s-1", 53682);
-    EXPECT_EQ(Run(browser, 53682), "http://localhost:53682/cb?code=c-1&state=s-1");
-    EXPECT_EQ(browser.Prefix(), "http://localhost:53682/");
+    // A port the system picks: a fixed one may be taken by another run on a busy machine.
+    const int callback = Host::Testing::LoopbackServer::ClosedPort();
+    const std::string origin = "http://localhost:" + std::to_string(callback);
+    OpenerSends("/cb?code=c-1&state=s-1", callback);
+    EXPECT_EQ(Run(browser, callback), origin + "/cb?code=c-1&state=s-1");
+    EXPECT_EQ(browser.Prefix(), origin + "/");
     EXPECT_EQ(opened, std::vector<std::string>{"https://login.example/authorize"});
     EXPECT_EQ(status, 200);
     EXPECT_EQ(page, StandaloneBrowser::GenerateResponseHtml("vyn-app://back"));

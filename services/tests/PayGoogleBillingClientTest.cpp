@@ -189,7 +189,11 @@ TEST_F(GoogleBillingClientTest, AFailedStepAnswersWithItsOwnCodeAndWhatCameBefor
 
 TEST_F(GoogleBillingClientTest, TheSameTypeWithin300MsIsRefusedWhileTheOtherPasses) {
     auto dict = std::make_shared<Json>(Json{{"gem_100", Entry("gem_100")}});
+    // An accepted query is answered on the Android thread: its answer lands before the next query,
+    // which answers on this one (two threads writing the answer at once once freed its text twice).
     EXPECT_TRUE(client_.QuerySkuDetailsAsync(dict, Recorder(), "subs", pay_, nullptr));
+    AndroidThread::WaitUntilIdle();
+    EXPECT_EQ(answer_.calls, 1);
     clock_.Advance(299);
     answer_ = {};
     EXPECT_FALSE(client_.QuerySkuDetailsAsync(dict, Recorder(), "subs", pay_, nullptr));
@@ -199,9 +203,9 @@ TEST_F(GoogleBillingClientTest, TheSameTypeWithin300MsIsRefusedWhileTheOtherPass
     EXPECT_FALSE(answer_.list);
     // A null type counts as in-app, which has a key of its own.
     EXPECT_TRUE(client_.QuerySkuDetailsAsync(dict, Recorder(), std::nullopt, pay_, nullptr));
+    AndroidThread::WaitUntilIdle();
     EXPECT_FALSE(client_.QuerySkuDetailsAsync(dict, Recorder(), "inapp", pay_, nullptr));
     EXPECT_EQ(answer_.message, "Query too quick.inapp");
-    AndroidThread::WaitUntilIdle();
 }
 
 TEST_F(GoogleBillingClientTest, PricesComeFromTheOfferOrThePricingPhases) {

@@ -13,6 +13,7 @@
 
 #include "host/base/DateTime.h"
 #include "host/testing/HostFixture.h"
+#include "platform/android/AndroidThread.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Testing {
@@ -22,6 +23,12 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         UseClock();
+    }
+    // The Android thread's work in hand calls into the host (its log, its hub): it ends before the
+    // host goes, rather than when the test's stand-in scope closes after it.
+    void TearDown() override {
+        Platform::Android::AndroidThread::Stop();
+        HostFixture::TearDown();
     }
 
     // The log's clock for the running host (again after RestartHost).

@@ -31,6 +31,21 @@ TEST(ThreadsTest, IdsArePositiveUniqueAndKnownBeforeStart) {
     EXPECT_FALSE(t.IsAlive());
 }
 
+// A body that joins its own thread at once (a connection closed by its receive loop) reads the
+// handle Start is storing: it must wait for it. scripts/tsan reports the race when it does not.
+TEST(ThreadsTest, ABodyJoiningItsOwnThreadAtOnceSeesTheStoredHandle) {
+    for (int i = 0; i < 20; ++i) {
+        Thread t("Self");
+        std::atomic<bool> returned{false};
+        t.Start([&](std::stop_token) {
+            t.Join();
+            returned = true;
+        });
+        t.Join();
+        EXPECT_TRUE(returned.load());
+    }
+}
+
 TEST(ThreadsTest, CooperativeStop) {
     Thread t("Loop");
     std::atomic<int> spins{0};

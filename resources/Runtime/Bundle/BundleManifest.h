@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,8 +70,11 @@ public:
     // Sets every key of `from` in `to` to its value, in `from`'s order; `to`'s other keys stay.
     template <typename Map>
     static void MergeDictionaryByKey(const Map& from, Map& to) {
+        constexpr bool hasSet = requires(Map & m, const std::ranges::range_value_t<Map>& entry) {
+            m.Set(entry.first, entry.second);
+        };
         for (const auto& [key, value] : from) {
-            if constexpr (requires { to.Set(key, value); })
+            if constexpr (hasSet)
                 to.Set(key, value);
             else
                 to.insert_or_assign(key, value);

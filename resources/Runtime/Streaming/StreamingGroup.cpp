@@ -201,7 +201,7 @@ Host::Task<RetrieveResult> StreamingGroup::DownloadAssetBundles(std::shared_ptr<
                 co_await resumed;
                 auto attempt = DownloadAssetBundle(
                     run, bundle,
-                    [this, run, bundle, totalSize, remainTotalSize, onProgress](float progress) {
+                    [this, run, bundle = bundle, totalSize, remainTotalSize, onProgress](float progress) {
                         OnLoadingBundle(*run, *bundle, totalSize, remainTotalSize, progress, onProgress);
                     },
                     [&downloaded] { ++downloaded; });

@@ -45,7 +45,7 @@ std::string ActionName(VynSdk::Action action) { return Host::Format("{0}", actio
 ProxyRef Listener(const char* interfaceName, std::initializer_list<std::pair<const char*, std::function<void(const std::vector<Value>&)>>> methods) {
     auto proxy = std::make_shared<JavaProxy>(interfaceName);
     for (const auto& [name, run] : methods) {
-        proxy->On(name, [run](const std::vector<Value>& args) -> Value {
+        proxy->On(name, [run = run](const std::vector<Value>& args) -> Value {
             run(args);
             return {};
         });

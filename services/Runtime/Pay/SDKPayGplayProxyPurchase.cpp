@@ -114,7 +114,9 @@ void SDKPayGplayProxy::onProductDetailsResponse(const JavaObject& billingResult,
     };
     try {
         const auto [code, debugMessage] = Read(billingResult);
-        const auto fill = [&](const char* format) { return Host::Format(format, code, debugMessage); };
+        const auto fill = [code = code, &debugMessage = debugMessage](const char* format) {
+            return Host::Format(format, code, debugMessage);
+        };
         Log(fill("VYN=>GPay onProductDetailsResponse, Google responseCode:{0}, debugMessage:{1}"));
         if (code == BillingResponseCode::OK) {
             const auto n = productDetailsList.Call<std::int32_t>("size");

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host/base/DateTime.h"
+#include "host/base/SharedSlot.h"
 #include "host/base/ThreadPool.h"
 #include "services/Runtime/Utils/LogCache.h"
 #include "services/Runtime/Utils/RunShared.h"
@@ -21,7 +22,7 @@ struct LogRun {
     // Both switches go off; a flush in progress ends before the pool is joined.
     void OnHostQuit();
 
-    std::atomic<std::shared_ptr<const Clock>> clock;
+    Host::SharedSlot<const Clock> clock;
     // Whether `clock` holds one, so that the system's clock costs no load of it.
     std::atomic<bool> hasClock{false};
     std::mutex cacheMutex;

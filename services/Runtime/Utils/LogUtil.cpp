@@ -221,7 +221,7 @@ void LogUtil::AddNativeLog() {
 
 Host::DateTime LogUtil::UtcNow() {
     if (Detail::LogRun* run = Detail::CurrentRun(); run && run->hasClock.load(std::memory_order_acquire))
-        if (auto clock = run->clock.load(); clock && *clock) return (*clock)();
+        if (auto clock = run->clock.Load(); clock && *clock) return (*clock)();
     return Host::DateTime::UtcNow();
 }
 
@@ -229,7 +229,7 @@ void LogUtil::SetUtcClock(std::function<Host::DateTime()> clock) {
     auto run = Detail::MakeRun();
     if (!run) return;
     const bool given = static_cast<bool>(clock);
-    run->clock.store(given ? std::make_shared<const Detail::LogRun::Clock>(std::move(clock)) : nullptr);
+    run->clock.Store(given ? std::make_shared<const Detail::LogRun::Clock>(std::move(clock)) : nullptr);
     run->hasClock.store(given, std::memory_order_release);
 }
 

@@ -4,9 +4,9 @@
 // holding it keep it alive until they are done.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
+#include "host/base/SharedSlot.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 
@@ -18,35 +18,35 @@ public:
     // The running host's value, made on first use when called on the main thread; from other
     // threads only a value already made. Null when no host runs.
     std::shared_ptr<T> Get() {
-        if (auto live = live_.load()) return live;
+        if (auto live = live_.Load()) return live;
         if (!Host::Threads::IsMainThread()) return nullptr;
         Holder* holder = local_.Get();
         if (!holder) return nullptr;
         if (!holder->value) {
             holder->value = std::make_shared<T>();
             holder->published = &live_;
-            live_.store(holder->value);
+            live_.Store(holder->value);
         }
         return holder->value;
     }
 
     // The value when one was made already; any thread.
-    std::shared_ptr<T> Live() const { return live_.load(); }
+    std::shared_ptr<T> Live() const { return live_.Load(); }
 
 private:
     struct Holder {
         explicit Holder(Host::EngineContext& /*engine*/) {}
         ~Holder() {
-            if (published) published->store(nullptr);
+            if (published) published->Store(nullptr);
             if constexpr (requires(T & t) { t.OnHostQuit(); })
                 if (value) value->OnHostQuit();
         }
         std::shared_ptr<T> value;
-        std::atomic<std::shared_ptr<T>>* published = nullptr;
+        Host::SharedSlot<T>* published = nullptr;
     };
 
     Host::EngineLocal<Holder> local_;
-    std::atomic<std::shared_ptr<T>> live_;
+    Host::SharedSlot<T> live_;
 };
 
 }  // namespace Vyn::Utils

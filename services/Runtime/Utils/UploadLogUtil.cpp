@@ -7,6 +7,7 @@
 #include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Guid.h"
+#include "host/base/SharedSlot.h"
 #include "host/device/SystemInfo.h"
 #include "host/engine/Engine.h"
 #include "services/Runtime/Core/SDKCore.h"
@@ -24,7 +25,7 @@ namespace Vyn::Utils {
 namespace {
 
 struct UploadRun {
-    std::atomic<std::shared_ptr<UploadLogUtil>> util;
+    Host::SharedSlot<UploadLogUtil> util;
 };
 RunShared<UploadRun> g_run;
 
@@ -67,12 +68,12 @@ const std::string& UploadLogUtil::TraceId() {
 std::shared_ptr<UploadLogUtil> UploadLogUtil::Instance() {
     const auto run = g_run.Get();
     if (!run) return nullptr;
-    if (auto util = run->util.load()) return util;
+    if (auto util = run->util.Load()) return util;
     if (!Host::Threads::IsMainThread()) return nullptr;
     Host::ThreadPool* pool = nullptr;
     if (Host::Engine* engine = Host::Engine::Current()) pool = &engine->pool();
     auto util = std::make_shared<UploadLogUtil>(pool);
-    run->util.store(util);
+    run->util.Store(util);
     if (V3SDKManager* hub = V3SDKManager::Instance()) {
         std::weak_ptr<UploadLogUtil> weak = util;
         hub->RegisterEvent(

@@ -1,19 +1,19 @@
 #include "services/Runtime/Utils/VynSettings.h"
 
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
 #include "host/assets/ContentFile.h"
 #include "host/base/Json.h"
 #include "host/base/Log.h"
+#include "host/base/SharedSlot.h"
 #include "services/Runtime/Utils/RunShared.h"
 
 namespace Vyn::Utils {
 
 namespace {
 struct Run {
-    std::atomic<std::shared_ptr<const VynSettingsValues>> values;
+    Host::SharedSlot<const VynSettingsValues> values;
 };
 
 RunShared<Run>& TheRun() {
@@ -122,16 +122,14 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
 std::shared_ptr<const VynSettingsValues> VynSettings::Current() {
     auto run = TheRun().Get();
     if (!run) return FromPackage();
-    if (auto values = run->values.load()) return values;
+    if (auto values = run->values.Load()) return values;
     // Two threads reading at once read the same file; the first to store wins.
     auto read = FromPackage();
-    std::shared_ptr<const VynSettingsValues> none;
-    run->values.compare_exchange_strong(none, read);
-    return run->values.load();
+    return run->values.StoreIfEmpty(std::move(read));
 }
 
 void VynSettings::Use(VynSettingsValues values) {
-    if (auto run = TheRun().Get()) run->values.store(std::make_shared<const VynSettingsValues>(std::move(values)));
+    if (auto run = TheRun().Get()) run->values.Store(std::make_shared<const VynSettingsValues>(std::move(values)));
 }
 
 }  // namespace Vyn::Utils

@@ -160,13 +160,15 @@ std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view addres
         ConnectedStep(args);
         return semaphore;
     }
+    // The watchdog starts first: a connect that fails at once closes the arguments, watchdog
+    // included, on the socket's thread, which must find its handle stored.
+    const auto connectTimeout = std::chrono::milliseconds(std::max(0, timeoutSeconds) * 1000);
+    if (timeoutSeconds > 0)
+        args->watchdog.Start([this, args, connectTimeout](std::stop_token stop) { Watch(args, connectTimeout, stop); });
     std::weak_ptr<TCPClient> weak = weak_from_this();
     args->socket->BeginConnect(endPoint, [weak, args](Host::SocketError error) {
         if (auto self = weak.lock()) self->Completion(args, error);
     });
-    const auto connectTimeout = std::chrono::milliseconds(std::max(0, timeoutSeconds) * 1000);
-    if (timeoutSeconds > 0)
-        args->watchdog.Start([this, args, connectTimeout](std::stop_token stop) { Watch(args, connectTimeout, stop); });
     return semaphore;
 }
 

@@ -42,6 +42,9 @@ void TCPConnection::Initialize() {
         handler->HandleConnected(true);
     }
     if (!m_Running) return;
+    // Either thread may close at once (the peer gone, a failed send) and join the other: the handles
+    // are stored under the close lock, which Close takes before it joins.
+    std::lock_guard starting(m_CloseLock);
     IOCPConn::Start(shared_from_this(), m_RecvThread);
     m_SendThread.Start([self = shared_from_this()](std::stop_token) { self->SendLoop(); });
 }
@@ -98,6 +101,7 @@ void TCPConnection::Close() {
         m_CloseDone = true;
     }
     m_Closed.notify_all();
+    { std::lock_guard started(m_CloseLock); }
     m_RecvThread.Join();
     m_SendThread.Join();
 }

@@ -66,7 +66,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeAuthListener() {
     listener->On("onInitCallBack", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Log(Host::Format("HmsAuthListener onInitCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (HmsLoginProxy* self = Registered()) self->OnInitCallBack(code, message);
         });
         return {};
@@ -77,7 +77,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeAuthListener() {
         // The account object's own text form would carry no more than this; its tokens stay out.
         Log(Host::Format("HmsAuthListener onLoginCallBack code: {0}, message: {1}, data: {2}", code, message,
                          std::holds_alternative<std::monostate>(account) ? "null" : "AuthAccount"));
-        VynThreadMgr::RunInMainThread([code, message, account = std::move(account)] {
+        VynThreadMgr::RunInMainThread([code = code, message = message, account = std::move(account)] {
             if (HmsLoginProxy* self = Registered()) self->OnLoginCallBack(code, message, account);
         });
         return {};
@@ -85,7 +85,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeAuthListener() {
     listener->On("onLogoutCallBack", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Log(Host::Format("HmsAuthListener onLogoutCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (HmsLoginProxy* self = Registered()) self->OnLogoutCallBack(code, message);
         });
         return {};

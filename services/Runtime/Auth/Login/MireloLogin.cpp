@@ -38,7 +38,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     listener->On("initCallback", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Log("SDKAuthMirelo onInitResult:" + message);
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (MireloLogin* self = Registered()) self->OnInitResult(code, message);
         });
         return {};
@@ -59,7 +59,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     listener->On("onLogoutResult", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Log("SDKAuthMirelo onLogoutResult:" + message);
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (MireloLogin* self = Registered()) self->OnLogoutResult(code, message);
         });
         return {};

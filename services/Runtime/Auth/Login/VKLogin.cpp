@@ -41,7 +41,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     listener->On("initCallback", [status](const std::vector<Value>& args) -> Value {
         auto [code, message] = status(args);
         Log("SDKAuthVK onInitResult:" + message);
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (VKLogin* self = Registered()) self->OnInitResult(code, message);
         });
         return {};
@@ -61,7 +61,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
     listener->On("logoutCallback", [status](const std::vector<Value>& args) -> Value {
         auto [code, message] = status(args);
         Log("SDKAuthVK logoutCallback:" + message);
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (VKLogin* self = Registered()) self->OnLogoutResult(code, message);
         });
         return {};

@@ -47,7 +47,7 @@ std::shared_ptr<JavaProxy> MakeListener() {
     listener->On("onInitCallBack", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Log(Host::Format("WechatAuthListener onInitCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code, message] {
+        VynThreadMgr::RunInMainThread([code = code, message = message] {
             if (WechatLoginProxy* self = Registered()) self->OnInitCallBack(code, message);
         });
         return {};
@@ -58,7 +58,7 @@ std::shared_ptr<JavaProxy> MakeListener() {
         const std::string data = text ? *text : std::string();
         // The data is the authorization code: it stays out of the line.
         Log(Host::Format("WechatAuthListener onLoginCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code, message, data] {
+        VynThreadMgr::RunInMainThread([code = code, message = message, data] {
             if (WechatLoginProxy* self = Registered()) self->OnLoginCallBack(code, message, data);
         });
         return {};
