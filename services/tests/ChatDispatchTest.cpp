@@ -205,7 +205,7 @@ TEST_F(ChatDispatchTest, TheOrderToDeleteTheLocalChatClosesTheDatabaseAndAnswers
     ASSERT_EQ(acks.size(), 1u);
     const std::string id = acks[0].value("msg_id", "");
     EXPECT_EQ(id.size(), 36u);
-    EXPECT_EQ(id, Host::Text::ToLowerInvariant(id));
+    EXPECT_EQ(id, Host::TextUtil::ToLowerInvariant(id));
     EXPECT_EQ(acks[0]["content"], "");
     // A private message now waits for a sync.
     manager->OnReceiveStanza(Stanza("chat", "c", Content("chat", "a@chat", "me@chat")));

@@ -68,7 +68,7 @@ std::int64_t Read(std::int64_t serverSec, std::int64_t updateUptime, const Clock
 // The seconds of a text, or none (logged) for a blank, non-positive or non-integer one.
 std::optional<std::int64_t> SecondsOf(const std::string& text, const ClockTexts& texts) {
     std::int64_t sec = 0;
-    if (Host::Text::IsNullOrWhiteSpace(text)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(text)) {
         Log(texts.textInvalid + text);
         return std::nullopt;
     }

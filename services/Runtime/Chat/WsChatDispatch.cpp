@@ -138,7 +138,7 @@ void WsChatManager::OnReceivePing(const std::string& stanza) {
         const auto envelope = WsChatMessage<std::string>::FromJson(stanza);
         const std::string id = envelope ? envelope->MessageId.value_or(std::string()) : std::string();
         HeartBeat* beat = HeartBeat::Instance();
-        if (beat && !Host::Text::IsNullOrWhiteSpace(id) && beat->IsFired(id)) beat->RemoveHeartBeatFiredId(id);
+        if (beat && !Host::TextUtil::IsNullOrWhiteSpace(id) && beat->IsFired(id)) beat->RemoveHeartBeatFiredId(id);
     } catch (const std::exception& e) {
         Log(std::string("WsChatManager OnReceivePing...Exception:") + e.what());
     }
@@ -343,7 +343,7 @@ WsChatManager::StanzaCallback WsChatManager::GetBlackListReply() {
         std::vector<std::string> characters;
         for (const std::string& entry : reply->Result->BlackList) {
             const std::string user = entry.substr(0, entry.find('@'));
-            const auto parts = Host::Text::Split(user, "|");
+            const auto parts = Host::TextUtil::Split(user, "|");
             if (parts.size() == 3) characters.push_back(parts[2]);
         }
         Handler().OnGetBlackListCallBack(true, characters, "");

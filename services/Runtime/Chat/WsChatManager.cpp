@@ -240,7 +240,7 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
     try {
         const auto reply = WsChatMessage<WsChatLoginResult>::FromJson(json);
         const std::string jid = reply && reply->Result ? reply->Result->Jid : std::string();
-        if (!reply || !reply->Success || Host::Text::IsNullOrWhiteSpace(jid)) {
+        if (!reply || !reply->Success || Host::TextUtil::IsNullOrWhiteSpace(jid)) {
             Log("WsChatManager OnReceiveLoginResult failed, errMsg:" +
                 (reply ? reply->ErrorMsg.value_or(std::string()) : std::string()));
             // A refused login is a failed one: the app hears of it and the monitor may retry.
@@ -289,7 +289,7 @@ std::string WsChatManager::CreatFullChatUserId(const std::string& clientID, cons
 }
 
 std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& referred) {
-    if (!referred || !referred->payload || Host::Text::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
+    if (!referred || !referred->payload || Host::TextUtil::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
         return {};
     try {
         const Wire::Json meta = Wire::Parse(*referred->payload->meta);

@@ -102,7 +102,7 @@ void FlexionPay::Init(InitCallBack callBack, const Host::Any&) {
     const std::string env = config ? config->PayEnvironment : std::string();
     Log("VYN...Flexion Init.configPayEnv=" + (config ? env : std::string("null")));
     _initCallBack = std::move(callBack);
-    _flexionEnv = Host::Text::IsNullOrWhiteSpace(env) ? std::string(PayConfig::PayEnv::FlexionEnvLive) : env;
+    _flexionEnv = Host::TextUtil::IsNullOrWhiteSpace(env) ? std::string(PayConfig::PayEnv::FlexionEnvLive) : env;
     try {
         AndroidFlexionJavaObject().CallStatic("initialize", AndroidMainActivity(), NewListener());
     } catch (const std::exception& e) {

@@ -60,7 +60,7 @@ std::string TextForm(const nlohmann::json& value) {
 }  // namespace
 
 bool CommonUtil::IsBlank(std::string_view text) {
-    return Host::Text::IsNullOrWhiteSpace(text);
+    return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
 void CommonUtil::LogInfo(const std::string& line) {
@@ -255,9 +255,9 @@ std::string CommonUtil::GetBundleId() {
 
 Login::Platform CommonUtil::GetPlatformFromType(std::string_view text) {
     if (IsBlank(text)) return Login::Platform::Unknown;
-    const std::string wanted = Host::Text::ToLowerInvariant(text);
+    const std::string wanted = Host::TextUtil::ToLowerInvariant(text);
     for (const Login::Platform platform : Login::kPlatforms)
-        if (Host::Text::ToLowerInvariant(Host::Format("{0}", platform)) == wanted) return platform;
+        if (Host::TextUtil::ToLowerInvariant(Host::Format("{0}", platform)) == wanted) return platform;
     return Login::Platform::Unknown;
 }
 
