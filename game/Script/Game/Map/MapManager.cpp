@@ -282,6 +282,10 @@ std::vector<int> MapManager::AllactorIds() {
 
 Unit* MapManager::GetUnitById(int actorId, std::optional<UnitType> unitType, UnitSearchStrategy searchStrategy) {
     BRASK_PATCH_HOOK(PatchNo::MapManager_GetUnitById, Unit*, actorId, searchStrategy);
+    // An id the cache holds with no live unit of that type goes on to the scene search: units share
+    // ids across types (the tool workshop and its way point are both 20002), and one the cache has
+    // not seen yet, or a replacement of a destroyed one, would else stay unfound by callers that
+    // look it up once.
     if (_enableUnitCache && unitType)
         if (const UnitList* list = _unitCacheById.Find(actorId)) {
             const std::vector<Unit*> live = LiveUnits(*list, unitType);
