@@ -50,7 +50,11 @@ void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> 
 class WsChatManager::ChatCoreListener : public EditorWebSocket::IChatCoreListener {
 public:
     explicit ChatCoreListener(WsChatManager& manager) : manager_(manager) {}
+    // The socket's open is the login. The proxy names the login by the ids it was given, so the
+    // session list is the character's own even when no login stanza comes (or comes later).
     void OnLoginSuccess(bool autoReconnect, ReconnectType type) override {
+        manager_._currentLoginJid = CreatFullChatUserId(manager_._clientID, manager_._characterId);
+        manager_._userName = manager_._currentLoginJid.substr(0, manager_._currentLoginJid.find('@'));
         manager_.OnLoginSuccess(autoReconnect, type, false);
     }
     void OnLoginFail(bool autoReconnect, ReconnectType type) override { manager_.OnLoginFail(autoReconnect, type); }
@@ -249,6 +253,8 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
         }
         _currentLoginJid = jid;
         _userName = jid.substr(0, jid.find('@'));
+        // Off Android the socket's open already ran the login success: a login stanza only names it.
+        if (UseEditorTransport()) return;
         Log("Android WsChatWebSocketListener onLoginSuccess message: " + json);
         Queue(alive_, [](WsChatManager& manager) { manager.OnLoginSuccess(false, ReconnectType::Login, false); });
     } catch (const std::exception& e) {
