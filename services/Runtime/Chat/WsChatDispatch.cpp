@@ -2,6 +2,7 @@
 // pushed types, and the reply callbacks of the requests.
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "host/base/Any.h"
 #include "host/base/Format.h"
@@ -164,8 +165,9 @@ void WsChatManager::OnReceiveNotify(const std::string& stanza) {
     if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_NEW_MAIL_TO_USER) {
         Fire(Event::RefreshMail, {Host::Any(payload)});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_NEW_MAIL_TO_GROUP) {
-        Fire(Event::NewMailToGroup, {Host::Any(std::int64_t{mail.need_copy_mail_group_id}),
-                                     Host::Any(std::int64_t{mail.need_copy_mail_group_type})});
+        // One array of the group id and type, the shape the mail client reads.
+        Fire(Event::NewMailToGroup,
+             {Host::Any(std::vector<std::int64_t>{mail.need_copy_mail_group_id, mail.need_copy_mail_group_type})});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_GROUP_MEMBER_LEAVE) {
         Fire(Event::GroupMemberLeave, {Host::Any(payload)});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_GROUP_MEMBER_ADD) {
