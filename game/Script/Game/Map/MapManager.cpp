@@ -817,6 +817,13 @@ bool MapManager::ActivateMonster(std::string_view monsterId) {
     return true;
 }
 
+void MapManager::CreateItemDrops(const Host::Vector3& position, const Resource& resource, int count) {
+    if (count < 1) return;
+    const int share = resource.amount / count;
+    const int rest = resource.amount % count;
+    for (int i = 0; i < count; ++i) CreateItemDrop(position, Resource(resource.resourceId, share + (i < rest ? 1 : 0)));
+}
+
 void MapManager::CreateItemDrop(const Host::Vector3& position, const Resource& resource) {
     BRASK_PATCH_HOOK_VOID(PatchNo::MapManager_CreateItemDrop, position);
     MapManager* registry = I();

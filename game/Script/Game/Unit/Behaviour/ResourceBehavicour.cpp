@@ -116,8 +116,8 @@ void ResourceBehavicour::OnHit() {
     const Host::Vector3 at = transform()->position();
     for (const Resource& paid : GetResource()) {
         if (player) player->resourceManager.ChangeResource(paid.resourceId, paid.amount, true);
-        if (map)
-            for (int i = 0; i < paid.amount; ++i) map->CreateItemDrop(at, paid);
+        // One icon per unit, each announcing its one unit when it lands.
+        if (map) map->CreateItemDrops(at, paid, paid.amount);
     }
     if (!IsLife()) return;
     if (HitFeedback* feedback = hitFeedback.Get()) feedback->Play();
