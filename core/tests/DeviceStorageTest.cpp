@@ -27,7 +27,7 @@ TEST_F(DeviceStorageTest, TheListsAreFilledOnceTheFirstSceneHasLoaded) {
     ASSERT_EQ(AndroidDeviceStorage::NotchDeviceID_array.size(), 143u);
     std::set<std::string> distinct;
     for (const auto& model : AndroidDeviceStorage::NotchDeviceID_array) {
-        distinct.insert(Host::Text::ToUpperInvariant(model));
+        distinct.insert(Host::TextUtil::ToUpperInvariant(model));
         notch = -1;
         EXPECT_TRUE(AndroidDeviceStorage::IsInBlackList(model, notch)) << model;
         EXPECT_EQ(notch, 0);

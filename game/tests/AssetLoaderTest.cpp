@@ -10,6 +10,7 @@
 #include "host/assets/TextAsset.h"
 #include "host/object/World.h"
 #include "host/render/Sprite.h"
+#include "host/render/Texture.h"
 #include "host/testing/BundleFixture.h"
 #include "host/testing/ContentFixture.h"
 
@@ -149,6 +150,9 @@ protected:
         WriteContent("Art/Sheet.json", R"({"asset": "Host.Texture2D", "fields": {"width": 64, "height": 64}})");
         WriteContent("UI/Hero.json", R"({"asset": "Host.Sprite", "fields": {"texture": {"asset": "Art/Sheet.json"},
             "rect": {"x": 0, "y": 0, "width": 32, "height": 32}}})");
+        // A texture with a sprite cut from it: one name that finds two assets.
+        WriteContent("UI/Badges.json", R"({"asset": "Host.Texture2D", "fields": {"width": 64, "height": 32},
+            "sprites": [{"name": "gold", "rect": {"x": 0, "y": 0, "width": 32, "height": 32}}]})");
         WriteContent("Lone/readme.txt", "alone");
         std::string error;
         ASSERT_TRUE(Pack(kLayout, &error, ContentDir() + "/Android")) << error;
@@ -209,6 +213,42 @@ TEST_F(ABManagerTest, AsynchronousLoadsWaitForEveryDependencyAndShareReads) {
     EXPECT_EQ(logs().Count("请输入ab包名称", Host::LogType::Error), 1);
     Step(2);
     EXPECT_EQ(nulls, 2);
+}
+
+// The generic form loads by name alone and then casts: an asset of another type gives null with
+// no error line, and of two assets under one name it takes the one the name finds.
+TEST_F(ABManagerTest, TheGenericAsynchronousLoadFindsByNameAndThenCasts) {
+    std::shared_ptr<Host::Sprite> hero, badgeSprite;
+    std::shared_ptr<Host::Texture2D> badgeTexture;
+    int answers = 0;
+    ab->LoadResourcesAsync<Host::Sprite>("ui", "Hero", [&](std::shared_ptr<Host::Sprite> a) {
+        hero = std::move(a);
+        ++answers;
+    });
+    ab->LoadResourcesAsync<Host::Sprite>("ui", "Badges", [&](std::shared_ptr<Host::Sprite> a) {
+        badgeSprite = std::move(a);
+        ++answers;
+    });
+    ab->LoadResourcesAsync<Host::Texture2D>("ui", "Badges", [&](std::shared_ptr<Host::Texture2D> a) {
+        badgeTexture = std::move(a);
+        ++answers;
+    });
+    ab->LoadResourcesAsync<Host::TextAsset>("ui", "Hero", [&](std::shared_ptr<Host::TextAsset> a) {
+        EXPECT_EQ(a, nullptr);
+        ++answers;
+    });
+    ASSERT_TRUE(StepUntil([&] { return answers == 4; }));
+    EXPECT_NE(hero, nullptr);
+    EXPECT_EQ(badgeSprite, nullptr) << "the name finds the texture, which is no sprite";
+    ASSERT_NE(badgeTexture, nullptr);
+    EXPECT_EQ(badgeTexture->name(), "Badges");
+    EXPECT_EQ(logs().Count("未能加载资源包", Host::LogType::Error), 0);
+    // The typed form still picks by type: the sprite cut from the texture.
+    std::shared_ptr<Host::Asset> typed;
+    ab->LoadResourcesAsync("ui", "Badges", Host::TypeRegistry::Of<Host::Sprite>(),
+                           [&](std::shared_ptr<Host::Asset> a) { typed = std::move(a); });
+    ASSERT_TRUE(StepUntil([&] { return typed != nullptr; }));
+    EXPECT_EQ(typed->name(), "gold");
 }
 
 TEST_F(ABManagerTest, AnUnreadableBundleIsNeverRegisteredAndIsTriedAgain) {

@@ -261,6 +261,30 @@ TEST_F(EnemyTest, AnEnemyAnnouncesItselfGetsUpFacingItsTargetAndWakesOnlyWithAnA
     EXPECT_FALSE(blind->IsActive());
 }
 
+// An enemy that dies while its born effect plays (and the death effect it plays then) gives both
+// back to their pools once they have played, though its own routines stop at its death.
+TEST_F(EnemyTest, EffectsStillPlayingAtDeathGoBackToTheirPools) {
+    const auto effect = [](const char* name) {
+        auto t =
+            std::make_shared<Host::Template>(nlohmann::json{{"name", name}, {"components", nlohmann::json::array()}});
+        t->SetName(name);
+        return t;
+    };
+    const auto born = effect("Born"), death = effect("Death");
+    EnemyBehaviour* e = Foe({5, 0, 0}, {.gettingUp = true}, [&](EnemyBehaviour& b) {
+        b.bornEffectPrefab = born;
+        b.deathEffectPrefab = death;
+    });
+    Step(3);
+    ASSERT_EQ(pools->PoolOf(born.get())->CountUsedItems(), 1);
+    e->Unit()->attribute->TakeDamage(1000, nullptr);
+    ASSERT_TRUE(e->IsDie());
+    EXPECT_EQ(pools->PoolOf(death.get())->CountUsedItems(), 1);
+    StepSeconds(2.2f);
+    EXPECT_EQ(pools->PoolOf(born.get())->CountUsedItems(), 0);
+    EXPECT_EQ(pools->PoolOf(death.get())->CountUsedItems(), 0);
+}
+
 TEST_F(EnemyTest, AStrikeStartsWithinReachAfterTheIntervalHitsOnTheClipsEventAndItsEndSetsIdle) {
     PlayerBehaviour* hero = Hero({0, 0, 0});
     EnemyBehaviour* e = Foe({0, 0, 1.2f});

@@ -38,6 +38,18 @@ TEST_F(UnitCacheTest, BeforeTheFirstBuildEveryQueryRebuildsAfterItASearchFindsNe
     EXPECT_EQ(map->GetUnitsByIds({12, 99, 10}), (std::vector<Unit*>{c, a}));
 }
 
+// An id the cache holds for another type only is still found by the scene search (and then cached):
+// the shipped scene gives a workshop and a way point one id.
+TEST_F(UnitCacheTest, AnIdTheCacheHoldsForAnotherTypeIsStillFoundInTheScene) {
+    Unit* gate = Actor(80, Type::NavPoint);
+    UntilCacheBuilt();
+    Unit* workshop = Actor(80, Type::Object);
+    EXPECT_EQ(map->GetUnitById(80, Type::NavPoint), gate);
+    EXPECT_EQ(map->GetUnitById(80, Type::Object), workshop);
+    EXPECT_EQ(map->GetUnitCountById(80), 2) << "found by the search, then cached";
+    EXPECT_EQ(map->GetUnitById(80, Type::Npc), nullptr);
+}
+
 TEST_F(UnitCacheTest, AnInactiveUnitIsFoundOnlyThroughTheSearchOfAllUnits) {
     UntilCacheBuilt();
     Unit* hidden = Actor(20, Type::Object);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,6 +125,26 @@ protected:
     std::vector<std::pair<int, ResourceId>> arrived;
     Host::Testing::LogCapture log;
 };
+
+// Several drops of one gain share its amount: together they announce the gain once over.
+TEST_F(ItemDropTest, DropsOfOneGainAnnounceTheirSharesOfIt) {
+    map->dropItem = DropTemplate();
+    struct Case {
+        int amount, count;
+        std::vector<int> shares;
+    } cases[] = {{7, 3, {3, 2, 2}}, {3, 3, {1, 1, 1}}, {6, 6, {1, 1, 1, 1, 1, 1}}, {2, 0, {}}};
+    for (const Case& c : cases) {
+        arrived.clear();
+        map->CreateItemDrops({1, 2, 3}, Resource(ResourceId::Wood, c.amount), c.count);
+        EXPECT_EQ(Drops().size(), c.shares.size()) << c.amount;
+        StepSeconds(4);
+        std::vector<int> shares;
+        for (const auto& [amount, id] : arrived) shares.push_back(amount);
+        std::sort(shares.begin(), shares.end(), std::greater<>());
+        EXPECT_EQ(shares, c.shares) << c.amount;
+        EXPECT_TRUE(Drops().empty());
+    }
+}
 
 TEST_F(ItemDropTest, OneCallMakesOneWidgetThatAnnouncesItsAmountWhenItArrives) {
     map->dropItem = DropTemplate();

@@ -283,8 +283,9 @@ TEST_F(MaterialScreensTest, TheExchangeEndPaysOnlyTheIronStoredAndGrantsTheCoppe
         std::vector<int> drops;
     };
     const std::vector<Case> cases = {
-        {"two of two", 10, 8, 2, 2, 2, {2, 2}},
-        {"nine: six drops of six", 40, 36, 9, 4, 9, {6, 6, 6, 6, 6, 6}},
+        // The drops share the copper granted between them.
+        {"two of two", 10, 8, 2, 2, 2, {1, 1}},
+        {"nine: six drops sharing nine", 40, 36, 9, 4, 9, {2, 2, 2, 1, 1, 1}},
         // The iron was spent during the countdown: only the whole lots still stored are made.
         {"one lot left", 5, 8, 2, 1, 1, {1}},
         {"nothing left", 3, 8, 2, 3, 0, {}},

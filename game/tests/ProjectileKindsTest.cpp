@@ -157,5 +157,20 @@ TEST_F(ProjectileKindsTest, AnArrowOnlyLowersHealthUnlessItKillsAndReturnsToItsP
     EXPECT_FALSE(idle->gameObject()->activeSelf());
 }
 
+// A pooled projectile taken again starts its lifetime anew, also when it is not launched (an arrow
+// reused without a launch would otherwise end at once on the time of its earlier flight).
+TEST_F(ProjectileKindsTest, AReusedProjectileStartsItsLifetimeAnew) {
+    auto prefab = Projectile("Arrow", "Arrow");
+    auto* first = Spawn<Arrow>(prefab, 1, 10);
+    StepSeconds(3);
+    pools->ReleaseObject(first->gameObject());
+    auto* again = Spawn<Arrow>(prefab, 1, 10);
+    ASSERT_EQ(again, first);  // the same instance, from the pool
+    StepSeconds(4.8f);
+    EXPECT_EQ(Used(prefab), 1);
+    StepSeconds(0.4f);
+    EXPECT_EQ(Used(prefab), 0);
+}
+
 }  // namespace
 }  // namespace GameTest

@@ -67,6 +67,9 @@ TEST_F(ResourceHarvestTest, EachHitPaysTheDropsItsShareOfLostHealthReachesAndDea
     }
     EXPECT_EQ(box->CurrentState(), State::Dead);
     EXPECT_EQ(box->GetHitFeedback()->PlayCount(), 2 + 1);  // two living hits, then the dying one
+    // Each icon carries its own unit, so that the six together announce the six units paid.
+    for (const ItemDropController* icon : world().FindObjectsOfType<ItemDropController>())
+        EXPECT_EQ(icon->DroppedResource().amount, 1);
 }
 
 TEST_F(ResourceHarvestTest, OneLethalHitPaysAllInOrderWithoutAHitReactionAndTheDeathCountsOnce) {

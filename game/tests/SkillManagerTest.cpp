@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/tests/MapFixture.h"
+#include "host/base/Format.h"
 #include "host/testing/LogCapture.h"
 
 namespace {
@@ -134,6 +136,37 @@ TEST_F(SkillManagerTest, AStatueUpgradeAppliesTheNewlyReachedSkillAndDeactivatio
     EXPECT_TRUE(log.Contains("[技能管理器] 技能未解锁: 4", LogType::Warning));
     EXPECT_FALSE(skills->UnlockSkill(8));
     EXPECT_TRUE(log.Contains("[技能管理器] 找不到技能配置: 8", LogType::Warning));
+}
+
+// Upgrades past a level leave what it applied as it is: still active and saved so, one effect object
+// each, the hero's maximum health raised once.
+TEST_F(SkillManagerTest, LaterUpgradesLeaveTheSkillsOfEarlierLevelsAsTheyAre) {
+    SkillManager* skills = Start(2);
+    ISkillEffect* health = skills->GetActiveSkill(2);
+    ASSERT_NE(health, nullptr);
+    struct Upgrade {
+        int level;
+        std::vector<int> activated;
+    } upgrades[] = {{3, {3}}, {4, {4}}, {4, {}}};
+    for (const Upgrade& u : upgrades) {
+        SCOPED_TRACE(u.level);
+        activated.clear();
+        player->SetAthenaLevel(u.level);
+        EventManager::I()->TriggerEvent("OnAthenaStatueUpgraded");
+        EXPECT_EQ(activated, u.activated);
+        for (int id : {1, 2, 3}) {
+            EXPECT_EQ(skills->GetSkillState(id), SkillState::Active) << id;
+            EXPECT_EQ(ESDataSave::Inst().Load<int>(Host::Format("SkillState_{0}", id), -1), 2) << id;
+            EXPECT_EQ(skills->GetUnlockedSkills().at(id), skills->GetActiveSkill(id)) << id;
+        }
+        EXPECT_EQ(skills->GetActiveSkill(2), health);
+        EXPECT_FLOAT_EQ(stats->HealthMax(), 120);
+        EXPECT_FLOAT_EQ(stats->Health(), 60);
+    }
+    const auto& objects = world().AllObjects();
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [](const Host::GameObject* g) { return g && g->name() == "SkillEffect_MaxHealth_2"; }),
+              1);
 }
 
 TEST_F(SkillManagerTest, WithoutTheHeroOrThePlayerManagerOrWhenSwitchedOffNothingUnlocks) {

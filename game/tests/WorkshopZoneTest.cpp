@@ -183,6 +183,24 @@ TEST_F(WorkshopZoneTest, AnUpgradeThatRanOutWaitsThroughARestartForItsLevelUpEnd
     }
 }
 
+// The level rises once per countdown that ran out: an end before the countdown is over, a repeated
+// end and an end with no upgrade under way give nothing.
+TEST_F(WorkshopZoneTest, OnlyTheFirstEndOfARunOutCountdownLevelsUp) {
+    WorkshopUpgrade* tool = Workshop(kTool, Kind::Tool);
+    const int level = player->HummerLv();
+    LevelUpEnd(kTool);  // nothing under way
+    EXPECT_EQ(player->HummerLv(), level);
+    CountDown(kTool, 5);
+    tool->ChangeLevelUpTime(2.5f);
+    LevelUpEnd(kTool);  // still counting
+    EXPECT_EQ(player->HummerLv(), level);
+    tool->ChangeLevelUpTime(0);
+    ASSERT_TRUE(tool->isLevelUp);
+    for (int press = 0; press < 3; ++press) LevelUpEnd(kTool);
+    EXPECT_EQ(player->HummerLv(), level + 1);
+    EXPECT_FALSE(tool->isLevelUp);
+}
+
 TEST_F(WorkshopZoneTest, AResumedExchangeGetsItsOwnCostAndAmountAndItsEndChangesNoLevel) {
     WorkshopUpgrade* forge = Workshop(kForge, Kind::Exchange);
     ExchangeCountDown(kForge, 30, 8, 2);

@@ -416,7 +416,9 @@ std::string DateTime::ToString(std::string_view format) const {
                 if (kind_ == DateTimeKind::Utc) out += 'Z';
                 if (kind_ == DateTimeKind::Local) AppendOffset(out, localOffset(), 3);
                 break;
-            case 'z': AppendOffset(out, kind_ == DateTimeKind::Utc ? 0 : localOffset(), n); break;
+            // The local zone's offset whatever the kind, as the runtime we mirror writes it: a Utc
+            // value gives the offset the local zone had at that instant, not "+00".
+            case 'z': AppendOffset(out, localOffset(), n); break;
             default: break;
         }
     });

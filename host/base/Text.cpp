@@ -9,7 +9,7 @@
 
 #include "host/base/Utf8.h"
 
-namespace Host::Text {
+namespace Host::TextUtil {
 
 namespace {
 
@@ -309,4 +309,4 @@ std::string PadRight(std::string_view text, std::size_t totalWidth, char32_t pad
     return out;
 }
 
-}  // namespace Host::Text
+}  // namespace Host::TextUtil

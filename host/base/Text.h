@@ -1,5 +1,6 @@
-// Host::Text: UTF-8 text helpers beyond Utf8.h: invariant and ASCII case mapping, ordinal and
-// ordinal ignore-case comparison, split, trim, join, search, replace and padding. Any thread.
+// Host::TextUtil: UTF-8 text helpers beyond Utf8.h (named apart from host/ui's Host::Text graphic):
+// invariant and ASCII case mapping, ordinal and ordinal ignore-case comparison, split, trim, join,
+// search, replace and padding. Any thread.
 //
 // Counting: characters are code points (padding widths); positions returned by searches are byte
 // offsets (UTF-8 code units) into the text. Where a stored format or a peer counts UTF-16 units, use
@@ -15,7 +16,7 @@
 
 #include "host/base/EnumNames.h"
 
-namespace Host::Text {
+namespace Host::TextUtil {
 
 enum class StringComparison { Ordinal, OrdinalIgnoreCase };
 HOST_ENUM_NAMES(StringComparison, Ordinal, OrdinalIgnoreCase);
@@ -97,4 +98,4 @@ std::string Replace(std::string_view text, std::string_view oldValue, std::strin
 std::string PadLeft(std::string_view text, std::size_t totalWidth, char32_t pad = U' ');
 std::string PadRight(std::string_view text, std::size_t totalWidth, char32_t pad = U' ');
 
-}  // namespace Host::Text
+}  // namespace Host::TextUtil

@@ -107,8 +107,8 @@ bool LoopbackCatcher::Serve(Socket& connection) {
         const std::string header = received.substr(at, next - at);
         const std::size_t colon = header.find(':');
         if (colon != std::string::npos &&
-            Text::Equals(header.substr(0, colon), "host", Text::StringComparison::OrdinalIgnoreCase))
-            host = Text::Trim(header.substr(colon + 1));
+            TextUtil::Equals(header.substr(0, colon), "host", TextUtil::StringComparison::OrdinalIgnoreCase))
+            host = TextUtil::Trim(header.substr(colon + 1));
         at = next + 2;
     }
     request.url = "http://" + host + request.target;

@@ -45,7 +45,7 @@ bool IsIpLiteral(const std::string& host) {
 std::optional<WebSocketUri> WebSocketUri::Parse(const std::string& uri) {
     WebSocketUri out;
     std::string_view rest(uri);
-    const auto lower = Text::ToLowerInvariant(std::string(rest.substr(0, std::min<std::size_t>(rest.size(), 6))));
+    const auto lower = TextUtil::ToLowerInvariant(std::string(rest.substr(0, std::min<std::size_t>(rest.size(), 6))));
     if (lower.starts_with("wss://")) {
         out.secure = true;
         rest.remove_prefix(6);
@@ -95,7 +95,7 @@ std::optional<WebSocketUri> WebSocketUri::Parse(const std::string& uri) {
 }
 
 bool WebSocketUri::IsLoopback() const {
-    if (Text::ToLowerInvariant(host) == "localhost") return true;
+    if (TextUtil::ToLowerInvariant(host) == "localhost") return true;
     error_code ec;
     const auto address = net::ip::make_address(host, ec);
     return !ec && address.is_loopback();

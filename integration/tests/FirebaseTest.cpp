@@ -99,7 +99,7 @@ TEST_F(FirebaseTest, AFailedCheckLeavesTheSdkUnusable) {
     EXPECT_TRUE(FirebaseStandIn::Events().empty());
 }
 
-TEST_F(FirebaseTest, ConsentIsHandedOverOncePerInstallation) {
+TEST_F(FirebaseTest, ConsentIsHandedOverOnceAndAgainWhenItChanges) {
     StartRegistry();
     FirebaseAnalytics::SetConsent(ADPermissionType::ADStorage | ADPermissionType::ADUserData);
     EXPECT_TRUE(FirebaseStandIn::Consents().empty());
@@ -111,8 +111,33 @@ TEST_F(FirebaseTest, ConsentIsHandedOverOncePerInstallation) {
                                                            {ConsentType::AdPersonalization, ConsentStatus::Denied}};
     EXPECT_EQ(FirebaseStandIn::Consents().front(), expected);
     EXPECT_EQ(Host::Preferences::GetInt(FirebaseAnalytics::AdsPermissionsFlagKey), 1);
-    FirebaseAnalytics::SetConsent(static_cast<ADPermissionType>(15));
-    EXPECT_EQ(FirebaseStandIn::Consents().size(), 1u);
+
+    // Given again: the same answer is not handed over twice, another one is at once, also in a
+    // later run of the installation.
+    struct Given {
+        int flags;
+        bool handedOver;
+    } steps[] = {{5, false}, {15, true}, {15, false}, {6, true}};
+    for (const Given& g : steps) {
+        const std::size_t before = FirebaseStandIn::Consents().size();
+        FirebaseAnalytics::SetConsent(static_cast<ADPermissionType>(g.flags));
+        ASSERT_EQ(FirebaseStandIn::Consents().size(), before + (g.handedOver ? 1 : 0)) << g.flags;
+    }
+    const std::map<ConsentType, ConsentStatus> six = {{ConsentType::AdStorage, ConsentStatus::Denied},
+                                                      {ConsentType::AnalyticsStorage, ConsentStatus::Granted},
+                                                      {ConsentType::AdUserData, ConsentStatus::Granted},
+                                                      {ConsentType::AdPersonalization, ConsentStatus::Denied}};
+    EXPECT_EQ(FirebaseStandIn::Consents().back(), six);
+
+    RestartHost();
+    const std::size_t handed = FirebaseStandIn::Consents().size();
+    StartAnalytics();
+    FirebaseAnalytics::SetConsent(static_cast<ADPermissionType>(6));
+    EXPECT_EQ(FirebaseStandIn::Consents().size(), handed);
+    FirebaseAnalytics::SetConsent(ADPermissionType::None);
+    ASSERT_EQ(FirebaseStandIn::Consents().size(), handed + 1);
+    const auto consents = FirebaseStandIn::Consents();
+    for (const auto& [type, status] : consents.back()) EXPECT_EQ(status, ConsentStatus::Denied);
 }
 
 TEST_F(FirebaseTest, InstanceIdCarriesTheConsentAndTimesOutInFrameTime) {

@@ -133,6 +133,12 @@ TEST_F(ChatDispatchTest, MailNotificationsFireTheirEventByTheExactMessageType) {
                 std::string line = std::to_string(static_cast<int>(event));
                 for (const auto& arg : args) {
                     if (const auto* number = Host::As<std::int64_t>(arg)) line += " " + std::to_string(*number);
+                    if (const auto* numbers = Host::As<std::vector<std::int64_t>>(arg)) {
+                        line += " [";
+                        for (const std::int64_t n : *numbers)
+                            line += (line.back() == '[' ? "" : " ") + std::to_string(n);
+                        line += "]";
+                    }
                     if (Host::As<Payload>(arg)) line += " payload";
                 }
                 fired.push_back(line);
@@ -155,9 +161,10 @@ TEST_F(ChatDispatchTest, MailNotificationsFireTheirEventByTheExactMessageType) {
     };
     const std::vector<Case> cases = {
         {notify(5, {{"message_type", "NewMailToUser"}}), {"0 payload"}},
-        {notify(5, {{"message_type", "NewMailToGroup"}, {"need_copy_mail_group_id", 9000000000},
+        {notify(5, {{"message_type", "NewMailToGroup"},
+                    {"need_copy_mail_group_id", 9000000000},
                     {"need_copy_mail_group_type", 2}}),
-         {"1 9000000000 2"}},
+         {"1 [9000000000 2]"}},
         {notify(5, {{"message_type", "MailGroupMemberLeave"}}), {"3 payload"}},
         {notify(5, {{"message_type", "MailGroupMemberAdd"}}), {"4 payload"}},
         {notify(5, {{"message_type", "MailStatusChange"}}), {"2 payload"}},
@@ -205,7 +212,7 @@ TEST_F(ChatDispatchTest, TheOrderToDeleteTheLocalChatClosesTheDatabaseAndAnswers
     ASSERT_EQ(acks.size(), 1u);
     const std::string id = acks[0].value("msg_id", "");
     EXPECT_EQ(id.size(), 36u);
-    EXPECT_EQ(id, Host::Text::ToLowerInvariant(id));
+    EXPECT_EQ(id, Host::TextUtil::ToLowerInvariant(id));
     EXPECT_EQ(acks[0]["content"], "");
     // A private message now waits for a sync.
     manager->OnReceiveStanza(Stanza("chat", "c", Content("chat", "a@chat", "me@chat")));

@@ -174,7 +174,7 @@ TEST_F(ChatEditorTransportTest, TheTransportLogsInOnceAndSendsTheRequests) {
     client->Login(5);
     ASSERT_TRUE(LoginAnswered());
     ASSERT_TRUE(PumpUntil([&] { return Count(kSessionListInit) == 1; }));
-    // The open only connected: the proxy's login stanza ran the login success, once.
+    // The open ran the login success, once; the proxy's login stanza after it only names it.
     EXPECT_EQ(calls, (std::vector<std::string>{"OnLogin true ", kSessionListInit}));
     ASSERT_EQ(Opened(), 1u);
     const auto connection = Proxy().Connections()[0];
@@ -215,6 +215,24 @@ TEST_F(ChatEditorTransportTest, TheTransportLogsInOnceAndSendsTheRequests) {
     ASSERT_TRUE(PumpUntil([&] { return Count("OnReLogin false 重新连接至聊天服失败!!!") >= 1; }));
     EXPECT_TRUE(logs().Contains("ReleaseWebSocket...if"));
     for (const auto& line : logs().Messages()) EXPECT_EQ(line.find("char-token"), std::string::npos) << line;
+}
+
+// A proxy that takes the bearer token as the login and tells none: the open is the login, and a
+// reconnect after lost pings comes online again, every time.
+TEST_F(ChatEditorTransportTest, TheOpenIsTheLoginAndEveryReconnectComesOnline) {
+    Proxy().SetTellLogin(false);
+    MakeClient(1);
+    client->Login(5);
+    ASSERT_TRUE(LoginAnswered());
+    ASSERT_TRUE(PumpUntil([&] { return Count(kSessionListInit) == 1; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnLogin true ", kSessionListInit}));
+    EXPECT_TRUE(client->IsOnline());
+
+    Proxy().SetAnswerPings(false);
+    ASSERT_TRUE(PumpUntil([&] { return Count("OnLogin true ") == 3; })) << "a later reconnect was dropped";
+    EXPECT_GE(Count("OnDisconnect"), 2);
+    EXPECT_GE(Opened(), 3u);
+    EXPECT_EQ(Count(kLoginFailed), 0);
 }
 
 // The transport on its own, with a listener that writes its calls down.
@@ -265,14 +283,16 @@ TEST_F(EditorWebSocketTest, SocketsThatCannotBeMadeOrAreNotOpenFailTheLogin) {
     EXPECT_EQ(listener->got, (std::vector<std::string>{"fail auto 1", "fail auto 1"}));
     EXPECT_FALSE(transport->IsOnline());
 
-    // Open: the login stanza reaches the listener; a send goes out as one text frame.
+    // Open: a login success of the connect step's type, and the login stanza reaches the listener;
+    // a send goes out as one text frame.
     listener->got.clear();
     Proxy().SetRefuseHandshakes(false);
     Login("127.0.0.1");
-    ASSERT_TRUE(PumpUntil([&] { return !listener->got.empty(); }));
-    EXPECT_EQ(listener->got, (std::vector<std::string>{"message login"}));
-    transport->SendMessage(std::string(R"({"type":"ping","msg_id":"p1"})"));
     ASSERT_TRUE(PumpUntil([&] { return listener->got.size() == 2; }));
+    EXPECT_EQ(std::count(listener->got.begin(), listener->got.end(), "success 1"), 1);
+    EXPECT_EQ(std::count(listener->got.begin(), listener->got.end(), "message login"), 1);
+    transport->SendMessage(std::string(R"({"type":"ping","msg_id":"p1"})"));
+    ASSERT_TRUE(PumpUntil([&] { return listener->got.size() == 3; }));
     EXPECT_EQ(listener->got.back(), "message ping");
     transport->Disconnect();
     EXPECT_FALSE(transport->IsOnline());

@@ -289,6 +289,14 @@ TEST_F(CommonUtilTest, TheEchoPageGivesThePublicAddressAndNoCredentials) {
         {"<html><body><p>nothing here</p></body></html>", ""},
         {"<h2>split\nover lines</h2><h2>198.51.100.1</h2>", "198.51.100.1"},
         {"<h2>open only", ""},
+        // Error and captive-portal pages: other text where the address would be.
+        {"<html><h2>404 Not Found</h2></html>", ""},
+        {"<h2>Please sign in to the hotel network</h2>", ""},
+        {"<h2></h2>", ""},
+        {"<h2>203.0.113.9; DROP</h2>", ""},
+        {"<h2>999.0.113.9</h2>", ""},
+        {"<h2>localhost</h2>", ""},
+        {"<h2> 2001:db8::7 </h2>", "2001:db8::7"},
     };
     for (const auto& [body, address] : pages) EXPECT_EQ(CommonUtil::ReadEchoPage(body), address) << body;
 

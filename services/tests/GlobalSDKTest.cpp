@@ -106,8 +106,9 @@ TEST_F(GlobalSDKTest, ThePayProviderRoutesToItsRegisteredChannel) {
     EXPECT_FALSE(sdk.GlobalVerifySuccess("gem", "o2"));
     EXPECT_EQ(sdk.GlobalCreatePayload({}, "{}"), "");
     // Answered at once, before the call returned, without a pump.
+    // The init without a provider answers success (0); the purchase answers 11.
     EXPECT_EQ(Take(), (std::vector<std::string>{"11 Global provider invalid or not exist.",
-                                                "11 Global provider empty or not exist."}));
+                                                "0 Global provider empty or not exist."}));
     EXPECT_EQ(pay->calls.size(), 2u);
     EXPECT_TRUE(logs().Contains("Fail buy global pay while provider invalid or not exist.other"));
 }

@@ -47,11 +47,16 @@ TEST_F(InternalSDKTest, WithoutTheClassEachDialogAnswersOnceOnTheMainThread) {
     EXPECT_EQ(Take(), std::vector<std::string>(4, "false 2001 Android java object null.|none"));
     EXPECT_EQ(InternalSDK::GetInternalCacheLoginType(), "");
     EXPECT_TRUE(logs().Contains("GetInternalCacheLoginType get error,e is "));
-    // The forwards swallow the missing class.
+    // The forwards swallow the missing class; the real-name screen, which the login waits on,
+    // answers the bridge's failure instead, once, on the main thread.
     InternalSDK::ShowToast("hi");
-    InternalSDK::RealName(auth);
     Pump();
     EXPECT_TRUE(Take().empty());
+    InternalSDK::RealName(auth);
+    EXPECT_TRUE(Take().empty());
+    Pump();
+    Pump();
+    EXPECT_EQ(Take(), std::vector<std::string>{"auth 2001 Android java object null."});
 }
 
 TEST_F(InternalSDKTest, DialogsPassTheirAnswerOnAndExceptionsAnswer2009) {

@@ -318,11 +318,14 @@ TEST_F(MailSyncTest, ChatLoginsGroupsCopiesAndCharacterLogins) {
     V3SDKManager::Instance()->FireEvent(V3SDKManager::V3EventType::NewMailToGroup,
                                         {Host::Any(std::int64_t{55}), Host::Any(std::int64_t{2})});
     V3SDKManager::Instance()->FireEvent(V3SDKManager::V3EventType::NewMailToGroup, {Host::Any(std::string("x"))});
-    ASSERT_TRUE(PumpUntil([&] { return set_->MailboxOf(kToken)->copies.size() == 2; }));
+    // The shape the chat's notification fires: one array of the group id and type.
+    V3SDKManager::Instance()->FireEvent(V3SDKManager::V3EventType::NewMailToGroup,
+                                        {Host::Any(std::vector<std::int64_t>{56, 3})});
+    ASSERT_TRUE(PumpUntil([&] { return set_->MailboxOf(kToken)->copies.size() == 3; }));
     // The two copies are separate requests in flight together: the service may take either first.
     auto copies = set_->MailboxOf(kToken)->copies;
     std::sort(copies.begin(), copies.end());
-    EXPECT_EQ(copies, (std::vector<std::string>{"g1|2|55|0", "g1|||0"}));
+    EXPECT_EQ(copies, (std::vector<std::string>{"g1|2|55|0", "g1|3|56|0", "g1|||0"}));
 
     FireMail(V3SDKManager::V3EventType::GroupMemberAdd, R"({"present_mail_group_jid":"room3"})");
     ASSERT_TRUE(PumpUntil([&] { return chatCalls.size() == 3; }));

@@ -2,11 +2,11 @@
 // runtime writes, every cut and foreign record refused), then the pending-order file and the
 // completed-payment files as the facade keeps them in a host's persistent folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -303,10 +303,18 @@ TEST_F(PayFilesTest, ARecordReadBackFromItsEntryKeepsTheEntryFieldsOnly) {
     const auto back = Vyn::BuyItemInfo::DictToBuyItemInfo(&entry);
     EXPECT_EQ(back.PayToken, "pt-secret-1");
     EXPECT_EQ(back.ClientID, "brask:1.2.0");
-    // The entry keeps the display fields as "price", "currency", "productName"; the reader asks
-    // for "Price", "Currency", "ProductName", so they come back empty.
-    EXPECT_EQ(back.Price, "");
-    EXPECT_EQ(back.ProductName, "");
+    // The entry keeps the display fields as "price", "currency", "productName": they come back.
+    EXPECT_EQ(back.Price, "0.99");
+    EXPECT_EQ(back.Currency, "USD");
+    EXPECT_EQ(back.ProductName, "宝石");
+    // An entry written with the capitalised keys reads the same, in both forms.
+    const nlohmann::ordered_json capitalised = {{"Price", "1.99"}, {"Currency", "EUR"}, {"ProductName", "gold"}};
+    const auto fromCapitalised = Vyn::BuyItemInfo::DictToBuyItemInfo(&capitalised);
+    EXPECT_EQ(fromCapitalised.Price + " " + fromCapitalised.Currency + " " + fromCapitalised.ProductName,
+              "1.99 EUR gold");
+    std::map<std::string, std::string> strings;
+    for (const auto& [key, value] : Vyn::BuyItemInfo::DictFromBuyItemInfo(info)) strings[key] = value;
+    EXPECT_EQ(Vyn::BuyItemInfo::DictToBuyItemInfo(strings).Price, "0.99");
     for (const auto* field : {&back.PrepayInfo, &back.PaymentURL, &back.OrderUUID, &back.UrlScheme, &back.CountryCode,
                               &back.ExtraInfo, &back.H5CustomUrl})
         EXPECT_EQ(*field, "");

@@ -142,6 +142,25 @@ TEST_F(HmsPayTest, AnOrderAnsweredTwiceIsStoredOnceConsumedAndVerifiedTwice) {
     EXPECT_EQ(CallsOf("consumePurchase"), 4);
 }
 
+// A paid answer whose result is no JSON object names no order: it is answered, but nothing is kept
+// for the next starts to verify again and again.
+TEST_F(HmsPayTest, APaidAnswerThatIsNoJsonIsAnsweredButNotKept) {
+    Init();
+    Answers answers;
+    ScriptedStore::ScriptOutcomes({{StoreOutcome::Held, ""}});
+    hms->Buy(*Info("huaweihms"), "po3", answers.Record(), {});
+    ASSERT_TRUE(VynPay::Notify(Platform::Android::kHmsPayListenerKey, "onBuyItemCallBack",
+                               {std::int32_t{0}, std::string("success"), std::string("<html>busy</html>")}));
+    ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
+    Settle();
+    EXPECT_EQ(answers.got[0], "0|success|<html>busy</html>");
+    EXPECT_TRUE(Records(HmsFile()).empty());
+    const auto verified = Pay().Requests(kHonour).size();
+    for (int start = 0; start < 2; ++start) Init();
+    Settle();
+    EXPECT_EQ(Pay().Requests(kHonour).size(), verified) << "a start verified it again";
+}
+
 TEST_F(HmsPayTest, UnpaidCodesCancelTheOrderAndAreUploaded) {
     Vyn::Utils::UploadLogUtil::Instance()->IsEnableLog = true;
     Init();
@@ -316,8 +335,7 @@ TEST_F(FlexionPayTest, ThePayloadCarriesTheInitsEnvironmentAndTheChannelAskedThe
 TEST_F(FlexionPayTest, APaidPurchaseIsVerifiedOnceAndOtherCodesOnlyAnswer) {
     const auto flexion = Channel();
     Init(*flexion);
-    auto info = Info("flexion");
-    info->CPProduct = info->ProductID;  // what verification consumes by
+    auto info = Info("flexion");  // the game's product "cp_gem_100", the store's "gem_100"
     EXPECT_EQ(BuyItem(info), "0|success|<com.vyn.sdk.pay.flexion.FlexionPurchase>");
     ASSERT_TRUE(PumpUntil([&] { return set_->PayOrderOf("po1")->state == "honoured"; }));
     const auto verify = Pay().Requests(kHonour);
@@ -328,8 +346,10 @@ TEST_F(FlexionPayTest, APaidPurchaseIsVerifiedOnceAndOtherCodesOnlyAnswer) {
               "client_order_id=po1&for_user=a1&server_id=s1&product_id=gem_100&signature=" + purchase.signature +
                   "&receipt=" + purchase.json + "&env=live&payment_channel=card");
     EXPECT_EQ(FieldValue(Pay().Requests("/clientorder/create")[0].form, "payment_channel"), "card");
-    // Verified, then consumed through its product id.
+    // Verified, then consumed through the store's product id of its record.
     ASSERT_TRUE(PumpUntil([&] { return CallsOf("consumePurchase") == 1; }));
+    const auto calls = VynPay::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "consumePurchase gem_100"), 1);
     EXPECT_TRUE(ScriptedStore::Owned(Platform::Android::kFlexionStore).empty());
 
     // Other codes only answer: nothing is verified or cancelled by the channel.
@@ -353,6 +373,9 @@ TEST_F(FlexionPayTest, OnlyAProductIdOfTwoCharactersOrMoreIsConsumed) {
     EXPECT_EQ(CallsOf("consumePurchase"), 0);
     flexion->ConsumeProduct("ab", "o", {});
     EXPECT_EQ(CallsOf("consumePurchase"), 1);
+    // The record's store product id wins over the id given.
+    flexion->ConsumeProduct("cp_gem", "o", std::string(R"({"product_id":"gem_5","order_id":"o"})"));
+    EXPECT_EQ(VynPay::Calls().back(), "consumePurchase gem_5");
 }
 
 TEST_F(FlexionPayTest, ProductsComeWithTheirCurrency) {

@@ -25,7 +25,7 @@ protected:
     // A Facebook account with a character, logged in once: its refresh token is stored.
     std::shared_ptr<Vyn::Testing::ScriptedChannel> LoggedInOnce(Platform platform = Platform::Facebook,
                                                                 const std::string& userId = "fb-1") {
-        const std::string user = Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + userId;
+        const std::string user = Host::TextUtil::ToLowerInvariant(Host::ToString(platform)) + ":" + userId;
         set_->SetAuthAccount({.user = user, .characters = {{"c1", "s1", "Ann", "3"}}});
         auto channel = AddChannel(platform, userId, "channel-token");
         channel->mUserId = userId;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "host/testing/ManualClock.h"
@@ -107,6 +109,18 @@ TEST_F(VynGameTimeTest, TheTwoFormsOfALocalTimeDifferByTheZoneOffset) {
     EXPECT_EQ(milliseconds - seconds * 1000, 3 * 3600 * 1000);
     EXPECT_EQ(VynGameTime::UnixTimestampToDateTime(seconds).Ticks(),
               Host::DateTime(2024, 5, 1, 9, 30, 0, Host::DateTimeKind::Utc).Ticks());
+}
+
+// Counts beyond the calendar are refused, however large (the tick count would overflow first).
+TEST(VynGameTimeConversion, CountsBeyondTheCalendarAreRefused) {
+    constexpr std::int64_t kLastMs = 253402300799999;  // 9999-12-31 23:59:59.999 UTC
+    EXPECT_EQ(VynGameTime::UnixTimestampMillisecondsToDateTime(kLastMs).Year(), 9999);
+    EXPECT_EQ(VynGameTime::UnixTimestampToDateTime(kLastMs / 1000).Year(), 9999);
+    for (const std::int64_t ms : {kLastMs + 1, std::int64_t{1} << 62, std::numeric_limits<std::int64_t>::max(),
+                                  std::numeric_limits<std::int64_t>::min()}) {
+        EXPECT_THROW(VynGameTime::UnixTimestampMillisecondsToDateTime(ms), std::out_of_range) << ms;
+        EXPECT_THROW(VynGameTime::UnixTimestampToDateTime(ms), std::out_of_range) << ms;
+    }
 }
 
 }  // namespace

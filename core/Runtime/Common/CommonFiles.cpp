@@ -50,9 +50,9 @@ std::string ReadText(const std::string& path) {
     std::optional<std::string> data = Host::ReadWholeFile(path, 256u << 20, &error);
     if (!data) throw std::runtime_error("ReadText " + path + ": " + error);
     std::string_view bytes(*data);
-    if (Host::Text::StartsWith(bytes, kByteOrderMark)) return std::string(bytes.substr(kByteOrderMark.size()));
-    const bool littleEndian = Host::Text::StartsWith(bytes, "\xFF\xFE");
-    if (littleEndian || Host::Text::StartsWith(bytes, "\xFE\xFF")) {
+    if (Host::TextUtil::StartsWith(bytes, kByteOrderMark)) return std::string(bytes.substr(kByteOrderMark.size()));
+    const bool littleEndian = Host::TextUtil::StartsWith(bytes, "\xFF\xFE");
+    if (littleEndian || Host::TextUtil::StartsWith(bytes, "\xFE\xFF")) {
         std::u16string units;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
             const auto lo = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);

@@ -20,11 +20,11 @@ std::int64_t m_SeqNum = 100000;
 // Every "key<kvSep>value" piece of `ssm`, trimmed when asked; pieces without a value are skipped.
 template <typename Visit>
 void ForEachPair(std::string_view ssm, char32_t sep, char32_t kvSep, bool isTrim, Visit&& visit) {
-    for (const std::string& piece : Host::Text::Split(ssm, sep)) {
-        const std::vector<std::string> parts = Host::Text::Split(piece, kvSep);
+    for (const std::string& piece : Host::TextUtil::Split(ssm, sep)) {
+        const std::vector<std::string> parts = Host::TextUtil::Split(piece, kvSep);
         if (parts.size() < 2) continue;
         if (isTrim)
-            visit(Host::Text::Trim(parts[0]), Host::Text::Trim(parts[1]));
+            visit(Host::TextUtil::Trim(parts[0]), Host::TextUtil::Trim(parts[1]));
         else
             visit(parts[0], parts[1]);
     }
@@ -41,7 +41,7 @@ void InsertNew(Map& map, Key key, std::string value, std::string_view keyText) {
 // --- Texts ----------------------------------------------------------------------------------
 
 std::string Concat(const std::vector<std::string>& parts, std::string_view seperator) {
-    return Host::Text::Join(seperator, parts);
+    return Host::TextUtil::Join(seperator, parts);
 }
 
 std::string GetUniqueName(std::string_view prefix) {
@@ -81,8 +81,8 @@ std::string StringReplace(std::string_view source, std::string_view pattern, std
 
 std::string WildCardToRegex(std::string_view rex) {
     std::string escaped = Host::Regex::Escape(rex);
-    escaped = Host::Text::Replace(escaped, "\\?", ".");
-    escaped = Host::Text::Replace(escaped, "\\*", ".*");
+    escaped = Host::TextUtil::Replace(escaped, "\\?", ".");
+    escaped = Host::TextUtil::Replace(escaped, "\\*", ".*");
     return "^" + escaped + "$";
 }
 
@@ -113,15 +113,15 @@ std::string GetRelativePath(std::string_view filePath, std::string_view folder, 
     if (filePath.find(folder) == std::string_view::npos)
         throw std::invalid_argument(std::string(filePath) + " not contain " + std::string(folder));
     std::string prefix(folder);
-    if (!separator.empty() && !Host::Text::EndsWith(prefix, separator)) prefix += separator;
+    if (!separator.empty() && !Host::TextUtil::EndsWith(prefix, separator)) prefix += separator;
     // Only a path below the folder has a relative part; one that merely contains the folder's
     // name somewhere, or climbs back out of it, would point elsewhere.
-    if (!Host::Text::StartsWith(filePath, prefix))
+    if (!Host::TextUtil::StartsWith(filePath, prefix))
         throw std::invalid_argument(std::string(filePath) + " is not below " + std::string(folder));
     std::string rest(filePath.substr(prefix.size()));
     const bool absolute = !rest.empty() && (rest[0] == '/' || rest[0] == '\\');
     bool climbs = false;
-    for (const std::string& part : Host::Text::SplitAny(rest, "/\\"))
+    for (const std::string& part : Host::TextUtil::SplitAny(rest, "/\\"))
         if (part == "..") climbs = true;
     if (absolute || climbs) throw std::invalid_argument(std::string(filePath) + " leaves " + std::string(folder));
     return rest;

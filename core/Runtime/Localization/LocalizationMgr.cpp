@@ -104,7 +104,7 @@ const std::string& LocalizationMgr::CurrentLanguage() {
 }
 
 const std::string& LocalizationMgr::ValidateLanguage(std::string_view language) {
-    const std::string lower = Host::Text::ToLowerInvariant(language);
+    const std::string lower = Host::TextUtil::ToLowerInvariant(language);
     for (const std::string& code : Languages())
         if (code == lower) return code;
     return Languages()[0];
@@ -146,7 +146,7 @@ const std::string& LocalizationMgr::SystemLanguage() {
 std::string LocalizationMgr::Language() {
     const int id = LanguageID();
     if (id < 0 || id >= static_cast<int>(LanguageCount)) return std::string();
-    return Host::Text::ToUpperInvariant(Languages()[static_cast<std::size_t>(id)]);
+    return Host::TextUtil::ToUpperInvariant(Languages()[static_cast<std::size_t>(id)]);
 }
 
 int LocalizationMgr::LanguageID() {

@@ -1,5 +1,4 @@
-// UIHelper's image loads through the resource facade. Kept apart from the UI text sources: the
-// facade's headers see Host::Text as the text helpers.
+// UIHelper's image loads through the resource facade.
 #include "core/Runtime/UI/UIHelperImages.h"
 
 #include "common/Runtime/Debug/D.h"

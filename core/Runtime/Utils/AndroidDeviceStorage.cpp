@@ -6,7 +6,7 @@
 namespace {
 
 std::string ModelKey(std::string_view modelName) {
-    return Host::Text::ToUpperInvariant(modelName);
+    return Host::TextUtil::ToUpperInvariant(modelName);
 }
 
 // Looks the model up in `list`; `value` receives what it holds, or T{} when it is not there.

@@ -14,12 +14,12 @@
 namespace Qor {
 namespace {
 
-namespace Text = Host::Text;
+namespace TextUtil = Host::TextUtil;
 
 // Property texts are data, so they read the same on every device: invariant digits, a point as
 // the decimal mark and commas as group separators before it, blanks around.
 float ReadFloat(std::string_view part) {
-    std::string text = Text::Trim(part);
+    std::string text = TextUtil::Trim(part);
     const std::size_t point = text.find_first_of(".eE");
     std::string digits;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -30,17 +30,17 @@ float ReadFloat(std::string_view part) {
 
 int ReadInt(std::string_view part) {
     int value = 0;
-    return Host::TryParse(Text::Trim(part), value) ? value : 0;
+    return Host::TryParse(TextUtil::Trim(part), value) ? value : 0;
 }
 
 bool ReadBool(std::string_view text) {
-    return Text::Equals(Text::Trim(text), "true", Text::StringComparison::OrdinalIgnoreCase);
+    return TextUtil::Equals(TextUtil::Trim(text), "true", TextUtil::StringComparison::OrdinalIgnoreCase);
 }
 
 // The first N comma-separated parts as floats; none when there are fewer than N.
 template <std::size_t N>
 std::optional<std::array<float, N>> ReadComponents(const std::string& value) {
-    const std::vector<std::string> parts = Text::Split(value, U',');
+    const std::vector<std::string> parts = TextUtil::Split(value, U',');
     if (parts.size() < N) return std::nullopt;
     std::array<float, N> out{};
     for (std::size_t i = 0; i < N; ++i) out[i] = ReadFloat(parts[i]);
@@ -49,7 +49,7 @@ std::optional<std::array<float, N>> ReadComponents(const std::string& value) {
 
 // The x, y, z of one array item; missing parts read as 0.
 Host::Vector3 ReadVector3Item(const std::string& item) {
-    const std::vector<std::string> parts = Text::Split(item, U',');
+    const std::vector<std::string> parts = TextUtil::Split(item, U',');
     float f[3] = {0, 0, 0};
     for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) f[i] = ReadFloat(parts[i]);
     return {f[0], f[1], f[2]};
@@ -58,7 +58,7 @@ Host::Vector3 ReadVector3Item(const std::string& item) {
 template <typename E, typename Read>
 std::optional<MixedValue> ReadArray(const std::string& value, Read read) {
     std::vector<E> items;
-    for (const std::string& item : Text::Split(value, U';')) items.push_back(read(item));
+    for (const std::string& item : TextUtil::Split(value, U';')) items.push_back(read(item));
     return MixedValue::New<std::vector<E>>(std::move(items));
 }
 
@@ -104,7 +104,7 @@ MixedValueParser::ParserMap BuiltIn() {
     map.Add("float_array", [](const std::string& v) { return ReadArray<float>(v, ReadFloat); });
     map.Add("vector3_array", [](const std::string& v) { return ReadArray<Host::Vector3>(v, ReadVector3Item); });
     map.Add("track_dir", [](const std::string& v) -> Result {
-        const std::string lower = Text::ToLowerInvariant(v);
+        const std::string lower = TextUtil::ToLowerInvariant(v);
         TrackDirectionType dir = TrackDirectionType::Fixed;
         if (lower == "tangent") dir = TrackDirectionType::Tangent;
         if (lower == "target") dir = TrackDirectionType::Target;

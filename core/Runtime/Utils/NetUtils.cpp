@@ -78,7 +78,7 @@ std::string NetUtils::GetMacAddress() {
 }
 
 std::string NetUtils::GetMd5(std::string_view text) {
-    return Host::Text::ToUpperAscii(Host::Digest::Md5Hex(text));
+    return Host::TextUtil::ToUpperAscii(Host::Digest::Md5Hex(text));
 }
 
 std::string NetUtils::ByteArray2String(const Host::Bytes* bytes, int length, int n) {

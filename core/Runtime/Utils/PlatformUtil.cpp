@@ -48,11 +48,11 @@ bool HasAnySystemFeature(Features... features) {
 // whole part and the culture's decimal separator. Anything else throws Host::FormatError.
 float ParseInCurrentCulture(std::string_view reading) {
     const auto culture = Host::Culture::Current();
-    const std::string text = Host::Text::Trim(reading);
+    const std::string text = Host::TextUtil::Trim(reading);
     const std::string& decimal = culture->DecimalSeparator;
     const std::size_t point = decimal.empty() ? std::string::npos : text.find(decimal);
     std::string whole = text.substr(0, point);
-    if (!culture->GroupSeparator.empty()) whole = Host::Text::Replace(whole, culture->GroupSeparator, "");
+    if (!culture->GroupSeparator.empty()) whole = Host::TextUtil::Replace(whole, culture->GroupSeparator, "");
     const std::string invariant =
         point == std::string::npos ? whole : whole + "." + text.substr(point + decimal.size());
     float value = 0.0f;
@@ -66,11 +66,12 @@ float ParseInCurrentCulture(std::string_view reading) {
 // none without such a line.
 std::optional<std::string> HardwareOf(const std::string& cpuInfo) {
     std::optional<std::string> hardware;
-    for (const auto& line : Host::Text::Split(cpuInfo, U'\n')) {
-        if (!Host::Text::StartsWith(line, "Hardware", Host::Text::StringComparison::OrdinalIgnoreCase)) continue;
+    for (const auto& line : Host::TextUtil::Split(cpuInfo, U'\n')) {
+        if (!Host::TextUtil::StartsWith(line, "Hardware", Host::TextUtil::StringComparison::OrdinalIgnoreCase))
+            continue;
         const std::size_t colon = line.rfind(':');
-        hardware = Host::Text::Trim(colon == std::string::npos ? std::string_view(line)
-                                                               : std::string_view(line).substr(colon + 1));
+        hardware = Host::TextUtil::Trim(colon == std::string::npos ? std::string_view(line)
+                                                                   : std::string_view(line).substr(colon + 1));
     }
     return hardware;
 }

@@ -1,6 +1,5 @@
-// A stepped host whose localization tables are packed into bundles, for tests that cannot include
-// the resource layer's headers (they see Host::Text as the text helpers, while the UI sees the
-// text component by that name). One per test; its constructor sets the host up.
+// A stepped host whose localization tables are packed into bundles, for the UI helpers' text
+// tests. One per test; its constructor sets the host up.
 #pragma once
 
 #include <memory>

@@ -83,10 +83,31 @@ TEST(DateTimeTest, LocalZoneConversion) {
     EXPECT_EQ(local.ToUnixTimeMilliseconds(), utc.ToUnixTimeMilliseconds());
     EXPECT_EQ(DateTime::LocalOffset(utc), TimeSpan(8, 0, 0));
     EXPECT_EQ(local.ToString("zzz K"), "+08:00 +08:00");
-    EXPECT_EQ(utc.ToString("zz K"), "+00 Z");
+    EXPECT_EQ(utc.ToString("zz K"), "+08 Z");
     EXPECT_EQ(DateTime::SpecifyKind(utc, DateTimeKind::Unspecified).ToUniversalTime().Hour(), 12);
     const auto now = DateTime::Now() - DateTime::UtcNow();
     EXPECT_NEAR(now.TotalHours(), 8.0, 0.01);
+}
+
+// "z", "zz" and "zzz" write the local zone's offset at the value's instant for every kind, Utc too;
+// only "K" tells the kinds apart.
+TEST(DateTimeTest, OffsetLettersWriteTheLocalOffsetForEveryKind) {
+    const LocalZone zone("EST5EDT,M3.2.0,M11.1.0");
+    struct Case {
+        DateTime value;
+        const char* expected;
+    } cases[] = {
+        {DateTime(2024, 1, 15, 12, 0, 0, DateTimeKind::Utc), "-5 -05 -05:00 Z"},
+        {DateTime(2024, 7, 15, 12, 0, 0, DateTimeKind::Utc), "-4 -04 -04:00 Z"},
+        // 06:30 UTC is still standard time; the clocks go forward at 07:00 UTC.
+        {DateTime(2024, 3, 10, 6, 30, 0, DateTimeKind::Utc), "-5 -05 -05:00 Z"},
+        {DateTime(2024, 3, 10, 7, 30, 0, DateTimeKind::Utc), "-4 -04 -04:00 Z"},
+        {DateTime(2024, 1, 15, 12, 0, 0, DateTimeKind::Local), "-5 -05 -05:00 -05:00"},
+        {DateTime(2024, 7, 15, 12, 0, 0, DateTimeKind::Unspecified), "-4 -04 -04:00 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToString("z zz zzz K"), c.expected) << c.value.ToString("yyyy-MM-dd HH:mm K");
+    }
 }
 
 TEST(DateTimeTest, LocalNowFollowsAManualClockAcrossOffsetChanges) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace Host::Text;
+using namespace Host::TextUtil;
 using Pieces = std::vector<std::string>;
 
 const std::string kBad = "\xFF";           // a malformed byte

@@ -59,7 +59,8 @@ ChatProxy::ChatProxy(const TlsIdentity* tls, std::function<bool(const std::strin
                         (!acceptToken_ || acceptToken_(bearer.substr(prefix.size())));
         return ok ? 0 : 401;
     };
-    settings.onOpen = [](const WebSocketConnectionRecord& request) {
+    settings.onOpen = [this](const WebSocketConnectionRecord& request) {
+        if (!tellLogin_) return std::vector<std::string>{};
         const std::string jid = "gateway2|" + QueryValue(request.target, "client_id") + "|" +
                                 QueryValue(request.target, "character_id") + "@" + kDomain + "/loopback";
         return std::vector<std::string>{Envelope("login", nullptr, ordered_json{{"jid", jid}})};

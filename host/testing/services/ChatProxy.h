@@ -1,6 +1,7 @@
 // Host::Testing::Services::ChatProxy: the chat proxy on the loopback WebSocket server (wss with a
 // TlsIdentity). It takes an upgrade only with a bearer token its check accepts (else 401), tells
-// each new connection its login with a jid made of the client and character ids of the address,
+// each new connection its login with a jid made of the client and character ids of the address
+// (unless told not to, as a proxy that takes the bearer token as the login),
 // echoes pings, acknowledges chat messages and answers the chat requests with empty or stored
 // records; tests push notifications and announcements, stop the ping answers, drop the sockets or
 // refuse every upgrade (503). Any thread.
@@ -35,6 +36,8 @@ public:
     std::string Url() const { return server_->Url("/vyn/cproxy/ws"); }
 
     void SetAnswerPings(bool answer) { answerPings_ = answer; }
+    // Whether a new connection is told its login (on by default).
+    void SetTellLogin(bool tell) { tellLogin_ = tell; }
     void SetRefuseHandshakes(bool refuse) { refuse_ = refuse; }
     void DropConnections() { server_->DropAll(); }
     // A notify stanza carrying this payload (its JSON text) to every open connection.
@@ -57,6 +60,7 @@ private:
     std::function<bool(const std::string&)> acceptToken_;
     std::unique_ptr<WebSocketServer> server_;
     std::atomic<bool> answerPings_{true};
+    std::atomic<bool> tellLogin_{true};
     std::atomic<bool> refuse_{false};
     mutable std::mutex mutex_;
     bool strangerSwitch_ = true;

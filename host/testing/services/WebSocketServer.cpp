@@ -31,9 +31,9 @@ using tcp = net::ip::tcp;
 using error_code = boost::system::error_code;
 
 std::optional<std::string> WebSocketConnectionRecord::Header(std::string_view name) const {
-    const std::string wanted = Text::ToLowerAscii(name);
+    const std::string wanted = TextUtil::ToLowerAscii(name);
     for (const auto& [key, value] : headers)
-        if (Text::ToLowerAscii(key) == wanted) return value;
+        if (TextUtil::ToLowerAscii(key) == wanted) return value;
     return std::nullopt;
 }
 

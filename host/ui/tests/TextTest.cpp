@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/base/Text.h"
 #include "host/testing/HostFixture.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/ContentSizeFitter.h"
@@ -23,6 +24,15 @@ protected:
         return t;
     }
 };
+
+// The text graphic and host/base's text helpers meet in one source (the resource, shader-variant
+// and services log headers bring the helpers in beside the UI): their names stay apart, also under
+// a using-directive.
+TEST_F(TextLayoutTest, TheGraphicAndTheTextHelpersShareOneSource) {
+    Text* t = MakeText(TextUtil::Join(" ", {"  two", "words  "}), 20);
+    EXPECT_EQ(TextUtil::Trim(t->text()), "two words");
+    EXPECT_EQ(TextUtil::Split(t->text(), U' ', TextUtil::SplitOptions::RemoveEmptyEntries).size(), 2u);
+}
 
 TEST_F(TextLayoutTest, TheDefaultFontGivesRealGlyphAdvances) {
     const auto font = Font::GetDefault();

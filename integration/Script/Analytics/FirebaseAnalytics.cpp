@@ -48,7 +48,13 @@ bool Has(ADPermissionType flags, ADPermissionType flag) {
 }
 
 void SetConsentInternal(ADPermissionType permissions) {
-    if (Host::Preferences::HasKey(FirebaseAnalytics::AdsPermissionsFlagKey)) return;
+    // Once per installation for one answer, but a changed answer (a consent withdrawn or widened)
+    // must reach the SDK, or it would go on with the first answer for ever.
+    const int flags = static_cast<int>(permissions);
+    if (Host::Preferences::HasKey(FirebaseAnalytics::AdsPermissionsFlagKey) &&
+        Host::Preferences::HasKey(FirebaseAnalytics::AdsPermissionsGivenKey) &&
+        Host::Preferences::GetInt(FirebaseAnalytics::AdsPermissionsGivenKey) == flags)
+        return;
     auto status = [&](ADPermissionType flag) { return Has(permissions, flag) ? ConsentStatus::Granted : ConsentStatus::Denied; };
     Platform::Firebase::Analytics::SetConsent({
         {ConsentType::AdStorage, status(ADPermissionType::ADStorage)},
@@ -57,6 +63,7 @@ void SetConsentInternal(ADPermissionType permissions) {
         {ConsentType::AdPersonalization, status(ADPermissionType::ADPersonalization)},
     });
     Host::Preferences::SetInt(FirebaseAnalytics::AdsPermissionsFlagKey, 1);
+    Host::Preferences::SetInt(FirebaseAnalytics::AdsPermissionsGivenKey, flags);
     Host::Preferences::Save();
 }
 

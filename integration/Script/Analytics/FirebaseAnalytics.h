@@ -1,7 +1,7 @@
 // Qor::FirebaseAnalytics: the app-platform SDK's analytics for the app: started after a
 // successful dependency check, the user's ad and analytics consent handed over once per
-// installation, events (plain, with one number, purchases) and the analytics instance id with the
-// consent flags. Main thread (the check's answer is moved there).
+// installation and again whenever it changes, events (plain, with one number, purchases) and the analytics instance id
+// with the consent flags. Main thread (the check's answer is moved there).
 #pragma once
 
 #include <optional>
@@ -19,13 +19,16 @@ class FirebaseAnalytics {
 public:
     // The preference set once the consent has been handed to the SDK.
     static constexpr const char* AdsPermissionsFlagKey = "AdsPermissionsFlag";
+    // The consent flags last handed to the SDK: a consent given again with other flags reaches it.
+    static constexpr const char* AdsPermissionsGivenKey = "AdsPermissionsGiven";
 
     // The SDK's app, null until a check reported the dependencies available.
     static Platform::Firebase::FirebaseApp* FirebaseApp();
     static bool DebugModeFirebase();
 
     static void Init(bool debugMode);
-    // Kept; applied at once when the SDK is ready, else when it becomes ready.
+    // Kept; applied at once when the SDK is ready, else when it becomes ready. The SDK keeps a
+    // consent itself, so flags equal to the ones last handed over are not handed over again.
     static void SetConsent(Vyn::Utils::ADPermissionType permissions);
     // The instance id ("" when it fails or takes over 2 s of frame time) with "##" and the consent
     // flags appended when consent was given.

@@ -72,7 +72,7 @@ void ForEachBundleAsset(std::string_view bundleName, const Add& add) {
     const ManagerState* state = State();
     if (!state) return;
     for (const auto& [path, owner] : state->manifest->Names())
-        if (Host::Text::Equals(owner.bundleName, bundleName, Host::Text::StringComparison::OrdinalIgnoreCase))
+        if (Host::TextUtil::Equals(owner.bundleName, bundleName, Host::TextUtil::StringComparison::OrdinalIgnoreCase))
             add(path);
 }
 
@@ -207,7 +207,7 @@ void BundleManager::GetBundleAssets(std::string_view bundleName, std::set<std::s
 
 std::string BundleManager::ConvertEditorPathToBundleName(std::string_view editorPath) {
     const auto sb = StringBuilderCache::Acquire(256);
-    if (!Host::Text::StartsWith(editorPath, "assets", Host::Text::StringComparison::OrdinalIgnoreCase))
+    if (!Host::TextUtil::StartsWith(editorPath, "assets", Host::TextUtil::StringComparison::OrdinalIgnoreCase))
         sb->append("assets.");
     for (char c : editorPath) sb->push_back(c == '/' ? '.' : c);
     sb->append(".ab");

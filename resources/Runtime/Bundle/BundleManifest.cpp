@@ -81,7 +81,7 @@ std::string_view BundleManifest::GetAssetPath(std::string_view address) {
         if (const std::string* corrected = meta_->Find(address)) return *corrected;
     }
     for (const auto& [path, record] : names_) {
-        if (!Host::Text::Equals(path, address, Host::Text::StringComparison::OrdinalIgnoreCase)) continue;
+        if (!Host::TextUtil::Equals(path, address, Host::TextUtil::StringComparison::OrdinalIgnoreCase)) continue;
         if (!meta_) meta_.emplace();
         const std::string& stored = meta_->Set(address, path);
         if (D* d = D::I())

@@ -22,7 +22,7 @@ namespace {
 
 // A signed 64-bit decimal integer, white space around it allowed; anything else throws.
 std::int64_t ParseInt64(const std::string& text) {
-    const std::string t = Host::Text::Trim(text);
+    const std::string t = Host::TextUtil::Trim(text);
     std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     if (i == t.size()) throw std::invalid_argument("Input string was not in a correct format.");
     for (std::size_t k = i; k < t.size(); ++k)
@@ -56,7 +56,8 @@ std::vector<std::string> BundleSource::SplitVersions() const {
     std::size_t start = 0;
     for (;;) {
         const auto at = version.find_first_of(VersionSeparator, start);
-        out.push_back(Host::Text::Trim(std::string_view(version).substr(start, at == std::string::npos ? std::string::npos : at - start)));
+        out.push_back(Host::TextUtil::Trim(
+            std::string_view(version).substr(start, at == std::string::npos ? std::string::npos : at - start)));
         if (at == std::string::npos) break;
         start = at + 1;
     }

@@ -181,10 +181,10 @@ std::string BundleUtility::ConvertToBundleName(std::string_view assetPath, bool 
         if (c == '\\' || c == '/') c = '.';
         else if (c == ' ') c = '_';
     }
-    name = Host::Text::ToLowerInvariant(name);
+    name = Host::TextUtil::ToLowerInvariant(name);
     name.erase(0, name.find_first_not_of('.') == std::string::npos ? name.size() : name.find_first_not_of('.'));
     if (!merge) return name + ".ab";
-    const auto parts = Host::Text::Split(name, U'.');
+    const auto parts = Host::TextUtil::Split(name, U'.');
     const std::size_t keep = parts.size() > 2 ? parts.size() - 2 : 1;
     std::string merged;
     for (std::size_t i = 0; i < keep && i < parts.size(); ++i) {
@@ -233,7 +233,8 @@ bool BundleUtility::ConvertToAtlasName(std::string_view atlasPath, std::string& 
 
 std::int32_t BundleUtility::CalculateHash(std::string_view text, bool caseSensitive) {
     std::uint32_t h = 3;
-    const std::u16string units = Host::Utf8::ToUtf16(caseSensitive ? std::string(text) : Host::Text::ToLowerInvariant(text));
+    const std::u16string units =
+        Host::Utf8::ToUtf16(caseSensitive ? std::string(text) : Host::TextUtil::ToLowerInvariant(text));
     for (char16_t c : units) h = (h ^ static_cast<std::uint32_t>(c)) * 16777619u;
     return static_cast<std::int32_t>(h);
 }

@@ -69,7 +69,7 @@ inline std::size_t HashNameSlow(std::string_view name, std::size_t pos, std::uin
         }
     };
     while (pos < name.size()) {
-        const char32_t upper = Host::Text::ToUpperInvariant(Host::Utf8::Decode(name, pos));
+        const char32_t upper = Host::TextUtil::ToUpperInvariant(Host::Utf8::Decode(name, pos));
         for (char c : Host::Utf8::Encode(upper)) add(static_cast<unsigned char>(c));
     }
     if (filled != 0) h = MixWord(h, pending);
@@ -101,7 +101,7 @@ inline bool NamesEqual(std::string_view a, std::string_view b, NameComparison co
     } else if (IsAscii(a) && IsAscii(b)) {
         return false;
     }
-    return Host::Text::Equals(a, b, Host::Text::StringComparison::OrdinalIgnoreCase);
+    return Host::TextUtil::Equals(a, b, Host::TextUtil::StringComparison::OrdinalIgnoreCase);
 }
 }  // namespace Detail
 

@@ -110,7 +110,7 @@ std::string HashText(const std::string& bundle) {
 
 // The extracted file's name within the target folder; "" for a name that would not stay in it.
 std::string ExtractedName(std::string_view assetPath) {
-    std::string name = Host::Text::ToLowerInvariant(assetPath);
+    std::string name = Host::TextUtil::ToLowerInvariant(assetPath);
     std::replace(name.begin(), name.end(), '/', '.');
     if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos ||
         name.find('\0') != std::string::npos)
@@ -190,7 +190,7 @@ std::string BundleTextAssetExtractor::BundleHashesFile() {
 }
 
 std::string BundleTextAssetExtractor::AssetPathToExtractedFilePath(std::string_view assetPath) {
-    std::string name = Host::Text::ToLowerInvariant(assetPath);
+    std::string name = Host::TextUtil::ToLowerInvariant(assetPath);
     std::replace(name.begin(), name.end(), '/', '.');
     return TargetDirectory() + "/" + name;
 }

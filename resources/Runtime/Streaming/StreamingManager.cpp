@@ -76,7 +76,7 @@ void Erase(std::vector<std::string>& set, std::string_view name) {
 
 template <typename E>
 bool ParseEnum(std::string_view text, E& value) {
-    const std::string trimmed = Host::Text::Trim(text);
+    const std::string trimmed = Host::TextUtil::Trim(text);
     text = trimmed;
     int number = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);

@@ -7,7 +7,7 @@ namespace Qor::ResourceManagement::StringExtentions {
 
 std::string ReplaceIgnoreCase(std::string_view str, std::string_view oldValue, std::string_view newValue) {
     if (str.empty()) return std::string(str);
-    const std::size_t pos = Host::Text::IndexOf(str, oldValue, Host::Text::StringComparison::OrdinalIgnoreCase);
+    const std::size_t pos = Host::TextUtil::IndexOf(str, oldValue, Host::TextUtil::StringComparison::OrdinalIgnoreCase);
     if (pos == std::string_view::npos) return std::string(str);
     // Case mapping keeps the number of code points, not always the number of bytes: the match is
     // as many code points of `str` as `oldValue` has.

@@ -223,8 +223,8 @@ void SDKAicsManager::OpenRedemptionCode(const std::string& serverId, const std::
     Log("SDKAicsManager OpenRedemptionCode");
     const JavaObject* library = GetAndroidAicsInstance();
     if (!library) return;
-    if (Host::Text::IsNullOrWhiteSpace(serverId) || Host::Text::IsNullOrWhiteSpace(playerId) ||
-        Host::Text::IsNullOrWhiteSpace(configId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(serverId) || Host::TextUtil::IsNullOrWhiteSpace(playerId) ||
+        Host::TextUtil::IsNullOrWhiteSpace(configId)) {
         Log("SDKAicsManager OpenRedemptionCode error: serverId, playerId or configId is null or empty");
         return;
     }
@@ -251,7 +251,7 @@ void SDKAicsManager::Reports(const std::string& reportedId, const std::string& c
                              const std::string& reportedLan, const std::string& remark, std::int64_t reportedTalkAt,
                              ReportCallback callback) {
     V3SDKManager* hub = V3SDKManager::Instance();
-    if (!hub || Host::Text::IsNullOrWhiteSpace(hub->CharacterInfo().CharacterId)) {
+    if (!hub || Host::TextUtil::IsNullOrWhiteSpace(hub->CharacterInfo().CharacterId)) {
         if (callback) {
             VynThreadMgr::RunInMainThread(
                 [callback = std::move(callback)] { callback(false, std::string("need login first.")); });

@@ -141,7 +141,7 @@ void AntiAddictionManager::CheckGamingDuration() {
         const std::int64_t t = VynGameTime::AntiTime();
         if (t < 1 || !isPlayingGame) return;
         const auto account = SDKAuth::AuthResultInfo();
-        if (!account || Host::Text::IsNullOrWhiteSpace(account->jwt)) {
+        if (!account || Host::TextUtil::IsNullOrWhiteSpace(account->jwt)) {
             Log("Not need CheckGaming Anti addiction duration while jwt is null.");
             return;
         }

@@ -34,7 +34,7 @@ Int TextNumber(const json& dict, const char* key, Int absent) {
 }  // namespace
 
 void AuthAccountInfo::SetAuthAccountInfo(const std::string& text) {
-    if (Host::Text::IsNullOrWhiteSpace(text)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(text)) {
         Log("Auth content is null while set auth account info.");
         return;
     }
@@ -79,7 +79,7 @@ void AuthAccountInfo::SetAuth2Info(const json* dict) {
 
 std::optional<std::string> AuthAccountInfo::GetAccountPhoneNumber() const {
     if (!account_name.starts_with("phone:")) return std::nullopt;
-    return Host::Text::Replace(account_name, "phone:", "");
+    return Host::TextUtil::Replace(account_name, "phone:", "");
 }
 
 std::string AuthAccountInfo::ToString() const {

@@ -31,7 +31,7 @@ std::string MaskValues(std::string_view text, const Host::Regex& pattern, int na
 }  // namespace
 
 bool IsCredentialName(std::string_view name) {
-    const std::string lower = Host::Text::ToLowerInvariant(name);
+    const std::string lower = Host::TextUtil::ToLowerInvariant(name);
     for (const char* word : {"token", "password", "passwd", "secret", "jwt", "authorization", "credential"})
         if (lower.find(word) != std::string::npos) return true;
     // Codes that log in: the verification and authorization codes, not result or country codes.

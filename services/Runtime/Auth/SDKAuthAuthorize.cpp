@@ -93,7 +93,7 @@ std::string SDKAuthImplement::GuestDefaultPassword() {
 std::string SDKAuthImplement::GetUser(Platform platform) {
     const Login::Proxy* adapter = AdapterOf(platform);
     const Platform named = platform == Platform::OneClickLogin ? Platform::Phone : platform;
-    return Host::Text::ToLowerInvariant(Host::ToString(named)) + ":" + (adapter ? adapter->mUserId : std::string());
+    return Host::TextUtil::ToLowerInvariant(Host::ToString(named)) + ":" + (adapter ? adapter->mUserId : std::string());
 }
 
 std::string SDKAuthImplement::GetPassword(Platform platform) {
@@ -111,7 +111,7 @@ bool SDKAuthImplement::SetAuth2Info(Platform platform, const std::string& conten
     if (!hub) return false;
     hub->AuthResultInfo().SetAuth2Info(platform, content);
     SDKAuth::SetAuthAccountInfo(content);
-    return !Host::Text::IsNullOrWhiteSpace(hub->AccountToken());
+    return !Host::TextUtil::IsNullOrWhiteSpace(hub->AccountToken());
 }
 
 void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCallBack callBack) {
@@ -125,7 +125,7 @@ void SDKAuthImplement::PrivateAuthorize(Platform platform, SDKAuth::AuthLoginCal
     (*form)["device_id"] = Host::SystemInfo::DeviceUniqueIdentifier();
     (*form)["udid"] = parameter ? parameter->Udid.value_or("") : std::string();
     const std::string country = parameter ? parameter->IsoCountryCode.value_or("") : std::string();
-    (*form)["iso_country_code"] = Host::Text::IsNullOrWhiteSpace(country) ? std::string() : country;
+    (*form)["iso_country_code"] = Host::TextUtil::IsNullOrWhiteSpace(country) ? std::string() : country;
     (*form)["bundle_id"] = Utils::CommonUtil::GetBundleId();
     (*form)["revoke_old_refresh_tokens"] =
         std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");
@@ -176,8 +176,9 @@ std::string AuthorizeUrl(Platform platform, const std::string& clientID) {
 void SDKAuthImplement::BindAuthorize(const std::string& clientID, const std::string& user, const std::string& password,
                                      const std::string& udid, Platform platform, SDKAuth::AuthLoginCallBack callBack,
                                      const std::optional<std::string>& scope) {
-    const std::string sentUser =
-        platform == Platform::Anonymous ? user : Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + user;
+    const std::string sentUser = platform == Platform::Anonymous
+                                     ? user
+                                     : Host::TextUtil::ToLowerInvariant(Host::ToString(platform)) + ":" + user;
     SDKCore::ParamMap form;
     form["client_id"] = clientID;
     form["user"] = sentUser;
@@ -187,9 +188,9 @@ void SDKAuthImplement::BindAuthorize(const std::string& clientID, const std::str
     form["udid"] = udid;
     form["client_key"] = ClientKey();
     // A blank user part ("facebook:") is as blank as the user itself.
-    bool blank = Host::Text::IsNullOrWhiteSpace(user);
+    bool blank = Host::TextUtil::IsNullOrWhiteSpace(user);
     for (const auto& [name, value] : form)
-        blank = blank || Host::Text::IsNullOrWhiteSpace(*Host::As<std::string>(value));
+        blank = blank || Host::TextUtil::IsNullOrWhiteSpace(*Host::As<std::string>(value));
     if (blank) {
         if (callBack) callBack(false, "param error", std::string());
         return;
@@ -217,7 +218,7 @@ void SDKAuthImplement::PublicAuthorize(const std::string& clientID, const std::s
     const std::string url = AuthorizeUrl(platform, clientID);
     auto form = std::make_shared<SDKCore::ParamMap>();
     (*form)["client_id"] = clientID;
-    (*form)["user"] = Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + user;
+    (*form)["user"] = Host::TextUtil::ToLowerInvariant(Host::ToString(platform)) + ":" + user;
     (*form)["password"] = password;
     (*form)["scope"] = scope ? *scope : Joined(DefaultScope());
     (*form)["device_id"] = Host::SystemInfo::DeviceUniqueIdentifier();
@@ -238,7 +239,7 @@ void SDKAuthImplement::PublicAuthorize(const std::string& clientID, const std::s
 bool SDKAuthImplement::IsErrorCodeMatched(const std::string& response, const std::vector<Code>& codes) {
     if (codes.empty()) return false;
     try {
-        if (Host::Text::IsNullOrWhiteSpace(response)) return false;
+        if (Host::TextUtil::IsNullOrWhiteSpace(response)) return false;
         std::string error;
         const auto reply = ReplyValues::Parse(response, error);
         if (!reply || !reply->is_object() || !reply->contains("error_code")) return false;
@@ -319,13 +320,14 @@ void SDKAuthImplement::MakeCertification(const std::string& name, const std::str
                 if (callBack) callBack(code, text, std::move(value));
             };
             std::string error;
-            const auto parsed = Host::Text::IsNullOrWhiteSpace(data) ? std::nullopt : ReplyValues::Parse(data, error);
+            const auto parsed =
+                Host::TextUtil::IsNullOrWhiteSpace(data) ? std::nullopt : ReplyValues::Parse(data, error);
             if (!parsed || !parsed->is_object()) {
                 Log("Fail make certification while response dict invalid.message=" + message);
                 answer(Code::AUTH_UNKNOWN_ERROR, "response dict invalid. message=" + message, std::string());
                 return;
             }
-            if (!Host::Text::IsNullOrWhiteSpace(ReplyValues::Text(*parsed, "error_code"))) {
+            if (!Host::TextUtil::IsNullOrWhiteSpace(ReplyValues::Text(*parsed, "error_code"))) {
                 Log("Fail make certification while errorCode invalid.message=" + message +
                     " data=" + LoginAnswer::ReplyForLog(data));
                 answer(Code::AUTH_UNKNOWN_ERROR, "ErrorCode invalid. message=" + message, std::string());

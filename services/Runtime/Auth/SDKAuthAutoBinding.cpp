@@ -21,7 +21,8 @@ using Login::Platform;
 constexpr const char* kFirstInstallKey = "isVynFirstInstall";
 
 bool ConfiguredOn(AuthParameterKey key) {
-    return Host::Text::ToLowerInvariant(SDKAuth::GetChannelCustomParams(ToParameterString(key)).value_or("")) == "true";
+    return Host::TextUtil::ToLowerInvariant(SDKAuth::GetChannelCustomParams(ToParameterString(key)).value_or("")) ==
+           "true";
 }
 }  // namespace
 
@@ -73,7 +74,7 @@ void SDKAuthImplement::CheckAutoBindingWithGooglePlayGames() {
     const bool exists = Login::Proxy::P(Platform::GooglePlayGames) != nullptr;
     CredentialText::Log(Host::Format("Check auto binding with GooglePlayGames.value={0} config={1} existGooglePlayGames={2}",
                                      value, on ? "true" : "false", exists ? "true" : "false"));
-    if (!on || !exists || !Host::Text::IsNullOrWhiteSpace(value)) return;
+    if (!on || !exists || !Host::TextUtil::IsNullOrWhiteSpace(value)) return;
     // Tried once per installation: the mark is saved before the binding starts.
     Host::Preferences::SetString(kFirstInstallKey, "true");
     Host::Preferences::Save();

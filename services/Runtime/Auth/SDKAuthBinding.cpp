@@ -103,7 +103,7 @@ void LinkAccount(Platform platform, std::string bindUser, const std::string& bin
                  const SDKAuth::AuthCallBack& callback) {
     if (platform == Platform::Facebook)
         bindUser =
-            Host::Text::ToLowerInvariant(Host::ToString(platform)) + ":" + bindUser.substr(0, bindUser.find(':'));
+            Host::TextUtil::ToLowerInvariant(Host::ToString(platform)) + ":" + bindUser.substr(0, bindUser.find(':'));
     auto form = std::make_shared<SDKCore::ParamMap>();
     (*form)["for_user"] = std::string("me");
     (*form)["user"] = bindUser;
@@ -124,7 +124,7 @@ void LinkAccount(Platform platform, std::string bindUser, const std::string& bin
             std::string error;
             const auto reply = ReplyValues::Parse(data, error);
             const std::string successText = reply && reply->is_object() ? ReplyValues::Text(*reply, "success") : "";
-            if (!Host::Text::IsNullOrWhiteSpace(successText)) {
+            if (!Host::TextUtil::IsNullOrWhiteSpace(successText)) {
                 Log(Host::Format("Invoke respondsBindAccountResult data = {0} {1}", LoginAnswer::ReplyForLog(data),
                                  successText));
                 callback(Code::AUTH_SUCCESS, "BIND_SUCCESS!", data);
@@ -148,17 +148,17 @@ void CheckBindCharacters(Platform platform, const std::string& data, std::string
         return;
     }
     const std::string jwt = ReplyValues::Text(*reply, "jwt");
-    if (Host::Text::IsNullOrWhiteSpace(jwt)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(jwt)) {
         callback(Code::AUTHBIND_ACCOUNT_THIRD_CHANNEL_JWT_ERROR, "JWT token is empty", data);
         return;
     }
     const std::string accountId = ReplyValues::Text(*reply, "account_id_str");
-    if (Host::Text::IsNullOrWhiteSpace(accountId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(accountId)) {
         callback(Code::AUTHBIND_ACCOUNT_THIRD_CHANNEL_JWT_ERROR, "Bind account id empty", data);
         return;
     }
     if (platform != Platform::Facebook) bindUser = ReplyValues::Text(*reply, "account_name");
-    if (Host::Text::IsNullOrWhiteSpace(bindUser)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(bindUser)) {
         callback(Code::AUTHBIND_ACCOUNT_THIRD_CHANNEL_JWT_ERROR, "Bind user id empty", data);
         return;
     }
@@ -185,7 +185,7 @@ void CheckBindCharacters(Platform platform, const std::string& data, std::string
             std::string parseError;
             const auto list = ReplyValues::Parse(result, parseError);
             const std::string errorCode = list && list->is_object() ? ReplyValues::Text(*list, "error_code") : "";
-            if (!list || !list->is_object() || !Host::Text::IsNullOrWhiteSpace(errorCode)) {
+            if (!list || !list->is_object() || !Host::TextUtil::IsNullOrWhiteSpace(errorCode)) {
                 callback(Code::AUTH_BIND_ACCOUNT_THIRD_CHANNEL_GET_CHARACTER_LIST_ERROR,
                          "Error code. errorCode=" + errorCode, result);
                 return;
@@ -210,8 +210,8 @@ void AuthorizeIdentity(Platform platform, const SDKAuth::AuthCallBack& callback)
     const auto length = [](const std::optional<std::string>& text) {
         return text ? static_cast<long long>(text->size()) : -1LL;
     };
-    if (!bindUser || !bindPassword || Host::Text::IsNullOrWhiteSpace(*bindUser) ||
-        Host::Text::IsNullOrWhiteSpace(*bindPassword)) {
+    if (!bindUser || !bindPassword || Host::TextUtil::IsNullOrWhiteSpace(*bindUser) ||
+        Host::TextUtil::IsNullOrWhiteSpace(*bindPassword)) {
         CredentialText::Warning(
             Host::Format("Error responds bind account while user id or password empty.{0} length={1} platform={2}",
                          length(bindUser), length(bindPassword), platform));
@@ -225,7 +225,7 @@ void AuthorizeIdentity(Platform platform, const SDKAuth::AuthCallBack& callback)
     }
     const auto parameter = SDKAuthImplement::GetPlatformInitParameter(platform);
     const std::string stored = parameter ? parameter->Udid.value_or("") : std::string();
-    const std::string udid = Host::Text::IsNullOrWhiteSpace(stored) ? SDKAuthImplement::Udid() : stored;
+    const std::string udid = Host::TextUtil::IsNullOrWhiteSpace(stored) ? SDKAuthImplement::Udid() : stored;
     BindKeyLog("RespondsBindAccountAuthorize",
                "Start respondsBindAccountAuthorize. udid=" + udid + " " + WhoForLog(*bindUser), platform);
     SDKAuthImplement::BindAuthorize(

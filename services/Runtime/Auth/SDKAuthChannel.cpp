@@ -29,7 +29,7 @@ Login::Platform LastPicked(Login::Platform adapter, const char* typeName) {
 
 std::optional<std::string> SDKAuth::GetChannelCustomParams(const std::string& key) {
     const std::string configured = SDKAuthParameterTool::GetValueWithKey(key);
-    if (!Host::Text::IsNullOrWhiteSpace(configured)) return configured;
+    if (!Host::TextUtil::IsNullOrWhiteSpace(configured)) return configured;
     try {
         if (VynSdk::IsDomesticChannel()) return VynSdk::GetCustomParams(key);
         return GlobalSDK::Instance().GetCustomParams(key);

@@ -105,8 +105,8 @@ void OnCharacterRefused(const std::string& characterId, const std::string& messa
     std::string answer = message;
     try {
         std::string error;
-        const auto reply = Host::Text::IsNullOrWhiteSpace(data) ? std::optional<nlohmann::json>(nlohmann::json())
-                                                                : RV::Parse(data, error);
+        const auto reply = Host::TextUtil::IsNullOrWhiteSpace(data) ? std::optional<nlohmann::json>(nlohmann::json())
+                                                                    : RV::Parse(data, error);
         if (!reply) throw std::invalid_argument(error);
         if (reply->is_object() && RV::Find(*reply, "error_code")) {
             const std::int32_t errorCode = RV::ToInt32(*RV::Find(*reply, "error_code"));
@@ -141,7 +141,7 @@ void OnCharacterRefused(const std::string& characterId, const std::string& messa
 // The character chosen by the caller's answer: none when no character has that id.
 const CharacterStruct* Choose(const std::vector<CharacterStruct>& characters,
                               const std::optional<std::string>& answer) {
-    if (!answer || Host::Text::IsNullOrWhiteSpace(*answer)) return &characters.front();
+    if (!answer || Host::TextUtil::IsNullOrWhiteSpace(*answer)) return &characters.front();
     for (const CharacterStruct& character : characters)
         if (character.CharacterId == *answer) return &character;
     return nullptr;
@@ -226,7 +226,7 @@ void SDKAuth::SetCharacterInfo(const SDKCharacterInfo& info, AuthCallBack callBa
               "SetCharacterInfo.characterId=" + characterId + " accountId=" + AccountId(), "");
     KeyLog(UploadLogUtil::CpSetCharacterInfo, info.ToString());
     Log("Auth SetCharacterInfo");
-    if (Host::Text::IsNullOrWhiteSpace(characterId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(characterId)) {
         Answer(callBack, Code::AUTH_SET_CHARACTER_ERROR, kCharacterEmpty, std::string());
         return;
     }
@@ -247,7 +247,7 @@ void SDKAuth::SetCharacterInfo(const SDKCharacterInfo& info, AuthCallBack callBa
 
 void SDKAuth::DoCharacterAuthorize(const std::string& characterID, AuthBindCallBack callBack) {
     Log("Auth DoCharacterAuthorize");
-    const std::string scope = Host::Text::Join(",", DefaultScope());
+    const std::string scope = Host::TextUtil::Join(",", DefaultScope());
     SDKGateway::CharacterAuthorize(
         characterID, scope,
         [characterID, callBack](bool success, const std::string& message, const Host::Any& data) {
@@ -263,7 +263,7 @@ void SDKAuth::DoCharacterAuthorize(const std::string& characterID, AuthBindCallB
                 // Only this reply's own token authorizes: one it does not carry is no authorization,
                 // whatever an earlier one left.
                 if (hub && reply && reply->is_object() &&
-                    !Host::Text::IsNullOrWhiteSpace(hub->GateWayResultInfo().character_jwt_token)) {
+                    !Host::TextUtil::IsNullOrWhiteSpace(hub->GateWayResultInfo().character_jwt_token)) {
                     RealmManager::SetUserId(characterID);
                     authorized = true;
                 }

@@ -57,7 +57,7 @@ std::string LanguageCode() {
 // The reply read as a JSON object; none for a blank text, a text that is no JSON or JSON that is
 // no object.
 std::optional<nlohmann::json> ObjectOf(const std::string& reply) {
-    if (Host::Text::IsNullOrWhiteSpace(reply)) return std::nullopt;
+    if (Host::TextUtil::IsNullOrWhiteSpace(reply)) return std::nullopt;
     std::string error;
     auto parsed = ReplyValues::Parse(reply, error);
     if (!parsed || !parsed->is_object()) return std::nullopt;
@@ -176,7 +176,7 @@ void FindAccounts(bool full, SDKAuth::AuthCallBack callBack) {
         return std::vector<ChannelAccount>();
     };
     const std::string accountId = AccountId();
-    if (Host::Text::IsNullOrWhiteSpace(accountId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(accountId)) {
         Log("Fail find account while Missing account id.");
         answer(Code::AUTH_MISSING_PARAMTERS, "Missing account id!", std::string());
         return;

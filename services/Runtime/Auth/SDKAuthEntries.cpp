@@ -92,7 +92,7 @@ std::string ExtensionOf(const SDKAuthInitparameter& param) {
                 for (const auto& [key, value] : *param.Args) args[key] = JsonOf(value);
             return args.dump();
         }
-        default: return Host::Text::IsNullOrWhiteSpace(param.AppKey.value_or("")) ? std::string() : *param.AppKey;
+        default: return Host::TextUtil::IsNullOrWhiteSpace(param.AppKey.value_or("")) ? std::string() : *param.AppKey;
     }
 }
 
@@ -192,7 +192,7 @@ void AnswerAccount(SDKAuth::IAuthLoginCallback& callBack, Code code, const std::
         return;
     }
     const auto* text = Host::As<std::string>(data);
-    if (!text || Host::Text::IsNullOrWhiteSpace(*text)) {
+    if (!text || Host::TextUtil::IsNullOrWhiteSpace(*text)) {
         callBack.OnFail(Code::AUTH_UNKNOWN_ERROR, "account login callback data is null");
         return;
     }
@@ -220,7 +220,7 @@ void SDKAuth::InitV3(Platform platform, AuthCallBack callBack, const std::string
                      const std::optional<std::string>& password, const std::optional<std::string>& udid) {
     const AuthCallBack answer = LoginAnswer::Guarded(std::move(callBack));
     const auto blank = [](const std::optional<std::string>& text) {
-        return !text || Host::Text::IsNullOrWhiteSpace(*text);
+        return !text || Host::TextUtil::IsNullOrWhiteSpace(*text);
     };
     if (blank(udid)) {
         answer(AuthV3CallbackCode::AUTH_MISSING_PARAMTERS, "Missing parameter : udid", Host::Any{});
@@ -282,14 +282,14 @@ void SDKAuthImplement::InitV3(std::shared_ptr<const SDKAuthInitparameter> param,
     }
     const Platform platform = param->Platform;
     LoginKeyLog::Batch(UploadLogUtil::SdkLoginInit, param->ToString(), platform);
-    if (platform == Platform::Phone && Host::Text::IsNullOrWhiteSpace(param->Phone) &&
+    if (platform == Platform::Phone && Host::TextUtil::IsNullOrWhiteSpace(param->Phone) &&
         !PhoneLoginProxy::CheckPassWordIsSaved()) {
         if (callBack)
             callBack(Code::AUTH_PHONE_LOGIN_NONE_CACHED_ERROR,
                      Host::Format("Init Platform:{0}.phone is empty and none saved phone", platform), Host::Any{});
         return;
     }
-    if (platform == Platform::Email && Host::Text::IsNullOrWhiteSpace(param->MailAddress.value_or("")) &&
+    if (platform == Platform::Email && Host::TextUtil::IsNullOrWhiteSpace(param->MailAddress.value_or("")) &&
         !MailboxLoginProxy::IsMailboxPasswordSaved()) {
         if (callBack)
             callBack(Code::AUTH_MAILBOX_LOGIN_NONE_CACHED_ERROR,
@@ -380,7 +380,7 @@ void SDKAuth::AutoLogin(std::shared_ptr<const SDKAuthInitparameter> param, Platf
         } else {
             chosen->Platform = Platform::Anonymous;
             const auto info = SDKAppInfo::Current();
-            if (Host::Text::IsNullOrWhiteSpace(chosen->Account.value_or(""))) {
+            if (Host::TextUtil::IsNullOrWhiteSpace(chosen->Account.value_or(""))) {
                 std::string udid;
                 try {
                     udid = Foundation::GetUDID();
@@ -389,7 +389,7 @@ void SDKAuth::AutoLogin(std::shared_ptr<const SDKAuthInitparameter> param, Platf
                 }
                 chosen->Account = udid + "@" + (info ? info->GameId : std::string());
             }
-            if (Host::Text::IsNullOrWhiteSpace(chosen->Password.value_or("")))
+            if (Host::TextUtil::IsNullOrWhiteSpace(chosen->Password.value_or("")))
                 chosen->Password = SDKAuthImplement::GuestDefaultPassword();
         }
     }

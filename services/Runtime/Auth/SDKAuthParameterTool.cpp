@@ -61,7 +61,7 @@ std::string SDKAuthParameterTool::GetValue(AuthParameterKey key) {
 }
 
 std::string SDKAuthParameterTool::GetValueWithKey(std::string_view key) {
-    if (Host::Text::IsNullOrWhiteSpace(key)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(key)) return {};
     auto run = TheRun().Get();
     if (!run) return {};
     std::lock_guard lock(run->mutex);
@@ -70,7 +70,7 @@ std::string SDKAuthParameterTool::GetValueWithKey(std::string_view key) {
 }
 
 void SDKAuthParameterTool::SetFirstLoadValue(std::string_view key, std::string value) {
-    if (Host::Text::IsNullOrWhiteSpace(key)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(key)) return;
     auto run = TheRun().Get();
     if (!run) return;
     std::lock_guard lock(run->mutex);

@@ -37,8 +37,9 @@ void SDKAuthParameterTool::LoadVynConfig() {
     try {
         const std::string text = GlobalSDK::Instance().GetXmlConfigString().value_or(std::string());
         // The configuration carries channel secrets: none of it is logged.
-        const auto json = Host::Text::IsNullOrWhiteSpace(text) ? nlohmann::ordered_json()
-                                                               : nlohmann::ordered_json::parse(text, nullptr, false);
+        const auto json = Host::TextUtil::IsNullOrWhiteSpace(text)
+                              ? nlohmann::ordered_json()
+                              : nlohmann::ordered_json::parse(text, nullptr, false);
         if (!json.is_object()) {
             Log("LoadVynConfig failed.config json is: ");
             return;
@@ -66,7 +67,7 @@ std::optional<std::string> SDKAuthParameterTool::GetCustomParams(const std::stri
 
 bool SDKAuthParameterTool::GetCustomParamsBool(AuthParameterKey key) {
     const auto answer = GetCustomParams(ToParameterString(key));
-    return answer && Host::Text::ToLowerInvariant(*answer) == "true";
+    return answer && Host::TextUtil::ToLowerInvariant(*answer) == "true";
 }
 
 }  // namespace Vyn

@@ -31,7 +31,7 @@ struct Holder {
 Host::EngineLocal<Holder> g_refresh;
 
 std::string Scopes() {
-    return Host::Text::Join(",", SDKAuthImplement::DefaultScope());
+    return Host::TextUtil::Join(",", SDKAuthImplement::DefaultScope());
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void SDKAuthRefreshManager::Stop() {
 
 void SDKAuthRefreshManager::RefreshAccountToken() {
     V3SDKManager* hub = V3SDKManager::Instance();
-    if (!hub || Host::Text::IsNullOrWhiteSpace(hub->AccountToken())) {
+    if (!hub || Host::TextUtil::IsNullOrWhiteSpace(hub->AccountToken())) {
         Log("Auth RefreshAccountToken...account token is empty, nothing to refresh.");
         return;
     }
@@ -105,9 +105,9 @@ void SDKAuthRefreshManager::RefreshAccountTokenCallback(bool success, const std:
         const std::string expireAt = RV::Text(*reply, "expire_at");
         // Both are read before either is stored: a bad expiry changes nothing.
         const std::int64_t expiry =
-            Host::Text::IsNullOrWhiteSpace(expireAt) ? 0 : RV::ToInt64(*RV::Find(*reply, "expire_at"));
-        if (!Host::Text::IsNullOrWhiteSpace(jwt)) hub->AuthResultInfo().jwt = jwt;
-        if (!Host::Text::IsNullOrWhiteSpace(expireAt)) hub->AuthResultInfo().expire_at = expiry;
+            Host::TextUtil::IsNullOrWhiteSpace(expireAt) ? 0 : RV::ToInt64(*RV::Find(*reply, "expire_at"));
+        if (!Host::TextUtil::IsNullOrWhiteSpace(jwt)) hub->AuthResultInfo().jwt = jwt;
+        if (!Host::TextUtil::IsNullOrWhiteSpace(expireAt)) hub->AuthResultInfo().expire_at = expiry;
         Log(Host::Format("Auth RefreshAccountToken...finished, expire_at={0}", hub->AuthResultInfo().expire_at));
     } catch (...) {
         Log("Auth RefreshAccountToken...reply unreadable: " + Host::CaughtException::Current().message);
@@ -118,7 +118,7 @@ void SDKAuthRefreshManager::RefreshAccountTokenCallback(bool success, const std:
 
 void SDKAuthRefreshManager::RefreshCharacterToken() {
     V3SDKManager* hub = V3SDKManager::Instance();
-    if (!hub || Host::Text::IsNullOrWhiteSpace(hub->AccountToken())) {
+    if (!hub || Host::TextUtil::IsNullOrWhiteSpace(hub->AccountToken())) {
         Log("Account token is empty!");
         return;
     }
@@ -126,7 +126,7 @@ void SDKAuthRefreshManager::RefreshCharacterToken() {
     // account token is followed by a fresh character authorization.
     Log(Host::Format("Account token expire_at {0}!", hub->AuthResultInfo().expire_at));
     const std::string characterId = hub->CharacterInfo().CharacterId;
-    if (Host::Text::IsNullOrWhiteSpace(characterId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(characterId)) {
         Log("characterId is empty!");
         return;
     }
@@ -148,7 +148,7 @@ void SDKAuthRefreshManager::RefreshCharacterTokenCallback(bool success, const st
     std::string error;
     const auto reply = text ? RV::Parse(*text, error) : std::nullopt;
     // A reply without a character token is no refresh: the token held stays.
-    if (!reply || !reply->is_object() || Host::Text::IsNullOrWhiteSpace(RV::Text(*reply, "jwt"))) {
+    if (!reply || !reply->is_object() || Host::TextUtil::IsNullOrWhiteSpace(RV::Text(*reply, "jwt"))) {
         Log("Auth RefreshCharacterToken...the reply carries no character token");
         return;
     }

@@ -33,12 +33,12 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
         Log(why);
         if (callBack) callBack(false, why, Host::Any{});
     };
-    if (Host::Text::ToLowerInvariant(SDKAuthParameterTool::GetValueWithKey("disable_vyn_refresh_token")) == "true")
+    if (Host::TextUtil::ToLowerInvariant(SDKAuthParameterTool::GetValueWithKey("disable_vyn_refresh_token")) == "true")
         return refuse("Not need VynRefreshToken,vyncfg's key `disable_vyn_refresh_token` is true");
     if (VynSdk::IsDomesticChannel()) return refuse("VynRefreshToken not support domestic channel");
     V3SDKManager* hub = V3SDKManager::Instance();
     const std::string refreshToken = hub ? hub->RefreshToken() : std::string();
-    if (Host::Text::IsNullOrWhiteSpace(refreshToken)) return refuse("RefreshToken is null");
+    if (Host::TextUtil::IsNullOrWhiteSpace(refreshToken)) return refuse("RefreshToken is null");
     if (Host::ToString(GetLoginRealPlatform(platform)) != hub->LastLoginPalform())
         return refuse("Auth VynRefreshToken failed, last login platform not same with current platform " +
                       Host::ToString(platform));
@@ -47,11 +47,11 @@ void SDKAuthImplement::VynRefreshToken(Platform platform, SDKAuth::AuthLoginCall
     auto form = std::make_shared<SDKCore::ParamMap>();
     (*form)["client_id"] = ClientID();
     (*form)["refresh_token"] = refreshToken;
-    (*form)["scope"] = Host::Text::Join(",", DefaultScope());
+    (*form)["scope"] = Host::TextUtil::Join(",", DefaultScope());
     (*form)["device_id"] = Host::SystemInfo::DeviceUniqueIdentifier();
     (*form)["udid"] = parameter ? parameter->Udid.value_or("") : std::string();
     const std::string country = parameter ? parameter->IsoCountryCode.value_or("") : std::string();
-    (*form)["iso_country_code"] = Host::Text::IsNullOrWhiteSpace(country) ? std::string() : country;
+    (*form)["iso_country_code"] = Host::TextUtil::IsNullOrWhiteSpace(country) ? std::string() : country;
     (*form)["bundle_id"] = Foundation::BundleIdentifier();
     (*form)["revoke_old_refresh_tokens"] =
         std::string(parameter && parameter->RevokeOldRefreshTokens ? "true" : "false");

@@ -146,9 +146,9 @@ AntiAddictionInfo SDKAuthResultInfo::GetAntiAddictionInfo() const {
 }
 
 std::optional<std::string> SDKAuthResultInfo::GetAccountPhoneNumber() const {
-    const std::string name = Host::Text::Trim(Host::Text::ToLowerInvariant(account_name));
+    const std::string name = Host::TextUtil::Trim(Host::TextUtil::ToLowerInvariant(account_name));
     if (!name.starts_with("phone:")) return std::nullopt;
-    return Host::Text::Replace(name, "phone:", "");
+    return Host::TextUtil::Replace(name, "phone:", "");
 }
 
 std::string SDKAuthResultInfo::ToString() const {

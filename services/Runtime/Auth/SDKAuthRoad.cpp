@@ -111,7 +111,7 @@ void AfterAuthorize(Platform platform, Platform mapped, const SDKAuth::AuthCallB
 // One run of the anti-addiction wrapper; `run` counts from 1.
 void LoginWithCheck(Platform platform, SDKAuth::AuthCallBack callBack, bool queryCharacterWhenLogin, int run) {
     const bool wanted =
-        Host::Text::ToLowerInvariant(
+        Host::TextUtil::ToLowerInvariant(
             SDKAuth::GetChannelCustomParams(ToParameterString(AuthParameterKey::CheckAntiAddiction)).value_or("")) ==
         "true";
     SDKAuth::LoginV3(

@@ -68,7 +68,7 @@ std::int64_t Read(std::int64_t serverSec, std::int64_t updateUptime, const Clock
 // The seconds of a text, or none (logged) for a blank, non-positive or non-integer one.
 std::optional<std::int64_t> SecondsOf(const std::string& text, const ClockTexts& texts) {
     std::int64_t sec = 0;
-    if (Host::Text::IsNullOrWhiteSpace(text)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(text)) {
         Log(texts.textInvalid + text);
         return std::nullopt;
     }
@@ -144,12 +144,14 @@ std::int64_t VynGameTime::TicksToUtcTimestampMilliseconds(const Host::DateTime& 
     return (time.Ticks() - Host::DateTime::UnixEpochTicks) / Host::TimeSpan::TicksPerMillisecond;
 }
 
+// The checked conversions: a count beyond the calendar throws std::out_of_range before any
+// multiplication could overflow.
 Host::DateTime VynGameTime::UnixTimestampToDateTime(std::int64_t seconds) {
-    return Host::DateTime::UnixEpoch().AddTicks(seconds * Host::TimeSpan::TicksPerSecond);
+    return Host::DateTime::FromUnixTimeSeconds(seconds);
 }
 
 Host::DateTime VynGameTime::UnixTimestampMillisecondsToDateTime(std::int64_t milliseconds) {
-    return Host::DateTime::UnixEpoch().AddTicks(milliseconds * Host::TimeSpan::TicksPerMillisecond);
+    return Host::DateTime::FromUnixTimeMilliseconds(milliseconds);
 }
 
 }  // namespace Vyn

@@ -40,7 +40,8 @@ public:
     static std::int64_t TicksToUtcTimestamp(const Host::DateTime& time);
     // Whole milliseconds since 1970 of the date-time's own value, without a conversion to UTC.
     static std::int64_t TicksToUtcTimestampMilliseconds(const Host::DateTime& time);
-    // 1970-01-01 UTC plus the seconds or milliseconds.
+    // 1970-01-01 UTC plus the seconds or milliseconds; a count beyond year 9999 (or before year 1)
+    // throws std::out_of_range.
     static Host::DateTime UnixTimestampToDateTime(std::int64_t seconds);
     static Host::DateTime UnixTimestampMillisecondsToDateTime(std::int64_t milliseconds);
 };

@@ -14,6 +14,8 @@ inline void Log(const std::string& line) {
     if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
 
-inline bool IsBlank(std::string_view text) { return Host::Text::Trim(text).empty(); }
+inline bool IsBlank(std::string_view text) {
+    return Host::TextUtil::Trim(text).empty();
+}
 
 }  // namespace Vyn::Channel

@@ -195,7 +195,9 @@ bool GlobalSDK::GlobalPayInit(SDKPayV3Proxy::InitCallBack callBack, const Host::
     const std::string provider = GetGlobalPayProvider();
     const auto channel = PayChannel(provider, "Fail init global pay while provider invalid or not exist.");
     if (!channel) {
-        if (callBack) callBack(kProviderMissingCode, "Global provider empty or not exist.", std::string());
+        // Without a provider there is nothing to start: the init answers success with the message;
+        // the false result tells of the missing provider, and a purchase answers 11.
+        if (callBack) callBack(SDKPayV3ErrorCode::IAS_SUCCESS, "Global provider empty or not exist.", std::string());
         return false;
     }
     Log("To init global pay provider." + provider);

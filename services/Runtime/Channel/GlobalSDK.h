@@ -23,7 +23,8 @@ public:
     static constexpr const char* kClassName = "com.vyn.framework.channel.global.GlobalSDK";
     static constexpr const char* LABEL_ANDROID_GLOBAL_LANGUAGE = "VynAndroidGlobalLanguage";
     static constexpr const char* TOAST_LOGIN_FAILED = "LoginFailed";
-    // The code of the pay routing's answers when no pay channel is registered for the provider.
+    // The code of the pay routing's answers when no pay channel is registered for the provider
+    // (the init answers IAS_SUCCESS instead).
     static constexpr SDKPayV3ErrorCode kProviderMissingCode = SDKPayV3ErrorCode::PAY_CP_CHANNEL_NOT_EXIST;
 
     // The running host's bridge.

@@ -151,9 +151,31 @@ void InternalSDK::ShowToast(const std::string& msg) {
 }
 
 void InternalSDK::RealName(SDKAuth::AuthCallBack authCallBack) {
-    Forward("RealName", [&](const JavaObject& instance) {
-        instance.Call("realName", Activity(), std::make_shared<RealNameListener>(std::move(authCallBack)));
-    });
+    // Without the channel the screen never opens, so nothing would ever answer the caller, who waits
+    // on it to go on logging in: it hears the bridge's failure, as a dialog would, on the main thread.
+    const auto fail = [&authCallBack](std::int32_t code, std::string message) {
+        if (!authCallBack) return;
+        VynThreadMgr::RunInMainThread([authCallBack = std::move(authCallBack), code, message = std::move(message)] {
+            authCallBack(static_cast<SDKAuth::AuthV3CallbackCode>(code), message, Host::Any());
+        });
+    };
+    try {
+        JavaClass{kClassName};
+    } catch (const std::exception&) {
+        fail(Codes::CODE_FAIL, "Android java object null.");
+        return;
+    }
+    try {
+        const JavaObject instance = JavaClass(kClassName).CallStatic<JavaObject>("getInstance");
+        if (instance.IsNull()) {
+            fail(Codes::CODE_FAIL, "Android java object null.");
+            return;
+        }
+        instance.Call("realName", Activity(), std::make_shared<RealNameListener>(authCallBack));
+    } catch (const std::exception& e) {
+        Log(Host::Format("InternalSDK {0} Exception:{1}", "RealName", e.what()));
+        fail(Codes::CODE_EXCEPTION, std::string("Exception show .exception=") + e.what());
+    }
 }
 
 std::string InternalSDK::GetInternalCacheLoginType() {

@@ -50,6 +50,8 @@ public:
     static void NotifyPhoneCodeLoginSuccess(const std::string& data);
     static void NotifyPhoneCodeLoginFailed();
     static void ShowToast(const std::string& msg);
+    // Opens the channel's real-name screen; without the channel (or when the call fails) the
+    // callback gets 2001 (2009) at the next pump instead.
     static void RealName(SDKAuth::AuthCallBack authCallBack);
     // The channel's cached type of the last login; "" (logged) on a failure.
     static std::string GetInternalCacheLoginType();

@@ -82,7 +82,9 @@ std::optional<nlohmann::json> JsonObject(const std::string& text) {
     return std::nullopt;
 }
 
-bool IsEmptyExtra(const std::string& text) { return IsBlank(text) || Host::Text::Trim(text) == "null"; }
+bool IsEmptyExtra(const std::string& text) {
+    return IsBlank(text) || Host::TextUtil::Trim(text) == "null";
+}
 
 // "login_type": a channel's name, letter for letter, or its number.
 std::optional<Login::Platform> PlatformOf(const nlohmann::json& value) {
@@ -135,7 +137,7 @@ std::string VynSdk::GetChannelClassName() {
 
 bool VynSdk::IsDomesticChannel() {
     const std::string name = GetChannelClassName();
-    return !IsBlank(name) && Host::Text::ToLowerInvariant(name) != CHANNEL_GLOBAL;
+    return !IsBlank(name) && Host::TextUtil::ToLowerInvariant(name) != CHANNEL_GLOBAL;
 }
 
 std::optional<std::string> VynSdk::GetCustomParams(const std::optional<std::string>& key) {

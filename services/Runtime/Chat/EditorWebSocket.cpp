@@ -115,9 +115,10 @@ void EditorWebSocket::CreateWebSocket() {
     if (url.empty()) throw std::invalid_argument("the chat proxy's host or port is not usable: " + _serverUrl);
     Log("VynWebSocketCore url:" + url);
     auto socket = std::make_shared<VynWebSocket>(url);
-    socket->OnOpen.Add(this, [](WebSocket::IWebSocket&, const WebSocket::OpenEventArgs&) {
-        // The proxy's "login" stanza that follows tells of the login; the open only connects.
+    socket->OnOpen.Add(this, [this](WebSocket::IWebSocket&, const WebSocket::OpenEventArgs&) {
+        // The proxy took the bearer token with the upgrade: the open is the login.
         Log("VynWebSocketCore onOpen.");
+        Tell(true, false);
     });
     socket->OnMessage.Add(this, [this](WebSocket::IWebSocket&, const WebSocket::MessageEventArgs& message) {
         if (message.IsBinary()) {

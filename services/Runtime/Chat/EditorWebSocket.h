@@ -2,9 +2,9 @@
 // the chat proxy's WebSocket itself ("wss" only, certificates checked, the URL's values
 // percent-encoded, a host taken only when it is a plain name or address), sends the chat password
 // as a bearer token (never logged), sends each envelope as one text frame and hands each text frame
-// to its listener. The socket's open only marks it connected (the proxy's "login" stanza tells of
-// the login); a close, an error or a send while not open releases the socket and reports a failed
-// login of the last connect step's type. One per running host; main thread, except that Login and
+// to its listener. The socket's open is reported as a login success of the last connect step's
+// type; a close, an error or a send while not open releases the socket and reports a failed login
+// of that type. One per running host; main thread, except that Login and
 // Connect only store and queue.
 #pragma once
 

@@ -37,7 +37,7 @@ constexpr char kLineEnd = '\n';
 
 // "True" or "False" in any letter case, blanks around allowed.
 bool ParseFlag(const std::string& text) {
-    const std::string flag = Host::Text::ToLowerInvariant(Host::Text::Trim(text));
+    const std::string flag = Host::TextUtil::ToLowerInvariant(Host::TextUtil::Trim(text));
     if (flag == "true") return true;
     if (flag == "false") return false;
     throw std::invalid_argument("String '" + text + "' was not recognized as a valid Boolean.");
@@ -58,7 +58,7 @@ void WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 std::string SessionListFile::FilePath(const std::string& savePath, const std::string& userName) {
-    if (Host::Text::IsNullOrWhiteSpace(savePath)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(savePath)) return {};
     std::string name = userName;
     for (char& c : name)
         if (c == '|' || c == '@' || c == '/') c = '_';
@@ -74,7 +74,7 @@ std::string SessionListFile::SerializeSessionInfo(const std::string& sessionId, 
 }
 
 void SessionListFile::DeserializeSessionInfo(std::string_view line, SessionMap& map) {
-    const auto fields = Host::Text::Split(line, U'\t', Host::Text::SplitOptions::None, 3);
+    const auto fields = Host::TextUtil::Split(line, U'\t', Host::TextUtil::SplitOptions::None, 3);
     if (fields.size() != 3) return;
     std::string id;
     std::optional<SessionInfo> info;
@@ -92,7 +92,7 @@ void SessionListFile::DeserializeSessionInfo(std::string_view line, SessionMap& 
         Log(std::string("deserialize sessionInfo fail! exception:") + e.what());
         return;
     }
-    if (Host::Text::IsNullOrWhiteSpace(id)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(id)) return;
     if (!isDelete) {
         if (info) map.Apply(id, *info);
     } else {
@@ -133,7 +133,7 @@ void SessionListFile::Rewrite(const std::string& path, const SessionMap::Entries
 
 void SessionListFile::SyncListToFile(const std::string& savePath, const std::string& path, const std::string& line) {
     try {
-        if (Host::Text::IsNullOrWhiteSpace(path)) throw std::invalid_argument("The session list file has no path.");
+        if (Host::TextUtil::IsNullOrWhiteSpace(path)) throw std::invalid_argument("The session list file has no path.");
         std::filesystem::create_directories(savePath);
         std::unique_lock lock(Lock());
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -2,6 +2,7 @@
 // pushed types, and the reply callbacks of the requests.
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "host/base/Any.h"
 #include "host/base/Format.h"
@@ -138,7 +139,7 @@ void WsChatManager::OnReceivePing(const std::string& stanza) {
         const auto envelope = WsChatMessage<std::string>::FromJson(stanza);
         const std::string id = envelope ? envelope->MessageId.value_or(std::string()) : std::string();
         HeartBeat* beat = HeartBeat::Instance();
-        if (beat && !Host::Text::IsNullOrWhiteSpace(id) && beat->IsFired(id)) beat->RemoveHeartBeatFiredId(id);
+        if (beat && !Host::TextUtil::IsNullOrWhiteSpace(id) && beat->IsFired(id)) beat->RemoveHeartBeatFiredId(id);
     } catch (const std::exception& e) {
         Log(std::string("WsChatManager OnReceivePing...Exception:") + e.what());
     }
@@ -164,8 +165,9 @@ void WsChatManager::OnReceiveNotify(const std::string& stanza) {
     if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_NEW_MAIL_TO_USER) {
         Fire(Event::RefreshMail, {Host::Any(payload)});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_NEW_MAIL_TO_GROUP) {
-        Fire(Event::NewMailToGroup, {Host::Any(std::int64_t{mail.need_copy_mail_group_id}),
-                                     Host::Any(std::int64_t{mail.need_copy_mail_group_type})});
+        // One array of the group id and type, the shape the mail client reads.
+        Fire(Event::NewMailToGroup,
+             {Host::Any(std::vector<std::int64_t>{mail.need_copy_mail_group_id, mail.need_copy_mail_group_type})});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_GROUP_MEMBER_LEAVE) {
         Fire(Event::GroupMemberLeave, {Host::Any(payload)});
     } else if (kind == MailAnnounceMessageType::MESSAGE_TYPE_MAIL_GROUP_MEMBER_ADD) {
@@ -343,7 +345,7 @@ WsChatManager::StanzaCallback WsChatManager::GetBlackListReply() {
         std::vector<std::string> characters;
         for (const std::string& entry : reply->Result->BlackList) {
             const std::string user = entry.substr(0, entry.find('@'));
-            const auto parts = Host::Text::Split(user, "|");
+            const auto parts = Host::TextUtil::Split(user, "|");
             if (parts.size() == 3) characters.push_back(parts[2]);
         }
         Handler().OnGetBlackListCallBack(true, characters, "");

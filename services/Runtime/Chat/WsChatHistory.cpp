@@ -48,7 +48,7 @@ Host::Task<> RemoveExpired(RealmQuery query) {
 }  // namespace
 
 std::int64_t WsChatManager::DecimalInt64(const std::string& text) {
-    const std::string trimmed = Host::Text::Trim(text);
+    const std::string trimmed = Host::TextUtil::Trim(text);
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+') ++begin;

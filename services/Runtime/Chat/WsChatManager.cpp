@@ -50,7 +50,11 @@ void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> 
 class WsChatManager::ChatCoreListener : public EditorWebSocket::IChatCoreListener {
 public:
     explicit ChatCoreListener(WsChatManager& manager) : manager_(manager) {}
+    // The socket's open is the login. The proxy names the login by the ids it was given, so the
+    // session list is the character's own even when no login stanza comes (or comes later).
     void OnLoginSuccess(bool autoReconnect, ReconnectType type) override {
+        manager_._currentLoginJid = CreatFullChatUserId(manager_._clientID, manager_._characterId);
+        manager_._userName = manager_._currentLoginJid.substr(0, manager_._currentLoginJid.find('@'));
         manager_.OnLoginSuccess(autoReconnect, type, false);
     }
     void OnLoginFail(bool autoReconnect, ReconnectType type) override { manager_.OnLoginFail(autoReconnect, type); }
@@ -240,7 +244,7 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
     try {
         const auto reply = WsChatMessage<WsChatLoginResult>::FromJson(json);
         const std::string jid = reply && reply->Result ? reply->Result->Jid : std::string();
-        if (!reply || !reply->Success || Host::Text::IsNullOrWhiteSpace(jid)) {
+        if (!reply || !reply->Success || Host::TextUtil::IsNullOrWhiteSpace(jid)) {
             Log("WsChatManager OnReceiveLoginResult failed, errMsg:" +
                 (reply ? reply->ErrorMsg.value_or(std::string()) : std::string()));
             // A refused login is a failed one: the app hears of it and the monitor may retry.
@@ -249,6 +253,8 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
         }
         _currentLoginJid = jid;
         _userName = jid.substr(0, jid.find('@'));
+        // Off Android the socket's open already ran the login success: a login stanza only names it.
+        if (UseEditorTransport()) return;
         Log("Android WsChatWebSocketListener onLoginSuccess message: " + json);
         Queue(alive_, [](WsChatManager& manager) { manager.OnLoginSuccess(false, ReconnectType::Login, false); });
     } catch (const std::exception& e) {
@@ -289,7 +295,7 @@ std::string WsChatManager::CreatFullChatUserId(const std::string& clientID, cons
 }
 
 std::string WsChatManager::GetCharacterId(const std::optional<ChatMessage>& referred) {
-    if (!referred || !referred->payload || Host::Text::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
+    if (!referred || !referred->payload || Host::TextUtil::IsNullOrWhiteSpace(referred->payload->meta.value_or("")))
         return {};
     try {
         const Wire::Json meta = Wire::Parse(*referred->payload->meta);

@@ -81,7 +81,8 @@ public:
     }
     void OnLoginSuccess(bool autoReconnect, ReconnectType type, bool isSameUser);
     void OnLoginFail(bool autoReconnect, ReconnectType type);
-    // A type-21 stanza: a jid logs in; anything else is a failed login.
+    // A type-21 stanza: a jid logs in (off Android it only names the login the open reported);
+    // anything else is a failed login.
     void OnReceiveLoginResult(const std::string& json);
     // "gateway2|" + client id + "|" + character id + "@" + the chat user domain (a setting).
     static std::string CreatFullChatUserId(const std::string& clientID, const std::string& characterID);

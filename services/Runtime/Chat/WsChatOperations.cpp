@@ -40,7 +40,7 @@ std::string WsChatManager::SendMessage(const std::string& to, MsgType messageTyp
     std::optional<std::string> threadId;
     if (referMsg) {
         const std::string tid = referMsg->tid.value_or(std::string());
-        threadId = Host::Text::IsNullOrWhiteSpace(tid) || tid == "0" ? referMsg->dbid.value_or(std::string()) : tid;
+        threadId = Host::TextUtil::IsNullOrWhiteSpace(tid) || tid == "0" ? referMsg->dbid.value_or(std::string()) : tid;
     }
     const ChatMessage local =
         CreateChatMessage(msgId, _currentLoginJid, to, payload, messageType, Host::DateTime::UtcNow().Ticks(),
@@ -224,7 +224,7 @@ void WsChatManager::DeleteSession(const std::optional<std::vector<std::string>>&
     DeleteSessionListFormServer(*sessionIds);
     bool removed = false;
     for (const std::string& id : *sessionIds) {
-        if (Host::Text::IsNullOrWhiteSpace(id) || !sessionList || !sessionList->Remove(id)) continue;
+        if (Host::TextUtil::IsNullOrWhiteSpace(id) || !sessionList || !sessionList->Remove(id)) continue;
         removed = true;
         if (sessionCacheEnable) SyncListToFile(SerializeSessionInfo(id, std::nullopt, true));
     }

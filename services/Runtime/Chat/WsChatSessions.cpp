@@ -40,7 +40,7 @@ std::string NewMsgId() {
 }  // namespace
 
 MsgType WsChatManager::ConvertSessionType(const std::string& sessionId) {
-    if (Host::Text::IsNullOrWhiteSpace(sessionId)) return MsgType::Error;
+    if (Host::TextUtil::IsNullOrWhiteSpace(sessionId)) return MsgType::Error;
     if (sessionId.find("@muc") != std::string::npos) return MsgType::PeerToGroup;
     return MsgType::PeerToPeer;
 }
@@ -123,7 +123,7 @@ void WsChatManager::UpdateSessionList(const ChatMessage& message) {
 
 void WsChatManager::UpdateSessionList(const std::string& roomId) {
     Log("chat=>UpdateSessionList");
-    if (Host::Text::IsNullOrWhiteSpace(roomId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(roomId)) {
         Log("chat=>UpdateSessionList...channelID is null, return");
         return;
     }
@@ -196,7 +196,7 @@ void WsChatManager::UploadLocalPrivateSessions() {
         request.MessageId = NewMsgId();
         request.Content = WsSyncPrivateSessionMessage{};
         for (const auto& [id, info] : sessionList->Snapshot()) {
-            if (Host::Text::IsNullOrWhiteSpace(id)) continue;
+            if (Host::TextUtil::IsNullOrWhiteSpace(id)) continue;
             if (info.latestMessage.messageType == MsgType::PeerToPeer || ConvertSessionType(id) == MsgType::PeerToPeer)
                 request.Content->SessionList.push_back(id);
         }
@@ -212,7 +212,7 @@ void WsChatManager::DeleteSessionListFormServer(const std::vector<std::string>& 
         Log("chat=>DeleteSessionListFormServer.PeerToPeer sessionIds is empty.");
         return;
     }
-    Log("chat=>DeleteSessionListFormServer. " + Host::Text::Join(",", sessionIds));
+    Log("chat=>DeleteSessionListFormServer. " + Host::TextUtil::Join(",", sessionIds));
     Request(WsChatMessageType::DeletePrivateSession, NewMsgId(), WsDeletePrivateSessionMessage{sessionIds},
             WsChatMessageType::DeletePrivateSession, DeleteSessionListReply());
 }

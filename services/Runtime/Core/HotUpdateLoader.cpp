@@ -66,7 +66,7 @@ Host::Task<> Run(std::shared_ptr<Host::WebRequest> request) {
 // The first value of the response header `name` (compared without case), none when absent.
 std::optional<std::string> FirstHeader(const Host::WebRequest& request, std::string_view name) {
     for (const auto& [key, value] : request.ResponseHeaders())
-        if (Host::Text::ToLowerAscii(key) == name) return value;
+        if (Host::TextUtil::ToLowerAscii(key) == name) return value;
     return std::nullopt;
 }
 
@@ -80,7 +80,7 @@ HotUpdateLoader* HotUpdateLoader::Instance() {
 HotUpdateLoader::HotUpdateLoader() : UpdateDllPath(Host::Folders::Persistent() + "/vyn/hotupdate") {}
 
 std::string HotUpdateLoader::RequestVersion(const std::string& version) {
-    if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V')) return Host::Text::Trim(version.substr(1));
+    if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V')) return Host::TextUtil::Trim(version.substr(1));
     return version;
 }
 

@@ -22,7 +22,7 @@ void LogError(const std::string& line) {
 
 std::optional<std::string> Member(const nlohmann::json& object, const char* key) {
     for (const auto& [name, value] : object.items()) {
-        if (Host::Text::ToLowerAscii(name) != key) continue;
+        if (Host::TextUtil::ToLowerAscii(name) != key) continue;
         if (value.is_null()) return std::nullopt;
         if (!value.is_string()) throw std::runtime_error(std::string("\"") + name + "\" is not a text");
         return value.get<std::string>();

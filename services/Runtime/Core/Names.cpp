@@ -79,10 +79,10 @@ std::string Names::CacheKey(const std::string& gameId, Env env) {
 
 std::string Names::ServersNameModel::GetURL() const {
     std::string url;
-    if (!Host::Text::IsNullOrWhiteSpace(schema)) url += schema + "://";
-    if (!Host::Text::IsNullOrWhiteSpace(host)) url += host;
-    if (!Host::Text::IsNullOrWhiteSpace(https_port) && https_port != "443") url += ":" + https_port;
-    if (!Host::Text::IsNullOrWhiteSpace(path)) url += path;
+    if (!Host::TextUtil::IsNullOrWhiteSpace(schema)) url += schema + "://";
+    if (!Host::TextUtil::IsNullOrWhiteSpace(host)) url += host;
+    if (!Host::TextUtil::IsNullOrWhiteSpace(https_port) && https_port != "443") url += ":" + https_port;
+    if (!Host::TextUtil::IsNullOrWhiteSpace(path)) url += path;
     return url;
 }
 
@@ -195,7 +195,7 @@ std::optional<nlohmann::ordered_map<std::string, std::vector<std::string>>> Name
         std::vector<std::string> urls;
         for (const auto& model : models)
             if (model.isCurrentUsing)
-                if (std::string url = model.GetURL(); !Host::Text::IsNullOrWhiteSpace(url)) urls.push_back(url);
+                if (std::string url = model.GetURL(); !Host::TextUtil::IsNullOrWhiteSpace(url)) urls.push_back(url);
         if (!urls.empty()) using_[name] = std::move(urls);
     }
     if (using_.empty()) return std::nullopt;

@@ -38,9 +38,9 @@ void Names::Init(const std::string& gameID, const std::string& gameVersion, Env 
         Host::Preferences::DeleteKey(key);
         Host::Preferences::Save();
     }
-    if (!Host::Text::IsNullOrWhiteSpace(gameID)) {
+    if (!Host::TextUtil::IsNullOrWhiteSpace(gameID)) {
         const std::string cached = Host::Preferences::GetString(key, "");
-        if (!Host::Text::IsNullOrWhiteSpace(cached)) {
+        if (!Host::TextUtil::IsNullOrWhiteSpace(cached)) {
             // A cached answer that does not parse, or names no service, leaves the table as it was.
             const auto before = _servicesDict;
             const auto listBefore = _serverList;
@@ -72,15 +72,15 @@ void Names::Locate(const std::string& gameID, const std::string& gameVersion, En
     this->env = env;
     gameId_ = gameID;
     gameVersion_ = gameVersion;
-    if (Host::Text::IsNullOrWhiteSpace(namesAddress)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(namesAddress)) {
         LogError("Fail init vyn names while names address is null or empty.");
         if (callBack) callBack(false, "Fail init vyn names,Name address is null or empty,Please check it in init args.");
         return;
     }
     std::string services;
     for (const std::string& name : ServersList()) services += (services.empty() ? "" : ",") + name;
-    const std::string url = Host::Text::Trim(namesAddress) + "/batchlocate?client_id=" + gameID + ":" + gameVersion +
-                            "&services=" + services + "&user=game:mytype";
+    const std::string url = Host::TextUtil::Trim(namesAddress) + "/batchlocate?client_id=" + gameID + ":" +
+                            gameVersion + "&services=" + services + "&user=game:mytype";
     const std::string key = CacheKey(gameID, env);
     SDKCore::Get(url, ServerName::Name,
                  [key, callBack = std::move(callBack)](bool success, const std::optional<std::string>& message,
@@ -104,14 +104,15 @@ void Names::Locate(const std::string& gameID, const std::string& gameVersion, En
 
 void Names::GetSDKSwitch(const std::string& gameID, const std::string& gameVersion, Env /*env*/,
                          GetSDKSwitchCallBack callBack, const std::string& namesAddress) {
-    if (Host::Text::IsNullOrWhiteSpace(namesAddress)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(namesAddress)) {
         LogError("Fail get vyn switch while names address is null or empty.");
         if (callBack) callBack(false, "Fail get vyn switch while name address is null or empty.", namesAddress);
         return;
     }
-    std::string version = Host::Text::Trim(V3SDKManager::Version);
-    if (version.size() > 2 && (version[0] == 'v' || version[0] == 'V')) version = Host::Text::Trim(version.substr(1));
-    const std::string url = Host::Text::Trim(namesAddress) + "/sdkswitch?client_id=" + gameID + ":" + gameVersion +
+    std::string version = Host::TextUtil::Trim(V3SDKManager::Version);
+    if (version.size() > 2 && (version[0] == 'v' || version[0] == 'V'))
+        version = Host::TextUtil::Trim(version.substr(1));
+    const std::string url = Host::TextUtil::Trim(namesAddress) + "/sdkswitch?client_id=" + gameID + ":" + gameVersion +
                             "&game_id=" + gameID + "&sdk_version=" + version + "&os=" + Foundation::PlatformName() +
                             "&device_id=" + Host::SystemInfo::DeviceUniqueIdentifier();
     SDKCore::Get(url, ServerName::Name,
@@ -148,13 +149,13 @@ void Names::CdnRequest(const std::string& url, GetSDKSwitchCallBack callBack, co
                          LogLine(Host::Format("SDK cdn request finished, success:{0}, message:{1}", success,
                                               Text(body)));
                          if (!callBack) return;
-                         if (!success || Host::Text::IsNullOrWhiteSpace(Text(body))) {
+                         if (!success || Host::TextUtil::IsNullOrWhiteSpace(Text(body))) {
                              callBack(false, Text(message), cdnUrl);
                              return;
                          }
                          std::string text = *body;
                          std::erase(text, '\n');
-                         if (Host::Text::ToLowerAscii(text) == "ok")
+                         if (Host::TextUtil::ToLowerAscii(text) == "ok")
                              callBack(true, Text(message), cdnUrl);
                          else
                              callBack(false, *body, cdnUrl);

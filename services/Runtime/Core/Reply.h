@@ -47,7 +47,7 @@ public:
         reply.ErrorMsg = message.value_or("") + " serverError=" + serverError;
         if (auto code = data->find("error_code"); code != data->end()) {
             const auto text = Utils::ValueText(*code);
-            if (text && !Host::Text::IsNullOrWhiteSpace(*text)) return reply;
+            if (text && !Host::TextUtil::IsNullOrWhiteSpace(*text)) return reply;
         }
         // A body that arrived with a failed transport (an error page, a proxy's answer) is no success.
         if (!success) return reply;

@@ -43,7 +43,7 @@ void V3SDKManager::GetPackagedEntrance(EntranceResultCallback callback, const st
                 return;
             }
             try {
-                if (!body || Host::Text::IsNullOrWhiteSpace(*body)) {
+                if (!body || Host::TextUtil::IsNullOrWhiteSpace(*body)) {
                     callback(false, std::string("result is empty"), std::nullopt);
                     return;
                 }
@@ -81,7 +81,7 @@ void V3SDKManager::GetClientConfig(const std::string& udid, ClientConfigCallBack
             callBack(false, "null content", std::nullopt);
             return;
         }
-        if (Host::Text::IsNullOrWhiteSpace(*body)) {
+        if (Host::TextUtil::IsNullOrWhiteSpace(*body)) {
             callBack(false, "empty data", std::nullopt);
             return;
         }

@@ -54,7 +54,7 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
     Log("V3SDKManager...init");
     auto run = std::make_shared<InitRun>();
     for (const std::string* address : {&info.NameAddress, &info.NameAddress2, &info.NameAddress3})
-        if (!Host::Text::IsNullOrWhiteSpace(*address)) run->nameAddressList.push_back(*address);
+        if (!Host::TextUtil::IsNullOrWhiteSpace(*address)) run->nameAddressList.push_back(*address);
     if (run->nameAddressList.empty()) {
         Host::Log::Warning("Name address list count less than zero, Check and set it into SDKAppInfo.");
         if (callback) callback(false, kEmptyNameAddressMessage, "");
@@ -62,7 +62,8 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
         return;
     }
     if (const auto slots = Utils::GlobalUtil::Slots())
-        slots->sTargetInfo.Set(Host::Text::ToLowerAscii(Host::Text::Trim(Utils::VynSettings::Current()->targetWord)));
+        slots->sTargetInfo.Set(
+            Host::TextUtil::ToLowerAscii(Host::TextUtil::Trim(Utils::VynSettings::Current()->targetWord)));
     RegisterUpdate();
     Utils::VYNLifeCycleDelegator::CheckInstance();
     appInfo = info;
@@ -186,7 +187,7 @@ void V3SDKManager::CdnRouteSelect(const std::vector<std::string>& cdnUrls) {
                 V3SDKManager* hub = Instance();
                 if (!hub || hub->cdnChosen_) return;
                 Names& names = Names::SharedInstance();
-                if (good && Host::Text::IsNullOrWhiteSpace(names.TheFastCdnUrl)) {
+                if (good && Host::TextUtil::IsNullOrWhiteSpace(names.TheFastCdnUrl)) {
                     hub->cdnChosen_ = true;
                     names.TheFastCdnUrl = cdnUrl;
                     Host::Log::Info("[sdkvyn] GetSDKCdn success, address = " + cdnUrl);

@@ -42,7 +42,7 @@ bool VynSwitch::GetSwitch(const std::string& key, bool defaultValue) {
     std::string shown;
     if (const auto it = held->values.find(key); it != held->values.end()) {
         if (const auto text = Utils::ValueText(*it)) {
-            shown = Host::Text::ToLowerAscii(*text);
+            shown = Host::TextUtil::ToLowerAscii(*text);
             result = shown == "true";
         }
         held->cached[key] = result;

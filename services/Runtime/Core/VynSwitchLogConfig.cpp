@@ -18,7 +18,7 @@ std::optional<bool> TextSwitch(const nlohmann::json& dict, const char* key) {
     const auto it = dict.find(key);
     if (it == dict.end() || it->is_null()) return std::nullopt;
     if (!it->is_string()) throw std::invalid_argument(std::string("the switch ") + key + " is not a text");
-    return Host::Text::ToLowerAscii(it->get<std::string>()) == "true";
+    return Host::TextUtil::ToLowerAscii(it->get<std::string>()) == "true";
 }
 
 // One requested day; a field that is there must be a text.

@@ -120,7 +120,7 @@ DiagnoseConfig& DiagnoseConfig::RefreshVynServerUrls() {
         for (const auto& [service, list] : *servers) {
             if (list.empty()) continue;
             const std::string& url = list.front();
-            if (Host::Text::IsNullOrWhiteSpace(url) || !url.starts_with("http") ||
+            if (Host::TextUtil::IsNullOrWhiteSpace(url) || !url.starts_with("http") ||
                 url.find("/vyn/collector") != std::string::npos ||
                 (!proxyPrefix.empty() && url.find(proxyPrefix) != std::string::npos))
                 continue;
@@ -136,7 +136,7 @@ DiagnoseConfig& DiagnoseConfig::RefreshVynServerUrls() {
 
 DiagnoseConfig& DiagnoseConfig::AddInnerUrlDiagnose(const std::string& type, const std::string& name,
                                                     const std::vector<DiagnoseKeyValue>& values) {
-    if (Host::Text::IsNullOrWhiteSpace(type)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(type)) {
         if (Vyn::Utils::LogUtil* log = Vyn::Utils::LogUtil::I())
             log->Log("Fail add inner url diagnose while type invalid." + type + " " + name);
         return *this;

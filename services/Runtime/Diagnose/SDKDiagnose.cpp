@@ -97,7 +97,7 @@ bool SDKDiagnose::AddDiagnose(std::shared_ptr<Diagnose> diagnose) {
 
 bool SDKDiagnose::RemoveDiagnose(const std::shared_ptr<Diagnose>& diagnose) {
     const std::string id = diagnose ? diagnose->NativeIdentifyId() : std::string();
-    if (Host::Text::IsNullOrWhiteSpace(id)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(id)) {
         LogLine("Fail remove diagnose while nativeIdentifyId is null or empty.");
         return false;
     }
@@ -125,7 +125,7 @@ std::optional<DiagnoseConfig> SDKDiagnose::GetConfig() {
     } catch (...) {
         LogLine("Exception get diagnose config." + Host::CaughtException::Current().message);
     }
-    if (Host::Text::IsNullOrWhiteSpace(text)) return std::nullopt;
+    if (Host::TextUtil::IsNullOrWhiteSpace(text)) return std::nullopt;
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) return std::nullopt;
     return DiagnoseConfig(Vyn::DictObject::FromJson(json));

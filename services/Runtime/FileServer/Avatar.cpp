@@ -42,7 +42,7 @@ bool Avatar::IsCanCache() const {
 }
 
 std::shared_ptr<Avatar> Avatars::GetAvatar(const std::string& regionKey) const {
-    if (Host::Text::IsNullOrWhiteSpace(regionKey)) return nullptr;
+    if (Host::TextUtil::IsNullOrWhiteSpace(regionKey)) return nullptr;
     auto it = entries.find(regionKey);
     return it == entries.end() ? nullptr : it->second;
 }
@@ -53,7 +53,7 @@ std::shared_ptr<Avatar> Avatars::GetAvatar(std::int32_t region) const {
 
 std::shared_ptr<Avatars> Avatars::CreateFromDict(const DictObject::Map* dic, const std::string& dictKey) {
     std::optional<CommonUtil::Dict> object;
-    if (Host::Text::IsNullOrWhiteSpace(dictKey)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(dictKey)) {
         if (dic) object = *dic;
     } else if (dic) {
         auto it = dic->find(dictKey);

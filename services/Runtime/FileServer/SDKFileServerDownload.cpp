@@ -151,7 +151,7 @@ void SDKFileServer::DownloadAvatar(const std::string& characterId, std::int32_t 
         avatar->data = response->Data;
         avatar->CacheExpiryTimeSec = ParseExpireTimeFromHeader(headers, -1);
         avatar->Region = region;
-        if (!Host::Text::IsNullOrWhiteSpace(characterId) && avatar->IsCanCache())
+        if (!Host::TextUtil::IsNullOrWhiteSpace(characterId) && avatar->IsCanCache())
             CacheAvatar(characterId, avatar.get());
         if (callBack) callBack(true, Codes::CODE_SUCCEED, response->Message.value_or(""), avatar);
     };
@@ -163,12 +163,12 @@ std::string SDKFileServer::GenerateFilePathPrefix(std::int32_t region, const std
                                                   const std::string& characterId, const std::string& def) {
     Names& names = Names::SharedInstance();
     std::string base = names.TheFastCdnUrl;
-    if (Host::Text::IsNullOrWhiteSpace(base))
+    if (Host::TextUtil::IsNullOrWhiteSpace(base))
         base = names.GetServerUrl(region == Region::DOMESTIC ? Names::ServerName::FileServerCN
                                                              : Names::ServerName::FileServerEN);
     Log("the final file server address is: " + base);
     const auto info = SDKAppInfo::Current();
-    if (!info || Host::Text::IsNullOrWhiteSpace(info->GameId)) {
+    if (!info || Host::TextUtil::IsNullOrWhiteSpace(info->GameId)) {
         Log("Fail generate file path prefix while game id is null.Please check SDK init?");
         return def;
     }
@@ -177,7 +177,7 @@ std::string SDKFileServer::GenerateFilePathPrefix(std::int32_t region, const std
         V3SDKManager* hub = V3SDKManager::Instance();
         character = hub ? hub->CharacterInfo().CharacterId : std::string();
     }
-    if (Host::Text::IsNullOrWhiteSpace(character)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(character)) {
         Log("Fail generate file path prefix while character id is null.Please check SDK login?");
         return def;
     }
@@ -195,11 +195,11 @@ std::string SDKFileServer::GenerateUploadPath(std::int32_t region, const std::op
                                               const std::string& def) {
     V3SDKManager* hub = V3SDKManager::Instance();
     const std::string character = hub ? hub->CharacterInfo().CharacterId : std::string();
-    if (Host::Text::IsNullOrWhiteSpace(character)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(character)) {
         Log("Fail generate upload path while character id is null.Please check SDK login?");
         return def;
     }
-    const std::string name = Host::Text::Trim(customName.value_or(""));
+    const std::string name = Host::TextUtil::Trim(customName.value_or(""));
     const std::string prefix = GenerateFilePathPrefix(region, Type::NORMAL, character, def);
     return prefix + (name.starts_with("/") ? name : "/" + name);
 }
@@ -219,7 +219,7 @@ std::int64_t SDKFileServer::ParseExpireTimeFromHeader(const Network::Http::Objec
     const std::string cacheControl = GetHttpHeaderValue(headers, "cache-control");
     Log("Parse expire time from header last-modified: " + lastModified + "cache-control:" + cacheControl);
     std::int64_t result = def;
-    if (Host::Text::IsNullOrWhiteSpace(lastModified) || Host::Text::IsNullOrWhiteSpace(cacheControl)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(lastModified) || Host::TextUtil::IsNullOrWhiteSpace(cacheControl)) {
         Log("Fail parse expire duration from header while lastModified or cacheControl is null." + lastModified + " " +
             cacheControl);
     } else {
@@ -228,7 +228,7 @@ std::int64_t SDKFileServer::ParseExpireTimeFromHeader(const Network::Http::Objec
             std::int64_t a = -1;
             bool read = false;
             if (cacheControl.find("max-age") != std::string::npos) {
-                const std::string rest = Host::Text::Trim(Host::Text::Replace(cacheControl, "max-age=", ""));
+                const std::string rest = Host::TextUtil::Trim(Host::TextUtil::Replace(cacheControl, "max-age=", ""));
                 std::size_t used = 0;
                 a = std::stoll(rest, &used);
                 if (used != rest.size()) throw std::invalid_argument("Input string was not in a correct format.");
@@ -257,7 +257,7 @@ std::string SDKFileServer::GetHttpHeaderValue(const Network::Http::ObjectMap* he
     if (!headers) return {};
     try {
         for (const auto& [name, value] : *headers) {
-            if (Host::Text::ToLowerAscii(name) != Host::Text::ToLowerAscii(key)) continue;
+            if (Host::TextUtil::ToLowerAscii(name) != Host::TextUtil::ToLowerAscii(key)) continue;
             if (const auto* text = Host::As<std::string>(value)) return *text;
             if (const auto* list = Host::As<std::vector<std::string>>(value)) return list->empty() ? "" : list->front();
             if (const auto* json = Host::As<nlohmann::json>(value)) {

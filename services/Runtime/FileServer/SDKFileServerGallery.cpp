@@ -134,7 +134,7 @@ void SDKFileServer::SaveImageToGallery(const std::optional<Host::Bytes>& imageDa
 
 void SDKFileServer::SaveImageToGallery(const std::string& imagePath, const std::string& filename,
                                        SaveImageToGalleryCallback callback) {
-    if (Host::Text::IsNullOrWhiteSpace(imagePath))
+    if (Host::TextUtil::IsNullOrWhiteSpace(imagePath))
         return Refuse(callback, "SaveImageToGallery return, imagePath is null or white space.");
     std::error_code error;
     Host::Bytes bytes;

@@ -74,7 +74,7 @@ std::string LowerNames(const std::vector<E>* values) {
     if (!values) return out;
     for (const E value : *values) {
         if (!out.empty()) out += ",";
-        out += Host::Text::ToLowerAscii(Host::Format("{0}", value));
+        out += Host::TextUtil::ToLowerAscii(Host::Format("{0}", value));
     }
     return out;
 }
@@ -197,7 +197,7 @@ std::string SDKFileServer::EncodeCharacterId(const std::string& characterId) {
                                   [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
     if (safe) return characterId;
     const std::string out = Host::WebRequest::EscapeFormText(characterId);
-    return out == "." || out == ".." ? Host::Text::Replace(out, ".", "%2E") : out;
+    return out == "." || out == ".." ? Host::TextUtil::Replace(out, ".", "%2E") : out;
 }
 
 std::string SDKFileServer::OldAvatarCachePath() {
@@ -210,7 +210,7 @@ std::string SDKFileServer::AvatarCachePath() {
 
 std::string SDKFileServer::AvatarCacheFolderName() {
     const std::string id = Host::AppInfo::Identifier();
-    return Host::Text::IsNullOrWhiteSpace(id) ? std::string("unknown") : id;
+    return Host::TextUtil::IsNullOrWhiteSpace(id) ? std::string("unknown") : id;
 }
 
 void SDKFileServer::UploadFile(const Host::Bytes& file, const V3UploadCallBack& callBack, const std::string&,
@@ -380,7 +380,7 @@ void SDKFileServer::UploadLogFile(const Host::Bytes& file, V3UploadCallBack call
 }
 
 std::string SDKFileServer::FetchAvatarCacheFilePath(const std::string& characterId, const Avatar* avatar) {
-    if (Host::Text::IsNullOrWhiteSpace(characterId)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(characterId)) return {};
     const fs::path folder = fs::path(AvatarCachePath()) / AvatarCacheFolderName();
     const std::string path = (folder / EncodeCharacterId(characterId)).string();
     if (avatar) {
@@ -425,7 +425,7 @@ bool SDKFileServer::RemoveCacheAvatar(const std::string& characterId) {
 }
 
 bool SDKFileServer::UpdateAvatarCache(const std::string& characterId, const AvatarChange& change) {
-    if (Host::Text::IsNullOrWhiteSpace(characterId) || !change) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(characterId) || !change) {
         Log(Host::Format("Fail update avatar cache while args invalid.{0} {1}",
                          characterId.empty() ? -1 : static_cast<long long>(characterId.size()),
                          change ? "True" : "False"));

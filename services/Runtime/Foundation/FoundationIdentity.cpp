@@ -107,7 +107,7 @@ bool Foundation::RequestFireBaseInstanceIDAsync(FireBaseInstanceResponse respons
             [slot](bool succeeded, int code, const std::string& message, const std::optional<std::string>& data) {
                 Log(Host::Format("Finish request firebase instance id.data={0} requestSucceed={1} code={2} errMsg={3}",
                                  data.value_or(""), succeeded, code, message));
-                const std::string id = data && !Host::Text::IsNullOrWhiteSpace(*data) ? *data : std::string();
+                const std::string id = data && !Host::TextUtil::IsNullOrWhiteSpace(*data) ? *data : std::string();
                 if (auto waiting = SettleFireBase(*slot, id)) waiting(id);
             });
     } catch (const std::exception&) {

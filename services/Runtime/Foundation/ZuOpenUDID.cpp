@@ -44,7 +44,7 @@ void Log(const std::string& line) {
 }
 
 bool IsBlank(const std::string& text) {
-    return Host::Text::IsNullOrWhiteSpace(text);
+    return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
 // A value stored in another form (a number) reads as absent.

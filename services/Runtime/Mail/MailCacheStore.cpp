@@ -95,7 +95,7 @@ std::string CharacterFolder() {
 }
 
 void CreateCachingDirectoryWithPath(const std::string& path) {
-    if (Host::Text::IsNullOrWhiteSpace(path)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(path)) {
         Error("[MailCacheManager] Failed to create mail caching directory: " + path);
         return;
     }
@@ -108,7 +108,7 @@ void CreateCachingDirectoryWithPath(const std::string& path) {
 void CreateCachingDirectoryIfNeeded(Run& run) {
     if (run.directoryCreated) return;
     const std::string root = MailCacheManager::CachingDataPath();
-    if (Host::Text::IsNullOrWhiteSpace(root)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(root)) {
         Error("[MailCacheManager] Failed to create mail caching directory: " + root);
         return;
     }
@@ -306,14 +306,14 @@ void MailCacheManager::ResetCryptoFailedCount(const std::string& path) {
 
 void MailCacheManager::DeleteBoxMailIDListCache(const std::string& path) {
     std::error_code ec;
-    if (Host::Text::IsNullOrWhiteSpace(path) || !fs::exists(path, ec)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(path) || !fs::exists(path, ec)) return;
     Info("[MailCacheManager] DeleteBoxMailIDListCache. filePath = " + path);
     fs::remove(path, ec);
     if (ec) Error("[MailCacheManager] Fail to DeleteBoxMailIDListCache, error: " + ec.message());
 }
 
 void MailCacheManager::SerializeObject(const Graph& graph, const std::string& path) {
-    if (std::holds_alternative<std::monostate>(graph) || Host::Text::IsNullOrWhiteSpace(path)) return;
+    if (std::holds_alternative<std::monostate>(graph) || Host::TextUtil::IsNullOrWhiteSpace(path)) return;
     Run& run = State();
     const std::string plain = std::visit(
         [](const auto& value) -> std::string {
@@ -357,7 +357,7 @@ std::optional<T> MailCacheManager::DeserializeCryptoObjectExceptionCallback(cons
 template <typename T>
 std::optional<T> MailCacheManager::DeserializeObject(const std::string& path) {
     std::error_code ec;
-    if (Host::Text::IsNullOrWhiteSpace(path) || !fs::exists(path, ec)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(path) || !fs::exists(path, ec)) {
         Info("[MailCacheManager] File not found: " + path);
         return std::nullopt;
     }

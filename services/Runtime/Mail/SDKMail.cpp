@@ -116,9 +116,9 @@ void SDKMail::DeleteMail(const std::string& gidList, const std::string& nmidList
                          bool deleteRelation, std::shared_ptr<Param> param) {
     if (!CheckOpened(callBack)) return;
     std::vector<std::int64_t> ids;
-    for (const auto& part : Host::Text::Split(nmidList, U',')) {
+    for (const auto& part : Host::TextUtil::Split(nmidList, U',')) {
         std::int64_t id = 0;
-        if (Host::TryParse(Host::Text::Trim(part), id)) ids.push_back(id);
+        if (Host::TryParse(Host::TextUtil::Trim(part), id)) ids.push_back(id);
     }
     DeleteMails(gidList, ids, std::move(param), std::move(callBack), deleteRelation);
 }
@@ -151,7 +151,7 @@ void SDKMail::ReadMails(const std::optional<std::string>& mailIds, SDKMailCallBa
     std::optional<std::vector<std::int64_t>> ids;
     if (mailIds) {
         ids.emplace();
-        for (const auto& part : Host::Text::Split(*mailIds, U',')) ids->push_back(Tool::MailTool::ParseInt64(part));
+        for (const auto& part : Host::TextUtil::Split(*mailIds, U',')) ids->push_back(Tool::MailTool::ParseInt64(part));
     }
     ReadMails(ids, std::move(callBack), std::move(param));
 }

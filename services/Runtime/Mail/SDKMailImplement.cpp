@@ -46,7 +46,7 @@ bool HasErrorMsg(const json& reply) {
 }
 bool BlankErrorMsg(const json& reply) {
     const auto it = reply.find("error_msg");
-    return it == reply.end() || Host::Text::IsNullOrWhiteSpace(MailTool::ValueText(&*it));
+    return it == reply.end() || Host::TextUtil::IsNullOrWhiteSpace(MailTool::ValueText(&*it));
 }
 
 // The batch [start, start + min(count - start, limit)).
@@ -94,7 +94,7 @@ void SDKMailImplement::Request(SDKCore::Method method, const std::string& path, 
                                      if (!callBack) return;
                                      std::optional<json> reply;
                                      const std::string body = content.value_or(std::string());
-                                     if (method == SDKCore::Method::Get && Host::Text::IsNullOrWhiteSpace(body)) {
+                                     if (method == SDKCore::Method::Get && Host::TextUtil::IsNullOrWhiteSpace(body)) {
                                          reply = json::object();
                                      } else if (auto parsed = Host::ParseJson(body); parsed && parsed->is_object()) {
                                          reply = std::move(*parsed);
@@ -588,7 +588,7 @@ void SDKMailImplement::GroupMemberAdd(const std::vector<Host::Any>& args) {
     const std::string room = payload && payload->mailAnnouncePayloadValue
                                  ? payload->mailAnnouncePayloadValue->present_mail_group_jid.value_or(std::string())
                                  : std::string();
-    if (Host::Text::IsNullOrWhiteSpace(room)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(room)) {
         Log("收到 V3SDKManager.V3EventType.GroupMemberAdd事件 转换出来的values == null");
         return;
     }

@@ -45,9 +45,9 @@ std::vector<std::int64_t> Batch(const std::vector<std::int64_t>& ids, std::size_
 
 std::vector<std::int64_t> SplitIds(const std::string& text, bool keepBad) {
     std::vector<std::int64_t> ids;
-    for (const auto& part : Host::Text::Split(text, ',')) {
+    for (const auto& part : Host::TextUtil::Split(text, ',')) {
         std::int64_t id = 0;
-        const std::string trimmed = Host::Text::Trim(part);
+        const std::string trimmed = Host::TextUtil::Trim(part);
         if (Host::TryParse(trimmed, id))
             ids.push_back(id);
         else if (keepBad)
@@ -108,7 +108,7 @@ void SDKMailImplement::GetMailContent(std::int64_t mailId, SDKMailDataCallBack c
                                     const std::optional<json>& reply) mutable {
             if (!success || !reply) {
                 if (callBack) callBack(false, message, std::nullopt);
-            } else if (!Host::Text::IsNullOrWhiteSpace(ErrorMsgText(reply))) {
+            } else if (!Host::TextUtil::IsNullOrWhiteSpace(ErrorMsgText(reply))) {
                 if (callBack) callBack(false, ErrorMsgText(reply), std::nullopt);
             } else {
                 mail.Body = MailTool::MemberText(*reply, "body");
@@ -270,7 +270,7 @@ void SDKMailImplement::ReadMailsDirectly(const std::vector<std::int64_t>& batch,
 void SDKMailImplement::MoveMail(const std::string& mailIDList, const std::string& boxID,
                                 SDKMailImplementCallBack callBack, std::shared_ptr<Param> param,
                                 std::uint64_t resetExpireTime) {
-    if (Host::Text::Trim(mailIDList) == "-1") {
+    if (Host::TextUtil::Trim(mailIDList) == "-1") {
         Log("SDKMailImplement MoveMail mailIDList is -1,do not send request to server.");
         if (callBack) callBack(false, "mailIDList is -1,do not send request to server.", std::nullopt);
         return;
@@ -292,7 +292,7 @@ void SDKMailImplement::MoveMail(const std::string& mailIDList, const std::string
                 std::int64_t expiry = fallback;
                 if (auto it = reply->find("expired_at"); it != reply->end()) {
                     std::int64_t parsed = 0;
-                    if (Host::TryParse(Host::Text::Trim(MailTool::ValueText(&*it)), parsed)) expiry = parsed;
+                    if (Host::TryParse(Host::TextUtil::Trim(MailTool::ValueText(&*it)), parsed)) expiry = parsed;
                 }
                 Log("MoveMail expireAtTime:" + std::to_string(expiry) +
                     " resetExpireTime:" + std::to_string(resetExpireTime) + " defaultTime:" + std::to_string(fallback));

@@ -67,7 +67,7 @@ std::unique_ptr<WebRequest> NewRequest(const std::string& url, const std::string
 }
 
 std::string HttpMethodText(Http2::HTTPMethods method) {
-    return Host::Text::ToUpperAscii(Host::ToString(method));
+    return Host::TextUtil::ToUpperAscii(Host::ToString(method));
 }
 
 // The message of a request that did not finish with a response.
@@ -129,7 +129,7 @@ void WatchStreaming(WebRequest& request, Http2::DownloadStreaming streaming) {
 bool Http2::InflateGlobalHeaders(WebRequest* request) {
     if (!request) return false;
     const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
-    if (parameter && parameter->Udid && !Host::Text::IsNullOrWhiteSpace(*parameter->Udid))
+    if (parameter && parameter->Udid && !Host::TextUtil::IsNullOrWhiteSpace(*parameter->Udid))
         request->SetRequestHeader("udid", *parameter->Udid);
     request->SetRequestHeader("Bundle-Id", Utils::CommonUtil::GetBundleId());
     request->SetRequestHeader("Device-Id", Utils::GlobalUtil::Slots()->sDeviceId.Get());
@@ -195,7 +195,7 @@ void Http2::Post(const std::string& url, Names::ServerName service, const Networ
     if (!request) return;
     std::string body;
     for (const auto& [name, value] : fields) {
-        if (Host::Text::IsNullOrWhiteSpace(name)) continue;
+        if (Host::TextUtil::IsNullOrWhiteSpace(name)) continue;
         if (!body.empty()) body += '&';
         body += Network::Http::Implementations::VynHttpUrlEncodedForm::EscapeString(name) + "=" +
                 Network::Http::Implementations::VynHttpUrlEncodedForm::EscapeString(value);

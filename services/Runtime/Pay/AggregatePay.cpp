@@ -39,7 +39,7 @@ void LogLine(const std::string& line) {
 }
 
 std::string PageBase(const BuyItemInfo& info) {
-    std::string base = Host::Text::Trim(info.H5CustomUrl);
+    std::string base = Host::TextUtil::Trim(info.H5CustomUrl);
     if (base.empty()) base = PayConfig::PayH5ReturnUrl();
     if (!base.ends_with('/')) base += '/';
     return base;
@@ -64,7 +64,7 @@ bool IsSafePageBase(const std::string& base) {
 std::string BuildUrl(const BuyItemInfo& info, const std::string& orderId, bool masked) {
     const std::string base = PageBase(info);
     std::string country = info.CountryCode;
-    if (Host::Text::IsNullOrWhiteSpace(country)) country = Utils::GlobalUtil::Slots()->ExtraCountryCode.Get();
+    if (Host::TextUtil::IsNullOrWhiteSpace(country)) country = Utils::GlobalUtil::Slots()->ExtraCountryCode.Get();
     const V3SDKManager* hub = V3SDKManager::Instance();
     const std::string nameAddr = hub ? hub->appInfo.NameAddress : std::string();
     const std::string jwt = masked ? kMask : Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get();
@@ -97,7 +97,7 @@ void AggregatePay::BeforeCreateOrder(SDKCore::ParamMap& paramsDict) {
         if (!filter.empty()) filter += ',';
         filter += Host::ToString(payment);
     }
-    filter = Host::Text::ToLowerInvariant(filter);
+    filter = Host::TextUtil::ToLowerInvariant(filter);
     if (!filter.empty()) paramsDict["payment_filter"] = filter;
 }
 
@@ -129,7 +129,7 @@ std::string AggregatePay::GetTransformPrice(const BuyItemInfo& info) {
         if (item == entry.end() || !item->is_object()) continue;
         const auto itemPrice = item->find("price");
         if (itemPrice == item->end() || !itemPrice->is_string()) continue;
-        if (Host::Text::IsNullOrWhiteSpace(itemPrice->get<std::string>())) continue;
+        if (Host::TextUtil::IsNullOrWhiteSpace(itemPrice->get<std::string>())) continue;
         price = itemPrice->get<std::string>();
     }
     return price;

@@ -176,7 +176,7 @@ void AliPay::ConsumeProduct(const std::string&, const std::string&, const Host::
 
 std::string AliPay::CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) {
     Log("VYN=>Ali pay start create payload");
-    if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     std::string env;
     {
         std::lock_guard lock(mutex_);

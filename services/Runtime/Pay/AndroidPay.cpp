@@ -44,7 +44,7 @@ bool KeepsRecords(const std::string& provider) {
 // The amount: the price as an invariant number; 0 (logged) for anything else.
 double Amount(const std::string& price) {
     double amount = 0;
-    if (Host::TryParse(std::string_view(Host::Text::Trim(price)), amount)) return amount;
+    if (Host::TryParse(std::string_view(Host::TextUtil::Trim(price)), amount)) return amount;
     Log("amount format exception");
     return 0;
 }
@@ -52,7 +52,7 @@ double Amount(const std::string& price) {
 // The count: the quantity as a signed 16-bit number; 1 (logged) for text that is no number. A
 // number outside 16 bits throws, which ends the purchase.
 std::int32_t Count(const std::string& quantity) {
-    const std::string text = Host::Text::Trim(quantity);
+    const std::string text = Host::TextUtil::Trim(quantity);
     std::int64_t count = 0;
     if (Host::TryParse(std::string_view(text), count)) {
         if (count < INT16_MIN || count > INT16_MAX)
@@ -125,8 +125,8 @@ void AndroidPay::Init(InitCallBack callBack, const Host::Any& extension) {
     }
     try {
         const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
-        _payEnv = config && !Host::Text::IsNullOrWhiteSpace(config->PayEnvironment) ? config->PayEnvironment
-                                                                                    : std::string("live");
+        _payEnv = config && !Host::TextUtil::IsNullOrWhiteSpace(config->PayEnvironment) ? config->PayEnvironment
+                                                                                        : std::string("live");
         Log("Android pay init.payEnv=" + _payEnv);
         if (KeepsRecords(VynSdk::GetProviderFromCcn()))
             VynSdk::CallWithOutActivity(VynSdk::Action::setPayListener, BuyItemListener(_payEnv, nullptr));
@@ -335,7 +335,7 @@ std::string AndroidPay::CreatePayload(const BuyItemInfo& info, const std::string
     const bool domestic = VynSdk::IsDomesticChannel();
     if (!domestic) return GlobalSDK::Instance().GlobalCreatePayload(info, jsonParam);
     Log(Host::Format("Android pay create payload.length={0} {1}", jsonParam.size(), domestic));
-    if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     const ordered_json record = Text::ParseObject(jsonParam);
     const std::string provider = VynSdk::GetProviderFromCcn();
     Log("Android pay create payload.realProvider=" + provider);

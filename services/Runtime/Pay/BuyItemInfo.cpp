@@ -6,8 +6,9 @@ namespace Vyn {
 
 namespace {
 
-// The fields an entry and the converters carry: the key an entry writes, the key the readers look
-// up (the display fields differ in letter case).
+// The fields an entry and the converters carry: the key an entry writes, and the capitalised key
+// the readers also take (the display fields differ in letter case). A reader takes the written key
+// first, so a record read back from its own entry keeps its price, currency and product name.
 struct Field {
     const char* key;
     const char* readKey;
@@ -45,7 +46,8 @@ BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const nlohmann::ordered_json* entry) 
     BuyItemInfo info;
     if (!entry || !entry->is_object()) return info;
     for (const Field& field : kEntryFields) {
-        const auto it = entry->find(field.readKey);
+        auto it = entry->find(field.key);
+        if (it == entry->end()) it = entry->find(field.readKey);
         if (it == entry->end()) continue;
         info.*field.member = it->is_string() ? it->get<std::string>()
                                              : Utils::ValueText(nlohmann::json(*it)).value_or("");
@@ -55,7 +57,10 @@ BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const nlohmann::ordered_json* entry) 
 
 BuyItemInfo BuyItemInfo::DictToBuyItemInfo(const std::map<std::string, std::string>& entry) {
     BuyItemInfo info;
-    for (const Field& field : kEntryFields) info.*field.member = entry.at(field.readKey);
+    for (const Field& field : kEntryFields) {
+        const auto it = entry.find(field.key);
+        info.*field.member = it != entry.end() ? it->second : entry.at(field.readKey);
+    }
     return info;
 }
 

@@ -31,6 +31,7 @@ namespace Text = StoreChannel;
 using StoreChannel::CodeArg;
 using StoreChannel::Log;
 using StoreChannel::ObjectOf;
+using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &FlexionPay::BootstrapInit);
@@ -102,7 +103,7 @@ void FlexionPay::Init(InitCallBack callBack, const Host::Any&) {
     const std::string env = config ? config->PayEnvironment : std::string();
     Log("VYN...Flexion Init.configPayEnv=" + (config ? env : std::string("null")));
     _initCallBack = std::move(callBack);
-    _flexionEnv = Host::Text::IsNullOrWhiteSpace(env) ? std::string(PayConfig::PayEnv::FlexionEnvLive) : env;
+    _flexionEnv = Host::TextUtil::IsNullOrWhiteSpace(env) ? std::string(PayConfig::PayEnv::FlexionEnvLive) : env;
     try {
         AndroidFlexionJavaObject().CallStatic("initialize", AndroidMainActivity(), NewListener());
     } catch (const std::exception& e) {
@@ -188,11 +189,18 @@ void FlexionPay::OnBuyItemCallBack(std::int32_t code, const std::string& message
     });
 }
 
-void FlexionPay::ConsumeProduct(const std::string& productID, const std::string&, const Host::Any&) {
+void FlexionPay::ConsumeProduct(const std::string& productID, const std::string&, const Host::Any& extensions) {
     Log("VYN...Flexion ConsumeProduct");
-    if (Text::Characters(productID) <= 1) return;
+    // The verification hands over the game's product id; the store consumes by its own, which the
+    // purchase record carries as "product_id". Without a record the id given is the store's.
+    std::string storeProduct = productID;
+    if (const auto record = RecordObjectOf(extensions)) {
+        const std::string recorded = Text::SafeGetString(*record, "product_id");
+        if (!recorded.empty()) storeProduct = recorded;
+    }
+    if (Text::Characters(storeProduct) <= 1) return;
     try {
-        AndroidFlexionJavaObject().CallStatic("consumePurchase", productID);
+        AndroidFlexionJavaObject().CallStatic("consumePurchase", storeProduct);
     } catch (const std::exception& e) {
         Log(Host::Format("ConsumeProduct exception: {0}", e.what()));
     }

@@ -158,7 +158,7 @@ std::string GoogleChannelPay::CreatePayload(const BuyItemInfo& /*info*/, const s
 
 void GoogleChannelPay::BeforeGetBuyList(SDKCore::ParamMap& paramsDict) {
     const std::string group = TextOf(paramsDict, "goods_group_name");
-    const bool blank = Host::Text::IsNullOrWhiteSpace(group);
+    const bool blank = Host::TextUtil::IsNullOrWhiteSpace(group);
     Log("Google channel pay before get buy list.groupName=" + group + " " + (blank ? "True" : "False"));
     if (blank) SetGplay(paramsDict);
 }
@@ -174,7 +174,7 @@ void GoogleChannelPay::BeforeVerifyOrder(const std::string& /*routePath*/, SDKCo
 void GoogleChannelPay::BeforeQueryNotVerifyOrder(SDKCore::ParamMap& paramsDict) {
     const std::string provider = TextOf(paramsDict, "provider");
     Log("Google channel pay before query not verify order.provider=" + provider + " " +
-        (Host::Text::IsNullOrWhiteSpace(provider) ? "True" : "False"));
+        (Host::TextUtil::IsNullOrWhiteSpace(provider) ? "True" : "False"));
     if (provider == Provider::GOOGLE_CHANNEL_PAY) SetGplay(paramsDict);
 }
 

@@ -137,7 +137,7 @@ void HmsPay::VerifySuccess(const std::string&, const std::string&, const Host::A
 }
 
 std::string HmsPay::CreatePayload(const BuyItemInfo& info, const std::string& jsonParam) {
-    if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     return Text::HuaweiPayload(info, Text::ParseObject(jsonParam));
 }
 

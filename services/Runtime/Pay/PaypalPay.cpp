@@ -81,10 +81,10 @@ void PaypalPay::Init(InitCallBack callBack, const Host::Any&) {
     const std::string clientId = config ? config->PaypalClientId : std::string();
     const std::string secret = config ? config->PaypalSecret : std::string();
     // Each check answers with its line: an Init that is never answered leaves the app waiting.
-    const char* missing = Host::Text::IsNullOrWhiteSpace(env)        ? "Fail init paypal while env invalid."
-                          : Host::Text::IsNullOrWhiteSpace(clientId) ? "Fail init paypal while clientId invalid."
-                          : Host::Text::IsNullOrWhiteSpace(secret)   ? "Fail init paypal while secret invalid."
-                                                                     : nullptr;
+    const char* missing = Host::TextUtil::IsNullOrWhiteSpace(env)        ? "Fail init paypal while env invalid."
+                          : Host::TextUtil::IsNullOrWhiteSpace(clientId) ? "Fail init paypal while clientId invalid."
+                          : Host::TextUtil::IsNullOrWhiteSpace(secret)   ? "Fail init paypal while secret invalid."
+                                                                         : nullptr;
     if (missing) {
         Log(missing);
         if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, missing, std::string());

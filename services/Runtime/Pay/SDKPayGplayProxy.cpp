@@ -34,7 +34,7 @@ void Log(const std::string& line) {
 }
 
 std::string LowerTrimmed(std::string_view text) {
-    return Host::Text::ToLowerInvariant(Host::Text::Trim(text));
+    return Host::TextUtil::ToLowerInvariant(Host::TextUtil::Trim(text));
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ void SDKPayGplayProxy::OnSetupSucceeded() {
         info = _buyItemInfoCache;
         orderId = _orderIdCache.value_or("");
     }
-    const bool purchaseReady = info && !Host::Text::IsNullOrWhiteSpace(orderId);
+    const bool purchaseReady = info && !Host::TextUtil::IsNullOrWhiteSpace(orderId);
     auto slots = Utils::GlobalUtil::Slots();
     if (isGetProductListSetup.exchange(false)) {
         if (ids) {

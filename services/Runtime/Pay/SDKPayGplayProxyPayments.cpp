@@ -75,8 +75,8 @@ PaymentRecord SDKPayGplayProxy::PurchaseRecord(const JavaObject& purchase, std::
             profileId = ids.Call<std::optional<std::string>>("getObfuscatedProfileId");
         }
     }
-    if (Host::Text::IsNullOrWhiteSpace(profileId.value_or("")) ||
-        Host::Text::IsNullOrWhiteSpace(accountId.value_or("")))
+    if (Host::TextUtil::IsNullOrWhiteSpace(profileId.value_or("")) ||
+        Host::TextUtil::IsNullOrWhiteSpace(accountId.value_or("")))
         CallbackLog("channel_buy_result", "IAS_ERROR_UNKNOWN_ERROR",
                     Host::Format(std::string("GetObfuscatedProfileId is null. ") + caller +
                                      ". index={0}/{1} AccountId={2} iap_data={3}",
@@ -84,7 +84,7 @@ PaymentRecord SDKPayGplayProxy::PurchaseRecord(const JavaObject& purchase, std::
     // "account|character|server", as the flow was launched with.
     std::string account, character, server;
     if (accountId) {
-        const auto parts = Host::Text::Split(*accountId, U'|');
+        const auto parts = Host::TextUtil::Split(*accountId, U'|');
         if (parts.size() >= 3) {
             account = parts[0];
             character = parts[1];
@@ -195,7 +195,7 @@ std::string SDKPayGplayProxy::CreatePayload(const BuyItemInfo& /*info*/, const s
 }
 
 std::string SDKPayGplayProxy::GooglePayload(const std::string& jsonParam) {
-    if (Host::Text::IsNullOrWhiteSpace(jsonParam)) return {};
+    if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     const Json json = ParseObject(jsonParam);
     const std::string text = "client_order_id=" + Member(json, "order_id") + "&for_user=" + Member(json, "account_id") +
                              "&server_id=" + Member(json, "server_id") + "&product_id=" + Member(json, "product_id") +
@@ -229,14 +229,14 @@ void SDKPayGplayProxy::NativeConsumePurchase(const std::optional<std::string>& g
                                              const std::string& purchaseToken) {
     Log("VYN=>GPay NativeConsume goods_type=" + goods_type.value_or("") + ", isAcknowledged=" + isAcknowledged +
         ", purchaseState=" + purchaseState);
-    const std::string type = Host::Text::ToLowerInvariant(Host::Text::Trim(goods_type.value_or("")));
+    const std::string type = Host::TextUtil::ToLowerInvariant(Host::TextUtil::Trim(goods_type.value_or("")));
     if (type.empty()) {
         consumePurchase(purchaseToken);
     } else if (type != "subscription") {
         consumePurchase(purchaseToken);
         return;
     }
-    if (purchaseState == "1" && !isAcknowledged.empty() && Host::Text::ToLowerInvariant(isAcknowledged) != "true")
+    if (purchaseState == "1" && !isAcknowledged.empty() && Host::TextUtil::ToLowerInvariant(isAcknowledged) != "true")
         acknowledgedPurchase(purchaseToken);
 }
 

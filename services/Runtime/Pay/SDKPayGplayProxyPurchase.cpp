@@ -331,7 +331,7 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
             Post([purchases](SDKPayGplayProxy& self) { self.HandlePayResultSuccess(purchases, "GoogleSDKCallback"); });
         } else if (code == BillingResponseCode::USER_CANCELED) {
             FailFlow(debugMessage,
-                     Host::Text::ToLowerInvariant(debugMessage).find("billing dialog closed") != std::string::npos);
+                     Host::TextUtil::ToLowerInvariant(debugMessage).find("billing dialog closed") != std::string::npos);
             result = Code::IAS_ERROR_PAYMENT_IS_CANCEL;
         } else if (IsServiceDisconnected(code, debugMessage) && !isSdkInternalInvokeBuyItem) {
             // Launched again by the setup continuation once reconnected; nothing is answered now.

@@ -99,7 +99,7 @@ void SDKPayV3::Init(const std::string& clientID, const std::string& givenProvide
         std::string iosProvider;
         if (provider == SDKPayV3Proxy::Provider::IOS) {
             iosProvider = GetIosProviderConfig(provider);
-            if (!Host::Text::IsNullOrWhiteSpace(iosProvider) && iosProvider != provider) {
+            if (!Host::TextUtil::IsNullOrWhiteSpace(iosProvider) && iosProvider != provider) {
                 LogLine("Replace ios pay init provider from config." + provider + " " + iosProvider);
                 provider = iosProvider;
             }

@@ -88,7 +88,7 @@ Host::Task<std::string> SDKPayV3::GetConfigUrl() {
 
 Host::Task<std::optional<std::string>> SDKPayV3::GetCountryCodeViaIP() {
     const std::string locale = Foundation::LocaleCountryCode();
-    if (!Host::Text::IsNullOrWhiteSpace(locale)) {
+    if (!Host::TextUtil::IsNullOrWhiteSpace(locale)) {
         Store(locale);
         co_return locale;
     }

@@ -252,7 +252,9 @@ std::optional<std::vector<PaymentRecord>> SDKPayV3::DeserializeObject(const std:
 bool SDKPayV3::SaveCompletePayment(const std::string& path, const PaymentRecord& record) {
     CredentialText::Log("=>SaveCompletePayment...path: " + path);
     const std::string* orderID = OrderIdOf(record);
-    if (!orderID) {
+    // A record without an order (a store answer that was no JSON object) can never be verified nor
+    // removed by its verification: kept, it would be verified again at every start for ever.
+    if (!orderID || orderID->empty()) {
         CredentialText::Log("Fail save complete payment while the record has no order_id.");
         return false;
     }

@@ -92,7 +92,7 @@ void OnBuyList(const std::string& provider, const SDKPayV3::ProductListCallBack&
                                                message, character, dataText);
     try {
         const auto reply = nlohmann::json::parse(dataText, nullptr, false);
-        if (Host::Text::IsNullOrWhiteSpace(dataText) || !reply.is_object())
+        if (Host::TextUtil::IsNullOrWhiteSpace(dataText) || !reply.is_object())
             return fail(Code::IAS_ERROR_JSON_ERROR, jsonError);
         if (!reply.contains("buy_list")) throw std::invalid_argument("the reply has no \"buy_list\"");
         const auto& buyList = reply["buy_list"];
@@ -174,7 +174,7 @@ void SDKPayV3::GetProductList(const std::string& provider, ProductListCallBack c
             return;
         }
         std::string sent = provider == SDKPayV3Proxy::Provider::ANDROID ? VynSdk::GetProviderFromCcn() : provider;
-        if (sent == "internal" || !Host::Text::IsNullOrWhiteSpace(productGroupName)) sent.clear();
+        if (sent == "internal" || !Host::TextUtil::IsNullOrWhiteSpace(productGroupName)) sent.clear();
         GetBuyList(
             SDKCore::ClientId(), sent,
             [provider, callBack, extension](bool success, const std::string& message,
@@ -256,9 +256,9 @@ void SDKPayV3::Handle3rdGetProductList(const std::string& provider, const std::v
 bool SDKPayV3::TryInflateProductPrice(nlohmann::ordered_json& entry, const VynProductList& list) {
     if (!entry.is_object()) return false;
     const std::string productId = Text(entry, "product_id");
-    if (Host::Text::IsNullOrWhiteSpace(productId)) return false;
+    if (Host::TextUtil::IsNullOrWhiteSpace(productId)) return false;
     for (const char* key : {"formatted_price", "price", "currency"})
-        if (!Host::Text::IsNullOrWhiteSpace(Text(entry, key))) return false;
+        if (!Host::TextUtil::IsNullOrWhiteSpace(Text(entry, key))) return false;
     const Entry* found = list.FindProductDict(productId);
     if (!found) return false;
     for (const char* key : {"formatted_price", "currency", "price"}) entry[key] = Text(*found, key);
@@ -319,7 +319,7 @@ void SDKPayV3::GetProductsList(const std::string& provider, OnSkuDetailsQueryRes
                              productGroupName, countryCode, AnyText(extension)),
                 provider);
     GetBuyList(
-        SDKCore::ClientId(), Host::Text::IsNullOrWhiteSpace(productGroupName) ? provider : std::string(),
+        SDKCore::ClientId(), Host::TextUtil::IsNullOrWhiteSpace(productGroupName) ? provider : std::string(),
         [provider, callBack, productGroupName, countryCode, extension](bool success, const std::string& message,
                                                                        const std::optional<std::string>& data) {
             const std::string dataText = data.value_or("");

@@ -252,7 +252,7 @@ void HandleCreateReply(const PurchasePtr& p, const std::optional<std::string>& d
     std::string global;
     if (info.Provider == Provider::ANDROID && !VynSdk::IsDomesticChannel())
         global = GlobalSDK::Instance().GetGlobalPayProvider();
-    std::string realProvider = !Host::Text::IsNullOrWhiteSpace(global) ? global : info.Provider;
+    std::string realProvider = !Host::TextUtil::IsNullOrWhiteSpace(global) ? global : info.Provider;
     if (realProvider == Provider::GOOGLE_CHANNEL_PAY) realProvider = Provider::GOOGLE_PAY;
     LogLine("Handle buy item.provider=" + info.Provider + " globalPayProvider=" + global +
             " realProvider=" + realProvider);
@@ -484,7 +484,7 @@ Host::Task<void> SDKPayV3::CreateOrder(std::string ClientID, std::string Account
     (*params)["pay_token"] = PayToken;
     (*params)["product_id"] = ProductID;
     (*params)["quantity"] = Quantity;
-    (*params)["shop_product_key"] = Host::Text::IsNullOrWhiteSpace(ShopProductKey) ? std::string() : ShopProductKey;
+    (*params)["shop_product_key"] = Host::TextUtil::IsNullOrWhiteSpace(ShopProductKey) ? std::string() : ShopProductKey;
     (*params)["cp_product"] = CPProduct;
     (*params)["character_id"] = CharacterID;
     (*params)["ext_info"] = ExtensionInfo;
@@ -513,11 +513,11 @@ Host::Task<std::string> SDKPayV3::CreateChannelExtInfo(std::string provider, std
     if (provider == Provider::CATAPPULT)
         co_return nlohmann::ordered_json{{"bundle_id", Utils::CommonUtil::GetBundleId()}}.dump();
     if (provider != Provider::AGGREGATE) co_return std::string();
-    std::string address = Host::Text::Trim(h5ReturnUrl);
-    if (address.empty()) address = Host::Text::Trim(PayConfig::PayH5ReturnUrl());
+    std::string address = Host::TextUtil::Trim(h5ReturnUrl);
+    if (address.empty()) address = Host::TextUtil::Trim(PayConfig::PayH5ReturnUrl());
     if (address.empty()) throw std::runtime_error("No return address for the aggregate payment.");
     std::string country = countryCode;
-    if (Host::Text::IsNullOrWhiteSpace(country)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(country)) {
         Host::Task<std::optional<std::string>> lookup = GetCountryCodeViaIP();
         const std::optional<std::string> found = co_await lookup;
         country = found.value_or("");
@@ -526,7 +526,7 @@ Host::Task<std::string> SDKPayV3::CreateChannelExtInfo(std::string provider, std
     inner["lang"] = AggregatePay::GetCurrentLanguage();
     inner["url_scheme"] = urlScheme;
     std::string innerText = inner.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (!Host::Text::IsNullOrWhiteSpace(innerText)) innerText = Base64WithoutPadding(innerText);
+    if (!Host::TextUtil::IsNullOrWhiteSpace(innerText)) innerText = Base64WithoutPadding(innerText);
     const auto account = SDKAuth::AuthResultInfo();
     nlohmann::ordered_json ext = nlohmann::ordered_json::object();
     ext["return_url"] = address + (address.ends_with('/') ? "" : "/") + innerText;

@@ -124,7 +124,7 @@ bool IsSet(const std::string& flag) {
 }
 
 bool IsBlank(const std::string& text) {
-    return Host::Text::IsNullOrWhiteSpace(text);
+    return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
 void Report(const Attempt& attempt, bool succeed, std::int32_t code, const std::string& message,

@@ -30,7 +30,7 @@ std::string Payload(std::string_view text) {
 ordered_json ParseObject(const std::optional<std::string>& text) {
     // Store and pay-service texts are small; a deeper nesting than this is no purchase.
     constexpr int kMaxDepth = 64;
-    if (!text || Host::Text::IsNullOrWhiteSpace(*text)) return nullptr;
+    if (!text || Host::TextUtil::IsNullOrWhiteSpace(*text)) return nullptr;
     auto value = ordered_json::parse(
         *text, [](int depth, ordered_json::parse_event_t, ordered_json&) { return depth <= kMaxDepth; }, false);
     if (value.is_discarded() || !value.is_object()) return nullptr;
@@ -188,7 +188,7 @@ void PayServiceProductList(const std::string& name, const std::string& provider,
                            SDKPayV3Proxy::GetProductListCallBack callBack) {
     Log("VYN=>" + name + " To get productList");
     const std::string clientId = SDKCore::ClientId();
-    if (Host::Text::IsNullOrWhiteSpace(clientId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(clientId)) {
         Log("VYN=>" + name + " Fail get productList while clientId is null.");
         if (callBack) callBack(SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, "clientId is null", Host::Any());
         return;

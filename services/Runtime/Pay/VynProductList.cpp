@@ -32,7 +32,7 @@ void VynProductList::TakeEntries(const nlohmann::json& array, Entry& into) {
 
 VynProductList::ParseResult VynProductList::Parse(const std::optional<std::string>& reply) {
     using Code = SDKPayV3ErrorCode;
-    if (!reply || Host::Text::IsNullOrWhiteSpace(*reply))
+    if (!reply || Host::TextUtil::IsNullOrWhiteSpace(*reply))
         return {Code::IAS_ERROR_UNKNOWN_ERROR, "Parse VYN product list failed! Vyn product list is null.", nullptr};
     auto list = std::make_shared<VynProductList>();
     try {

@@ -42,7 +42,7 @@ void WechatPay::Init(InitCallBack callBack, const Host::Any&) {
     }
     const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
     const std::string appId = config ? config->WechatAppId : std::string();
-    if (Host::Text::IsNullOrWhiteSpace(appId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(appId)) {
         Log("wechat appId is empty");
         if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, "wechat param error", std::string());
         return;

@@ -82,7 +82,7 @@ struct Poll : std::enable_shared_from_this<Poll> {
                 Host::Log::Warning("Exception parse fetch wechat order status.e=the status reply is no JSON object");
         }
         const auto timers = Utils::TimerManager::Instance();
-        if (Host::Text::IsNullOrWhiteSpace(state)) {
+        if (Host::TextUtil::IsNullOrWhiteSpace(state)) {
             ++retryCount;
             if (retryCount < WechatPayH5::kMaxRetry) {
                 Log("Retry fetch wechat order status. tradeState=" + state +
@@ -182,7 +182,7 @@ bool WechatPayH5::AndroidWechatPayH5::NativeBuy(const ordered_json& productDict,
         const int code = FromValue<int>(args.at(0));
         const std::string message = FromValue<std::string>(args.at(1));
         const std::string data = FromValue<std::string>(args.at(2));
-        if (code != 2000 || !orderId || Host::Text::IsNullOrWhiteSpace(*orderId)) {
+        if (code != 2000 || !orderId || Host::TextUtil::IsNullOrWhiteSpace(*orderId)) {
             Log("Android wechat pay h5 buy finish but not need to fetch status while fail or order_id "
                 "invalid.code=" +
                 std::to_string(code));

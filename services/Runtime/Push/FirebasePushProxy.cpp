@@ -71,7 +71,7 @@ void FirebasePushProxy::Init(SDKPush::InitCallBack callBack, const std::optional
 }
 
 void FirebasePushProxy::OnTokenNotified(const std::string& token) {
-    if (Host::Text::IsNullOrWhiteSpace(token)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(token)) return;
     Log("Get firebase push token." + token);
     notifiedToken = token;
     PushTokenReceivedEventArgs event;
@@ -82,7 +82,7 @@ void FirebasePushProxy::OnTokenNotified(const std::string& token) {
 
 void FirebasePushProxy::OnMessageNotified(const std::string& message) {
     PushMessageReceivedEventArgs event;
-    if (!Host::Text::IsNullOrWhiteSpace(message))
+    if (!Host::TextUtil::IsNullOrWhiteSpace(message))
         if (auto dict = Utils::CommonUtil::String2dict(message)) event.Message = std::move(*dict);
     messageReceivedFm.Raise(Host::Any(static_cast<Push::Proxy*>(this)), event);
 }

@@ -60,7 +60,7 @@ void KeyEvent(const std::string& code, const std::string& msg, const std::string
 }
 
 bool Blank(const std::optional<std::string>& text) {
-    return !text || Host::Text::IsNullOrWhiteSpace(*text);
+    return !text || Host::TextUtil::IsNullOrWhiteSpace(*text);
 }
 
 std::string Name(SDKPush::Mode mode) {
@@ -202,7 +202,7 @@ void SDKPush::Init(Mode mode, std::shared_ptr<DeviceRegisterSNSArgs> args, InitC
         if (Blank(args->UserName) && hub) {
             const SDKCharacterInfo& character = hub->CharacterInfo();
             args->UserName =
-                Host::Text::IsNullOrWhiteSpace(character.NickName) ? character.CharacterId : character.NickName;
+                Host::TextUtil::IsNullOrWhiteSpace(character.NickName) ? character.CharacterId : character.NickName;
         }
         if (Blank(args->UserName)) return answer(ResultCode::Error, "username is null or empty error", {});
         if (Blank(args->UserAccount) && hub) args->UserAccount = hub->AccountId();
@@ -269,7 +269,7 @@ bool SDKPush::AutoUploadToken(std::optional<Mode> mode, std::shared_ptr<DeviceRe
         }
         if (!args) return removed;
         const std::string characterId = args->UserID.value_or("");
-        if (Host::Text::IsNullOrWhiteSpace(characterId)) {
+        if (Host::TextUtil::IsNullOrWhiteSpace(characterId)) {
             const std::string line = "Can't auto upload push token while character id null.";
             Log(line);
             KeyEvent("Error", line, "");
@@ -451,7 +451,8 @@ void BlockListAnswer(bool isGet, const SDKPush::BlockListMessageTagsCallBack& ca
             return answer(ok, ok ? message.value_or("") : "content has no message_tags", *content);
         }
         const auto flag = reply.find("success");
-        const bool ok = flag != reply.end() && Host::Text::ToLowerAscii(Utils::ValueText(*flag).value_or("")) == "true";
+        const bool ok =
+            flag != reply.end() && Host::TextUtil::ToLowerAscii(Utils::ValueText(*flag).value_or("")) == "true";
         answer(ok, ok ? message.value_or("") : *content, *content);
     } catch (...) {
         answer(false, std::string(name) + " exception: " + Host::CaughtException::Current().message, "");

@@ -22,8 +22,8 @@ void Log(const std::string& line) {
 // not trimmed), names "huaweihms".
 bool IsContainHmsLogin() {
     const auto platforms = GlobalSDK::Instance().GetCustomParams("support_platform");
-    if (!platforms || Host::Text::IsNullOrWhiteSpace(*platforms)) return false;
-    for (const std::string& piece : Host::Text::Split(Host::Text::ToLowerAscii(*platforms), U','))
+    if (!platforms || Host::TextUtil::IsNullOrWhiteSpace(*platforms)) return false;
+    for (const std::string& piece : Host::TextUtil::Split(Host::TextUtil::ToLowerAscii(*platforms), U','))
         if (piece == "huaweihms") return true;
     return false;
 }

@@ -97,7 +97,7 @@ JavaObject Activity(Request& request) {
 }  // namespace
 
 bool ADPermissionsUtil::IsEuCountry(std::string_view countryCode) {
-    const std::string upper = Host::Text::ToUpperInvariant(countryCode);
+    const std::string upper = Host::TextUtil::ToUpperInvariant(countryCode);
     for (const char* country : kEuCountries)
         if (upper == country) return true;
     return false;

@@ -41,7 +41,7 @@ std::map<std::string, std::string> QueryValues(const std::string& url) {
 
 std::string CollectorServerUtil::GenerateReqSign(const std::string& url, const std::optional<Form>& form,
                                                  const std::optional<std::string>& body) {
-    if (Host::Text::IsNullOrWhiteSpace(url)) return "";
+    if (Host::TextUtil::IsNullOrWhiteSpace(url)) return "";
     auto values = QueryValues(url);
     if (form)
         for (const auto& [name, value] : *form) values[name] = value;

@@ -18,13 +18,14 @@
 #include "host/base/Threads.h"
 #include "host/device/AppInfo.h"
 #include "host/loop/EngineLocal.h"
+#include "host/net/IpAddress.h"
 #include "host/net/WebRequest.h"
 #include "host/routine/TaskCompletionSource.h"
 #include "host/storage/AtomicFile.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Auth/Gateway/SDKGateway.h"
+#include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/TimerManager.h"
@@ -60,7 +61,7 @@ std::string TextForm(const nlohmann::json& value) {
 }  // namespace
 
 bool CommonUtil::IsBlank(std::string_view text) {
-    return Host::Text::IsNullOrWhiteSpace(text);
+    return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
 void CommonUtil::LogInfo(const std::string& line) {
@@ -255,9 +256,9 @@ std::string CommonUtil::GetBundleId() {
 
 Login::Platform CommonUtil::GetPlatformFromType(std::string_view text) {
     if (IsBlank(text)) return Login::Platform::Unknown;
-    const std::string wanted = Host::Text::ToLowerInvariant(text);
+    const std::string wanted = Host::TextUtil::ToLowerInvariant(text);
     for (const Login::Platform platform : Login::kPlatforms)
-        if (Host::Text::ToLowerInvariant(Host::Format("{0}", platform)) == wanted) return platform;
+        if (Host::TextUtil::ToLowerInvariant(Host::Format("{0}", platform)) == wanted) return platform;
     return Login::Platform::Unknown;
 }
 
@@ -318,7 +319,10 @@ std::string CommonUtil::ReadEchoPage(std::string_view body) {
         for (const std::string_view tag : {std::string_view("<h2>"), std::string_view("</h2>")})
             for (std::size_t at = match.find(tag); at != std::string::npos; at = match.find(tag, at))
                 match.erase(at, tag.size());
-        return match;
+        // The page is outside input: an error or captive-portal page shows other text there, and
+        // the callers want an address or nothing.
+        std::string address = Host::TextUtil::Trim(match);
+        return Host::IpAddress::TryParse(address) ? address : std::string();
     }
     return {};
 }

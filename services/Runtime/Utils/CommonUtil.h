@@ -146,9 +146,11 @@ public:
     // The first IPv4 address of this machine's own host name; "" when there is none.
     static std::string GetIP();
     // The public address the echo page (a setting) shows between "<h2>" and "</h2>"; "" when the
-    // page shows none or cannot be fetched. No credentials are sent to it. Main thread.
+    // page shows none, shows a text that is no IP address, or cannot be fetched. No credentials are
+    // sent to it. Main thread.
     static Host::Task<std::string> GetCommunalIP();
-    // The part of an echo page's body that GetCommunalIP answers.
+    // The part of an echo page's body that GetCommunalIP answers (IPv4 or IPv6, blanks around it
+    // taken off; "" for any other text).
     static std::string ReadEchoPage(std::string_view body);
 
     // Main thread: the first call starts the 30 s character heartbeat with the current country

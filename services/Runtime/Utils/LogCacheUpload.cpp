@@ -112,7 +112,7 @@ Host::Task<> LogUtil::UploadLogCache(UploadLogCacheData data) {
 }
 
 Host::Task<bool> LogUtil::UploadToOssAsync(std::string url, std::string filePath) {
-    if (Host::Text::IsNullOrWhiteSpace(url)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(url)) {
         LogLine("UploadToOss...file to oss url invalid, return");
         co_return false;
     }

@@ -46,7 +46,7 @@ public:
     template <typename... Args>
     void LogFormat(std::string_view format, const Args&... args) {
         if constexpr (sizeof...(Args) > 0)
-            if (!Host::Text::IsNullOrWhiteSpace(format)) Host::Log::Info(Host::Format(format, args...));
+            if (!Host::TextUtil::IsNullOrWhiteSpace(format)) Host::Log::Info(Host::Format(format, args...));
     }
     // Console: the message as a warning. Collection: a Warning file line.
     void LogWarning(std::string_view message);

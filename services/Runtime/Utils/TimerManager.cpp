@@ -111,7 +111,7 @@ void TimerManager::OnForeground() {
 
 bool TimerManager::RegisterTimer(const std::string& timerId, float interval, TimerInfo::Callback callback,
                                  int repeatCount, bool useMainThread) {
-    if (!callback || Host::Text::IsNullOrWhiteSpace(timerId) || !(interval > 0)) {
+    if (!callback || Host::TextUtil::IsNullOrWhiteSpace(timerId) || !(interval > 0)) {
         LogError(Host::Format("TimerManager Invalid timer parameters: timerId={0}, interval={1}", timerId, interval));
         return false;
     }

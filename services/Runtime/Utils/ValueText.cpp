@@ -22,7 +22,7 @@ std::optional<std::string> ValueText(const nlohmann::json& value) {
 }
 
 bool TryParseInt64(std::string_view text, std::int64_t& value) {
-    const std::string trimmed = Host::Text::Trim(text);
+    const std::string trimmed = Host::TextUtil::Trim(text);
     return Host::TryParse(trimmed, value);
 }
 
@@ -36,7 +36,7 @@ bool TryParseInt32(std::string_view text, std::int32_t& value) {
 }
 
 bool TryParseBool(std::string_view text, bool& value) {
-    const std::string trimmed = Host::Text::ToLowerInvariant(Host::Text::Trim(text));
+    const std::string trimmed = Host::TextUtil::ToLowerInvariant(Host::TextUtil::Trim(text));
     if (trimmed != "true" && trimmed != "false") return false;
     value = trimmed == "true";
     return true;

@@ -42,10 +42,11 @@ public:
     void LoadResourcesAsync(std::string_view abName, std::string_view resName, AssetCallback callback);
     void LoadResourcesAsync(std::string_view abName, std::string_view resName, const Host::TypeInfo* type,
                             AssetCallback callback);
+    // By name alone, then cast: an asset of another type gives null (no error line).
     template <typename T>
     void LoadResourcesAsync(std::string_view abName, std::string_view resName,
                             std::function<void(std::shared_ptr<T>)> callback) {
-        LoadResourcesAsync(abName, resName, Host::TypeRegistry::Of<T>(),
+        LoadResourcesAsync(abName, resName, nullptr,
                            [callback = std::move(callback)](std::shared_ptr<Host::Asset> asset) {
                                callback(std::dynamic_pointer_cast<T>(std::move(asset)));
                            });

@@ -182,6 +182,9 @@ void SkillManager::CheckAndUnlockSkills() {
     for (const EffectExcelItem& row : *table->items)
         if (row.Unlock_Level <= currentAthenaLevel) reached.push_back(row.ID);
     for (int id : reached) {
+        // A skill an earlier level applied stays as it is: unlocking it again would make a second
+        // effect object for it and save it back as merely unlocked while its effect stays on.
+        if (activeSkills.contains(id)) continue;
         UnlockSkill(id);
         ActivateSkill(id);
     }

@@ -282,6 +282,10 @@ std::vector<int> MapManager::AllactorIds() {
 
 Unit* MapManager::GetUnitById(int actorId, std::optional<UnitType> unitType, UnitSearchStrategy searchStrategy) {
     BRASK_PATCH_HOOK(PatchNo::MapManager_GetUnitById, Unit*, actorId, searchStrategy);
+    // An id the cache holds with no live unit of that type goes on to the scene search: units share
+    // ids across types (the tool workshop and its way point are both 20002), and one the cache has
+    // not seen yet, or a replacement of a destroyed one, would else stay unfound by callers that
+    // look it up once.
     if (_enableUnitCache && unitType)
         if (const UnitList* list = _unitCacheById.Find(actorId)) {
             const std::vector<Unit*> live = LiveUnits(*list, unitType);
@@ -811,6 +815,13 @@ bool MapManager::ActivateMonster(std::string_view monsterId) {
     if (!unit) return false;
     unit->gameObject()->SetActive(true);
     return true;
+}
+
+void MapManager::CreateItemDrops(const Host::Vector3& position, const Resource& resource, int count) {
+    if (count < 1) return;
+    const int share = resource.amount / count;
+    const int rest = resource.amount % count;
+    for (int i = 0; i < count; ++i) CreateItemDrop(position, Resource(resource.resourceId, share + (i < rest ? 1 : 0)));
 }
 
 void MapManager::CreateItemDrop(const Host::Vector3& position, const Resource& resource) {

@@ -181,6 +181,9 @@ public:
     // One drop widget flying from `position` to the resource's HUD icon; it announces the amount
     // when it arrives. The caller credits the stock itself.
     void CreateItemDrop(const Host::Vector3& position, const Resource& resource);
+    // `count` drops of `resource`, each carrying (and announcing on arrival) its own share of the
+    // amount: the shares add up to it, the first drops taking what does not divide evenly.
+    void CreateItemDrops(const Host::Vector3& position, const Resource& resource, int count);
 
     // Set per scene object.
     Host::Ref<PlayerBehaviour> player;

@@ -189,6 +189,9 @@ void WorkshopUpgrade::OnWorkshopLevelUpEnd(EventData* data) {
     BRASK_PATCH_HOOK_VOID(PatchNo::WorkshopUpgrade_OnWorkshopLevelUpEnd);
     const EventData none;
     if ((data ? *data : none).GetParameter<int>("actorId") != actorId) return;
+    // Only a countdown that ran out levels up, once: a repeated end (a second press, a replayed
+    // event) or one for a workshop with no upgrade under way gives nothing.
+    if (!isLevelUp) return;
     if (PlayerManager* player = PlayerManager::I()) {
         if (_workshopType == WorkshopType::Weapon) player->SetWeaponLv(player->WeaponLv() + 1);
         if (_workshopType == WorkshopType::Tool) player->SetHummerLv(player->HummerLv() + 1);

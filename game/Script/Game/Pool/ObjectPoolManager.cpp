@@ -5,6 +5,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/routine/Waits.h"
 #include "host/scene/Instantiate.h"
 
 using Brask::HotFix::PatchNo::ObjectPoolManager_InstantiatePrefab;
@@ -89,6 +90,15 @@ Host::GameObject* ObjectPoolManager::SpawnObject(Host::Template* prefab, Host::V
 bool ObjectPoolManager::IsSpawned(const Host::GameObject* clone) const {
     return Host::IsAlive(clone) && usedPoolObjectbDictinary_ &&
            usedPoolObjectbDictinary_->contains(clone->GetInstanceID());
+}
+
+void ObjectPoolManager::ReleaseObjectAfter(Host::GameObject* clone, float seconds) {
+    if (Host::IsAlive(clone)) StartCoroutine(ReleaseAfter(clone, seconds));
+}
+
+Host::Routine ObjectPoolManager::ReleaseAfter(Host::Ref<Host::GameObject> clone, float seconds) {
+    co_yield Host::WaitForSeconds(seconds);
+    if (Host::GameObject* c = clone.Get()) ReleaseObject(c);
 }
 
 void ObjectPoolManager::ReleaseObject(Host::GameObject* clone) {

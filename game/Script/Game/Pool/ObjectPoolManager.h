@@ -19,6 +19,8 @@
 #include "host/base/Quaternion.h"
 #include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
+#include "host/object/Object.h"
+#include "host/routine/Routine.h"
 
 // A pooled instance: the object and its handle, keyed by the object's instance id (never reused).
 struct PooledObject {
@@ -45,6 +47,9 @@ public:
     Host::GameObject* SpawnObject(Host::Template* prefab, Host::Vector3 position, Host::Quaternion rotation);
     // Gives an instance back (inactive from then on); one no pool handed out is an error line.
     void ReleaseObject(Host::GameObject* clone);
+    // Gives an instance back after `seconds` of game time, by a routine of the manager: the one
+    // that played it (an effect) may be switched off, dead or gone by then.
+    void ReleaseObjectAfter(Host::GameObject* clone, float seconds);
     // True for an instance a pool handed out and has not had back (pooled objects ask it at their end).
     bool IsSpawned(const Host::GameObject* clone) const;
     // The pools' factory: a new inactive instance under the manager, at the template's local placement.
@@ -61,6 +66,7 @@ protected:
     void Update() override;
 
 private:
+    Host::Routine ReleaseAfter(Host::Ref<Host::GameObject> clone, float seconds);
     struct Entry {
         std::shared_ptr<Host::Template> prefab;  // kept alive while its pool is
         std::unique_ptr<Pool> pool;

@@ -145,8 +145,8 @@ void UI_WorkshopUpgradeProgress::FinishExchange() {
         const int drops = std::min(amount, kMostDrops);
         WorkshopUpgrade* zone = workshopUpgrade.Get();
         const Host::Vector3 at = zone ? zone->transform()->position() : Host::Vector3{};
-        if (MapManager* map = MapManager::I())
-            for (int i = 0; i < drops; ++i) map->CreateItemDrop(at, Resource(ResourceId::Copper, drops));
+        // The icons share the copper gained between them.
+        if (MapManager* map = MapManager::I()) map->CreateItemDrops(at, Resource(ResourceId::Copper, amount), drops);
         player->taskDataManager.AddExchangeAmount(ResourceId::Copper, amount);
     }
 }

@@ -113,8 +113,8 @@ void OnHeartBeatAnswer(bool success, const std::string& message, const std::stri
             !state->_isUploadCharacterHeartBeatError) {
             Log("doing character heartbeat error log");
             const auto app = SDKAppInfo::Current();
-            if (app && Host::Text::Equals(app->GameId, SDKGateway::kHeartBeatErrorGame,
-                                          Host::Text::StringComparison::OrdinalIgnoreCase)) {
+            if (app && Host::TextUtil::Equals(app->GameId, SDKGateway::kHeartBeatErrorGame,
+                                              Host::TextUtil::StringComparison::OrdinalIgnoreCase)) {
                 if (auto uploads = UploadLogUtil::Instance())
                     uploads->UploadCallbackIgnoreEnableLogSwitch(
                         "CharacterHeartBeatError", "", "errMsg: " + message, "",
@@ -279,7 +279,7 @@ void SDKGateway::GetEntrance(GatewayCallback callback, const std::string& udid) 
     try {
         Log("GetEntrance enter, udid = " + udid);
         SDKCore::Headers headers;
-        if (!Host::Text::IsNullOrWhiteSpace(udid)) headers["udid"] = udid;
+        if (!Host::TextUtil::IsNullOrWhiteSpace(udid)) headers["udid"] = udid;
         GatewayGet("/entrance?client_id=" + QueryValue(SDKCore::ClientId()) +
                        "&bundle_id=" + QueryValue(Utils::GlobalUtil::Slots()->sBundleId.Get()),
                    headers, std::move(callback), [](bool success, const std::string& message) {

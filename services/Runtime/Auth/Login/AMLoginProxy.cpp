@@ -156,11 +156,11 @@ void AMLoginProxy::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bool /*f
         Answer(callBack, ResultCode::Error, Utils::GlobalUtil::sAnonymousNotMatched);
         return;
     }
-    if (Host::Text::IsNullOrWhiteSpace(mToken)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(mToken)) {
         Answer(callBack, ResultCode::Error, "Token is empty");
         return;
     }
-    if (Host::Text::IsNullOrWhiteSpace(mUserId)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(mUserId)) {
         Answer(callBack, ResultCode::Error, "User id is empty");
         return;
     }

@@ -50,7 +50,7 @@ const char* TrueFalse(bool value) {
 }
 
 bool Blank(const std::optional<std::string>& text) {
-    return !text || Host::Text::IsNullOrWhiteSpace(*text);
+    return !text || Host::TextUtil::IsNullOrWhiteSpace(*text);
 }
 
 std::optional<std::string> Custom(const char* key) {
@@ -71,7 +71,7 @@ std::string GameId() {
 }
 
 bool SameGame(const std::string& gameId, const char* id) {
-    return Host::Text::ToLowerInvariant(gameId) == Host::Text::ToLowerInvariant(id);
+    return Host::TextUtil::ToLowerInvariant(gameId) == Host::TextUtil::ToLowerInvariant(id);
 }
 
 std::string AccountToken() {
@@ -130,7 +130,7 @@ bool Option::IsBind() const {
     const auto it = members.find("bind");
     if (it == members.end()) return false;
     if (it->is_boolean()) return it->get<bool>();
-    if (it->is_string()) return Host::Text::ToLowerInvariant(it->get<std::string>()) == "true";
+    if (it->is_string()) return Host::TextUtil::ToLowerInvariant(it->get<std::string>()) == "true";
     return false;
 }
 
@@ -312,9 +312,9 @@ void AndroidGlobalLogin::LoginWithSelectPlatform(SDKLogin::LoginCallBack callBac
 bool AndroidGlobalLogin::SelectPlatformAndLogin(std::optional<SelectOption> option, SDKLogin::LoginCallBack callBack) {
     Log("Select android channel auth. ");
     const std::string language = GlobalSDK::Instance().GetLatestUiLanguage("");
-    if (!Host::Text::IsNullOrWhiteSpace(language)) {
+    if (!Host::TextUtil::IsNullOrWhiteSpace(language)) {
         if (!option) option = SelectOption();
-        if (Host::Text::IsNullOrWhiteSpace(option->GetLanguage())) option->members["language"] = language;
+        if (Host::TextUtil::IsNullOrWhiteSpace(option->GetLanguage())) option->members["language"] = language;
     }
     Log("Fetch android channel platform language.language=" + (language.empty() ? std::string("null") : language) +
         " selectOption=" + (option ? option->GetLanguage() : std::string("null")));
@@ -352,7 +352,7 @@ bool AndroidGlobalLogin::SelectPlatformAndLogin(std::optional<SelectOption> opti
             return true;
         }
     }
-    if (prefer == Platform::Unknown || bind || !Host::Text::IsNullOrWhiteSpace(notFirst)) {
+    if (prefer == Platform::Unknown || bind || !Host::TextUtil::IsNullOrWhiteSpace(notFirst)) {
         ShowPicker(shown, std::move(callBack), false);
         return true;
     }
@@ -434,7 +434,7 @@ void AndroidGlobalLogin::RequestEmailCode(const std::string& address, const Sele
 bool AndroidGlobalLogin::HandlePlatformSelected(const std::string& platformText, const SelectOption& option,
                                                 SDKLogin::LoginCallBack callBack, const std::string& emailAddress,
                                                 const std::string& emailCode, bool isPreferLogin) {
-    if (Host::Text::IsNullOrWhiteSpace(platformText)) {
+    if (Host::TextUtil::IsNullOrWhiteSpace(platformText)) {
         Log("Fail handle platform select while platform type invalid.");
         Queued(std::move(callBack), ResultCode::Error, "Platform type invalid.", std::string());
         return false;
@@ -555,7 +555,7 @@ void AndroidGlobalLogin::InitAndLoginSelectedPlatform(std::shared_ptr<SDKAuthIni
         }
         if (message != kUserCanceled) GlobalSDK::Instance().Toast(std::string(TOAST_LOGIN_FAILED), message);
         const auto offer = Custom(SUPPORT_PLATFORM);
-        const bool onlyOne = !Blank(offer) && Host::Text::Split(*offer, ',').size() == 1;
+        const bool onlyOne = !Blank(offer) && Host::TextUtil::Split(*offer, ',').size() == 1;
         if (onlyOne)
             Log(
                 Host::Format("Fail login selected platform while only one platform supported and failed.code = {0} "
@@ -607,8 +607,8 @@ void AndroidGlobalLogin::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bo
     const std::string userId = Host::Preferences::GetString(PREFS_LAST_KEY_USER);
     const std::string token = Protected::Get(PREFS_LAST_KEY_TOKEN);
     const Platform platform = text.empty() ? Platform::Unknown : CommonUtil::GetPlatformFromType(text);
-    if (platform != Platform::Unknown && !Host::Text::IsNullOrWhiteSpace(userId) &&
-        !Host::Text::IsNullOrWhiteSpace(token)) {
+    if (platform != Platform::Unknown && !Host::TextUtil::IsNullOrWhiteSpace(userId) &&
+        !Host::TextUtil::IsNullOrWhiteSpace(token)) {
         SDKAuthImplement::LoadChannelAdapter(platform);
         Login::Proxy* adapter = Login::Proxy::P(platform);
         if (!adapter) {

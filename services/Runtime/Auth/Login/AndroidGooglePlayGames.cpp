@@ -75,7 +75,7 @@ void AndroidGooglePlayGames::CheckAuthenticated(OnVynSDKFinish<std::string> hand
 void AndroidGooglePlayGames::Login(LoginHandler handler) {
     RequestServerSideAccess(false, [this, handler](bool success, std::int32_t code, const std::string& message,
                                                    const std::string& data) {
-        if (!(success && code == Codes::CODE_SUCCEED) || Host::Text::IsNullOrWhiteSpace(data)) {
+        if (!(success && code == Codes::CODE_SUCCEED) || Host::TextUtil::IsNullOrWhiteSpace(data)) {
             Log("Fail login google play games while server side access requested none.");
             if (handler) handler(success, code, message, std::nullopt);
             return;
@@ -85,8 +85,9 @@ void AndroidGooglePlayGames::Login(LoginHandler handler) {
         LoadCurrentPlayer([handler, result](bool loaded, std::int32_t playerCode, const std::string& playerMessage,
                                             const std::string& player) mutable {
             Log("Finish load current player while login google play games.");
-            const auto json = Host::Text::IsNullOrWhiteSpace(player) ? nlohmann::json()
-                                                                     : nlohmann::json::parse(player, nullptr, false);
+            const auto json = Host::TextUtil::IsNullOrWhiteSpace(player)
+                                  ? nlohmann::json()
+                                  : nlohmann::json::parse(player, nullptr, false);
             std::optional<std::string> id;
             if (json.is_object())
                 if (const auto it = json.find("id"); it != json.end() && !it->is_null())

@@ -80,7 +80,7 @@ std::string MaskedNumber(const std::string& number) {
 
 // A channel named by its enumeration name or its number; none when the text names no channel.
 std::optional<LoginPlatform> ParsePlatform(const std::string& text) {
-    const std::string trimmed = Host::Text::Trim(text);
+    const std::string trimmed = Host::TextUtil::Trim(text);
     std::int64_t number = 0;
     const bool isNumber = Utils::TryParseInt64(trimmed, number);
     for (const LoginPlatform platform : Login::kPlatforms)
@@ -189,12 +189,12 @@ Host::Any AndroidLoginProxy::Invoke(std::string_view operation, const std::vecto
 
 bool AndroidLoginProxy::IsNeedCertification() {
     const AndroidLoginProxy* self = Registered();
-    return self && Host::Text::ToLowerInvariant(self->_isNeedCertification) == "true";
+    return self && Host::TextUtil::ToLowerInvariant(self->_isNeedCertification) == "true";
 }
 
 bool AndroidLoginProxy::IsNeedCheckPhone() {
     const AndroidLoginProxy* self = Registered();
-    return self && Host::Text::ToLowerInvariant(self->_isCheckPhoneBind) == "true";
+    return self && Host::TextUtil::ToLowerInvariant(self->_isCheckPhoneBind) == "true";
 }
 
 void AndroidLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>& /*config1*/,
@@ -375,7 +375,7 @@ void AndroidLoginProxy::RefreshDomestic(const SDKLogin::LoginCallBack& callBack)
     }
     try {
         const std::string type = InternalSDK::GetInternalCacheLoginType();
-        if (Host::Text::IsNullOrWhiteSpace(type)) {
+        if (Host::TextUtil::IsNullOrWhiteSpace(type)) {
             Log("internal has no login cache");
             Later(callBack, ResultCode::Error, "internal has no login cache");
             return;
@@ -416,7 +416,8 @@ void AndroidLoginProxy::RefreshDomestic(const SDKLogin::LoginCallBack& callBack)
                     oneClick->mToken = password;
                 }
                 Log("mUserId=" + MaskedNumber(address));
-                if (oneClick && !Host::Text::IsNullOrWhiteSpace(address) && !Host::Text::IsNullOrWhiteSpace(password)) {
+                if (oneClick && !Host::TextUtil::IsNullOrWhiteSpace(address) &&
+                    !Host::TextUtil::IsNullOrWhiteSpace(password)) {
                     Log("One click login RefreshAccessToken...success");
                     Later(callBack, ResultCode::OK, "Token refreshed.", oneClick->mToken);
                 } else {
@@ -576,7 +577,7 @@ void AndroidLoginProxy::NotifyOneClickAuthorizeSucceed() {
 }
 
 void AndroidLoginProxy::SaveOneClickLoginInfo(const std::string& address, const std::string& password) {
-    if (Host::Text::IsNullOrWhiteSpace(address) || Host::Text::IsNullOrWhiteSpace(password)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(address) || Host::TextUtil::IsNullOrWhiteSpace(password)) return;
     const std::string credential = nlohmann::json{{"password", password}}.dump();
     Utils::ProtectedValues::Set(PREFS_LAST_ONE_CLICK_ADDRESS, address);
     Utils::ProtectedValues::Set(PREFS_LAST_ONE_CLICK_PASSWORD, credential);
@@ -588,10 +589,10 @@ void AndroidLoginProxy::SaveOneClickLoginInfo(const std::string& address, const 
 
 void AndroidLoginProxy::NotifyNineGameAuthorizeSucceed() {
     Log("AndroidLogin NotifyNineGameAuthorizeSucceed");
-    const std::string prefix = Host::Text::ToLowerInvariant(Host::ToString(LoginPlatform::NineGame)) + ":";
+    const std::string prefix = Host::TextUtil::ToLowerInvariant(Host::ToString(LoginPlatform::NineGame)) + ":";
     const auto account = SDKAuth::AuthResultInfo();
     const std::string name = account ? account->account_name : std::string();
-    const std::string uid = name.starts_with(prefix) ? Host::Text::Replace(name, prefix, "") : std::string();
+    const std::string uid = name.starts_with(prefix) ? Host::TextUtil::Replace(name, prefix, "") : std::string();
     Log("nine game uid: " + uid);
     VynSdk::SetUserInfoUid(uid);
 }

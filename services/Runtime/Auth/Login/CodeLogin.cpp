@@ -122,7 +122,7 @@ std::shared_ptr<const SDKAuthInitparameter> CodeLoginProxy::CurrentParam() const
 }
 
 bool CodeLoginProxy::Blank(std::string_view text) const {
-    return traits_.mail ? Host::Text::IsNullOrWhiteSpace(text) : text.empty();
+    return traits_.mail ? Host::TextUtil::IsNullOrWhiteSpace(text) : text.empty();
 }
 
 void CodeLoginProxy::LoadKept() {
@@ -197,7 +197,7 @@ void CodeLoginProxy::AnswerCodeCheck(const SDKLogin::LoginCallBack& callBack, co
     std::string password;
     const std::string body = LoginAnswer::Text(data);
     try {
-        if (!Host::Text::IsNullOrWhiteSpace(body)) {
+        if (!Host::TextUtil::IsNullOrWhiteSpace(body)) {
             std::string error;
             const auto reply = ReplyValues::Parse(body, error);
             if (reply && reply->is_object()) password = ReplyValues::Text(*reply, t.passwordMember);
@@ -284,7 +284,7 @@ void MailboxLoginProxy::BootstrapInit() {
 }
 
 bool MailboxLoginProxy::IsMailAddressValid(const std::string& address) {
-    if (Host::Text::IsNullOrWhiteSpace(address)) return false;
+    if (Host::TextUtil::IsNullOrWhiteSpace(address)) return false;
     try {
         static const Host::Regex pattern(R"(^\w+([-+.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*$)");
         return pattern.IsMatch(address);
@@ -304,7 +304,7 @@ std::string MailboxLoginProxy::GetMailboxAddressSaved(const std::string& def) {
 }
 
 bool MailboxLoginProxy::IsMailboxPasswordSaved() {
-    return !Host::Text::IsNullOrWhiteSpace(Protected::Get(PREFS_LAST_Mailbox_PASSWORD));
+    return !Host::TextUtil::IsNullOrWhiteSpace(Protected::Get(PREFS_LAST_Mailbox_PASSWORD));
 }
 
 PhoneLoginProxy::PhoneLoginProxy(Login::Platform platform) : CodeLoginProxy(platform, kPhone) {}

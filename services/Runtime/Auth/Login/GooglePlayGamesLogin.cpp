@@ -56,7 +56,7 @@ void GooglePlayGamesLogin::Login(SDKLogin::LoginCallBack callBack, bool, const s
                 return it == data->end() ? std::nullopt : it->second;
             };
             const auto token = value("token");
-            if (!token || Host::Text::IsNullOrWhiteSpace(*token)) {
+            if (!token || Host::TextUtil::IsNullOrWhiteSpace(*token)) {
                 Log("Fail login google play games while server auth code invalid.");
                 text = "server auth code invalid.errMsg=" + message;
             } else {

@@ -34,7 +34,7 @@ constexpr std::int32_t kSucceed = 2000;
 constexpr std::int32_t kCanceled = 2003;
 
 bool Blank(const std::string& text) {
-    return Host::Text::IsNullOrWhiteSpace(text);
+    return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
 // Every answer of the adapter, queued for the next pump; nothing without a callback.

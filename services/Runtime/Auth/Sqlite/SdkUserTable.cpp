@@ -83,11 +83,10 @@ std::string AvatarWithoutToken(const std::optional<std::string>& url) {
     const auto fragment = text.find('#', query);
     const std::string tail = fragment == std::string::npos ? std::string() : text.substr(fragment);
     std::string kept;
-    for (const std::string& part :
-         Host::Text::Split(text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1),
-                           "&")) {
+    for (const std::string& part : Host::TextUtil::Split(
+             text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1), "&")) {
         const std::string name = part.substr(0, part.find('='));
-        if (Host::Text::ToLowerInvariant(name) == "access_token") continue;
+        if (Host::TextUtil::ToLowerInvariant(name) == "access_token") continue;
         kept += (kept.empty() ? "" : "&") + part;
     }
     return text.substr(0, query) + (kept.empty() ? "" : "?" + kept) + tail;

@@ -61,7 +61,7 @@ std::string WsChatMessageBase::GetMessageNameWithType(WsChatMessageType type) {
 }
 
 WsChatMessageType WsChatMessageBase::GetMessageTypeWithName(std::string_view name) {
-    const std::string lower = Host::Text::ToLowerInvariant(name);
+    const std::string lower = Host::TextUtil::ToLowerInvariant(name);
     for (std::size_t i = 0; i < kNames.size(); ++i)
         if (lower == kNames[i]) return static_cast<WsChatMessageType>(i);
     return WsChatMessageType::UnKnown;

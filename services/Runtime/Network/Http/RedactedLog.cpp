@@ -9,7 +9,7 @@
 namespace Vyn::Network::Http {
 
 bool IsSecretName(std::string_view name) {
-    const std::string lower = Host::Text::ToLowerAscii(name);
+    const std::string lower = Host::TextUtil::ToLowerAscii(name);
     if (lower == "authorization" || lower == "cookie" || lower == "set-cookie" || lower == "jwt") return true;
     for (const char* word : {"token", "secret", "password"})
         if (lower.find(word) != std::string::npos) return true;

@@ -167,14 +167,15 @@ Android::JavaObject VynHttpManager::GetAndroidNetworkManager() {
 
 std::string VynHttpManager::NetworkUserAgent() {
     std::string agent = SdkUserAgent();
-    if (Host::Text::IsNullOrWhiteSpace(agent)) return agent;
+    if (Host::TextUtil::IsNullOrWhiteSpace(agent)) return agent;
     if (agent.find("VYN/") == std::string::npos) return "VYNNetwork/" + agent;
-    return Host::Text::Replace(agent, "VYN/", "VYNNetwork/");
+    return Host::TextUtil::Replace(agent, "VYN/", "VYNNetwork/");
 }
 
 std::string VynHttpManager::SdkUserAgent() {
-    std::string version = Host::Text::Trim(V3SDKManager::Version);
-    if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V')) version = Host::Text::Trim(version.substr(1));
+    std::string version = Host::TextUtil::Trim(V3SDKManager::Version);
+    if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V'))
+        version = Host::TextUtil::Trim(version.substr(1));
     return "VYN/" + version + " (Android)";
 }
 
@@ -266,7 +267,7 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
         if (headers->find(name) == headers->end()) headers->emplace(name, Host::Any(Fact(value)));
     };
     const std::string agent = NetworkUserAgent();
-    if (!Host::Text::IsNullOrWhiteSpace(agent)) add("User-Agent", [&] { return agent; });
+    if (!Host::TextUtil::IsNullOrWhiteSpace(agent)) add("User-Agent", [&] { return agent; });
     add("udid", [] {
         const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
         return parameter ? parameter->Udid.value_or("") : std::string();
@@ -285,7 +286,7 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
 }
 
 std::string VynHttpManager::InflateCommonUrlParams(const std::string& url, bool needReqId) {
-    if (!needReqId || Host::Text::IsNullOrWhiteSpace(url) || url.find("vynReqId") != std::string::npos) return url;
+    if (!needReqId || Host::TextUtil::IsNullOrWhiteSpace(url) || url.find("vynReqId") != std::string::npos) return url;
     return url + (url.find('?') != std::string::npos ? "&vynReqId=" : "?vynReqId=") + Host::Guid::NewGuid().ToString();
 }
 
@@ -367,7 +368,7 @@ std::string VynHttpManager::ConvertHeaderValue2String(const Host::Any& value, st
 
 std::optional<Host::Bytes> VynHttpManager::DecodeHttpResponseBase64Bytes(const std::string& text,
                                                                          std::optional<Host::Bytes> def) {
-    if (Host::Text::IsNullOrWhiteSpace(text)) return def;
+    if (Host::TextUtil::IsNullOrWhiteSpace(text)) return def;
     auto bytes = Host::Base64::Decode(text);
     if (!bytes) {
         Log(Host::Format("Exception decode http response base64 bytes.e={0}", "the text is not Base64"));

@@ -74,11 +74,11 @@ void VynHttpRequest::AddHeader(const std::string& name, const std::string& value
 
 void VynHttpRequest::AddHeaders(const std::map<std::string, std::string>& headers) {
     for (const auto& [name, value] : headers)
-        if (!Host::Text::IsNullOrWhiteSpace(name)) AddHeader(name, value);
+        if (!Host::TextUtil::IsNullOrWhiteSpace(name)) AddHeader(name, value);
 }
 
 void VynHttpRequest::SetHeader(const std::string& name, const std::string& value) {
-    if (Host::Text::IsNullOrWhiteSpace(name) || Host::Text::IsNullOrWhiteSpace(value)) return;
+    if (Host::TextUtil::IsNullOrWhiteSpace(name) || Host::TextUtil::IsNullOrWhiteSpace(value)) return;
     if (!Headers) Headers.emplace();
     (*Headers)[name] = {value};
 }

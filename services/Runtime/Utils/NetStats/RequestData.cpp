@@ -47,7 +47,7 @@ bool SplitUrl(const std::string& url, std::string& host, std::string& path) {
 std::optional<RequestData> RequestData::Create(const std::string& url, const std::optional<std::string>& method,
                                                const std::string& serviceName, std::int64_t reqMillis,
                                                std::int32_t httpCode, const std::optional<std::string>& result) {
-    if (Host::Text::IsNullOrWhiteSpace(url) || Host::Text::IsNullOrWhiteSpace(serviceName)) return std::nullopt;
+    if (Host::TextUtil::IsNullOrWhiteSpace(url) || Host::TextUtil::IsNullOrWhiteSpace(serviceName)) return std::nullopt;
     RequestData data;
     std::string host;
     std::string path;
@@ -56,7 +56,7 @@ std::optional<RequestData> RequestData::Create(const std::string& url, const std
             log->Log(Host::Format("create requestData failed {0} ", "not an absolute address"), "HttpStats");
         return std::nullopt;
     }
-    data.ServiceName = Host::Text::ToLowerInvariant(serviceName);
+    data.ServiceName = Host::TextUtil::ToLowerInvariant(serviceName);
     data.Host = host;
     data.Method = method;
     data.Path = path;

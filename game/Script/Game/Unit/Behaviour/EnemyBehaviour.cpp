@@ -704,13 +704,9 @@ void EnemyBehaviour::PlayEffect(const std::shared_ptr<Host::Template>& prefab, H
         ps->Play();
         duration = ps->duration();
     }
-    StartCoroutine(ReleaseEffectAfterPlay(effect, duration));
-}
-
-Host::Routine EnemyBehaviour::ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float duration) {
-    co_yield Host::WaitForSeconds(duration);
-    if (Host::GameObject* e = effect.Get())
-        if (ObjectPoolManager* pool = ObjectPoolManager::I()) pool->ReleaseObject(e);
+    // The pool's manager gives it back: the enemy's clean-up at death stops the enemy's own
+    // routines, and a born effect still playing then would never go back to its pool.
+    pool->ReleaseObjectAfter(effect, duration);
 }
 
 Host::Routine EnemyBehaviour::ReleaseAttackDamageEffect(Host::Ref<Host::GameObject> effect, float duration) {

@@ -230,7 +230,6 @@ private:
     void SpawnAttackDamageEffect(Host::Vector3 at, std::optional<float> scale);
     void PlayEffect(const std::shared_ptr<Host::Template>& prefab, Host::Vector3 at, Host::Quaternion rotation,
                     float scale, float fallbackDuration);
-    Host::Routine ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float duration);
     Host::Routine ReleaseAttackDamageEffect(Host::Ref<Host::GameObject> effect, float duration);
     Host::Routine ResetHitIndexAfterAnimation();
     Host::Routine DieRoutine();

@@ -116,8 +116,8 @@ void ResourceBehavicour::OnHit() {
     const Host::Vector3 at = transform()->position();
     for (const Resource& paid : GetResource()) {
         if (player) player->resourceManager.ChangeResource(paid.resourceId, paid.amount, true);
-        if (map)
-            for (int i = 0; i < paid.amount; ++i) map->CreateItemDrop(at, paid);
+        // One icon per unit, each announcing its one unit when it lands.
+        if (map) map->CreateItemDrops(at, paid, paid.amount);
     }
     if (!IsLife()) return;
     if (HitFeedback* feedback = hitFeedback.Get()) feedback->Play();
@@ -157,7 +157,7 @@ Host::Routine ResourceBehavicour::DieRoutine() {
                 life = particles->duration();
             }
             // Run on the pool's manager: the resource switches itself off before the effect ends.
-            pool->StartCoroutine(ReleaseEffectAfterPlay(effect, life));
+            pool->ReleaseObjectAfter(effect, life);
         }
     }
     co_yield Host::WaitForSeconds(wait);
@@ -167,12 +167,6 @@ Host::Routine ResourceBehavicour::DieRoutine() {
     LeaveHero();
     Qor::D::Log("[ResourceDebug] 资源 {0} 已从列表中移除，时间: {1}", name, Host::Time::time());
     gameObject()->SetActive(false);
-}
-
-Host::Routine ResourceBehavicour::ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float delay) {
-    co_yield Host::WaitForSeconds(delay);
-    if (Host::GameObject* e = effect.Get())
-        if (ObjectPoolManager* pool = ObjectPoolManager::I()) pool->ReleaseObject(e);
 }
 
 void ResourceBehavicour::LeaveHero() {

@@ -57,7 +57,6 @@ protected:
 private:
     static const Host::TypeRegistration reflection_;
     Host::Routine DieRoutine();
-    static Host::Routine ReleaseEffectAfterPlay(Host::Ref<Host::GameObject> effect, float delay);
     // The row of the unit's id, or null (no table holder, no table, no row).
     const struct Res_ActorExcelItem* Row() const;
     // The forgetting of this resource by the hero, when the map and its hero exist.

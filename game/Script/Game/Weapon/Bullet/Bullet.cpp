@@ -45,8 +45,9 @@ void Face(Host::Transform* t, Host::Vector3 along) {
 Bullet::~Bullet() = default;
 
 void Bullet::OnEnable() {
-    // A pooled projectile comes back here for every shot.
+    // A pooled projectile comes back here for every shot, launched or not: its lifetime starts anew.
     ended = false;
+    lifetimeTimer = 0;
 }
 
 // --- Launch ---------------------------------------------------------------------------------------

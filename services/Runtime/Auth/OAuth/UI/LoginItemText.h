@@ -1,5 +1,4 @@
-// The name text of a picker item, kept apart: the UI's Host::Text shares its name with host/base's
-// text helpers, which the client's log header brings in. Main thread.
+// The name text of a picker item: the Host::Text component on the item's object. Main thread.
 #pragma once
 
 #include <string>
