@@ -33,6 +33,15 @@ struct Packed {
     std::vector<std::string> entries;
 };
 
+// Removes a temporary folder and everything in it when it goes.
+struct FolderRemover {
+    std::string folder;
+    ~FolderRemover() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+
 // The content folder and its bundle, made on first use and removed at exit.
 const Packed& Bundle() {
     static const Packed packed = [] {
@@ -58,12 +67,11 @@ const Packed& Bundle() {
             std::fprintf(stderr, "bundle bench: %s\n", error.c_str());
         p.bundle = p.folder + "/out/items";
         p.small = p.folder + "/out/small";
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Bundle().folder, ec);
-        });
         return p;
     }();
+    // Keeps a copy of the name: a cleanup registered inside the static it cleans would run after
+    // the static is gone.
+    static const FolderRemover remover{packed.folder};
     return packed;
 }
 

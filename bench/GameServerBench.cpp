@@ -84,6 +84,7 @@ void BM_ReceivedMessageDispatch(benchmark::State& state) {
 BENCHMARK(BM_ReceivedMessageDispatch);
 
 void BM_ParseFromArrayReused(benchmark::State& state) {
+    TheHost();  // the message's id comes from the registry, whichever benchmark runs first
     const Host::Bytes message = MessageBytes(Echo64());
     Echo echo;
     Measure(state, [&](int) {

@@ -1,7 +1,8 @@
 // The connection package's transports on loopback, in one run beside what they are measured
 // against:
-//   TCP round trip (p50, p99) and throughput at 1 KiB and 64 KiB, the package's client against
-//   its server, beside plain blocking sockets echoing the same length-prefixed frames
+//   TCP round trip (p50, p99) at 64 B, 1 KiB and 64 KiB and throughput at 1 KiB and 64 KiB, the
+//   package's client against its server, beside plain blocking sockets echoing the same
+//   length-prefixed frames
 //   the ARQ protocol over an in-memory link losing 0, 5 and 20 % of its datagrams: messages per
 //   second (of this machine's time) and mean and p99 delivery delay (of the link's simulated time)
 //   200 UDP clients connecting and keying against one server: the time until all are keyed, and
@@ -430,8 +431,8 @@ void BM_Tcp200ClientsKey(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TcpPackageRoundTrip)->Arg(1024)->Arg(64 << 10)->UseRealTime();
-BENCHMARK(BM_PlainSocketRoundTrip)->Arg(1024)->Arg(64 << 10)->UseRealTime();
+BENCHMARK(BM_TcpPackageRoundTrip)->Arg(64)->Arg(1024)->Arg(64 << 10)->UseRealTime();
+BENCHMARK(BM_PlainSocketRoundTrip)->Arg(64)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_TcpPackageThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_PlainSocketThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_KcpLossyLink)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);

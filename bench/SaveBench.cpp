@@ -1,12 +1,18 @@
 // The game's save file, "gameData.es3" of about 300 keys:
-//   one int saved through the save facade (every resource change does this; atomic, synced)
+//   one int saved through the save facade (every resource change does this; atomic, synced),
+//   beside a bare synced replace of the file's bytes
 //   50 changed values saved inside one store batch (the savable components' pass each second),
 //   beside the same 50 saved one by one
 //   one savable component's pass over 1000 members with 50 of them changed (runs every second),
 //   its changes written in one batch, beside the single save above
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +52,33 @@ void BM_SaveOneIntInto300Keys(benchmark::State& state) {
     for (auto _ : state) ESDataSave::Inst().Save("WoodNum_i", ++value);
 }
 BENCHMARK(BM_SaveOneIntInto300Keys)->Unit(benchmark::kMicrosecond);
+
+// The floor of a crash-safe replace, beside the save above: the same file's bytes written to a
+// temporary file, synced, renamed over the file and the folder synced, with bare system calls.
+void BM_BareSyncedReplaceOfTheFile(benchmark::State& state) {
+    Fill();
+    ESDataSave::Inst().Save("WoodNum_i", 1);
+    const std::string path = Host::SaveStore::FullPath(ESDataSave::Setting().WithPath(ESDataSave::kFileName));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bytes.empty()) return state.SkipWithError("no save file to replace");
+    const std::string tmp = path + ".bench";
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    for (auto _ : state) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0)
+            return state.SkipWithError("the bare replace failed");
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dir);
+        ::close(dir);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareSyncedReplaceOfTheFile)->Unit(benchmark::kMicrosecond);
 
 void BM_Save50ChangedInOneBatch(benchmark::State& state) {
     Fill();

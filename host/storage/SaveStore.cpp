@@ -129,7 +129,14 @@ void Commit(const std::string& path, SaveJson& root) {
 SaveJson RootForWrite(const std::string& path) {
     const CachedFile* file = Open(path);
     if (!file) return EmptyRoot();
-    if (file->error.empty()) return file->root;
+    if (file->error.empty()) {
+        // Taken from the cache rather than copied: the write puts the changed entries back, and
+        // after a failed one the unchanged file is read again.
+        const auto cached = g_files.find(path);
+        SaveJson root = std::move(cached->second.root);
+        g_files.erase(cached);
+        return root;
+    }
     std::error_code ec;
     fs::copy_file(path, path + ".corrupt", fs::copy_options::overwrite_existing, ec);
     if (ec) throw SaveError(SaveErrorKind::Io, "cannot keep unreadable save file " + path + " aside: " + ec.message());

@@ -65,6 +65,10 @@ struct State {
     // below may keep pointers to them.
     std::unordered_map<std::string, std::vector<MessageHandler>> m_MsgHandlers;
     std::unordered_map<const google::protobuf::Descriptor*, std::vector<MessageHandler>*> m_HandlersByType;
+    // The registry id of the type looked up last and its list: a stream of messages is mostly of a
+    // few types, and the id comes with the message, where the type's descriptor takes a call.
+    std::uint32_t m_LastId = 0;
+    std::vector<MessageHandler>* m_LastHandlers = nullptr;
     std::vector<CachedMsg> m_MsgCache;
     int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
     bool dispachingCachedMsg = false;
@@ -99,6 +103,19 @@ std::vector<MessageHandler>* HandlersOf(State& state, const google::protobuf::De
     if (named == state.m_MsgHandlers.end()) return nullptr;
     state.m_HandlersByType.emplace(type, &named->second);
     return &named->second;
+}
+
+// The handler list of a message: by the registry's id of its type (set on every message the
+// registry made) while that is the id looked up last, else by its type.
+std::vector<MessageHandler>* HandlersOf(State& state, const MessageMgr::MsgPtr& message) {
+    const std::uint32_t id = message.get_deleter().id;
+    if (id != 0 && id == state.m_LastId) return state.m_LastHandlers;
+    std::vector<MessageHandler>* list = HandlersOf(state, message->GetDescriptor());
+    if (id != 0 && list) {
+        state.m_LastId = id;
+        state.m_LastHandlers = list;
+    }
+    return list;
 }
 
 void State::RunPass() {
@@ -235,10 +252,8 @@ void MessageMgr::HandleMessage(MsgPtr message) {
     if (!message) return;
     State* state = g_state.Get();
     if (!state) return;
-    const google::protobuf::Descriptor* type = message->GetDescriptor();
-    const std::string& name = type->full_name();
-    if (EnableMessageLog()) LogMessage("Receive " + name + " ", *message, "cyan");
-    std::vector<MessageHandler>* list = HandlersOf(*state, type);
+    if (EnableMessageLog()) LogMessage("Receive " + message->GetDescriptor()->full_name() + " ", *message, "cyan");
+    std::vector<MessageHandler>* list = HandlersOf(*state, message);
     if (!list || list->empty()) {
         CacheMsg(std::move(message));
         return;
@@ -250,7 +265,7 @@ void MessageMgr::HandleMessage(MsgPtr message) {
         try {
             (*callback)(*message);
         } catch (const std::exception& e) {
-            D::Error(Host::Format("MsgName:{0} .{1}.", name, e.what()));
+            D::Error(Host::Format("MsgName:{0} .{1}.", message->GetDescriptor()->full_name(), e.what()));
         }
     }
 }

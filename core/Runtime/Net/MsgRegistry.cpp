@@ -36,6 +36,10 @@ struct LocalEntry {
 struct Local {
     std::uint64_t generation = 0;
     std::unordered_map<std::uint32_t, LocalEntry> byId;
+    // The entry found last (a parse and the recycling of its message ask for the same id); the
+    // map's entries stay where they are while it grows.
+    std::uint32_t lastId = 0;
+    LocalEntry* last = nullptr;
 };
 // Plain pointers, so that a message freed after the thread's copy went (at the exit of the
 // thread, by a longer-lived owner) is still deleted safely.
@@ -68,9 +72,14 @@ LocalEntry* FindLocal(std::uint32_t id) {
         std::lock_guard lock(g_lock);
         for (const auto& [key, entry] : g_byId) local->byId[key].prototype = entry.prototype;
         local->generation = generation;
+    } else if (local->last && local->lastId == id) {
+        return local->last;
     }
     auto found = local->byId.find(id);
-    return found == local->byId.end() ? nullptr : &found->second;
+    if (found == local->byId.end()) return nullptr;
+    local->lastId = id;
+    local->last = &found->second;
+    return local->last;
 }
 }  // namespace
 

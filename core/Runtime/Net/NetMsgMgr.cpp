@@ -1,9 +1,11 @@
 #include "core/Runtime/Net/NetMsgMgr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "common/Runtime/Collection/InsertionOrderedMap.h"
 #include "common/Runtime/Debug/D.h"
@@ -41,6 +43,8 @@ struct State {
     ~State() { NetMsgMgr::Clear(); }
     InsertionOrderedMap<std::string, NetMsgMgr::RecvHook> hooks;
     NetMsgMgr::TickSource tick;
+    // Room for a pump pass's messages, taken from the queue at once.
+    std::vector<NetMsgMgr::Stream> batch;
 };
 Host::EngineLocal<State> g_state;
 
@@ -54,6 +58,27 @@ void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     const std::string text = Host::Format("\nMsgID = {0}\nBuff = \n{1}", id,
                                           NetUtils::ByteArray2String(&bytes, static_cast<int>(bytes.size()), 16));
     DExtensions::Log(*d, Host::Format("---------- Receive new msg ----------\n{0}\n", text), "AddMsg");
+}
+
+void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
+    if (state.hooks.empty()) {
+        // No hook takes it: it goes back to the pool here.
+        MemoryStreamPool::Release(stream);
+        return;
+    }
+    // By index, with a copy of each hook (a function pointer for the "MessageMgr" one): a hook may
+    // add or remove hooks.
+    for (std::size_t i = 0; i < state.hooks.size(); ++i) {
+        const NetMsgMgr::RecvHook hook = (state.hooks.begin() + static_cast<std::ptrdiff_t>(i))->second;
+        if (!hook) continue;
+        try {
+            hook(stream);
+        } catch (const std::exception& e) {
+            const std::string name =
+                i < state.hooks.size() ? (state.hooks.begin() + static_cast<std::ptrdiff_t>(i))->first : "";
+            Host::Log::Error(Host::Format("[NetMgsMgr] Msg 回调异常，hook = {0}\n, error = {1}", name, e.what()));
+        }
+    }
 }
 
 }  // namespace
@@ -79,18 +104,31 @@ void NetMsgMgr::FixedUpdate() {
     if (!state) return;
     const TickSource tick = state->tick ? state->tick : TickSource(&SystemTick);
     const std::uint32_t start = tick();
-    int budget = MAX_INVOKE_COUNT;
-    while (static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
-        Stream stream;
-        {
-            std::lock_guard lock(g_queueLock);
-            if (g_queue.empty()) return;
-            stream = std::move(g_queue.front());
+    // The pass's messages leave the queue under one lock; those the time budget leaves untouched go
+    // back to its front, ahead of anything that arrived meanwhile. The batch's room is the state's,
+    // lent for the pass (a hook that pumps again gets room of its own).
+    std::vector<Stream> batch;
+    batch.swap(state->batch);
+    {
+        std::lock_guard lock(g_queueLock);
+        const std::size_t count = std::min<std::size_t>(g_queue.size(), MAX_INVOKE_COUNT);
+        for (std::size_t i = 0; i < count; ++i) {
+            batch.push_back(std::move(g_queue.front()));
             g_queue.pop_front();
         }
-        InvokeRecvHook(stream);
-        if (--budget == 0) return;
     }
+    std::size_t next = 0;
+    while (next < batch.size() &&
+           static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
+        const Stream stream = std::move(batch[next++]);
+        InvokeHooks(*state, stream);
+    }
+    if (next < batch.size()) {
+        std::lock_guard lock(g_queueLock);
+        for (std::size_t i = batch.size(); i > next; --i) g_queue.push_front(std::move(batch[i - 1]));
+    }
+    batch.clear();
+    if (batch.capacity() > state->batch.capacity()) state->batch.swap(batch);
 }
 
 void NetMsgMgr::AddListener(const std::string& name, RecvHook hook) {
@@ -102,25 +140,10 @@ void NetMsgMgr::RemoveListener(const std::string& name) {
 }
 
 void NetMsgMgr::InvokeRecvHook(const Stream& stream) {
-    State* state = g_state.Get();
-    if (!state || state->hooks.empty()) {
-        // No hook takes it: it goes back to the pool here.
+    if (State* state = g_state.Get())
+        InvokeHooks(*state, stream);
+    else
         MemoryStreamPool::Release(stream);
-        return;
-    }
-    // By index, with a copy of each hook (a function pointer for the "MessageMgr" one): a hook may
-    // add or remove hooks.
-    for (std::size_t i = 0; i < state->hooks.size(); ++i) {
-        const RecvHook hook = (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->second;
-        if (!hook) continue;
-        try {
-            hook(stream);
-        } catch (const std::exception& e) {
-            const std::string name =
-                i < state->hooks.size() ? (state->hooks.begin() + static_cast<std::ptrdiff_t>(i))->first : "";
-            Host::Log::Error(Host::Format("[NetMgsMgr] Msg 回调异常，hook = {0}\n, error = {1}", name, e.what()));
-        }
-    }
 }
 
 bool NetMsgMgr::DebugMsg() {

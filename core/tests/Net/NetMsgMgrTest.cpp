@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/tests/Net/NetFixture.h"
 
@@ -60,6 +61,27 @@ TEST_F(NetMsgMgrTest, TheTimeBudgetRunsOnTheWrappingTick) {
     EXPECT_EQ(count, 6);
     NetMsgMgr::RemoveListener("slow");
     NetMsgMgr::Clear();
+}
+
+TEST_F(NetMsgMgrTest, MessagesAPassHadNoTimeForComeFirstInTheNextBeforeLaterOnes) {
+    // Each message's hook takes 10 ms: a pass gives three, and the ones it had no time for stay
+    // ahead of what arrives after it.
+    std::uint32_t now = 1000;
+    NetMsgMgr::SetTickSource([&now] { return now; });
+    std::vector<int> order;
+    NetMsgMgr::AddListener("slow", [&](const NetMsgMgr::Stream& stream) {
+        order.push_back(stream->Data()[4]);
+        now += 10;
+        Net::Common::MemoryStreamPool::Release(stream);
+    });
+    QueueCount(5);
+    NetMsgMgr::FixedUpdate();
+    NetMsgMgr::AddMsg(StreamOf({1, 0, 0, 0, 9}));
+    EXPECT_EQ(NetMsgMgr::QueuedCount(), 3u);
+    NetMsgMgr::FixedUpdate();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 9}));
+    NetMsgMgr::RemoveListener("slow");
+    NetMsgMgr::SetTickSource({});
 }
 
 TEST_F(NetMsgMgrTest, AThrowingHookIsLoggedPerMessageAndTheOthersStillRun) {

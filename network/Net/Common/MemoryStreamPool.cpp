@@ -8,7 +8,8 @@ namespace Net::Common {
 namespace {
 
 // A first-in first-out ring that allocates only when it grows, so that steady traffic takes and
-// gives back streams without touching the heap.
+// gives back streams without touching the heap. Its size is a power of two, so that a mask wraps
+// an index.
 struct PoolQueue {
     std::vector<std::shared_ptr<PooledMemoryStream>> ring = std::vector<std::shared_ptr<PooledMemoryStream>>(16);
     std::size_t head = 0;
@@ -17,17 +18,17 @@ struct PoolQueue {
     void Push(std::shared_ptr<PooledMemoryStream> stream) {
         if (count == ring.size()) {
             std::vector<std::shared_ptr<PooledMemoryStream>> grown(ring.size() * 2);
-            for (std::size_t i = 0; i < count; ++i) grown[i] = std::move(ring[(head + i) % ring.size()]);
+            for (std::size_t i = 0; i < count; ++i) grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
             ring = std::move(grown);
             head = 0;
         }
-        ring[(head + count) % ring.size()] = std::move(stream);
+        ring[(head + count) & (ring.size() - 1)] = std::move(stream);
         ++count;
     }
 
     std::shared_ptr<PooledMemoryStream> Pop() {
         auto stream = std::move(ring[head]);
-        head = (head + 1) % ring.size();
+        head = (head + 1) & (ring.size() - 1);
         --count;
         return stream;
     }

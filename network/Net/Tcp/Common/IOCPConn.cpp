@@ -1,7 +1,6 @@
 #include "network/Net/Tcp/Common/IOCPConn.h"
 
 #include <chrono>
-#include <thread>
 
 #include "host/base/Format.h"
 #include "host/base/Log.h"
@@ -20,15 +19,16 @@ void Loop(const std::shared_ptr<IIOCP>& user, std::unique_ptr<SocketAsyncEventAr
         while (!stop.stop_requested()) {
             auto socket = user->Socket();
             if (!socket || socket->IsClosed() || args->SocketError() != Host::SocketError::Success) break;
+            // Waits until bytes (or the end of the stream, or an error) are there, 50 ms at most.
             socket->Poll(std::chrono::milliseconds(50), Host::SelectMode::SelectRead);
             int read = 0;
             for (;;) {
                 const int want = args->Count() - read;
                 if (want <= 0) break;
                 Host::SocketError error = Host::SocketError::Success;
-                const int n = socket->Receive(
-                    std::span<std::uint8_t>(args->Buffer().data() + args->Offset() + read, static_cast<std::size_t>(want)),
-                    error);
+                const int n = socket->Receive(std::span<std::uint8_t>(args->Buffer().data() + args->Offset() + read,
+                                                                      static_cast<std::size_t>(want)),
+                                              error);
                 args->SetSocketError(error);
                 if (n <= 0 || error != Host::SocketError::Success) break;
                 read += n;
@@ -42,7 +42,8 @@ void Loop(const std::shared_ptr<IIOCP>& user, std::unique_ptr<SocketAsyncEventAr
             if (args->SocketError() == Host::SocketError::WouldBlock) args->SetSocketError(Host::SocketError::Success);
             if (args->SocketError() != Host::SocketError::Success) {
                 if (args->SocketError() != Host::SocketError::OperationAborted)
-                    Host::Log::Info(Host::Format("IOCP receive error: {0}", Host::SocketErrorName(args->SocketError())));
+                    Host::Log::Info(
+                        Host::Format("IOCP receive error: {0}", Host::SocketErrorName(args->SocketError())));
                 IOCPConn::Close(std::move(args), *user);
                 return;
             }
@@ -50,7 +51,7 @@ void Loop(const std::shared_ptr<IIOCP>& user, std::unique_ptr<SocketAsyncEventAr
                 args->SetBytesTransferred(read);
                 if (!user->IOCPReceived(read, *args)) break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // No pause here: the next pass waits on the socket itself.
         }
     } catch (const Host::SocketException& e) {
         Host::Log::Error(e.what());

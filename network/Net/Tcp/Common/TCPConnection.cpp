@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/base/Log.h"
+#include "network/Net/Common/BufferManager.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/SplitPack.h"
 #include "network/Net/Tcp/Common/IOCPConn.h"
@@ -15,8 +16,13 @@ using Net::Common::PooledMemoryStream;
 TCPConnection::TCPConnection(std::shared_ptr<Host::Socket> socket, Net::Common::IHandlerMessage* handler,
                              Net::Common::IPack* pack, CloseCallback close, const Host::Bytes& key,
                              std::uint8_t cccFlag)
-    : m_Handler(handler), m_Pack(pack), m_Socket(std::move(socket)), m_Close(std::move(close)),
-      m_AesDecryptor(key, key), m_AesEncryptor(key, key), m_CCCFlag(cccFlag) {
+    : m_Handler(handler),
+      m_Pack(pack),
+      m_Socket(std::move(socket)),
+      m_Close(std::move(close)),
+      m_AesDecryptor(key, key),
+      m_AesEncryptor(key, key),
+      m_CCCFlag(cccFlag) {
     try {
         if (m_Socket) m_EndPoint = m_Socket->RemoteEndPoint();
     } catch (const Host::SocketException&) {
@@ -106,7 +112,11 @@ void TCPConnection::Close() {
     m_SendThread.Join();
 }
 
-void TCPConnection::IOCPInitialize(Net::Common::SocketAsyncEventArgs&) {}
+void TCPConnection::IOCPInitialize(Net::Common::SocketAsyncEventArgs& args) {
+    // A pass reads what the socket holds, tens of kilobytes on a busy link, not 4 KiB at a time.
+    Net::Common::BufferManager::Free(args);
+    args.SetBuffer(Host::Bytes(ReceiveBufferSize), 0, ReceiveBufferSize);
+}
 
 bool TCPConnection::IOCPReceived(int count, Net::Common::SocketAsyncEventArgs& args) {
     if (args.UserToken() != static_cast<IIOCP*>(this)) return false;
@@ -133,35 +143,41 @@ void TCPConnection::PushPack(std::span<const std::uint8_t> buffer, int offset, i
         throw;
     }
     m_RecvIdx = (m_RecvIdx.load() + 1) % 31;
-    if (auto* handler = m_Handler.load()) handler->Handle(std::move(stream));
-    else MemoryStreamPool::Release(stream);
+    if (auto* handler = m_Handler.load())
+        handler->Handle(std::move(stream));
+    else
+        MemoryStreamPool::Release(stream);
 }
 
 void TCPConnection::SendLoop() {
+    // Every frame queued by the time the thread wakes leaves in one pass, under one lock of the queue.
+    std::deque<std::shared_ptr<PooledMemoryStream>> frames;
     while (m_Running) {
-        auto frame = m_SendDataPool.Take();
-        if (!frame) break;
-        if (m_Running) {
-            try {
-                WriteFrame(**frame);
-            } catch (const std::exception& e) {
-                Host::Log::Error(e.what());
-                MemoryStreamPool::Release(*frame);
-                Close();
-                break;
-            }
+        if (!m_SendDataPool.TakeAll(frames)) break;
+        if (!m_Running) break;
+        try {
+            WriteFrames(frames);
+        } catch (const std::exception& e) {
+            Host::Log::Error(e.what());
+            for (const auto& frame : frames) MemoryStreamPool::Release(frame);
+            frames.clear();
+            Close();
+            break;
         }
-        MemoryStreamPool::Release(*frame);
     }
+    for (const auto& frame : frames) MemoryStreamPool::Release(frame);
     while (auto frame = m_SendDataPool.TryTake()) MemoryStreamPool::Release(*frame);
 }
 
-void TCPConnection::WriteFrame(const PooledMemoryStream& frame) {
+void TCPConnection::WriteFrames(std::deque<std::shared_ptr<PooledMemoryStream>>& frames) {
     auto socket = Socket();
     if (!socket) throw Host::SocketException(Host::SocketError::NotConnected);
-    const auto data = frame.Data();
-    for (std::size_t at = 0; at < data.size(); at += SendPieceSize)
-        socket->SendAll(data.subspan(at, std::min<std::size_t>(SendPieceSize, data.size() - at)));
+    while (!frames.empty()) {
+        // A whole frame in one write: the peer reads the same bytes, in far fewer segments.
+        socket->SendAll(frames.front()->Data());
+        MemoryStreamPool::Release(frames.front());
+        frames.pop_front();
+    }
 }
 
 }  // namespace Net::Tcp::Common

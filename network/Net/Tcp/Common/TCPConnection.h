@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,13 +30,13 @@ public:
     using CloseCallback = std::function<void(Net::Common::IConnection&)>;
     // The longest wait of the send thread for a frame.
     static constexpr int TAKE_DATA_TIMEOUT_MS = 10000;
-    // Frames leave in pieces of this many bytes.
-    static constexpr int SendPieceSize = 200;
+    // Received bytes are read into a buffer of this size (a longer frame grows it).
+    static constexpr int ReceiveBufferSize = 64 * 1024;
 
     // `handler` and `pack` are borrowed and must outlive the connection's close; `key` (16 bytes)
     // is the key and initial counter of both directions.
-    TCPConnection(std::shared_ptr<Host::Socket> socket, Net::Common::IHandlerMessage* handler,
-                  Net::Common::IPack* pack, CloseCallback close, const Host::Bytes& key, std::uint8_t cccFlag);
+    TCPConnection(std::shared_ptr<Host::Socket> socket, Net::Common::IHandlerMessage* handler, Net::Common::IPack* pack,
+                  CloseCallback close, const Host::Bytes& key, std::uint8_t cccFlag);
     ~TCPConnection() override;
 
     void Initialize() override;
@@ -58,7 +59,8 @@ public:
 private:
     void PushPack(std::span<const std::uint8_t> buffer, int offset, int size);
     void SendLoop();
-    void WriteFrame(const Net::Common::PooledMemoryStream& frame);
+    // Writes the frames in order, each whole, and gives their streams back to the pool.
+    void WriteFrames(std::deque<std::shared_ptr<Net::Common::PooledMemoryStream>>& frames);
 
     std::atomic<Net::Common::IHandlerMessage*> m_Handler;
     Net::Common::IPack* m_Pack;
