@@ -83,9 +83,8 @@ std::string AvatarWithoutToken(const std::optional<std::string>& url) {
     const auto fragment = text.find('#', query);
     const std::string tail = fragment == std::string::npos ? std::string() : text.substr(fragment);
     std::string kept;
-    for (const std::string& part :
-         Host::Text::Split(text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1),
-                           "&")) {
+    for (const std::string& part : Host::Text::Split(
+             text.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1), "&")) {
         const std::string name = part.substr(0, part.find('='));
         if (Host::Text::ToLowerInvariant(name) == "access_token") continue;
         kept += (kept.empty() ? "" : "&") + part;
@@ -237,6 +236,7 @@ SdkUserTable* SdkUserTable::Ins() {
 
 SdkUserTable::SdkUserTable(std::string path, std::size_t maxFileBytes)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes) {
+    Host::RemoveStaleTemporaries(path_);
     if (Exists(path_)) return;
     std::string error;
     if (Host::WriteFileAtomically(path_, EmptyDocument(), &error))
