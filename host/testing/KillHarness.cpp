@@ -104,13 +104,17 @@ KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& o
                 report.failures.push_back(where + "holds state " + std::to_string(got) + ", outside the saves from " +
                                           std::to_string(finished) + " (finished) to " + std::to_string(begun) +
                                           " (begun)");
-            if (!targets[i].folder.empty()) {
-                std::error_code ec;
-                for (const auto& entry : std::filesystem::directory_iterator(targets[i].folder, ec))
-                    if (IsAtomicTemporary(entry.path().filename().string()))
-                        report.failures.push_back(where + "the temporary " + entry.path().filename().string() +
-                                                  " was left after the next start");
-            }
+        }
+        // Every file has been opened again: no temporary of an interrupted write is left.
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].atomicFile.empty()) continue;
+            const std::filesystem::path file(targets[i].atomicFile);
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+                if (IsAtomicTemporary(entry.path().filename().string(), file.filename().string()))
+                    report.failures.push_back("kill " + std::to_string(kill) + ", " + targets[i].name +
+                                              ": the temporary " + entry.path().filename().string() +
+                                              " was left after the next start");
         }
         report.midSave += inSave;
         next = newest + 1;

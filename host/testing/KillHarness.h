@@ -33,9 +33,9 @@ struct KillTarget {
     // there is no file yet; throws (anything derived from std::exception, saying why) when the
     // file does not load or holds no complete state.
     std::function<std::optional<std::uint64_t>()> read;
-    // The folder of an atomically written file: after `read` (which opens the file as the next
-    // start does) no temporary of an interrupted atomic write may be left there.
-    std::string folder{};
+    // The path of a file written atomically: once every file has been read again (as the next
+    // start does), no temporary of an interrupted write of it may be left beside it.
+    std::string atomicFile{};
 };
 
 struct KillOptions {

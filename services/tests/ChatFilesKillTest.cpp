@@ -135,7 +135,7 @@ Host::Testing::KillTarget SessionListTarget(const std::string& folder) {
             if (held.back() == 0) return std::nullopt;
             return held.back();
         },
-        folder,
+        path,
     };
 }
 

@@ -67,7 +67,7 @@ Host::Testing::KillTarget LoginTableTarget(const std::string& folder) {
             if (held.back() == 0) return std::nullopt;
             return held.back();
         },
-        folder,
+        path,
     };
 }
 
