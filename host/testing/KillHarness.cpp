@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "host/storage/AtomicFile.h"
@@ -44,6 +45,14 @@ struct Progress {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> StateOfOrderedWrites(const std::vector<std::uint64_t>& held, const std::string& entry) {
+    for (std::size_t i = 1; i < held.size(); ++i)
+        if (held[i] > held[i - 1])
+            throw std::runtime_error(entry + std::to_string(i - 1) + " lost state " + std::to_string(held[i]));
+    if (held.empty() || held.back() == 0) return std::nullopt;
+    return held.back();
+}
 
 KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& options) {
     KillReport report;

@@ -58,6 +58,12 @@ struct KillReport {
     std::vector<std::string> failures;
 };
 
+// For a target whose state is several writes made in order (entry 0 first), each kept once made:
+// `held` is the state number each entry holds (0 for none). Along the entries the numbers never
+// grow, or a write was lost (throws, naming `entry` i). The state every entry has reached, none
+// while the last entry has none.
+std::optional<std::uint64_t> StateOfOrderedWrites(const std::vector<std::uint64_t>& held, const std::string& entry);
+
 KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& options = {});
 
 }  // namespace Host::Testing

@@ -125,15 +125,8 @@ Host::Testing::KillTarget SessionListTarget(const std::string& folder) {
             if (map.Count() !=
                 static_cast<std::size_t>(std::count_if(held.begin(), held.end(), [](auto v) { return v; })))
                 throw std::runtime_error("the list holds strange sessions");
-            // The appends of one state go s0 .. s4, and each state's number is greater: along the
-            // list the numbers never grow, or an append was lost.
-            for (std::size_t i = 1; i < held.size(); ++i)
-                if (held[i] > held[i - 1])
-                    throw std::runtime_error("session s" + std::to_string(i - 1) + " lost message " +
-                                             std::to_string(held[i]));
-            // The state every session has reached.
-            if (held.back() == 0) return std::nullopt;
-            return held.back();
+            // The appends of one state go s0 .. s4; the state read back is the one all have reached.
+            return Host::Testing::StateOfOrderedWrites(held, "session s");
         },
         path,
     };

@@ -60,12 +60,7 @@ Host::Testing::KillTarget LoginTableTarget(const std::string& folder) {
                 if (got.Token != want.Token || got.UserName != want.UserName)
                     throw std::runtime_error("the entry of " + id + " is not whole");
             }
-            for (std::size_t i = 1; i < held.size(); ++i)
-                if (held[i] > held[i - 1])
-                    throw std::runtime_error("user" + std::to_string(i - 1) + " lost the login at " +
-                                             std::to_string(held[i]));
-            if (held.back() == 0) return std::nullopt;
-            return held.back();
+            return Host::Testing::StateOfOrderedWrites(held, "user");
         },
         path,
     };
