@@ -1,6 +1,7 @@
 #include "host/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace Host {
 
@@ -16,6 +18,25 @@ std::atomic<unsigned> g_counter{0};
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// The writer's process id in a temporary's name "<target>.tmp<pid>-<count>", none for another name.
+std::optional<long> TemporaryOwner(std::string_view fileName, std::string_view targetName) {
+    const std::size_t mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    if (!targetName.empty() && fileName.substr(0, mark) != targetName) return std::nullopt;
+    const std::string_view rest = fileName.substr(mark + kTemporaryMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+    long pid = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i == dash) continue;
+        if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+        if (i < dash && pid < (1L << 40)) pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
 }
 
 bool SyncFolder(const std::filesystem::path& dir) {
@@ -65,6 +86,32 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     }
     SyncFolder(target.parent_path());
     return true;
+}
+
+bool IsAtomicTemporary(std::string_view fileName, std::string_view targetName) {
+    return TemporaryOwner(fileName, targetName).has_value();
+}
+
+std::size_t RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    std::size_t removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string file = entry.path().filename().string();
+        const std::optional<long> owner = TemporaryOwner(file, name);
+        if (!owner) continue;
+        const bool running = *owner == ::getpid() || (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM);
+        if (running) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) ++removed;
+    }
+    if (removed > 0) SyncFolder(dir);
+    return removed;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error) {

@@ -16,6 +16,15 @@ namespace Host {
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr,
                          unsigned mode = 0644);
 
+// Removes the temporary files that interrupted atomic writes of `path` left beside it: those of
+// processes no longer running (a write of this process in flight is kept). Call when a store
+// opens its file. The count removed.
+std::size_t RemoveStaleTemporaries(const std::string& path);
+
+// Whether `fileName` (a bare name) is a temporary file of an atomic write of `targetName`, or of
+// any file when `targetName` is blank.
+bool IsAtomicTemporary(std::string_view fileName, std::string_view targetName = {});
+
 // The whole file, or none when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = 256u << 20,
                                          std::string* error = nullptr);

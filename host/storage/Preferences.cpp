@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "host/base/Log.h"
@@ -16,12 +15,19 @@ std::atomic<PreferenceStore*> g_store{nullptr};
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 }  // namespace
 
-PreferenceStore* PreferenceStore::Current() { return g_store.load(); }
-void PreferenceStore::SetCurrent(PreferenceStore* s) { g_store.store(s); }
+PreferenceStore* PreferenceStore::Current() {
+    return g_store.load();
+}
+void PreferenceStore::SetCurrent(PreferenceStore* s) {
+    g_store.store(s);
+}
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) { Load(); }
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
 void PreferenceStore::Load() {
+    RemoveStaleTemporaries(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     std::string error;

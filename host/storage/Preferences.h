@@ -13,8 +13,8 @@ namespace Host {
 
 class PreferenceStore {
 public:
-    // Reads `path` when it exists. A file that cannot be parsed is logged, renamed aside
-    // ("<path>.corrupt") and the store starts empty.
+    // Reads `path` when it exists, first removing what interrupted writes left beside it. A file
+    // that cannot be parsed is logged, renamed aside ("<path>.corrupt") and the store starts empty.
     explicit PreferenceStore(std::string path);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;

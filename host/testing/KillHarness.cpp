@@ -8,8 +8,12 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <thread>
+
+#include "host/storage/AtomicFile.h"
 
 namespace Host::Testing {
 
@@ -42,13 +46,22 @@ struct Progress {
 
 }  // namespace
 
+std::optional<std::uint64_t> StateOfOrderedWrites(const std::vector<std::uint64_t>& held, const std::string& entry) {
+    for (std::size_t i = 1; i < held.size(); ++i)
+        if (held[i] > held[i - 1])
+            throw std::runtime_error(entry + std::to_string(i - 1) + " lost state " + std::to_string(held[i]));
+    if (held.empty() || held.back() == 0) return std::nullopt;
+    return held.back();
+}
+
 KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& options) {
     KillReport report;
     report.lastRead.assign(targets.size(), 0);
+    report.midSaveOf.assign(targets.size(), 0);
     std::printf("kill harness: %d kills, seed %u\n", options.kills, options.seed);
     std::fflush(stdout);
-    void* shared = ::mmap(nullptr, sizeof(Progress) * targets.size(), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(Progress) * targets.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         report.failures.push_back("cannot map the shared progress");
         return report;
@@ -82,7 +95,9 @@ KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& o
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const std::uint64_t begun = progress[i].begun.load(), finished = progress[i].finished.load();
             inSave = inSave || begun != finished;
+            report.midSaveOf[i] += begun != finished;
             const std::string where = "kill " + std::to_string(kill) + ", " + targets[i].name + ": ";
+            newest = std::max(newest, begun);
             std::optional<std::uint64_t> held;
             try {
                 held = targets[i].read();
@@ -98,12 +113,30 @@ KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& o
                 report.failures.push_back(where + "holds state " + std::to_string(got) + ", outside the saves from " +
                                           std::to_string(finished) + " (finished) to " + std::to_string(begun) +
                                           " (begun)");
-            newest = std::max(newest, begun);
+        }
+        // Every file has been opened again: no temporary of an interrupted write is left.
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].atomicFile.empty()) continue;
+            const std::filesystem::path file(targets[i].atomicFile);
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+                if (IsAtomicTemporary(entry.path().filename().string(), file.filename().string()))
+                    report.failures.push_back("kill " + std::to_string(kill) + ", " + targets[i].name +
+                                              ": the temporary " + entry.path().filename().string() +
+                                              " was left after the next start");
         }
         report.midSave += inSave;
         next = newest + 1;
     }
-    for (std::size_t i = 0; i < targets.size(); ++i) progress[i].~Progress();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string prefix = targets[i].name + ": ";
+        std::size_t faults = 0;
+        for (const auto& failure : report.failures) faults += failure.find(", " + prefix) != std::string::npos;
+        std::printf("kill harness: %s%d kills, %d mid-save, state %llu, %zu faults\n", prefix.c_str(), report.kills,
+                    report.midSaveOf[i], static_cast<unsigned long long>(report.lastRead[i]), faults);
+        progress[i].~Progress();
+    }
+    std::fflush(stdout);
     ::munmap(shared, sizeof(Progress) * targets.size());
     return report;
 }

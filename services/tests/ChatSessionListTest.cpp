@@ -161,6 +161,25 @@ TEST_F(ChatSessionListTest, LinesApplyInOrderAndBrokenOnesAreSkipped) {
     EXPECT_TRUE(logs().Contains("chat<=UpdateSession error: "));
 }
 
+// A line a crash cut short (no line end, at any length) stands alone: the next append starts a
+// line of its own and reads back.
+TEST_F(ChatSessionListTest, AnAppendAfterACutLastLineStartsALineOfItsOwn) {
+    const std::string path = PathOf("cut"), whole = Entry("a", 5, "1"), cut = Entry("b", 6, "2");
+    for (const std::size_t keep : {std::size_t{1}, cut.size() / 2, cut.size() - 1, cut.size()}) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << whole << '\n' << cut.substr(0, keep);
+        }
+        SessionListFile::SyncListToFile(folder.path(), path, Entry("c", 7, "3"));
+        SessionMap map;
+        SessionListFile::UpdateSession(path, map);
+        std::vector<std::string> want = {"a:1", "c:3"};
+        if (keep == cut.size()) want.insert(want.begin() + 1, "b:2");  // cut only of its line end
+        EXPECT_EQ(Sessions(map), want) << keep;
+        EXPECT_EQ(ReadLines(path).back(), Entry("c", 7, "3")) << keep;
+    }
+}
+
 TEST_F(ChatSessionListTest, KindsOfSessionIds) {
     const std::vector<std::pair<std::string, MsgType>> cases = {{"", MsgType::Error},
                                                                 {" \t", MsgType::Error},

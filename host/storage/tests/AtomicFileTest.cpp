@@ -1,10 +1,12 @@
-#include "host/storage/AtomicFile.h"
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "host/storage/AtomicFile.h"
 #include "host/testing/TempFolder.h"
 
 namespace {
@@ -34,6 +36,40 @@ TEST_F(AtomicFileTest, ReplacesWholeOrNotAtAll) {
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("taken.tmp", 0) == 0) ++leftovers;
     EXPECT_EQ(leftovers, 0);
+}
+
+// The process id of a process that has ended.
+long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(AtomicFileTest, OpeningRemovesTheTemporariesOfEndedWritersOnly) {
+    const std::string path = (dir / "save.dat").string();
+    ASSERT_TRUE(WriteFileAtomically(path, "whole"));
+    const std::string dead = std::to_string(EndedProcess()), own = std::to_string(::getpid());
+    const std::vector<std::string> names = {
+        "save.dat.tmp" + dead + "-1",
+        "save.dat.tmp" + dead + "-27",  // an ended writer's: removed
+        "save.dat.tmp" + own + "-3",    // one in flight here: kept
+        "other.dat.tmp" + dead + "-1",  // another file's: kept
+        "save.dat.tmpx-1",
+        "save.dat.tmp12",
+        "save.dat.tmp-1",
+        "save.dat.old",  // not temporaries
+    };
+    for (const auto& name : names) std::ofstream(dir / name) << "half";
+    EXPECT_EQ(RemoveStaleTemporaries(path), 2u);
+    std::set<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"save.dat", names[2], names[3], names[4], names[5], names[6], names[7]}));
+    EXPECT_EQ(*ReadWholeFile(path), "whole");
+    EXPECT_TRUE(IsAtomicTemporary(names[3]));
+    EXPECT_FALSE(IsAtomicTemporary(names[3], "save.dat"));
+    EXPECT_FALSE(IsAtomicTemporary(names[7]));
+    EXPECT_EQ(RemoveStaleTemporaries((dir / "missing" / "x").string()), 0u);
 }
 
 TEST_F(AtomicFileTest, ReadsAreBounded) {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,7 +58,8 @@ Testing::KillTarget SaveFileTarget(const std::string& dir) {
             if (!text.empty()) {
                 const std::uint64_t m = std::stoull(text.substr(6));
                 if (m > n || text != StateText(m))
-                    throw std::runtime_error("the text \"" + text + "\" is not a whole state up to " + std::to_string(n));
+                    throw std::runtime_error("the text \"" + text + "\" is not a whole state up to " +
+                                             std::to_string(n));
             }
             return n;
         },
@@ -91,6 +91,7 @@ Testing::KillTarget PreferencesTarget(const std::string& dir) {
                 throw std::runtime_error("the values mix states");
             return seq;
         },
+        path,
     };
 }
 
@@ -103,8 +104,8 @@ TEST_F(KillSaveTest, FilesKilledMidSaveHoldOneWholeEarlierState) {
     ASSERT_EQ(report.lastRead.size(), 2u);
     EXPECT_GT(report.lastRead[0], 20u);
     EXPECT_GT(report.lastRead[1], 20u);
-    std::printf("kill harness: %d of %d kills mid-save; last states read %llu and %llu\n", report.midSave,
-                report.kills, static_cast<unsigned long long>(report.lastRead[0]),
+    std::printf("kill harness: %d of %d kills mid-save; last states read %llu and %llu\n", report.midSave, report.kills,
+                static_cast<unsigned long long>(report.lastRead[0]),
                 static_cast<unsigned long long>(report.lastRead[1]));
 }
 

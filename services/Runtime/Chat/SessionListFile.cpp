@@ -102,6 +102,10 @@ void SessionListFile::DeserializeSessionInfo(std::string_view line, SessionMap& 
 
 void SessionListFile::UpdateSession(const std::string& path, SessionMap& map) {
     Log("chat=>UpdateSession");
+    {
+        std::unique_lock lock(Lock());
+        Host::RemoveStaleTemporaries(path);
+    }
     std::shared_lock lock(Lock());
     try {
         std::string error;
@@ -136,10 +140,16 @@ void SessionListFile::SyncListToFile(const std::string& savePath, const std::str
         if (Host::TextUtil::IsNullOrWhiteSpace(path)) throw std::invalid_argument("The session list file has no path.");
         std::filesystem::create_directories(savePath);
         std::unique_lock lock(Lock());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path);
         try {
-            WriteAll(fd, line + kLineEnd);
+            // A line cut short by a crash is ended first, so that it stands alone (and is skipped
+            // on reading) instead of running into this one.
+            char last = kLineEnd;
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            if (size > 0 && ::pread(fd, &last, 1, size - 1) != 1)
+                throw std::system_error(errno, std::generic_category(), "read " + path);
+            WriteAll(fd, (last == kLineEnd ? std::string() : std::string(1, kLineEnd)) + line + kLineEnd);
             // The line is on the disk before the next one is taken.
             if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category(), "fsync");
         } catch (...) {

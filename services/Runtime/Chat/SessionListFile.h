@@ -36,14 +36,15 @@ public:
     // Applies one line to `map`: a line without exactly three fields or with a blank session id is
     // skipped quietly, one whose JSON or flag can't be read with a log line.
     static void DeserializeSessionInfo(std::string_view line, SessionMap& map);
-    // Reads the whole file into `map` under the shared lock; a file that can't be read is logged
-    // and leaves `map` as it was.
+    // Reads the whole file into `map` under the shared lock (first removing what interrupted
+    // rewrites left beside it); a file that can't be read is logged and leaves `map` as it was.
     static void UpdateSession(const std::string& path, SessionMap& map);
     // Replaces the file by one entry line per entry, through a temporary file; the caller holds
     // the exclusive lock. Throws std::runtime_error when it can't be written.
     static void Rewrite(const std::string& path, const SessionMap::Entries& entries);
     // Appends the line and a line end under the exclusive lock, creating `savePath` and the file
-    // when missing; a failure is logged and loses the line.
+    // when missing (a last line a crash cut short is ended first); a failure is logged and loses
+    // the line.
     static void SyncListToFile(const std::string& savePath, const std::string& path, const std::string& line);
 
     static std::shared_mutex& Lock();

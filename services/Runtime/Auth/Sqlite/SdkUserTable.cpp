@@ -236,6 +236,7 @@ SdkUserTable* SdkUserTable::Ins() {
 
 SdkUserTable::SdkUserTable(std::string path, std::size_t maxFileBytes)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes) {
+    Host::RemoveStaleTemporaries(path_);
     if (Exists(path_)) return;
     std::string error;
     if (Host::WriteFileAtomically(path_, EmptyDocument(), &error))

@@ -28,6 +28,7 @@ public:
     // The running host's table, made on first use: a missing file is created holding an empty
     // "root" ("Create SdkUserTable"). Null without a host.
     static SdkUserTable* Ins();
+    // Removes the temporaries that interrupted rewrites left beside `path`.
     explicit SdkUserTable(std::string path, std::size_t maxFileBytes = kDefaultMaxFileBytes);
 
     // Records a login: the entry of the same channel and user id is rewritten in place, else a new
