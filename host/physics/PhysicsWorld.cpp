@@ -12,6 +12,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
+#include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
 #include "host/physics/Rigidbody.h"
@@ -24,6 +25,10 @@ EngineLocal<PhysicsWorld> g_world;
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
+
+// A touching pair goes on while its surfaces stay this close: a body resting on another settles
+// at about the solver's contact distance, not exactly at it.
+constexpr float kSkin = 0.01f;
 
 bool Moves(const Rigidbody* body) {
     return body && !body->isKinematic();
@@ -74,7 +79,7 @@ PhysicsWorld* PhysicsWorld::Current() {
     return g_world.Get();
 }
 
-PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(engine), solver_(std::make_unique<Solver>()) {
     hook_ = engine_.loop().AddHook(LoopPhase::FixedStep, HookOrder::Physics, [this] { Step(Time::FixedDeltaTime()); });
     engine_.world().ComponentDestroying.Add(this, [this](Component* c) { Forget(c); });
 }
@@ -90,6 +95,10 @@ void PhysicsWorld::Add(Collider* collider) {
 
 void PhysicsWorld::Add(Rigidbody* body) {
     bodies_.emplace_back(body);
+}
+
+void PhysicsWorld::Add(CharacterJoint* joint) {
+    joints_.emplace_back(joint);
 }
 
 bool PhysicsWorld::IgnoresLayers(int a, int b) const {
@@ -123,7 +132,7 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
         Rigidbody* body = AttachedBody(c);
         if (body && !body->detectCollisions()) continue;
         WorldShape shape = c->ShapeInWorld();
-        if (shape.IsEmpty()) continue;
+        if (shape.IsEmpty() && !(c->IsMesh() && !body)) continue;
         placed_.push_back({c, shape, body});
     }
     return placed_;
@@ -140,42 +149,71 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
     return nullptr;
 }
 
-void PhysicsWorld::Integrate(float dt) {
-    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
-    for (const auto& ref : bodies_) {
-        Rigidbody* body = ref.Get();
-        if (body && body->gameObject()->activeInHierarchy()) body->Integrate(dt, gravity_);
+void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) const {
+    // The parts of one object, or of one body, do not meet each other.
+    if (p.collider->gameObject() == q.collider->gameObject()) return;
+    if (p.body && p.body == q.body) return;
+    if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) return;
+    const Contact kind = (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
+    // Solid colliders report a touch only when a body that the step moves takes part; scenery and
+    // kinematic bodies pass through each other unreported.
+    if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) return;
+    const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
+    const bool pFirst = pid < qid;
+    const Key key{pFirst ? pid : qid, pFirst ? qid : pid};
+    if (kind == Contact::Solid) {
+        const auto had = EntryOf(pairs_, key);
+        const bool touching = had != pairs_.end() && had->second.kind == Contact::Solid;
+        if (!Shapes::Overlaps(touching ? Shapes::Grown(p.shape, kSkin) : p.shape, q.shape)) return;
+    } else if (!Shapes::Overlaps(p.shape, q.shape)) {
+        return;
     }
+    found.push_back({key, Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
 }
 
 void PhysicsWorld::FindPairs(PairList& found) {
     found.clear();
     const auto& placed = PlaceColliders();
+    // Sweep along x over the boxes round the volumes: only pairs whose boxes meet are tested.
+    extents_.clear();
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        for (std::size_t j = i + 1; j < placed.size(); ++j) {
-            const Placed& p = placed[i];
-            const Placed& q = placed[j];
-            // The parts of one object, or of one body, do not meet each other.
-            if (p.collider->gameObject() == q.collider->gameObject()) continue;
-            if (p.body && p.body == q.body) continue;
-            if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) continue;
-            const Contact kind =
-                (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
-            // Solid colliders report a touch only when a body that the step moves takes part;
-            // scenery and kinematic bodies pass through each other unreported.
-            if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) continue;
-            if (!Shapes::Overlaps(p.shape, q.shape)) continue;
-            const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
-            const bool pFirst = pid < qid;
-            found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                             Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
+        if (placed[i].shape.IsEmpty()) continue;
+        Vector3 lo, hi;
+        Shapes::Bounds(placed[i].shape, kSkin, lo, hi);
+        extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i});
+    }
+    std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {
+        return x.lo[0] < y.lo[0] || (x.lo[0] == y.lo[0] && x.index < y.index);
+    });
+    for (std::size_t i = 0; i < extents_.size(); ++i) {
+        const Extent& e = extents_[i];
+        for (std::size_t j = i + 1; j < extents_.size() && extents_[j].lo[0] <= e.hi[0]; ++j) {
+            const Extent& f = extents_[j];
+            if (f.lo[1] > e.hi[1] || e.lo[1] > f.hi[1] || f.lo[2] > e.hi[2] || e.lo[2] > f.hi[2]) continue;
+            TestPair(placed[std::min(e.index, f.index)], placed[std::max(e.index, f.index)], found);
         }
+    }
+    // Meshes: the solver's contacts tell which bodies touch them.
+    for (const Solver::MeshTouch& t : solver_->MeshTouches()) {
+        Rigidbody* body = AttachedBody(t.other);
+        if (!Moves(body) || t.mesh->gameObject() == t.other->gameObject()) continue;
+        if (IgnoresLayers(t.mesh->gameObject()->layer(), t.other->gameObject()->layer())) continue;
+        const int mid = t.mesh->GetInstanceID(), oid = t.other->GetInstanceID();
+        const bool meshFirst = mid < oid;
+        found.push_back({Key{meshFirst ? mid : oid, meshFirst ? oid : mid},
+                         Pair{meshFirst ? t.mesh : t.other, meshFirst ? t.other : t.mesh, Contact::Solid}});
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void PhysicsWorld::Step(float dt) {
-    Integrate(dt);
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+    std::erase_if(joints_, [](const Ref<CharacterJoint>& j) { return !j; });
+    parts_.clear();
+    for (const Placed& p : PlaceColliders()) parts_.push_back({p.collider, &p.shape, p.body});
+    Solver::LayerMasks masks;
+    for (std::size_t a = 0; a < masks.size(); ++a) masks[a] = ~ignored_[a];
+    solver_->Step(dt, gravity_, masks, parts_, bodies_, joints_);
     // The lists are kept from step to step (a step run from a callback makes its own).
     PairList current;
     current.swap(currentScratch_);
@@ -282,16 +320,46 @@ void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other,
     });
 }
 
-void PhysicsWorld::NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) {
+ContactPoint PhysicsWorld::ContactOf(Collider* self, Collider* other) const {
+    ContactPoint c;
+    c.thisCollider = self;
+    c.otherCollider = other;
+    if (self->IsMesh() || other->IsMesh()) {
+        for (const Solver::MeshTouch& t : solver_->MeshTouches()) {
+            if (!((t.mesh == self && t.other == other) || (t.mesh == other && t.other == self))) continue;
+            c.point = t.point;
+            c.normal = t.mesh == other ? t.normal : -t.normal;
+            c.separation = t.separation;
+        }
+        return c;
+    }
+    const WorldShape a = self->ShapeInWorld(), b = other->ShapeInWorld();
+    // The other's surface point nearest this side's centre, and this side's point nearest that.
+    const Vector3 q = Shapes::ClosestPoint(b, a.center);
+    const Vector3 p = Shapes::ClosestPoint(a, q);
+    Vector3 n = a.center - q;
+    if (n.SqrMagnitude() < 1e-12f) n = a.center - b.center;
+    c.normal = n.SqrMagnitude() < 1e-12f ? Vector3::up() : n.Normalized();
+    c.point = (p + q) * 0.5f;
+    c.separation = Vector3::Dot(p - q, c.normal) >= 0.0f ? (p - q).Magnitude() : -(p - q).Magnitude();
+    return c;
+}
+
+void PhysicsWorld::NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) const {
     if (!self || !other || !self->gameObject()->activeInHierarchy()) return;
     Collision collision;
     collision.collider = other.Get();
     collision.rigidbody = other->attachedRigidbody();
     collision.gameObject = other->gameObject();
     collision.transform = other->transform();
+    // The speeds the two met at: as the step began, before the solver parted them.
     const Rigidbody* mine = self->attachedRigidbody();
-    collision.relativeVelocity = (mine ? mine->velocity() : Vector3::zero()) -
-                                 (collision.rigidbody ? collision.rigidbody->velocity() : Vector3::zero());
+    const auto speed = [](const Rigidbody* b) {
+        return b ? (b->isKinematic() ? b->velocity() : b->velocityBeforeStep()) : Vector3::zero();
+    };
+    collision.relativeVelocity = speed(mine) - speed(collision.rigidbody);
+    collision.contacts[0] = ContactOf(self.Get(), other.Get());
+    collision.contactCount = 1;
     ForEachBehaviour(self->gameObject(), [&](Behaviour* b) {
         if (!self || !other) return false;
         b->OnCollisionEnter(collision);

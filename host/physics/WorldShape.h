@@ -40,6 +40,13 @@ struct ShapeHit {
 
 namespace Shapes {
 
+// Every coordinate and size of the shape is a finite number.
+bool IsFinite(const WorldShape& s);
+// The world box round the shape, grown by `margin` on every side.
+void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi);
+// The shape grown by `margin` on every side (a box keeps its corners square).
+WorldShape Grown(const WorldShape& s, float margin);
+
 // The point of the shape nearest to `p` (`p` itself when it lies inside).
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p);
 // True when the two volumes share a point. Empty shapes overlap nothing.

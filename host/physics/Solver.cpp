@@ -1,0 +1,790 @@
+#include "host/physics/Solver.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "host/base/Log.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+#include "host/physics/CharacterJoint.h"
+#include "host/physics/Collider.h"
+#include "host/physics/MeshCollider.h"
+#include "host/physics/Rigidbody.h"
+
+namespace Host {
+
+struct Solver::MeshData {
+    std::vector<btVector3> vertices;
+    std::vector<int> triangles;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+namespace {
+
+// The smallest mass the solver takes; a lighter body is warned about and given this one.
+constexpr float kMinimumMass = 1e-3f;
+// Surfaces this close count as touching.
+constexpr float kTouching = 0.01f;
+// A body moved or turned by less than this since the solver placed it has not been moved.
+constexpr float kMoved = 1e-5f;
+
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 Host3(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion HostQ(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A basis whose columns are the three unit axes.
+btMatrix3x3 Basis(Vector3 x, Vector3 y, Vector3 z) {
+    return {x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z};
+}
+
+// One solid part of a record: its shape in the record's frame and the surface it has.
+struct PartSpec {
+    WorldShape::Kind kind = WorldShape::Kind::Empty;
+    float dims[3] = {0, 0, 0};
+    btTransform local = btTransform::getIdentity();
+    PhysicMaterial material;
+
+    bool SameSize(const PartSpec& o) const {
+        return kind == o.kind && dims[0] == o.dims[0] && dims[1] == o.dims[1] && dims[2] == o.dims[2];
+    }
+    bool SamePlace(const PartSpec& o) const {
+        return (local.getOrigin() - o.local.getOrigin()).length2() <= kMoved * kMoved &&
+               std::fabs(local.getRotation().dot(o.local.getRotation())) >= 1.0f - kMoved;
+    }
+};
+
+// The part of `shape` seen from the frame at `origin` turned by `turn`.
+PartSpec SpecOf(const WorldShape& shape, Vector3 origin, Quaternion turn, const PhysicMaterial& material) {
+    PartSpec p;
+    p.kind = shape.kind;
+    p.material = material;
+    const Quaternion back = Quaternion::Inverse(turn);
+    const auto local = [&](Vector3 w) { return back * (w - origin); };
+    switch (shape.kind) {
+        case WorldShape::Kind::Sphere:
+            p.dims[0] = shape.radius;
+            p.local.setOrigin(Bt(local(shape.center)));
+            break;
+        case WorldShape::Kind::Capsule: {
+            const Vector3 along = back * (shape.b - shape.a);
+            const float length = along.Magnitude();
+            p.local.setOrigin(Bt(local(shape.center)));
+            p.dims[0] = shape.radius;
+            if (length < 1e-6f) {
+                p.kind = WorldShape::Kind::Sphere;
+                break;
+            }
+            p.dims[1] = length;
+            btVector3 y = Bt(along / length), x, z;
+            btPlaneSpace1(y, x, z);
+            // x, y, z with y along the capsule: the right-handed basis is (z, y, x) turned.
+            p.local.setBasis(Basis(Host3(z), Host3(y), Host3(x)));
+            break;
+        }
+        case WorldShape::Kind::Box:
+            p.dims[0] = shape.half.x;
+            p.dims[1] = shape.half.y;
+            p.dims[2] = shape.half.z;
+            p.local.setOrigin(Bt(local(shape.center)));
+            p.local.setBasis(Basis(back * shape.axes[0], back * shape.axes[1], back * shape.axes[2]));
+            break;
+        case WorldShape::Kind::Empty: break;
+    }
+    return p;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
+    switch (p.kind) {
+        case WorldShape::Kind::Sphere: return std::make_unique<btSphereShape>(p.dims[0]);
+        case WorldShape::Kind::Capsule: return std::make_unique<btCapsuleShape>(p.dims[0], p.dims[1]);
+        case WorldShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(btVector3(p.dims[0], p.dims[1], p.dims[2]));
+            // The margin stays inside the box; a thin box keeps a margin it can hold.
+            box->setMargin(std::min({0.04f, p.dims[0], p.dims[1], p.dims[2]}));
+            return box;
+        }
+        case WorldShape::Kind::Empty: break;
+    }
+    return std::make_unique<btEmptyShape>();
+}
+
+// What the solver holds for a body or a piece of scenery. The collision object's user pointer
+// leads here; the contact callback reads the parts' surfaces.
+struct Record {
+    std::vector<PartSpec> parts;
+    // The collider of each part, valid during the step.
+    std::vector<Collider*> colliders;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCollisionShape> root;  // the compound of a body, or a scenery part's shape
+    std::shared_ptr<const Solver::MeshData> mesh;
+    std::unique_ptr<btCollisionObject> object;
+    int group = 0, mask = 0;
+    bool inWorld = false;
+    unsigned seen = 0;
+    // Bodies: the mode and mass the solver has, the pose it gave the host, and whether a warning
+    // about this body was given.
+    bool kinematic = false;
+    float mass = 0.0f;
+    Vector3 position;
+    Quaternion rotation;
+    int depth = 0;
+    bool warnedMass = false, warnedPose = false, warnedVelocity = false;
+
+    btRigidBody* body() const { return btRigidBody::upcast(object.get()); }
+    const PhysicMaterial& MaterialOf(int index) const {
+        static const PhysicMaterial kDefault;
+        if (parts.empty()) return kDefault;
+        return index >= 0 && static_cast<std::size_t>(index) < parts.size() ? parts[index].material : parts[0].material;
+    }
+};
+
+struct JointRecord {
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    int bodyId = 0, connectedId = 0;
+    unsigned revision = 0;
+    unsigned seen = 0;
+};
+
+// The surfaces' combined friction and bounce for every new contact.
+bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                     const btCollisionObjectWrapper* w1, int, int index1) {
+    const auto* r0 = static_cast<const Record*>(w0->getCollisionObject()->getUserPointer());
+    const auto* r1 = static_cast<const Record*>(w1->getCollisionObject()->getUserPointer());
+    if (!r0 || !r1) return false;
+    const PhysicMaterial& a = r0->MaterialOf(r0->mesh ? 0 : index0);
+    const PhysicMaterial& b = r1->MaterialOf(r1->mesh ? 0 : index1);
+    cp.m_combinedFriction =
+        PhysicMaterial::Combined(a.dynamicFriction, a.frictionCombine, b.dynamicFriction, b.frictionCombine);
+    cp.m_combinedRestitution =
+        std::clamp(PhysicMaterial::Combined(a.bounciness, a.bounceCombine, b.bounciness, b.bounceCombine), 0.0f, 1.0f);
+    return true;
+}
+
+// Bullet's damping factor per second for the host's drag: the host slows a velocity by
+// 1 / (1 + drag dt) a step, the solver by (1 - d)^dt.
+float Damping(float drag, float dt) {
+    if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+    const float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (t = t->parent(); t; t = t->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+struct Solver::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // By the instance id of the body, of the scenery collider and of the joint.
+    std::unordered_map<int, std::unique_ptr<Record>> bodies, scenery;
+    std::unordered_map<int, std::unique_ptr<JointRecord>> joints;
+    // The records of this step's bodies, parents before children.
+    std::vector<std::pair<Rigidbody*, Record*>> stepBodies;
+    std::vector<std::vector<const Part*>> partsByBody;
+    std::unordered_map<const Rigidbody*, std::size_t> bodyIndex;
+    std::vector<MeshTouch> meshTouches;
+    unsigned step = 0;
+
+    Impl() {
+        gContactAddedCallback = CombineSurfaces;
+        world.setGravity(btVector3(0, 0, 0));
+        // One step is one step: no interpolation, the same result for the same input.
+        world.getSolverInfo().m_splitImpulse = true;
+    }
+
+    ~Impl() {
+        for (auto& [id, j] : joints) world.removeConstraint(j->constraint.get());
+        for (auto* table : {&bodies, &scenery})
+            for (auto& [id, r] : *table) Leave(*r);
+    }
+
+    void Leave(Record& r) {
+        if (!r.inWorld) return;
+        if (btRigidBody* b = r.body())
+            world.removeRigidBody(b);
+        else
+            world.removeCollisionObject(r.object.get());
+        r.inWorld = false;
+    }
+
+    void Join(Record& r) {
+        if (btRigidBody* b = r.body())
+            world.addRigidBody(b, r.group, r.mask);
+        else
+            world.addCollisionObject(r.object.get(), r.group, r.mask);
+        r.inWorld = true;
+    }
+
+    // Builds the record's shape from its parts: one shape for scenery, a compound for a body.
+    void BuildShape(Record& r, bool compound) {
+        r.shapes.clear();
+        if (!compound) {
+            r.root = MakeShape(r.parts.front());
+            return;
+        }
+        if (r.parts.empty()) {
+            r.root = std::make_unique<btEmptyShape>();
+            return;
+        }
+        auto c = std::make_unique<btCompoundShape>(false, static_cast<int>(r.parts.size()));
+        for (const PartSpec& p : r.parts) {
+            r.shapes.push_back(MakeShape(p));
+            c->addChildShape(p.local, r.shapes.back().get());
+        }
+        r.root = std::move(c);
+    }
+
+    void SyncScenery(const Part& part, const LayerMasks& masks) {
+        Collider* c = part.collider;
+        auto& slot = scenery[c->GetInstanceID()];
+        if (!slot) slot = std::make_unique<Record>();
+        Record& r = *slot;
+        r.seen = step;
+        const Transform* t = c->transform();
+        btTransform pose = btTransform::getIdentity();
+        bool rebuild = false;
+        if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            std::shared_ptr<const MeshData> data = mesh->Data();
+            if (!Finite(p) || !Finite(q) || !data) {
+                Leave(r);
+                return;
+            }
+            PartSpec spec;
+            spec.material = c->material();
+            // The mesh is shared; its scale is the object's.
+            const Vector3 scale = t->lossyScale();
+            spec.dims[0] = scale.x;
+            spec.dims[1] = scale.y;
+            spec.dims[2] = scale.z;
+            pose = btTransform(Bt(q), Bt(p));
+            rebuild = r.parts.empty() || !r.parts[0].SameSize(spec) || r.mesh != data;
+            r.parts.assign(1, spec);
+            r.colliders.assign(1, c);
+            if (rebuild) {
+                r.mesh = std::move(data);
+                r.root = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->shape.get(), Bt(scale));
+            }
+        } else {
+            PartSpec spec = SpecOf(*part.shape, Vector3::zero(), Quaternion::identity(), c->material());
+            pose = spec.local;
+            spec.local = btTransform::getIdentity();
+            rebuild = r.parts.empty() || !r.parts[0].SameSize(spec);
+            r.parts.assign(1, spec);
+            r.colliders.assign(1, c);
+            if (rebuild) BuildShape(r, false);
+        }
+        const int layer = c->gameObject()->layer() & 31;
+        const int group = 1 << layer, mask = static_cast<int>(masks[layer]);
+        if (!r.object) {
+            r.object = std::make_unique<btCollisionObject>();
+            r.object->setUserPointer(&r);
+            r.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            rebuild = true;
+        }
+        const bool moved = (r.object->getWorldTransform().getOrigin() - pose.getOrigin()).length2() > 0.0f ||
+                           !(r.object->getWorldTransform().getBasis() == pose.getBasis());
+        if (rebuild || group != r.group || mask != r.mask) {
+            Leave(r);
+            r.object->setCollisionShape(r.root.get());
+            r.object->setWorldTransform(pose);
+            r.group = group;
+            r.mask = mask;
+            Join(r);
+        } else if (moved) {
+            r.object->setWorldTransform(pose);
+            world.updateSingleAabb(r.object.get());
+        }
+    }
+
+    void SyncBody(Rigidbody* b, const std::vector<const Part*>& parts, Vector3 gravity, const LayerMasks& masks,
+                  float dt) {
+        auto& slot = bodies[b->GetInstanceID()];
+        const bool fresh = !slot;
+        if (fresh) slot = std::make_unique<Record>();
+        Record& r = *slot;
+        r.seen = step;
+        Transform* t = b->transform();
+        r.depth = Depth(t);
+
+        // The pose the host has now; a pose that is not finite puts the body back where the solver
+        // had it, at rest.
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        if (!Finite(p) || !Finite(q)) {
+            if (!r.warnedPose) {
+                r.warnedPose = true;
+                Log::Warning("[Host.Rigidbody] " + b->name() +
+                             " has a position or rotation that is not finite; the body is frozen where it was");
+            }
+            p = fresh ? Vector3::zero() : r.position;
+            q = fresh ? Quaternion::identity() : r.rotation;
+            t->SetPositionAndRotation(p, q);
+            b->velocity_ = b->angularVelocity_ = Vector3::zero();
+            b->force_ = b->acceleration_ = b->torque_ = b->angularAcceleration_ = b->torqueImpulse_ = Vector3::zero();
+        } else {
+            r.warnedPose = false;
+        }
+        if (!Finite(b->velocity_) || !Finite(b->angularVelocity_)) {
+            if (!r.warnedVelocity) {
+                r.warnedVelocity = true;
+                Log::Warning("[Host.Rigidbody] " + b->name() +
+                             " has a velocity that is not finite; the body is stopped");
+            }
+            b->velocity_ = b->angularVelocity_ = Vector3::zero();
+        }
+        const bool kinematic = b->isKinematic_;
+        b->velocityBeforeStep_ = b->velocity_;
+        if (b->hasMovePosition_) p = b->movePosition_;
+        if (b->hasMoveRotation_) q = b->moveRotation_;
+        q = q.Normalized();
+
+        // The solid parts in the body's frame; the compound is made again when they change.
+        std::vector<PartSpec> specs;
+        specs.reserve(parts.size());
+        r.colliders.clear();
+        for (const Part* part : parts) {
+            specs.push_back(SpecOf(*part->shape, t->position(), t->rotation(), part->collider->material()));
+            r.colliders.push_back(part->collider);
+        }
+        bool rebuild = fresh || specs.size() != r.parts.size();
+        bool replace = false;
+        for (std::size_t i = 0; !rebuild && i < specs.size(); ++i) {
+            if (!specs[i].SameSize(r.parts[i]))
+                rebuild = true;
+            else if (!specs[i].SamePlace(r.parts[i]))
+                replace = true;
+        }
+        if (rebuild || replace) {
+            r.parts = std::move(specs);
+            if (rebuild) {
+                BuildShape(r, true);
+            } else {
+                auto* compound = static_cast<btCompoundShape*>(r.root.get());
+                for (std::size_t i = 0; i < r.parts.size(); ++i)
+                    compound->updateChildTransform(static_cast<int>(i), r.parts[i].local, false);
+                compound->recalculateLocalAabb();
+            }
+        }
+
+        float mass = b->mass_;
+        if (!std::isfinite(mass) || mass < kMinimumMass) {
+            if (!r.warnedMass && !kinematic) {
+                r.warnedMass = true;
+                Log::Warning("[Host.Rigidbody] " + b->name() + " has a mass of " + std::to_string(mass) +
+                             "; it is taken as " + std::to_string(kMinimumMass) + " kg");
+            }
+            mass = kMinimumMass;
+        }
+
+        if (!r.object) {
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r.root.get());
+            r.object = std::make_unique<btRigidBody>(info);
+            r.object->setUserPointer(&r);
+        }
+        btRigidBody* body = r.body();
+        if (body->getCollisionShape() != r.root.get()) {
+            Leave(r);
+            body->setCollisionShape(r.root.get());
+        }
+        if (rebuild || replace || r.kinematic != kinematic || r.mass != mass || fresh) {
+            btVector3 inertia(0, 0, 0);
+            if (!kinematic) {
+                if (r.parts.empty())
+                    inertia = btVector3(1, 1, 1) * (mass / 6.0f);
+                else if (r.parts.size() == 1 && r.parts[0].local.getOrigin().length2() == 0.0f)
+                    r.shapes[0]->calculateLocalInertia(mass, inertia);
+                else
+                    r.root->calculateLocalInertia(mass, inertia);
+            }
+            if (r.kinematic != kinematic || fresh) Leave(r);
+            body->setMassProps(kinematic ? 0.0f : mass, inertia);
+            body->updateInertiaTensor();
+            int flags = (body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
+                        ~btCollisionObject::CF_STATIC_OBJECT;
+            flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                              : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+            body->setCollisionFlags(flags);
+            body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            r.kinematic = kinematic;
+            r.mass = mass;
+        }
+
+        const int layer = b->gameObject()->layer() & 31;
+        const bool solid = b->detectCollisions_ && !r.parts.empty();
+        const int group = solid ? 1 << layer : 0, mask = solid ? static_cast<int>(masks[layer]) : 0;
+        const btTransform pose(Bt(q), Bt(p));
+        const bool moved = fresh || (p - r.position).SqrMagnitude() > kMoved * kMoved ||
+                           std::fabs(Quaternion::Dot(q, r.rotation)) < 1.0f - kMoved;
+        if (!r.inWorld || group != r.group || mask != r.mask) {
+            Leave(r);
+            r.group = group;
+            r.mask = mask;
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            Join(r);
+        }
+        if (kinematic) {
+            // The solver takes the move from the last pose to this one as the body's velocity.
+            body->setWorldTransform(pose);
+        } else if (moved) {
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+        }
+
+        if (!kinematic) {
+            body->setGravity(b->useGravity_ ? Bt(gravity) : btVector3(0, 0, 0));
+            body->setDamping(Damping(b->drag_, dt), Damping(b->angularDrag_, dt));
+            const auto freeAxis = [&](RigidbodyConstraints flag) {
+                return HasAny(b->constraints(), flag) ? 0.0f : 1.0f;
+            };
+            body->setLinearFactor({freeAxis(RigidbodyConstraints::FreezePositionX),
+                                   freeAxis(RigidbodyConstraints::FreezePositionY),
+                                   freeAxis(RigidbodyConstraints::FreezePositionZ)});
+            body->setAngularFactor({freeAxis(RigidbodyConstraints::FreezeRotationX),
+                                    freeAxis(RigidbodyConstraints::FreezeRotationY),
+                                    freeAxis(RigidbodyConstraints::FreezeRotationZ)});
+            body->setLinearVelocity(Bt(b->velocity_));
+            body->setAngularVelocity(Bt(b->angularVelocity_));
+            const btVector3 force = Bt(b->force_ + b->acceleration_ * mass);
+            if (!force.isZero()) body->applyCentralForce(force);
+            const btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
+            const btVector3 torque = Bt(b->torque_) + inertia * Bt(b->angularAcceleration_);
+            if (!torque.isZero()) body->applyTorque(torque);
+            if (b->torqueImpulse_.SqrMagnitude() > 0.0f) body->applyTorqueImpulse(Bt(b->torqueImpulse_));
+            if (b->wake_) body->activate(true);
+            if (b->sleep_) body->setActivationState(ISLAND_SLEEPING);
+        }
+        b->force_ = b->acceleration_ = b->torque_ = b->angularAcceleration_ = b->torqueImpulse_ = Vector3::zero();
+        b->wake_ = b->sleep_ = false;
+        stepBodies.emplace_back(b, &r);
+    }
+
+    // The pose and velocities the solver gave a body, back on the host.
+    void WriteBack(Rigidbody* b, Record& r) {
+        Transform* t = b->transform();
+        btRigidBody* body = r.body();
+        if (r.kinematic) {
+            if (b->hasMovePosition_ || b->hasMoveRotation_) {
+                const btTransform& pose = body->getWorldTransform();
+                t->SetPositionAndRotation(Host3(pose.getOrigin()), HostQ(pose.getRotation()));
+            }
+            b->sleeping_ = false;
+        } else {
+            const btTransform& pose = body->getWorldTransform();
+            const Vector3 p = Host3(pose.getOrigin());
+            const Quaternion q = HostQ(pose.getRotation());
+            const Vector3 v = Host3(body->getLinearVelocity()), w = Host3(body->getAngularVelocity());
+            if (Finite(p) && Finite(q) && Finite(v) && Finite(w)) {
+                t->SetPositionAndRotation(p, q);
+                b->velocity_ = v;
+                b->angularVelocity_ = w;
+            } else {
+                // The solver lost the body: it stays where it was, at rest.
+                if (!r.warnedPose) {
+                    r.warnedPose = true;
+                    Log::Warning("[Host.Rigidbody] " + b->name() + " left the solver's range; the body is frozen");
+                }
+                b->velocity_ = b->angularVelocity_ = Vector3::zero();
+                const btTransform back(Bt(r.rotation), Bt(r.position));
+                body->setWorldTransform(back);
+                body->setInterpolationWorldTransform(back);
+                body->setLinearVelocity({0, 0, 0});
+                body->setAngularVelocity({0, 0, 0});
+            }
+            b->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
+        }
+        b->hasMovePosition_ = b->hasMoveRotation_ = false;
+        r.position = t->position();
+        r.rotation = t->rotation();
+    }
+
+    // The solid colliders of bodies that the solver found touching a mesh.
+    void FindMeshTouches() {
+        meshTouches.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const auto* r0 = static_cast<const Record*>(m->getBody0()->getUserPointer());
+            const auto* r1 = static_cast<const Record*>(m->getBody1()->getUserPointer());
+            if (!r0 || !r1 || !r0->mesh == !r1->mesh) continue;
+            const bool meshFirst = r0->mesh != nullptr;
+            const Record* mesh = meshFirst ? r0 : r1;
+            const Record* other = meshFirst ? r1 : r0;
+            if (mesh->colliders.empty() || other->colliders.empty()) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                if (pt.getDistance() > kTouching) continue;
+                const int index = meshFirst ? pt.m_index1 : pt.m_index0;
+                Collider* c = other->colliders.size() == 1 ? other->colliders[0]
+                              : index >= 0 && static_cast<std::size_t>(index) < other->colliders.size()
+                                  ? other->colliders[index]
+                                  : nullptr;
+                if (!c) continue;
+                // The normal on body B points towards A.
+                const btVector3 n = meshFirst ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                const MeshTouch touch{mesh->colliders[0], c,
+                                      Host3(meshFirst ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), Host3(n),
+                                      pt.getDistance()};
+                auto same = std::find_if(meshTouches.begin(), meshTouches.end(), [&](const MeshTouch& t) {
+                    return t.mesh == touch.mesh && t.other == touch.other;
+                });
+                if (same == meshTouches.end())
+                    meshTouches.push_back(touch);
+                else if (touch.separation < same->separation)
+                    *same = touch;
+            }
+        }
+    }
+
+    void SyncJoint(CharacterJoint* j) {
+        Rigidbody* own = j->GetComponent<Rigidbody>();
+        Rigidbody* other = j->connectedBody();
+        const auto recordOf = [&](Rigidbody* body) -> Record* {
+            if (!body) return nullptr;
+            auto it = bodies.find(body->GetInstanceID());
+            return it != bodies.end() && it->second->seen == step && it->second->inWorld ? it->second.get() : nullptr;
+        };
+        Record* a = recordOf(own);
+        Record* c = recordOf(other);
+        if (!a || (other && !c) || a == c) return;
+        auto& slot = joints[j->GetInstanceID()];
+        const int ownId = own->GetInstanceID(), otherId = other ? other->GetInstanceID() : 0;
+        if (slot && slot->bodyId == ownId && slot->connectedId == otherId && slot->revision == j->revision()) {
+            slot->seen = step;
+            return;
+        }
+        if (slot) world.removeConstraint(slot->constraint.get());
+        slot = std::make_unique<JointRecord>();
+        slot->seen = step;
+        slot->bodyId = ownId;
+        slot->connectedId = otherId;
+        slot->revision = j->revision();
+
+        // The joint's frame in the bone: at the anchor, twisting about the axis.
+        const Transform* t = j->transform();
+        Vector3 x = j->axis().Normalized(), y = j->swingAxis();
+        if (x.SqrMagnitude() < 0.5f) x = Vector3::right();
+        y = y - x * Vector3::Dot(x, y);
+        if (y.SqrMagnitude() < 1e-8f) {
+            btVector3 px, py;
+            btPlaneSpace1(Bt(x), px, py);
+            y = Host3(px);
+        }
+        y = y.Normalized();
+        const Vector3 z = Vector3::Cross(x, y);
+        const float mid = (j->lowTwistLimit() + j->highTwistLimit()) * 0.5f;
+        const float twist = (j->highTwistLimit() - j->lowTwistLimit()) * 0.5f;
+        // The twist range is centred by turning the frame about the axis by its middle.
+        btMatrix3x3 basis = Basis(x, y, z) * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid * Mathf::Deg2Rad));
+        const Vector3 anchorWorld = t->TransformPoint(j->anchor());
+        const btTransform boneFrame(basis, Bt(Quaternion::Inverse(t->rotation()) * (anchorWorld - t->position())));
+        const btTransform worldFrame = a->body()->getWorldTransform() * boneFrame;
+        btRigidBody* bone = a->body();
+        if (c) {
+            btRigidBody* parent = c->body();
+            const btTransform parentFrame = parent->getWorldTransform().inverse() * worldFrame;
+            slot->constraint = std::make_unique<btConeTwistConstraint>(*parent, *bone, parentFrame, boneFrame);
+        } else {
+            slot->constraint = std::make_unique<btConeTwistConstraint>(*bone, boneFrame);
+        }
+        const float deg = Mathf::Deg2Rad;
+        slot->constraint->setLimit(std::max(j->swing2Limit(), 1.0f) * deg, std::max(j->swing1Limit(), 1.0f) * deg,
+                                   std::max(twist, 1.0f) * deg);
+        world.addConstraint(slot->constraint.get(), !j->enableCollision());
+    }
+};
+
+Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+
+Solver::~Solver() = default;
+
+void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std::vector<Part>& parts,
+                  const std::vector<Ref<Rigidbody>>& bodies, const std::vector<Ref<CharacterJoint>>& joints) {
+    Impl& s = *impl_;
+    ++s.step;
+    if (s.step == 0) ++s.step;
+
+    // Each body's solid parts, in creation order; scenery goes in as it is.
+    s.bodyIndex.clear();
+    s.stepBodies.clear();
+    std::size_t live = 0;
+    for (const auto& ref : bodies) {
+        Rigidbody* b = ref.Get();
+        if (b && b->gameObject()->activeInHierarchy()) s.bodyIndex.emplace(b, live++);
+    }
+    if (s.partsByBody.size() < live) s.partsByBody.resize(live);
+    for (std::size_t i = 0; i < live; ++i) s.partsByBody[i].clear();
+    for (const Part& part : parts) {
+        if (part.collider->isTrigger()) continue;
+        if (!part.body) {
+            s.SyncScenery(part, masks);
+            continue;
+        }
+        if (part.collider->IsMesh()) continue;
+        if (auto it = s.bodyIndex.find(part.body); it != s.bodyIndex.end()) s.partsByBody[it->second].push_back(&part);
+    }
+    for (const auto& ref : bodies) {
+        Rigidbody* b = ref.Get();
+        if (!b) continue;
+        if (auto it = s.bodyIndex.find(b); it != s.bodyIndex.end())
+            s.SyncBody(b, s.partsByBody[it->second], gravity, masks, dt);
+    }
+    for (const auto& ref : joints)
+        if (CharacterJoint* j = ref.Get(); j && j->gameObject()->activeInHierarchy()) s.SyncJoint(j);
+
+    // What this step did not see leaves the solver: joints first, as they hold bodies.
+    for (auto it = s.joints.begin(); it != s.joints.end();) {
+        if (it->second->seen == s.step) {
+            ++it;
+            continue;
+        }
+        s.world.removeConstraint(it->second->constraint.get());
+        it = s.joints.erase(it);
+    }
+    for (auto* table : {&s.bodies, &s.scenery})
+        for (auto it = table->begin(); it != table->end();) {
+            if (it->second->seen == s.step) {
+                ++it;
+                continue;
+            }
+            s.Leave(*it->second);
+            it = table->erase(it);
+        }
+
+    if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
+
+    // Parents first, so that a child's pose is not moved again by its parent's.
+    std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(),
+                     [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; });
+    for (auto& [b, r] : s.stepBodies) s.WriteBack(b, *r);
+    s.FindMeshTouches();
+}
+
+const std::vector<Solver::MeshTouch>& Solver::MeshTouches() const {
+    return impl_->meshTouches;
+}
+
+std::shared_ptr<const Solver::MeshData> Solver::BuildMesh(const std::vector<Vector3>& vertices,
+                                                          const std::vector<int>& triangles) {
+    auto data = std::make_shared<MeshData>();
+    data->vertices.reserve(vertices.size());
+    for (const Vector3& v : vertices) data->vertices.push_back(Bt(v));
+    data->triangles = triangles;
+    data->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triangles.size() / 3), data->triangles.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(data->vertices.size()), data->vertices.front().m_floats, static_cast<int>(sizeof(btVector3)));
+    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+    return data;
+}
+
+namespace {
+
+// The mesh where its object places it now, scaled as the object is.
+struct PlacedMesh {
+    btScaledBvhTriangleMeshShape shape;
+    btCollisionObject object;
+    PlacedMesh(const MeshCollider& mesh, const Solver::MeshData& data)
+        : shape(data.shape.get(), Bt(mesh.transform()->lossyScale())) {
+        object.setCollisionShape(&shape);
+        object.setWorldTransform(btTransform(Bt(mesh.transform()->rotation()), Bt(mesh.transform()->position())));
+    }
+};
+
+}  // namespace
+
+std::optional<ShapeHit> Solver::CastMesh(const MeshCollider& mesh, Vector3 origin, Vector3 direction, float maxDistance,
+                                         float castRadius) {
+    const auto data = mesh.Data();
+    if (!data || !Finite(origin) || !Finite(direction)) return std::nullopt;
+    PlacedMesh placed(mesh, *data);
+    // A very long cast is cut where the solver's numbers still hold.
+    const float reach = std::min(maxDistance, 1e6f);
+    const btVector3 from = Bt(origin), to = Bt(origin + direction * reach);
+    ShapeHit hit;
+    if (castRadius <= 0.0f) {
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), &placed.object, &placed.shape,
+                                        placed.object.getWorldTransform(), result);
+        if (!result.hasHit()) return std::nullopt;
+        hit.distance = result.m_closestHitFraction * reach;
+        hit.point = Host3(result.m_hitPointWorld);
+        hit.normal = Host3(result.m_hitNormalWorld.normalized());
+        return hit;
+    }
+    btSphereShape ball(castRadius);
+    btCollisionWorld::ClosestConvexResultCallback result(from, to);
+    btCollisionWorld::objectQuerySingle(&ball, btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), &placed.object, &placed.shape,
+                                        placed.object.getWorldTransform(), result, 0.0f);
+    if (!result.hasHit()) return std::nullopt;
+    hit.distance = result.m_closestHitFraction * reach;
+    hit.point = Host3(result.m_hitPointWorld);
+    hit.normal = Host3(result.m_hitNormalWorld.normalized());
+    return hit;
+}
+
+bool Solver::OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe) {
+    const auto data = mesh.Data();
+    if (!data || probe.IsEmpty() || !Shapes::IsFinite(probe)) return false;
+    PlacedMesh placed(mesh, *data);
+    const PartSpec spec = SpecOf(probe, Vector3::zero(), Quaternion::identity(), {});
+    const auto shape = MakeShape(spec);
+    btCollisionObject object;
+    object.setCollisionShape(shape.get());
+    object.setWorldTransform(spec.local);
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        bool touched = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= 0.0f) touched = true;
+            return 0;
+        }
+    } touch;
+    // The pair test needs a world to dispatch in; the queries share one that holds nothing.
+    struct QueryWorld {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher{&config};
+        btDbvtBroadphase broadphase;
+        btCollisionWorld world{&dispatcher, &broadphase, &config};
+    };
+    static QueryWorld query;
+    query.world.contactPairTest(&object, &placed.object, touch);
+    return touch.touched;
+}
+
+}  // namespace Host
