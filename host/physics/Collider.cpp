@@ -40,8 +40,7 @@ WorldShape Collider::ShapeInWorld() const {
         if (!warnedEmpty_) {
             warnedEmpty_ = true;
             Log::Warning("[" + TypeName() + "] " + name() +
-                         " is placed at a position that is not finite; it is "
-                         "treated as empty");
+                         " has a place or size that is not finite; it is treated as empty");
         }
         return {};
     }

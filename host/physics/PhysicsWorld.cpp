@@ -26,9 +26,9 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
-// A touching pair goes on while its surfaces stay this close: a body resting on another settles
-// at about the solver's contact distance, not exactly at it.
-constexpr float kSkin = 0.01f;
+// Solid colliders begin to touch this close, and go on touching while they stay within twice it:
+// the solver holds bodies at about its contact distance, not exactly at it.
+constexpr float kSkin = 0.005f;
 
 bool Moves(const Rigidbody* body) {
     return body && !body->isKinematic();
@@ -164,7 +164,7 @@ void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) c
     if (kind == Contact::Solid) {
         const auto had = EntryOf(pairs_, key);
         const bool touching = had != pairs_.end() && had->second.kind == Contact::Solid;
-        if (!Shapes::Overlaps(touching ? Shapes::Grown(p.shape, kSkin) : p.shape, q.shape)) return;
+        if (!Shapes::Overlaps(Shapes::Grown(p.shape, touching ? 2.0f * kSkin : kSkin), q.shape)) return;
     } else if (!Shapes::Overlaps(p.shape, q.shape)) {
         return;
     }
@@ -179,7 +179,7 @@ void PhysicsWorld::FindPairs(PairList& found) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].shape.IsEmpty()) continue;
         Vector3 lo, hi;
-        Shapes::Bounds(placed[i].shape, kSkin, lo, hi);
+        Shapes::Bounds(placed[i].shape, 2.0f * kSkin, lo, hi);
         extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i});
     }
     std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {
@@ -209,6 +209,7 @@ void PhysicsWorld::FindPairs(PairList& found) {
 void PhysicsWorld::Step(float dt) {
     std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
     std::erase_if(joints_, [](const Ref<CharacterJoint>& j) { return !j; });
+    solver_->Guard(bodies_);
     parts_.clear();
     for (const Placed& p : PlaceColliders()) parts_.push_back({p.collider, &p.shape, p.body});
     Solver::LayerMasks masks;

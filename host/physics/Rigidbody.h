@@ -66,7 +66,7 @@ public:
 
     // A body at rest long enough sleeps: the solver skips it until something touches it, or a
     // call here moves it or gives it speed or force.
-    bool IsSleeping() const { return sleeping_; }
+    bool IsSleeping() const { return sleeping_ && !wake_; }
     // The velocity the body had as the last step began (the speed of the touches it reported).
     Vector3 velocityBeforeStep() const { return velocityBeforeStep_; }
     void Sleep();

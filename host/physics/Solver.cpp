@@ -116,6 +116,17 @@ PartSpec SpecOf(const WorldShape& shape, Vector3 origin, Quaternion turn, const 
     return p;
 }
 
+float Volume(const PartSpec& p) {
+    const float pi = 3.14159265f;
+    switch (p.kind) {
+        case WorldShape::Kind::Sphere: return 4.0f / 3.0f * pi * p.dims[0] * p.dims[0] * p.dims[0];
+        case WorldShape::Kind::Capsule: return pi * p.dims[0] * p.dims[0] * (4.0f / 3.0f * p.dims[0] + p.dims[1]);
+        case WorldShape::Kind::Box: return 8.0f * p.dims[0] * p.dims[1] * p.dims[2];
+        case WorldShape::Kind::Empty: break;
+    }
+    return 0.0f;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
     switch (p.kind) {
         case WorldShape::Kind::Sphere: return std::make_unique<btSphereShape>(p.dims[0]);
@@ -150,6 +161,8 @@ struct Record {
     float mass = 0.0f;
     Vector3 position;
     Quaternion rotation;
+    // The solver's frame of the body (its centre of mass and axes of inertia) in the host's.
+    btTransform principal = btTransform::getIdentity();
     int depth = 0;
     bool warnedMass = false, warnedPose = false, warnedVelocity = false;
 
@@ -339,24 +352,8 @@ struct Solver::Impl {
         Transform* t = b->transform();
         r.depth = Depth(t);
 
-        // The pose the host has now; a pose that is not finite puts the body back where the solver
-        // had it, at rest.
         Vector3 p = t->position();
         Quaternion q = t->rotation();
-        if (!Finite(p) || !Finite(q)) {
-            if (!r.warnedPose) {
-                r.warnedPose = true;
-                Log::Warning("[Host.Rigidbody] " + b->name() +
-                             " has a position or rotation that is not finite; the body is frozen where it was");
-            }
-            p = fresh ? Vector3::zero() : r.position;
-            q = fresh ? Quaternion::identity() : r.rotation;
-            t->SetPositionAndRotation(p, q);
-            b->velocity_ = b->angularVelocity_ = Vector3::zero();
-            b->force_ = b->acceleration_ = b->torque_ = b->angularAcceleration_ = b->torqueImpulse_ = Vector3::zero();
-        } else {
-            r.warnedPose = false;
-        }
         if (!Finite(b->velocity_) || !Finite(b->angularVelocity_)) {
             if (!r.warnedVelocity) {
                 r.warnedVelocity = true;
@@ -387,17 +384,8 @@ struct Solver::Impl {
             else if (!specs[i].SamePlace(r.parts[i]))
                 replace = true;
         }
-        if (rebuild || replace) {
-            r.parts = std::move(specs);
-            if (rebuild) {
-                BuildShape(r, true);
-            } else {
-                auto* compound = static_cast<btCompoundShape*>(r.root.get());
-                for (std::size_t i = 0; i < r.parts.size(); ++i)
-                    compound->updateChildTransform(static_cast<int>(i), r.parts[i].local, false);
-                compound->recalculateLocalAabb();
-            }
-        }
+        if (rebuild || replace) r.parts = std::move(specs);
+        if (rebuild) BuildShape(r, true);
 
         float mass = b->mass_;
         if (!std::isfinite(mass) || mass < kMinimumMass) {
@@ -420,18 +408,41 @@ struct Solver::Impl {
             body->setCollisionShape(r.root.get());
         }
         if (rebuild || replace || r.kinematic != kinematic || r.mass != mass || fresh) {
-            btVector3 inertia(0, 0, 0);
-            if (!kinematic) {
-                if (r.parts.empty())
-                    inertia = btVector3(1, 1, 1) * (mass / 6.0f);
-                else if (r.parts.size() == 1 && r.parts[0].local.getOrigin().length2() == 0.0f)
-                    r.shapes[0]->calculateLocalInertia(mass, inertia);
-                else
-                    r.root->calculateLocalInertia(mass, inertia);
+            // The solver turns a body about its centre of mass: the body's frame there, along the
+            // axes of its inertia, with the parts placed round it. Each part weighs as its volume.
+            btVector3 inertia = btVector3(1, 1, 1) * (mass / 6.0f);
+            btTransform principal = btTransform::getIdentity();
+            if (!r.parts.empty()) {
+                auto* compound = static_cast<btCompoundShape*>(r.root.get());
+                std::vector<btScalar> masses;
+                float volume = 0.0f;
+                for (std::size_t i = 0; i < r.parts.size(); ++i) {
+                    compound->updateChildTransform(static_cast<int>(i), r.parts[i].local, false);
+                    masses.push_back(Volume(r.parts[i]));
+                    volume += masses.back();
+                }
+                for (btScalar& m : masses) m = volume > 0.0f ? m * mass / volume : mass / masses.size();
+                compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+                for (std::size_t i = 0; i < r.parts.size(); ++i)
+                    compound->updateChildTransform(static_cast<int>(i), principal.inverse() * r.parts[i].local, false);
+                compound->recalculateLocalAabb();
             }
+            if (kinematic) inertia.setZero();
+            r.principal = principal;
             if (r.kinematic != kinematic || fresh) Leave(r);
             body->setMassProps(kinematic ? 0.0f : mass, inertia);
             body->updateInertiaTensor();
+            // A thin part moving more than half its thickness in a step is swept, so that it does
+            // not sink into what it meets.
+            float thinnest = 0.0f;
+            for (const PartSpec& part : r.parts) {
+                const float half = part.kind == WorldShape::Kind::Box
+                                       ? std::min({part.dims[0], part.dims[1], part.dims[2]})
+                                       : part.dims[0];
+                thinnest = thinnest > 0.0f ? std::min(thinnest, half) : half;
+            }
+            body->setCcdMotionThreshold(kinematic ? 0.0f : thinnest * 0.5f);
+            body->setCcdSweptSphereRadius(thinnest * 0.8f);
             int flags = (body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
                         ~btCollisionObject::CF_STATIC_OBJECT;
             flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
@@ -445,7 +456,7 @@ struct Solver::Impl {
         const int layer = b->gameObject()->layer() & 31;
         const bool solid = b->detectCollisions_ && !r.parts.empty();
         const int group = solid ? 1 << layer : 0, mask = solid ? static_cast<int>(masks[layer]) : 0;
-        const btTransform pose(Bt(q), Bt(p));
+        const btTransform pose = btTransform(Bt(q), Bt(p)) * r.principal;
         const bool moved = fresh || (p - r.position).SqrMagnitude() > kMoved * kMoved ||
                            std::fabs(Quaternion::Dot(q, r.rotation)) < 1.0f - kMoved;
         if (!r.inWorld || group != r.group || mask != r.mask) {
@@ -499,12 +510,12 @@ struct Solver::Impl {
         btRigidBody* body = r.body();
         if (r.kinematic) {
             if (b->hasMovePosition_ || b->hasMoveRotation_) {
-                const btTransform& pose = body->getWorldTransform();
+                const btTransform pose = body->getWorldTransform() * r.principal.inverse();
                 t->SetPositionAndRotation(Host3(pose.getOrigin()), HostQ(pose.getRotation()));
             }
             b->sleeping_ = false;
         } else {
-            const btTransform& pose = body->getWorldTransform();
+            const btTransform pose = body->getWorldTransform() * r.principal.inverse();
             const Vector3 p = Host3(pose.getOrigin());
             const Quaternion q = HostQ(pose.getRotation());
             const Vector3 v = Host3(body->getLinearVelocity()), w = Host3(body->getAngularVelocity());
@@ -519,7 +530,7 @@ struct Solver::Impl {
                     Log::Warning("[Host.Rigidbody] " + b->name() + " left the solver's range; the body is frozen");
                 }
                 b->velocity_ = b->angularVelocity_ = Vector3::zero();
-                const btTransform back(Bt(r.rotation), Bt(r.position));
+                const btTransform back = btTransform(Bt(r.rotation), Bt(r.position)) * r.principal;
                 body->setWorldTransform(back);
                 body->setInterpolationWorldTransform(back);
                 body->setLinearVelocity({0, 0, 0});
@@ -570,6 +581,23 @@ struct Solver::Impl {
         }
     }
 
+    // A body whose pose is not finite goes back where the solver had it, at rest.
+    void Guard(Rigidbody* b) {
+        Transform* t = b->transform();
+        if (Finite(t->position()) && Finite(t->rotation())) return;
+        auto it = bodies.find(b->GetInstanceID());
+        Record* r = it != bodies.end() ? it->second.get() : nullptr;
+        if (!r || !r->warnedPose) {
+            Log::Warning("[Host.Rigidbody] " + b->name() +
+                         " has a position or rotation that is not finite; the body is frozen where it was");
+            if (r) r->warnedPose = true;
+        }
+        t->SetPositionAndRotation(r ? r->position : Vector3::zero(), r ? r->rotation : Quaternion::identity());
+        b->velocity_ = b->angularVelocity_ = Vector3::zero();
+        b->force_ = b->acceleration_ = b->torque_ = b->angularAcceleration_ = b->torqueImpulse_ = Vector3::zero();
+        b->hasMovePosition_ = b->hasMoveRotation_ = false;
+    }
+
     void SyncJoint(CharacterJoint* j) {
         Rigidbody* own = j->GetComponent<Rigidbody>();
         Rigidbody* other = j->connectedBody();
@@ -606,24 +634,25 @@ struct Solver::Impl {
         }
         y = y.Normalized();
         const Vector3 z = Vector3::Cross(x, y);
+        // The joint's frame in the world: at the anchor, twisting about the axis.
+        const Vector3 anchorWorld = t->TransformPoint(j->anchor());
+        const btTransform worldFrame(btMatrix3x3(Bt(t->rotation())) * Basis(x, y, z), Bt(anchorWorld));
+        btRigidBody* bone = a->body();
+        const btTransform boneFrame = bone->getWorldTransform().inverse() * worldFrame;
+        // The parent's frame is the joint's as it is now, turned about the axis to the middle of the
+        // twist range: the solver's twist limit is symmetric about its frame.
         const float mid = (j->lowTwistLimit() + j->highTwistLimit()) * 0.5f;
         const float twist = (j->highTwistLimit() - j->lowTwistLimit()) * 0.5f;
-        // The twist range is centred by turning the frame about the axis by its middle.
-        btMatrix3x3 basis = Basis(x, y, z) * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid * Mathf::Deg2Rad));
-        const Vector3 anchorWorld = t->TransformPoint(j->anchor());
-        const btTransform boneFrame(basis, Bt(Quaternion::Inverse(t->rotation()) * (anchorWorld - t->position())));
-        const btTransform worldFrame = a->body()->getWorldTransform() * boneFrame;
-        btRigidBody* bone = a->body();
-        if (c) {
-            btRigidBody* parent = c->body();
-            const btTransform parentFrame = parent->getWorldTransform().inverse() * worldFrame;
-            slot->constraint = std::make_unique<btConeTwistConstraint>(*parent, *bone, parentFrame, boneFrame);
-        } else {
-            slot->constraint = std::make_unique<btConeTwistConstraint>(*bone, boneFrame);
-        }
+        const btTransform middle(btQuaternion(btVector3(1, 0, 0), mid * Mathf::Deg2Rad));
+        btRigidBody& parent = c ? *c->body() : btTypedConstraint::getFixedBody();
+        const btTransform parentFrame = parent.getWorldTransform().inverse() * worldFrame * middle;
+        slot->constraint = std::make_unique<btConeTwistConstraint>(parent, *bone, parentFrame, boneFrame);
         const float deg = Mathf::Deg2Rad;
         slot->constraint->setLimit(std::max(j->swing2Limit(), 1.0f) * deg, std::max(j->swing1Limit(), 1.0f) * deg,
                                    std::max(twist, 1.0f) * deg);
+        // Joints get more solver passes than contacts: a ragdoll's light bones strain them hard.
+        slot->constraint->setOverrideNumSolverIterations(40);
+        for (int axis = 0; axis < 3; ++axis) slot->constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
         world.addConstraint(slot->constraint.get(), !j->enableCollision());
     }
 };
@@ -631,6 +660,11 @@ struct Solver::Impl {
 Solver::Solver() : impl_(std::make_unique<Impl>()) {}
 
 Solver::~Solver() = default;
+
+void Solver::Guard(const std::vector<Ref<Rigidbody>>& bodies) {
+    for (const auto& ref : bodies)
+        if (Rigidbody* b = ref.Get(); b && b->gameObject()->activeInHierarchy()) impl_->Guard(b);
+}
 
 void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std::vector<Part>& parts,
                   const std::vector<Ref<Rigidbody>>& bodies, const std::vector<Ref<CharacterJoint>>& joints) {

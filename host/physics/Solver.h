@@ -40,6 +40,9 @@ public:
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
+    // Before the colliders are placed for a step: a body whose pose is not finite is put back where
+    // the last step left it and stopped.
+    void Guard(const std::vector<Ref<Rigidbody>>& bodies);
     // One step of `dt` seconds. `bodies` and `joints` in creation order; those gone or inactive
     // leave the solver.
     void Step(float dt, Vector3 gravity, const LayerMasks& masks, const std::vector<Part>& parts,
