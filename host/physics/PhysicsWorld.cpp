@@ -193,17 +193,23 @@ void PhysicsWorld::FindPairs(PairList& found) {
             TestPair(placed[std::min(e.index, f.index)], placed[std::max(e.index, f.index)], found);
         }
     }
-    // Meshes: the solver's contacts tell which bodies touch them.
-    for (const Solver::MeshTouch& t : solver_->MeshTouches()) {
-        Rigidbody* body = AttachedBody(t.other);
-        if (!Moves(body) || t.mesh->gameObject() == t.other->gameObject()) continue;
-        if (IgnoresLayers(t.mesh->gameObject()->layer(), t.other->gameObject()->layer())) continue;
-        const int mid = t.mesh->GetInstanceID(), oid = t.other->GetInstanceID();
-        const bool meshFirst = mid < oid;
-        found.push_back({Key{meshFirst ? mid : oid, meshFirst ? oid : mid},
-                         Pair{meshFirst ? t.mesh : t.other, meshFirst ? t.other : t.mesh, Contact::Solid}});
+    // What the solver holds in contact touches too (meshes are known to it alone).
+    for (const Solver::Touch& t : solver_->Touches()) {
+        Rigidbody* ba = AttachedBody(t.a);
+        Rigidbody* bb = AttachedBody(t.b);
+        if (!Moves(ba) && !Moves(bb)) continue;
+        if (t.a->gameObject() == t.b->gameObject() || (ba && ba == bb)) continue;
+        if (IgnoresLayers(t.a->gameObject()->layer(), t.b->gameObject()->layer())) continue;
+        const int aid = t.a->GetInstanceID(), bid = t.b->GetInstanceID();
+        const bool aFirst = aid < bid;
+        found.push_back({Key{aFirst ? aid : bid, aFirst ? bid : aid},
+                         Pair{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // A pair both tests found is one pair.
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+        found.end());
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -325,13 +331,12 @@ ContactPoint PhysicsWorld::ContactOf(Collider* self, Collider* other) const {
     ContactPoint c;
     c.thisCollider = self;
     c.otherCollider = other;
-    if (self->IsMesh() || other->IsMesh()) {
-        for (const Solver::MeshTouch& t : solver_->MeshTouches()) {
-            if (!((t.mesh == self && t.other == other) || (t.mesh == other && t.other == self))) continue;
-            c.point = t.point;
-            c.normal = t.mesh == other ? t.normal : -t.normal;
-            c.separation = t.separation;
-        }
+    // Where the solver holds the two in contact, its contact; elsewhere the volumes' nearest points.
+    for (const Solver::Touch& t : solver_->Touches()) {
+        if (!((t.a == self && t.b == other) || (t.a == other && t.b == self))) continue;
+        c.point = t.point;
+        c.normal = t.b == other ? t.normal : -t.normal;
+        c.separation = t.separation;
         return c;
     }
     const WorldShape a = self->ShapeInWorld(), b = other->ShapeInWorld();

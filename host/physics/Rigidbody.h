@@ -99,6 +99,8 @@ private:
     // The solver's state as of its last step, and what was asked of it since.
     bool sleeping_ = false;
     Vector3 velocityBeforeStep_;
+    // The body's place in the solver's list of this step; -1 when it takes no part.
+    int solverSlot_ = -1;
     bool wake_ = false, sleep_ = false;
 };
 

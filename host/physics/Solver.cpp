@@ -31,8 +31,9 @@ namespace {
 
 // The smallest mass the solver takes; a lighter body is warned about and given this one.
 constexpr float kMinimumMass = 1e-3f;
-// Surfaces this close count as touching.
-constexpr float kTouching = 0.01f;
+// Surfaces this close count as touching: the solver holds bodies in contact up to about this
+// far apart.
+constexpr float kTouching = 0.02f;
 // A body moved or turned by less than this since the solver placed it has not been moved.
 constexpr float kMoved = 1e-5f;
 
@@ -142,7 +143,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
     return std::make_unique<btEmptyShape>();
 }
 
-// What the solver holds for a body or a piece of scenery. The collision object's user pointer
+// What the solver holds for a body or a piece of scenery (a body of several parts holds them in a
+// compound). The collision object's user pointer
 // leads here; the contact callback reads the parts' surfaces.
 struct Record {
     std::vector<PartSpec> parts;
@@ -171,6 +173,19 @@ struct Record {
         static const PhysicMaterial kDefault;
         if (parts.empty()) return kDefault;
         return index >= 0 && static_cast<std::size_t>(index) < parts.size() ? parts[index].material : parts[0].material;
+    }
+};
+
+// Which pairs the solver looks at: those whose layers interact, and of which at least one side is
+// a dynamic body (scenery and kinematic bodies pass through each other).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
     }
 };
 
@@ -218,18 +233,21 @@ struct Solver::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
     // By the instance id of the body, of the scenery collider and of the joint.
     std::unordered_map<int, std::unique_ptr<Record>> bodies, scenery;
     std::unordered_map<int, std::unique_ptr<JointRecord>> joints;
     // The records of this step's bodies, parents before children.
     std::vector<std::pair<Rigidbody*, Record*>> stepBodies;
     std::vector<std::vector<const Part*>> partsByBody;
-    std::unordered_map<const Rigidbody*, std::size_t> bodyIndex;
-    std::vector<MeshTouch> meshTouches;
+    // Kept from step to step: a body's parts as they are now.
+    std::vector<PartSpec> specs;
+    std::vector<Touch> touches;
     unsigned step = 0;
 
     Impl() {
         gContactAddedCallback = CombineSurfaces;
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, 0, 0));
         // One step is one step: no interpolation, the same result for the same input.
         world.getSolverInfo().m_splitImpulse = true;
@@ -267,6 +285,11 @@ struct Solver::Impl {
         }
         if (r.parts.empty()) {
             r.root = std::make_unique<btEmptyShape>();
+            return;
+        }
+        // A body of one part is that part's shape, its frame the part's own.
+        if (r.parts.size() == 1) {
+            r.root = MakeShape(r.parts.front());
             return;
         }
         auto c = std::make_unique<btCompoundShape>(false, static_cast<int>(r.parts.size()));
@@ -369,8 +392,7 @@ struct Solver::Impl {
         q = q.Normalized();
 
         // The solid parts in the body's frame; the compound is made again when they change.
-        std::vector<PartSpec> specs;
-        specs.reserve(parts.size());
+        specs.clear();
         r.colliders.clear();
         for (const Part* part : parts) {
             specs.push_back(SpecOf(*part->shape, t->position(), t->rotation(), part->collider->material()));
@@ -384,7 +406,7 @@ struct Solver::Impl {
             else if (!specs[i].SamePlace(r.parts[i]))
                 replace = true;
         }
-        if (rebuild || replace) r.parts = std::move(specs);
+        if (rebuild || replace) r.parts.assign(specs.begin(), specs.end());
         if (rebuild) BuildShape(r, true);
 
         float mass = b->mass_;
@@ -412,7 +434,10 @@ struct Solver::Impl {
             // axes of its inertia, with the parts placed round it. Each part weighs as its volume.
             btVector3 inertia = btVector3(1, 1, 1) * (mass / 6.0f);
             btTransform principal = btTransform::getIdentity();
-            if (!r.parts.empty()) {
+            if (r.parts.size() == 1) {
+                principal = r.parts[0].local;
+                r.root->calculateLocalInertia(mass, inertia);
+            } else if (!r.parts.empty()) {
                 auto* compound = static_cast<btCompoundShape*>(r.root.get());
                 std::vector<btScalar> masses;
                 float volume = 0.0f;
@@ -543,38 +568,35 @@ struct Solver::Impl {
         r.rotation = t->rotation();
     }
 
-    // The solid colliders of bodies that the solver found touching a mesh.
-    void FindMeshTouches() {
-        meshTouches.clear();
+    // The collider of a record's part that a contact names.
+    static Collider* PartOf(const Record& r, int index) {
+        if (r.colliders.size() == 1) return r.colliders[0];
+        return index >= 0 && static_cast<std::size_t>(index) < r.colliders.size() ? r.colliders[index] : nullptr;
+    }
+
+    // The pairs of colliders the solver's contacts hold together.
+    void FindTouches() {
+        touches.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const auto* r0 = static_cast<const Record*>(m->getBody0()->getUserPointer());
             const auto* r1 = static_cast<const Record*>(m->getBody1()->getUserPointer());
-            if (!r0 || !r1 || !r0->mesh == !r1->mesh) continue;
-            const bool meshFirst = r0->mesh != nullptr;
-            const Record* mesh = meshFirst ? r0 : r1;
-            const Record* other = meshFirst ? r1 : r0;
-            if (mesh->colliders.empty() || other->colliders.empty()) continue;
+            if (!r0 || !r1) continue;
+            // One manifold is one pair of records: its pairs of colliders are found among its own.
+            const std::size_t first = touches.size();
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() > kTouching) continue;
-                const int index = meshFirst ? pt.m_index1 : pt.m_index0;
-                Collider* c = other->colliders.size() == 1 ? other->colliders[0]
-                              : index >= 0 && static_cast<std::size_t>(index) < other->colliders.size()
-                                  ? other->colliders[index]
-                                  : nullptr;
-                if (!c) continue;
-                // The normal on body B points towards A.
-                const btVector3 n = meshFirst ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                const MeshTouch touch{mesh->colliders[0], c,
-                                      Host3(meshFirst ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), Host3(n),
-                                      pt.getDistance()};
-                auto same = std::find_if(meshTouches.begin(), meshTouches.end(), [&](const MeshTouch& t) {
-                    return t.mesh == touch.mesh && t.other == touch.other;
-                });
-                if (same == meshTouches.end())
-                    meshTouches.push_back(touch);
+                Collider* a = PartOf(*r0, pt.m_index0);
+                Collider* b = PartOf(*r1, pt.m_index1);
+                if (!a || !b) continue;
+                // The normal on B points towards A.
+                const Touch touch{a, b, Host3(pt.getPositionWorldOnB()), Host3(pt.m_normalWorldOnB), pt.getDistance()};
+                const auto same = std::find_if(touches.begin() + static_cast<std::ptrdiff_t>(first), touches.end(),
+                                               [&](const Touch& t) { return t.a == a && t.b == b; });
+                if (same == touches.end())
+                    touches.push_back(touch);
                 else if (touch.separation < same->separation)
                     *same = touch;
             }
@@ -673,13 +695,11 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
     if (s.step == 0) ++s.step;
 
     // Each body's solid parts, in creation order; scenery goes in as it is.
-    s.bodyIndex.clear();
     s.stepBodies.clear();
     std::size_t live = 0;
-    for (const auto& ref : bodies) {
-        Rigidbody* b = ref.Get();
-        if (b && b->gameObject()->activeInHierarchy()) s.bodyIndex.emplace(b, live++);
-    }
+    for (const auto& ref : bodies)
+        if (Rigidbody* b = ref.Get())
+            b->solverSlot_ = b->gameObject()->activeInHierarchy() ? static_cast<int>(live++) : -1;
     if (s.partsByBody.size() < live) s.partsByBody.resize(live);
     for (std::size_t i = 0; i < live; ++i) s.partsByBody[i].clear();
     for (const Part& part : parts) {
@@ -689,13 +709,12 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
             continue;
         }
         if (part.collider->IsMesh()) continue;
-        if (auto it = s.bodyIndex.find(part.body); it != s.bodyIndex.end()) s.partsByBody[it->second].push_back(&part);
+        if (part.body->solverSlot_ >= 0) s.partsByBody[part.body->solverSlot_].push_back(&part);
     }
     for (const auto& ref : bodies) {
         Rigidbody* b = ref.Get();
         if (!b) continue;
-        if (auto it = s.bodyIndex.find(b); it != s.bodyIndex.end())
-            s.SyncBody(b, s.partsByBody[it->second], gravity, masks, dt);
+        if (b->solverSlot_ >= 0) s.SyncBody(b, s.partsByBody[b->solverSlot_], gravity, masks, dt);
     }
     for (const auto& ref : joints)
         if (CharacterJoint* j = ref.Get(); j && j->gameObject()->activeInHierarchy()) s.SyncJoint(j);
@@ -725,11 +744,11 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
     std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(),
                      [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; });
     for (auto& [b, r] : s.stepBodies) s.WriteBack(b, *r);
-    s.FindMeshTouches();
+    s.FindTouches();
 }
 
-const std::vector<Solver::MeshTouch>& Solver::MeshTouches() const {
-    return impl_->meshTouches;
+const std::vector<Solver::Touch>& Solver::Touches() const {
+    return impl_->touches;
 }
 
 std::shared_ptr<const Solver::MeshData> Solver::BuildMesh(const std::vector<Vector3>& vertices,

@@ -48,15 +48,16 @@ public:
     void Step(float dt, Vector3 gravity, const LayerMasks& masks, const std::vector<Part>& parts,
               const std::vector<Ref<Rigidbody>>& bodies, const std::vector<Ref<CharacterJoint>>& joints);
 
-    // A mesh collider and a solid collider of a body that touched it in the last step.
-    struct MeshTouch {
-        Collider* mesh;
-        Collider* other;
-        // The deepest point found, the normal from the mesh towards the other, the separation.
+    // Two solid colliders the solver holds in contact after the last step (at least one on a
+    // dynamic body), each pair once.
+    struct Touch {
+        Collider* a;
+        Collider* b;
+        // The deepest point found, the normal from b towards a, and how far apart they are there.
         Vector3 point, normal;
         float separation;
     };
-    const std::vector<MeshTouch>& MeshTouches() const;
+    const std::vector<Touch>& Touches() const;
 
     // A mesh's triangles as the solver tests them; built once per mesh and shared.
     struct MeshData;

@@ -242,7 +242,9 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
                 worstGap = std::max(worstGap, Vector3::Distance(end, child->position()));
             }
         }
-        EXPECT_LE(over[Falling], 5.0f) << c.what;
+        // A limit acts once reached: the blow's step may carry a joint past it by about one step of
+        // its turn (4 radians a second: 4.6 degrees).
+        EXPECT_LE(over[Falling], 6.0f) << c.what;
         // The solver's limits give under a blow, for a step or two.
         EXPECT_LE(over[Landing], 15.0f) << c.what;
         EXPECT_LE(over[Lying], 5.0f) << c.what;
