@@ -259,8 +259,22 @@ struct Solver::Impl {
             for (auto& [id, r] : *table) Leave(*r);
     }
 
+    // The solver leaves a sleeping body asleep when what it rests on goes or moves: woken here.
+    void WakeTouching(const btCollisionObject* o) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            if (m->getBody0() == o)
+                const_cast<btCollisionObject*>(m->getBody1())->activate();
+            else if (m->getBody1() == o)
+                const_cast<btCollisionObject*>(m->getBody0())->activate();
+        }
+    }
+
     void Leave(Record& r) {
         if (!r.inWorld) return;
+        WakeTouching(r.object.get());
         if (btRigidBody* b = r.body())
             world.removeRigidBody(b);
         else
@@ -360,6 +374,7 @@ struct Solver::Impl {
             r.mask = mask;
             Join(r);
         } else if (moved) {
+            WakeTouching(r.object.get());
             r.object->setWorldTransform(pose);
             world.updateSingleAabb(r.object.get());
         }

@@ -83,7 +83,7 @@ TEST_F(SolverTest, ADroppedBodyComesToRestOnTheGroundAndSleeps) {
     };
     for (const Case& c : cases) {
         RestartHost();
-        Ground(c.meshGround);
+        Collider* ground = Ground(c.meshGround);
         Rigidbody* body = c.ball ? Ball("Item", {0, 3, 0}, 0.3f) : Box("Item", {0, 3, 0});
         // A little spin, so that it lands on an edge and has to settle.
         body->SetAngularVelocity({0.4f, 0, 0.3f});
@@ -99,6 +99,13 @@ TEST_F(SolverTest, ADroppedBodyComesToRestOnTheGroundAndSleeps) {
         EXPECT_FALSE(body->IsSleeping()) << c.what;
         Step();
         EXPECT_GT(body->position().z, rest.z) << c.what;
+        // Put to sleep, it falls when the ground goes.
+        body->Sleep();
+        Step();
+        EXPECT_TRUE(body->IsSleeping()) << c.what;
+        world().DestroyImmediate(ground->gameObject());
+        Step(10);
+        EXPECT_LT(body->position().y, c.restingHeight - 0.1f) << c.what;
     }
 }
 
