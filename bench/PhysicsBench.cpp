@@ -2,14 +2,14 @@
 // rolling ground, through the host's physics (colliders, bodies, the solver behind them, the touch
 // and trigger pass) and the same scene built straight on the solver library, stepped side by side:
 // each iteration steps both, timed apart. Measured past a warm-up of 30 steps (the bodies land,
-// pile and roll), 120 steps of 1/60 s: "oursMs" and "rawMs" are the median steps, "ratio" ours
-// over raw. Main thread.
+// pile and roll), 120 steps of 1/60 s: "oursMs" and "rawMs" are the median steps in this thread's
+// CPU time (other programs on the machine do not count), "ratio" ours over raw. Main thread.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +134,13 @@ struct Raw {
     void Step() { world.stepSimulation(kStep, 0, kStep); }
 };
 
+// Milliseconds of this thread's CPU time.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -149,9 +156,9 @@ void BM_MeshPileStep(benchmark::State& state) {
     }
     std::vector<double> oursMs, rawMs;
     const auto timed = [](auto& scene, std::vector<double>& into) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMs();
         scene.Step();
-        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        into.push_back(ThreadMs() - start);
     };
     for (auto _ : state) {
         // Alternately first, so that neither always runs on the other's warm caches.
@@ -166,6 +173,13 @@ void BM_MeshPileStep(benchmark::State& state) {
     state.counters["oursMs"] = Median(oursMs);
     state.counters["rawMs"] = Median(rawMs);
     state.counters["ratio"] = Median(oursMs) / Median(rawMs);
+    // The bodies still awake at the end on each side: the two scenes should stay alike.
+    state.counters["oursAwake"] =
+        static_cast<double>(std::count_if(ours.objects.begin() + 1, ours.objects.end(), [](Host::GameObject* g) {
+            return !g->GetComponent<Host::Rigidbody>()->IsSleeping();
+        }));
+    state.counters["rawAwake"] = static_cast<double>(
+        std::count_if(raw.bodies.begin(), raw.bodies.end(), [](const auto& b) { return b->isActive(); }));
 }
 BENCHMARK(BM_MeshPileStep)->Iterations(kMeasured)->Unit(benchmark::kMillisecond);
 

@@ -26,10 +26,6 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
-// Solid colliders begin to touch this close, and go on touching while they stay within twice it:
-// the solver holds bodies at about its contact distance, not exactly at it.
-constexpr float kSkin = 0.005f;
-
 bool Moves(const Rigidbody* body) {
     return body && !body->isKinematic();
 }
@@ -154,33 +150,29 @@ void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) c
     if (p.collider->gameObject() == q.collider->gameObject()) return;
     if (p.body && p.body == q.body) return;
     if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) return;
-    const Contact kind = (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
-    // Solid colliders report a touch only when a body that the step moves takes part; scenery and
-    // kinematic bodies pass through each other unreported.
-    if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) return;
+    if (!Shapes::Overlaps(p.shape, q.shape)) return;
     const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
     const bool pFirst = pid < qid;
-    const Key key{pFirst ? pid : qid, pFirst ? qid : pid};
-    if (kind == Contact::Solid) {
-        const auto had = EntryOf(pairs_, key);
-        const bool touching = had != pairs_.end() && had->second.kind == Contact::Solid;
-        if (!Shapes::Overlaps(Shapes::Grown(p.shape, touching ? 2.0f * kSkin : kSkin), q.shape)) return;
-    } else if (!Shapes::Overlaps(p.shape, q.shape)) {
-        return;
-    }
-    found.push_back({key, Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
+    found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
+                     Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
 }
 
 void PhysicsWorld::FindPairs(PairList& found) {
     found.clear();
-    const auto& placed = PlaceColliders();
-    // Sweep along x over the boxes round the volumes: only pairs whose boxes meet are tested.
+    // Placed for the solver this step; since then only the bodies have moved.
+    for (Placed& p : placed_)
+        if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
+    const auto& placed = placed_;
+    // Triggers: a sweep along x over the boxes round the volumes; only pairs with a trigger whose
+    // boxes meet are tested.
     extents_.clear();
-    for (std::size_t i = 0; i < placed.size(); ++i) {
+    bool anyTrigger = false;
+    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && !p.shape.IsEmpty());
+    for (std::size_t i = 0; anyTrigger && i < placed.size(); ++i) {
         if (placed[i].shape.IsEmpty()) continue;
         Vector3 lo, hi;
-        Shapes::Bounds(placed[i].shape, 2.0f * kSkin, lo, hi);
-        extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i});
+        Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i, placed[i].collider->isTrigger()});
     }
     std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {
         return x.lo[0] < y.lo[0] || (x.lo[0] == y.lo[0] && x.index < y.index);
@@ -189,14 +181,15 @@ void PhysicsWorld::FindPairs(PairList& found) {
         const Extent& e = extents_[i];
         for (std::size_t j = i + 1; j < extents_.size() && extents_[j].lo[0] <= e.hi[0]; ++j) {
             const Extent& f = extents_[j];
+            if (!e.trigger && !f.trigger) continue;
             if (f.lo[1] > e.hi[1] || e.lo[1] > f.hi[1] || f.lo[2] > e.hi[2] || e.lo[2] > f.hi[2]) continue;
             TestPair(placed[std::min(e.index, f.index)], placed[std::max(e.index, f.index)], found);
         }
     }
-    // What the solver holds in contact touches too (meshes are known to it alone).
+    // Solid pairs: what the solver holds in contact, one side a body it moves.
     for (const Solver::Touch& t : solver_->Touches()) {
-        Rigidbody* ba = AttachedBody(t.a);
-        Rigidbody* bb = AttachedBody(t.b);
+        Rigidbody* ba = t.bodyA;
+        Rigidbody* bb = t.bodyB;
         if (!Moves(ba) && !Moves(bb)) continue;
         if (t.a->gameObject() == t.b->gameObject() || (ba && ba == bb)) continue;
         if (IgnoresLayers(t.a->gameObject()->layer(), t.b->gameObject()->layer())) continue;
@@ -331,23 +324,14 @@ ContactPoint PhysicsWorld::ContactOf(Collider* self, Collider* other) const {
     ContactPoint c;
     c.thisCollider = self;
     c.otherCollider = other;
-    // Where the solver holds the two in contact, its contact; elsewhere the volumes' nearest points.
+    // The solver's contact between the two: every solid touch is one it holds.
     for (const Solver::Touch& t : solver_->Touches()) {
         if (!((t.a == self && t.b == other) || (t.a == other && t.b == self))) continue;
         c.point = t.point;
         c.normal = t.b == other ? t.normal : -t.normal;
         c.separation = t.separation;
-        return c;
+        break;
     }
-    const WorldShape a = self->ShapeInWorld(), b = other->ShapeInWorld();
-    // The other's surface point nearest this side's centre, and this side's point nearest that.
-    const Vector3 q = Shapes::ClosestPoint(b, a.center);
-    const Vector3 p = Shapes::ClosestPoint(a, q);
-    Vector3 n = a.center - q;
-    if (n.SqrMagnitude() < 1e-12f) n = a.center - b.center;
-    c.normal = n.SqrMagnitude() < 1e-12f ? Vector3::up() : n.Normalized();
-    c.point = (p + q) * 0.5f;
-    c.separation = Vector3::Dot(p - q, c.normal) >= 0.0f ? (p - q).Magnitude() : -(p - q).Magnitude();
     return c;
 }
 

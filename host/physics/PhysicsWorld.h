@@ -89,9 +89,10 @@ private:
         Pair pair;  // for a pair that begins: what enters the list at its turn
         What what;
     };
-    // The pairs that overlap now, sorted by key, into `found` (emptied first).
+    // The pairs that overlap now, sorted by key, into `found` (emptied first); the colliders are
+    // the ones placed for this step's solver.
     void FindPairs(PairList& found);
-    // The pair of `p` and `q` when they meet now.
+    // The trigger pair of `p` and `q` (one a trigger) when they meet now.
     void TestPair(const Placed& p, const Placed& q, PairList& found) const;
     // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
     // still there (a callback may destroy either collider).
@@ -116,6 +117,7 @@ private:
     struct Extent {
         float lo[3], hi[3];
         std::size_t index;
+        bool trigger;
     };
     std::vector<Extent> extents_;
     // PlaceColliders' answer and the objects that held a body then (sorted), kept between calls.

@@ -6,6 +6,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/physics/WorldShape.h"
 
 namespace Host {
 
@@ -22,13 +23,9 @@ const TypeRegistration Rigidbody::reflection_ =
         .Field("constraints", &Rigidbody::constraints_, Visibility::Private);
 
 namespace {
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Non-finite input is refused where it is given: one warning naming the object and the call.
 bool Accept(const Rigidbody& body, Vector3 v, const char* what) {
-    if (Finite(v)) return true;
+    if (Shapes::IsFinite(v)) return true;
     Log::Warning("[Host.Rigidbody] " + body.name() + ": " + what + " is not finite; it is ignored");
     return false;
 }

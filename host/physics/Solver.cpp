@@ -50,7 +50,7 @@ Quaternion HostQ(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return Shapes::IsFinite(v);
 }
 bool Finite(Quaternion q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
@@ -72,8 +72,10 @@ struct PartSpec {
         return kind == o.kind && dims[0] == o.dims[0] && dims[1] == o.dims[1] && dims[2] == o.dims[2];
     }
     bool SamePlace(const PartSpec& o) const {
-        return (local.getOrigin() - o.local.getOrigin()).length2() <= kMoved * kMoved &&
-               std::fabs(local.getRotation().dot(o.local.getRotation())) >= 1.0f - kMoved;
+        if ((local.getOrigin() - o.local.getOrigin()).length2() > kMoved * kMoved) return false;
+        for (int i = 0; i < 3; ++i)
+            if ((local.getBasis()[i] - o.local.getBasis()[i]).length2() > kMoved * kMoved) return false;
+        return true;
     }
 };
 
@@ -148,8 +150,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
 // leads here; the contact callback reads the parts' surfaces.
 struct Record {
     std::vector<PartSpec> parts;
-    // The collider of each part, valid during the step.
+    // The collider of each part and the body, valid during the step (null for scenery).
     std::vector<Collider*> colliders;
+    Rigidbody* owner = nullptr;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCollisionShape> root;  // the compound of a body, or a scenery part's shape
     std::shared_ptr<const Solver::MeshData> mesh;
@@ -344,7 +347,11 @@ struct Solver::Impl {
             r.colliders.assign(1, c);
             if (rebuild) {
                 r.mesh = std::move(data);
-                r.root = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->shape.get(), Bt(scale));
+                // The shared shape itself at its own scale; a scaled view of it otherwise.
+                if (scale == Vector3::one())
+                    r.root.reset();
+                else
+                    r.root = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->shape.get(), Bt(scale));
             }
         } else {
             PartSpec spec = SpecOf(*part.shape, Vector3::zero(), Quaternion::identity(), c->material());
@@ -368,7 +375,7 @@ struct Solver::Impl {
                            !(r.object->getWorldTransform().getBasis() == pose.getBasis());
         if (rebuild || group != r.group || mask != r.mask) {
             Leave(r);
-            r.object->setCollisionShape(r.root.get());
+            r.object->setCollisionShape(r.root ? r.root.get() : r.mesh->shape.get());
             r.object->setWorldTransform(pose);
             r.group = group;
             r.mask = mask;
@@ -387,6 +394,7 @@ struct Solver::Impl {
         if (fresh) slot = std::make_unique<Record>();
         Record& r = *slot;
         r.seen = step;
+        r.owner = b;
         Transform* t = b->transform();
         r.depth = Depth(t);
 
@@ -532,8 +540,9 @@ struct Solver::Impl {
             body->setAngularVelocity(Bt(b->angularVelocity_));
             const btVector3 force = Bt(b->force_ + b->acceleration_ * mass);
             if (!force.isZero()) body->applyCentralForce(force);
-            const btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
-            const btVector3 torque = Bt(b->torque_) + inertia * Bt(b->angularAcceleration_);
+            btVector3 torque = Bt(b->torque_);
+            if (b->angularAcceleration_.SqrMagnitude() > 0.0f)
+                torque += body->getInvInertiaTensorWorld().inverse() * Bt(b->angularAcceleration_);
             if (!torque.isZero()) body->applyTorque(torque);
             if (b->torqueImpulse_.SqrMagnitude() > 0.0f) body->applyTorqueImpulse(Bt(b->torqueImpulse_));
             if (b->wake_) body->activate(true);
@@ -607,7 +616,13 @@ struct Solver::Impl {
                 Collider* b = PartOf(*r1, pt.m_index1);
                 if (!a || !b) continue;
                 // The normal on B points towards A.
-                const Touch touch{a, b, Host3(pt.getPositionWorldOnB()), Host3(pt.m_normalWorldOnB), pt.getDistance()};
+                const Touch touch{a,
+                                  b,
+                                  r0->owner,
+                                  r1->owner,
+                                  Host3(pt.getPositionWorldOnB()),
+                                  Host3(pt.m_normalWorldOnB),
+                                  pt.getDistance()};
                 const auto same = std::find_if(touches.begin() + static_cast<std::ptrdiff_t>(first), touches.end(),
                                                [&](const Touch& t) { return t.a == a && t.b == b; });
                 if (same == touches.end())

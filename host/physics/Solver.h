@@ -53,6 +53,9 @@ public:
     struct Touch {
         Collider* a;
         Collider* b;
+        // Their bodies; null for scenery.
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
         // The deepest point found, the normal from b towards a, and how far apart they are there.
         Vector3 point, normal;
         float separation;

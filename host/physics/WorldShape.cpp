@@ -224,10 +224,13 @@ WorldShape WorldShape::Box(Vector3 center, const Vector3 (&axes)[3], Vector3 hal
 
 namespace Shapes {
 
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool IsFinite(const WorldShape& s) {
-    const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    return finite(s.a) && finite(s.b) && finite(s.center) && finite(s.half) && std::isfinite(s.radius) &&
-           finite(s.axes[0]) && finite(s.axes[1]) && finite(s.axes[2]);
+    return IsFinite(s.a) && IsFinite(s.b) && IsFinite(s.center) && IsFinite(s.half) && std::isfinite(s.radius) &&
+           IsFinite(s.axes[0]) && IsFinite(s.axes[1]) && IsFinite(s.axes[2]);
 }
 
 void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi) {
@@ -247,15 +250,6 @@ void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi) {
     const float r = s.radius + margin;
     lo = Vector3::Min(s.a, s.b) - Vector3::one() * r;
     hi = Vector3::Max(s.a, s.b) + Vector3::one() * r;
-}
-
-WorldShape Grown(const WorldShape& s, float margin) {
-    WorldShape g = s;
-    if (s.kind == WorldShape::Kind::Box)
-        g.half += Vector3::one() * margin;
-    else if (!s.IsEmpty())
-        g.radius += margin;
-    return g;
 }
 
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p) {

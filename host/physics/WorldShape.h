@@ -40,12 +40,11 @@ struct ShapeHit {
 
 namespace Shapes {
 
-// Every coordinate and size of the shape is a finite number.
+// Every coordinate (and size) is a finite number.
+bool IsFinite(Vector3 v);
 bool IsFinite(const WorldShape& s);
 // The world box round the shape, grown by `margin` on every side.
 void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi);
-// The shape grown by `margin` on every side (a box keeps its corners square).
-WorldShape Grown(const WorldShape& s, float margin);
 
 // The point of the shape nearest to `p` (`p` itself when it lies inside).
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p);
