@@ -8,8 +8,8 @@
 // "allocs" the heap allocations per frame; the live enemies, the share of frames the hero spent in
 // battle, the enemies within his reach and the projectiles in flight at the end are reported
 // beside them, and "physicsMedianMs" the median of the physics steps (the solver and the touch and
-// trigger pass) within those frames. A fresh host per run, on folders of its own; seeded, so runs
-// pick alike.
+// trigger pass) within those frames, "physicsAllocs" the heap allocations per physics step. A fresh host per run, on
+// folders of its own; seeded, so runs pick alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,9 +114,13 @@ void BM_GameSceneFrame(benchmark::State& state) {
     physics.reserve(2 * static_cast<std::size_t>(state.max_iterations) + 2);
     // The physics step, timed between hooks just before and after it.
     std::chrono::steady_clock::time_point physicsStart;
-    const auto before = engine->loop().AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::Physics - 1,
-                                               [&] { physicsStart = std::chrono::steady_clock::now(); });
+    long long physicsAllocsAtStart = 0, physicsAllocs = 0;
+    const auto before = engine->loop().AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::Physics - 1, [&] {
+        physicsAllocsAtStart = g_allocations.load();
+        physicsStart = std::chrono::steady_clock::now();
+    });
     const auto after = engine->loop().AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::Physics + 1, [&] {
+        physicsAllocs += g_allocations.load() - physicsAllocsAtStart;
         physics.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - physicsStart).count());
     });
@@ -135,6 +139,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         std::nth_element(physics.begin(), physics.begin() + static_cast<std::ptrdiff_t>(physics.size() / 2),
                          physics.end());
         state.counters["physicsMedianMs"] = physics[physics.size() / 2];
+        state.counters["physicsAllocs"] = static_cast<double>(physicsAllocs) / static_cast<double>(physics.size());
     }
     state.counters["alive"] = wave->AliveMonsterCount();
     state.counters["projectiles"] = static_cast<double>(world.FindObjectsOfType<Bullet>().size());
