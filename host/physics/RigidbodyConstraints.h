@@ -2,6 +2,8 @@
 // value.
 #pragma once
 
+#include "host/base/EnumNames.h"
+
 namespace Host {
 
 enum class RigidbodyConstraints {
@@ -16,6 +18,8 @@ enum class RigidbodyConstraints {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
+HOST_ENUM_NAMES(RigidbodyConstraints, None, FreezePositionX, FreezePositionY, FreezePositionZ, FreezeRotationX,
+                FreezeRotationY, FreezeRotationZ, FreezePosition, FreezeRotation, FreezeAll);
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
