@@ -62,16 +62,16 @@ btMatrix3x3 Basis(Vector3 x, Vector3 y, Vector3 z) {
 }
 
 // One solid part of a record: its shape in the record's frame and the surface it has.
-struct PartSpec {
+struct PartForm {
     WorldShape::Kind kind = WorldShape::Kind::Empty;
     float dims[3] = {0, 0, 0};
     btTransform local = btTransform::getIdentity();
     PhysicMaterial material;
 
-    bool SameSize(const PartSpec& o) const {
+    bool SameSize(const PartForm& o) const {
         return kind == o.kind && dims[0] == o.dims[0] && dims[1] == o.dims[1] && dims[2] == o.dims[2];
     }
-    bool SamePlace(const PartSpec& o) const {
+    bool SamePlace(const PartForm& o) const {
         if ((local.getOrigin() - o.local.getOrigin()).length2() > kMoved * kMoved) return false;
         for (int i = 0; i < 3; ++i)
             if ((local.getBasis()[i] - o.local.getBasis()[i]).length2() > kMoved * kMoved) return false;
@@ -80,8 +80,8 @@ struct PartSpec {
 };
 
 // The part of `shape` seen from the frame at `origin` turned by `turn`.
-PartSpec SpecOf(const WorldShape& shape, Vector3 origin, Quaternion turn, const PhysicMaterial& material) {
-    PartSpec p;
+PartForm FormOf(const WorldShape& shape, Vector3 origin, Quaternion turn, const PhysicMaterial& material) {
+    PartForm p;
     p.kind = shape.kind;
     p.material = material;
     const Quaternion back = Quaternion::Inverse(turn);
@@ -119,7 +119,7 @@ PartSpec SpecOf(const WorldShape& shape, Vector3 origin, Quaternion turn, const 
     return p;
 }
 
-float Volume(const PartSpec& p) {
+float Volume(const PartForm& p) {
     const float pi = 3.14159265f;
     switch (p.kind) {
         case WorldShape::Kind::Sphere: return 4.0f / 3.0f * pi * p.dims[0] * p.dims[0] * p.dims[0];
@@ -130,7 +130,7 @@ float Volume(const PartSpec& p) {
     return 0.0f;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
+std::unique_ptr<btCollisionShape> MakeShape(const PartForm& p) {
     switch (p.kind) {
         case WorldShape::Kind::Sphere: return std::make_unique<btSphereShape>(p.dims[0]);
         case WorldShape::Kind::Capsule: return std::make_unique<btCapsuleShape>(p.dims[0], p.dims[1]);
@@ -149,7 +149,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const PartSpec& p) {
 // compound). The collision object's user pointer
 // leads here; the contact callback reads the parts' surfaces.
 struct Record {
-    std::vector<PartSpec> parts;
+    std::vector<PartForm> parts;
     // The collider of each part and the body, valid during the step (null for scenery).
     std::vector<Collider*> colliders;
     Rigidbody* owner = nullptr;
@@ -244,7 +244,7 @@ struct Solver::Impl {
     std::vector<std::pair<Rigidbody*, Record*>> stepBodies;
     std::vector<std::vector<const Part*>> partsByBody;
     // Kept from step to step: a body's parts as they are now.
-    std::vector<PartSpec> specs;
+    std::vector<PartForm> forms;
     std::vector<Touch> touches;
     unsigned step = 0;
 
@@ -310,7 +310,7 @@ struct Solver::Impl {
             return;
         }
         auto c = std::make_unique<btCompoundShape>(false, static_cast<int>(r.parts.size()));
-        for (const PartSpec& p : r.parts) {
+        for (const PartForm& p : r.parts) {
             r.shapes.push_back(MakeShape(p));
             c->addChildShape(p.local, r.shapes.back().get());
         }
@@ -334,16 +334,16 @@ struct Solver::Impl {
                 Leave(r);
                 return;
             }
-            PartSpec spec;
-            spec.material = c->material();
+            PartForm form;
+            form.material = c->material();
             // The mesh is shared; its scale is the object's.
             const Vector3 scale = t->lossyScale();
-            spec.dims[0] = scale.x;
-            spec.dims[1] = scale.y;
-            spec.dims[2] = scale.z;
+            form.dims[0] = scale.x;
+            form.dims[1] = scale.y;
+            form.dims[2] = scale.z;
             pose = btTransform(Bt(q), Bt(p));
-            rebuild = r.parts.empty() || !r.parts[0].SameSize(spec) || r.mesh != data;
-            r.parts.assign(1, spec);
+            rebuild = r.parts.empty() || !r.parts[0].SameSize(form) || r.mesh != data;
+            r.parts.assign(1, form);
             r.colliders.assign(1, c);
             if (rebuild) {
                 r.mesh = std::move(data);
@@ -354,11 +354,11 @@ struct Solver::Impl {
                     r.root = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->shape.get(), Bt(scale));
             }
         } else {
-            PartSpec spec = SpecOf(*part.shape, Vector3::zero(), Quaternion::identity(), c->material());
-            pose = spec.local;
-            spec.local = btTransform::getIdentity();
-            rebuild = r.parts.empty() || !r.parts[0].SameSize(spec);
-            r.parts.assign(1, spec);
+            PartForm form = FormOf(*part.shape, Vector3::zero(), Quaternion::identity(), c->material());
+            pose = form.local;
+            form.local = btTransform::getIdentity();
+            rebuild = r.parts.empty() || !r.parts[0].SameSize(form);
+            r.parts.assign(1, form);
             r.colliders.assign(1, c);
             if (rebuild) BuildShape(r, false);
         }
@@ -415,21 +415,21 @@ struct Solver::Impl {
         q = q.Normalized();
 
         // The solid parts in the body's frame; the compound is made again when they change.
-        specs.clear();
+        forms.clear();
         r.colliders.clear();
         for (const Part* part : parts) {
-            specs.push_back(SpecOf(*part->shape, t->position(), t->rotation(), part->collider->material()));
+            forms.push_back(FormOf(*part->shape, t->position(), t->rotation(), part->collider->material()));
             r.colliders.push_back(part->collider);
         }
-        bool rebuild = fresh || specs.size() != r.parts.size();
+        bool rebuild = fresh || forms.size() != r.parts.size();
         bool replace = false;
-        for (std::size_t i = 0; !rebuild && i < specs.size(); ++i) {
-            if (!specs[i].SameSize(r.parts[i]))
+        for (std::size_t i = 0; !rebuild && i < forms.size(); ++i) {
+            if (!forms[i].SameSize(r.parts[i]))
                 rebuild = true;
-            else if (!specs[i].SamePlace(r.parts[i]))
+            else if (!forms[i].SamePlace(r.parts[i]))
                 replace = true;
         }
-        if (rebuild || replace) r.parts.assign(specs.begin(), specs.end());
+        if (rebuild || replace) r.parts.assign(forms.begin(), forms.end());
         if (rebuild) BuildShape(r, true);
 
         float mass = b->mass_;
@@ -483,7 +483,7 @@ struct Solver::Impl {
             // A thin part moving more than half its thickness in a step is swept, so that it does
             // not sink into what it meets.
             float thinnest = 0.0f;
-            for (const PartSpec& part : r.parts) {
+            for (const PartForm& part : r.parts) {
                 const float half = part.kind == WorldShape::Kind::Box
                                        ? std::min({part.dims[0], part.dims[1], part.dims[2]})
                                        : part.dims[0];
@@ -845,11 +845,11 @@ bool Solver::OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe) {
     const auto data = mesh.Data();
     if (!data || probe.IsEmpty() || !Shapes::IsFinite(probe)) return false;
     PlacedMesh placed(mesh, *data);
-    const PartSpec spec = SpecOf(probe, Vector3::zero(), Quaternion::identity(), {});
-    const auto shape = MakeShape(spec);
+    const PartForm form = FormOf(probe, Vector3::zero(), Quaternion::identity(), {});
+    const auto shape = MakeShape(form);
     btCollisionObject object;
     object.setCollisionShape(shape.get());
-    object.setWorldTransform(spec.local);
+    object.setWorldTransform(form.local);
     struct Touch : btCollisionWorld::ContactResultCallback {
         bool touched = false;
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
