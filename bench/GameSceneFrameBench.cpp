@@ -7,7 +7,9 @@
 // warm-up after the last spawn, one frame of 1/60 s per iteration: "medianMs" is the median frame,
 // "allocs" the heap allocations per frame; the live enemies, the share of frames the hero spent in
 // battle, the enemies within his reach and the projectiles in flight at the end are reported
-// beside them. A fresh host per run, on folders of its own; seeded, so runs pick alike.
+// beside them, and "physicsMedianMs" the median of the physics steps (the solver and the touch and
+// trigger pass) within those frames, "physicsAllocs" the heap allocations per physics step. A fresh host per run, on
+// folders of its own; seeded, so runs pick alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "host/device/PlatformKind.h"
 #include "host/effects/Random.h"
 #include "host/engine/Engine.h"
+#include "host/loop/PlayerLoop.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/scene/SceneManager.h"
@@ -38,7 +41,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kUnhurt = 1e9f;        // health no fight of a benchmark's length takes
+constexpr float kUnhurt = 1e9f;            // health no fight of a benchmark's length takes
 constexpr int kFramesPastLastSpawn = 600;  // the spawn animations, the crowd closing in, the first strikes
 constexpr int kFramesMeasured = 600;
 
@@ -63,7 +66,7 @@ std::unique_ptr<Host::Engine> FreshHost() {
 void BM_GameSceneFrame(benchmark::State& state) {
     Host::Log::SetConsoleEnabled(false);
     Host::Platform::SetKind(Host::PlatformKind::Android);  // the phone's stand-in services answer
-    Host::Random::InitState(58);  // the same spawn picks and strikes every run
+    Host::Random::InitState(58);                           // the same spawn picks and strikes every run
     std::unique_ptr<Host::Engine> engine = FreshHost();
     Host::World& world = engine->world();
     if (!Host::SceneManager::LoadBuildListFile() || !Host::SceneManager::LoadScene("GameScene")) {
@@ -99,16 +102,28 @@ void BM_GameSceneFrame(benchmark::State& state) {
     wave->gameObject()->SetActive(true);
     wave->SetIsActive(true);  // as the defend task does
     wave->StartSpawner();
-    for (int frame = 0; frame < 4 * enemies && wave->TotalMonstersSpawned() < enemies; ++frame)
-        engine->Step(1, kFrame);
+    for (int frame = 0; frame < 4 * enemies && wave->TotalMonstersSpawned() < enemies; ++frame) engine->Step(1, kFrame);
     if (wave->TotalMonstersSpawned() < enemies) {
         state.SkipWithError("the wave did not spawn every enemy");
         return;
     }
     engine->Step(kFramesPastLastSpawn, kFrame);
 
-    std::vector<double> frames;
+    std::vector<double> frames, physics;
     frames.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
+    physics.reserve(2 * static_cast<std::size_t>(state.max_iterations) + 2);
+    // The physics step, timed between hooks just before and after it.
+    std::chrono::steady_clock::time_point physicsStart;
+    long long physicsAllocsAtStart = 0, physicsAllocs = 0;
+    const auto before = engine->loop().AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::Physics - 1, [&] {
+        physicsAllocsAtStart = g_allocations.load();
+        physicsStart = std::chrono::steady_clock::now();
+    });
+    const auto after = engine->loop().AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::Physics + 1, [&] {
+        physicsAllocs += g_allocations.load() - physicsAllocsAtStart;
+        physics.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - physicsStart).count());
+    });
     int inBattle = 0;
     Measure(state, [&](int) {
         const auto start = std::chrono::steady_clock::now();
@@ -116,8 +131,16 @@ void BM_GameSceneFrame(benchmark::State& state) {
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         inBattle += hero->IsInBattle();
     });
+    engine->loop().RemoveHook(before);
+    engine->loop().RemoveHook(after);
     std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
     state.counters["medianMs"] = frames[frames.size() / 2];
+    if (!physics.empty()) {
+        std::nth_element(physics.begin(), physics.begin() + static_cast<std::ptrdiff_t>(physics.size() / 2),
+                         physics.end());
+        state.counters["physicsMedianMs"] = physics[physics.size() / 2];
+        state.counters["physicsAllocs"] = static_cast<double>(physicsAllocs) / static_cast<double>(physics.size());
+    }
     state.counters["alive"] = wave->AliveMonsterCount();
     state.counters["projectiles"] = static_cast<double>(world.FindObjectsOfType<Bullet>().size());
     state.counters["heroInBattle"] = static_cast<double>(inBattle) / static_cast<double>(frames.size());
@@ -132,4 +155,3 @@ BENCHMARK(BM_GameSceneFrame)->Arg(50)->Arg(200)->Iterations(kFramesMeasured)->Un
 }  // namespace
 
 BENCHMARK_MAIN();
-

@@ -11,7 +11,8 @@ const TypeRegistration Collider::reflection_ = RegisterType<Collider>("Host.Coll
                                                    .Base<Behaviour>()
                                                    .Module("Host")
                                                    .Field("isTrigger", &Collider::isTrigger_, Visibility::Protected)
-                                                   .Field("center", &Collider::center_, Visibility::Protected);
+                                                   .Field("center", &Collider::center_, Visibility::Protected)
+                                                   .Field("material", &Collider::material_, Visibility::Protected);
 
 Collider::Collider() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Add(this);
@@ -34,7 +35,16 @@ WorldShape Collider::ShapeInWorld() const {
         }
         return {};
     }
-    return Place(*transform());
+    WorldShape shape = Place(*transform());
+    if (!shape.IsEmpty() && !Shapes::IsFinite(shape)) {
+        if (!warnedEmpty_) {
+            warnedEmpty_ = true;
+            Log::Warning("[" + TypeName() + "] " + name() +
+                         " has a place or size that is not finite; it is treated as empty");
+        }
+        return {};
+    }
+    return shape;
 }
 
 }  // namespace Host

@@ -12,6 +12,7 @@
 
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
+#include "host/physics/PhysicMaterial.h"
 #include "host/physics/WorldShape.h"
 #include "host/reflect/TypeRegistration.h"
 
@@ -31,6 +32,13 @@ public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 value) { center_ = value; }
 
+    // The surface's friction and bounciness.
+    const PhysicMaterial& material() const { return material_; }
+    void SetMaterial(const PhysicMaterial& m) { material_ = m; }
+    // A surface of triangles, which the solver and the queries test on their own (its
+    // ShapeInWorld is empty).
+    virtual bool IsMesh() const { return false; }
+
     // The body that moves this collider: one on its object or on an ancestor; null for none.
     Rigidbody* attachedRigidbody() const;
 
@@ -38,8 +46,8 @@ public:
     // disabled or empty collider).
     Vector3 ClosestPoint(Vector3 position) const;
 
-    // The volume where the transform places it now; empty for a zero or negative size (warned
-    // about once until the size changes).
+    // The volume where the transform places it now; empty for a zero or negative size, and for a
+    // placement that is not finite (each warned about once until the size changes).
     WorldShape ShapeInWorld() const;
 
 protected:
@@ -54,6 +62,7 @@ private:
     HOST_REFLECTED;
     bool isTrigger_ = false;
     Vector3 center_;
+    PhysicMaterial material_;
     mutable bool warnedEmpty_ = false;
 };
 

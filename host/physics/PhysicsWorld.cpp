@@ -12,6 +12,7 @@
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
+#include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
 #include "host/physics/Rigidbody.h"
@@ -74,7 +75,7 @@ PhysicsWorld* PhysicsWorld::Current() {
     return g_world.Get();
 }
 
-PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(engine), solver_(std::make_unique<Solver>()) {
     hook_ = engine_.loop().AddHook(LoopPhase::FixedStep, HookOrder::Physics, [this] { Step(Time::FixedDeltaTime()); });
     engine_.world().ComponentDestroying.Add(this, [this](Component* c) { Forget(c); });
 }
@@ -90,6 +91,10 @@ void PhysicsWorld::Add(Collider* collider) {
 
 void PhysicsWorld::Add(Rigidbody* body) {
     bodies_.emplace_back(body);
+}
+
+void PhysicsWorld::Add(CharacterJoint* joint) {
+    joints_.emplace_back(joint);
 }
 
 bool PhysicsWorld::IgnoresLayers(int a, int b) const {
@@ -123,7 +128,7 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
         Rigidbody* body = AttachedBody(c);
         if (body && !body->detectCollisions()) continue;
         WorldShape shape = c->ShapeInWorld();
-        if (shape.IsEmpty()) continue;
+        if (shape.IsEmpty() && !(c->IsMesh() && !body)) continue;
         placed_.push_back({c, shape, body});
     }
     return placed_;
@@ -140,42 +145,75 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
     return nullptr;
 }
 
-void PhysicsWorld::Integrate(float dt) {
-    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
-    for (const auto& ref : bodies_) {
-        Rigidbody* body = ref.Get();
-        if (body && body->gameObject()->activeInHierarchy()) body->Integrate(dt, gravity_);
-    }
+void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) const {
+    // The parts of one object, or of one body, do not meet each other.
+    if (p.collider->gameObject() == q.collider->gameObject()) return;
+    if (p.body && p.body == q.body) return;
+    if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) return;
+    if (!Shapes::Overlaps(p.shape, q.shape)) return;
+    const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
+    const bool pFirst = pid < qid;
+    found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
+                     Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
 }
 
 void PhysicsWorld::FindPairs(PairList& found) {
     found.clear();
-    const auto& placed = PlaceColliders();
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        for (std::size_t j = i + 1; j < placed.size(); ++j) {
-            const Placed& p = placed[i];
-            const Placed& q = placed[j];
-            // The parts of one object, or of one body, do not meet each other.
-            if (p.collider->gameObject() == q.collider->gameObject()) continue;
-            if (p.body && p.body == q.body) continue;
-            if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) continue;
-            const Contact kind =
-                (p.collider->isTrigger() || q.collider->isTrigger()) ? Contact::Trigger : Contact::Solid;
-            // Solid colliders report a touch only when a body that the step moves takes part;
-            // scenery and kinematic bodies pass through each other unreported.
-            if (kind == Contact::Solid && !Moves(p.body) && !Moves(q.body)) continue;
-            if (!Shapes::Overlaps(p.shape, q.shape)) continue;
-            const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
-            const bool pFirst = pid < qid;
-            found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                             Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, kind}});
+    // Placed for the solver this step; since then only the bodies have moved.
+    for (Placed& p : placed_)
+        if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
+    const auto& placed = placed_;
+    // Triggers: a sweep along x over the boxes round the volumes; only pairs with a trigger whose
+    // boxes meet are tested.
+    extents_.clear();
+    bool anyTrigger = false;
+    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && !p.shape.IsEmpty());
+    for (std::size_t i = 0; anyTrigger && i < placed.size(); ++i) {
+        if (placed[i].shape.IsEmpty()) continue;
+        Vector3 lo, hi;
+        Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i, placed[i].collider->isTrigger()});
+    }
+    std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {
+        return x.lo[0] < y.lo[0] || (x.lo[0] == y.lo[0] && x.index < y.index);
+    });
+    for (std::size_t i = 0; i < extents_.size(); ++i) {
+        const Extent& e = extents_[i];
+        for (std::size_t j = i + 1; j < extents_.size() && extents_[j].lo[0] <= e.hi[0]; ++j) {
+            const Extent& f = extents_[j];
+            if (!e.trigger && !f.trigger) continue;
+            if (f.lo[1] > e.hi[1] || e.lo[1] > f.hi[1] || f.lo[2] > e.hi[2] || e.lo[2] > f.hi[2]) continue;
+            TestPair(placed[std::min(e.index, f.index)], placed[std::max(e.index, f.index)], found);
         }
     }
+    // Solid pairs: what the solver holds in contact, one side a body it moves.
+    for (const Solver::Touch& t : solver_->Touches()) {
+        Rigidbody* ba = t.bodyA;
+        Rigidbody* bb = t.bodyB;
+        if (!Moves(ba) && !Moves(bb)) continue;
+        if (t.a->gameObject() == t.b->gameObject() || (ba && ba == bb)) continue;
+        if (IgnoresLayers(t.a->gameObject()->layer(), t.b->gameObject()->layer())) continue;
+        const int aid = t.a->GetInstanceID(), bid = t.b->GetInstanceID();
+        const bool aFirst = aid < bid;
+        found.push_back({Key{aFirst ? aid : bid, aFirst ? bid : aid},
+                         Pair{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
+    }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // A pair both tests found is one pair.
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+        found.end());
 }
 
 void PhysicsWorld::Step(float dt) {
-    Integrate(dt);
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+    std::erase_if(joints_, [](const Ref<CharacterJoint>& j) { return !j; });
+    solver_->Guard(bodies_);
+    parts_.clear();
+    for (const Placed& p : PlaceColliders()) parts_.push_back({p.collider, &p.shape, p.body});
+    Solver::LayerMasks masks;
+    for (std::size_t a = 0; a < masks.size(); ++a) masks[a] = ~ignored_[a];
+    solver_->Step(dt, gravity_, masks, parts_, bodies_, joints_);
     // The lists are kept from step to step (a step run from a callback makes its own).
     PairList current;
     current.swap(currentScratch_);
@@ -282,16 +320,36 @@ void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other,
     });
 }
 
-void PhysicsWorld::NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) {
+ContactPoint PhysicsWorld::ContactOf(Collider* self, Collider* other) const {
+    ContactPoint c;
+    c.thisCollider = self;
+    c.otherCollider = other;
+    // The solver's contact between the two: every solid touch is one it holds.
+    for (const Solver::Touch& t : solver_->Touches()) {
+        if (!((t.a == self && t.b == other) || (t.a == other && t.b == self))) continue;
+        c.point = t.point;
+        c.normal = t.b == other ? t.normal : -t.normal;
+        c.separation = t.separation;
+        break;
+    }
+    return c;
+}
+
+void PhysicsWorld::NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) const {
     if (!self || !other || !self->gameObject()->activeInHierarchy()) return;
     Collision collision;
     collision.collider = other.Get();
     collision.rigidbody = other->attachedRigidbody();
     collision.gameObject = other->gameObject();
     collision.transform = other->transform();
+    // The speeds the two met at: as the step began, before the solver parted them.
     const Rigidbody* mine = self->attachedRigidbody();
-    collision.relativeVelocity = (mine ? mine->velocity() : Vector3::zero()) -
-                                 (collision.rigidbody ? collision.rigidbody->velocity() : Vector3::zero());
+    const auto speed = [](const Rigidbody* b) {
+        return b ? (b->isKinematic() ? b->velocity() : b->velocityBeforeStep()) : Vector3::zero();
+    };
+    collision.relativeVelocity = speed(mine) - speed(collision.rigidbody);
+    collision.contacts[0] = ContactOf(self.Get(), other.Get());
+    collision.contactCount = 1;
     ForEachBehaviour(self->gameObject(), [&](Behaviour* b) {
         if (!self || !other) return false;
         b->OnCollisionEnter(collision);

@@ -1,11 +1,12 @@
-// Host::PhysicsWorld: the physics state of the running host (colliders, bodies, gravity, the layer
-// collision matrix, the pairs that overlap or touch) and its fixed step: bodies integrate, then
-// overlaps are found and the trigger and collision callbacks run. Made on first use for the
-// running host and dropped when it shuts down. Main thread.
+// Host::PhysicsWorld: the physics state of the running host (colliders, bodies, joints, gravity,
+// the layer collision matrix, the pairs that overlap or touch) and its fixed step: the solver moves
+// the bodies, then overlaps are found and the trigger and collision callbacks run. Made on first
+// use for the running host and dropped when it shuts down. Main thread.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,17 +14,20 @@
 #include "host/base/Vector3.h"
 #include "host/loop/PlayerLoop.h"
 #include "host/object/Object.h"
+#include "host/physics/Solver.h"
 #include "host/physics/WorldShape.h"
 
 namespace Host {
 
 class Behaviour;
+class CharacterJoint;
 class Collider;
 class Component;
 class EngineContext;
 class GameObject;
 class Rigidbody;
 struct Collision;
+struct ContactPoint;
 
 class PhysicsWorld {
 public:
@@ -38,9 +42,11 @@ public:
     // Called by the constructors of colliders and bodies.
     void Add(Collider* collider);
     void Add(Rigidbody* body);
+    void Add(CharacterJoint* joint);
 
-    // A collider that takes part now (alive, enabled on an active object, with a volume, and not on
-    // a body that skips collisions), where its transform places it.
+    // A collider that takes part now (alive, enabled on an active object, with a volume or a mesh,
+    // and not on a body that skips collisions), where its transform places it (a mesh's shape is
+    // empty: Solver tests it).
     struct Placed {
         Collider* collider;
         WorldShape shape;
@@ -51,6 +57,8 @@ public:
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g) { gravity_ = g; }
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool v) { queriesHitTriggers_ = v; }
     bool IgnoresLayers(int a, int b) const;
     void SetIgnoreLayers(int a, int b, bool ignore);
 
@@ -73,7 +81,6 @@ private:
     enum class What { Enter, Stay, Exit, Touch };
     HOST_ENUM_NAMES_ACCESS(What);
 
-    void Integrate(float dt);
     Rigidbody* AttachedBody(const Collider* collider) const;
     using PairList = std::vector<std::pair<Key, Pair>>;
     // What a step tells, in order.
@@ -82,8 +89,11 @@ private:
         Pair pair;  // for a pair that begins: what enters the list at its turn
         What what;
     };
-    // The pairs that overlap now, sorted by key, into `found` (emptied first).
+    // The pairs that overlap now, sorted by key, into `found` (emptied first); the colliders are
+    // the ones placed for this step's solver.
     void FindPairs(PairList& found);
+    // The trigger pair of `p` and `q` (one a trigger) when they meet now.
+    void TestPair(const Placed& p, const Placed& q, PairList& found) const;
     // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
     // still there (a callback may destroy either collider).
     void Tell(Key key, What what);
@@ -92,12 +102,24 @@ private:
     void Forget(Component* c);
     // Calls `callback` on the behaviours of `self`'s object (when it is active) with `other`.
     static void Notify(const Ref<Collider>& self, const Ref<Collider>& other, void (Behaviour::*callback)(Collider*));
-    static void NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other);
+    void NotifyCollision(const Ref<Collider>& self, const Ref<Collider>& other) const;
+    // Where the two touch, from this side.
+    ContactPoint ContactOf(Collider* self, Collider* other) const;
 
     EngineContext& engine_;
     PlayerLoop::HookId hook_ = 0;
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Ref<CharacterJoint>> joints_;
+    std::unique_ptr<Solver> solver_;
+    std::vector<Solver::Part> parts_;
+    // The placed colliders by their box's low x, for the sweep that finds pairs.
+    struct Extent {
+        float lo[3], hi[3];
+        std::size_t index;
+        bool trigger;
+    };
+    std::vector<Extent> extents_;
     // PlaceColliders' answer and the objects that held a body then (sorted), kept between calls.
     std::vector<Placed> placed_;
     std::vector<const GameObject*> bodyHolders_;
@@ -106,6 +128,7 @@ private:
     std::vector<Event> eventsScratch_;
     PairList pairs_;  // sorted by key
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
     // Bit b of ignored_[a]: layers a and b do not interact.
     std::array<std::uint32_t, 32> ignored_{};
 };

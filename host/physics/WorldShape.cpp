@@ -224,6 +224,34 @@ WorldShape WorldShape::Box(Vector3 center, const Vector3 (&axes)[3], Vector3 hal
 
 namespace Shapes {
 
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const WorldShape& s) {
+    return IsFinite(s.a) && IsFinite(s.b) && IsFinite(s.center) && IsFinite(s.half) && std::isfinite(s.radius) &&
+           IsFinite(s.axes[0]) && IsFinite(s.axes[1]) && IsFinite(s.axes[2]);
+}
+
+void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi) {
+    if (s.kind == WorldShape::Kind::Box) {
+        Vector3 extent;
+        const float h[3] = {s.half.x, s.half.y, s.half.z};
+        for (int i = 0; i < 3; ++i) {
+            extent.x += std::fabs(s.axes[i].x) * h[i];
+            extent.y += std::fabs(s.axes[i].y) * h[i];
+            extent.z += std::fabs(s.axes[i].z) * h[i];
+        }
+        extent += Vector3::one() * margin;
+        lo = s.center - extent;
+        hi = s.center + extent;
+        return;
+    }
+    const float r = s.radius + margin;
+    lo = Vector3::Min(s.a, s.b) - Vector3::one() * r;
+    hi = Vector3::Max(s.a, s.b) + Vector3::one() * r;
+}
+
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p) {
     switch (s.kind) {
         case WorldShape::Kind::Empty: return p;

@@ -40,6 +40,12 @@ struct ShapeHit {
 
 namespace Shapes {
 
+// Every coordinate (and size) is a finite number.
+bool IsFinite(Vector3 v);
+bool IsFinite(const WorldShape& s);
+// The world box round the shape, grown by `margin` on every side.
+void Bounds(const WorldShape& s, float margin, Vector3& lo, Vector3& hi);
+
 // The point of the shape nearest to `p` (`p` itself when it lies inside).
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p);
 // True when the two volumes share a point. Empty shapes overlap nothing.
