@@ -1,7 +1,7 @@
 #include "host/storage/AtomicFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,6 +60,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
         SetError(error, "cannot create " + tmp + ": " + std::strerror(errno));
         return false;
     }
+    // Held until the rename: a temporary whose lock can be taken belongs to no running write (the
+    // system drops the lock of a killed process, whatever its process id becomes).
+    ::flock(fd, LOCK_EX);
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -74,16 +77,19 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         SetError(error, "cannot flush " + tmp + ": " + std::strerror(errno));
+        ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         SetError(error, "cannot replace " + path + ": " + std::strerror(errno));
+        ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
+    ::close(fd);
     SyncFolder(target.parent_path());
     return true;
 }
@@ -103,12 +109,16 @@ std::size_t RemoveStaleTemporaries(const std::string& path) {
     std::size_t removed = 0;
     for (const fs::directory_entry& entry : it) {
         const std::string file = entry.path().filename().string();
-        const std::optional<long> owner = TemporaryOwner(file, name);
-        if (!owner) continue;
-        const bool running = *owner == ::getpid() || (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM);
-        if (running) continue;
-        std::error_code removeError;
-        if (fs::remove(entry.path(), removeError)) ++removed;
+        if (!TemporaryOwner(file, name)) continue;
+        // A write in flight holds its temporary's lock (in this process or another); the process
+        // id in the name is no test, since a killed writer's id is soon another process's.
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code removeError;
+            if (fs::remove(entry.path(), removeError)) ++removed;
+        }
+        ::close(fd);
     }
     if (removed > 0) SyncFolder(dir);
     return removed;

@@ -16,9 +16,9 @@ namespace Host {
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr,
                          unsigned mode = 0644);
 
-// Removes the temporary files that interrupted atomic writes of `path` left beside it: those of
-// processes no longer running (a write of this process in flight is kept). Call when a store
-// opens its file. The count removed.
+// Removes the temporary files that interrupted atomic writes of `path` left beside it: those whose
+// writer is gone (a write in flight, here or in another process, holds its temporary's lock and
+// is kept). Call when a store opens its file. The count removed.
 std::size_t RemoveStaleTemporaries(const std::string& path);
 
 // Whether `fileName` (a bare name) is a temporary file of an atomic write of `targetName`, or of

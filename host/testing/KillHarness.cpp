@@ -78,7 +78,14 @@ KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& o
             report.failures.push_back("fork failed");
             break;
         }
-        if (child == 0) ChildLoop(targets, progress, next, static_cast<std::size_t>(kill) % targets.size());
+        const std::size_t first = static_cast<std::size_t>(kill) % targets.size();
+        if (child == 0) ChildLoop(targets, progress, next, first);
+        // The moment counts from the child's first save: on a loaded machine a new process can
+        // wait longer than a whole life for its first turn, and would die having saved nothing.
+        const auto started = std::chrono::steady_clock::now();
+        while (progress[first].begun.load() < next &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         std::this_thread::sleep_for(wait);
         ::kill(child, SIGKILL);
         int status = 0;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,15 +55,21 @@ TEST_F(AtomicFileTest, OpeningRemovesTheTemporariesOfEndedWritersOnly) {
     const std::vector<std::string> names = {
         "save.dat.tmp" + dead + "-1",
         "save.dat.tmp" + dead + "-27",  // an ended writer's: removed
-        "save.dat.tmp" + own + "-3",    // one in flight here: kept
+        "save.dat.tmp" + own + "-3",    // one in flight here (its lock held below): kept
         "other.dat.tmp" + dead + "-1",  // another file's: kept
         "save.dat.tmpx-1",
         "save.dat.tmp12",
         "save.dat.tmp-1",
         "save.dat.old",  // not temporaries
+        // A killed writer whose process id a running process has since taken: removed.
+        "save.dat.tmp" + std::to_string(::getppid()) + "-5",
     };
     for (const auto& name : names) std::ofstream(dir / name) << "half";
-    EXPECT_EQ(RemoveStaleTemporaries(path), 2u);
+    const int inFlight = ::open((dir / names[2]).c_str(), O_RDONLY);
+    ASSERT_GE(inFlight, 0);
+    ASSERT_EQ(::flock(inFlight, LOCK_EX), 0);
+    EXPECT_EQ(RemoveStaleTemporaries(path), 3u);
+    ::close(inFlight);
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"save.dat", names[2], names[3], names[4], names[5], names[6], names[7]}));
