@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ protected:
 
     void SetUp() override {
         ContentFixture::SetUp();
+        // Mesa's software driver rasterises on the calling thread and keeps no shader cache on
+        // disk: no driver thread is left running at exit, when the leak check stops every thread
+        // of the process (its tracer has crashed on them), and nothing is written outside the test.
+        ::setenv("LP_NUM_THREADS", "0", 0);
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         // The screen is the frame's size, so that cameras place points where the frame has them.
         Screen::SetResolution(kWidth, kHeight, false);
         std::string error;
