@@ -1,18 +1,24 @@
-# brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] SOURCES <files...> LIBS <libs...>)
+# brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] [NO_LEAK_CHECK] SOURCES <files...> LIBS <libs...>)
 # One test executable for a module folder; every case is registered with CTest. VIRTUAL_DISPLAY:
 # its cases open windows, so each runs under a virtual X display of its own (xvfb-run).
+# NO_LEAK_CHECK: its cases run without the leak check at exit, whose tracer has crashed on the
+# state the GL driver leaves in the process (scripts/test's whole runs skip it for *_gpu_tests).
 function(brask_add_tests)
   if(NOT BRASK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "VIRTUAL_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "VIRTUAL_DISPLAY;NO_LEAK_CHECK" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(properties TIMEOUT 300)
+  if(T_NO_LEAK_CHECK)
+    list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_VIRTUAL_DISPLAY)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} host_testing GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES ${properties})
 endfunction()
 
 # brask_add_fuzz(NAME <name> SOURCES <files...> LIBS <libs...>)

@@ -91,8 +91,13 @@ TEST_F(AuthRecordsTest, AReplyThatBreaksOffKeepsWhatCameBeforeAndStillRecordsThe
     EXPECT_EQ(record.anti_status_latest, -1);  // missing: the block ends here
     EXPECT_FALSE(record.isPlayAllowTime);
     EXPECT_TRUE(hub->ServiceStatus().AuthServiceOpened);  // the services were not reached
-    EXPECT_EQ(Vyn::VynGameTime::Time(), before);
-    EXPECT_EQ(Vyn::VynGameTime::AntiTime(), before);
+    // The clocks were not set from the reply's server time: they still run on the local clock
+    // (which may have passed a second boundary since).
+    const std::int64_t after = Vyn::VynGameTime::LocalTime();
+    for (const std::int64_t now : {Vyn::VynGameTime::Time(), Vyn::VynGameTime::AntiTime()}) {
+        EXPECT_GE(now, before);
+        EXPECT_LE(now, after);
+    }
     EXPECT_TRUE(logs().Contains("Parse auth info exception the member \"status_latest\" is missing"));
     EXPECT_EQ(hub->RefreshToken(), "");  // no "refresh_token" in the reply
     const auto last = Vyn::SdkUserTable::Ins()->GetLastInfo();
