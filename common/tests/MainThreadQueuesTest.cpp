@@ -13,6 +13,9 @@
 #include "common/Runtime/Utils/ThreadMgr.h"
 #include "common/testing/QorLoopFixture.h"
 #include "host/base/Threads.h"
+#include "host/loop/Time.h"
+#include "host/object/Component.h"
+#include "host/routine/MainThreadQueue.h"
 
 namespace {
 
@@ -85,12 +88,33 @@ TEST_F(MainThreadQueuesTest, AnActionFromAWorkerRunsOnTheMainThreadAtTheNextFram
     }
 }
 
+TEST_F(MainThreadQueuesTest, BothQueuesDrainAtTheFrameStartWithTheHostsQueueWhileTimeStandsStill) {
+    // A paused game: no physics step comes, and the frame's handed-back work still runs.
+    Host::Time::SetTimeScale(0.0f);
+    std::vector<std::string> ran;
+    std::thread worker([&] {
+        Host::MainThreadQueue::Post([&] { ran.push_back("host"); });
+        for (const Queue& q : kQueues) q.push([&ran, name = std::string(q.name)] { ran.push_back(name); });
+    });
+    worker.join();
+    Host::MainThreadQueue::Post([&] { ran.push_back("host, later"); });
+    Host::GameObject* early = Create("Early");
+    struct Probe : Host::Behaviour {
+        std::vector<std::string>* ran = nullptr;
+        void Update() override { ran->push_back("update"); }
+    };
+    early->AddComponent<Probe>()->ran = &ran;
+    Step(1, 0.05f);
+    // One sequence: what the host was handed, then each library's queue, before any component's step.
+    EXPECT_EQ(ran, (std::vector<std::string>{"host", "host, later", "SDKManager", "ThreadMgr", "update"}));
+}
+
 struct Stepper : Qor::SDKBase {
     std::vector<std::string>* log = nullptr;
     void Update() override { log->push_back("adapter update"); }
 };
 
-TEST_F(MainThreadQueuesTest, AdapterActionsRunAfterTheAdaptersUpdates) {
+TEST_F(MainThreadQueuesTest, AdapterActionsRunAtTheFrameStartBeforeTheAdaptersUpdates) {
     std::vector<std::string> log;
     auto a = std::make_shared<Stepper>();
     a->log = &log;
@@ -104,7 +128,11 @@ TEST_F(MainThreadQueuesTest, AdapterActionsRunAfterTheAdaptersUpdates) {
     });
     worker.join();
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"adapter update", "action 7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"action 7", "adapter update"}));
+    // Called by hand, Update still steps the adapters and then runs the queue.
+    Qor::SDKBase::RunOnMainThread(Qor::SDKAction([&](const Host::Any&) { log.push_back("action 8"); }, {}));
+    SDKManager::Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"action 7", "adapter update", "adapter update", "action 8"}));
 }
 
 TEST_F(MainThreadQueuesTest, OpenThreadBeforeInitFailsAndStartsNothing) {

@@ -30,6 +30,14 @@ void RunPosted(std::deque<std::function<void()>>& queue, std::deque<std::functio
     }
     batch.clear();
 }
+
+void RunLane(const std::function<void()>& drain) {
+    try {
+        drain();
+    } catch (...) {
+        Detail::ReportException(std::current_exception(), "(in a main-thread queue's lane)");
+    }
+}
 }  // namespace
 
 MainThreadQueue::MainThreadQueue(PlayerLoop& loop) : loop_(loop) {
@@ -51,6 +59,18 @@ bool MainThreadQueue::Post(std::function<void()> fn) {
     return true;
 }
 
+MainThreadQueue::LaneId MainThreadQueue::AddLane(std::function<void()> drain) {
+    if (!drain) return 0;
+    std::lock_guard lock(g_mutex);
+    if (!g_current || g_current->shutDown_) return 0;
+    return g_current->lanes_.Add(std::move(drain));
+}
+
+void MainThreadQueue::RemoveLane(LaneId lane) {
+    std::lock_guard lock(g_mutex);
+    if (g_current && lane != 0) g_current->lanes_.Remove(lane);
+}
+
 void MainThreadQueue::Drain() {
     if (draining_) {
         // From inside a callback: what was posted since runs on a batch of its own.
@@ -60,6 +80,7 @@ void MainThreadQueue::Drain() {
     }
     draining_ = true;
     RunPosted(queue_, running_);
+    lanes_.Run([](int) { return true; }, RunLane);
     draining_ = false;
 }
 
@@ -76,6 +97,7 @@ void MainThreadQueue::Shutdown() {
     std::lock_guard lock(g_mutex);
     if (g_current == this) g_current = nullptr;
     queue_.clear();
+    lanes_.Clear();
 }
 
 }  // namespace Host

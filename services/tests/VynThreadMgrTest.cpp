@@ -85,7 +85,7 @@ TEST_F(VynThreadMgrTest, AThrowingActionLeavesTheRestForTheNextPump) {
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "third", "later"}));
 }
 
-TEST_F(VynThreadMgrTest, TheHubPumpsEveryTenthOfScaledTime) {
+TEST_F(VynThreadMgrTest, TheHubPumpsEveryTenthOfRealTime) {
     LogUtil::SetInternalLogEnable(true);
     auto* hub = V3SDKManager::Instance();
     hub->RegisterUpdate();
@@ -104,14 +104,14 @@ TEST_F(VynThreadMgrTest, TheHubPumpsEveryTenthOfScaledTime) {
     Step(2, 0.016f);
     EXPECT_EQ(runs, 1);
 
-    // Frozen time: no pump.
+    // Frozen game time: the pump goes on, on real time.
     Host::Time::SetTimeScale(0.0f);
     VynThreadMgr::RunInMainThread([&] { ++runs; });
-    Step(30, 0.016f);
+    Step(6, 0.016f);
     EXPECT_EQ(runs, 1);
-    Host::Time::SetTimeScale(1.0f);
-    Step(7, 0.016f);
+    Step(1, 0.016f);
     EXPECT_EQ(runs, 2);
+    Host::Time::SetTimeScale(1.0f);
 
     // What an action throws is logged and the pump goes on.
     VynThreadMgr::RunInMainThread([] { throw std::runtime_error("boom"); });

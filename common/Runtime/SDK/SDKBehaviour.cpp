@@ -5,7 +5,7 @@
 namespace Qor {
 
 void SDKBehaviour::Update() {
-    SDKManager::Update();
+    SDKManager::UpdateAdapters();
 }
 void SDKBehaviour::OnApplicationFocus(bool focused) {
     SDKManager::OnApplicationFocus(focused);

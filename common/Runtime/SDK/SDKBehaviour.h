@@ -1,5 +1,6 @@
-// Qor::SDKBehaviour: the component on "SDKRoot" that steps Qor::SDKManager every frame and
-// forwards the app's focus and pause changes to it. Main thread.
+// Qor::SDKBehaviour: the component on "SDKRoot" that steps Qor::SDKManager's adapters every frame
+// (their queued actions run at the frame's start) and forwards the app's focus and pause changes
+// to it. Main thread.
 #pragma once
 
 #include "host/object/Component.h"

@@ -11,6 +11,7 @@
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/World.h"
+#include "host/routine/MainThreadQueue.h"
 
 namespace Qor {
 
@@ -22,13 +23,16 @@ struct State;
 std::recursive_mutex g_SDKActionLock;
 State* g_live = nullptr;
 
+void DrainActions();
+
 struct State {
-    explicit State(Host::EngineContext& /*engine*/) {
+    explicit State(Host::EngineContext& /*engine*/) : lane(Host::MainThreadQueue::AddLane(&DrainActions)) {
         std::lock_guard lock(g_SDKActionLock);
         g_live = this;
     }
     // The host is going: the queue is closed to other threads, then everything is forgotten.
     ~State() {
+        Host::MainThreadQueue::RemoveLane(lane);
         {
             std::lock_guard lock(g_SDKActionLock);
             g_live = nullptr;
@@ -49,8 +53,31 @@ struct State {
     std::optional<std::vector<std::shared_ptr<SDKBase>>> m_Instances;
     std::shared_ptr<ISDKContext> m_Context;
     std::deque<SDKAction> m_SDKActionQueue;  // guarded by g_SDKActionLock
+    // The queue's lane of the host's queue: drained at the frame's start with the other queues.
+    Host::MainThreadQueue::LaneId lane = 0;
 };
 Host::EngineLocal<State> g_state;
+
+void StepAdapters(State& s) {
+    if (s.m_Instances)
+        for (std::size_t i = 0; i < s.m_Instances->size(); ++i)
+            if (const std::shared_ptr<SDKBase> sdk = (*s.m_Instances)[i]) sdk->Update();
+}
+
+void RunActions(State& s) {
+    std::lock_guard lock(g_SDKActionLock);
+    while (!s.m_SDKActionQueue.empty()) {
+        SDKAction action = std::move(s.m_SDKActionQueue.front());
+        s.m_SDKActionQueue.pop_front();
+        action.Run();
+    }
+}
+
+// The lane: the queue is the root's to run, as it always was, so nothing runs before Init made it.
+void DrainActions() {
+    State* s = g_state.Peek();
+    if (s && s->root) RunActions(*s);
+}
 
 void CreateRoot(State& s) {
     if (s.root) return;
@@ -137,15 +164,13 @@ void SDKManager::Update() {
     HOST_MAIN_THREAD_ONLY("SDKManager::Update");
     State* s = g_state.Peek();
     if (!s) return;
-    if (s->m_Instances)
-        for (std::size_t i = 0; i < s->m_Instances->size(); ++i)
-            if (const std::shared_ptr<SDKBase> sdk = (*s->m_Instances)[i]) sdk->Update();
-    std::lock_guard lock(g_SDKActionLock);
-    while (!s->m_SDKActionQueue.empty()) {
-        SDKAction action = std::move(s->m_SDKActionQueue.front());
-        s->m_SDKActionQueue.pop_front();
-        action.Run();
-    }
+    StepAdapters(*s);
+    RunActions(*s);
+}
+
+void SDKManager::UpdateAdapters() {
+    HOST_MAIN_THREAD_ONLY("SDKManager::UpdateAdapters");
+    if (State* s = g_state.Peek()) StepAdapters(*s);
 }
 
 void SDKManager::RunOnMainThread(SDKAction action) {

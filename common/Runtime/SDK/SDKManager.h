@@ -74,7 +74,9 @@ public:
 
     // Sets the context, makes the root object, sorts the adapters by Order and starts them.
     static void Init(std::shared_ptr<ISDKContext> context);
-    // Every frame (from SDKBehaviour): the adapters' Update, then the queued actions.
+    // The adapters' Update, then the queued actions. The frame itself splits the two: SDKBehaviour
+    // steps the adapters every frame and the host's queue runs the actions at the frame's start, as
+    // one of its lanes, once Init has made the root.
     static void Update();
     // Queues `action` for the running host's next step. Any thread.
     static void RunOnMainThread(SDKAction action);
@@ -90,6 +92,9 @@ public:
 
 private:
     friend class FrameworkHooks;
+    friend class SDKBehaviour;
+    // The adapters' Update alone: SDKBehaviour's step.
+    static void UpdateAdapters();
     // Makes the running host's (empty) registry now: FrameworkHooks orders the framework's
     // teardown by the order its states were made.
     static void MakeState();

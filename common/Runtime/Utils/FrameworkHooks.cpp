@@ -8,6 +8,7 @@
 #include "host/loop/EngineLocal.h"
 #include "host/loop/LoadHooks.h"
 #include "host/loop/Time.h"
+#include "host/routine/MainThreadQueue.h"
 
 namespace Qor {
 
@@ -24,19 +25,22 @@ public:
                                   [] { FrameUpdateRegistry::Update(Host::Time::DeltaTime()); });
         hooks_[1] = loop_.AddHook(Host::LoopPhase::LateUpdate, Host::HookOrder::Registries,
                                   [] { FrameUpdateRegistry::LateUpdate(Host::Time::DeltaTime()); });
-        hooks_[2] =
-            loop_.AddHook(Host::LoopPhase::FixedStep, Host::HookOrder::FixedQueues, [] { ThreadMgr::FixedUpdate(); });
+        // A lane of the host's queue rather than a physics step: with the time scale at 0 no physics
+        // step comes, and callbacks handed back by the framework's workers must not wait for one.
+        lane_ = Host::MainThreadQueue::AddLane([] { ThreadMgr::FixedUpdate(); });
         CoroutineMgr::CreateHost();
     }
     ~Wiring() {
         for (Host::PlayerLoop::HookId hook : hooks_) loop_.RemoveHook(hook);
+        Host::MainThreadQueue::RemoveLane(lane_);
     }
     Wiring(const Wiring&) = delete;
     Wiring& operator=(const Wiring&) = delete;
 
 private:
     Host::PlayerLoop& loop_;
-    Host::PlayerLoop::HookId hooks_[3] = {};
+    Host::PlayerLoop::HookId hooks_[2] = {};
+    Host::MainThreadQueue::LaneId lane_ = 0;
 };
 Host::EngineLocal<Wiring> g_wiring;
 }  // namespace

@@ -1,6 +1,7 @@
 // Qor::FrameworkHooks: wires the framework's heartbeat into every host engine until it quits: the
 // frame update registry every frame and after the frame's updates, the timer manager, the thread
-// manager's queue at every physics step and the named routines' host component. The app calls
+// manager's queue at every frame's start (a lane of the host's queue) and the named routines' host
+// component. The app calls
 // Install once before it starts the engine. Main thread.
 #pragma once
 

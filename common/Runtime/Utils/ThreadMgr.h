@@ -1,6 +1,7 @@
 // Qor::ThreadMgr: starts the running host's worker threads (asked to stop and joined when it quits),
-// keeps them by id, and offers the queue through which any thread hands callbacks to the main thread,
-// drained at every physics step. RunInMainThread, IsMainThread: any thread; the rest: the main thread.
+// keeps them by id, and offers the queue through which any thread hands callbacks to the main
+// thread, drained at every frame's start as a lane of the host's queue (whatever the time scale).
+// RunInMainThread, IsMainThread: any thread; the rest: the main thread.
 #pragma once
 
 #include <functional>

@@ -37,6 +37,32 @@ TEST_F(MainThreadQueueTest, PostedWorkRunsInOrderAtTheNextFrameStart) {
     EXPECT_EQ(log.back(), "posted while draining 2");
 }
 
+TEST_F(MainThreadQueueTest, LanesDrainAfterThePostedWorkEveryFrameWhateverTheTimeScale) {
+    std::vector<std::string> log;
+    const MainThreadQueue::LaneId first = MainThreadQueue::AddLane([&] { log.push_back("lane 1"); });
+    const MainThreadQueue::LaneId second = MainThreadQueue::AddLane([&] {
+        log.push_back("lane 2");
+        throw std::runtime_error("bad lane");
+    });
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(MainThreadQueue::AddLane(nullptr), 0u);
+    Time::SetTimeScale(0.0f);
+    MainThreadQueue::Post([&] { log.push_back("posted"); });
+    Step();
+    // The lanes run after what was posted, in the order they were added; a throwing lane is logged.
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "lane 1", "lane 2"}));
+    EXPECT_TRUE(logs().Contains("bad lane", LogType::Exception));
+    MainThreadQueue::RemoveLane(first);
+    MainThreadQueue::RemoveLane(first);  // gone already: nothing happens
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"lane 2"}));
+    MainThreadQueue::RemoveLane(second);
+    engine().Shutdown();
+    EXPECT_EQ(MainThreadQueue::AddLane([] {}), 0u);
+}
+
 TEST_F(MainThreadQueueTest, WhatIsLeftRunsAtShutdownAndLaterPostsAreRefused) {
     int ran = 0;
     EXPECT_TRUE(MainThreadQueue::Post([&] { ++ran; }));

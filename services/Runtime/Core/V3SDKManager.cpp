@@ -8,8 +8,9 @@
 #include "host/base/Format.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
 #include "host/object/World.h"
-#include "host/routine/Waits.h"
+#include "host/routine/MainThreadQueue.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
@@ -55,22 +56,30 @@ void V3SDKManager::RegisterUpdate() {
         Host::GameObject* go = world->CreateGameObject("VYNCoroutineMgr");
         world->DontDestroyOnLoad(go);
         go->AddComponent<VYNCoroutineMgr>();
-        if (!VYNCoroutineMgr::StartCoroutine(Pump())) throw std::logic_error("the pump routine did not start");
+        const Host::Time::State* time = Host::Time::Current();
+        nextPump_ = (time ? time->realtime : 0.0) + UpdateFrequency;
+        pumpLane_ = Host::MainThreadQueue::AddLane([this] { PumpWhenDue(); });
+        if (!pumpLane_) throw std::logic_error("the host's main-thread queue took no pump");
     } catch (...) {
         hasRegisterUpdate_ = false;
         LogError("SDKManager registerUpdate cause exception inner, e = " + Host::CaughtException::Current().message);
     }
 }
 
-Host::Routine V3SDKManager::Pump() {
-    const Host::WaitForSeconds wait(UpdateFrequency);
-    for (;;) {
-        co_yield wait;
-        try {
-            VynThreadMgr::FixedUpdate();
-        } catch (...) {
-            LogError("SDKManager FixedUpdate cause exception, e = " + Host::CaughtException::Current().message);
-        }
+V3SDKManager::~V3SDKManager() {
+    Host::MainThreadQueue::RemoveLane(pumpLane_);
+}
+
+// Real time rather than the game's scaled time: a view that pauses the game must not hold back the
+// answers of a login, a purchase or a chat.
+void V3SDKManager::PumpWhenDue() {
+    const Host::Time::State* time = Host::Time::Current();
+    if (!time || time->realtime + 1e-6 < nextPump_) return;
+    nextPump_ = time->realtime + UpdateFrequency;
+    try {
+        VynThreadMgr::FixedUpdate();
+    } catch (...) {
+        LogError("SDKManager FixedUpdate cause exception, e = " + Host::CaughtException::Current().message);
     }
 }
 

@@ -2,7 +2,8 @@
 // the name-service addresses with the switch probe, starts the device identity, the channel SDK
 // and the name service, and answers the app once. It installs the pump
 // of the main-thread queue: a persistent object "VYNCoroutineMgr" with the routine host component,
-// and on it a routine that runs VynThreadMgr::FixedUpdate every 0.1 s of scaled game time; it
+// and a lane of the host's main-thread queue that runs VynThreadMgr::FixedUpdate every 0.1 s of
+// real time, so that a paused game (time scale 0) still gets its answers; it
 // carries the client's typed and named events, always delivered later, at a pump, and a small
 // synchronous notification channel; and it keeps the login
 // state: the account and character authorizations, the chosen character, the services the account
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,7 +72,7 @@ public:
     using FoundationCallback = std::function<void(bool foundationSuccess)>;
 
     static constexpr const char* Version = "v5.8.7-1";
-    // Seconds of scaled game time between two pumps.
+    // Seconds of real (unscaled) time between two pumps.
     static constexpr float UpdateFrequency = 0.1f;
     static constexpr const char* _timeoutTimerId = "TimerId_SDKManager_InitTimeOut";
     static constexpr const char* kEmptyNameAddressMessage = "nameAddressList为空,请检查并传入合法的地址。";
@@ -81,6 +83,9 @@ public:
     // The same hub.
     static V3SDKManager* Manager() { return Instance(); }
     explicit V3SDKManager(Host::EngineContext& engine);
+    ~V3SDKManager();
+    V3SDKManager(const V3SDKManager&) = delete;
+    V3SDKManager& operator=(const V3SDKManager&) = delete;
 
     // Installs the pump once per host: later calls only log "already has register update". A
     // failure is logged and leaves it to the next call.
@@ -209,7 +214,10 @@ private:
     std::shared_ptr<InitRun> initRun_;
     bool cdnChosen_ = false;
     std::size_t cdnFailures_ = 0;
-    static Host::Routine Pump();
+    // The pump's lane: runs the queue once UpdateFrequency of real time has passed since the last run.
+    void PumpWhenDue();
+    std::uint64_t pumpLane_ = 0;
+    double nextPump_ = 0;
     using Listeners = std::vector<std::pair<const void*, EventCallback>>;
     static void Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args);
     // A listener's entry set (in its place when it has one) or removed.

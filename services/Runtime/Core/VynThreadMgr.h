@@ -1,8 +1,8 @@
 // Vyn::VynThreadMgr: the services client's door back to the main thread. Any thread hands it an
-// action; the hub's pump runs the waiting actions on the main thread every 0.1 s of game time, in
-// the order they were handed in. It also keeps the worker threads opened through it, which stop
-// cooperatively and are joined when the host quits. RunInMainThread, IsMainThread: any thread;
-// the rest: the main thread.
+// action; the hub's pump, a lane of the host's main-thread queue, runs the waiting actions on the
+// main thread every 0.1 s of real time (a paused game too), in the order they were handed in. It
+// also keeps the worker threads opened through it, which stop cooperatively and are joined when
+// the host quits. RunInMainThread, IsMainThread: any thread; the rest: the main thread.
 #pragma once
 
 #include <functional>
