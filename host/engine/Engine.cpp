@@ -108,6 +108,7 @@ void Engine::RunFrame(float unscaledDelta) {
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
     t.realtime += unscaledDelta;
+    Time::PublishRealtime();
     t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;

@@ -1,16 +1,28 @@
 #include "host/loop/Time.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <limits>
 
 namespace Host {
 
 namespace {
 Time::State* g_state = nullptr;
-}
+// The running host's real time, published by the main thread for readers on any thread.
+std::atomic<std::int64_t> g_realtimeMs{0};
+}  // namespace
 
 Time::State* Time::Current() { return g_state; }
-void Time::SetCurrent(State* s) { g_state = s; }
+void Time::SetCurrent(State* s) {
+    g_state = s;
+    PublishRealtime();
+}
+
+std::int64_t Time::RealtimeMilliseconds() { return g_realtimeMs.load(std::memory_order_relaxed); }
+void Time::PublishRealtime() {
+    g_realtimeMs.store(g_state ? std::llround(g_state->realtime * 1000.0) : 0, std::memory_order_relaxed);
+}
 
 float Time::DeltaTime() {
     if (!g_state) return 0;

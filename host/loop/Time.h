@@ -18,6 +18,11 @@ public:
     static float FixedTime();
     // Real seconds since start-up (the virtual clock's when stepped).
     static float RealtimeSinceStartup();
+    // The same clock in whole milliseconds, for throttles, time-outs and heartbeats: tests move it
+    // by stepping the host, never by waiting. Any thread; 0 when no host runs.
+    static std::int64_t RealtimeMilliseconds();
+    // The engine, after moving the current state's real time: makes it what RealtimeMilliseconds reads.
+    static void PublishRealtime();
     // Frames run since start-up; stops at the largest int rather than wrapping (FrameCount64 goes on).
     static int FrameCount();
     static std::int64_t FrameCount64();

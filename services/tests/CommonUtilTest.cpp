@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/loop/SystemTimer.h"
+#include "host/loop/Time.h"
 #include "host/testing/ManualClock.h"
 #include "host/testing/services/ServiceSet.h"
 #include "platform/android/Bridge.h"
@@ -156,16 +157,26 @@ TEST_F(CommonUtilTest, RecordsGoToFilesAndComeBackAsJson) {
 }
 
 TEST_F(CommonUtilTest, ACallWithinTheIntervalIsRefusedAndMovesNothing) {
-    Host::Testing::ManualClock clock;
-    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 0
-    clock.Advance(100);
-    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 100
-    clock.Advance(250);
-    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at 350: the refused call moved nothing
+    // The host's real-time clock moves with the frames stepped; the wall clock counts for nothing.
+    Host::Testing::ManualClock wall;
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at t
+    Step(1, 0.1f);
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at t + 100
+    wall.Advance(10'000);
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // a wall clock's jump frees nothing
+    Step(1, 0.25f);
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));  // at t + 350: the refused calls moved nothing
     EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay"));        // 300 by default
-    clock.Advance(1000);
+    Step(1, 1.0f);
     EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 1000));  // exactly the interval back is too quick
     EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Other", 300));
+}
+
+TEST_F(CommonUtilTest, TheFirstCallOfANameIsAcceptedRightAfterTheHostStarts) {
+    RestartHost();
+    ASSERT_LT(Host::Time::RealtimeMilliseconds(), 300);  // less than one interval since the start
+    EXPECT_FALSE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));
+    EXPECT_TRUE(CommonUtil::IsApiInvokedTooQuick("Pay", 300));
 }
 
 TEST_F(CommonUtilTest, TwoThreadsCallingOneNameAtOnceAreAcceptedOnce) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/loop/Time.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Auth/AntiAddictionManager.h"
@@ -106,7 +107,7 @@ TEST_F(LoginRoadTest, TheCallGuardRefusesASecondCallWithin300MsPerChannel) {
     {
         auto slots = Vyn::Utils::GlobalUtil::Slots();
         std::lock_guard lock(slots->sApiInvokedTimeCacheLock);
-        slots->sApiInvokedTimeCache["InitAndLoginV3_Facebook"] = Vyn::Utils::CommonUtil::CurrentTimeMillis() - 301;
+        slots->sApiInvokedTimeCache["InitAndLoginV3_Facebook"] = Host::Time::RealtimeMilliseconds() - 301;
     }
     SDKAuth::InitAndLoginV3(ParameterOf(Platform::Facebook), Record(), false);
     EXPECT_EQ(TakeAnswers(), (std::vector<std::string>{"1|later|"}));

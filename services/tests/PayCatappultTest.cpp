@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "host/base/Base64.h"
-#include "host/testing/ManualClock.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/tests/StoreChannelFixture.h"
 
@@ -108,15 +107,14 @@ TEST_F(PayCatappultTest, ASuccessfulInitRunsOneHeartbeatThatVerifiesTheFileInOrd
 }
 
 TEST_F(PayCatappultTest, BeatsTooCloseTogetherOnlyLog) {
-    Host::Testing::ManualClock clock;
     channel->HeartBeatCallback();
-    clock.Advance(200);
+    Step(1, 0.2f);
     channel->HeartBeatCallback();
     Settle(3);
     EXPECT_EQ(logs().Count("Heartbeat to verify order to quick."), 1);
     EXPECT_EQ(logs().Count("Heartbeat to verify order.-1"), 1);
     // A verification step of its own within a second of the last is refused too.
-    clock.Advance(400);
+    Step(1, 0.4f);
     channel->HeartBeatCallback();
     Settle(3);
     EXPECT_EQ(logs().Count("Heartbeat to verify order in main thread to quick."), 1);

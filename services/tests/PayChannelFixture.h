@@ -4,10 +4,8 @@
 // files read back.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/base/Base64.h"
@@ -67,8 +65,8 @@ protected:
         int pumped = 0;
         PumpUntil([&] { return ++pumped > frames; });
     }
-    // Lets a throttled operation of a provider pass again.
-    static void PastThrottle() { std::this_thread::sleep_for(std::chrono::milliseconds(320)); }
+    // Lets a throttled operation of a provider pass again: moves the host's real-time clock past it.
+    void PastThrottle() { Step(1, 0.32f); }
 
     static std::vector<PaymentRecord> Records(const std::string& path) {
         return SDKPayV3::DeserializeObject(path).value_or(std::vector<PaymentRecord>{});

@@ -5,7 +5,6 @@
 
 #include <thread>
 
-#include "host/testing/ManualClock.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/PayFixture.h"
@@ -44,7 +43,6 @@ TEST_F(PayFacadeTest, TheRegistryKeepsTheFirstChannelOfAProvider) {
 }
 
 TEST_F(PayFacadeTest, InitChecksTheRegistryBeforeTheThrottleAndThrottlesForThreeHundredMilliseconds) {
-    Host::Testing::ManualClock clock;
     // Unknown: refused at once both times, never throttled.
     SDKPayV3::Init("g1", "nobody", "c1", Record());
     SDKPayV3::Init("g1", "nobody", "c1", Record());
@@ -55,12 +53,12 @@ TEST_F(PayFacadeTest, InitChecksTheRegistryBeforeTheThrottleAndThrottlesForThree
                         "support!,ep:nobody"));
 
     SDKPayV3::Init("g1", kProvider, "c1", Record());
-    clock.Advance(200);
+    Step(1, 0.2f);
     SDKPayV3::Init("g1", kProvider, "c1", Record());
     EXPECT_EQ(Take(), (std::vector<std::string>{"12|current api request is in progress|"}));
     EXPECT_EQ(channel->Calls().size(), 1u);
     EXPECT_TRUE(logs().Contains("Fail init vyn pay v3 while api invoked too quick.provider=brask-test-pay"));
-    clock.Advance(101);  // 301 ms after the accepted call
+    Step(1, 0.11f);  // 310 ms after the accepted call
     SDKPayV3::Init("g2", kProvider, "c2", Record());
     EXPECT_EQ(channel->Calls().size(), 2u);
     EXPECT_TRUE(Take().empty());  // this channel never answers
@@ -69,7 +67,6 @@ TEST_F(PayFacadeTest, InitChecksTheRegistryBeforeTheThrottleAndThrottlesForThree
 }
 
 TEST_F(PayFacadeTest, AChannelsAnswerFromAnotherThreadReachesTheAppAtThePumpAndOnlyFailuresAreReported) {
-    Host::Testing::ManualClock clock;
     Vyn::Utils::UploadLogUtil::Instance()->IsEnableLog = true;
     struct Case {
         SDKPayV3ErrorCode code;
@@ -80,7 +77,7 @@ TEST_F(PayFacadeTest, AChannelsAnswerFromAnotherThreadReachesTheAppAtThePumpAndO
         const std::string name = Host::ToString(c.code);
         SCOPED_TRACE(name);
         logs().Clear();
-        clock.Advance(1000);
+        Step(1, 1.0f);
         channel->onInit = [&](SDKPayV3Proxy::InitCallBack callBack) {
             std::thread([&] { callBack(c.code, "m", std::string("d")); }).join();
         };
@@ -101,7 +98,6 @@ TEST_F(PayFacadeTest, AChannelsAnswerFromAnotherThreadReachesTheAppAtThePumpAndO
 }
 
 TEST_F(PayFacadeTest, TheConfigurationStaysThroughAnInitWithoutOneAndKeepsItsSecretsOutOfTexts) {
-    Host::Testing::ManualClock clock;
     PayConfig config;
     config.SetPayEnv(PayConfig::PayEnv::PaypalEnvSandbox);
     config.AliPayAppId = "ali-1";
@@ -120,9 +116,9 @@ TEST_F(PayFacadeTest, TheConfigurationStaysThroughAnInitWithoutOneAndKeepsItsSec
     };
     SDKPayV3::Init("g1", kProvider, "c1", Record(), &config);
     config.PaypalClientId = "changed after";  // a copy is in force
-    clock.Advance(301);
+    Step(1, 0.31f);
     SDKPayV3::Init("g1", kProvider, "c1", Record());
-    clock.Advance(301);
+    Step(1, 0.31f);
     SDKPayV3::Init("g1", kProvider, "c1", Record(), static_cast<const PayConfig*>(nullptr));
     EXPECT_EQ(seen, (std::vector<std::string>{"pp-1", "pp-1", "none"}));
     EXPECT_TRUE(

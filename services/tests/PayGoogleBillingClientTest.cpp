@@ -76,7 +76,7 @@ protected:
 
     // Runs the all-products query of the catalogue and waits for the store's answers.
     bool Query(std::shared_ptr<Vyn::VynProductList> list) {
-        clock_.Advance(1000);  // past the throttle of the last query
+        Step(1, 1.0f);  // past the throttle of the last query
         const bool started = client_.QuerySkuDetailsAsync(std::move(list), Recorder(), pay_, collector_);
         AndroidThread::WaitUntilIdle();
         return started;
@@ -194,7 +194,7 @@ TEST_F(GoogleBillingClientTest, TheSameTypeWithin300MsIsRefusedWhileTheOtherPass
     EXPECT_TRUE(client_.QuerySkuDetailsAsync(dict, Recorder(), "subs", pay_, nullptr));
     AndroidThread::WaitUntilIdle();
     EXPECT_EQ(answer_.calls, 1);
-    clock_.Advance(299);
+    Step(1, 0.299f);
     answer_ = {};
     EXPECT_FALSE(client_.QuerySkuDetailsAsync(dict, Recorder(), "subs", pay_, nullptr));
     EXPECT_EQ(answer_.calls, 1);

@@ -86,7 +86,7 @@ protected:
         PumpUntil([&] { return ++pumped > 30; });
     }
     // Past every throttle of the last calls.
-    void Later() { clock_.Advance(1100); }
+    void Later() { Step(1, 1.1f); }
 
     // A product-id query that connects the channel and keeps the store's products for purchases.
     void Connect() {

@@ -49,14 +49,14 @@ protected:
 
         // The product list connects the channel and keeps the store's products for the purchase.
         std::optional<std::string> listed;
-        clock_.Advance(1000);
+        Step(1, 1.0f);
         SDKPayV3::GetAllProductList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries list) {
             listed = std::to_string(static_cast<int>(code)) + " " + message + " " +
                      (list ? nlohmann::ordered_json(*list).dump() : "null");
         });
         ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
         ASSERT_NE(listed->find(R"("formatted_price":"$0.99")"), std::string::npos) << *listed;
-        clock_.Advance(1000);
+        Step(1, 1.0f);
     }
 
     std::shared_ptr<Vyn::BuyItemInfo> Info() {
@@ -143,7 +143,7 @@ TEST_F(GplayEndToEndTest, AVerificationAnswered5004IsSentAgainByTheNextHeartbeat
     ASSERT_EQ(File().size(), 1u);
 
     // Fifteen stepped ticks later the heartbeat verifies it again, and now the service accepts.
-    clock_.Advance(1100);
+    Step(1, 1.1f);
     auto timers = Vyn::Utils::TimerManager::Instance();
     for (int tick = 0; tick < SDKPayGplayProxy::heartBeatInterval; ++tick) timers->Tick();
     ASSERT_TRUE(PumpUntil([&] { return File().empty(); }));

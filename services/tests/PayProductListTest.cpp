@@ -2,9 +2,6 @@
 // the catalogue's failures, the store's prices merged in, and the aggregate list.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
@@ -53,7 +50,7 @@ protected:
             },
             group, std::string("x"), "DE");
         EXPECT_TRUE(PumpUntil([&] { return !answers.empty(); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(320));
+        Step(1, 0.32f);  // past the throttle
         EXPECT_EQ(answers.size(), 1u);
         return answers.empty() ? "" : answers.front();
     }
@@ -178,7 +175,7 @@ TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThr
     EXPECT_EQ(list[1]["discount_price"], "$0.5");
 
     // A store answer without entries, and a catalogue that does not parse.
-    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    Step(1, 0.32f);  // past the throttle
     gplay->data.reset();
     answers.clear();
     SDKPayV3::GetProductsList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries list) {
@@ -187,7 +184,7 @@ TEST_F(PayProductListTest, TheCatalogueRoadAsksTheInAppIdsAndAnswersOnTheMainThr
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
     EXPECT_EQ(answers[0], "0|Get 3rd product list failed: code=IAS_SUCCESS message=store ok|null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    Step(1, 0.32f);  // past the throttle
     Catalogue(R"({"buy_list":[{"x":1}]})");
     answers.clear();
     SDKPayV3::GetProductsList("gplay", [&](Code code, const std::string& message, SDKPayV3::ProductEntries) {

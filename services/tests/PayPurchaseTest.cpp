@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <tuple>
 
 #include "host/base/Base64.h"
@@ -116,8 +115,8 @@ protected:
         int pumped = 0;
         PumpUntil([&] { return ++pumped > 30; });
     }
-    // Lets the throttle of a provider pass again.
-    static void PastThrottle() { std::this_thread::sleep_for(std::chrono::milliseconds(320)); }
+    // Lets the throttle of a provider pass again: moves the host's real-time clock past it.
+    void PastThrottle() { Step(1, 0.32f); }
     static void Pending(const std::string& orderId, const std::string& cancelled, const std::string& time) {
         auto dict = SDKPayV3::GetOrderDict();
         auto entry = SDKPayV3::PendingOrderEntry(*Info("brask-store"));
@@ -218,7 +217,24 @@ TEST_F(PayPurchaseTest, TheCreateRequestCarriesTheSixteenParametersInOrder) {
 TEST_F(PayPurchaseTest, APurchaseCreatesTheOrderRecordsItAndHandsTheReplyToTheChannel) {
     EXPECT_EQ(Buy(nullptr), "3|Buy item info is null.|");
 
-    const std::string answer = Buy(Info("brask-store"), "group");
+    std::vector<std::string> first;
+    SDKPayV3::BuyItem(
+        Info("brask-store"),
+        [&](Code code, const std::string& message, Host::Any data) {
+            first.push_back(Host::Format("{0}|{1}|{2}", static_cast<int>(code), message,
+                                         Vyn::Network::Http::HeaderValueText(data, "null")));
+        },
+        "group", "ext");
+    // The same provider within 300 ms (no frame between) is refused at once; the first goes on.
+    std::vector<std::string> refused;
+    SDKPayV3::BuyItem(Info("brask-store"), [&](Code code, const std::string& message, Host::Any) {
+        refused.push_back(Host::Format("{0}|{1}", static_cast<int>(code), message));
+    });
+    EXPECT_EQ(refused, (std::vector<std::string>{"12|current api request is in progress"}));
+    ASSERT_TRUE(PumpUntil([&] { return !first.empty(); }));
+    Settle();
+    ASSERT_EQ(first.size(), 1u);
+    const std::string answer = first.front();
     ASSERT_EQ(store->bought.size(), 1u);
     const auto& bought = store->bought[0];
     EXPECT_EQ(answer, "2|store says " + bought.orderID + "|receipt");
@@ -234,10 +250,9 @@ TEST_F(PayPurchaseTest, APurchaseCreatesTheOrderRecordsItAndHandsTheReplyToTheCh
     EXPECT_EQ((*entry)["ORDER_CANCEL"], "0");
     EXPECT_EQ((*entry)["PayToken"], "pt+/=1");
 
-    // The same provider within 300 ms is refused; another one goes on.
+    // Another provider goes on.
     auto other = std::make_shared<BuyingChannel>("brask-other");
     ASSERT_TRUE(Vyn::SDKPayV3Proxy::Register(other));
-    EXPECT_EQ(Buy(Info("brask-store")), "12|current api request is in progress|");
     // The open order of the first purchase is cancelled before the next one is created.
     const std::string next = Buy(Info("brask-other"));
     EXPECT_EQ(Pay().Requests(kCancel).size(), 1u);

@@ -2,13 +2,14 @@
 // on the pay service, one timer per purchase, each status request holding its timer.
 #include "services/Runtime/Pay/WechatPayH5.h"
 
-#include <chrono>
+#include <cstdint>
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
+#include "host/loop/Time.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
@@ -30,14 +31,14 @@ using Platform::Android::JavaProxy;
 using Platform::Android::Value;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
-using Clock = std::chrono::steady_clock;
 
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &WechatPayH5::BootstrapInit);
 
 constexpr const char* kNoObject = " _androidJavaObject is null";
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// On the host's real-time clock, which tests move by stepping.
+double SecondsSince(std::int64_t startMilliseconds) {
+    return static_cast<double>(Host::Time::RealtimeMilliseconds() - startMilliseconds) / 1000.0;
 }
 
 // One purchase's polling of its order's trade state; touched on the main thread only.
@@ -47,7 +48,7 @@ struct Poll : std::enable_shared_from_this<Poll> {
     std::string buyMessage;
     SDKPayV3Proxy::BuyItemCallBack inner;
     int retryCount = 0;
-    Clock::time_point tickStart;
+    std::int64_t tickStart = 0;  // ms, Host::Time::RealtimeMilliseconds
 
     void Start() {
         Log("Start fetch wechat order status." + orderId);
@@ -61,7 +62,7 @@ struct Poll : std::enable_shared_from_this<Poll> {
     }
 
     void Tick() {
-        tickStart = Clock::now();
+        tickStart = Host::Time::RealtimeMilliseconds();
         const std::shared_ptr<Poll> self = shared_from_this();
         WechatPayH5::FetchWechatOrderStatus(
             orderId, [self](bool success, const std::string& message, const std::optional<std::string>& data) {

@@ -18,6 +18,7 @@
 #include "host/base/Threads.h"
 #include "host/device/AppInfo.h"
 #include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
 #include "host/net/IpAddress.h"
 #include "host/net/WebRequest.h"
 #include "host/routine/TaskCompletionSource.h"
@@ -83,10 +84,12 @@ std::int64_t CommonUtil::ToUnixMillis(const Host::DateTime& time) {
 bool CommonUtil::IsApiInvokedTooQuick(const std::string& apiName, std::int64_t apiInvokeInterval) {
     try {
         auto slots = GlobalUtil::Slots();
-        const std::int64_t now = CurrentTimeMillis();
+        // The host's real-time clock, not the wall clock: a clock that jumps cannot lock a call out,
+        // and tests pass the interval by stepping the host.
+        const std::int64_t now = Host::Time::RealtimeMilliseconds();
         std::lock_guard lock(slots->sApiInvokedTimeCacheLock);
-        auto [it, added] = slots->sApiInvokedTimeCache.try_emplace(apiName, 0);
-        if (now - it->second <= apiInvokeInterval) return true;
+        auto [it, added] = slots->sApiInvokedTimeCache.try_emplace(apiName, now);
+        if (!added && now - it->second <= apiInvokeInterval) return true;
         it->second = now;
         return false;
     } catch (...) {

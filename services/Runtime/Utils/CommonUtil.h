@@ -41,8 +41,9 @@ public:
     static std::int64_t ToUnixMillis(const Host::DateTime& time);
 
     // True when the last accepted call of `apiName` lies no more than `apiInvokeInterval` ms back
-    // (a refused call moves nothing); otherwise the call is accepted and remembered. A name never
-    // seen counts as last called at time 0. One lock for the read, the test and the store.
+    // on the host's real-time clock (Host::Time::RealtimeMilliseconds; a refused call moves
+    // nothing); otherwise the call is accepted and remembered. The first call of a name is
+    // accepted. Any thread: one lock for the read, the test and the store.
     static bool IsApiInvokedTooQuick(const std::string& apiName, std::int64_t apiInvokeInterval = 300);
 
     // Text.
