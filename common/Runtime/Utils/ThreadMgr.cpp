@@ -8,11 +8,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
 #include "host/base/Log.h"
+#include "host/base/ThreadRegistry.h"
 #include "host/base/Threads.h"
 #include "host/base/TypeName.h"
 #include "host/loop/EngineLocal.h"
@@ -20,13 +20,6 @@
 namespace Qor {
 
 namespace {
-using ThreadPtr = std::unique_ptr<Host::Thread>;
-
-struct Registry {
-    std::unordered_map<int, Host::Thread*> m_ThreadMap;
-    std::vector<ThreadPtr> m_Threads;  // start order; owns the threads
-};
-
 struct State;
 // Callers on other threads reach the running host's queue through this pointer, so it is guarded
 // with the queue: held while queueing and for a whole drain; re-entrant so that a callback may
@@ -46,22 +39,13 @@ struct State {
     // asked to stop and joined.
     ~State();
 
-    std::optional<Registry> registry;
-    // Closed threads that may still run: joined once they have ended, or at Shutdown.
-    std::vector<ThreadPtr> closing;
+    // The registry: between Init and DeInit. Forgotten threads are still joined once they have
+    // ended, or at Shutdown.
+    Host::ThreadRegistry m_Threads;
+    bool initialised = false;
     std::optional<std::deque<std::function<void()>>> m_MainFuncList;  // guarded by g_mainFuncLock
 };
 Host::EngineLocal<State> g_state;
-
-// Forgets a thread but keeps it to join; a closed one is also asked to stop.
-void Retire(State& s, ThreadPtr thread, bool requestStop) {
-    if (requestStop) thread->RequestStop();
-    s.closing.push_back(std::move(thread));
-}
-
-void ReapClosing(State& s) {
-    std::erase_if(s.closing, [](const ThreadPtr& t) { return !t->IsAlive(); });
-}
 
 void DeInitState(State& s) {
     {
@@ -69,16 +53,13 @@ void DeInitState(State& s) {
         s.m_MainFuncList.reset();
         g_queued = 0;
     }
-    if (s.registry)
-        for (auto& t : s.registry->m_Threads) Retire(s, std::move(t), false);
-    s.registry.reset();
+    s.m_Threads.ForgetAll();
+    s.initialised = false;
 }
 
 void ShutdownState(State& s) {
     DeInitState(s);
-    for (auto& t : s.closing) t->RequestStop();
-    for (auto& t : s.closing) t->Join();
-    s.closing.clear();
+    s.m_Threads.StopAndJoinAll();
 }
 
 State::State(Host::EngineContext& /*engine*/) {
@@ -103,9 +84,8 @@ void ThreadMgr::Init() {
     State* s = g_state.Get();
     if (!s) return;
     g_mainThreadID = Host::Threads::CurrentId();
-    if (s->registry)
-        for (auto& t : s->registry->m_Threads) Retire(*s, std::move(t), false);
-    s->registry.emplace();
+    s->m_Threads.ForgetAll();
+    s->initialised = true;
     std::lock_guard lock(g_mainFuncLock);
     s->m_MainFuncList.emplace();
     g_queued = 0;
@@ -136,19 +116,9 @@ int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
     State* s = g_state.Get();
     if (!s) return 0;
     try {
-        if (!s->registry) throw std::logic_error("ThreadMgr is not initialised");
+        if (!s->initialised) throw std::logic_error("ThreadMgr is not initialised");
         if (!threadFun) throw std::invalid_argument("threadFun is null");
-        auto thread = std::make_unique<Host::Thread>(std::string(), isBackground);
-        const int id = thread->Id();
-        // The name carries the id, which exists only once the thread object does.
-        Host::Thread* raw = thread.get();
-        s->registry->m_ThreadMap[id] = raw;
-        s->registry->m_Threads.push_back(std::move(thread));
-        raw->Start([name = "ThreadMgr_" + std::to_string(id), fn = std::move(threadFun)](std::stop_token stop) {
-            Host::Threads::SetCurrentName(name);
-            fn(stop);
-        });
-        return id;
+        return s->m_Threads.Open(std::move(threadFun), isBackground, "ThreadMgr_");
     } catch (const std::exception& e) {
         D::Error("[ThreadMgr] Failed to create thread: " + std::string(e.what()) + " \r\n " +
                  Host::CaptureStackTrace(2));
@@ -159,32 +129,19 @@ int ThreadMgr::OpenThread(ThreadFunc threadFun, bool isBackground) {
 void ThreadMgr::CloseThread(int threadId) {
     HOST_MAIN_THREAD_ONLY("ThreadMgr::CloseThread");
     State* s = g_state.Peek();
-    if (!s || !s->registry) return;
-    auto it = s->registry->m_ThreadMap.find(threadId);
-    if (it == s->registry->m_ThreadMap.end()) return;
-    auto& list = s->registry->m_Threads;
-    for (auto t = list.begin(); t != list.end(); ++t) {
-        if (t->get() != it->second) continue;
-        Retire(*s, std::move(*t), true);
-        list.erase(t);
-        break;
-    }
-    s->registry->m_ThreadMap.erase(it);
+    if (s && s->initialised) s->m_Threads.Close(threadId);
 }
 
 void ThreadMgr::CloseThreadAll() {
     HOST_MAIN_THREAD_ONLY("ThreadMgr::CloseThreadAll");
     State* s = g_state.Peek();
-    if (!s || !s->registry) return;
-    for (auto& t : s->registry->m_Threads) Retire(*s, std::move(t), true);
-    s->registry->m_Threads.clear();
-    s->registry->m_ThreadMap.clear();
+    if (s && s->initialised) s->m_Threads.CloseAll();
 }
 
 bool ThreadMgr::HasThread(int threadId) {
     HOST_MAIN_THREAD_ONLY("ThreadMgr::HasThread");
     const State* s = g_state.Peek();
-    return s && s->registry && s->registry->m_ThreadMap.count(threadId) > 0;
+    return s && s->initialised && s->m_Threads.Has(threadId);
 }
 
 void ThreadMgr::RunInMainThread(std::function<void()> fun) {
@@ -199,18 +156,8 @@ void ThreadMgr::FixedUpdate() {
     HOST_MAIN_THREAD_ONLY("ThreadMgr::FixedUpdate");
     State* s = g_state.Get();
     if (!s) return;
-    if (!s->registry) throw std::logic_error("ThreadMgr is not initialised");
-    auto& list = s->registry->m_Threads;
-    for (auto t = list.begin(); t != list.end();) {
-        if ((*t)->IsAlive()) {
-            ++t;
-            continue;
-        }
-        s->registry->m_ThreadMap.erase((*t)->Id());
-        (*t)->Join();
-        t = list.erase(t);
-    }
-    ReapClosing(*s);
+    if (!s->initialised) throw std::logic_error("ThreadMgr is not initialised");
+    s->m_Threads.Reap();
 
     // Seen a little late at worst: what is queued meanwhile waits for the next step, as it would
     // had it come a moment later.

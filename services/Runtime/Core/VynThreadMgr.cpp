@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 
 #include "host/base/Format.h"
 #include "host/base/Log.h"
+#include "host/base/ThreadRegistry.h"
 #include "host/base/Threads.h"
 #include "host/base/TypeName.h"
 #include "services/Runtime/Utils/LogCache.h"
@@ -19,16 +19,10 @@
 namespace Vyn {
 
 namespace {
-using ThreadPtr = std::unique_ptr<Host::Thread>;
-
 struct State {
     // The host is going: every worker is asked to stop and joined; what waits is dropped.
     void OnHostQuit() {
-        for (auto& [id, thread] : mThreadMap) closing.push_back(std::move(thread));
-        mThreadMap.clear();
-        for (auto& t : closing) t->RequestStop();
-        for (auto& t : closing) t->Join();
-        closing.clear();
+        mThreadMap.StopAndJoinAll();
         std::lock_guard lock(queueLock);
         mMainFunList.clear();
         mNeedInvokeList.clear();
@@ -40,8 +34,8 @@ struct State {
     std::deque<VynThreadMgr::Action> mMainFunList;
     // Main thread only.
     std::deque<VynThreadMgr::Action> mNeedInvokeList;
-    std::map<int, ThreadPtr> mThreadMap;
-    std::vector<ThreadPtr> closing;
+    // The workers by id; those that ended or were closed are joined once they have ended.
+    Host::ThreadRegistry mThreadMap;
 };
 
 Utils::RunShared<State>& TheState() {
@@ -50,10 +44,6 @@ Utils::RunShared<State>& TheState() {
     return *state;
 }
 
-void Retire(State& s, ThreadPtr thread, bool requestStop) {
-    if (requestStop) thread->RequestStop();
-    s.closing.push_back(std::move(thread));
-}
 }  // namespace
 
 void VynThreadMgr::Init() {
@@ -82,15 +72,7 @@ void VynThreadMgr::FixedUpdate() {
     HOST_MAIN_THREAD_ONLY("VynThreadMgr::FixedUpdate");
     auto s = TheState().Get();
     if (!s) return;
-    for (auto it = s->mThreadMap.begin(); it != s->mThreadMap.end();) {
-        if (it->second->IsAlive()) {
-            ++it;
-            continue;
-        }
-        Retire(*s, std::move(it->second), true);
-        it = s->mThreadMap.erase(it);
-    }
-    std::erase_if(s->closing, [](const ThreadPtr& t) { return !t->IsAlive(); });
+    s->mThreadMap.Reap();
     {
         std::lock_guard lock(s->queueLock);
         while (!s->mMainFunList.empty()) {
@@ -114,12 +96,7 @@ int VynThreadMgr::OpenThread(ThreadFun threadFun, bool isBackground) {
         auto s = TheState().Get();
         if (!s) throw std::logic_error("no host runs");
         if (!threadFun) throw std::invalid_argument("threadFun is null");
-        auto thread = std::make_unique<Host::Thread>(std::string(), isBackground);
-        const int id = thread->Id();
-        Host::Thread* raw = thread.get();
-        s->mThreadMap[id] = std::move(thread);
-        raw->Start(std::move(threadFun));
-        return id;
+        return s->mThreadMap.Open(std::move(threadFun), isBackground);
     } catch (const std::exception& e) {
         Host::Log::Warning(Host::Format("线程创建失败，error = {0}, fun = {1}", e.what(), funText));
         return 0;
@@ -128,26 +105,18 @@ int VynThreadMgr::OpenThread(ThreadFun threadFun, bool isBackground) {
 
 void VynThreadMgr::CloseThread(int threadId) {
     HOST_MAIN_THREAD_ONLY("VynThreadMgr::CloseThread");
-    auto s = TheState().Get();
-    if (!s) return;
-    auto it = s->mThreadMap.find(threadId);
-    if (it == s->mThreadMap.end()) return;
-    Retire(*s, std::move(it->second), true);
-    s->mThreadMap.erase(it);
+    if (auto s = TheState().Get()) s->mThreadMap.Close(threadId);
 }
 
 void VynThreadMgr::CloseThreadAll() {
     HOST_MAIN_THREAD_ONLY("VynThreadMgr::CloseThreadAll");
-    auto s = TheState().Get();
-    if (!s) return;
-    for (auto& [id, thread] : s->mThreadMap) Retire(*s, std::move(thread), true);
-    s->mThreadMap.clear();
+    if (auto s = TheState().Get()) s->mThreadMap.CloseAll();
 }
 
 bool VynThreadMgr::HasThread(int threadId) {
     HOST_MAIN_THREAD_ONLY("VynThreadMgr::HasThread");
     auto s = TheState().Get();
-    return s && s->mThreadMap.count(threadId) > 0;
+    return s && s->mThreadMap.Has(threadId);
 }
 
 }  // namespace Vyn
