@@ -29,7 +29,7 @@ public:
     // What `drain` throws is logged. Main thread; 0 (and `drain` dropped) when no host runs.
     using LaneId = ListenerId;
     static LaneId AddLane(std::function<void()> drain);
-    // Unknown ids, and ids of a host that has gone, are ignored. Main thread.
+    // Unknown ids, and calls while no host runs, are ignored. Main thread.
     static void RemoveLane(LaneId lane);
 
     // Runs what is queued now, then the lanes; what those callbacks post waits for the next drain.

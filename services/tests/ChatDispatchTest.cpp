@@ -30,10 +30,10 @@ protected:
     }
     // Whether the stanza moved the stamp, and how often the callback under "m1" ran.
     std::pair<bool, int> Dispatch(const std::string& stanza) {
-        beat->mReceiveStanzaUtcTime = 0;
+        beat->mReceiveStanzaUtcTime = -1;  // a stamp no clock gives
         const int before = runs;
         manager->OnReceiveStanza(stanza);
-        return {beat->mReceiveStanzaUtcTime != 0, runs - before};
+        return {beat->mReceiveStanzaUtcTime != -1, runs - before};
     }
     void Expect(WsChatMessageType type) {
         manager->RegisterStanzaCallback("m1", type, [this](const std::string&) { ++runs; });

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <optional>
 
-#include "host/testing/ManualClock.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http2.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
@@ -38,7 +37,6 @@ protected:
                 outcomes.push_back({ok, message, content});
             };
     }
-    Host::Testing::ManualClock clock_;
 };
 
 TEST_F(Http2Test, BadAddressesAndTheSameAddressWithin100MsAreRefused) {
@@ -50,12 +48,12 @@ TEST_F(Http2Test, BadAddressesAndTheSameAddressWithin100MsAreRefused) {
     }
     got.clear();
     const std::string url = server_.Url("/again");
-    struct Step {
-        std::int64_t advance;
+    struct Case {
+        std::int64_t advance;  // ms of the host's real-time clock
         bool accepted;
     } steps[] = {{0, true}, {50, false}, {60, false}, {100, true}};
     for (const auto& step : steps) {
-        clock_.Advance(step.advance);
+        Step(1, static_cast<float>(step.advance) / 1000.0f);
         const std::size_t before = got.size();
         const bool accepted = Http2::Get(url, Names::ServerName::Auth, Into(got)) != nullptr;
         EXPECT_EQ(accepted, step.accepted) << step.advance;
@@ -118,6 +116,11 @@ TEST_F(Http2Test, GlobalHeadersFormPostsAndStatistics) {
     Http2::Get(server_.Url("/h"), Names::ServerName::Auth, Into(got), {{"Device-Id", "mine"}});
     Http2::Post(server_.Url("/form"), Names::ServerName::Pay,
                 Vyn::Network::Http::StringMap{{"a", "1"}, {" ", "x"}, {"b", "é"}}, Into(got));
+    // The same address again within 0.1 s (no frame between): refused, and answered once at once.
+    std::vector<Outcome> refused;
+    Http2::Post(server_.Url("/form"), Names::ServerName::Pay, Vyn::Network::Http::StringMap{{"a", "1"}},
+                Into(refused));
+    EXPECT_EQ(refused.size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return got.size() == 2; }));
     const auto h = server_.Requests("/h").at(0);
     EXPECT_EQ(h.Header("udid").value_or(""), "u-1");
@@ -127,11 +130,6 @@ TEST_F(Http2Test, GlobalHeadersFormPostsAndStatistics) {
     const auto form = server_.Requests("/form").at(0);
     EXPECT_EQ(form.body, "a=1&b=%C3%A9");
     EXPECT_EQ(form.Header("Device-Id").value_or(""), "device-9");
-
-    // A refused form post is answered once.
-    got.clear();
-    Http2::Post(server_.Url("/form"), Names::ServerName::Pay, Vyn::Network::Http::StringMap{{"a", "1"}}, Into(got));
-    EXPECT_EQ(got.size(), 1u);
 
     // Each sent request became one record of the statistics, with its service's name.
     const auto cache = Vyn::Utils::NetStats::HttpStatsManager::_cacheHelper();

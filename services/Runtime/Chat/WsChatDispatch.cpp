@@ -8,12 +8,12 @@
 #include "host/base/Format.h"
 #include "host/base/Guid.h"
 #include "host/base/Text.h"
+#include "host/loop/Time.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Chat {
@@ -73,7 +73,7 @@ void WsChatManager::OnReceiveStanza(const std::string& stanza) {
         Log(std::string("=>WsChatManager OnReceiveStanza Exception:") + e.what() + ",message : " + stanza);
         return;
     }
-    if (HeartBeat* beat = HeartBeat::Instance()) beat->mReceiveStanzaUtcTime = Utils::CommonUtil::CurrentTimeMillis();
+    if (HeartBeat* beat = HeartBeat::Instance()) beat->mReceiveStanzaUtcTime = Host::Time::RealtimeMilliseconds();
     InvokeStanzaCallbacks(stanza, msgId, type);
 }
 

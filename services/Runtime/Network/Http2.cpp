@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host/base/CaughtException.h"
-#include "host/base/Clock.h"
 #include "host/base/Text.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http/Implementations/VynHttpUrlEncodedForm.h"
@@ -146,7 +146,8 @@ WebRequest* Http2::CreateRequest(const std::string& url, Names::ServerName servi
         }
         Facade* facade = g_facade.Get();
         if (!facade) throw std::runtime_error("no running host");
-        const std::int64_t now = Host::Clock::UtcUnixMilliseconds();
+        // The host's real-time clock: a wall clock set back would hold the address back for as long.
+        const std::int64_t now = Host::Time::RealtimeMilliseconds();
         const auto last = facade->mRequestCache.find(url);
         const bool tooSoon = last != facade->mRequestCache.end() && now - last->second < 100;
         facade->mRequestCache[url] = now;

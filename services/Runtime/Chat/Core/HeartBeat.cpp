@@ -4,11 +4,11 @@
 
 #include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/Core/Id.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/WsChatManager.h"
-#include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/TimerManager.h"
 
@@ -114,7 +114,7 @@ void HeartBeat::HeartBeatEventHandler() {
         Ping();
         return;
     }
-    const std::int64_t silent = Utils::CommonUtil::CurrentTimeMillis() - mReceiveStanzaUtcTime;
+    const std::int64_t silent = Host::Time::RealtimeMilliseconds() - mReceiveStanzaUtcTime;
     if (static_cast<double>(silent) > static_cast<double>(mHeartBeatInterval) * 1000.0) {
         Log("HeartBeatEventHandler. failed list is " + Join(HeartBeatFiredIdList));
         if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->HeartBeatFailed();

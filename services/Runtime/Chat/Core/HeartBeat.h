@@ -56,7 +56,8 @@ public:
     void HeartBeatEventHandler();
 
     float mHeartBeatInterval = 15;
-    // Unix milliseconds of the last stamped inbound stanza; 0 before one.
+    // When the last stamped inbound stanza came, in milliseconds of the host's real-time clock
+    // (Host::Time::RealtimeMilliseconds); 0 before one.
     std::int64_t mReceiveStanzaUtcTime = 0;
     bool isPaused = false;
     // Pings sent and not answered, in sending order.
