@@ -118,8 +118,7 @@ TEST_F(Http2Test, GlobalHeadersFormPostsAndStatistics) {
                 Vyn::Network::Http::StringMap{{"a", "1"}, {" ", "x"}, {"b", "é"}}, Into(got));
     // The same address again within 0.1 s (no frame between): refused, and answered once at once.
     std::vector<Outcome> refused;
-    Http2::Post(server_.Url("/form"), Names::ServerName::Pay, Vyn::Network::Http::StringMap{{"a", "1"}},
-                Into(refused));
+    Http2::Post(server_.Url("/form"), Names::ServerName::Pay, Vyn::Network::Http::StringMap{{"a", "1"}}, Into(refused));
     EXPECT_EQ(refused.size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return got.size() == 2; }));
     const auto h = server_.Requests("/h").at(0);
