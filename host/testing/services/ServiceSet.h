@@ -43,6 +43,10 @@ struct ServiceSetSettings {
     // The one-time code the auth service "sends" by SMS and e-mail; its verify paths take it for
     // a number or address that was sent a code.
     std::string verificationCode = "135790";
+    // The first of the fixed ports the servers take, one each in Servers()'s order (the chat proxy
+    // on the "cproxy" one), so that services started again are found where they were; 0: ports
+    // the system picks.
+    int portBase = 0;
 };
 
 // One mail of a loopback mailbox, as its brief and content answer it.
@@ -211,6 +215,12 @@ public:
     ServiceServer& Server(std::string_view name);
     const ServiceServer& Server(std::string_view name) const;
     std::vector<ServiceServer*> Servers();
+    // The number of fixed ports a port base takes.
+    int PortCount() const { return static_cast<int>(servers_.size()); }
+
+    // Gives each server its faults of `spec` from now on; false with the reason in `error` when
+    // the spec names a server the set does not have.
+    bool SetFaults(const FaultSpec& spec, std::string& error);
 
     // The chat proxy: it takes the port of the "cproxy" service, whose HTTP server stops and
     // records the plain requests the proxy gets; always over wss, trusting the character tokens
