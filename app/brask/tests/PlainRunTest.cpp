@@ -45,6 +45,17 @@ protected:
         const Host::Scene* scene = Host::SceneManager::GetActiveScene();
         return scene && scene->name() == name;
     }
+    // The set's services file, taken as the game takes the file of --services.
+    void UseServices(const Host::Testing::Services::ServiceSet& set) {
+        const std::string path = TempDir() + "/services.json";
+        std::string error;
+        ASSERT_TRUE(set.WriteServicesFile(path, error)) << error;
+        auto file = Vyn::ServicesFile::Load(path, error);
+        ASSERT_TRUE(file) << error;
+        const std::string ca = file->Get("ca_file").value_or("");
+        Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
+        Vyn::ServicesFile::Use(std::move(*file));
+    }
     // Boots the game, waits for the title (the resource system starts on worker threads), plays
     // frames of 1/60 s through the intro into the game scene, then `seconds` of it.
     void Play(float seconds) {
@@ -71,14 +82,7 @@ TEST_F(PlainRunTest, AgainstTheLoopbackServicesTheServicesStartAndNothingComplai
     Host::Testing::Services::ServiceSet set(settings);
     std::string error;
     ASSERT_TRUE(set.Start(error)) << error;
-    const std::string path = TempDir() + "/services.json";
-    ASSERT_TRUE(set.WriteServicesFile(path, error)) << error;
-    auto file = Vyn::ServicesFile::Load(path, error);
-    ASSERT_TRUE(file) << error;
-    // As the game takes the file of --services.
-    const std::string ca = file->Get("ca_file").value_or("");
-    Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
-    Vyn::ServicesFile::Use(std::move(*file));
+    ASSERT_NO_FATAL_FAILURE(UseServices(set));
 
     ASSERT_NO_FATAL_FAILURE(Play(3));
     ASSERT_TRUE(StepUntil([] { return Qor::SDKHandler::VYNInitialized().has_value(); }, kFrame));
@@ -104,13 +108,7 @@ TEST_F(PlainRunTest, AgainstFaultyServicesTheGamePlaysOnLeavesNoRequestOpenAndSt
         "all:latency=40,5xx=15%,reset=5%,cut=5%,garbage=5%,stall=5%,seed=109", error);
     ASSERT_TRUE(spec) << error;
     ASSERT_TRUE(set.SetFaults(*spec, error)) << error;
-    const std::string path = TempDir() + "/services.json";
-    ASSERT_TRUE(set.WriteServicesFile(path, error)) << error;
-    auto file = Vyn::ServicesFile::Load(path, error);
-    ASSERT_TRUE(file) << error;
-    const std::string ca = file->Get("ca_file").value_or("");
-    Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
-    Vyn::ServicesFile::Use(std::move(*file));
+    ASSERT_NO_FATAL_FAILURE(UseServices(set));
 
     // The faults for twenty seconds of this machine's time: the game plays every frame.
     ASSERT_NO_FATAL_FAILURE(Play(3));
