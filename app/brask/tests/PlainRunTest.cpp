@@ -1,7 +1,8 @@
 // The game's start over the packaged content as a player sees it: the boot scene, the title's
 // intro and the first seconds of the game scene, without services and against the loopback
 // services. A healthy run logs no error and no warning. And a soak: the same start against loopback
-// services that are slow, fail, cut off and stall, played for a stretch, then with the faults gone.
+// services that are slow, fail, cut off and stall, played for a stretch, then with the faults gone;
+// and services that die after boot and come back on their fixed ports.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -141,6 +142,43 @@ TEST_F(PlainRunTest, AgainstFaultyServicesTheGamePlaysOnLeavesNoRequestOpenAndSt
     std::printf("%s, %d left open\n", summary.c_str(), open);
     EXPECT_EQ(open, 0);
     EXPECT_GT(requests - met[Host::Testing::Services::Fault::None], 0) << "the faults were met";
+}
+
+TEST_F(PlainRunTest, ServicesThatDieAfterBootAndComeBackOnTheirPortsGetTheRecordsAgain) {
+    Host::Testing::Services::ServiceSetSettings settings;
+    settings.tls = false;  // the set started again makes an authority of its own
+    settings.signingKey = "plain-run-signing-key";
+    settings.server.threads = 2;
+    std::string error;
+    auto set = Host::Testing::Services::StartOnFixedPorts(settings, error);
+    ASSERT_TRUE(set) << error;
+    settings.portBase = set->Settings().portBase;
+    ASSERT_NO_FATAL_FAILURE(UseServices(*set));
+    ASSERT_NO_FATAL_FAILURE(Play(3));
+    ASSERT_TRUE(StepUntil([] { return Qor::SDKHandler::VYNInitialized() == true; }, kFrame));
+    ASSERT_TRUE(StepUntil([&] { return !set->StreamRecords().empty(); }, kFrame));
+
+    // Gone for ten seconds of play, then back on the same ports.
+    set.reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) Step(1, kFrame);
+    EXPECT_TRUE(Active("GameScene"));
+    Host::Testing::Services::ServiceSet again(settings);
+    ASSERT_TRUE(again.Start(error)) << error;
+    const auto asked = [&] {
+        std::size_t n = 0;
+        for (auto* server : again.Servers()) n += server->Requests().size();
+        return n;
+    };
+    EXPECT_TRUE(StepUntil([&] { return asked() > 0; }, kFrame, std::chrono::seconds(60)))
+        << "nothing came to the services started again";
+    EXPECT_TRUE(StepUntil([&] { return !again.StreamRecords().empty(); }, kFrame, std::chrono::seconds(60)))
+        << "no analytics record came to the services started again";
+    std::string servers;
+    for (auto* server : again.Servers())
+        if (!server->Requests().empty()) servers += " " + server->Name();
+    std::printf("found again:%s\n", servers.c_str());
+    EXPECT_TRUE(Active("GameScene"));
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ const ServiceServer& ServiceSet::Server(std::string_view name) const {
     return const_cast<ServiceSet*>(this)->Server(name);
 }
 
+std::unique_ptr<ServiceSet> StartOnFixedPorts(ServiceSetSettings settings, std::string& error) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        settings.portBase = 20000 + static_cast<int>((::getpid() * 7 + attempt * 131) % 400) * 25;
+        auto set = std::make_unique<ServiceSet>(settings);
+        if (set->Start(error)) return set;
+    }
+    return nullptr;
+}
+
 bool ServiceSet::SetFaults(const FaultSpec& spec, std::string& error) {
     for (const std::string& name : spec.Servers()) {
         const bool known =

@@ -196,6 +196,13 @@ struct StoredAvatar {
 // A ZIP archive (deflated) of the entries, in this order: (path in the archive, bytes).
 std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 
+class ServiceSet;
+
+// A set started on fixed ports (settings.portBase) for a test that starts services again where
+// they were: bases below the range the system hands out are tried in turn, from one that depends
+// on the process, until one whose ports are all free; none, with the last reason in `error`.
+std::unique_ptr<ServiceSet> StartOnFixedPorts(ServiceSetSettings settings, std::string& error);
+
 class ServiceSet {
 public:
     // The fourteen service names the client asks the name service for, in its order.

@@ -238,17 +238,10 @@ TEST(ServiceSetPortBaseTest, AFixedBaseGivesEveryServerItsPortAgainAfterARestart
         settings.portBase = base;
         return settings;
     };
-    // A base below the range the system hands out, tried anew while another program holds one of
-    // its ports.
-    std::unique_ptr<ServiceSet> set;
-    int base = 0;
     std::string error;
-    for (int attempt = 0; attempt < 20 && !set; ++attempt) {
-        base = 20000 + static_cast<int>((::getpid() * 7 + attempt * 131) % 400) * 25;
-        set = std::make_unique<ServiceSet>(settingsAt(base));
-        if (!set->Start(error)) set.reset();
-    }
+    std::unique_ptr<ServiceSet> set = StartOnFixedPorts(settingsAt(0), error);
     ASSERT_TRUE(set) << error;
+    const int base = set->Settings().portBase;
     const std::vector<ServiceServer*> servers = set->Servers();
     ASSERT_EQ(static_cast<int>(servers.size()), set->PortCount());
     for (std::size_t i = 0; i < servers.size(); ++i)
