@@ -36,6 +36,16 @@ constexpr float kMinimumMass = 1e-3f;
 constexpr float kTouching = 0.02f;
 // A body moved or turned by less than this since the solver placed it has not been moved.
 constexpr float kMoved = 1e-5f;
+// A kinematic body moved farther than this in one step was put there, not walked there: it does not
+// meet what lies between.
+constexpr float kPlacement = 5.0f;
+// A kinematic body that meets scenery stops this far short of it; a move less than this is none.
+constexpr float kSkin = 1e-3f;
+// A surface stops a move that heads into it more steeply than this (the cosine of the angle between
+// the move and the surface's normal); a move along a surface slides on.
+constexpr float kHeadsInto = 1e-3f;
+// Times a kinematic move may meet scenery and slide along it in one step.
+constexpr int kSlides = 4;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -169,6 +179,8 @@ struct Record {
     // The solver's frame of the body (its centre of mass and axes of inertia) in the host's.
     btTransform principal = btTransform::getIdentity();
     int depth = 0;
+    // A kinematic body: this step's move was cut short by scenery, so the host is given the pose.
+    bool held = false;
     bool warnedMass = false, warnedPose = false, warnedVelocity = false;
 
     btRigidBody* body() const { return btRigidBody::upcast(object.get()); }
@@ -189,6 +201,30 @@ struct PairFilter : btOverlapFilterCallback {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+// The first piece of scenery a kinematic body's part meets along its move, among the layers it
+// interacts with; surfaces it moves along or away from are passed.
+struct SceneryHit : btCollisionWorld::ClosestConvexResultCallback {
+    btVector3 direction;
+    SceneryHit(const btVector3& from, const btVector3& to, int group, int mask)
+        : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {
+        m_collisionFilterGroup = group;
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* r = static_cast<const Record*>(o->getUserPointer());
+        return r && !r->owner;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? hit.m_hitNormalLocal
+                                     : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+        if (normal.dot(direction) > -kHeadsInto) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
     }
 };
 
@@ -387,12 +423,45 @@ struct Solver::Impl {
         }
     }
 
+    // Where a kinematic body moved from `from` to `to` (turned to `turn`) gets to: its solid parts
+    // stop short of the scenery in their way, and what is left of the move goes on along it.
+    Vector3 Sweep(const Record& r, Vector3 from, Vector3 to, Quaternion turn, int group, int mask) const {
+        Vector3 at = from, left = to - from;
+        for (int slide = 0; slide < kSlides; ++slide) {
+            const float length = left.Magnitude();
+            if (length < 1e-6f) return at;
+            const btTransform start(Bt(turn), Bt(at)), end(Bt(turn), Bt(at + left));
+            float fraction = 1.0f;
+            btVector3 normal(0, 0, 0);
+            for (std::size_t i = 0; i < r.parts.size(); ++i) {
+                const btCollisionShape* shape = r.parts.size() == 1 ? r.root.get() : r.shapes[i].get();
+                if (!shape->isConvex()) continue;
+                const btTransform a = start * r.parts[i].local, b = end * r.parts[i].local;
+                SceneryHit hit(a.getOrigin(), b.getOrigin(), group, mask);
+                world.convexSweepTest(static_cast<const btConvexShape*>(shape), a, b, hit);
+                if (hit.hasHit() && hit.m_closestHitFraction < fraction) {
+                    fraction = hit.m_closestHitFraction;
+                    normal = hit.m_hitNormalWorld;
+                }
+            }
+            if (fraction >= 1.0f) return at + left;
+            const float travel = std::max(0.0f, fraction * length - kSkin) / length;
+            at = at + left * travel;
+            const Vector3 n = Host3(normal.normalized());
+            left = left * (1.0f - travel);
+            left = left - n * Vector3::Dot(left, n);
+        }
+        return at;
+    }
+
     void SyncBody(Rigidbody* b, const std::vector<const Part*>& parts, Vector3 gravity, const LayerMasks& masks,
                   float dt) {
         auto& slot = bodies[b->GetInstanceID()];
         const bool fresh = !slot;
         if (fresh) slot = std::make_unique<Record>();
         Record& r = *slot;
+        // In the solver since the last step: a kinematic body's move from there is a walk.
+        const bool stayed = !fresh && r.inWorld && r.seen + 1 == step;
         r.seen = step;
         r.owner = b;
         Transform* t = b->transform();
@@ -504,6 +573,16 @@ struct Solver::Impl {
         const int layer = b->gameObject()->layer() & 31;
         const bool solid = b->detectCollisions_ && !r.parts.empty();
         const int group = solid ? 1 << layer : 0, mask = solid ? static_cast<int>(masks[layer]) : 0;
+        // A kinematic body walks: it stops at the scenery in its way (what it pushes are bodies).
+        r.held = false;
+        if (kinematic && stayed && group != 0) {
+            const float length = (p - r.position).Magnitude();
+            if (length > 0.0f && length <= kPlacement) {
+                const Vector3 reached = Sweep(r, r.position, p, q, group, mask);
+                r.held = (reached - p).SqrMagnitude() > 0.0f;
+                p = reached;
+            }
+        }
         const btTransform pose = btTransform(Bt(q), Bt(p)) * r.principal;
         const bool moved = fresh || (p - r.position).SqrMagnitude() > kMoved * kMoved ||
                            std::fabs(Quaternion::Dot(q, r.rotation)) < 1.0f - kMoved;
@@ -558,7 +637,7 @@ struct Solver::Impl {
         Transform* t = b->transform();
         btRigidBody* body = r.body();
         if (r.kinematic) {
-            if (b->hasMovePosition_ || b->hasMoveRotation_) {
+            if (b->hasMovePosition_ || b->hasMoveRotation_ || r.held) {
                 const btTransform pose = body->getWorldTransform() * r.principal.inverse();
                 t->SetPositionAndRotation(Host3(pose.getOrigin()), HostQ(pose.getRotation()));
             }

@@ -186,6 +186,129 @@ TEST_F(SolverTest, AKinematicBodyPushesADynamicOne) {
     }
 }
 
+TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
+    // A ball of 0.4 m standing on the ground walks along +x at 4 m/s for two seconds (to x = 8 when
+    // nothing is in the way), moved as the game moves its hero: its transform, a step at a time.
+    const auto wall = [&](Vector3 at, Quaternion turn = Quaternion::identity()) {
+        GameObject* g = Create("Wall");
+        g->transform()->SetPositionAndRotation(at, turn);
+        return g;
+    };
+    const auto box = [&](Vector3 at, Quaternion turn = Quaternion::identity()) {
+        return wall(at, turn)->AddComponent<BoxCollider>();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        float lowX, highX;  // where the walk ends
+        float lowZ, highZ;
+        bool byMovePosition = false;
+        bool placed = false;  // put at x = 8 in one step instead
+    };
+    const Case cases[] = {
+        {"a box wall (face at x = 2.5)",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f},
+        {"a box wall, moved by MovePosition",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f, true},
+        {"a mesh wall at x = 3",
+         [&] {
+             wall({3, 0, 0})->AddComponent<MeshCollider>()->SetMesh({{0, -2, -5}, {0, 2, -5}, {0, 2, 5}, {0, -2, 5}},
+                                                                    {0, 1, 2, 0, 2, 3});
+         },
+         2.59f, 2.6f, -0.01f, 0.01f},
+        {"a standing capsule of 0.5 m (an enemy's) at x = 3",
+         [&] {
+             auto* c = wall({3, 1, 0})->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.5f);
+             c->SetHeight(2);
+         },
+         2.09f, 2.11f, -0.05f, 0.05f},  // round shapes meet to within half a centimetre
+        {"a wall at 45 degrees: slides along it towards +z",
+         [&] {
+             box({4, 1, 0}, Quaternion::Euler(0, 45, 0))->SetSize({1, 2, 20});
+         },
+         2.0f, 7.0f, 1.0f, 5.0f},
+        {"a trigger in the way",
+         [&] {
+             box({3, 1, 0})->SetIsTrigger(true);
+         },
+         8.0f, 8.0f, 0, 0},
+        {"a wall on a layer the ball's ignores",
+         [&] {
+             Physics::IgnoreLayerCollision(0, 9);
+             box({3, 1, 0})->gameObject()->SetLayer(9);
+         },
+         8.0f, 8.0f, 0, 0},
+        {"put past the wall in one step",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         8.0f, 8.0f, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        RestartHost();
+        Ground();
+        c.build();
+        Rigidbody* ball = Ball("Hero", {0, 0.4f, 0}, 0.4f);
+        ball->SetIsKinematic(true);
+        ball->SetUseGravity(false);
+        Step();
+        const auto walk = [&](Vector3 velocity, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                const Vector3 to = ball->transform()->position() + velocity * kStep;
+                if (c.byMovePosition)
+                    ball->MovePosition(to);
+                else
+                    ball->transform()->SetPosition(to);
+                Step();
+            }
+        };
+        if (c.placed) {
+            ball->transform()->SetPosition({8, 0.4f, 0});
+            Step();
+        } else {
+            walk({4, 0, 0}, 100);
+        }
+        const Vector3 end = ball->position();
+        EXPECT_GE(end.x, c.lowX - 1e-4f) << c.what;
+        EXPECT_LE(end.x, c.highX + 1e-4f) << c.what;
+        EXPECT_GE(end.z, c.lowZ - 1e-4f) << c.what;
+        EXPECT_LE(end.z, c.highZ + 1e-4f) << c.what;
+        EXPECT_NEAR(end.y, 0.4f, 1e-3f) << c.what << ": the ground it walks on does not hold it";
+        // It walks back away at once.
+        walk({-4, 0, 0}, 10);
+        EXPECT_NEAR(ball->position().x, end.x - 0.8f, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(SolverTest, AKinematicBodyInsideSceneryWalksOutButNotFurtherIn) {
+    // A capsule has come over the standing ball (as an enemy walks into the hero): the ball's walks
+    // into it are held, its walks out of it go.
+    Ground();
+    GameObject* g = Create("Enemy");
+    g->transform()->SetPosition({0.6f, 1, 0});
+    auto* capsule = g->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2);
+    Rigidbody* ball = Ball("Hero", {0, 0.4f, 0}, 0.4f);
+    ball->SetIsKinematic(true);
+    Step();
+    const auto walk = [&](Vector3 by) {
+        ball->transform()->SetPosition(ball->transform()->position() + by);
+        Step();
+        return ball->position();
+    };
+    ExpectNear(walk({0.05f, 0, 0}), {0, 0.4f, 0}, 1e-4f, "further in");
+    ExpectNear(walk({0, 0, 0.05f}), {0, 0.4f, 0.05f}, 1e-3f, "across");
+    ExpectNear(walk({-0.05f, 0, 0}), {-0.05f, 0.4f, 0.05f}, 1e-4f, "out");
+}
+
 TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
     struct Case {
         const char* what;
