@@ -119,8 +119,12 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     // searched for a collider's body.
     bodyHolders_.clear();
     for (const auto& ref : bodies_)
-        if (const Rigidbody* body = ref.Get()) bodyHolders_.push_back(body->gameObject());
-    std::sort(bodyHolders_.begin(), bodyHolders_.end());
+        if (Rigidbody* body = ref.Get()) bodyHolders_.emplace_back(body->gameObject(), body);
+    std::sort(bodyHolders_.begin(), bodyHolders_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // An object of several bodies: which is its first is its components' order to tell.
+    for (std::size_t i = 1; i < bodyHolders_.size(); ++i)
+        if (bodyHolders_[i].first == bodyHolders_[i - 1].first)
+            bodyHolders_[i].second = bodyHolders_[i - 1].second = nullptr;
     placed_.clear();
     for (const auto& ref : colliders_) {
         Collider* c = ref.Get();
@@ -139,13 +143,15 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
 Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
     for (const Transform* t = collider->transform(); t; t = t->parent()) {
         const GameObject* g = t->gameObject();
-        if (!std::binary_search(bodyHolders_.begin(), bodyHolders_.end(), g)) continue;
+        const auto it = PlaceOf(bodyHolders_, g);
+        if (it == bodyHolders_.end() || it->first != g) continue;
+        if (it->second) return it->second;
         if (Rigidbody* body = g->GetComponent<Rigidbody>()) return body;
     }
     return nullptr;
 }
 
-void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) const {
+void PhysicsWorld::TestPair(const Placed& p, const Placed& q, FoundList& found) const {
     // The parts of one object, or of one body, do not meet each other.
     if (p.collider->gameObject() == q.collider->gameObject()) return;
     if (p.body && p.body == q.body) return;
@@ -154,20 +160,21 @@ void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) c
     const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
     const bool pFirst = pid < qid;
     found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                     Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
+                     Found{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
 }
 
-void PhysicsWorld::FindPairs(PairList& found) {
+void PhysicsWorld::FindPairs(FoundList& found) {
     found.clear();
-    // Placed for the solver this step; since then only the bodies have moved.
-    for (Placed& p : placed_)
-        if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
     const auto& placed = placed_;
     // Triggers: a sweep along x over the boxes round the volumes; only pairs with a trigger whose
     // boxes meet are tested.
     extents_.clear();
     bool anyTrigger = false;
     for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && !p.shape.IsEmpty());
+    // Placed for the solver this step; since then only the bodies have moved.
+    if (anyTrigger)
+        for (Placed& p : placed_)
+            if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
     for (std::size_t i = 0; anyTrigger && i < placed.size(); ++i) {
         if (placed[i].shape.IsEmpty()) continue;
         Vector3 lo, hi;
@@ -196,7 +203,7 @@ void PhysicsWorld::FindPairs(PairList& found) {
         const int aid = t.a->GetInstanceID(), bid = t.b->GetInstanceID();
         const bool aFirst = aid < bid;
         found.push_back({Key{aFirst ? aid : bid, aFirst ? bid : aid},
-                         Pair{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
+                         Found{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     // A pair both tests found is one pair.
@@ -215,7 +222,7 @@ void PhysicsWorld::Step(float dt) {
     for (std::size_t a = 0; a < masks.size(); ++a) masks[a] = ~ignored_[a];
     solver_->Step(dt, gravity_, masks, parts_, bodies_, joints_);
     // The lists are kept from step to step (a step run from a callback makes its own).
-    PairList current;
+    FoundList current;
     current.swap(currentScratch_);
     FindPairs(current);
 
@@ -226,20 +233,27 @@ void PhysicsWorld::Step(float dt) {
     events.swap(eventsScratch_);
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
     // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
-    const auto goesOn = [&current](const std::pair<Key, Pair>& entry) {
-        const auto now = EntryOf(current, entry.first);
-        return now != current.end() && now->second.kind == entry.second.kind;
-    };
-    for (const auto& entry : pairs_)
-        if (entry.second.kind == Contact::Trigger && !goesOn(entry)) events.push_back({entry.first, {}, What::Exit});
-    std::erase_if(pairs_, [&](const auto& entry) { return entry.second.kind != Contact::Trigger && !goesOn(entry); });
-    for (auto& [key, pair] : current) {
-        auto it = EntryOf(pairs_, key);
-        const bool had = it != pairs_.end() && it->second.kind == pair.kind;
-        if (pair.kind == Contact::Trigger)
-            events.push_back({key, had ? Pair{} : std::move(pair), had ? What::Stay : What::Enter});
+    // Both lists are sorted by key: each is walked once beside the other.
+    std::size_t now = 0, kept = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const auto& [key, pair] = pairs_[i];
+        while (now < current.size() && current[now].first < key) ++now;
+        const bool goesOn = now < current.size() && current[now].first == key && current[now].second.kind == pair.kind;
+        if (!goesOn && pair.kind == Contact::Trigger) events.push_back({key, {}, What::Exit});
+        if (!goesOn && pair.kind != Contact::Trigger) continue;
+        if (kept != i) pairs_[kept] = std::move(pairs_[i]);
+        ++kept;
+    }
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(kept), pairs_.end());
+    std::size_t before = 0;
+    for (const auto& [key, found] : current) {
+        while (before < pairs_.size() && pairs_[before].first < key) ++before;
+        const bool had =
+            before < pairs_.size() && pairs_[before].first == key && pairs_[before].second.kind == found.kind;
+        if (found.kind == Contact::Trigger)
+            events.push_back({key, had ? Pair{} : Pair{found.a, found.b, found.kind}, had ? What::Stay : What::Enter});
         else if (!had)
-            events.push_back({key, std::move(pair), What::Touch});
+            events.push_back({key, Pair{found.a, found.b, found.kind}, What::Touch});
     }
 
     for (Event& e : events) {

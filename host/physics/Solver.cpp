@@ -179,6 +179,8 @@ struct Record {
     // The solver's frame of the body (its centre of mass and axes of inertia) in the host's.
     btTransform principal = btTransform::getIdentity();
     int depth = 0;
+    // A dynamic body: the solver's pose that the host's pose stands for (set from it, or read back).
+    btTransform placed = btTransform::getIdentity();
     // A kinematic body: this step's move was cut short by scenery, so the host is given the pose.
     bool held = false;
     bool warnedMass = false, warnedPose = false, warnedVelocity = false;
@@ -592,6 +594,7 @@ struct Solver::Impl {
             r.mask = mask;
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
+            r.placed = pose;
             Join(r);
         }
         if (kinematic) {
@@ -600,6 +603,7 @@ struct Solver::Impl {
         } else if (moved) {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
+            r.placed = pose;
             body->activate(true);
         }
 
@@ -642,6 +646,12 @@ struct Solver::Impl {
                 t->SetPositionAndRotation(Host3(pose.getOrigin()), HostQ(pose.getRotation()));
             }
             b->sleeping_ = false;
+        } else if (r.depth == 0 && body->getWorldTransform() == r.placed) {
+            // Where the solver was given it or left it last: the host's pose is that already (no other
+            // body's write moves a body at the top of its hierarchy).
+            b->velocity_ = Host3(body->getLinearVelocity());
+            b->angularVelocity_ = Host3(body->getAngularVelocity());
+            b->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
         } else {
             const btTransform pose = body->getWorldTransform() * r.principal.inverse();
             const Vector3 p = Host3(pose.getOrigin());
@@ -665,6 +675,7 @@ struct Solver::Impl {
                 body->setAngularVelocity({0, 0, 0});
             }
             b->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
+            r.placed = body->getWorldTransform();
         }
         b->hasMovePosition_ = b->hasMoveRotation_ = false;
         r.position = t->position();
@@ -849,9 +860,11 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
 
     if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
 
-    // Parents first, so that a child's pose is not moved again by its parent's.
-    std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(),
-                     [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; });
+    // Parents first, so that a child's pose is not moved again by its parent's; bodies at one depth
+    // keep their order (the list is in creation order).
+    const auto shallower = [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; };
+    if (!std::is_sorted(s.stepBodies.begin(), s.stepBodies.end(), shallower))
+        std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(), shallower);
     for (auto& [b, r] : s.stepBodies) s.WriteBack(b, *r);
     s.FindTouches();
 }
