@@ -46,6 +46,13 @@ constexpr float kSkin = 1e-3f;
 constexpr float kHeadsInto = 1e-3f;
 // Times a kinematic move may meet scenery and slide along it in one step.
 constexpr int kSlides = 4;
+// The parts a step of a world with joints is taken in; the share of a joint's overshoot of its
+// limit, and of the parting of its anchors, that the solver takes back at each part. The anchors are
+// pulled together gently: where the joint's own colliders overlap and meet, a harder pull would feed
+// speed into the bones as the two fight.
+constexpr int kJointParts = 4;
+constexpr float kLimitBias = 0.6f;
+constexpr float kAnchorBias = 0.08f;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -790,11 +797,13 @@ struct Solver::Impl {
         const btTransform parentFrame = parent.getWorldTransform().inverse() * worldFrame * middle;
         slot->constraint = std::make_unique<btConeTwistConstraint>(parent, *bone, parentFrame, boneFrame);
         const float deg = Mathf::Deg2Rad;
+        // The limits hold to their full range (no soft band) and take back most of a step's overshoot
+        // at the next pass.
         slot->constraint->setLimit(std::max(j->swing2Limit(), 1.0f) * deg, std::max(j->swing1Limit(), 1.0f) * deg,
-                                   std::max(twist, 1.0f) * deg);
+                                   std::max(twist, 1.0f) * deg, 1.0f, kLimitBias);
         // Joints get more solver passes than contacts: a ragdoll's light bones strain them hard.
         slot->constraint->setOverrideNumSolverIterations(40);
-        for (int axis = 0; axis < 3; ++axis) slot->constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
+        for (int axis = 0; axis < 3; ++axis) slot->constraint->setParam(BT_CONSTRAINT_ERP, kAnchorBias, axis);
         world.addConstraint(slot->constraint.get(), !j->enableCollision());
     }
 };
@@ -858,7 +867,13 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
             it = table->erase(it);
         }
 
-    if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
+    // A joint reaches its limit within a step and is held there from the next: a world with joints
+    // takes its step in a few equal parts, so that what a blow carries past a limit stays small.
+    // The parts are a power of two, so they add up to the step exactly.
+    if (dt > 0.0f && s.joints.empty())
+        s.world.stepSimulation(dt, 0, dt);
+    else if (dt > 0.0f)
+        s.world.stepSimulation(dt, kJointParts, dt / kJointParts);
 
     // Parents first, so that a child's pose is not moved again by its parent's; bodies at one depth
     // keep their order (the list is in creation order).

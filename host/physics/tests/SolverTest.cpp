@@ -313,11 +313,19 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
     struct Case {
         const char* what;
         float low, high;  // twist limits
+        float blow;       // how hard it is struck
     };
     const float swing = 30.0f, bone = 0.6f;
-    for (const Case& c : {Case{"twist within -20 to 20", -20, 20}, Case{"twist within 0 to 40", 0, 40}}) {
+    const Case cases[] = {
+        {"twist within -20 to 20", -20, 20, 1},
+        {"twist within 0 to 40", 0, 40, 1},
+        {"twist within -20 to 20, struck twice as hard", -20, 20, 2},
+    };
+    for (const Case& c : cases) {
         RestartHost();
         Ground();
+        // A ball dropped beside it falls as in a world without joints.
+        Rigidbody* ball = Ball("Ball", {15, 10, 15}, 0.2f);
         // Three bones of 0.6 m in a chain along x, 1.5 m up; each turns about x within the twist
         // limits and swings within 30 degrees.
         std::vector<Rigidbody*> bones;
@@ -339,8 +347,8 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
             bones.push_back(body);
         }
         // Struck at one end, as by a blow that fells it: the joints are driven to their limits.
-        bones[2]->SetVelocity({0, 3, 3});
-        bones[2]->SetAngularVelocity({4, 0, 4});
+        bones[2]->SetVelocity(Vector3{0, 3, 3} * c.blow);
+        bones[2]->SetAngularVelocity(Vector3{4, 0, 4} * c.blow);
         // How far past its limits a joint went (degrees): while falling, at the landing's blow,
         // and lying still at the end.
         enum Phase { Falling, Landing, Lying };
@@ -348,6 +356,10 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
         Phase phase = Falling;
         for (int step = 0; step < 200; ++step) {
             Step();
+            // Half a second: half of g times its square.
+            if (step == 24) {
+                EXPECT_NEAR(ball->position().y, 10.0f - 0.5f * 9.81f * 0.25f, 0.05f) << c.what;
+            }
             for (Rigidbody* b : bones)
                 if (phase == Falling && b->position().y < 0.3f) phase = Landing;
             if (step >= 150) phase = Lying;
@@ -372,14 +384,14 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
                 worstGap = std::max(worstGap, Vector3::Distance(end, child->position()));
             }
         }
-        // A limit acts once reached: the blow's step may carry a joint past it by about one step of
-        // its turn (4 radians a second: 4.6 degrees).
-        EXPECT_LE(over[Falling], 6.0f) << c.what;
-        // The solver's limits give under a blow, for a step or two.
-        EXPECT_LE(over[Landing], 15.0f) << c.what;
-        EXPECT_LE(over[Lying], 5.0f) << c.what;
+        // A limit acts once reached: a joint may pass it by about its turn in a quarter of a step
+        // (4 radians a second: 1.1 degrees; twice as hard, 2.3).
+        EXPECT_LE(over[Falling], 2.0f * c.blow) << c.what;
+        // The landing's blow does not carry a joint far past its limit either.
+        EXPECT_LE(over[Landing], 4.0f) << c.what;
+        EXPECT_LE(over[Lying], 1.0f) << c.what;
         EXPECT_GT(highTwist - lowTwist, 10.0f) << c.what << ": the joints did turn";
-        EXPECT_LT(worstGap, 0.05f) << c.what;
+        EXPECT_LT(worstGap, 0.015f) << c.what;
         // It lies on the ground.
         for (Rigidbody* b : bones) EXPECT_LT(b->position().y, 0.5f) << c.what;
     }
