@@ -15,6 +15,7 @@
 #include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
+#include "host/physics/MeshCollider.h"
 #include "host/physics/Rigidbody.h"
 
 namespace Host {
@@ -138,6 +139,11 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     return placed_;
 }
 
+bool PhysicsWorld::Placed::Meets(const WorldShape& probe) const {
+    return collider->IsMesh() ? Solver::OverlapsMesh(static_cast<const MeshCollider&>(*collider), probe)
+                              : Shapes::Overlaps(shape, probe);
+}
+
 // As Collider::attachedRigidbody for a collider on an active object (whose parents are all
 // active): the first body on its object or the nearest parent that holds one.
 Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
@@ -156,7 +162,9 @@ void PhysicsWorld::TestPair(const Placed& p, const Placed& q, FoundList& found) 
     if (p.collider->gameObject() == q.collider->gameObject()) return;
     if (p.body && p.body == q.body) return;
     if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) return;
-    if (!Shapes::Overlaps(p.shape, q.shape)) return;
+    // Two surfaces of triangles do not meet.
+    if (p.collider->IsMesh() && q.collider->IsMesh()) return;
+    if (!(q.collider->IsMesh() ? q.Meets(p.shape) : p.Meets(q.shape))) return;
     const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
     const bool pFirst = pid < qid;
     found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
@@ -170,15 +178,21 @@ void PhysicsWorld::FindPairs(FoundList& found) {
     // boxes meet are tested.
     extents_.clear();
     bool anyTrigger = false;
-    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && !p.shape.IsEmpty());
+    const auto meets = [](const Placed& p) { return !p.shape.IsEmpty() || p.collider->IsMesh(); };
+    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && meets(p));
     // Placed for the solver this step; since then only the bodies have moved.
     if (anyTrigger)
         for (Placed& p : placed_)
             if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
     for (std::size_t i = 0; anyTrigger && i < placed.size(); ++i) {
-        if (placed[i].shape.IsEmpty()) continue;
         Vector3 lo, hi;
-        Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        if (placed[i].collider->IsMesh()) {
+            if (!Solver::MeshBounds(*static_cast<const MeshCollider*>(placed[i].collider), lo, hi)) continue;
+        } else if (placed[i].shape.IsEmpty()) {
+            continue;
+        } else {
+            Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        }
         extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i, placed[i].collider->isTrigger()});
     }
     std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {

@@ -51,6 +51,8 @@ public:
         Collider* collider;
         WorldShape shape;
         Rigidbody* body;
+        // The collider touches the volume `probe` (a mesh where the volume touches a triangle).
+        bool Meets(const WorldShape& probe) const;
     };
     // In creation order; the list is this world's own and holds until the next call.
     const std::vector<Placed>& PlaceColliders();

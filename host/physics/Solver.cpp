@@ -948,6 +948,18 @@ std::optional<ShapeHit> Solver::CastMesh(const MeshCollider& mesh, Vector3 origi
     return hit;
 }
 
+bool Solver::MeshBounds(const MeshCollider& mesh, Vector3& lo, Vector3& hi) {
+    const auto data = mesh.Data();
+    const Transform* t = mesh.transform();
+    if (!data || !Finite(t->position()) || !Finite(t->rotation()) || !Finite(t->lossyScale())) return false;
+    PlacedMesh placed(mesh, *data);
+    btVector3 min, max;
+    placed.shape.getAabb(placed.object.getWorldTransform(), min, max);
+    lo = Host3(min);
+    hi = Host3(max);
+    return Finite(lo) && Finite(hi);
+}
+
 bool Solver::OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe) {
     const auto data = mesh.Data();
     if (!data || probe.IsEmpty() || !Shapes::IsFinite(probe)) return false;

@@ -71,6 +71,9 @@ public:
     static std::optional<ShapeHit> CastMesh(const MeshCollider& mesh, Vector3 origin, Vector3 direction,
                                             float maxDistance, float castRadius);
     static bool OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe);
+    // The world box round a mesh collider where its transform places it now; false for an empty
+    // mesh or a placement that is not finite.
+    static bool MeshBounds(const MeshCollider& mesh, Vector3& lo, Vector3& hi);
 
 private:
     struct Impl;
