@@ -229,11 +229,32 @@ struct SceneryHit : btCollisionWorld::ClosestConvexResultCallback {
         return r && !r->owner;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? hit.m_hitNormalLocal
-                                     : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+        const btCollisionObject* o = hit.m_hitCollisionObject;
+        const btMatrix3x3& basis = o->getWorldTransform().getBasis();
+        btVector3 normal = normalInWorldSpace ? hit.m_hitNormalLocal : basis * hit.m_hitNormalLocal;
+        // On a mesh the triangle's face decides, turned against the move: the edge where two
+        // triangles of a flat surface meet would otherwise stop a move along it.
+        const auto* r = static_cast<const Record*>(o->getUserPointer());
+        if (r && r->mesh && !r->parts.empty() && hit.m_localShapeInfo) {
+            const std::vector<int>& corners = r->mesh->triangles;
+            const auto t = static_cast<std::size_t>(std::max(hit.m_localShapeInfo->m_triangleIndex, 0));
+            if (3 * t + 2 < corners.size()) {
+                const float* scale = r->parts[0].dims;
+                const auto corner = [&](std::size_t k) {
+                    return r->mesh->vertices[static_cast<std::size_t>(corners[3 * t + k])] *
+                           btVector3(scale[0], scale[1], scale[2]);
+                };
+                btVector3 face = basis * (corner(1) - corner(0)).cross(corner(2) - corner(0));
+                if (face.length2() > 0.0f) {
+                    face.normalize();
+                    normal = face.dot(direction) > 0.0f ? -face : face;
+                }
+            }
+        }
         if (normal.dot(direction) > -kHeadsInto) return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+        ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+        m_hitNormalWorld = normal;
+        return m_closestHitFraction;
     }
 };
 

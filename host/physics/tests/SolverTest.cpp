@@ -203,7 +203,9 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
         float lowX, highX;  // where the walk ends
         float lowZ, highZ;
         bool byMovePosition = false;
-        bool placed = false;  // put at x = 8 in one step instead
+        bool placed = false;      // put at x = 8 in one step instead
+        bool boxWalker = false;   // a box of 0.8 m in place of the ball
+        bool meshGround = false;  // a ground of many triangles in place of the slab
     };
     const Case cases[] = {
         {"a box wall (face at x = 2.5)",
@@ -245,6 +247,15 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
              box({3, 1, 0})->gameObject()->SetLayer(9);
          },
          8.0f, 8.0f, 0, 0},
+        {"nothing in the way", [] {}, 8.0f, 8.0f, 0, 0},
+        {"a box, nothing in the way", [] {}, 8.0f, 8.0f, 0, 0, false, false, true},
+        {"over a ground of many triangles", [] {}, 8.0f, 8.0f, 0, 0, false, false, false, true},
+        {"a box over a ground of many triangles", [] {}, 8.0f, 8.0f, 0, 0, false, false, true, true},
+        {"a box at a box wall",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f, false, false, true},
         {"put past the wall in one step",
          [&] {
              box({3, 1, 0})->SetSize({1, 2, 10});
@@ -253,9 +264,24 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
     };
     for (const Case& c : cases) {
         RestartHost();
-        Ground();
+        if (c.meshGround) {
+            // Squares of a metre, two triangles each, from -10 to 10 along x and z, at y = 0.
+            std::vector<Vector3> vertices;
+            std::vector<int> triangles;
+            for (int z = 0; z <= 20; ++z)
+                for (int x = 0; x <= 20; ++x) vertices.push_back({x - 10.0f, 0, z - 10.0f});
+            for (int z = 0; z < 20; ++z)
+                for (int x = 0; x < 20; ++x) {
+                    const int a = z * 21 + x, b = a + 1, d = a + 21, e = d + 1;
+                    triangles.insert(triangles.end(), {a, d, b, b, d, e});
+                }
+            Create("Ground")->AddComponent<MeshCollider>()->SetMesh(vertices, triangles);
+        } else {
+            Ground();
+        }
         c.build();
-        Rigidbody* ball = Ball("Hero", {0, 0.4f, 0}, 0.4f);
+        Rigidbody* ball =
+            c.boxWalker ? Box("Hero", {0, 0.4f, 0}, Vector3::one() * 0.8f) : Ball("Hero", {0, 0.4f, 0}, 0.4f);
         ball->SetIsKinematic(true);
         ball->SetUseGravity(false);
         Step();
