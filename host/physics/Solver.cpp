@@ -308,6 +308,9 @@ struct Solver::Impl {
     std::unordered_map<int, std::unique_ptr<JointRecord>> joints;
     // The records of this step's bodies, parents before children.
     std::vector<std::pair<Rigidbody*, Record*>> stepBodies;
+    // By a body's place in the list of bodies: its instance id and record as of the last step (a
+    // record that leaves is forgotten here too).
+    std::vector<std::pair<int, Record*>> recordAt;
     std::vector<std::vector<const Part*>> partsByBody;
     // Kept from step to step: a body's parts as they are now.
     std::vector<PartForm> forms;
@@ -486,10 +489,18 @@ struct Solver::Impl {
 
     void SyncBody(Rigidbody* b, const std::vector<const Part*>& parts, Vector3 gravity, const LayerMasks& masks,
                   float dt) {
-        auto& slot = bodies[b->GetInstanceID()];
-        const bool fresh = !slot;
-        if (fresh) slot = std::make_unique<Record>();
-        Record& r = *slot;
+        // The record this body had at its place in the list last step, else the one of its id.
+        const int id = b->GetInstanceID();
+        const auto place = static_cast<std::size_t>(b->solverSlot_);
+        if (recordAt.size() <= place) recordAt.resize(place + 1, {0, nullptr});
+        bool fresh = false;
+        if (recordAt[place].first != id || !recordAt[place].second) {
+            auto& slot = bodies[id];
+            fresh = !slot;
+            if (fresh) slot = std::make_unique<Record>();
+            recordAt[place] = {id, slot.get()};
+        }
+        Record& r = *recordAt[place].second;
         // In the solver since the last step: a kinematic body's move from there is a walk.
         const bool stayed = !fresh && r.inWorld && r.seen + 1 == step;
         r.seen = step;
@@ -510,8 +521,8 @@ struct Solver::Impl {
         const bool kinematic = b->isKinematic_;
         b->velocityBeforeStep_ = b->velocity_;
         if (b->hasMovePosition_) p = b->movePosition_;
-        if (b->hasMoveRotation_) q = b->moveRotation_;
-        q = q.Normalized();
+        // A transform's rotation is kept a unit already.
+        if (b->hasMoveRotation_) q = b->moveRotation_.Normalized();
 
         // The solid parts in the body's frame; the compound is made again when they change.
         forms.clear();
@@ -885,6 +896,8 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
                 continue;
             }
             s.Leave(*it->second);
+            for (auto& at : s.recordAt)
+                if (at.second == it->second.get()) at = {0, nullptr};
             it = table->erase(it);
         }
 
