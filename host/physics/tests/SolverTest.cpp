@@ -206,6 +206,7 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
         bool placed = false;      // put at x = 8 in one step instead
         bool boxWalker = false;   // a box of 0.8 m in place of the ball
         bool meshGround = false;  // a ground of many triangles in place of the slab
+        bool carries = false;     // the ball carries a box of 0.4 m held 0.6 m ahead of it
     };
     const Case cases[] = {
         {"a box wall (face at x = 2.5)",
@@ -256,6 +257,11 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
              box({3, 1, 0})->SetSize({1, 2, 10});
          },
          2.09f, 2.1f, -0.01f, 0.01f, false, false, true},
+        {"a ball carrying a box ahead: the box meets the wall",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         1.69f, 1.7f, -0.01f, 0.01f, false, false, false, false, true},
         {"put past the wall in one step",
          [&] {
              box({3, 1, 0})->SetSize({1, 2, 10});
@@ -284,6 +290,11 @@ TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
             c.boxWalker ? Box("Hero", {0, 0.4f, 0}, Vector3::one() * 0.8f) : Ball("Hero", {0, 0.4f, 0}, 0.4f);
         ball->SetIsKinematic(true);
         ball->SetUseGravity(false);
+        if (c.carries) {
+            GameObject* held = CreateChild("Held", ball->gameObject());
+            held->transform()->SetLocalPosition({0.6f, 0, 0});
+            held->AddComponent<BoxCollider>()->SetSize(Vector3::one() * 0.4f);
+        }
         Step();
         const auto walk = [&](Vector3 velocity, int steps) {
             for (int i = 0; i < steps; ++i) {
