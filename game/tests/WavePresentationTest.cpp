@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "game/Script/Game/UI/PopUpDownBillboard.h"
+#include "game/Script/Game/Marker/PopUpDownBillboard.h"
 #include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyLockedHintComponent.h"
 #include "game/Script/Game/Unit/HealthBar.h"

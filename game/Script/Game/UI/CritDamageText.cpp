@@ -36,3 +36,7 @@ void CritDamageText::ShowCritDamage(float damage, Host::Transform* target) {
     motion.shakeDuration = s.critShakeDuration;
     Show(target, critPrefix + "\n" + WholeNumber(damage), initialHeightOffset, motion);
 }
+
+void CritDamageText::ShowNumber(float damage, Host::Transform* target) {
+    ShowCritDamage(damage, target);
+}

@@ -31,3 +31,7 @@ void DamageText_Scavenge::ShowDamage(float damage, Host::Transform* target) {
     motion.popScaleMultiplier = s.popScaleMultiplier;
     Show(target, "-" + WholeNumber(damage), initialHeightOffset, motion);
 }
+
+void DamageText_Scavenge::ShowNumber(float damage, Host::Transform* target) {
+    ShowDamage(damage, target);
+}

@@ -40,3 +40,7 @@ void UI_AthenaFix::LevelUp() {
 void UI_AthenaFix::SetAthenaIcon(int level) {
     BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaFix_SetAthenaIcon, level);
 }
+
+void UI_AthenaFix::OnRequested(const Brask::Domain::ViewRequest& request) {
+    ProRoot = request.owner;
+}

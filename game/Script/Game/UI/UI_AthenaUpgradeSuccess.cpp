@@ -66,3 +66,7 @@ void UI_AthenaUpgradeSuccess::CloseView() {
     BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpgradeSuccess_CloseView);
     UIManager::Close(gameObject());
 }
+
+void UI_AthenaUpgradeSuccess::OnRequested(const Brask::Domain::ViewRequest& request) {
+    InitUI(request.level);
+}

@@ -139,3 +139,8 @@ void UI_CommonTips::Update() {
     t->LookAt(camera->transform()->position());
     t->Rotate({0, 180, 0});
 }
+
+void UI_CommonTips::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetWorldTarget(request.target, 0, 0, 0);
+    SetTips(request.text);
+}

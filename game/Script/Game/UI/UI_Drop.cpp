@@ -27,3 +27,7 @@ void UI_Drop::InitUI(Brask::GameEnum::ResourceId resourceId) {
 void UI_Drop::OnTouchClick() {
     if (UIManager* ui = UIManager::I()) ui->CloseView(gameObject());
 }
+
+void UI_Drop::OnRequested(const Brask::Domain::ViewRequest& request) {
+    InitUI(request.resourceId);
+}

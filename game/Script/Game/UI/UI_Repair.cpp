@@ -63,3 +63,12 @@ void UI_Repair::Repair() {
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Finish), _unit ? _unit->ID() : 0);
     gameObject()->SetActive(false);
 }
+
+void UI_Repair::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetResources(request.resources);
+    SetUnit(Host::Ref<::Unit>(request.unit));
+}
+
+void UI_Repair::Refresh() {
+    InitUI(nullptr);
+}

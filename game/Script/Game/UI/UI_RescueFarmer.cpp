@@ -29,3 +29,8 @@ void UI_RescueFarmer::HandleRescueButtonClick() {
     Host::GameObject* view = ui ? ui->OpenView("PlayCutScene") : nullptr;
     if (auto* cut = view ? view->GetComponent<PlayCutScene>() : nullptr) cut->SetBehaviour(villager.Get());
 }
+
+void UI_RescueFarmer::OnRequested(const Brask::Domain::ViewRequest& request) {
+    OnRescueButtonClick = request.onAction;
+    NpcBehaviour = request.owner ? request.owner->GetComponent<::NpcBehaviour>() : nullptr;
+}

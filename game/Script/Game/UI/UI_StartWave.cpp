@@ -26,3 +26,7 @@ void UI_StartWave::HandleButtonClick() {
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _actorId);
 }
+
+void UI_StartWave::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetActorId(request.actorId);
+}

@@ -166,3 +166,7 @@ void UI_Unseal::OnBattleBtnClick() {
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _unit ? _unit->ID() : 0);
     UIManager::Close(gameObject());
 }
+
+void UI_Unseal::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetUnit(Host::Ref<::Unit>(request.unit));
+}

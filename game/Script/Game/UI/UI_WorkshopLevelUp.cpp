@@ -180,3 +180,7 @@ void UI_WorkshopLevelUp::LevelUp() {
     if (EventManager* events = EventManager::I()) events->TriggerEvent("ShowLevelUpCountDown", &data);
     UIManager::Close(gameObject());
 }
+
+void UI_WorkshopLevelUp::OnRequested(const Brask::Domain::ViewRequest& request) {
+    Init(Host::Ref<::Unit>(request.unit), request.workshopType);
+}

@@ -150,3 +150,7 @@ void UI_WorkshopUpgradeProgress::FinishExchange() {
         player->taskDataManager.AddExchangeAmount(ResourceId::Copper, amount);
     }
 }
+
+void UI_WorkshopUpgradeProgress::OnRequested(const Brask::Domain::ViewRequest& request) {
+    LevelUpCountDown(request.time, request.actorId, request.workshopType, request.cost, request.amount);
+}

@@ -1,4 +1,4 @@
-#include "game/Script/Game/UI/NavigationArrow.h"
+#include "game/Script/Game/Marker/NavigationArrow.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/Script/Game/UI/BubbleTip.h"
+#include "game/Script/Game/Marker/BubbleTip.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "host/base/Utf8.h"
