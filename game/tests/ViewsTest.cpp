@@ -258,7 +258,7 @@ TEST_F(UIManagerTest, TheLogicsRequestsOpenFillAndCloseViewsWhileTheManagerIsEna
     ASSERT_NE(ScreenFacts(), nullptr);
     EXPECT_TRUE(ScreenFacts()->IsViewOpen("Record"));
     EXPECT_EQ(ScreenFacts()->DropCanvas(), canvas);
-    EXPECT_EQ(ScreenFacts()->ResourceIcon(Brask::GameEnum::ResourceId::Wood), nullptr);  // no HUD
+    EXPECT_EQ(ResourceIcons(), nullptr);  // no HUD
     EXPECT_EQ(AskForView("Unknown"), nullptr);
 
     DismissView(view.Get());

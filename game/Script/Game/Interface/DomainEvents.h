@@ -1,5 +1,5 @@
 // Brask::Domain::Events: what the game's logic tells its screens, as typed events of the running
-// host, and what the screens publish back for the logic to read (which views are open, the canvas,
+// host, and the registry the screens fill for the logic to read (which views are open, the canvas,
 // the HUD's resource icons). The logic raises and reads; the screens subscribe while enabled and
 // publish while they live. Main thread.
 #pragma once
@@ -58,8 +58,35 @@ public:
     virtual bool IsViewOpen(std::string_view name) = 0;
     // The canvas that drops fly on; null without one.
     virtual Host::Canvas* DropCanvas() const = 0;
-    // Where the HUD shows a resource's icon; null without a HUD.
-    virtual Host::Transform* ResourceIcon(GameEnum::ResourceId resourceId) const = 0;
+};
+
+// Where the HUD shows each resource, for the drops that fly to it. The HUD publishes it.
+class IResourceIcons {
+public:
+    virtual ~IResourceIcons() = default;
+    // The resource's icon, or the HUD's resource row without one.
+    virtual Host::Transform* IconOf(GameEnum::ResourceId resourceId) const = 0;
+};
+
+// One thing the screens publish for the logic: what a living component offers, withdrawn when it
+// goes (and read as null once it has gone). The latest publisher wins.
+template <typename T>
+class Published {
+public:
+    void Publish(Host::Component* owner, T* value) {
+        owner_ = owner;
+        value_ = value;
+    }
+    void Withdraw(const Host::Component* owner) {
+        if (owner_.Get() != owner) return;
+        owner_ = nullptr;
+        value_ = nullptr;
+    }
+    T* Get() const { return owner_ ? value_ : nullptr; }
+
+private:
+    Host::Ref<Host::Component> owner_;
+    T* value_ = nullptr;
 };
 
 class Events {
@@ -74,22 +101,12 @@ public:
     // The logic is done with a view it asked for.
     Host::Event<Host::GameObject*> viewDismissed;
 
-    // The screens' facts: published by a living component, withdrawn when it goes.
-    void PublishFacts(Host::Component* owner, IScreenFacts* facts) {
-        factsOwner_ = owner;
-        facts_ = facts;
-    }
-    void WithdrawFacts(const Host::Component* owner) {
-        if (factsOwner_.Get() != owner) return;
-        factsOwner_ = nullptr;
-        facts_ = nullptr;
-    }
-    IScreenFacts* Facts() const { return factsOwner_ ? facts_ : nullptr; }
+    // What the screens publish: the view manager's facts and the HUD's icons.
+    Published<IScreenFacts> facts;
+    Published<const IResourceIcons> icons;
 
 private:
     static inline Host::EngineLocal<Events> slot_;
-    Host::Ref<Host::Component> factsOwner_;
-    IScreenFacts* facts_ = nullptr;
 };
 
 // Asks for a view; returns the one opened, or null (no screens, or no view of the name).
@@ -111,7 +128,12 @@ inline void DismissView(Host::GameObject* view) {
 
 inline IScreenFacts* ScreenFacts() {
     Events* events = Events::Get();
-    return events ? events->Facts() : nullptr;
+    return events ? events->facts.Get() : nullptr;
+}
+
+inline const IResourceIcons* ResourceIcons() {
+    Events* events = Events::Get();
+    return events ? events->icons.Get() : nullptr;
 }
 
 }  // namespace Brask::Domain

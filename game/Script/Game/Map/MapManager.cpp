@@ -843,6 +843,7 @@ void MapManager::CreateItemDrop(const Host::Vector3& position, const Resource& r
         return;
     }
     // Without the HUD the drop keeps its own target; it still announces the amount on arrival.
-    Host::Transform* icon = screens ? screens->ResourceIcon(resource.resourceId) : nullptr;
+    const Brask::Domain::IResourceIcons* icons = Brask::Domain::ResourceIcons();
+    Host::Transform* icon = icons ? icons->IconOf(resource.resourceId) : nullptr;
     drop->Launch(position, resource, canvas, icon);
 }

@@ -7,7 +7,6 @@
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/UIButtonSoundInterceptor.h"
-#include "game/Script/Game/UI/UI_InGame.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
@@ -35,7 +34,7 @@ const Host::TypeRegistration kUIManager = Host::RegisterType<UIManager>("UIManag
 }  // namespace
 
 UIManager::UIManager() {
-    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->PublishFacts(this, this);
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->facts.Publish(this, this);
 }
 
 void UIManager::OnEnable() {
@@ -53,7 +52,7 @@ void UIManager::OnDisable() {
 }
 
 void UIManager::OnDestroy() {
-    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->WithdrawFacts(this);
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->facts.Withdraw(this);
 }
 
 void UIManager::OnViewAskedFor(Brask::Domain::ViewRequest& request) {
@@ -61,12 +60,6 @@ void UIManager::OnViewAskedFor(Brask::Domain::ViewRequest& request) {
     request.view = OpenView(request.name);
     if (request.view)
         if (auto* view = request.view->GetComponent<IRequestedView>()) view->OnRequested(request);
-}
-
-Host::Transform* UIManager::ResourceIcon(Brask::GameEnum::ResourceId resourceId) const {
-    Host::GameObject* hud = scence.Get();
-    const UI_InGame* inGame = hud ? hud->GetComponent<UI_InGame>() : nullptr;
-    return inGame ? inGame->GetResourceIconTransform(resourceId) : nullptr;
 }
 
 Host::GameObject* UIManager::OpenView(std::string_view name) {

@@ -3,7 +3,7 @@
 // opened until it is closed or forgotten. It also holds the canvas, the HUD root and the joystick
 // for the game's other components, and sets the time scale for views that pause the game. While
 // enabled it opens the views the game's logic asks for; while it lives it tells the logic which
-// views are open, its canvas and the HUD's resource icons. Main thread.
+// views are open and its canvas. Main thread.
 #pragma once
 
 #include <memory>
@@ -71,8 +71,6 @@ public:
     Host::GameObject* GetScence() const { return scence.Get(); }
     Host::GameObject* Joystick() const { return joystick.Get(); }
     Host::Canvas* DropCanvas() const override { return canvas.Get(); }
-    // The HUD's icon of the resource (its resource row without one); null without a HUD.
-    Host::Transform* ResourceIcon(Brask::GameEnum::ResourceId resourceId) const override;
 
     // The views opened and not yet closed or forgotten, in opening order (for tests and tools).
     std::size_t OpenedCount() const { return uiList.size(); }
