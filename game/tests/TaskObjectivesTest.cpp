@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Map/Gate.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 #include "game/Script/Game/Task/BaseTask.h"

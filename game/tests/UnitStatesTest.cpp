@@ -12,6 +12,7 @@
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "game/tests/Configured.h"
 #include "game/tests/UnitFixture.h"
 #include "game/tests/ViewRequests.h"

@@ -12,6 +12,7 @@
 
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Marker/BubbleTip.h"
 #include "game/Script/Game/Marker/PopUpDownBillboard.h"
@@ -22,6 +23,7 @@
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/FSM/AthenaDefendState.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/MapFixture.h"
 #include "host/anim/AnimatorController.h"

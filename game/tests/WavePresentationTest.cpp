@@ -12,6 +12,7 @@
 #include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyLockedHintComponent.h"
 #include "game/Script/Game/Unit/HealthBar.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/MapFixture.h"
 #include "host/loop/Time.h"

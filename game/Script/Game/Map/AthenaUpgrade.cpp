@@ -7,6 +7,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"

@@ -4,6 +4,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Interface/IRequestedView.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/Unit/Unit.h"

@@ -10,6 +10,7 @@
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Interface/IItemDrop.h"
 #include "game/Script/Game/Map/FogObject.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"

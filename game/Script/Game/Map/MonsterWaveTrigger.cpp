@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Interface/IRequestedView.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"

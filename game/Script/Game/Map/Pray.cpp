@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"

@@ -4,6 +4,7 @@
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"

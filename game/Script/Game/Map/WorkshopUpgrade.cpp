@@ -6,6 +6,7 @@
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/physics/Collider.h"

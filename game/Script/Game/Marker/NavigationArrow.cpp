@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Marker/MarkerPatchNumbers.h"
 #include "host/base/Quaternion.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"

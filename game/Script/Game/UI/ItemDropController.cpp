@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Quaternion.h"
 #include "host/effects/Random.h"

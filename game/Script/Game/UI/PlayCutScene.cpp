@@ -8,6 +8,7 @@
 #include "game/Script/Game/Marker/BubbleTip.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Util/GameUtil.h"

@@ -7,6 +7,7 @@
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/UIButtonSoundInterceptor.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"

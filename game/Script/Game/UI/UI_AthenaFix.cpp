@@ -4,6 +4,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 

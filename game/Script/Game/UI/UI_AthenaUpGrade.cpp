@@ -7,6 +7,7 @@
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"

@@ -6,6 +6,7 @@
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"
 #include "host/object/World.h"

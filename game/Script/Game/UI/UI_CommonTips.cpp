@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/anim/Animation.h"
 #include "host/object/Layers.h"

@@ -9,6 +9,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Unit.h"

@@ -20,6 +20,7 @@
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UIParticle.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_Task.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"

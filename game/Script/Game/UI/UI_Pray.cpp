@@ -6,6 +6,7 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 

@@ -8,6 +8,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/HandTip.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"

@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

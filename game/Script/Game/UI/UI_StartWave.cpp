@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

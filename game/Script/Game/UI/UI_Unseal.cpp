@@ -9,6 +9,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Task/TaskConditionArgs.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Color.h"

@@ -12,6 +12,7 @@
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"

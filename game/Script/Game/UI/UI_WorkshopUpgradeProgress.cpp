@@ -10,6 +10,7 @@
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"

@@ -10,6 +10,7 @@
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"

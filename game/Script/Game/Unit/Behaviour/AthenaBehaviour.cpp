@@ -16,6 +16,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "game/Script/Game/Weapon/Weapon.h"
 #include "host/loop/Time.h"

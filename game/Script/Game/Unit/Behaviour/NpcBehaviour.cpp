@@ -13,6 +13,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/FSM/NavPathState.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/physics/Collider.h"
 #include "host/render/Camera.h"

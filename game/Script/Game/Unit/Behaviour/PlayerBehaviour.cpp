@@ -16,6 +16,7 @@
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Weapon/Weapon.h"
 #include "host/loop/Time.h"
 #include "host/nav/NavMesh.h"

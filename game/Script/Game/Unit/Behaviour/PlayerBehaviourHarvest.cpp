@@ -16,6 +16,7 @@
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "game/Script/Game/Weapon/AOEDamageZone.h"
 #include "host/base/Format.h"
