@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/layercheck/LayerRules.h"
 
 namespace Brask::LayerCheck {
@@ -74,7 +77,9 @@ TEST_F(LayerRulesTest, IncludesFollowFloorsAndLibraries) {
         // A group's folders reach each other, and nothing else of their floor.
         {"lib/g/G.cpp", "#include \"lib/h/H.h\"\n#include \"lib/d/W.h\"\n", {}},
         {"lib/h/H.h", "#include \"lib/g/G.h\"\n", {}},
-        {"lib/i/I.h", "#include \"lib/g/G.h\"\n", {"1: includes lib/g/G.h: lib/g is another folder of the same floor as lib/i"}},
+        {"lib/i/I.h",
+         "#include \"lib/g/G.h\"\n",
+         {"1: includes lib/g/G.h: lib/g is another folder of the same floor as lib/i"}},
         {"elsewhere/Z.cpp", "#include \"top/T.h\"\n", {}},
     });
 }
@@ -122,6 +127,45 @@ TEST(LayerRulesParseTest, BadRulesNameTheLine) {
         std::string error;
         EXPECT_FALSE(ParseRules(text, error)) << text;
         EXPECT_EQ(error, why) << text;
+    }
+}
+
+// The tree's own rules hold the line between the game's logic and its screens: a unit, a map zone
+// or a task that includes a view fails; the screens reach down into the logic, and the logic uses
+// its events, its interfaces and the world markers.
+TEST(LayerRulesTreeTest, TheGamesLogicDoesNotReachItsScreens) {
+    std::ifstream in(std::string(BRASK_SOURCE) + "/layers.txt");
+    ASSERT_TRUE(in) << "cannot read the tree's layers.txt";
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::optional<Rules> rules = ParseRules(text.str(), error);
+    ASSERT_TRUE(rules) << error;
+    const std::map<int, TypeIndex> types;
+    Allowances used;
+    const std::pair<const char*, const char*> cases[] = {
+        {"game/Script/Game/Unit/Unit.cpp", "game/Script/Game/UI/UI_Defeat.h"},
+        {"game/Script/Game/Unit/Behaviour/NpcBehaviour.cpp", "game/Script/Game/UI/UIManager.h"},
+        {"game/Script/Game/Map/Gate.h", "game/Script/Game/UI/UI_Repair.h"},
+        {"game/Script/Game/Task/CollectTask.cpp", "game/Script/Game/UI/UI_Drop.h"},
+        {"game/Script/Game/Manager/PlayerManager.cpp", "game/Script/Game/UI/UI_InGame.h"},
+        {"game/Script/Game/Unit/Unit.cpp", "game/Script/Game/Interface/DomainEvents.h"},
+        {"game/Script/Game/Map/NavigationManager.h", "game/Script/Game/Marker/NavigationArrow.h"},
+        {"game/Script/Game/UI/UI_Defeat.cpp", "game/Script/Game/Unit/Unit.h"},
+        {"game/Script/Game/UI/UIManager.cpp", "game/Script/Game/Map/MapManager.h"},
+    };
+    for (const auto& [file, header] : cases) {
+        const std::string_view included(header);
+        const bool toScreens = included.starts_with("game/Script/Game/UI/");
+        const std::vector<Finding> findings =
+            CheckFile(*rules, types, file, "#include \"" + std::string(header) + "\"\n", used);
+        if (!toScreens) {
+            EXPECT_TRUE(findings.empty()) << file << " including " << header << ": " << findings[0].message;
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << file << " including " << header;
+        EXPECT_NE(findings[0].message.find("game/Script/Game/UI is on a floor above"), std::string::npos)
+            << findings[0].message;
     }
 }
 

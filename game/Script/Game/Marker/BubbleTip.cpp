@@ -1,6 +1,7 @@
-#include "game/Script/Game/UI/BubbleTip.h"
+#include "game/Script/Game/Marker/BubbleTip.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Marker/MarkerPatchNumbers.h"
 #include "host/base/Utf8.h"
 #include "host/render/Camera.h"
 #include "host/routine/Waits.h"

@@ -1,4 +1,4 @@
-#include "game/Script/Game/UI/PopUpDownBillboard.h"
+#include "game/Script/Game/Marker/PopUpDownBillboard.h"
 
 #include <cmath>
 #include <numbers>

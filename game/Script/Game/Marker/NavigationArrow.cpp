@@ -1,8 +1,9 @@
-#include "game/Script/Game/UI/NavigationArrow.h"
+#include "game/Script/Game/Marker/NavigationArrow.h"
 
 #include <algorithm>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Marker/MarkerPatchNumbers.h"
 #include "host/base/Quaternion.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
