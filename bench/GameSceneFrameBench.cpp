@@ -19,95 +19,27 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BenchHost.h"
+#include "GameSceneWave.h"
 #include "game/Script/Game/Map/MapManager.h"
-#include "game/Script/Game/Map/MonsterSpawner.h"
-#include "game/Script/Game/Unit/Attribute.h"
-#include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
-#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Weapon/Bullet/Bullet.h"
-#include "host/base/Log.h"
-#include "host/device/PlatformKind.h"
-#include "host/effects/Random.h"
 #include "host/engine/Engine.h"
 #include "host/loop/PlayerLoop.h"
-#include "host/object/Transform.h"
 #include "host/object/World.h"
-#include "host/scene/SceneManager.h"
-#include "host/storage/Folders.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kUnhurt = 1e9f;            // health no fight of a benchmark's length takes
-constexpr int kFramesPastLastSpawn = 600;  // the spawn animations, the crowd closing in, the first strikes
 constexpr int kFramesMeasured = 600;
 
-void KeepAlive(Unit* unit) {
-    if (!unit || !unit->attribute) return;
-    unit->attribute->SetHealthMax(kUnhurt);
-    unit->attribute->SetHealth(kUnhurt);
-}
-
-// A host of its own for every run: nothing the last run saved is resumed.
-std::unique_ptr<Host::Engine> FreshHost() {
-    static int runs = 0;
-    const std::string root = Bench::TempFolder("brask-scenebench") + "/run-" + std::to_string(++runs);
-    Host::EngineOptions o;
-    o.persistentFolder = root + "/persistent";
-    o.cacheFolder = root + "/cache";
-    o.packagedFolder = Host::Folders::DefaultPackaged();
-    o.threadPoolWorkers = 2;
-    return std::make_unique<Host::Engine>(o);
-}
-
 void BM_GameSceneFrame(benchmark::State& state) {
-    Host::Log::SetConsoleEnabled(false);
-    Host::Platform::SetKind(Host::PlatformKind::Android);  // the phone's stand-in services answer
-    Host::Random::InitState(58);                           // the same spawn picks and strikes every run
-    std::unique_ptr<Host::Engine> engine = FreshHost();
+    WaveField field;
+    if (!StartWave(state, static_cast<int>(state.range(0)), field)) return;
+    std::unique_ptr<Host::Engine>& engine = field.engine;
     Host::World& world = engine->world();
-    if (!Host::SceneManager::LoadBuildListFile() || !Host::SceneManager::LoadScene("GameScene")) {
-        state.SkipWithError("the game scene does not load");
-        return;
-    }
-    engine->Step(10, kFrame);
-    const std::vector<MonsterSpawner*> spawners = world.FindObjectsOfType<MonsterSpawner>(true);
+    MonsterSpawner* wave = field.wave;
+    PlayerBehaviour* hero = field.hero;
     MapManager* map = MapManager::I();
-    if (spawners.size() != 1 || !map || !map->player || spawners[0]->monsterConfigs.size() < 2) {
-        state.SkipWithError("the game scene has no hero or no wave of two kinds");
-        return;
-    }
-    MonsterSpawner* wave = spawners[0];
-    PlayerBehaviour* hero = map->player.Get();
-    KeepAlive(hero->Unit());
-    for (AthenaBehaviour* statue : world.FindObjectsOfType<AthenaBehaviour>()) KeepAlive(statue->Unit());
-
-    // Past the gate, as the chain has it by the wave: the hero beside the spawn points, within the
-    // enemies' alert distance.
-    map->DeactivateFog("Fog_Gate", 1);
-    hero->transform()->SetPosition(wave->transform()->position() + Host::Vector3{0, 0, 8});
-    wave->SetDefaultTarget(hero->transform());
-    const int enemies = static_cast<int>(state.range(0));
-    wave->monsterConfigs[0].spawnCount = enemies - enemies / 2;
-    wave->monsterConfigs[1].spawnCount = enemies / 2;
-    for (std::size_t i = 2; i < wave->monsterConfigs.size(); ++i) wave->monsterConfigs[i].spawnCount = 0;
-    wave->spawnInterval = 0;
-    wave->initialDelay = 0;
-    wave->OnMonsterSpawned.Add([](Host::GameObject* monster) {
-        if (auto* enemy = monster->GetComponent<EnemyBehaviour>()) KeepAlive(enemy->Unit());
-    });
-    wave->gameObject()->SetActive(true);
-    wave->SetIsActive(true);  // as the defend task does
-    wave->StartSpawner();
-    for (int frame = 0; frame < 4 * enemies && wave->TotalMonstersSpawned() < enemies; ++frame) engine->Step(1, kFrame);
-    if (wave->TotalMonstersSpawned() < enemies) {
-        state.SkipWithError("the wave did not spawn every enemy");
-        return;
-    }
-    engine->Step(kFramesPastLastSpawn, kFrame);
 
     std::vector<double> frames, physics;
     frames.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
@@ -133,12 +65,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     });
     engine->loop().RemoveHook(before);
     engine->loop().RemoveHook(after);
-    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
-    state.counters["medianMs"] = frames[frames.size() / 2];
+    state.counters["medianMs"] = Median(frames);
     if (!physics.empty()) {
-        std::nth_element(physics.begin(), physics.begin() + static_cast<std::ptrdiff_t>(physics.size() / 2),
-                         physics.end());
-        state.counters["physicsMedianMs"] = physics[physics.size() / 2];
+        state.counters["physicsMedianMs"] = Median(physics);
         state.counters["physicsAllocs"] = static_cast<double>(physicsAllocs) / static_cast<double>(physics.size());
     }
     state.counters["alive"] = wave->AliveMonsterCount();
