@@ -23,6 +23,8 @@
 #include "host/render/Camera.h"
 #include "host/render/Material.h"
 #include "host/render/Screen.h"
+#include "host/render/Sprite.h"
+#include "host/render/Texture.h"
 #include "host/scene/Instantiate.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -204,6 +206,33 @@ TEST_F(GameSceneDrawTest, TheHudsBarsShowTheirFillWhereTheCanvasPutsThem) {
     Project(middle, x, y);
     EXPECT_LT(y, kHeight / 2) << "above the hero";
     EXPECT_GE(CountAlike(frame, x, y, 1, fill), 6) << "the health bar at " << x << ", " << y;
+}
+
+TEST_F(GameSceneDrawTest, TheTasksIconIsDrawnFromItsSpriteARoundBadgeOverThePanel) {
+    PlayGameScene(90);  // the task panel has come in
+    Host::Image* icon = nullptr;
+    for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
+        if (image->gameObject()->name() == "TaskIcon") icon = image;
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->sprite(), nullptr) << "the first task's icon loads";
+    ASSERT_NE(icon->sprite()->texture(), nullptr);
+    EXPECT_FALSE(icon->sprite()->texture()->GetPixels32().empty()) << "the atlas holds its pixels";
+    const Host::FramePixels frame = Draw();
+
+    auto* rect = dynamic_cast<Host::RectTransform*>(icon->transform());
+    ASSERT_NE(rect, nullptr);
+    const auto corners = rect->GetWorldCorners();
+    const int left = static_cast<int>(corners[0].x), right = static_cast<int>(corners[2].x);
+    const int top = kHeight - 1 - static_cast<int>(corners[2].y), bottom = kHeight - 1 - static_cast<int>(corners[0].y);
+    ASSERT_GT(right - left, 8);
+    // The badge is round: its rectangle's corner shows the panel, its middle the badge.
+    const Host::Color32 corner = frame.At(left + 1, top + 1), middle = frame.At((left + right) / 2, (top + bottom) / 2);
+    const int differs = std::abs(corner.r - middle.r) + std::abs(corner.g - middle.g) + std::abs(corner.b - middle.b);
+    EXPECT_GT(differs, 60) << "corner (" << int(corner.r) << ", " << int(corner.g) << ", " << int(corner.b)
+                           << "), middle (" << int(middle.r) << ", " << int(middle.g) << ", " << int(middle.b) << ")";
+    const Host::Color32 beside = frame.At(right + 4, top + 1);
+    EXPECT_LT(std::abs(corner.r - beside.r) + std::abs(corner.g - beside.g) + std::abs(corner.b - beside.b), 30)
+        << "the corner shows the panel as beside the icon";
 }
 
 }  // namespace
