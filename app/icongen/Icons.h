@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "host/base/Color.h"
+#include "host/base/EnumNames.h"
 
 namespace IconGen {
 
 enum class Figure { Disc, Square, Diamond, Triangle, Ring, Star, Logs, Bars, Hammer, Spear, Shield, Eye, Drop, Arrow };
+HOST_ENUM_NAMES(Figure, Disc, Square, Diamond, Triangle, Ring, Star, Logs, Bars, Hammer, Spear, Shield, Eye, Drop,
+                Arrow);
 
 struct Icon {
     std::vector<std::string> names;  // the sprite names under Icon/ that show it

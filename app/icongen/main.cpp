@@ -8,17 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/GeneratedFile.h"
 #include "app/icongen/Icons.h"
 #include "host/render/ImageFormats.h"
-#include "host/storage/AtomicFile.h"
 
 namespace {
 
 bool Write(const std::string& path, const std::string& bytes) {
-    std::string error;
-    if (Host::WriteFileAtomically(path, bytes, &error)) return true;
-    std::fprintf(stderr, "icongen: cannot write %s: %s\n", path.c_str(), error.c_str());
-    return false;
+    return Brask::App::WriteGenerated("icongen", path, bytes);
 }
 
 }  // namespace

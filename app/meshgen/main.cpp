@@ -9,18 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/GeneratedFile.h"
 #include "app/meshgen/GlbWriter.h"
 #include "app/meshgen/Models.h"
 #include "host/render/GltfReader.h"
-#include "host/storage/AtomicFile.h"
 
 namespace {
 
 bool Write(const std::string& path, const std::string& bytes) {
-    std::string error;
-    if (Host::WriteFileAtomically(path, bytes, &error)) return true;
-    std::fprintf(stderr, "meshgen: cannot write %s: %s\n", path.c_str(), error.c_str());
-    return false;
+    return Brask::App::WriteGenerated("meshgen", path, bytes);
 }
 
 std::string MeshEntry(const nlohmann::json& fields) {
