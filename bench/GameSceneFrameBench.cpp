@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BenchHost.h"
+#include "GameSceneWave.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/UI/CritDamageText.h"
@@ -65,57 +65,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kUnhurt = 1e9f;            // health no fight of a benchmark's length takes
-constexpr int kFramesPastLastSpawn = 600;  // the spawn animations, the crowd closing in, the first strikes
 constexpr int kFramesMeasured = 600;
-
-void KeepAlive(Unit* unit) {
-    if (!unit || !unit->attribute) return;
-    unit->attribute->SetHealthMax(kUnhurt);
-    unit->attribute->SetHealth(kUnhurt);
-}
-
-// A host of its own for every run: nothing the last run saved is resumed.
-std::unique_ptr<Host::Engine> FreshHost() {
-    static int runs = 0;
-    const std::string root = Bench::TempFolder("brask-scenebench") + "/run-" + std::to_string(++runs);
-    Host::EngineOptions o;
-    o.persistentFolder = root + "/persistent";
-    o.cacheFolder = root + "/cache";
-    o.packagedFolder = Host::Folders::DefaultPackaged();
-    o.threadPoolWorkers = 2;
-    return std::make_unique<Host::Engine>(o);
-}
-
-// The scene of both benchmarks, loaded and stepped in; past the gate, as the chain has it by the
-// wave: the fog lifted, the hero beside the spawn points within the enemies' alert distance, and
-// the wave aimed at him. None (with the error given) when the scene lacks them.
-struct WaveScene {
-    MonsterSpawner* wave = nullptr;
-    MapManager* map = nullptr;
-    PlayerBehaviour* hero = nullptr;
-};
-std::optional<WaveScene> LoadWaveScene(benchmark::State& state, Host::Engine& engine) {
-    if (!Host::SceneManager::LoadBuildListFile() || !Host::SceneManager::LoadScene("GameScene")) {
-        state.SkipWithError("the game scene does not load");
-        return std::nullopt;
-    }
-    engine.Step(10, kFrame);
-    const std::vector<MonsterSpawner*> spawners = engine.world().FindObjectsOfType<MonsterSpawner>(true);
-    MapManager* map = MapManager::I();
-    if (spawners.size() != 1 || !map || !map->player || spawners[0]->monsterConfigs.size() < 2) {
-        state.SkipWithError("the game scene has no hero or no wave of two kinds");
-        return std::nullopt;
-    }
-    WaveScene scene{spawners[0], map, map->player.Get()};
-    KeepAlive(scene.hero->Unit());
-    for (AthenaBehaviour* statue : engine.world().FindObjectsOfType<AthenaBehaviour>()) KeepAlive(statue->Unit());
-    map->DeactivateFog("Fog_Gate", 1);
-    scene.hero->transform()->SetPosition(scene.wave->transform()->position() + Host::Vector3{0, 0, 8});
-    scene.wave->SetDefaultTarget(scene.hero->transform());
-    return scene;
-}
 
 double Percentile(std::vector<double> values, double share) {
     const auto at = std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
@@ -124,34 +74,13 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {
-    Host::Log::SetConsoleEnabled(false);
-    Host::Platform::SetKind(Host::PlatformKind::Android);  // the phone's stand-in services answer
-    Host::Random::InitState(58);                           // the same spawn picks and strikes every run
-    std::unique_ptr<Host::Engine> engine = FreshHost();
+    WaveField field;
+    if (!StartWave(state, static_cast<int>(state.range(0)), field)) return;
+    std::unique_ptr<Host::Engine>& engine = field.engine;
     Host::World& world = engine->world();
-    const std::optional<WaveScene> scene = LoadWaveScene(state, *engine);
-    if (!scene) return;
-    MonsterSpawner* wave = scene->wave;
-    MapManager* map = scene->map;
-    PlayerBehaviour* hero = scene->hero;
-    const int enemies = static_cast<int>(state.range(0));
-    wave->monsterConfigs[0].spawnCount = enemies - enemies / 2;
-    wave->monsterConfigs[1].spawnCount = enemies / 2;
-    for (std::size_t i = 2; i < wave->monsterConfigs.size(); ++i) wave->monsterConfigs[i].spawnCount = 0;
-    wave->spawnInterval = 0;
-    wave->initialDelay = 0;
-    wave->OnMonsterSpawned.Add([](Host::GameObject* monster) {
-        if (auto* enemy = monster->GetComponent<EnemyBehaviour>()) KeepAlive(enemy->Unit());
-    });
-    wave->gameObject()->SetActive(true);
-    wave->SetIsActive(true);  // as the defend task does
-    wave->StartSpawner();
-    for (int frame = 0; frame < 4 * enemies && wave->TotalMonstersSpawned() < enemies; ++frame) engine->Step(1, kFrame);
-    if (wave->TotalMonstersSpawned() < enemies) {
-        state.SkipWithError("the wave did not spawn every enemy");
-        return;
-    }
-    engine->Step(kFramesPastLastSpawn, kFrame);
+    MonsterSpawner* wave = field.wave;
+    PlayerBehaviour* hero = field.hero;
+    MapManager* map = MapManager::I();
 
     std::vector<double> frames, physics;
     frames.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
@@ -177,12 +106,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     });
     engine->loop().RemoveHook(before);
     engine->loop().RemoveHook(after);
-    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
-    state.counters["medianMs"] = frames[frames.size() / 2];
+    state.counters["medianMs"] = Median(frames);
     if (!physics.empty()) {
-        std::nth_element(physics.begin(), physics.begin() + static_cast<std::ptrdiff_t>(physics.size() / 2),
-                         physics.end());
-        state.counters["physicsMedianMs"] = physics[physics.size() / 2];
+        state.counters["physicsMedianMs"] = Median(physics);
         state.counters["physicsAllocs"] = static_cast<double>(physicsAllocs) / static_cast<double>(physics.size());
     }
     state.counters["alive"] = wave->AliveMonsterCount();

@@ -514,9 +514,14 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     if (!texture || texture->IsDestroyed()) return white;
     if (auto target = targets.find(texture.get()); target != targets.end() && target->second.owner.lock() == texture)
         return target->second.colour;
-    auto* image = dynamic_cast<Texture2D*>(texture.get());
-    // A texture known only by its size draws as white.
-    if (!image || image->GetPixels32().empty()) return white;
+    // Pixels held on the CPU side: an image's, or what a video player drew into a render texture
+    // that no camera draws into. A texture known only by its size draws as white.
+    const std::vector<Color32>* pixels = nullptr;
+    if (auto* image = dynamic_cast<Texture2D*>(texture.get()))
+        pixels = &image->GetPixels32();
+    else if (auto* drawn = dynamic_cast<RenderTexture*>(texture.get()))
+        pixels = &drawn->GetPixels32();
+    if (!pixels || pixels->empty()) return white;
     TextureGpu& g = textures[texture.get()];
     if (g.owner.lock() != texture) {
         if (g.id) glDeleteTextures(1, &g.id);
@@ -527,10 +532,10 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
         refused = true;
         return white;
     }
-    if (g.updates == image->updateCount() && g.id) return g.id;
-    const int w = image->width(), h = image->height();
+    if (g.updates == texture->updateCount() && g.id) return g.id;
+    const int w = texture->width(), h = texture->height();
     if (w > kMaxTextureSize || h > kMaxTextureSize ||
-        image->GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         Log::Error("Texture " + (texture->path().empty() ? texture->name() : texture->path()) +
                    " cannot be drawn: " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
                    std::to_string(kMaxTextureSize) + " on a side or does not match its pixels");
@@ -541,11 +546,11 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Both keep the bottom row first.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels32().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     const bool point = texture->filterMode() == FilterMode::Point;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-    g.updates = image->updateCount();
+    g.updates = texture->updateCount();
     return g.id;
 }
 

@@ -391,6 +391,29 @@ TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
     EXPECT_TRUE(Near(AtScreen(frame, 2, 2), kClear));
 }
 
+TEST_F(GpuCanvasTest, ARawImageShowsTheFramesAVideoPlayerDrawsIntoARenderTexture) {
+    // No camera draws into it: its pixels come from the CPU side, as a video player's frames do.
+    auto texture = std::make_shared<RenderTexture>(4, 4, 0);
+    ASSERT_TRUE(texture->Create());
+    std::vector<Color32> pixels(16, Color32{0, 0, 255, 255});
+    for (int x = 0; x < 4; ++x) pixels[static_cast<std::size_t>(x)] = {255, 0, 0, 255};  // the bottom row
+    ASSERT_TRUE(texture->SwapPixels32(pixels));
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* image = Place<RawImage>(canvas->transform(), {0, 0}, {32, 32});
+    image->SetTexture(texture);
+
+    FramePixels frame = Frame();
+    // Filtered between rows: within a sixteenth of the row's own colour.
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 - 12), kRed, 24)) << "the bottom row below";
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 + 12), kBlue, 24));
+    // The next frame of the video replaces it.
+    std::vector<Color32> next(16, Color32{255, 0, 0, 255});
+    ASSERT_TRUE(texture->SwapPixels32(next));
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 + 12), kRed, 24));
+}
+
 TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
     enum class Kind { None, RectMask, MaskHidingItsGraphic, MaskShowingItsGraphic };
     struct Case {
