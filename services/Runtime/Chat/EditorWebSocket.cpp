@@ -40,7 +40,7 @@ EditorWebSocket* EditorWebSocket::Instance() {
 EditorWebSocket::EditorWebSocket(Host::EngineContext& /*engine*/) {}
 
 EditorWebSocket::~EditorWebSocket() {
-    lifetime_.End();
+    _lifetime.End();
     ReleaseWebSocket();
 }
 
@@ -157,7 +157,7 @@ void EditorWebSocket::ReleaseWebSocket() {
         Log(Host::Format("VynWebSocketCore close websocket exception:{0}", std::string(e.what())));
     }
     // It may be raising the event that released it: it goes at the next pump, not here.
-    if (Host::Threads::IsMainThread() && !lifetime_.Ended()) VynThreadMgr::RunInMainThread([socket] {});
+    if (Host::Threads::IsMainThread() && !_lifetime.Ended()) VynThreadMgr::RunInMainThread([socket] {});
 }
 
 void EditorWebSocket::SendMessage(const std::string& text) {

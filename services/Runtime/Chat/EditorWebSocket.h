@@ -57,7 +57,7 @@ public:
     const std::string& GetUserId() const { return _characterId; }
 
     // The guard of this transport: a step bound to it (Host::Bind) does nothing once it has gone.
-    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+    Host::WeakGuard Lifeline() const { return _lifetime.Guard(); }
 
 private:
     void CreateWebSocket();
@@ -74,7 +74,7 @@ private:
     std::weak_ptr<IChatCoreListener> _listener;
     ReconnectType _loginType = ReconnectType::None;
     std::shared_ptr<WebSocket::VynWebSocket> _webSocket;
-    Host::Lifetime lifetime_;
+    Host::Lifetime _lifetime;
 };
 
 }  // namespace Vyn::Chat

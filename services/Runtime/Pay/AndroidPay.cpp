@@ -35,6 +35,7 @@ using StoreChannel::ObjectArg;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AndroidPay::BootstrapInit);
 
 bool KeepsRecords(const std::string& provider) {

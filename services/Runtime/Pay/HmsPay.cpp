@@ -34,6 +34,7 @@ using StoreChannel::Log;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &HmsPay::BootstrapInit);
 
 }  // namespace

@@ -59,13 +59,13 @@ public:
     explicit FBLoginProxy(Login::Platform platform) : Proxy(platform) {}
 
     // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
-    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+    Host::WeakGuard Lifeline() const { return mLifetime.Guard(); }
 
 private:
     void OAuthFacebook(SDKLogin::LoginCallBack callBack);
     // Asks the SDK for the app link and keeps its address in the shared profile texts.
     static void FBGetAPPLinkUrl();
-    Host::Lifetime lifetime_;
+    Host::Lifetime mLifetime;
 };
 
 }  // namespace Vyn

@@ -59,7 +59,7 @@ public:
     explicit SDKAuthGoogle(Login::Platform platform) : Proxy(platform) {}
 
     // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
-    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+    Host::WeakGuard Lifeline() const { return mLifetime.Guard(); }
 
 private:
     void OAuthLogin();
@@ -69,7 +69,7 @@ private:
     SDKLogin::LoginCallBack mRefreshCallback;
     SDKLogin::LoginCallBack mLogoutCallback;
     Platform::Android::ProxyRef mListener;
-    Host::Lifetime lifetime_;
+    Host::Lifetime mLifetime;
 };
 
 }  // namespace Vyn
