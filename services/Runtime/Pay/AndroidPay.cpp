@@ -108,10 +108,6 @@ void AndroidPay::BootstrapInit() {
     PurchaseAnswerFlag::RegisterChannel<AndroidPay>(Provider::ANDROID);
 }
 
-AndroidPay::~AndroidPay() {
-    PurchaseAnswerFlag::Unsubscribe(this);
-}
-
 std::string AndroidPay::ChannelCompletePaymentPath() {
     return Utils::GlobalUtil::Slots()->sChannelCompletePaymentPath.Get();
 }

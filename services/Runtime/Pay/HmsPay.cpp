@@ -43,10 +43,6 @@ void HmsPay::BootstrapInit() {
     PurchaseAnswerFlag::RegisterChannel<HmsPay>(Provider::HMS);
 }
 
-HmsPay::~HmsPay() {
-    PurchaseAnswerFlag::Unsubscribe(this);
-}
-
 std::string HmsPay::HmsCompletePaymentPath() {
     return Utils::GlobalUtil::Slots()->sHmsCompletePaymentPath.Get();
 }
