@@ -100,6 +100,7 @@ std::string DeviceId() {
 
 SDKAicsManager& SDKAicsManager::Instance() {
     if (Bridge* bridge = g_bridge.Get()) return bridge->manager;
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static SDKAicsManager detached;
     return detached;
 }

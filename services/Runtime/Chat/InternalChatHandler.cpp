@@ -38,6 +38,7 @@ void Forward(Call&& call) {
 }  // namespace
 
 InternalChatHandler& InternalChatHandler::I() {
+    // Process-wide: it holds nothing and forwards to the running host's handlers.
     static InternalChatHandler instance;
     return instance;
 }

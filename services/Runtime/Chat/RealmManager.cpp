@@ -40,6 +40,7 @@ Host::EngineLocal<Realms> g_realms;
 
 // Guards the table and every open, close and delete; re-entrant, since the delete closes under it.
 std::recursive_mutex& Lock() {
+    // Process-wide: the database files it guards are the same for every host of the process.
     static std::recursive_mutex lock;
     return lock;
 }

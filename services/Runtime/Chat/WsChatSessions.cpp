@@ -66,8 +66,7 @@ void WsChatManager::InitSessionList(const std::string& userName) {
     std::error_code error;
     if (!sessionFilePath.empty() && std::filesystem::is_regular_file(sessionFilePath, error)) {
         // The read-back's own map and path: the list it merges into is this login's.
-        std::weak_ptr<bool> alive = alive_;
-        sessionFileWork.Run([alive, live = sessionList, path = sessionFilePath] {
+        sessionFileWork.Run([alive = Lifeline(), live = sessionList, path = sessionFilePath] {
             SessionMap own;
             SessionListFile::UpdateSession(path, own);
             try {

@@ -34,6 +34,7 @@ struct Registration {
 };
 Host::EngineLocal<Registration> g_registration;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &ForegroundChangeTool::BootstrapInit);
 
 }  // namespace

@@ -32,6 +32,7 @@ struct ChannelState {
 };
 Host::EngineLocal<ChannelState> g_state;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AggregatePay::BootstrapInit);
 
 void LogLine(const std::string& line) {

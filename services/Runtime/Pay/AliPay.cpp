@@ -26,6 +26,7 @@ using StoreChannel::Log;
 using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AliPay::BootstrapInit);
 
 // The member as text when it holds a value; none when absent or null.

@@ -33,6 +33,7 @@ using StoreChannel::GetText;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &CatappultPay::BootstrapInit);
 
 constexpr const char* kNoKey = "CatappultPay pay init failed,publicKey is empty.";

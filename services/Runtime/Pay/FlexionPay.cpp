@@ -34,6 +34,7 @@ using StoreChannel::ObjectOf;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &FlexionPay::BootstrapInit);
 
 // An Android object as a log shows it: its class, or "null".

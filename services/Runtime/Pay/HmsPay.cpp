@@ -34,16 +34,13 @@ using StoreChannel::Log;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &HmsPay::BootstrapInit);
 
 }  // namespace
 
 void HmsPay::BootstrapInit() {
     PurchaseAnswerFlag::RegisterChannel<HmsPay>(Provider::HMS);
-}
-
-HmsPay::~HmsPay() {
-    PurchaseAnswerFlag::Unsubscribe(this);
 }
 
 std::string HmsPay::HmsCompletePaymentPath() {

@@ -20,6 +20,7 @@ namespace Vyn {
 
 namespace {
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &SDKPayGplayProxy::BootstrapInit);
 
 using Platform::Android::FromValue;

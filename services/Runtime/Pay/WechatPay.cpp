@@ -26,6 +26,7 @@ using Platform::Android::Value;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &WechatPay::BootstrapInit);
 
 }  // namespace

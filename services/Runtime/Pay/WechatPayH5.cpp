@@ -32,6 +32,7 @@ using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 using Clock = std::chrono::steady_clock;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &WechatPayH5::BootstrapInit);
 
 constexpr const char* kNoObject = " _androidJavaObject is null";

@@ -41,6 +41,7 @@ struct Gathering {
 }  // namespace
 
 TranslationManager& TranslationManager::Instance() {
+    // Process-wide: it holds nothing; each translation carries its own request.
     static TranslationManager manager;
     return manager;
 }

@@ -43,10 +43,6 @@ HeartBeat::HeartBeat(Host::EngineContext& /*engine*/) {
     hub->RegisterEvent(Type::OnApplicationQuit, [this](const auto& args) { OnQuit(args); }, this);
 }
 
-HeartBeat::~HeartBeat() {
-    if (V3SDKManager* hub = V3SDKManager::Instance()) hub->UnregisterEvent(static_cast<const void*>(this));
-}
-
 void HeartBeat::StartHeartBeat() {
     Log(std::string("=>StartHeartBeat isPaused:") + (isPaused ? "True" : "False"));
     if (isPaused) return;

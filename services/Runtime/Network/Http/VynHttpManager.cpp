@@ -154,6 +154,7 @@ struct VynHttpManager::Send {
 };
 
 VynHttpManager& VynHttpManager::Instance() {
+    // Process-wide: it holds nothing; each request carries its own state.
     static VynHttpManager instance;
     return instance;
 }
