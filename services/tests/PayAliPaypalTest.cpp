@@ -10,7 +10,7 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/tests/ChannelFixture.h"
 #include "services/tests/StoreChannelFixture.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/PurchaseAnswerFlag.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -11,13 +11,13 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

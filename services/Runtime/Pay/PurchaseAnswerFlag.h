@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -8,9 +8,9 @@
 #include "host/base/Text.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn::StoreChannel {

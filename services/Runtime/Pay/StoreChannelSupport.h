@@ -16,9 +16,9 @@
 #include "host/base/CaughtException.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
-#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn::StoreChannel {
 

@@ -12,7 +12,7 @@
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/Login.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Login {
 
