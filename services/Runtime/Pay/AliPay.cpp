@@ -42,14 +42,7 @@ void AliPay::BootstrapInit() {
 
 JavaObject AliPay::GetAndroidAliSDKPay() {
     std::lock_guard lock(mutex_);
-    if (_androidAliPay.IsNull()) {
-        try {
-            _androidAliPay = JavaObject(kClassName);
-        } catch (const std::exception& e) {
-            Log(std::string("Exception get android ali pay object.e=") + e.what());
-        }
-    }
-    return _androidAliPay;
+    return StoreChannel::KeptObject(_androidAliPay, kClassName, "ali pay");
 }
 
 std::string AliPay::InitText() const {

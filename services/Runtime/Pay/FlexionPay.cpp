@@ -23,7 +23,6 @@ namespace Vyn {
 
 namespace {
 
-using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
@@ -67,14 +66,7 @@ JavaObject FlexionPay::AndroidFlexionJavaObject() {
 }
 
 JavaObject FlexionPay::AndroidMainActivity() {
-    if (!_androidMainActivity.IsNull()) return _androidMainActivity;
-    try {
-        _androidMainActivity =
-            JavaClass(Platform::Android::kPlayerActivityClass).GetStatic<JavaObject>("currentActivity");
-    } catch (const std::exception&) {
-        Host::Log::Warning("EngrelActivity error!");
-    }
-    return _androidMainActivity;
+    return StoreChannel::KeptCurrentActivity(_androidMainActivity, [] { Host::Log::Warning("EngrelActivity error!"); });
 }
 
 // A new listener per initialize; its answers reach the channel while the channel lives.

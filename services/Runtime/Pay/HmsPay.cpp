@@ -51,13 +51,9 @@ std::string HmsPay::HmsCompletePaymentPath() {
 }
 
 JavaObject HmsPay::EngrelActivity() {
-    if (!_engrelActivity.IsNull()) return _engrelActivity;
-    try {
-        _engrelActivity = JavaClass(Platform::Android::kPlayerActivityClass).GetStatic<JavaObject>("currentActivity");
-    } catch (const std::exception&) {
+    return StoreChannel::KeptCurrentActivity(_engrelActivity, [] {
         if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogWarning("mEngrelActivity error!");
-    }
-    return _engrelActivity;
+    });
 }
 
 // One listener for every answer; it reaches the channel while the channel lives.

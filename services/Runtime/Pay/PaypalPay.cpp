@@ -36,14 +36,7 @@ void PaypalPay::BootstrapInit() {
 
 JavaObject PaypalPay::AndroidPaypalJavaObject() {
     std::lock_guard lock(mutex_);
-    if (_androidJavaObject.IsNull()) {
-        try {
-            _androidJavaObject = JavaObject(kClassName);
-        } catch (const std::exception& e) {
-            Log(std::string("Exception get android paypal object.e=") + e.what());
-        }
-    }
-    return _androidJavaObject;
+    return StoreChannel::KeptObject(_androidJavaObject, kClassName, "paypal");
 }
 
 JavaObject PaypalPay::AndroidApplication() {

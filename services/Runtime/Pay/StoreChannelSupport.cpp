@@ -211,6 +211,28 @@ void PayServiceProductList(const std::string& name, const std::string& provider,
         "", "", "");
 }
 
+JavaObject KeptObject(JavaObject& kept, const char* className, const char* what) {
+    if (kept.IsNull()) {
+        try {
+            kept = JavaObject(className);
+        } catch (const std::exception& e) {
+            Log(std::string("Exception get android ") + what + " object.e=" + e.what());
+        }
+    }
+    return kept;
+}
+
+JavaObject KeptCurrentActivity(JavaObject& kept, void (*onFailure)()) {
+    if (!kept.IsNull()) return kept;
+    try {
+        kept = Platform::Android::JavaClass(Platform::Android::kPlayerActivityClass)
+                   .GetStatic<JavaObject>("currentActivity");
+    } catch (const std::exception&) {
+        if (onFailure) onFailure();
+    }
+    return kept;
+}
+
 Platform::Android::JavaObject KeptActivity::Get() {
     std::lock_guard lock(mutex_);
     if (!activity_.IsNull()) return activity_;
