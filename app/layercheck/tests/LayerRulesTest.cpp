@@ -165,10 +165,11 @@ TEST_F(TreeRulesTest, EachServicesFolderIsOneFloor) {
             EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(BRASK_SOURCE) / entry)) << entry;
             named.insert(entry);
         }
-    for (const auto& folder : std::filesystem::directory_iterator(runtime))
-        if (folder.is_directory())
-            EXPECT_EQ(named.count("services/Runtime/" + folder.path().filename().string()), 1u)
-                << folder.path().filename() << " is on no floor";
+    for (const auto& folder : std::filesystem::directory_iterator(runtime)) {
+        if (!folder.is_directory()) continue;
+        EXPECT_EQ(named.count("services/Runtime/" + folder.path().filename().string()), 1u)
+            << folder.path().filename() << " is on no floor";
+    }
 }
 
 TEST_F(TreeRulesTest, PlantedUpwardIncludesInServicesFail) {
