@@ -16,9 +16,9 @@
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynActivityLifecycle.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/ForegroundChangeTool.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "host/testing/ManualClock.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

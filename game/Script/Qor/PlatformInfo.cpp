@@ -5,7 +5,7 @@
 #include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/storage/Preferences.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Foundation/ZuOpenUDID.h"
+#include "services/Runtime/Native/ZuOpenUDID.h"
 
 namespace Qor {
 

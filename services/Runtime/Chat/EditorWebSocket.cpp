@@ -10,10 +10,10 @@
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/VynChat.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Chat {
 

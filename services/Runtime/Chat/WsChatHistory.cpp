@@ -13,8 +13,8 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/VynGameTime.h"
 #include "services/Runtime/Chat/Core/Id.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Chat {

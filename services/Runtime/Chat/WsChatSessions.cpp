@@ -12,8 +12,8 @@
 #include "host/base/Guid.h"
 #include "host/base/Text.h"
 #include "services/Runtime/Chat/GlobalValues.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/LogUtil.h"
 

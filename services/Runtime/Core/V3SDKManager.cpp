@@ -12,10 +12,10 @@
 #include "host/routine/Waits.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
-#include "services/Runtime/Utils/ProtectedValues.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -25,14 +25,15 @@
 #include "host/base/Lifetime.h"
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
-#include "services/Runtime/Auth/Gateway/SDKGateWayResultInfo.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
-#include "services/Runtime/Auth/SDKAuthResultInfo.h"
 #include "services/Runtime/Core/ClientConfig.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/SDKAuthResultInfo.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
+#include "services/Runtime/Core/SDKGateWayResultInfo.h"
 #include "services/Runtime/Core/SDKServiceStatus.h"
 #include "services/Runtime/Manager/EntranceResult.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKLogin.h"
+#include "services/Runtime/Utils/SDKVersion.h"
 
 namespace Vyn {
 
@@ -70,7 +71,7 @@ public:
 
     using FoundationCallback = std::function<void(bool foundationSuccess)>;
 
-    static constexpr const char* Version = "v5.8.7-1";
+    static constexpr const char* Version = kSDKVersion;
     // Seconds of scaled game time between two pumps.
     static constexpr float UpdateFrequency = 0.1f;
     static constexpr const char* _timeoutTimerId = "TimerId_SDKManager_InitTimeOut";

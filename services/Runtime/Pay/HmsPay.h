@@ -11,9 +11,9 @@
 #include "host/base/Lifetime.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/PurchaseAnswerFlag.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "host/base/Lifetime.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -10,14 +10,14 @@
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Pay/WechatPay.h"
 #include "services/Runtime/Utils/CommonUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -10,9 +10,9 @@
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/WsChatManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Chat {
 

@@ -8,9 +8,9 @@
 #include "services/Runtime/Chat/Core/Id.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
 
 namespace Vyn::Chat {
 

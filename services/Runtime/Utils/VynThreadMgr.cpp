@@ -1,4 +1,4 @@
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 #include <deque>
 #include <exception>

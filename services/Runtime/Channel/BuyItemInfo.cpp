@@ -1,4 +1,4 @@
-#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
 
 #include "services/Runtime/Utils/ValueText.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/base/ThreadPool.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
+#include "services/Runtime/Core/SDKGateway.h"
 
 namespace Vyn::Utils {
 

@@ -1,4 +1,4 @@
-#include "services/Runtime/Utils/ADPermissionsUtil.h"
+#include "services/Runtime/Auth/ADPermissionsUtil.h"
 
 #include <memory>
 #include <mutex>

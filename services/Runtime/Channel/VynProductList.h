@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

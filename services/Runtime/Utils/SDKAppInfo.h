@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Vyn {
 

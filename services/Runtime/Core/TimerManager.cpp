@@ -1,4 +1,4 @@
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "host/base/Text.h"
 #include "host/base/Threads.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/RunShared.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Utils {
 

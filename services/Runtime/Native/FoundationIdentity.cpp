@@ -16,8 +16,8 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Foundation/ZuOpenUDID.h"
-#include "services/Runtime/Push/FirebaseAndroidObject.h"
+#include "services/Runtime/Native/FirebaseAndroidObject.h"
+#include "services/Runtime/Native/ZuOpenUDID.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 

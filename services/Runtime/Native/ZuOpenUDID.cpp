@@ -1,4 +1,4 @@
-#include "services/Runtime/Foundation/ZuOpenUDID.h"
+#include "services/Runtime/Native/ZuOpenUDID.h"
 
 #include <algorithm>
 #include <exception>
@@ -13,13 +13,13 @@
 #include "host/device/SystemInfo.h"
 #include "host/loop/EngineLocal.h"
 #include "host/storage/Preferences.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Native/GoogleAdvertisingId.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

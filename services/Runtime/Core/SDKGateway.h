@@ -3,7 +3,8 @@
 // and of the collector (the key logs, one by one or in batches). Each operation sends one request
 // through the request helper and answers with its result; the first character authorize answer
 // starts the 30 s character heartbeat, whose replies keep the services clock in step. Main thread
-// (answers come at a pump).
+// (answers come at a pump). Declared beside the hub that asks for the entrance; its requests are
+// in Auth/Gateway, above the login records they read.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 #include "host/base/EnumNames.h"
 #include "services/Runtime/Core/Delegates.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

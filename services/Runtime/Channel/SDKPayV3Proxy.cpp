@@ -1,9 +1,9 @@
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 #include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
+#include "services/Runtime/Channel/VynProductList.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
-#include "services/Runtime/Pay/VynProductList.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "services/Runtime/Auth/AntiAddictionInfo.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Core/AntiAddictionInfo.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn {
 

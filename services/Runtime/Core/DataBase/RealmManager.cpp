@@ -1,4 +1,4 @@
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "services/Runtime/Push/FirebaseAndroidObject.h"
+#include "services/Runtime/Native/FirebaseAndroidObject.h"
 
 #include <exception>
 #include <memory>

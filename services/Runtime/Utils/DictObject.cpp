@@ -1,4 +1,4 @@
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 #include "services/Runtime/Utils/ValueText.h"
 

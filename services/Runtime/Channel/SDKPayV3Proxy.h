@@ -14,8 +14,8 @@
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Core/SDKCore.h"
-#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

@@ -1,4 +1,4 @@
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,15 +10,15 @@
 #include "host/base/SharedSlot.h"
 #include "host/device/SystemInfo.h"
 #include "host/engine/Engine.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 #include "services/Runtime/Core/VynSwitch.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/RunShared.h"
+#include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Utils {
 

@@ -13,8 +13,8 @@
 
 #include "host/base/Any.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/Delegates.h"
 #include "services/Runtime/Auth/SDKAuth.h"
+#include "services/Runtime/Core/Delegates.h"
 
 namespace Vyn {
 

@@ -1,4 +1,4 @@
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 #include <algorithm>
 #include <array>

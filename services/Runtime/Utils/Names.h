@@ -3,7 +3,8 @@
 // the answer sets, and builds each service's base address from it; it also owns the switch probe
 // on a name-service address and the content-delivery probe. Until an answer was read, the running
 // host's services file gives the addresses. One per running host; main thread (ConvertServiceName:
-// any thread).
+// any thread). The table sits with the records every layer reads; its requests to the name
+// service are Core/NamesRequests.cpp, above the request helper they go through.
 #pragma once
 
 #include <cstdint>

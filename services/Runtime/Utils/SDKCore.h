@@ -3,7 +3,8 @@
 // adds the client id and a request id, puts the parameters into the query or a form by the method,
 // and hands it to the Android network library, whose answer comes back as (success, message,
 // body) on the main thread. The token forms refuse at once, on the caller's thread, when there is
-// no token. Any thread (the hub and the name service are read on the main thread).
+// no token. Any thread (the hub and the name service are read on the main thread). Its shapes sit
+// with the records the transports name; its requests are Core/SDKCoreRequests.cpp, above them.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 #include "host/base/Any.h"
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Vyn {
 

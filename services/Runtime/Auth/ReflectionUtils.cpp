@@ -1,4 +1,4 @@
-#include "services/Runtime/Utils/ReflectionUtils.h"
+#include "services/Runtime/Auth/ReflectionUtils.h"
 
 #include <utility>
 

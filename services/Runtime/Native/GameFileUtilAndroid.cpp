@@ -1,4 +1,4 @@
-#include "services/Runtime/Foundation/GameFileUtilAndroid.h"
+#include "services/Runtime/Native/GameFileUtilAndroid.h"
 
 #include <filesystem>
 #include <fstream>

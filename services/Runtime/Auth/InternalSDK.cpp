@@ -1,4 +1,4 @@
-#include "services/Runtime/Channel/InternalSDK.h"
+#include "services/Runtime/Auth/InternalSDK.h"
 
 #include <exception>
 #include <memory>
@@ -7,12 +7,12 @@
 #include "host/base/Format.h"
 #include "platform/android/JavaClass.h"
 #include "services/Runtime/Channel/ChannelLog.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Auth/AntiAddictionInfo.h"
+#include "services/Runtime/Core/AntiAddictionInfo.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Native/NativeArgs.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

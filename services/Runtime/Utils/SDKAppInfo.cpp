@@ -1,4 +1,4 @@
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 // The pay service's product catalogue.
-#include "services/Runtime/Pay/VynProductList.h"
+#include "services/Runtime/Channel/VynProductList.h"
 
 #include <stdexcept>
 
