@@ -51,9 +51,12 @@ uniform vec3 u_lightDirection;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
 uniform float u_shadowStrength;
+uniform float u_alphaClip;
 out vec4 o_colour;
 void main() {
     vec4 colour = texture(u_texture, v_uv) * v_colour;
+    // A mask's shape is where its graphic is not wholly transparent.
+    if (colour.a < u_alphaClip) discard;
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
         float facing = dot(n, u_lightDirection);
@@ -135,6 +138,7 @@ bool Program::Build(bool depthOnly, std::string& error) {
     lightColour = glGetUniformLocation(id, "u_lightColour");
     ambient = glGetUniformLocation(id, "u_ambient");
     shadowStrength = glGetUniformLocation(id, "u_shadowStrength");
+    alphaClip = glGetUniformLocation(id, "u_alphaClip");
     return true;
 }
 

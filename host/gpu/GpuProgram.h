@@ -32,6 +32,8 @@ struct Program {
     int lightColour = -1;
     int ambient = -1;
     int shadowStrength = -1;
+    // Fragments below this alpha are dropped (0: none are).
+    int alphaClip = -1;
 
     // Builds the surface program, or the depth-only one; false and the compiler's words in `error`.
     bool Build(bool depthOnly, std::string& error);

@@ -276,16 +276,27 @@ struct GpuRenderer::State {
     std::vector<Color> stripColours;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> rootCanvases;
-    // The canvas geometry of one pass: triangles in world space, and runs of one texture and clip.
+    // The canvas geometry of one pass: triangles in world space, and runs of one texture, clip
+    // and mask depth. A mask's graphic adds its shape to the stencil (Push) before what lies
+    // below it and takes it away again (Pop) after; the others draw where the stencil holds
+    // their depth of masks.
+    enum class StencilStep { Test, Push, Pop };
     struct CanvasRun {
         GLuint texture;
         // Scissor rectangle in target pixels (x, y, width, height); width < 0: none.
         int clip[4];
         std::size_t first;
         std::size_t count;
+        // Masks above the run's graphics (a Push or Pop: above the mask's graphic).
+        int maskDepth = 0;
+        StencilStep step = StencilStep::Test;
+        // A mask that hides its graphic writes only the stencil.
+        bool colour = true;
     };
     std::vector<StripVertex> canvasVertices;
     std::vector<CanvasRun> canvasRuns;
+    // A mask lies in this pass: its graphics test the stencil.
+    bool canvasMasks = false;
 
     // The camera being drawn.
     Matrix viewProjection;
@@ -315,10 +326,12 @@ struct GpuRenderer::State {
     // The root canvases of `mode` seen through `camera` (none: overlay), in sorting order, drawn
     // over what the target holds with `viewProjection`; `viewport` is the target's rectangle.
     void DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection, const int viewport[4]);
-    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
-                       const int clip[4]);
-    // The graphic's triangles in world space, joined to the last run of the same texture and clip.
-    void AddGraphic(Graphic& g, const Transform& t, const int clip[4]);
+    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4], const int clip[4],
+                       int maskDepth);
+    // The graphic's triangles in world space, joined to the last run of the same texture, clip
+    // and mask depth when `step` is Test; false when it has none.
+    bool AddGraphic(Graphic& g, const Transform& t, const int clip[4], int maskDepth,
+                    StencilStep step = StencilStep::Test, bool colour = true);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
     void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
@@ -819,7 +832,8 @@ bool SameClip(const int a[4], const int b[4]) {
 
 }  // namespace
 
-void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int clip[4]) {
+bool GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int clip[4], int maskDepth, StencilStep step,
+                                    bool colour) {
     std::shared_ptr<Texture> texture;
     Vector4 uvRect{1, 1, 0, 0};
     if (auto* image = dynamic_cast<Image*>(&g)) {
@@ -837,7 +851,7 @@ void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
     } else if (auto* text = dynamic_cast<Text*>(&g)) {
         // Glyph quads point into their font's atlas; without one they show nothing.
         const std::shared_ptr<Font> font = text->font();
-        if (!font || !font->atlas()) return;
+        if (!font || !font->atlas()) return false;
         texture = font->atlas();
     }
     if (!texture) {
@@ -862,30 +876,55 @@ void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
                                   {c.r, c.g, c.b, c.a}});
     }
     const std::size_t count = canvasVertices.size() - first;
-    if (count > 0) {
-        if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
-            canvasRuns.back().count += count;
-        else
-            canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
-    }
+    if (count == 0) return false;
+    CanvasRun* last = canvasRuns.empty() ? nullptr : &canvasRuns.back();
+    if (step == StencilStep::Test && last && last->step == StencilStep::Test && last->texture == id &&
+        last->maskDepth == maskDepth && SameClip(last->clip, clip))
+        last->count += count;
+    else
+        canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count, maskDepth, step, colour});
+    return true;
 }
 
 void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
-                                       const int clip[4]) {
+                                       const int clip[4], int maskDepth) {
     const GameObject* go = t.gameObject();
     if (!go->activeInHierarchy()) return;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     const Mask* mask = go->GetComponent<Mask>();
     const bool masks = mask && mask->MaskEnabled();
     Graphic* g = go->GetComponent<Graphic>();
-    if (g && g->isActiveAndEnabled() && !g->cull() && !(masks && !mask->showMaskGraphic()) &&
-        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
-        AddGraphic(*g, t, clip);
+    const bool drawable = g && g->isActiveAndEnabled() && !g->cull() && (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0));
+    // A mask whose graphic leaves no shape hides everything below it: what lies below tests for a
+    // depth the stencil never reaches. Past the stencil's 8 bits, deeper masks clip no further.
+    const bool push = masks && maskDepth < 255;
+    canvasMasks = canvasMasks || push;
+    const std::size_t shapeFirst = canvasVertices.size();
+    const std::size_t pushRun = canvasRuns.size();
+    bool shaped = false;
+    if (drawable && push)
+        shaped = AddGraphic(*g, t, clip, maskDepth, StencilStep::Push, mask->showMaskGraphic());
+    else if (drawable && !(masks && !mask->showMaskGraphic()))
+        AddGraphic(*g, t, clip, maskDepth);
+    const std::size_t shapeCount = canvasVertices.size() - shapeFirst;
     int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
     const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
-    if (rt && (masks || (rectMask && rectMask->isActiveAndEnabled())))
-        ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
-    for (const Transform* child : t.children()) AddCanvasTree(*child, canvasViewProjection, viewport, inner);
+    if (rt && rectMask && rectMask->isActiveAndEnabled()) ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
+    for (const Transform* child : t.children())
+        AddCanvasTree(*child, canvasViewProjection, viewport, inner, maskDepth + (push ? 1 : 0));
+    if (shaped) {
+        // The same shape again, taking the mask back out of the stencil for what follows.
+        const CanvasRun pushed = canvasRuns[pushRun];
+        canvasVertices.reserve(canvasVertices.size() + shapeCount);
+        for (std::size_t i = 0; i < shapeCount; ++i) canvasVertices.push_back(canvasVertices[shapeFirst + i]);
+        canvasRuns.push_back({pushed.texture,
+                              {pushed.clip[0], pushed.clip[1], pushed.clip[2], pushed.clip[3]},
+                              canvasVertices.size() - shapeCount,
+                              shapeCount,
+                              maskDepth,
+                              StencilStep::Pop,
+                              false});
+    }
 }
 
 void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection,
@@ -907,8 +946,9 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     canvasVertices.clear();
     canvasRuns.clear();
+    canvasMasks = false;
     const int none[4] = {0, 0, -1, -1};
-    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none);
+    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none, 0);
     if (canvasVertices.empty()) return;
 
     glUseProgram(surface.id);
@@ -931,17 +971,41 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    const bool stencil = canvasMasks;
+    if (stencil) {
+        // The masks of this pass start from an empty stencil, whatever the camera cleared.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+    }
     for (const CanvasRun& run : canvasRuns) {
-        if (run.clip[2] >= 0) {
-            glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        if (run.clip[2] >= 0)
             glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
+        else
             glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        if (stencil) {
+            // A mask's shape counts where the masks above it are all present.
+            glStencilFunc(GL_EQUAL, run.step == StencilStep::Pop ? run.maskDepth + 1 : run.maskDepth, 0xff);
+            const GLenum op = run.step == StencilStep::Push  ? GL_INCR
+                              : run.step == StencilStep::Pop ? GL_DECR
+                                                             : GL_KEEP;
+            glStencilOp(GL_KEEP, GL_KEEP, op);
+            glUniform1f(surface.alphaClip, run.step == StencilStep::Test ? 0.0f : 1.0f / 255.0f);
+            const GLboolean c = run.colour ? GL_TRUE : GL_FALSE;
+            glColorMask(c, c, c, c);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         Count(static_cast<GLsizei>(run.count), 1, run.count);
+    }
+    if (stencil) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(surface.alphaClip, 0.0f);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -422,6 +422,79 @@ TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
     }
 }
 
+TEST_F(GpuCanvasTest, AMaskClipsToItsGraphicsShapeAndARectMaskToItsRectangle) {
+    // The mask spans x 16..48, y 16..32; its shape is its left half, by a sprite whose right
+    // pixel is clear or by a fill. The child covers all of it and more.
+    enum class Shape { HalfClearSprite, HalfFill };
+    struct Case {
+        Shape shape;
+        bool rectMask;  // a RectMask2D instead: the whole rectangle clips, shape or not
+        bool show;
+    };
+    for (const Case& c : {Case{Shape::HalfClearSprite, false, true}, Case{Shape::HalfClearSprite, false, false},
+                          Case{Shape::HalfFill, false, true}, Case{Shape::HalfFill, false, false},
+                          Case{Shape::HalfClearSprite, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.shape) * 4 + c.rectMask * 2 + c.show);
+        Camera* camera = MakeCamera();
+        Canvas* canvas = MakeCanvas();
+        auto* parent = Place<Image>(canvas->transform(), {0, 0}, {32, 16});
+        parent->SetColor(Color::blue());
+        if (c.shape == Shape::HalfClearSprite) {
+            auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+            const Color32 pixels[2] = {{255, 255, 255, 255}, {255, 255, 255, 0}};
+            texture->SetPixels32(0, 0, 2, 1, pixels);
+            texture->SetFilterMode(FilterMode::Point);
+            texture->Apply();
+            parent->SetSprite(Sprite::Create(texture, Rect(0, 0, 2, 1)));
+        } else {
+            parent->SetType(Image::Type::Filled);
+            parent->SetFillMethod(Image::FillMethod::Horizontal);
+            parent->SetFillAmount(0.5f);
+        }
+        if (c.rectMask)
+            parent->gameObject()->AddComponent<RectMask2D>();
+        else
+            parent->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(c.show);
+        auto* child = Place<Image>(parent->transform(), {0, 0}, {48, 40});
+        child->SetColor(Color::green());
+        // A sibling after the mask draws unclipped: the mask is taken out again.
+        auto* after = Place<Image>(canvas->transform(), {0, 18}, {8, 4});
+        after->SetColor(Color::red());
+        const FramePixels frame = Frame();
+        EXPECT_TRUE(Near(AtScreen(frame, 20, 24), kGreen));
+        EXPECT_TRUE(Near(AtScreen(frame, 44, 24), c.rectMask ? kGreen : kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 32, 36), kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 10, 24), kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 32, 42), kRed));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(canvas->gameObject());
+    }
+}
+
+TEST_F(GpuCanvasTest, NestedMasksClipToTheirSharedPartAndAMaskWithoutAShapeHidesAll) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    // The outer mask spans x 8..40, the inner one x 24..56 (both y 16..32): their common part is
+    // x 24..40.
+    auto* outer = Place<Image>(canvas->transform(), {-8, 0}, {32, 16});
+    outer->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* inner = Place<Image>(outer->transform(), {16, 0}, {32, 16});
+    inner->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* child = Place<Image>(inner->transform(), {0, 0}, {64, 48});
+    child->SetColor(Color::green());
+    // An empty fill leaves the mask no shape: its child is not drawn.
+    auto* empty = Place<Image>(canvas->transform(), {0, 18}, {64, 8});
+    empty->SetType(Image::Type::Filled);
+    empty->SetFillAmount(0);
+    empty->gameObject()->AddComponent<Mask>();
+    Place<Image>(empty->transform(), {0, 0}, {64, 8})->SetColor(Color::red());
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 48, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 42), kClear));
+}
+
 TEST_F(GpuCanvasTest, CanvasesDrawInSortingOrderAndGroupsFadeThem) {
     MakeCamera();
     Canvas* top = MakeCanvas(1);
