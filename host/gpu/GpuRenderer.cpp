@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "host/base/Log.h"
+#include "host/effects/ParticleSystem.h"
+#include "host/effects/ParticleSystemRenderer.h"
 #include "host/gpu/GpuMath.h"
 #include "host/gpu/GpuProgram.h"
 #include "host/object/GameObject.h"
@@ -267,6 +269,7 @@ struct GpuRenderer::State {
     std::vector<Item> opaque;
     std::vector<Item> transparent;
     std::vector<Item> sprites;
+    std::vector<Item> particles;
     std::vector<Item> shadowCasters;
     std::vector<Renderer*> lines;
     std::vector<float> instanceData;
@@ -301,6 +304,7 @@ struct GpuRenderer::State {
     // The camera being drawn.
     Matrix viewProjection;
     Vector3 eye;
+    Quaternion eyeRotation;
     Vector3 forward;
     int cullingMask = -1;
 
@@ -320,6 +324,8 @@ struct GpuRenderer::State {
     void Collect();
     void AddMesh(MeshRenderer& r, const MeshFilter& filter);
     void AddSprite(SpriteRenderer& r);
+    // Each live particle as a square facing the camera.
+    void AddParticles(ParticleSystemRenderer& r);
     // Draws `items` in their order, instancing runs of the same mesh, texture and lighting.
     void DrawItems(const std::vector<Item>& items, const Gpu::Program& program);
     void DrawLine(Renderer& r);
@@ -664,6 +670,7 @@ void GpuRenderer::State::Collect() {
     opaque.clear();
     transparent.clear();
     sprites.clear();
+    particles.clear();
     lines.clear();
     for (Renderer* r : renderers) {
         if (!r->enabled() || r->IsDestroyed()) continue;
@@ -676,6 +683,8 @@ void GpuRenderer::State::Collect() {
             AddSprite(*sprite);
         } else if (dynamic_cast<LineRenderer*>(r) || dynamic_cast<TrailRenderer*>(r)) {
             lines.push_back(r);
+        } else if (auto* ps = dynamic_cast<ParticleSystemRenderer*>(r)) {
+            AddParticles(*ps);
         }
     }
     // Opaque runs of one mesh and surface together, nearest run first, and front to back in a
@@ -707,6 +716,39 @@ void GpuRenderer::State::Collect() {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
+    std::stable_sort(particles.begin(), particles.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+}
+
+void GpuRenderer::State::AddParticles(ParticleSystemRenderer& r) {
+    const ParticleSystem* ps = r.system();
+    if (!ps || ps->particles().empty()) return;
+    const MeshGpu* gpu = MeshOf(quad);
+    if (!gpu) return;
+    const Material* m = r.sharedMaterial().get();
+    if (m && m->IsDestroyed()) m = nullptr;
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    bool refused = false;
+    Item item;
+    item.mesh = gpu;
+    item.doubleSided = true;
+    item.texture = TextureOf(SurfaceTexture(m, block), refused);
+    item.sortingOrder = r.sortingOrder();
+    const Color surface = refused ? kStandIn : SurfaceColour(m, block);
+    // The quad spans 0-1: centred on the particle, turned as the camera is.
+    Matrix centre;
+    centre.at(0, 3) = -0.5f;
+    centre.at(1, 3) = -0.5f;
+    for (const Particle& p : ps->particles()) {
+        if (p.size <= 0.0f) continue;
+        item.model = Matrix::TRS(p.position, eyeRotation, {p.size, p.size, p.size}) * centre;
+        item.tint = Multiply(p.color, surface);
+        item.distance = Vector3::Dot(p.position - eye, forward);
+        particles.push_back(item);
+    }
 }
 
 void GpuRenderer::State::DrawItems(const std::vector<Item>& items, const Gpu::Program& program) {
@@ -1088,6 +1130,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
 
     const Transform* t = camera.transform();
     eye = t->position();
+    eyeRotation = t->rotation();
     forward = t->forward();
     cullingMask = camera.cullingMask();
     const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
@@ -1161,6 +1204,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     DrawItems(transparent, surface);
     DrawItems(sprites, surface);
     for (Renderer* line : lines) DrawLine(*line);
+    DrawItems(particles, surface);
     const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
     DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
     DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host/assets/Resources.h"
+#include "host/effects/ParticleSystem.h"
+#include "host/effects/ParticleSystemRenderer.h"
 #include "host/gpu/tests/GpuFixture.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
@@ -346,6 +348,47 @@ TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
 }
 
 }  // namespace
+
+TEST_F(GpuSceneTest, ParticlesAreDrawnAsSquaresOfTheirColourAndSizeFacingTheCamera) {
+    Camera* camera = MakeCamera();
+    // A burst that stays where it left: a row of particles across the view, in one draw call.
+    GameObject* go = Create("Sparks");
+    go->transform()->SetPosition({-1.5f, 0, 0});
+    // Sent along +x, seen from the side.
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->SetShapeAngle(0);
+    ps->SetStartSpeed(3);
+    ps->SetRateOverTime(0);
+    ps->SetBurstCount(1);
+    ps->SetStartLifetime(10);
+    ps->SetStartSize(0.5f);
+    ps->SetStartColor(Color::green());
+    auto* r = go->AddComponent<ParticleSystemRenderer>();
+    r->SetSharedMaterial(Flat(Color::white(), "Particles/Standard Unlit"));
+    ps->Simulate(0.5f);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const Vector3 at = ps->particles()[0].position;
+    ASSERT_NEAR(at.x, 0, 0.05f);
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, at), kGreen));
+    // Half a unit across: a quarter unit away is the clear colour on every side.
+    for (Vector3 side : {Vector3{0.4f, 0, 0}, Vector3{-0.4f, 0, 0}, Vector3{0, 0.4f, 0}, Vector3{0, -0.4f, 0}})
+        EXPECT_TRUE(Near(Seen(frame, *camera, at + side), kClear));
+    EXPECT_TRUE(Near(Seen(frame, *camera, at + Vector3{0.15f, 0.15f, 0}), kGreen));
+
+    // Many of them, of one material: one draw call; and none once cleared.
+    ps->SetBurstCount(40);
+    ps->SetShapeAngle(60);
+    ps->Simulate(0.3f);
+    ASSERT_EQ(ps->particleCount(), 40);
+    frame = Frame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    ps->Clear();
+    frame = Frame();
+    EXPECT_EQ(renderer().drawCalls(), 0);
+    EXPECT_TRUE(Near(Seen(frame, *camera, at), kClear));
+}
 
 namespace {
 
