@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "host/base/Text.h"
 #include "host/testing/HostFixture.h"
@@ -131,6 +132,40 @@ TEST_F(TextLayoutTest, TheMeshHoldsOneQuadPerShownGlyphAndALayoutMarkRefitsTheRe
     t->SetLayoutDirty();
     Step();
     EXPECT_FLOAT_EQ(rt->rect().width, 60.0f);
+}
+
+TEST_F(TextLayoutTest, ChangingWhatIsShownRebuildsTheMeshAndSettingTheSameDoesNot) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    struct Case {
+        const char* what;
+        std::function<void(Text&)> change;
+        std::size_t vertices;  // after the change
+        float firstRight;      // the first glyph's right edge after it
+    };
+    const Case cases[] = {
+        {"text", [](Text& t) { t.SetText("abc"); }, 12, -90},
+        {"size", [](Text& t) { t.SetFontSize(40); }, 8, -80},
+        {"alignment", [](Text& t) { t.SetAlignment(TextAnchor::UpperRight); }, 8, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* t = MakeText("ab", 20, 200);
+        t->SetFont(font);
+        Step();
+        ASSERT_EQ(t->mesh().vertices.size(), 8u);
+        int marks = 0;
+        t->RegisterDirtyVerticesCallback([&] { ++marks; });
+        // Setting what it already shows marks nothing.
+        t->SetText("ab");
+        t->SetFontSize(20);
+        EXPECT_EQ(marks, 0);
+        c.change(*t);
+        EXPECT_EQ(marks, 1);
+        Step();
+        ASSERT_EQ(t->mesh().vertices.size(), c.vertices);
+        EXPECT_FLOAT_EQ(t->mesh().vertices[2].position.x, c.firstRight);
+        world().DestroyImmediate(t->gameObject());
+    }
 }
 
 TEST_F(TextLayoutTest, TheMeshIsTheLayoutsQuadsInLocalUnitsAndTheTextsColour) {
