@@ -72,6 +72,17 @@ struct MeshGpu {
     std::size_t vertexCount = 0;
 };
 
+// A skinned renderer's mesh as its bones placed it, remade when the frame or its source changes.
+struct SkinnedGpu {
+    Ref<SkinnedMeshRenderer> owner;
+    std::shared_ptr<Mesh> deformed;
+    const Mesh* source = nullptr;
+    std::uint64_t sourceVersion = 0;
+    // The frame it was last drawn in, and the one its vertices were worked out for.
+    std::uint64_t frame = 0;
+    std::uint64_t done = 0;
+};
+
 struct TextureGpu {
     std::weak_ptr<Asset> owner;
     std::uint32_t updates = ~0u;
@@ -261,6 +272,12 @@ struct GpuRenderer::State {
     std::unordered_map<const Texture*, TargetTexture> targets;
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;
+    std::unordered_map<const SkinnedMeshRenderer*, SkinnedGpu> skinned;
+    // Counts Draw calls (skinned meshes are deformed once a frame).
+    std::uint64_t frame = 0;
+    std::vector<Matrix> skinMatrices;
+    std::vector<Vector3> skinPositions;
+    std::vector<Vector3> skinNormals;
 
     // Per-frame lists, kept so that a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras;
@@ -322,7 +339,12 @@ struct GpuRenderer::State {
 
     void DrawCamera(Camera& camera, GLuint framebuffer, int width, int height);
     void Collect();
-    void AddMesh(MeshRenderer& r, const MeshFilter& filter);
+    // The mesh's submeshes placed by `model`, with the renderer's materials and overrides.
+    void AddMesh(Renderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix& model, Vector3 centre);
+    // The mesh as its bones place it now (worked out once a frame), or where the object is.
+    void AddSkinned(SkinnedMeshRenderer& r);
+    // The skinned renderer's mesh deformed this frame; none when it has no bones or weights.
+    const Mesh* Skin(SkinnedMeshRenderer& r);
     void AddSprite(SpriteRenderer& r);
     // Each live particle as a square facing the camera.
     void AddParticles(ParticleSystemRenderer& r);
@@ -370,6 +392,7 @@ void GpuRenderer::State::Free() {
     targets.clear();
     meshes.clear();
     textures.clear();
+    skinned.clear();
     surface.Free();
     depth.Free();
     glDeleteTextures(1, &white);
@@ -586,6 +609,8 @@ void DropExpired(Map& map, Free free) {
 }  // namespace
 
 void GpuRenderer::State::Prune() {
+    // Skinned meshes not drawn in the last frame are let go (their renderer may be gone).
+    std::erase_if(skinned, [&](const auto& entry) { return entry.second.frame + 1 < frame; });
     DropExpired(targets, [](TargetTexture& t) { Free(t); });
     DropExpired(meshes, [](MeshGpu& m) { Free(m); });
     DropExpired(textures, [](TextureGpu& t) {
@@ -593,18 +618,14 @@ void GpuRenderer::State::Prune() {
     });
 }
 
-void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {
-    std::shared_ptr<Mesh> mesh = filter.sharedMesh();
-    if (!mesh) return;
+void GpuRenderer::State::AddMesh(Renderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix& model, Vector3 centre) {
     const MeshGpu* gpu = MeshOf(mesh);
     if (!gpu) return;
     MaterialPropertyBlock block;
     r.GetPropertyBlock(block);
-    const Transform* t = r.transform();
     Item item;
     item.mesh = gpu;
-    item.model = Matrix::TRS(t->position(), t->rotation(), t->lossyScale());
-    const Vector3 centre = r.bounds().center;
+    item.model = model;
     item.distance = Vector3::Dot(centre - eye, forward);
     item.sortingOrder = r.sortingOrder();
     const auto& materials = r.sharedMaterials();
@@ -627,6 +648,90 @@ void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {
         }
         (Transparent(m, item.tint) ? transparent : opaque).push_back(item);
     }
+}
+
+const Mesh* GpuRenderer::State::Skin(SkinnedMeshRenderer& r) {
+    const std::shared_ptr<Mesh> mesh = r.sharedMesh();
+    if (!mesh || mesh->isStandIn()) return nullptr;
+    const std::vector<BoneWeight>& weights = mesh->boneWeights();
+    const std::vector<Vector3>& positions = mesh->vertices();
+    if (weights.empty() || weights.size() != positions.size() || r.boneCount() == 0) return nullptr;
+    SkinnedGpu& entry = skinned[&r];
+    // Another renderer made at the same address starts afresh.
+    if (entry.owner.Get() != &r) entry = {};
+    entry.owner.Reset(&r);
+    entry.frame = frame;
+    if (!entry.deformed) entry.deformed = std::make_shared<Mesh>();
+    Mesh& out = *entry.deformed;
+    if (entry.done == frame && entry.source == mesh.get() && entry.sourceVersion == mesh->version()) return &out;
+    // Each bone's move from its bind pose; a missing bone or pose holds its vertices where the
+    // renderer's object is.
+    const Transform* self = r.transform();
+    const Matrix still = Matrix::TRS(self->position(), self->rotation(), self->lossyScale());
+    const std::vector<BindPose>& poses = mesh->bindposes();
+    skinMatrices.assign(static_cast<std::size_t>(r.boneCount()), still);
+    for (int j = 0; j < r.boneCount(); ++j) {
+        const Transform* bone = r.bone(j);
+        if (!bone || static_cast<std::size_t>(j) >= poses.size()) continue;
+        Matrix pose;
+        pose.m = poses[static_cast<std::size_t>(j)];
+        skinMatrices[static_cast<std::size_t>(j)] =
+            Matrix::TRS(bone->position(), bone->rotation(), bone->lossyScale()) * pose;
+    }
+    const std::vector<Vector3>& normals = mesh->normals();
+    skinPositions.resize(positions.size());
+    skinNormals.resize(normals.size() == positions.size() ? positions.size() : 0);
+    for (std::size_t v = 0; v < positions.size(); ++v) {
+        const BoneWeight& w = weights[v];
+        Matrix blend;
+        blend.m.fill(0.0f);
+        float total = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float weight = w.weight[static_cast<std::size_t>(k)];
+            const int index = w.boneIndex[static_cast<std::size_t>(k)];
+            if (!(weight > 0.0f)) continue;
+            const Matrix& m =
+                index >= 0 && index < r.boneCount() ? skinMatrices[static_cast<std::size_t>(index)] : still;
+            for (std::size_t e = 0; e < 16; ++e) blend.m[e] += m.m[e] * weight;
+            total += weight;
+        }
+        if (total <= 0.0f)
+            blend = still;
+        else if (std::fabs(total - 1.0f) > 1e-4f)
+            for (float& e : blend.m) e /= total;
+        const Vector4 p = blend.Point(positions[v]);
+        skinPositions[v] = {p.x, p.y, p.z};
+        if (!skinNormals.empty()) {
+            const Vector4 n = blend * Vector4(normals[v].x, normals[v].y, normals[v].z, 0.0f);
+            skinNormals[v] = Vector3(n.x, n.y, n.z).Normalized();
+        }
+    }
+    const bool reshaped = entry.source != mesh.get() || entry.sourceVersion != mesh->version();
+    out.SetVertices(skinPositions);
+    out.SetNormals(skinNormals);
+    if (reshaped) {
+        out.SetUVs(mesh->uv());
+        out.SetSubMeshCount(mesh->subMeshCount());
+        for (int s = 0; s < mesh->subMeshCount(); ++s) out.SetIndices(mesh->GetIndices(s), s);
+        entry.source = mesh.get();
+        entry.sourceVersion = mesh->version();
+    }
+    entry.done = frame;
+    return &out;
+}
+
+void GpuRenderer::State::AddSkinned(SkinnedMeshRenderer& r) {
+    const std::shared_ptr<Mesh> mesh = r.sharedMesh();
+    if (!mesh) return;
+    if (Skin(r)) {
+        const std::shared_ptr<Mesh>& deformed = skinned[&r].deformed;
+        // The deformed vertices are in world space.
+        if (InView(viewProjection, deformed->bounds())) AddMesh(r, deformed, Matrix(), deformed->bounds().center);
+        return;
+    }
+    if (!InView(viewProjection, r.bounds())) return;
+    const Transform* t = r.transform();
+    AddMesh(r, mesh, Matrix::TRS(t->position(), t->rotation(), t->lossyScale()), r.bounds().center);
 }
 
 void GpuRenderer::State::AddSprite(SpriteRenderer& r) {
@@ -676,9 +781,15 @@ void GpuRenderer::State::Collect() {
         if (!r->enabled() || r->IsDestroyed()) continue;
         const GameObject* go = r->gameObject();
         if (!(cullingMask & (1 << (go->layer() & 31)))) continue;
-        if (!InView(viewProjection, r->bounds())) continue;
+        if (!dynamic_cast<SkinnedMeshRenderer*>(r) && !InView(viewProjection, r->bounds())) continue;
         if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
-            if (const MeshFilter* filter = go->GetComponent<MeshFilter>()) AddMesh(*mesh, *filter);
+            const MeshFilter* filter = go->GetComponent<MeshFilter>();
+            if (std::shared_ptr<Mesh> shared = filter ? filter->sharedMesh() : nullptr) {
+                const Transform* t = r->transform();
+                AddMesh(*mesh, shared, Matrix::TRS(t->position(), t->rotation(), t->lossyScale()), r->bounds().center);
+            }
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            AddSkinned(*skinned);
         } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
             AddSprite(*sprite);
         } else if (dynamic_cast<LineRenderer*>(r) || dynamic_cast<TrailRenderer*>(r)) {
@@ -1244,6 +1355,7 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
     s.frameTarget = framebuffer;
     s.frameWidth = width;
     s.frameHeight = height;
+    ++s.frame;
     s.Prune();
 
     world.FindObjectsOfType(s.cameras);

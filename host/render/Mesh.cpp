@@ -118,6 +118,7 @@ void Mesh::SetVertices(std::vector<Vector3> positions) {
     vertices_ = std::move(positions);
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
+    if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
     for (auto& s : subMeshes_)
         if (std::any_of(s.begin(), s.end(), [&](std::uint32_t i) { return i >= vertices_.size(); })) s.clear();
     bounds_ = {};
@@ -125,6 +126,21 @@ void Mesh::SetVertices(std::vector<Vector3> positions) {
         bounds_ = Bounds(vertices_.front(), Vector3::zero());
         for (const Vector3& p : vertices_) bounds_.Encapsulate(p);
     }
+    Changed();
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    if (!weights.empty() && weights.size() != vertices_.size()) {
+        Log::Error("Mesh " + name() + ": " + std::to_string(weights.size()) + " bone weights for " +
+                   std::to_string(vertices_.size()) + " vertices");
+        return;
+    }
+    boneWeights_ = std::move(weights);
+    Changed();
+}
+
+void Mesh::SetBindposes(std::vector<BindPose> poses) {
+    bindposes_ = std::move(poses);
     Changed();
 }
 

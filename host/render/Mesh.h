@@ -5,6 +5,7 @@
 // draws magenta. Main thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,16 @@ namespace Host {
 // The engine's numbering of its primitives.
 enum class PrimitiveType { Sphere = 0, Cube = 3, Plane = 4 };
 HOST_ENUM_NAMES(PrimitiveType, Sphere, Cube, Plane);
+
+// The bones that move a vertex: up to four indices into the skinned renderer's bones and their
+// weights (summing to 1; unused slots weigh 0).
+struct BoneWeight {
+    std::array<int, 4> boneIndex{};
+    std::array<float, 4> weight{};
+};
+
+// A bone's world-to-local placement when the mesh was bound to it, column-major 4x4.
+using BindPose = std::array<float, 16>;
 
 class Mesh : public DataAsset {
 public:
@@ -50,6 +61,13 @@ public:
     // The triangles of every submesh.
     std::size_t indexCount() const;
 
+    // For skinning: one entry a vertex (setting the positions drops a list of another length),
+    // and one bind pose a bone.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void SetBoneWeights(std::vector<BoneWeight> weights);
+    const std::vector<BindPose>& bindposes() const { return bindposes_; }
+    void SetBindposes(std::vector<BindPose> poses);
+
     // Normals from the triangles (each vertex the mean of its faces').
     void RecalculateNormals();
     Bounds bounds() const { return bounds_; }
@@ -75,6 +93,8 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::vector<std::uint32_t>> subMeshes_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<BindPose> bindposes_;
     Bounds bounds_;
     bool standIn_ = false;
     std::uint64_t version_ = 1;

@@ -95,6 +95,27 @@ Bounds MeshRenderer::bounds() const {
     return WorldBoundsOf(*transform(), mesh ? mesh->bounds() : localBounds());
 }
 
+std::shared_ptr<Mesh> SkinnedMeshRenderer::sharedMesh() const {
+    return mesh_ && IsAlive(mesh_.get()) ? mesh_ : nullptr;
+}
+
+void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_) SetLocalBounds(mesh_->bounds());
+}
+
+std::vector<Transform*> SkinnedMeshRenderer::bones() const {
+    std::vector<Transform*> out;
+    out.reserve(bones_.size());
+    for (const Ref<Transform>& b : bones_) out.push_back(b.Get());
+    return out;
+}
+
+void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
+    bones_.clear();
+    for (Transform* b : bones) bones_.emplace_back(b);
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform* bone = rootBone_.Get();
     return WorldBoundsOf(bone ? *bone : *transform(), localBounds());

@@ -11,6 +11,7 @@
 #include "host/render/Bounds.h"
 #include "host/render/Material.h"
 #include "host/render/MaterialPropertyBlock.h"
+#include "host/render/Mesh.h"
 
 namespace Host {
 
@@ -86,8 +87,9 @@ public:
     Bounds bounds() const override;
 };
 
-// A renderer of a mesh deformed by bones; its local bounds are in the root bone's space when one
-// is set.
+// A renderer of a mesh deformed by bones: each vertex follows the bones its weights name, as
+// they stand now against their bind poses; without bones or weights the mesh is drawn where the
+// renderer's object is. Its local bounds are in the root bone's space when one is set.
 class SkinnedMeshRenderer : public Renderer {
 public:
     ~SkinnedMeshRenderer() override;
@@ -95,9 +97,22 @@ public:
     void SetRootBone(Transform* bone) { rootBone_.Reset(bone); }
     Bounds bounds() const override;
 
+    // None once destroyed. Setting a mesh takes its bounds as the local bounds.
+    std::shared_ptr<Mesh> sharedMesh() const;
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // The bones the mesh's weights index, in the order of its bind poses (a destroyed one: none).
+    std::vector<Transform*> bones() const;
+    void SetBones(const std::vector<Transform*>& bones);
+    int boneCount() const { return static_cast<int>(bones_.size()); }
+    Transform* bone(int i) const {
+        return i >= 0 && i < boneCount() ? bones_[static_cast<std::size_t>(i)].Get() : nullptr;
+    }
+
 private:
     HOST_REFLECTED;
     Ref<Transform> rootBone_;
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<Ref<Transform>> bones_;
 };
 
 }  // namespace Host

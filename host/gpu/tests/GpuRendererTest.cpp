@@ -349,6 +349,73 @@ TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
 
 }  // namespace
 
+TEST_F(GpuSceneTest, ASkinnedMeshFollowsItsBonesFromTheirBindPoses) {
+    Camera* camera = MakeCamera();
+    // Two squares facing the camera, bound to a bone each: the left one at x = -1, the right
+    // one at x = 1 (where the bones stood when bound).
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> positions;
+    std::vector<BoneWeight> weights;
+    std::vector<std::uint32_t> indices;
+    for (int b = 0; b < 2; ++b) {
+        const float cx = b == 0 ? -1.0f : 1.0f;
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        for (Vector3 corner :
+             {Vector3{-0.4f, -0.4f, 0}, Vector3{-0.4f, 0.4f, 0}, Vector3{0.4f, 0.4f, 0}, Vector3{0.4f, -0.4f, 0}}) {
+            positions.push_back({cx + corner.x, corner.y, 0});
+            BoneWeight w;
+            w.boneIndex = {b, 0, 0, 0};
+            w.weight = {1, 0, 0, 0};
+            weights.push_back(w);
+        }
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
+    }
+    mesh->SetVertices(positions);
+    mesh->SetIndices(indices);
+    mesh->SetBoneWeights(weights);
+    // A bone's bind pose takes the world to its own space as it stood.
+    auto moveBy = [](float x) {
+        BindPose p{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        p[12] = x;
+        return p;
+    };
+    mesh->SetBindposes({moveBy(1), moveBy(-1)});
+    GameObject* body = Create("Body");
+    GameObject* left = Create("Left");
+    left->transform()->SetPosition({-1, 0, 0});
+    GameObject* right = Create("Right");
+    right->transform()->SetPosition({1, 0, 0});
+    auto* r = body->AddComponent<SkinnedMeshRenderer>();
+    r->SetSharedMesh(mesh);
+    r->SetSharedMaterial(Flat(Color::red()));
+
+    // Without bones: the mesh where the object is (moved half a unit down).
+    body->transform()->SetPosition({0, -0.5f, 0});
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, -0.7f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0.2f, 0}), kClear));
+
+    // With them, as the bones stand: the right bone raised and the left one turned a quarter.
+    r->SetBones({left->transform(), right->transform()});
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1, 0, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0, 0}), kRed));
+    right->transform()->SetPosition({1, 1, 0});
+    left->transform()->SetRotation(Quaternion::Euler(0, 0, 45));
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1.3f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0.3f, 0}), kClear));
+    // The turned square is a diamond: its corner box's corners are empty, its tips are not.
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1 + 0.35f, 0.35f, 0}), kClear));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1, 0.5f, 0}), kRed));
+    // A destroyed bone leaves its vertices where the object is.
+    world().DestroyImmediate(right);
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, -0.7f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1, 0}), kClear));
+}
+
 TEST_F(GpuSceneTest, ParticlesAreDrawnAsSquaresOfTheirColourAndSizeFacingTheCamera) {
     Camera* camera = MakeCamera();
     // A burst that stays where it left: a row of particles across the view, in one draw call.
