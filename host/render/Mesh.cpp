@@ -233,6 +233,9 @@ bool Mesh::ReadGltf(const std::string& bytes, const std::string& file) {
         RecalculateNormals();
     else
         SetNormals(std::move(read.normals));
+    SetBoneWeights(std::move(read.boneWeights));
+    SetBindposes(std::move(read.bindposes));
+    SetBoneNames(std::move(read.boneNames));
     return true;
 }
 

@@ -5,7 +5,6 @@
 // draws magenta. Main thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/BoneWeight.h"
 #include "host/render/Bounds.h"
 
 namespace Host {
@@ -24,16 +24,6 @@ namespace Host {
 // The engine's numbering of its primitives.
 enum class PrimitiveType { Sphere = 0, Cube = 3, Plane = 4 };
 HOST_ENUM_NAMES(PrimitiveType, Sphere, Cube, Plane);
-
-// The bones that move a vertex: up to four indices into the skinned renderer's bones and their
-// weights (summing to 1; unused slots weigh 0).
-struct BoneWeight {
-    std::array<int, 4> boneIndex{};
-    std::array<float, 4> weight{};
-};
-
-// A bone's world-to-local placement when the mesh was bound to it, column-major 4x4.
-using BindPose = std::array<float, 16>;
 
 class Mesh : public DataAsset {
 public:
@@ -67,6 +57,10 @@ public:
     void SetBoneWeights(std::vector<BoneWeight> weights);
     const std::vector<BindPose>& bindposes() const { return bindposes_; }
     void SetBindposes(std::vector<BindPose> poses);
+    // The bones' names, in bind-pose order, as a mesh file gives them (a skinned renderer with a
+    // root bone and no bones of its own finds them by these names below it).
+    const std::vector<std::string>& boneNames() const { return boneNames_; }
+    void SetBoneNames(std::vector<std::string> names) { boneNames_ = std::move(names); }
 
     // Normals from the triangles (each vertex the mean of its faces').
     void RecalculateNormals();
@@ -95,6 +89,7 @@ private:
     std::vector<std::vector<std::uint32_t>> subMeshes_;
     std::vector<BoneWeight> boneWeights_;
     std::vector<BindPose> bindposes_;
+    std::vector<std::string> boneNames_;
     Bounds bounds_;
     bool standIn_ = false;
     std::uint64_t version_ = 1;

@@ -103,16 +103,23 @@ public:
     // The bones the mesh's weights index, in the order of its bind poses (a destroyed one: none).
     std::vector<Transform*> bones() const;
     void SetBones(const std::vector<Transform*>& bones);
-    int boneCount() const { return static_cast<int>(bones_.size()); }
-    Transform* bone(int i) const {
-        return i >= 0 && i < boneCount() ? bones_[static_cast<std::size_t>(i)].Get() : nullptr;
-    }
+    // The bones it is drawn with: those set, else, with a root bone and a mesh that names its
+    // bones, the root bone and the objects below it of those names (a name not found: none).
+    int boneCount() const;
+    Transform* bone(int i) const;
 
 private:
     HOST_REFLECTED;
+    const std::vector<Ref<Transform>>& DrawnBones() const;
+
     Ref<Transform> rootBone_;
     std::shared_ptr<Mesh> mesh_;
     std::vector<Ref<Transform>> bones_;
+    // The bones found by name, and what they were found for.
+    mutable std::vector<Ref<Transform>> found_;
+    mutable const Mesh* foundFor_ = nullptr;
+    mutable std::uint64_t foundVersion_ = 0;
+    mutable const Transform* foundUnder_ = nullptr;
 };
 
 }  // namespace Host

@@ -381,9 +381,12 @@ TEST_F(GpuSceneTest, ASkinnedMeshFollowsItsBonesFromTheirBindPoses) {
     };
     mesh->SetBindposes({moveBy(1), moveBy(-1)});
     GameObject* body = Create("Body");
+    GameObject* rig = Create("Rig");
     GameObject* left = Create("Left");
+    left->transform()->SetParent(rig->transform());
     left->transform()->SetPosition({-1, 0, 0});
     GameObject* right = Create("Right");
+    right->transform()->SetParent(rig->transform());
     right->transform()->SetPosition({1, 0, 0});
     auto* r = body->AddComponent<SkinnedMeshRenderer>();
     r->SetSharedMesh(mesh);
@@ -409,6 +412,12 @@ TEST_F(GpuSceneTest, ASkinnedMeshFollowsItsBonesFromTheirBindPoses) {
     // The turned square is a diamond: its corner box's corners are empty, its tips are not.
     EXPECT_TRUE(Near(Seen(frame, *camera, {-1 + 0.35f, 0.35f, 0}), kClear));
     EXPECT_TRUE(Near(Seen(frame, *camera, {-1, 0.5f, 0}), kRed));
+    // Bones found by the mesh's names below the root bone draw the same.
+    r->SetBones({});
+    mesh->SetBoneNames({"Left", "Right"});
+    r->SetRootBone(rig->transform());
+    const FramePixels byName = Frame();
+    EXPECT_EQ(byName.pixels, frame.pixels);
     // A destroyed bone leaves its vertices where the object is.
     world().DestroyImmediate(right);
     frame = Frame();
