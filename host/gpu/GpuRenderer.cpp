@@ -33,6 +33,7 @@
 #include "host/ui/Graphic.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -296,6 +297,7 @@ struct GpuRenderer::State {
     std::vector<Color> stripColours;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> rootCanvases;
+    std::vector<WorldMeshText*> worldTexts;
     // The canvas geometry of one pass: triangles in world space, and runs of one texture, clip
     // and mask depth. A mask's graphic adds its shape to the stencil (Push) before what lies
     // below it and takes it away again (Pop) after; the others draw where the stencil holds
@@ -360,6 +362,12 @@ struct GpuRenderer::State {
     // and mask depth when `step` is Test; false when it has none.
     bool AddGraphic(Graphic& g, const Transform& t, const int clip[4], int maskDepth,
                     StencilStep step = StencilStep::Test, bool colour = true);
+    // A mesh text's glyphs from its font's atlas, as AddGraphic adds a graphic's.
+    bool AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth);
+    // The mesh's triangles placed by `t`, in texture `id` (its uvs scaled and moved by `uvRect`),
+    // faded by `alpha`, magenta when its texture was refused.
+    bool AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha, const Transform& t,
+                   const int clip[4], int maskDepth, StencilStep step, bool colour);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
     void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
@@ -1013,8 +1021,24 @@ bool GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
     }
     bool refused = false;
     const GLuint id = TextureOf(texture, refused);
-    const float alpha = CanvasGroup::AlphaOf(t.gameObject());
-    const UIMesh& mesh = g.mesh();
+    return AddUIMesh(g.mesh(), id, refused, uvRect, CanvasGroup::AlphaOf(t.gameObject()), t, clip, maskDepth, step,
+                     colour);
+}
+
+bool GpuRenderer::State::AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth) {
+    const UIMesh& mesh = text.mesh();
+    // Glyph quads point into their font's atlas, made as they were laid out.
+    const std::shared_ptr<Font> font = text.font();
+    if (mesh.indices.empty() || !font || !font->atlas()) return false;
+    bool refused = false;
+    const GLuint id = TextureOf(font->atlas(), refused);
+    const float alpha = dynamic_cast<const UIMeshText*>(&text) ? CanvasGroup::AlphaOf(t.gameObject()) : 1.0f;
+    return AddUIMesh(mesh, id, refused, {1, 1, 0, 0}, alpha, t, clip, maskDepth, StencilStep::Test, true);
+}
+
+bool GpuRenderer::State::AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha,
+                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step,
+                                   bool colour) {
     const std::size_t first = canvasVertices.size();
     for (int index : mesh.indices) {
         if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
@@ -1060,6 +1084,9 @@ void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasV
     else if (drawable && !(masks && !mask->showMaskGraphic()))
         AddGraphic(*g, t, clip, maskDepth);
     const std::size_t shapeCount = canvasVertices.size() - shapeFirst;
+    if (const UIMeshText* meshText = go->GetComponent<UIMeshText>();
+        meshText && meshText->isActiveAndEnabled() && (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
+        AddMeshText(*meshText, t, clip, maskDepth);
     int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
     const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
     if (rt && rectMask && rectMask->isActiveAndEnabled()) ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
@@ -1094,7 +1121,6 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
         if (mode == RenderMode::WorldSpace && !(cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
         rootCanvases.push_back(c);
     }
-    if (rootCanvases.empty()) return;
     std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     canvasVertices.clear();
@@ -1102,6 +1128,11 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
     canvasMasks = false;
     const int none[4] = {0, 0, -1, -1};
     for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none, 0);
+    // Texts in the world lie in the scene with the world canvases.
+    if (mode == RenderMode::WorldSpace)
+        for (const WorldMeshText* text : worldTexts)
+            if (text->isActiveAndEnabled() && (cullingMask & (1 << (text->gameObject()->layer() & 31))))
+                AddMeshText(*text, *text->transform(), none, 0);
     if (canvasVertices.empty()) return;
 
     glUseProgram(surface.id);
@@ -1370,6 +1401,7 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
         return a->depth() < b->depth();
     });
     world.FindObjectsOfType(s.canvases);
+    world.FindObjectsOfType(s.worldTexts);
     for (Camera* camera : s.cameras) {
         if (const auto& texture = camera->targetTexture()) {
             if (TargetTexture* t = s.TargetOf(texture)) s.DrawCamera(*camera, t->framebuffer, t->width, t->height);

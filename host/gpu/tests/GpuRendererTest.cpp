@@ -21,6 +21,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -683,6 +684,48 @@ TEST_F(GpuCanvasTest, TextDrawsItsGlyphsInsideItsRectangleAndNothingOutside) {
     // Glyph strokes, not boxes: some of the rectangle is lit, most is not.
     EXPECT_GT(full, 20);
     EXPECT_LT(lit, 40 * 20 / 2);
+}
+
+TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
+    enum class Kind { Canvas, World, WorldCulled };
+    for (Kind kind : {Kind::Canvas, Kind::World, Kind::WorldCulled}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Camera* camera = MakeCamera();
+        camera->SetCullingMask(~(1 << 9));
+        GameObject* root = nullptr;
+        MeshText* text = nullptr;
+        if (kind == Kind::Canvas) {
+            Canvas* canvas = MakeCanvas();
+            root = canvas->gameObject();
+            text = Place<UIMeshText>(canvas->transform(), {0, 0}, {40, 20});
+        } else {
+            // Two units across at five in front: about the 40 x 20 pixels of the canvas case.
+            root = Create("Sign");
+            text = root->AddComponent<WorldMeshText>();
+            if (kind == Kind::WorldCulled) root->SetLayer(9);
+        }
+        text->SetFont(Font::Load(BRASK_TEST_FONT));
+        text->SetFontSize(14);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetText("HIH");
+        text->SetColor(Color::white());
+        const FramePixels frame = Frame();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool shown = Near(AtScreen(frame, x, y), {255, 255, 255, 255}, 60);
+                const bool within = x >= 12 && x < 52 && y >= 14 && y < 34;
+                (within ? inside : outside) += shown;
+            }
+        EXPECT_EQ(outside, 0);
+        if (kind == Kind::WorldCulled)
+            EXPECT_EQ(inside, 0);
+        else
+            EXPECT_GT(inside, 10);
+        EXPECT_LT(inside, 40 * 20 / 2);
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(root);
+    }
 }
 
 TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {

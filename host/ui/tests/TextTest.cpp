@@ -7,6 +7,7 @@
 #include "host/testing/HostFixture.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/ContentSizeFitter.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -166,6 +167,43 @@ TEST_F(TextLayoutTest, ChangingWhatIsShownRebuildsTheMeshAndSettingTheSameDoesNo
         EXPECT_FLOAT_EQ(t->mesh().vertices[2].position.x, c.firstRight);
         world().DestroyImmediate(t->gameObject());
     }
+}
+
+TEST_F(TextLayoutTest, MeshTextsLayTheirGlyphsOutInTheirRectangleOrTheWorldAndAgainAfterAChange) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    // On a canvas: in its 200 x 100 rectangle, a unit a pixel.
+    GameObject* ui = Create("Label");
+    static_cast<RectTransform*>(ui->AddComponent<RectTransform>())->SetSizeDelta({200, 100});
+    auto* label = ui->AddComponent<UIMeshText>();
+    label->SetFont(font);
+    label->SetFontSize(20);
+    label->SetColor(Color::green());
+    label->SetText("ab");
+    ASSERT_EQ(label->mesh().vertices.size(), 8u);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[0].position.x, -100.0f);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[0].position.y, 50.0f);
+    EXPECT_EQ(label->mesh().vertices[0].color, Color32(Color::green()));
+    // Each change lays it out again: the text, its size, its alignment and its rectangle.
+    label->SetText("abc");
+    EXPECT_EQ(label->mesh().vertices.size(), 12u);
+    label->SetAlignment(TextAnchor::UpperRight);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 100.0f - 20.0f);
+    static_cast<RectTransform*>(ui->transform())->SetSizeDelta({100, 100});
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 50.0f - 20.0f);
+    label->SetFontSize(40);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 50.0f - 40.0f);
+
+    // In the world: unbounded, about its object, a tenth of a unit a pixel (two glyphs of ten).
+    auto* sign = Create("Sign")->AddComponent<WorldMeshText>();
+    sign->SetFont(font);
+    sign->SetFontSize(20);
+    sign->SetAlignment(TextAnchor::MiddleCenter);
+    sign->SetText("ab");
+    ASSERT_EQ(sign->mesh().vertices.size(), 8u);
+    float lo = 1e9f, hi = -1e9f;
+    for (const UIVertex& v : sign->mesh().vertices) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+    EXPECT_FLOAT_EQ(lo, -1.0f);
+    EXPECT_FLOAT_EQ(hi, 1.0f);
 }
 
 TEST_F(TextLayoutTest, TheMeshIsTheLayoutsQuadsInLocalUnitsAndTheTextsColour) {
