@@ -261,6 +261,7 @@ struct GpuRenderer::State {
 
     Gpu::Program surface;
     Gpu::Program depth;
+    Gpu::SkyProgram sky;
     GLuint white = 0;
     GLuint instances = 0;
     GLuint stripVao = 0;
@@ -340,6 +341,10 @@ struct GpuRenderer::State {
     void Prune();
 
     void DrawCamera(Camera& camera, GLuint framebuffer, int width, int height);
+    // The skybox material's gradient over the view; false without one.
+    bool DrawSky(const Camera& camera, float aspect);
+    // The render settings' fog on the surface program (`on` false: none).
+    void SetFog(bool on);
     void Collect();
     // The mesh's submeshes placed by `model`, with the renderer's materials and overrides.
     void AddMesh(Renderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix& model, Vector3 centre);
@@ -403,6 +408,7 @@ void GpuRenderer::State::Free() {
     skinned.clear();
     surface.Free();
     depth.Free();
+    sky.Free();
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -413,7 +419,7 @@ void GpuRenderer::State::Free() {
 }
 
 bool GpuRenderer::State::Init(std::string& error) {
-    if (!surface.Build(false, error) || !depth.Build(true, error)) {
+    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error)) {
         error = "GPU renderer: " + error;
         return false;
     }
@@ -1137,6 +1143,8 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
 
     glUseProgram(surface.id);
     glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, canvasViewProjection.m.data());
+    // World canvases and texts lie in the scene's fog; the screen's canvases do not.
+    SetFog(mode == RenderMode::WorldSpace);
     glUniform1i(surface.lit, 0);
     glUniform1i(surface.shadows, 0);
     glUniform1i(surface.texture, 0);
@@ -1303,6 +1311,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
             const Color c = camera.backgroundColor();
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (camera.clearFlags() == Camera::ClearFlags::Skybox) DrawSky(camera, aspect);
             break;
         }
         case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
@@ -1319,6 +1328,8 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     glUniform1i(surface.shadows, shadows ? 1 : 0);
     const Color ambient = RenderSettings::ambientLight();
     glUniform3f(surface.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(surface.eye, eye.x, eye.y, eye.z);
+    SetFog(true);
     if (sun) {
         const Vector3 towards = -sun->transform()->forward();
         const Color c = sun->color();
@@ -1356,6 +1367,49 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GpuRenderer::State::SetFog(bool on) {
+    if (!on || !RenderSettings::fog()) {
+        glUniform1i(surface.fogMode, 0);
+        return;
+    }
+    const Color c = RenderSettings::fogColor();
+    glUniform1i(surface.fogMode, static_cast<int>(RenderSettings::fogMode()));
+    glUniform3f(surface.fogColour, c.r, c.g, c.b);
+    glUniform3f(surface.fogParams, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fogDensity());
+}
+
+bool GpuRenderer::State::DrawSky(const Camera& camera, float aspect) {
+    const std::shared_ptr<Material> m = RenderSettings::skybox();
+    if (!m || m->IsDestroyed()) return false;
+    auto colour = [&](std::string_view name, Color fallback) {
+        return m->HasProperty(name) ? m->GetColor(name) : fallback;
+    };
+    const float exposure = m->HasProperty("_Exposure") ? m->GetFloat("_Exposure") : 1.0f;
+    const Color top = colour("_SkyTint", {0.5f, 0.5f, 0.5f, 1.0f});
+    const Color bottom = colour("_GroundColor", {0.369f, 0.349f, 0.341f, 1.0f});
+    const Transform* t = camera.transform();
+    const Vector3 right = t->right(), up = t->up();
+    const float halfHeight =
+        camera.orthographic() ? 0.0f : std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    glUseProgram(sky.id);
+    glUniform3f(sky.right, right.x, right.y, right.z);
+    glUniform3f(sky.up, up.x, up.y, up.z);
+    glUniform3f(sky.forward, forward.x, forward.y, forward.z);
+    glUniform2f(sky.spread, halfHeight * aspect, halfHeight);
+    glUniform3f(sky.sky, top.r * exposure, top.g * exposure, top.b * exposure);
+    glUniform3f(sky.ground, bottom.r * exposure, bottom.g * exposure, bottom.b * exposure);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Count(3, 1, 3);
+    glDepthMask(GL_TRUE);
+    return true;
 }
 
 GpuRenderer::GpuRenderer() : state_(std::make_unique<State>()) {}

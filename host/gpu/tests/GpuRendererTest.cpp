@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/assets/Resources.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/ParticleSystemRenderer.h"
@@ -424,6 +426,68 @@ TEST_F(GpuSceneTest, ASkinnedMeshFollowsItsBonesFromTheirBindPoses) {
     frame = Frame();
     EXPECT_TRUE(Near(Seen(frame, *camera, {1, -0.7f, 0}), kRed));
     EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1, 0}), kClear));
+}
+
+TEST_F(GpuSceneTest, FogFadesTheSceneByDistanceButNotTheClearColourOrTheScreensCanvas) {
+    // The cube's face 4.5 units from the eye, in white fog: how much of the red still shows.
+    struct Case {
+        bool on;
+        FogMode mode;
+        float seen;
+    };
+    for (const Case& c : {Case{false, FogMode::Linear, 1.0f}, Case{true, FogMode::Linear, (10 - 4.5f) / 10},
+                          Case{true, FogMode::Exponential, std::exp(-0.2f * 4.5f)},
+                          Case{true, FogMode::ExponentialSquared, std::exp(-(0.2f * 4.5f) * (0.2f * 4.5f))}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) + 4 * c.on);
+        RenderSettings::SetFog(c.on);
+        RenderSettings::SetFogMode(c.mode);
+        RenderSettings::SetFogColor(Color::white());
+        RenderSettings::SetFogStartDistance(0);
+        RenderSettings::SetFogEndDistance(10);
+        RenderSettings::SetFogDensity(0.2f);
+        Camera* camera = MakeCamera();
+        MeshRenderer* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+        GameObject* canvas = Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* bar = Create("Bar");
+        bar->AddComponent<RectTransform>()->SetParent(canvas->transform(), false);
+        static_cast<RectTransform*>(bar->transform())->SetAnchoredPosition({0, -20});
+        static_cast<RectTransform*>(bar->transform())->SetSizeDelta({64, 8});
+        bar->AddComponent<Image>()->SetColor(Color::blue());
+        const FramePixels frame = Frame();
+        const auto fogged = static_cast<std::uint8_t>(std::lround(255 * (1 - c.seen)));
+        EXPECT_TRUE(Near(Seen(frame, *camera, {0, 0, -0.5f}), {255, fogged, fogged, 255}, 6));
+        EXPECT_TRUE(Near(frame.At(2, 2), kClear));
+        EXPECT_TRUE(Near(frame.At(32, kHeight - 4), kBlue));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(cube->gameObject());
+        world().DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(GpuSceneTest, ACameraClearingToTheSkyboxShowsItsSkyAboveTheHorizonAndItsGroundBelow) {
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(Camera::ClearFlags::Skybox);
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+    // Without a skybox: the background colour.
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, 2), kClear));
+    auto sky = std::make_shared<Material>("Skybox/Procedural");
+    sky->SetColor("_SkyTint", Color::blue());
+    sky->SetColor("_GroundColor", Color::green());
+    sky->SetFloat("_Exposure", 1);
+    RenderSettings::SetSkybox(sky);
+    frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, 2), kBlue));
+    EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kGreen));
+    EXPECT_TRUE(Near(frame.At(kWidth - 3, 4), kBlue));
+    // The scene lies over it.
+    EXPECT_TRUE(Near(Seen(frame, *camera, {0, 0, -0.5f}), kRed));
+    // Looking up, all of the view is sky.
+    camera->transform()->SetRotation(Quaternion::Euler(-80, 0, 0));
+    frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kBlue));
+    RenderSettings::SetSkybox(nullptr);
 }
 
 TEST_F(GpuSceneTest, ParticlesAreDrawnAsSquaresOfTheirColourAndSizeFacingTheCamera) {
