@@ -371,7 +371,11 @@ struct GpuRenderer::State {
     bool AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth);
     // The mesh's triangles placed by `t`, in texture `id` (its uvs scaled and moved by `uvRect`),
     // faded by `alpha`, magenta when its texture was refused.
+    // Only the triangles of font index `font` (their uv0.z) when it is 0 or more.
     bool AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha, const Transform& t,
+                   const int clip[4], int maskDepth, StencilStep step, bool colour, int font = -1);
+    // Glyph quads from the atlases of the font and its fallbacks.
+    bool AddGlyphs(const UIMesh& mesh, const std::shared_ptr<Font>& font, float alpha, const Transform& t,
                    const int clip[4], int maskDepth, StencilStep step, bool colour);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
@@ -1016,10 +1020,8 @@ bool GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
     } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
         texture = raw->texture();
     } else if (auto* text = dynamic_cast<Text*>(&g)) {
-        // Glyph quads point into their font's atlas; without one they show nothing.
-        const std::shared_ptr<Font> font = text->font();
-        if (!font || !font->atlas()) return false;
-        texture = font->atlas();
+        return AddGlyphs(g.mesh(), text->font(), CanvasGroup::AlphaOf(t.gameObject()), t, clip, maskDepth, step,
+                         colour);
     }
     if (!texture) {
         const std::shared_ptr<Material> m = g.materialForRendering();
@@ -1032,31 +1034,52 @@ bool GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
 }
 
 bool GpuRenderer::State::AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth) {
-    const UIMesh& mesh = text.mesh();
-    // Glyph quads point into their font's atlas, made as they were laid out.
-    const std::shared_ptr<Font> font = text.font();
-    if (mesh.indices.empty() || !font || !font->atlas()) return false;
-    bool refused = false;
-    const GLuint id = TextureOf(font->atlas(), refused);
     const float alpha = dynamic_cast<const UIMeshText*>(&text) ? CanvasGroup::AlphaOf(t.gameObject()) : 1.0f;
-    return AddUIMesh(mesh, id, refused, {1, 1, 0, 0}, alpha, t, clip, maskDepth, StencilStep::Test, true);
+    return AddGlyphs(text.mesh(), text.font(), alpha, t, clip, maskDepth, StencilStep::Test, true);
+}
+
+bool GpuRenderer::State::AddGlyphs(const UIMesh& mesh, const std::shared_ptr<Font>& font, float alpha,
+                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step,
+                                   bool colour) {
+    if (!font || mesh.indices.empty()) return false;
+    // Glyph quads point into the atlas of the font their uv0.z names: the font, then its fallbacks.
+    bool any = false;
+    const auto& fallbacks = font->fallbacks();
+    for (std::size_t k = 0; k <= fallbacks.size() && k < 256; ++k) {
+        const Font* f = k == 0 ? font.get() : fallbacks[k - 1].get();
+        if (!f || !f->atlas()) continue;
+        bool refused = false;
+        const GLuint id = TextureOf(f->atlas(), refused);
+        any =
+            AddUIMesh(mesh, id, refused, {1, 1, 0, 0}, alpha, t, clip, maskDepth, step, colour, static_cast<int>(k)) ||
+            any;
+    }
+    return any;
 }
 
 bool GpuRenderer::State::AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha,
-                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step,
-                                   bool colour) {
+                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step, bool colour,
+                                   int font) {
     const std::size_t first = canvasVertices.size();
-    for (int index : mesh.indices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
-        const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
-        const Vector3 p = t.TransformPoint(v.position);
-        Color c(v.color);
-        if (refused) c = kStandIn;
-        c.a *= alpha;
-        canvasVertices.push_back({{p.x, p.y, p.z},
-                                  {0, 0, 0},
-                                  {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
-                                  {c.r, c.g, c.b, c.a}});
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        bool inside = true;
+        for (std::size_t k = i; k < i + 3; ++k) {
+            const int index = mesh.indices[k];
+            inside = inside && index >= 0 && static_cast<std::size_t>(index) < mesh.vertices.size();
+        }
+        if (!inside) continue;
+        if (font >= 0 && std::lround(mesh.vertices[static_cast<std::size_t>(mesh.indices[i])].uv0.z) != font) continue;
+        for (std::size_t k = i; k < i + 3; ++k) {
+            const UIVertex& v = mesh.vertices[static_cast<std::size_t>(mesh.indices[k])];
+            const Vector3 p = t.TransformPoint(v.position);
+            Color c(v.color);
+            if (refused) c = kStandIn;
+            c.a *= alpha;
+            canvasVertices.push_back({{p.x, p.y, p.z},
+                                      {0, 0, 0},
+                                      {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
+                                      {c.r, c.g, c.b, c.a}});
+        }
     }
     const std::size_t count = canvasVertices.size() - first;
     if (count == 0) return false;
@@ -1082,14 +1105,14 @@ void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasV
     // depth the stencil never reaches. Past the stencil's 8 bits, deeper masks clip no further.
     const bool push = masks && maskDepth < 255;
     canvasMasks = canvasMasks || push;
-    const std::size_t shapeFirst = canvasVertices.size();
     const std::size_t pushRun = canvasRuns.size();
     bool shaped = false;
     if (drawable && push)
         shaped = AddGraphic(*g, t, clip, maskDepth, StencilStep::Push, mask->showMaskGraphic());
     else if (drawable && !(masks && !mask->showMaskGraphic()))
         AddGraphic(*g, t, clip, maskDepth);
-    const std::size_t shapeCount = canvasVertices.size() - shapeFirst;
+    // A text's shape may take a run per font.
+    const std::size_t pushEnd = canvasRuns.size();
     if (const UIMeshText* meshText = go->GetComponent<UIMeshText>();
         meshText && meshText->isActiveAndEnabled() && (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
         AddMeshText(*meshText, t, clip, maskDepth);
@@ -1098,15 +1121,15 @@ void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasV
     if (rt && rectMask && rectMask->isActiveAndEnabled()) ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
     for (const Transform* child : t.children())
         AddCanvasTree(*child, canvasViewProjection, viewport, inner, maskDepth + (push ? 1 : 0));
-    if (shaped) {
-        // The same shape again, taking the mask back out of the stencil for what follows.
-        const CanvasRun pushed = canvasRuns[pushRun];
-        canvasVertices.reserve(canvasVertices.size() + shapeCount);
-        for (std::size_t i = 0; i < shapeCount; ++i) canvasVertices.push_back(canvasVertices[shapeFirst + i]);
+    // The same shape again, taking the mask back out of the stencil for what follows.
+    for (std::size_t r = pushRun; shaped && r < pushEnd; ++r) {
+        const CanvasRun pushed = canvasRuns[r];
+        canvasVertices.reserve(canvasVertices.size() + pushed.count);
+        for (std::size_t i = 0; i < pushed.count; ++i) canvasVertices.push_back(canvasVertices[pushed.first + i]);
         canvasRuns.push_back({pushed.texture,
                               {pushed.clip[0], pushed.clip[1], pushed.clip[2], pushed.clip[3]},
-                              canvasVertices.size() - shapeCount,
-                              shapeCount,
+                              canvasVertices.size() - pushed.count,
+                              pushed.count,
                               maskDepth,
                               StencilStep::Pop,
                               false});

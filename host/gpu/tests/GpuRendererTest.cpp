@@ -792,6 +792,55 @@ TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
     }
 }
 
+TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFontLacks) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* text = Place<Text>(canvas->transform(), {0, 0}, {60, 44});
+    text->SetFontSize(30);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::white());
+    // The lit pixels' rows and columns, from the top left.
+    struct Ink {
+        int count = 0, top = 1000, left = 1000, right = -1;
+    };
+    auto inkOf = [&](const FramePixels& frame) {
+        Ink ink;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!Near(frame.At(x, y), kClear, 60)) {
+                    ++ink.count;
+                    ink.top = std::min(ink.top, y);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+        return ink;
+    };
+    text->SetFont(Font::Load(BRASK_TEST_FONT));
+    text->SetText("e");
+    const Ink plain = inkOf(Frame());
+    ASSERT_GT(plain.count, 20);
+    // An e with a combining acute, and the same font given as a broken font's fallback.
+    text->SetText("e\xCC\x81");
+    const Ink accented = inkOf(Frame());
+    auto broken = Font::LoadFromMemory("not a font", "Broken.ttf");
+    text->SetFont(broken);
+    const Ink none = inkOf(Frame());
+    broken->SetFallbacks({Font::Load(BRASK_TEST_FONT)});
+    text->SetVerticesDirty();
+    const Ink fallback = inkOf(Frame());
+
+    // The accent is drawn above the e and within its columns, not beside it.
+    EXPECT_LT(accented.top, plain.top - 3);
+    EXPECT_GT(accented.count, plain.count + 5);
+    EXPECT_GE(accented.left, plain.left - 2);
+    EXPECT_LE(accented.right, plain.right + 2);
+    // A font without glyphs draws nothing; its fallback draws them (the lines keep the broken
+    // font's fixed height, so they sit a little apart).
+    EXPECT_EQ(none.count, 0);
+    EXPECT_GT(fallback.count, plain.count * 3 / 4);
+    EXPECT_NEAR(fallback.top, accented.top, 4);
+}
+
 TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {
     // A full-screen camera below, and the canvas's camera on the left half.
     MakeCamera()->SetDepth(-1);
