@@ -552,6 +552,21 @@ protected:
     }
     // The frame's pixel at a screen point (from the bottom left).
     static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
+    // How many pixels `counts` takes inside the 40 x 20 rectangle at the frame's centre (x 12..52,
+    // y 14..34 from the bottom), and outside it.
+    struct Split {
+        int inside = 0;
+        int outside = 0;
+    };
+    template <typename Counts>
+    static Split SplitByCentre(const FramePixels& frame, Counts counts) {
+        Split split;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (counts(AtScreen(frame, x, y)))
+                    ++(x >= 12 && x < 52 && y >= 14 && y < 34 ? split.inside : split.outside);
+        return split;
+    }
 };
 
 TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
@@ -733,21 +748,12 @@ TEST_F(GpuCanvasTest, TextDrawsItsGlyphsInsideItsRectangleAndNothingOutside) {
     text->SetText("HIH");
     text->SetColor(Color::white());
     const FramePixels frame = Frame();
-    // The rectangle spans x 12..52 and y 14..34 from the bottom.
-    int lit = 0, full = 0, outside = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Color32 c = AtScreen(frame, x, y);
-            const bool shown = !Near(c, kClear, 30);
-            const bool inside = x >= 12 && x < 52 && y >= 14 && y < 34;
-            if (shown && !inside) ++outside;
-            if (shown && inside) ++lit;
-            if (inside && Near(c, {255, 255, 255, 255}, 30)) ++full;
-        }
-    EXPECT_EQ(outside, 0);
+    const Split shown = SplitByCentre(frame, [](Color32 c) { return !Near(c, kClear, 30); });
+    const Split full = SplitByCentre(frame, [](Color32 c) { return Near(c, {255, 255, 255, 255}, 30); });
+    EXPECT_EQ(shown.outside, 0);
     // Glyph strokes, not boxes: some of the rectangle is lit, most is not.
-    EXPECT_GT(full, 20);
-    EXPECT_LT(lit, 40 * 20 / 2);
+    EXPECT_GT(full.inside, 20);
+    EXPECT_LT(shown.inside, 40 * 20 / 2);
 }
 
 TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
@@ -773,20 +779,13 @@ TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
         text->SetAlignment(TextAnchor::MiddleCenter);
         text->SetText("HIH");
         text->SetColor(Color::white());
-        const FramePixels frame = Frame();
-        int inside = 0, outside = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const bool shown = Near(AtScreen(frame, x, y), {255, 255, 255, 255}, 60);
-                const bool within = x >= 12 && x < 52 && y >= 14 && y < 34;
-                (within ? inside : outside) += shown;
-            }
-        EXPECT_EQ(outside, 0);
+        const Split shown = SplitByCentre(Frame(), [](Color32 c) { return Near(c, {255, 255, 255, 255}, 60); });
+        EXPECT_EQ(shown.outside, 0);
         if (kind == Kind::WorldCulled)
-            EXPECT_EQ(inside, 0);
+            EXPECT_EQ(shown.inside, 0);
         else
-            EXPECT_GT(inside, 10);
-        EXPECT_LT(inside, 40 * 20 / 2);
+            EXPECT_GT(shown.inside, 10);
+        EXPECT_LT(shown.inside, 40 * 20 / 2);
         world().DestroyImmediate(camera->gameObject());
         world().DestroyImmediate(root);
     }
