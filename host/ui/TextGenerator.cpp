@@ -72,7 +72,17 @@ thread_local std::vector<std::uint32_t> codeList;
 thread_local std::vector<std::size_t> codeUnits;
 thread_local std::vector<ShapedGlyph> glyphList;
 
-// Shapes the runs of glyph units of one font that hold a character of code 0x300 or more.
+// Characters whose look depends on their neighbours: combining marks, and the scripts that join,
+// reorder or stack their letters. Latin, Greek, Cyrillic and the ideographs draw one glyph a
+// character and are left to the plain layout.
+bool NeedsShaping(std::uint32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x08FF) ||
+           (c >= 0x0900 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// Shapes the runs of glyph units of one font that hold a character that needs it.
 void ShapeRuns(std::vector<Unit>& units, const std::vector<std::shared_ptr<Font>>& fonts, int size, FontStyle style,
                std::vector<Piece>& pieces) {
     pieces.clear();
@@ -87,7 +97,7 @@ void ShapeRuns(std::vector<Unit>& units, const std::vector<std::shared_ptr<Font>
         std::size_t end = begin;
         bool complex = false;
         while (end < units.size() && isGlyph(end) && units[end].font == units[begin].font) {
-            complex = complex || units[end].code >= 0x300;
+            complex = complex || NeedsShaping(units[end].code);
             ++end;
         }
         Font& font = *fonts[units[begin].font];

@@ -14,7 +14,7 @@
 // not bound its axis.
 //
 // Glyphs: a character the font has no glyph for is drawn by the first of its fallbacks that has
-// one. Runs holding combining marks or scripts past Latin (code 0x300 and above) are shaped: each
+// one. Runs holding combining marks or scripts that join or stack their letters are shaped: each
 // cluster (a base and its marks, a ligature) takes the advance of its glyphs on its first
 // character, the others none, and draws its glyphs where the shaper puts them. Text comes in the
 // order it is shown: right-to-left text is reordered before it reaches the generator.
