@@ -129,14 +129,19 @@ void Mesh::SetVertices(std::vector<Vector3> positions) {
     Changed();
 }
 
-void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
-    if (!weights.empty() && weights.size() != vertices_.size()) {
-        Log::Error("Mesh " + name() + ": " + std::to_string(weights.size()) + " bone weights for " +
+template <typename T>
+void Mesh::SetPerVertex(std::vector<T>& field, std::vector<T> values, const char* what) {
+    if (!values.empty() && values.size() != vertices_.size()) {
+        Log::Error("Mesh " + name() + ": " + std::to_string(values.size()) + " " + what + " for " +
                    std::to_string(vertices_.size()) + " vertices");
         return;
     }
-    boneWeights_ = std::move(weights);
+    field = std::move(values);
     Changed();
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    SetPerVertex(boneWeights_, std::move(weights), "bone weights");
 }
 
 void Mesh::SetBindposes(std::vector<BindPose> poses) {
@@ -145,23 +150,11 @@ void Mesh::SetBindposes(std::vector<BindPose> poses) {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
-    if (!normals.empty() && normals.size() != vertices_.size()) {
-        Log::Error("Mesh " + name() + ": " + std::to_string(normals.size()) + " normals for " +
-                   std::to_string(vertices_.size()) + " vertices");
-        return;
-    }
-    normals_ = std::move(normals);
-    Changed();
+    SetPerVertex(normals_, std::move(normals), "normals");
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size()) {
-        Log::Error("Mesh " + name() + ": " + std::to_string(uv.size()) + " uvs for " +
-                   std::to_string(vertices_.size()) + " vertices");
-        return;
-    }
-    uv_ = std::move(uv);
-    Changed();
+    SetPerVertex(uv_, std::move(uv), "uvs");
 }
 
 void Mesh::SetSubMeshCount(int count) {

@@ -80,6 +80,10 @@ private:
     void LoadFile();
     void BecomeStandIn();
     void Changed() { ++version_; }
+    // Takes `values` (one a vertex, or none) into `field`; another count is refused with an error
+    // naming `what`.
+    template <typename T>
+    void SetPerVertex(std::vector<T>& field, std::vector<T> values, const char* what);
 
     std::string file_;
     std::string primitive_;
