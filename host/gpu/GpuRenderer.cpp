@@ -280,6 +280,7 @@ struct GpuRenderer::State {
     std::vector<Matrix> skinMatrices;
     std::vector<Vector3> skinPositions;
     std::vector<Vector3> skinNormals;
+    std::vector<float> skinVertices;
 
     // Per-frame lists, kept so that a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras;
@@ -332,6 +333,8 @@ struct GpuRenderer::State {
     void Free();
     static void Free(TargetTexture& t);
     static void Free(MeshGpu& m);
+    // The mesh's vertices as its buffers hold them: position, normal and uv, 8 floats each.
+    static void Interleave(const Mesh& mesh, std::vector<float>& out);
 
     bool Init(std::string& error);
     TargetTexture* TargetOf(const std::shared_ptr<RenderTexture>& texture);
@@ -391,6 +394,19 @@ void GpuRenderer::State::Free(TargetTexture& t) {
     if (t.colour) glDeleteTextures(1, &t.colour);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
+}
+
+void GpuRenderer::State::Interleave(const Mesh& mesh, std::vector<float>& out) {
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uv = mesh.uv();
+    out.clear();
+    out.reserve(positions.size() * 8);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
+        const Vector2 t = i < uv.size() ? uv[i] : Vector2();
+        out.insert(out.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y});
+    }
 }
 
 void GpuRenderer::State::Free(MeshGpu& m) {
@@ -523,16 +539,8 @@ const MeshGpu* GpuRenderer::State::MeshOf(const std::shared_ptr<Mesh>& mesh) {
     g.version = mesh->version();
     const auto& positions = mesh->vertices();
     if (positions.empty() || mesh->indexCount() == 0) return nullptr;
-    const auto& normals = mesh->normals();
-    const auto& uv = mesh->uv();
     std::vector<float> interleaved;
-    interleaved.reserve(positions.size() * 8);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
-        const Vector2 t = i < uv.size() ? uv[i] : Vector2();
-        interleaved.insert(interleaved.end(),
-                           {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y});
-    }
+    Interleave(*mesh, interleaved);
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh->indexCount());
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -727,6 +735,16 @@ const Mesh* GpuRenderer::State::Skin(SkinnedMeshRenderer& r) {
     const bool reshaped = entry.source != mesh.get() || entry.sourceVersion != mesh->version();
     out.SetVertices(skinPositions);
     out.SetNormals(skinNormals);
+    // Moved bones change only the vertices: their buffer is written again in place, the rest kept.
+    auto uploaded = meshes.find(&out);
+    if (!reshaped && uploaded != meshes.end() && uploaded->second.vao &&
+        uploaded->second.owner.lock() == entry.deformed && uploaded->second.vertexCount == skinPositions.size()) {
+        Interleave(out, skinVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, uploaded->second.vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skinVertices.size() * sizeof(float)),
+                        skinVertices.data());
+        uploaded->second.version = out.version();
+    }
     if (reshaped) {
         out.SetUVs(mesh->uv());
         out.SetSubMeshCount(mesh->subMeshCount());
