@@ -18,8 +18,8 @@
 
 #include "bench/BenchHost.h"
 #include "host/base/DateTime.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/SessionListFile.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 
 namespace {
 

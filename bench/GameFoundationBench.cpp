@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Excel/ExcelPatchNumbers.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"

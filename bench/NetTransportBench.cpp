@@ -5,6 +5,9 @@
 //   length-prefixed frames
 //   the ARQ protocol over an in-memory link losing 0, 5 and 20 % of its datagrams: messages per
 //   second (of this machine's time) and mean and p99 delivery delay (of the link's simulated time)
+//   the package's UDP client against its server through a loopback relay of the benchmark's own
+//   that loses 0 or 10 % of the datagrams each way: the round trip (p50, p99) of 64-byte messages,
+//   and its p50 over the TCP package's 64-byte round trip measured in the same run ("vs_tcp_p50")
 //   200 UDP clients connecting and keying against one server: the time until all are keyed, and
 //   the threads the server runs; the same over TCP beside it
 // Latencies are microseconds; "burst" frames are in flight at once in the throughput runs.
@@ -32,6 +35,7 @@
 #include "network/Net/Udp/Common/Kcp.h"
 #include "network/Net/Udp/Server/UDPServer.h"
 #include "network/Net/Udp/Server/UDPServerHandler.h"
+#include "network/tests/LossyRelay.h"
 
 namespace {
 
@@ -177,20 +181,65 @@ Host::Bytes Frame(std::size_t size) {
     return frame;
 }
 
+// One round trip of `payload` on a keyed connection whose echoes `counter` counts; microseconds.
+double RoundTrip(Net::Common::IConnection& connection, Counter& counter, const Host::Bytes& payload, long& expected) {
+    const auto start = std::chrono::steady_clock::now();
+    connection.Send(payload, 0, static_cast<int>(payload.size()));
+    counter.WaitFor(++expected);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_TcpPackageRoundTrip(benchmark::State& state) {
     Setup();
     PackagePair pair;
     const Host::Bytes payload(static_cast<std::size_t>(state.range(0)), 0x42);
     std::vector<double> micros;
     long expected = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pair.Send(payload);
-        pair.counter.WaitFor(++expected);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state) micros.push_back(RoundTrip(*pair.client->Connection(), pair.counter, payload, expected));
     Percentiles(state, micros);
     state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The UDP client keyed against its server through a relay losing `loss` of the datagrams each way;
+// 64-byte round trips, beside the TCP package's measured just before.
+void BM_UdpLossyLoopbackRoundTrip(benchmark::State& state) {
+    Setup();
+    const Host::Bytes payload(64, 0x42);
+    std::vector<double> tcp;
+    {
+        PackagePair pair;
+        long expected = 0;
+        for (int i = 0; i < 500; ++i)
+            tcp.push_back(RoundTrip(*pair.client->Connection(), pair.counter, payload, expected));
+    }
+    auto keeper = Net::Udp::Server::UDPServerHandler::H<Echo>();
+    Net::Udp::Server::UDPServer server(keeper.get(), Host::IpAddress::Loopback(), 0);
+    server.Start();
+    NetTest::LossyRelay relay({Host::IpAddress::Loopback(), server.EndPoint().port},
+                              static_cast<double>(state.range(0)) / 100.0, 108);
+    Counter counter;
+    auto client = Net::Udp::Client::UDPClient::Create(&counter);
+    client->Connect("127.0.0.1", relay.Port(), 5);
+    WaitUntil([&] { return counter.keyed.load() || counter.failed.load(); });
+    if (counter.failed.load() || client->Connection() == nullptr) {
+        state.SkipWithError("the UDP client did not key through the relay");
+        return;
+    }
+    std::vector<double> micros;
+    long expected = 0;
+    for (auto _ : state) micros.push_back(RoundTrip(*client->Connection(), counter, payload, expected));
+    Percentiles(state, micros);
+    state.counters["tcp_p50_us"] = Median(tcp);
+    state.counters["vs_tcp_p50"] = Median(micros) / Median(tcp);
+    const double lost = static_cast<double>(relay.droppedToServer.load() + relay.droppedToClient.load());
+    state.counters["lost_share"] = lost / (lost + static_cast<double>(relay.carried.load()));
+    client->Close();
+    server.Stop();
 }
 
 void BM_PlainSocketRoundTrip(benchmark::State& state) {
@@ -435,6 +484,7 @@ BENCHMARK(BM_TcpPackageRoundTrip)->Arg(64)->Arg(1024)->Arg(64 << 10)->UseRealTim
 BENCHMARK(BM_PlainSocketRoundTrip)->Arg(64)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_TcpPackageThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
 BENCHMARK(BM_PlainSocketThroughput)->Arg(1024)->Arg(64 << 10)->UseRealTime();
+BENCHMARK(BM_UdpLossyLoopbackRoundTrip)->Arg(0)->Arg(10)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KcpLossyLink)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Udp200ClientsKey)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tcp200ClientsKey)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // and trigger pass) and the same scene built straight on the solver library, stepped side by side:
 // each iteration steps both, timed apart. Measured past a warm-up of 30 steps (the bodies land,
 // pile and roll), 120 steps of 1/60 s: "oursMs" and "rawMs" are the median steps in this thread's
-// CPU time (other programs on the machine do not count), "ratio" ours over raw. Main thread.
+// CPU time (other programs on the machine do not count), "ratio" ours over raw, "oursAllocs" the
+// host's heap allocations (operator new) per step of ours. Main thread.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchHost.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
@@ -155,10 +157,15 @@ void BM_MeshPileStep(benchmark::State& state) {
         raw.Step();
     }
     std::vector<double> oursMs, rawMs;
-    const auto timed = [](auto& scene, std::vector<double>& into) {
+    oursMs.reserve(kMeasured);
+    rawMs.reserve(kMeasured);
+    long long oursAllocs = 0;
+    const auto timed = [&](auto& scene, std::vector<double>& into) {
+        const long long allocs = g_allocations.load();
         const double start = ThreadMs();
         scene.Step();
         into.push_back(ThreadMs() - start);
+        if (&into == &oursMs) oursAllocs += g_allocations.load() - allocs;
     };
     for (auto _ : state) {
         // Alternately first, so that neither always runs on the other's warm caches.
@@ -173,6 +180,7 @@ void BM_MeshPileStep(benchmark::State& state) {
     state.counters["oursMs"] = Median(oursMs);
     state.counters["rawMs"] = Median(rawMs);
     state.counters["ratio"] = Median(oursMs) / Median(rawMs);
+    state.counters["oursAllocs"] = static_cast<double>(oursAllocs) / static_cast<double>(oursMs.size());
     // The bodies still awake at the end on each side: the two scenes should stay alike.
     state.counters["oursAwake"] =
         static_cast<double>(std::count_if(ours.objects.begin() + 1, ours.objects.end(), [](Host::GameObject* g) {

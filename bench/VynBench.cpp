@@ -20,9 +20,9 @@
 #include "bench/BenchHost.h"
 #include "host/base/Log.h"
 #include "host/engine/Engine.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogCache.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 

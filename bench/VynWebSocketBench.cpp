@@ -14,9 +14,9 @@
 #include "bench/BenchHost.h"
 #include "host/loop/SystemTimer.h"
 #include "host/testing/services/WebSocketServer.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/Runtime/WebSocket/VynWebSocket.h"
 
 namespace {

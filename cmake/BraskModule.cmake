@@ -1,8 +1,15 @@
 # brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] [NO_LEAK_CHECK] SOURCES <files...> LIBS <libs...>)
 # One test executable for a module folder; every case is registered with CTest. VIRTUAL_DISPLAY:
 # its cases open windows, so each runs under a virtual X display of its own (xvfb-run).
-# NO_LEAK_CHECK: its cases run without the leak check at exit, whose tracer has crashed on the
-# state the GL driver leaves in the process (scripts/test's whole runs skip it for *_gpu_tests).
+# NO_LEAK_CHECK: its cases run without the leak check at exit (scripts/test's whole runs skip it
+# for *_gpu_tests too). The sanitizer runtime of our compilers guesses the bounds of a dynamic TLS
+# block from a header older C libraries put before it; ours allocates the block with plain malloc,
+# so when the GL driver's code generator library gets its block 16 bytes past a page boundary the
+# guess reads the allocator's chunk header as bounds, and the leak check's tracer faults scanning
+# that range ("DTLS 29 at 0x...1263-0x0018...", then "Tracer caught signal 11"; seen with
+# LSAN_OPTIONS=verbosity=2:log_threads=1). Whether it happens depends only on where the heap puts
+# the block, so no change of ours avoids it; scanning without TLS (use_tls=0) does, but then
+# reports as leaks what only thread-local data holds.
 function(brask_add_tests)
   if(NOT BRASK_TESTS)
     return()

@@ -16,6 +16,8 @@
 #include "app/ServerConsole.h"
 #include "host/base/Base64.h"
 #include "host/base/Ed25519.h"
+#include "host/base/Format.h"
+#include "host/base/NumberParse.h"
 #include "host/testing/services/ServiceSet.h"
 
 namespace {
@@ -25,10 +27,16 @@ using Host::Testing::Services::ServiceSet;
 using Host::Testing::Services::ServiceSetSettings;
 
 const char* const kUsage =
-    "usage: brask-services [--dir DIR] [--http]\n"
+    "usage: brask-services [--dir DIR] [--http] [--port-base N] [--faults SPEC]\n"
     "  --dir DIR  keep the services file (DIR/services.json) and the test authority (DIR/ca.pem) in DIR\n"
     "             (default: a new temporary folder)\n"
     "  --http     plain HTTP instead of HTTPS\n"
+    "  --port-base N  fixed ports N, N+1, ... (one per service, the same every start), so that a\n"
+    "             running game finds services started again; default: ports the system picks\n"
+    "  --faults SPEC  faults the services play: groups \"[SERVICE:]KIND=VALUE,...\" separated by ';',\n"
+    "             SERVICE a service's name or all, KIND latency (ms), 5xx, reset, cut, garbage or\n"
+    "             stall (percentages of the requests) or seed, e.g.\n"
+    "             \"all:latency=150,5xx=10%,reset=5%,cut=5%,garbage=5%,stall=2%;names:stall=0\"\n"
     "  --hotupdate-package FILE  the self-update package to sign and offer (default: the built sample)\n"
     "  --help     show this text\n";
 
@@ -76,9 +84,11 @@ std::mutex g_printing;
 void PrintRequest(const RecordedRequest& request) {
     const std::string clock = Brask::App::ClockText();
     const std::string status = request.status == 0 ? "closed" : std::to_string(request.status);
+    const std::string fault =
+        request.fault == Host::Testing::Services::Fault::None ? "" : Host::Format(" (fault: {0})", request.fault);
     std::lock_guard lock(g_printing);
-    std::printf("%s %-24s %-6s %s -> %s\n", clock.c_str(), request.service.c_str(), request.method.c_str(),
-                request.path.c_str(), status.c_str());
+    std::printf("%s %-24s %-6s %s -> %s%s\n", clock.c_str(), request.service.c_str(), request.method.c_str(),
+                request.path.c_str(), status.c_str(), fault.c_str());
     std::fflush(stdout);
 }
 
@@ -87,12 +97,27 @@ void PrintRequest(const RecordedRequest& request) {
 int main(int argc, char** argv) {
     ServiceSetSettings settings;
     std::string hotUpdatePackage = BRASK_HOTUPDATE_SAMPLE;
+    std::optional<Host::Testing::Services::FaultSpec> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
             settings.runFolder = argv[++i];
         } else if (a == "--hotupdate-package" && i + 1 < argc && argv[i + 1][0] != '\0') {
             hotUpdatePackage = argv[++i];
+        } else if (a == "--port-base" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (!Host::TryParse(value, settings.portBase) || settings.portBase < 1 || settings.portBase > 65535) {
+                std::fprintf(stderr, "brask-services: --port-base takes a port from 1 to 65535, not '%s'\n",
+                             value.c_str());
+                return 2;
+            }
+        } else if (a == "--faults" && i + 1 < argc) {
+            std::string error;
+            faults = Host::Testing::Services::FaultSpec::Parse(argv[++i], error);
+            if (!faults) {
+                std::fprintf(stderr, "brask-services: --faults: %s\n", error.c_str());
+                return 2;
+            }
         } else if (a == "--http") {
             settings.tls = false;
         } else if (a == "--help" || a == "-h") {
@@ -115,6 +140,10 @@ int main(int argc, char** argv) {
     ServiceSet set(settings);
     for (auto* server : set.Servers()) server->SetObserver(PrintRequest);
     std::string error;
+    if (faults && !set.SetFaults(*faults, error)) {
+        std::fprintf(stderr, "brask-services: --faults: %s\n", error.c_str());
+        return 2;
+    }
     if (!set.Start(error)) {
         std::fprintf(stderr, "brask-services: %s\n", error.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/GeneratedFile.h"
 #include "app/soundgen/OggWriter.h"
 #include "app/soundgen/Synth.h"
 #include "host/storage/AtomicFile.h"
@@ -14,10 +15,7 @@
 namespace {
 
 bool Write(const std::string& path, const std::string& bytes) {
-    std::string error;
-    if (Host::WriteFileAtomically(path, bytes, &error)) return true;
-    std::fprintf(stderr, "soundgen: cannot write %s: %s\n", path.c_str(), error.c_str());
-    return false;
+    return Brask::App::WriteGenerated("soundgen", path, bytes);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Runtime/Utils/Singleton.h"
+#include "host/testing/HostFixture.h"
 
 namespace {
 
@@ -30,6 +31,23 @@ TEST(SingletonTest, MadeOnFirstReadAndKeptUntilCleaned) {
     EXPECT_EQ(Clock::Instance().ticks, 0);
     EXPECT_EQ(Clock::made, 4);
     Clock::Instance().CleanInstance();
+}
+
+// Each host has an instance of its own, dropped when it quits; without a host there is one more.
+class SingletonHostTest : public Host::Testing::HostFixture {};
+
+TEST_F(SingletonHostTest, EachHostStartsWithAFreshInstance) {
+    const int before = Clock::made;
+    Clock::Instance().ticks = 7;
+    EXPECT_EQ(Clock::made, before + 1);
+    EXPECT_EQ(Clock::Instance().ticks, 7);
+    RestartHost();
+    EXPECT_EQ(Clock::Instance().ticks, 0);
+    EXPECT_EQ(Clock::made, before + 2);
+    Clock::Instance().ticks = 9;
+    RestartHost();
+    EXPECT_EQ(Clock::Instance().ticks, 0);
+    EXPECT_EQ(Clock::made, before + 3);
 }
 
 }  // namespace

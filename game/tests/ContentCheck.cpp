@@ -605,6 +605,38 @@ void CheckTablesAgainstScene(const Tables& t, const Pack& pack, std::vector<std:
         if (!pack.Resolve(path)) lines.push_back(std::string(kGameScene) + ": no template " + Quote(path));
 }
 
+// What the renderer draws: every mesh renderer with a mesh filter naming a mesh and with a
+// material, and every mesh file a mesh names under Resources/ (a missing one draws magenta).
+void CheckDrawn(Pack& pack, std::vector<std::string>& lines) {
+    std::set<std::string> meshes;
+    for (const SceneObject& o : pack.objects) {
+        if (!o.Has("MeshRenderer")) continue;
+        const Json* filter = o.Fields("MeshFilter");
+        const auto mesh = filter ? filter->find("mesh") : Json::const_iterator();
+        if (!o.Has("MeshFilter")) {
+            lines.push_back(o.At() + ": a mesh renderer without a mesh filter");
+        } else if (mesh == filter->end() || !mesh->is_object() || !mesh->contains("asset")) {
+            lines.push_back(o.At() + ": a mesh filter without a mesh");
+        } else {
+            meshes.insert(mesh->value("asset", std::string()));
+        }
+        const Json* renderer = o.Fields("MeshRenderer");
+        const auto materials = renderer->find("materials");
+        if (materials == renderer->end() || !materials->is_array() || materials->empty())
+            lines.push_back(o.At() + ": a mesh renderer without a material");
+    }
+    for (const std::string& path : meshes) {
+        const std::optional<fs::path> entry = pack.Resolve(path);
+        if (!entry) continue;  // the walk named it already
+        const Json* document = pack.ReadJson(*entry, fs::relative(*entry, pack.dir).generic_string());
+        const Json* fields = document && document->contains("fields") ? &(*document)["fields"] : nullptr;
+        const std::string file = TextField(fields, "file");
+        std::error_code ec;
+        if (!file.empty() && !fs::is_regular_file(fs::path(pack.dir) / "Resources" / file, ec))
+            lines.push_back("the mesh " + Quote(path) + " names the file " + Quote(file) + ", which is not there");
+    }
+}
+
 }  // namespace
 
 std::span<const char* const> SoundNames() {
@@ -626,6 +658,7 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     pack.LoadScenes();
     CheckSceneObjects(t, pack, lines);
     CheckTablesAgainstScene(t, pack, lines);
+    CheckDrawn(pack, lines);
     return lines;
 }
 

@@ -156,8 +156,15 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
     Json fogs = Object("Fogs", {},
                        {Object("A", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}}),
                         Object("B", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}})});
+    // A renderer without its filter, one without a material, and a mesh whose file is not there.
+    WriteContent("Resources/Meshes/Crate.json", R"({"asset": "Host.Mesh", "fields": {"file": "Models/Crate.glb"}})");
+    Json crate = {{"type", "Host.MeshFilter"}, {"fields", {{"mesh", Asset("Meshes/Crate")}}}};
+    Json props =
+        Object("Props", {},
+               {Object("Bare", {{{"type", "Host.MeshRenderer"}}}),
+                Object("Crate", {{{"type", "Host.MeshRenderer"}, {"fields", {{"materials", Json::array()}}}}, crate})});
     Json objects = units;
-    for (Json* o : {&managers, &gate, &wave, &fogs}) objects.push_back(*o);
+    for (Json* o : {&managers, &gate, &wave, &fogs, &props}) objects.push_back(*o);
     WriteContent("Scenes/GameScene.json", Json{{"objects", objects}}.dump());
     WriteContent("Scenes/BuildList.json", R"({"scenes": ["GameScene"]})");
 
@@ -179,6 +186,10 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                   "GameScene: no sound named \"ui_defeat\"",
                   "Resources/prefab/Enemy_1.json \"Enemy_1\" (EnemyBehaviour): no sound named \"Enemy_hit_09\"",
                   "GameScene: no template \"prefab/CritDamageObj\"",
+                  scene + "\"Props/Bare\": a mesh renderer without a mesh filter",
+                  scene + "\"Props/Bare\": a mesh renderer without a material",
+                  scene + "\"Props/Crate\": a mesh renderer without a material",
+                  "the mesh \"Meshes/Crate\" names the file \"Models/Crate.glb\", which is not there",
               }));
 }
 

@@ -11,6 +11,7 @@
 #include "game/Script/Qor/GameApp.h"
 #include "game/Script/Qor/GameBoot.h"
 #include "game/Script/Qor/PlatformInfo.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/HudFixture.h"
 #include "host/audio/AudioSource.h"

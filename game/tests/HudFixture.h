@@ -1,7 +1,8 @@
-// The in-game HUD's fixture: the task chain's fixture with a HUD whose scene parts all exist (the
-// resource bar, the task panel with its companion, sub-panels and three material slots, the task
-// buttons, the hand hint, the skill icons and the statue bar), a camera rig with a preview camera,
-// and an analytics recorder behind the services layer's statistics module.
+// The in-game HUD's fixture: the task chain's fixture with the view manager (a "Drop" view) and a
+// HUD whose scene parts all exist (the resource bar, the task panel with its companion, sub-panels
+// and three material slots, the task buttons, the hand hint, the skill icons and the statue bar),
+// a camera rig with a preview camera, and an analytics recorder behind the services layer's
+// statistics module.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "common/Runtime/SDK/SDKManager.h"
 #include "game/Script/Game/Camera/LensrigCameraController.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
+#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UIParticle.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/UI/UI_Task.h"
@@ -71,6 +73,11 @@ protected:
 
     void SetUp() override {
         TaskFixture::SetUp();
+        Host::GameObject* uiRoot = Create("UIRoot");
+        AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
+            u.root = uiRoot;
+            u.uis = {{"Drop", Template("Drop", "UI_Drop")}};
+        });
         recorder = std::make_unique<UserEventRecorder>();
         for (const char* name : {"OnEnterGame", "ShowTaskTips"})
             EventManager::I()->StartListening(name, {this, name, [this, name](EventData*) { heard.push_back(name); }});

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/ScenePreloadManager.h"
 #include "game/Script/Game/UI/LoginSceneController.h"
 #include "game/tests/Configured.h"

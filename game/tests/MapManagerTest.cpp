@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/Script/Game/Map/MapManager.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/tests/MapFixture.h"
+#include "game/tests/ViewRequests.h"
 #include "host/assets/Template.h"
 #include "host/testing/LogCapture.h"
 
@@ -31,7 +31,7 @@ TEST_F(UnitCacheTest, BeforeTheFirstBuildEveryQueryRebuildsAfterItASearchFindsNe
     UntilCacheBuilt();
     Unit* c = Actor(12, Type::Object);
     EXPECT_FALSE(Has(map->GetUnitsByType(Type::Object), c));  // the cache is valid and does not know it
-    EXPECT_EQ(map->GetUnitById(12, Type::Object), c);        // found by the scene search, then cached
+    EXPECT_EQ(map->GetUnitById(12, Type::Object), c);         // found by the scene search, then cached
     EXPECT_TRUE(Has(map->GetUnitsByType(Type::Object), c));
     EXPECT_EQ(map->GetUnitById(12, Type::Enemy), nullptr);
     EXPECT_EQ(map->GetUnitsByIdRange(11, 12), (std::vector<Unit*>{b, c}));
@@ -221,12 +221,7 @@ TEST_F(EnemyListTest, TheNearestEnemySearchUsesTheEnemiesInRangeAndTheStatueHono
     map->EnemyInRangeList().clear();
     EXPECT_EQ(hero->GetNearestEnemy(5), nullptr);
 
-    Host::GameObject* uiRoot = Create("UIRoot");
-    auto defeat = std::make_shared<Host::Template>(nlohmann::json{{"name", "Defeat"}, {"components", nlohmann::json::array()}});
-    UIManager* ui = GameTest::AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
-        u.root = uiRoot;
-        u.uis = {{"Defeat", defeat}};
-    });
+    GameTest::ViewRequests views;
     AthenaBehaviour* statue = nullptr;
     MakeUnit(Type::Athena, [&](Host::GameObject& g) {
         AddAttribute(g, 10);
@@ -234,10 +229,10 @@ TEST_F(EnemyListTest, TheNearestEnemySearchUsesTheEnemiesInRangeAndTheStatueHono
     });
     map->SetIsDefeat(true);
     statue->OnDie();
-    EXPECT_EQ(ui->GetOpenView("Defeat"), nullptr);
+    EXPECT_EQ(views.Count("Defeat"), 0);
     map->SetIsDefeat(false);
     statue->OnDie();
-    EXPECT_NE(ui->GetOpenView("Defeat"), nullptr);
+    EXPECT_EQ(views.Count("Defeat"), 1);
 }
 
 }  // namespace

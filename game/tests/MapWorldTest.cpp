@@ -166,6 +166,15 @@ TEST_F(ItemDropTest, OneCallMakesOneWidgetThatAnnouncesItsAmountWhenItArrives) {
     map->CreateItemDrop({}, Resource(ResourceId::Stone, 1));  // no icon: the container
     EXPECT_EQ(Drops().front()->TargetUIPosition().x, 5);
     EXPECT_EQ(Drops().front()->TargetUIPosition().y, 6);
+
+    // Once the HUD has gone, a drop keeps its own target.
+    StepSeconds(3);
+    world().Destroy(world().Find("HUD"));
+    Step();
+    map->CreateItemDrop({}, Resource(ResourceId::Wood, 1));
+    ASSERT_EQ(Drops().size(), 1u);
+    EXPECT_EQ(Drops().front()->TargetUIPosition().x, 0);
+    EXPECT_EQ(Drops().front()->TargetUIPosition().y, 0);
 }
 
 TEST_F(ItemDropTest, AMissingTemplateOrControllerLeavesNoWidget) {

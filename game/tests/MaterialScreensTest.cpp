@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Map/AthenaUpgrade.h"
@@ -20,6 +22,7 @@
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/Script/Game/UI/ItemDropController.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_AthenaFix.h"
 #include "game/Script/Game/UI/UI_AthenaHealthBar.h"
 #include "game/Script/Game/UI/UI_AthenaInfo.h"

@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Unit/Behaviour/GiantSmashCollider.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Weapon/Bullet/Bullet.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/MapFixture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/Script/Game/Data/ESDataSave.h"
-#include "game/Script/Game/UI/BubbleTip.h"
+#include "game/Script/Game/Marker/BubbleTip.h"
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/tests/Configured.h"
 #include "host/anim/Animation.h"

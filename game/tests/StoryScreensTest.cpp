@@ -8,7 +8,7 @@
 
 #include "game/Script/Game/Camera/LensrigCameraController.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
-#include "game/Script/Game/UI/BubbleTip.h"
+#include "game/Script/Game/Marker/BubbleTip.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UI_CommonTips.h"
 #include "game/Script/Game/UI/UI_Defeat.h"

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/UI/UI_Defeat.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/TaskFixture.h"
 #include "host/testing/LogCapture.h"

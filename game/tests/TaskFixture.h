@@ -1,6 +1,7 @@
-// The task chain's fixture: the map, the event bus, the sound player, the player's progress, the
-// view manager with a "Drop" view, a Task table the test fills, and a record of the events the
-// chain and its tasks raise, one line each ("OnTaskCompleted 3", "PlayTaskAnim TaskFinish", "ShowTaskProgress 1/3").
+// The task chain's fixture: the map, the event bus, the sound player, the player's progress (no
+// screens: the views the chain asks for are seen through GameTest::ViewRequests), a Task table the
+// test fills, and a record of the events the chain and its tasks raise, one line each
+// ("OnTaskCompleted 3", "PlayTaskAnim TaskFinish", "ShowTaskProgress 1/3").
 #pragma once
 
 #include <memory>
@@ -12,7 +13,6 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/tests/MapFixture.h"
 #include "host/assets/Template.h"
 
@@ -26,11 +26,6 @@ protected:
         Create("Sound")->AddComponent<SoundManager>();
         for (const char* name : {"OnTaskCompleted", "PlayTaskAnim", "ShowTaskProgress", "ShowTaskInfo"})
             EventManager::I()->StartListening(name, {this, name, [this, name](EventData* d) { Record(name, d); }});
-        Host::GameObject* uiRoot = Create("UIRoot");
-        AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
-            u.root = uiRoot;
-            u.uis = {{"Drop", Template("Drop", "UI_Drop")}};
-        });
         player = Create("Player")->AddComponent<PlayerManager>();
     }
     static std::shared_ptr<Host::Template> Template(const char* name, const char* component) {

@@ -5,21 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Map/Gate.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 #include "game/Script/Game/Task/BaseTask.h"
 #include "game/Script/Game/Task/TaskFactory.h"
-#include "game/Script/Game/UI/UI_Drop.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/TaskFixture.h"
+#include "game/tests/ViewRequests.h"
 #include "host/testing/LogCapture.h"
 
 namespace {
 
 using GameTest::CallRecorder;
+using GameTest::ViewRequests;
 using R = Brask::GameEnum::ResourceId;
 using Strings = std::vector<std::string>;
 
@@ -166,8 +167,7 @@ TEST_F(TaskObjectivesTest, ACollectionStocksHidesThePickUpShowsOneOfNAndOpensDro
                    Pick{R::SpearBadge, false}}) {
         SCOPED_TRACE(static_cast<int>(p.id));
         Counters().ClearAllData();
-        UIManager* ui = UIManager::I();
-        if (Host::GameObject* open = ui->GetOpenView("Drop")) ui->CloseView(open);
+        ViewRequests views;
         Unit* pickUp = Actor(44, Type::Object);
         pickUp->gameObject()->SetActive(false);
         const int before = Stock(p.id);
@@ -182,10 +182,10 @@ TEST_F(TaskObjectivesTest, ACollectionStocksHidesThePickUpShowsOneOfNAndOpensDro
         EXPECT_FLOAT_EQ(task->ProgressTarget(), 3);
         EXPECT_EQ(Stock(p.id), before + 3);
         EXPECT_FALSE(pickUp->gameObject()->activeSelf());
-        Host::GameObject* view = ui->GetOpenView("Drop");
-        ASSERT_EQ(view != nullptr, p.drop);
-        if (view) {
-            EXPECT_EQ(view->GetComponent<UI_Drop>()->ResourceId(), p.id);
+        const Brask::Domain::ViewRequest* drop = views.Last("Drop");
+        ASSERT_EQ(views.Count("Drop"), p.drop ? 1 : 0);
+        if (drop) {
+            EXPECT_EQ(drop->resourceId, p.id);
         }
         world().Destroy(pickUp->gameObject());
         Step();

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Trigger/EnterDistanceTrigger.h"
 #include "game/Script/Game/Trigger/NoneTrigger.h"
 #include "game/Script/Game/Trigger/TargetLostTrigger.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
@@ -13,8 +12,10 @@
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "game/tests/Configured.h"
 #include "game/tests/UnitFixture.h"
+#include "game/tests/ViewRequests.h"
 #include "host/assets/Template.h"
 #include "host/object/Transform.h"
 #include "host/physics/BoxCollider.h"
@@ -269,13 +270,7 @@ TEST_F(StatesTest, AVillagerGetsNothingFromIdleAttackOrNone) {
 }
 
 TEST_F(StatesTest, AStatueHidesItsRingInNoneAndOpensTheDefeatViewOnce) {
-    Host::GameObject* uiRoot = Create("UIRoot");
-    auto defeat =
-        std::make_shared<Host::Template>(nlohmann::json{{"name", "Defeat"}, {"components", nlohmann::json::array()}});
-    UIManager* ui = GameTest::AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
-        u.root = uiRoot;
-        u.uis = {{"Defeat", defeat}};
-    });
+    GameTest::ViewRequests views;
     AttackAuraComponent* aura = nullptr;
     auto* statue = Make<AthenaBehaviour>(Type::Athena, 10, [&](Host::GameObject& g) {
         aura = g.AddComponent<AttackAuraComponent>();
@@ -294,10 +289,8 @@ TEST_F(StatesTest, AStatueHidesItsRingInNoneAndOpensTheDefeatViewOnce) {
     Attribute& attribute = *statue->Unit()->attribute;
     attribute.TakeDamage(10, nullptr);
     attribute.TakeDamage(10, nullptr);
-    int views = 0;
-    for (Host::GameObject* g : world().AllObjects()) views += !g->IsDestroyed() && g->name().starts_with("Defeat");
-    EXPECT_EQ(views, 1);
-    EXPECT_NE(ui->GetOpenView("Defeat"), nullptr);
+    EXPECT_EQ(views.Count("Defeat"), 1);
+    EXPECT_EQ(views.asked.size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/Manager/VibrationManager.h"
@@ -23,6 +25,15 @@
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/StandIns.h"
+
+// A view that keeps the requests it was filled from.
+class RecordingView : public Host::Behaviour, public IRequestedView {
+public:
+    void OnRequested(const Brask::Domain::ViewRequest& request) override { requests.push_back(request); }
+    std::vector<Brask::Domain::ViewRequest> requests;
+};
+const Host::TypeRegistration kRecordingView =
+    Host::RegisterType<RecordingView>("Brask.Tests.RecordingView").Base<Host::Behaviour>();
 
 namespace {
 
@@ -128,7 +139,8 @@ protected:
             world(), "Sound", [](SoundManager& s) { s.soundEffects = {Host::AudioClip::Create("ui_tap", 0.5f)}; });
         ui = AddConfigured<UIManager>(world(), "UI", [&](UIManager& u) {
             u.root = uiRoot;
-            u.uis = {{"Shop", Shop()}, {"Dialogue", Dialogue()}, {"Tutorial", Shop()}};
+            u.uis = {{"Shop", Shop()}, {"Dialogue", Dialogue()}, {"Tutorial", Shop()}, {"Record", Recording()}};
+            u.canvas = canvas;
         });
         Step();
     }
@@ -154,6 +166,12 @@ protected:
         nlohmann::json root = button("Shop", {panel});
         auto t = std::make_shared<Host::Template>(root);
         t->SetName("Shop");
+        return t;
+    }
+    static std::shared_ptr<Host::Template> Recording() {
+        auto t = std::make_shared<Host::Template>(
+            nlohmann::json{{"name", "Record"}, {"components", {{{"type", "Brask.Tests.RecordingView"}}}}});
+        t->SetName("Record");
         return t;
     }
     static std::shared_ptr<Host::Template> Dialogue() {
@@ -222,6 +240,46 @@ TEST_F(UIManagerTest, ClosingForgettingAndFindingOpenViews) {
     ui->CloseView(d.Get());
     Step();
     EXPECT_FALSE(Host::IsAlive(d));
+}
+
+// The logic asks for views through its events and reads the screens' facts; the manager answers
+// while it is enabled, and its facts go with it.
+TEST_F(UIManagerTest, TheLogicsRequestsOpenFillAndCloseViewsWhileTheManagerIsEnabled) {
+    using namespace Brask::Domain;
+    ViewRequest request{.name = "Record", .level = 3, .text = "hi"};
+    Host::Ref<Host::GameObject> view = AskForView(request);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(request.view, view.Get());
+    EXPECT_EQ(view->transform()->parent(), uiRoot->transform());
+    const auto* recorded = view->GetComponent<RecordingView>();
+    ASSERT_EQ(recorded->requests.size(), 1u);
+    EXPECT_EQ(recorded->requests[0].level, 3);
+    EXPECT_EQ(recorded->requests[0].text, "hi");
+    ASSERT_NE(ScreenFacts(), nullptr);
+    EXPECT_TRUE(ScreenFacts()->IsViewOpen("Record"));
+    EXPECT_EQ(ScreenFacts()->DropCanvas(), canvas);
+    EXPECT_EQ(ResourceIcons(), nullptr);  // no HUD
+    EXPECT_EQ(AskForView("Unknown"), nullptr);
+
+    DismissView(view.Get());
+    Step();
+    EXPECT_FALSE(Host::IsAlive(view));
+    EXPECT_EQ(ui->OpenedCount(), 0u);
+
+    // Disabled, the manager opens nothing but still tells what is open.
+    ui->SetEnabled(false);
+    EXPECT_EQ(AskForView("Record"), nullptr);
+    EXPECT_EQ(ui->OpenedCount(), 0u);
+    EXPECT_FALSE(ScreenFacts()->IsViewOpen("Record"));
+    ui->SetEnabled(true);
+    Host::Ref<Host::GameObject> again = AskForView("Record");
+    EXPECT_TRUE(again);
+
+    world().Destroy(ui->gameObject());
+    Step();
+    EXPECT_EQ(ScreenFacts(), nullptr);
+    EXPECT_EQ(AskForView("Record"), nullptr);
+    DismissView(again.Get());  // no screens: left alone
 }
 
 TEST_F(UIManagerTest, TimeScaleZeroStopsGameTime) {

@@ -8,10 +8,11 @@
 #include <numbers>
 #include <vector>
 
-#include "game/Script/Game/UI/PopUpDownBillboard.h"
+#include "game/Script/Game/Marker/PopUpDownBillboard.h"
 #include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyLockedHintComponent.h"
 #include "game/Script/Game/Unit/HealthBar.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/MapFixture.h"
 #include "host/loop/Time.h"

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace Host {
@@ -86,6 +87,28 @@ concept Watchable = requires(const T& receiver) {
 template <Watchable T>
 WeakGuard GuardOf(const T* receiver) {
     return receiver ? receiver->Lifeline() : WeakGuard{};
+}
+
+// `fn` bound to the receiver `guard` watches: called after the receiver has gone, it does nothing
+// and answers a default value. For a callback handed to code that may answer after its receiver
+// went (a request, a platform call, a step queued for later). The guard is read on the thread that
+// calls; a receiver that other threads reach while it goes is shared instead (a weak pointer).
+template <typename Fn>
+auto Bind(WeakGuard guard, Fn fn) {
+    return [guard = std::move(guard), fn = std::move(fn)](auto&&... args) mutable {
+        using Result = std::invoke_result_t<Fn&, decltype(args)...>;
+        if (guard.Expired()) {
+            if constexpr (std::is_void_v<Result>)
+                return;
+            else
+                return Result{};
+        }
+        return fn(std::forward<decltype(args)>(args)...);
+    };
+}
+template <Watchable T, typename Fn>
+auto Bind(const T* receiver, Fn fn) {
+    return Bind(GuardOf(receiver), std::move(fn));
 }
 
 }  // namespace Host

@@ -25,9 +25,11 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
 out vec4 v_lightPosition;
+out vec3 v_world;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
     v_normal = mat3(model) * a_normal;
     v_uv = a_uv * a_uvRect.xy + a_uvRect.zw;
     v_colour = a_colour * a_tint;
@@ -43,6 +45,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
 in vec4 v_lightPosition;
+in vec3 v_world;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform int u_lit;
@@ -51,9 +54,17 @@ uniform vec3 u_lightDirection;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
 uniform float u_shadowStrength;
+uniform float u_alphaClip;
+// 0: no fog; 1 linear, 2 exponential, 3 exponential squared. Params: start, end, density.
+uniform int u_fogMode;
+uniform vec3 u_fogColour;
+uniform vec3 u_fogParams;
+uniform vec3 u_eye;
 out vec4 o_colour;
 void main() {
     vec4 colour = texture(u_texture, v_uv) * v_colour;
+    // A mask's shape is where its graphic is not wholly transparent.
+    if (colour.a < u_alphaClip) discard;
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
         float facing = dot(n, u_lightDirection);
@@ -73,6 +84,17 @@ void main() {
         }
         colour.rgb *= u_ambient + u_lightColour * light;
     }
+    if (u_fogMode > 0) {
+        float d = distance(v_world, u_eye);
+        float seen;
+        if (u_fogMode == 1)
+            seen = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+        else if (u_fogMode == 2)
+            seen = exp(-u_fogParams.z * d);
+        else
+            seen = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+        colour.rgb = mix(u_fogColour, colour.rgb, seen);
+    }
     o_colour = colour;
 }
 )";
@@ -80,6 +102,34 @@ void main() {
 constexpr const char* kDepth = R"(#version 300 es
 precision mediump float;
 void main() {}
+)";
+
+// A triangle over the whole view at the far plane; the sky's colour by the height of the view
+// direction through each pixel.
+constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+// Half the view's width and height at a unit in front (0 for orthographic views).
+uniform vec2 u_spread;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+out vec4 o_colour;
+void main() {
+    vec3 d = normalize(u_forward + v_ndc.x * u_spread.x * u_right + v_ndc.y * u_spread.y * u_up);
+    o_colour = vec4(mix(u_ground, u_sky, smoothstep(-0.05, 0.05, d.y)), 1.0);
+}
 )";
 
 unsigned Compile(unsigned type, const char* source, std::string& error) {
@@ -100,17 +150,16 @@ unsigned Compile(unsigned type, const char* source, std::string& error) {
     return shader;
 }
 
-}  // namespace
-
-bool Program::Build(bool depthOnly, std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!vertex) return false;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, depthOnly ? kDepth : kSurface, error);
+// The program of the two shaders; 0 and the compiler's or linker's words in `error`.
+unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vertex) return 0;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fragment) {
         glDeleteShader(vertex);
-        return false;
+        return 0;
     }
-    id = glCreateProgram();
+    GLuint id = glCreateProgram();
     glAttachShader(id, vertex);
     glAttachShader(id, fragment);
     glLinkProgram(id);
@@ -122,9 +171,17 @@ bool Program::Build(bool depthOnly, std::string& error) {
         char log[1024] = {};
         glGetProgramInfoLog(id, sizeof log, nullptr, log);
         error = std::string("the shaders do not link: ") + log;
-        Free();
-        return false;
+        glDeleteProgram(id);
+        return 0;
     }
+    return id;
+}
+
+}  // namespace
+
+bool Program::Build(bool depthOnly, std::string& error) {
+    id = Link(kVertex, depthOnly ? kDepth : kSurface, error);
+    if (!id) return false;
     viewProjection = glGetUniformLocation(id, "u_viewProjection");
     lightViewProjection = glGetUniformLocation(id, "u_lightViewProjection");
     texture = glGetUniformLocation(id, "u_texture");
@@ -135,7 +192,29 @@ bool Program::Build(bool depthOnly, std::string& error) {
     lightColour = glGetUniformLocation(id, "u_lightColour");
     ambient = glGetUniformLocation(id, "u_ambient");
     shadowStrength = glGetUniformLocation(id, "u_shadowStrength");
+    alphaClip = glGetUniformLocation(id, "u_alphaClip");
+    fogMode = glGetUniformLocation(id, "u_fogMode");
+    fogColour = glGetUniformLocation(id, "u_fogColour");
+    fogParams = glGetUniformLocation(id, "u_fogParams");
+    eye = glGetUniformLocation(id, "u_eye");
     return true;
+}
+
+bool SkyProgram::Build(std::string& error) {
+    id = Link(kSkyVertex, kSkyFragment, error);
+    if (!id) return false;
+    right = glGetUniformLocation(id, "u_right");
+    up = glGetUniformLocation(id, "u_up");
+    forward = glGetUniformLocation(id, "u_forward");
+    spread = glGetUniformLocation(id, "u_spread");
+    sky = glGetUniformLocation(id, "u_sky");
+    ground = glGetUniformLocation(id, "u_ground");
+    return true;
+}
+
+void SkyProgram::Free() {
+    if (id) glDeleteProgram(id);
+    id = 0;
 }
 
 void Program::Free() {

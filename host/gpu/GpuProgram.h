@@ -1,6 +1,6 @@
-// Host::Gpu::Program: the renderer's one family of GLSL ES 3.00 shaders: a lit or unlit surface
-// (texture times vertex and instance colour, the directional light with its shadow map, the
-// ambient light) and its depth-only sibling for the shadow map. Main thread, with a context current.
+// Host::Gpu::Program: the renderer's GLSL ES 3.00 shaders: a lit or unlit surface (texture times
+// vertex and instance colour, the directional light with its shadow map, the ambient light, fog),
+// its depth-only sibling for the shadow map, and the sky. Main thread, with a context current.
 #pragma once
 
 #include <string>
@@ -32,9 +32,31 @@ struct Program {
     int lightColour = -1;
     int ambient = -1;
     int shadowStrength = -1;
+    // Fragments below this alpha are dropped (0: none are).
+    int alphaClip = -1;
+    // Fog: its mode (0: none), colour, start, end and density, and the eye it is counted from.
+    int fogMode = -1;
+    int fogColour = -1;
+    int fogParams = -1;
+    int eye = -1;
 
     // Builds the surface program, or the depth-only one; false and the compiler's words in `error`.
     bool Build(bool depthOnly, std::string& error);
+    void Free();
+};
+
+// The sky behind a view: a gradient from the ground colour below the horizon to the sky's above,
+// drawn over the whole view at the far plane.
+struct SkyProgram {
+    unsigned id = 0;
+    int right = -1;
+    int up = -1;
+    int forward = -1;
+    int spread = -1;
+    int sky = -1;
+    int ground = -1;
+
+    bool Build(std::string& error);
     void Free();
 };
 

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "host/base/Log.h"
+#include "host/effects/ParticleSystem.h"
+#include "host/effects/ParticleSystemRenderer.h"
 #include "host/gpu/GpuMath.h"
 #include "host/gpu/GpuProgram.h"
 #include "host/object/GameObject.h"
@@ -31,6 +33,7 @@
 #include "host/ui/Graphic.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -68,6 +71,17 @@ struct MeshGpu {
     // Byte offset and count of each submesh's indices.
     std::vector<std::pair<std::size_t, GLsizei>> subMeshes;
     std::size_t vertexCount = 0;
+};
+
+// A skinned renderer's mesh as its bones placed it, remade when the frame or its source changes.
+struct SkinnedGpu {
+    Ref<SkinnedMeshRenderer> owner;
+    std::shared_ptr<Mesh> deformed;
+    const Mesh* source = nullptr;
+    std::uint64_t sourceVersion = 0;
+    // The frame it was last drawn in, and the one its vertices were worked out for.
+    std::uint64_t frame = 0;
+    std::uint64_t done = 0;
 };
 
 struct TextureGpu {
@@ -247,6 +261,7 @@ struct GpuRenderer::State {
 
     Gpu::Program surface;
     Gpu::Program depth;
+    Gpu::SkyProgram sky;
     GLuint white = 0;
     GLuint instances = 0;
     GLuint stripVao = 0;
@@ -259,6 +274,13 @@ struct GpuRenderer::State {
     std::unordered_map<const Texture*, TargetTexture> targets;
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;
+    std::unordered_map<const SkinnedMeshRenderer*, SkinnedGpu> skinned;
+    // Counts Draw calls (skinned meshes are deformed once a frame).
+    std::uint64_t frame = 0;
+    std::vector<Matrix> skinMatrices;
+    std::vector<Vector3> skinPositions;
+    std::vector<Vector3> skinNormals;
+    std::vector<float> skinVertices;
 
     // Per-frame lists, kept so that a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras;
@@ -267,6 +289,7 @@ struct GpuRenderer::State {
     std::vector<Item> opaque;
     std::vector<Item> transparent;
     std::vector<Item> sprites;
+    std::vector<Item> particles;
     std::vector<Item> shadowCasters;
     std::vector<Renderer*> lines;
     std::vector<float> instanceData;
@@ -276,20 +299,33 @@ struct GpuRenderer::State {
     std::vector<Color> stripColours;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> rootCanvases;
-    // The canvas geometry of one pass: triangles in world space, and runs of one texture and clip.
+    std::vector<WorldMeshText*> worldTexts;
+    // The canvas geometry of one pass: triangles in world space, and runs of one texture, clip
+    // and mask depth. A mask's graphic adds its shape to the stencil (Push) before what lies
+    // below it and takes it away again (Pop) after; the others draw where the stencil holds
+    // their depth of masks.
+    enum class StencilStep { Test, Push, Pop };
     struct CanvasRun {
         GLuint texture;
         // Scissor rectangle in target pixels (x, y, width, height); width < 0: none.
         int clip[4];
         std::size_t first;
         std::size_t count;
+        // Masks above the run's graphics (a Push or Pop: above the mask's graphic).
+        int maskDepth = 0;
+        StencilStep step = StencilStep::Test;
+        // A mask that hides its graphic writes only the stencil.
+        bool colour = true;
     };
     std::vector<StripVertex> canvasVertices;
     std::vector<CanvasRun> canvasRuns;
+    // A mask lies in this pass: its graphics test the stencil.
+    bool canvasMasks = false;
 
     // The camera being drawn.
     Matrix viewProjection;
     Vector3 eye;
+    Quaternion eyeRotation;
     Vector3 forward;
     int cullingMask = -1;
 
@@ -297,6 +333,8 @@ struct GpuRenderer::State {
     void Free();
     static void Free(TargetTexture& t);
     static void Free(MeshGpu& m);
+    // The mesh's vertices as its buffers hold them: position, normal and uv, 8 floats each.
+    static void Interleave(const Mesh& mesh, std::vector<float>& out);
 
     bool Init(std::string& error);
     TargetTexture* TargetOf(const std::shared_ptr<RenderTexture>& texture);
@@ -306,19 +344,42 @@ struct GpuRenderer::State {
     void Prune();
 
     void DrawCamera(Camera& camera, GLuint framebuffer, int width, int height);
+    // The skybox material's gradient over the view; false without one.
+    bool DrawSky(const Camera& camera, float aspect);
+    // The render settings' fog on the surface program (`on` false: none).
+    void SetFog(bool on);
     void Collect();
-    void AddMesh(MeshRenderer& r, const MeshFilter& filter);
+    // The mesh's submeshes placed by `model`, with the renderer's materials and overrides.
+    void AddMesh(Renderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix& model, Vector3 centre);
+    // The mesh as its bones place it now (worked out once a frame), or where the object is.
+    void AddSkinned(SkinnedMeshRenderer& r);
+    // The skinned renderer's mesh deformed this frame; none when it has no bones or weights.
+    const Mesh* Skin(SkinnedMeshRenderer& r);
     void AddSprite(SpriteRenderer& r);
+    // Each live particle as a square facing the camera.
+    void AddParticles(ParticleSystemRenderer& r);
     // Draws `items` in their order, instancing runs of the same mesh, texture and lighting.
     void DrawItems(const std::vector<Item>& items, const Gpu::Program& program);
     void DrawLine(Renderer& r);
     // The root canvases of `mode` seen through `camera` (none: overlay), in sorting order, drawn
     // over what the target holds with `viewProjection`; `viewport` is the target's rectangle.
     void DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection, const int viewport[4]);
-    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
-                       const int clip[4]);
-    // The graphic's triangles in world space, joined to the last run of the same texture and clip.
-    void AddGraphic(Graphic& g, const Transform& t, const int clip[4]);
+    void AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4], const int clip[4],
+                       int maskDepth);
+    // The graphic's triangles in world space, joined to the last run of the same texture, clip
+    // and mask depth when `step` is Test; false when it has none.
+    bool AddGraphic(Graphic& g, const Transform& t, const int clip[4], int maskDepth,
+                    StencilStep step = StencilStep::Test, bool colour = true);
+    // A mesh text's glyphs from its font's atlas, as AddGraphic adds a graphic's.
+    bool AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth);
+    // The mesh's triangles placed by `t`, in texture `id` (its uvs scaled and moved by `uvRect`),
+    // faded by `alpha`, magenta when its texture was refused.
+    // Only the triangles of font index `font` (their uv0.z) when it is 0 or more.
+    bool AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha, const Transform& t,
+                   const int clip[4], int maskDepth, StencilStep step, bool colour, int font = -1);
+    // Glyph quads from the atlases of the font and its fallbacks.
+    bool AddGlyphs(const UIMesh& mesh, const std::shared_ptr<Font>& font, float alpha, const Transform& t,
+                   const int clip[4], int maskDepth, StencilStep step, bool colour);
     // Renders the opaque items' depth as the light sees them; false when no light casts shadows.
     bool RenderShadowMap(const Light& light, Matrix& lightViewProjection);
     void Count(GLsizei indices, GLsizei instances, std::size_t vertexCount) {
@@ -333,6 +394,19 @@ void GpuRenderer::State::Free(TargetTexture& t) {
     if (t.colour) glDeleteTextures(1, &t.colour);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
+}
+
+void GpuRenderer::State::Interleave(const Mesh& mesh, std::vector<float>& out) {
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uv = mesh.uv();
+    out.clear();
+    out.reserve(positions.size() * 8);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
+        const Vector2 t = i < uv.size() ? uv[i] : Vector2();
+        out.insert(out.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y});
+    }
 }
 
 void GpuRenderer::State::Free(MeshGpu& m) {
@@ -351,8 +425,10 @@ void GpuRenderer::State::Free() {
     targets.clear();
     meshes.clear();
     textures.clear();
+    skinned.clear();
     surface.Free();
     depth.Free();
+    sky.Free();
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -363,7 +439,7 @@ void GpuRenderer::State::Free() {
 }
 
 bool GpuRenderer::State::Init(std::string& error) {
-    if (!surface.Build(false, error) || !depth.Build(true, error)) {
+    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error)) {
         error = "GPU renderer: " + error;
         return false;
     }
@@ -463,16 +539,8 @@ const MeshGpu* GpuRenderer::State::MeshOf(const std::shared_ptr<Mesh>& mesh) {
     g.version = mesh->version();
     const auto& positions = mesh->vertices();
     if (positions.empty() || mesh->indexCount() == 0) return nullptr;
-    const auto& normals = mesh->normals();
-    const auto& uv = mesh->uv();
     std::vector<float> interleaved;
-    interleaved.reserve(positions.size() * 8);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
-        const Vector2 t = i < uv.size() ? uv[i] : Vector2();
-        interleaved.insert(interleaved.end(),
-                           {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y});
-    }
+    Interleave(*mesh, interleaved);
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh->indexCount());
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -514,9 +582,14 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     if (!texture || texture->IsDestroyed()) return white;
     if (auto target = targets.find(texture.get()); target != targets.end() && target->second.owner.lock() == texture)
         return target->second.colour;
-    auto* image = dynamic_cast<Texture2D*>(texture.get());
-    // A texture known only by its size draws as white.
-    if (!image || image->GetPixels32().empty()) return white;
+    // Pixels held on the CPU side: an image's, or what a video player drew into a render texture
+    // that no camera draws into. A texture known only by its size draws as white.
+    const std::vector<Color32>* pixels = nullptr;
+    if (auto* image = dynamic_cast<Texture2D*>(texture.get()))
+        pixels = &image->GetPixels32();
+    else if (auto* drawn = dynamic_cast<RenderTexture*>(texture.get()))
+        pixels = &drawn->GetPixels32();
+    if (!pixels || pixels->empty()) return white;
     TextureGpu& g = textures[texture.get()];
     if (g.owner.lock() != texture) {
         if (g.id) glDeleteTextures(1, &g.id);
@@ -527,10 +600,10 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
         refused = true;
         return white;
     }
-    if (g.updates == image->updateCount() && g.id) return g.id;
-    const int w = image->width(), h = image->height();
+    if (g.updates == texture->updateCount() && g.id) return g.id;
+    const int w = texture->width(), h = texture->height();
     if (w > kMaxTextureSize || h > kMaxTextureSize ||
-        image->GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         Log::Error("Texture " + (texture->path().empty() ? texture->name() : texture->path()) +
                    " cannot be drawn: " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
                    std::to_string(kMaxTextureSize) + " on a side or does not match its pixels");
@@ -541,11 +614,11 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Both keep the bottom row first.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels32().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     const bool point = texture->filterMode() == FilterMode::Point;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-    g.updates = image->updateCount();
+    g.updates = texture->updateCount();
     return g.id;
 }
 
@@ -567,6 +640,8 @@ void DropExpired(Map& map, Free free) {
 }  // namespace
 
 void GpuRenderer::State::Prune() {
+    // Skinned meshes not drawn in the last frame are let go (their renderer may be gone).
+    std::erase_if(skinned, [&](const auto& entry) { return entry.second.frame + 1 < frame; });
     DropExpired(targets, [](TargetTexture& t) { Free(t); });
     DropExpired(meshes, [](MeshGpu& m) { Free(m); });
     DropExpired(textures, [](TextureGpu& t) {
@@ -574,18 +649,14 @@ void GpuRenderer::State::Prune() {
     });
 }
 
-void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {
-    std::shared_ptr<Mesh> mesh = filter.sharedMesh();
-    if (!mesh) return;
+void GpuRenderer::State::AddMesh(Renderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix& model, Vector3 centre) {
     const MeshGpu* gpu = MeshOf(mesh);
     if (!gpu) return;
     MaterialPropertyBlock block;
     r.GetPropertyBlock(block);
-    const Transform* t = r.transform();
     Item item;
     item.mesh = gpu;
-    item.model = Matrix::TRS(t->position(), t->rotation(), t->lossyScale());
-    const Vector3 centre = r.bounds().center;
+    item.model = model;
     item.distance = Vector3::Dot(centre - eye, forward);
     item.sortingOrder = r.sortingOrder();
     const auto& materials = r.sharedMaterials();
@@ -608,6 +679,100 @@ void GpuRenderer::State::AddMesh(MeshRenderer& r, const MeshFilter& filter) {
         }
         (Transparent(m, item.tint) ? transparent : opaque).push_back(item);
     }
+}
+
+const Mesh* GpuRenderer::State::Skin(SkinnedMeshRenderer& r) {
+    const std::shared_ptr<Mesh> mesh = r.sharedMesh();
+    if (!mesh || mesh->isStandIn()) return nullptr;
+    const std::vector<BoneWeight>& weights = mesh->boneWeights();
+    const std::vector<Vector3>& positions = mesh->vertices();
+    if (weights.empty() || weights.size() != positions.size() || r.boneCount() == 0) return nullptr;
+    SkinnedGpu& entry = skinned[&r];
+    // Another renderer made at the same address starts afresh.
+    if (entry.owner.Get() != &r) entry = {};
+    entry.owner.Reset(&r);
+    entry.frame = frame;
+    if (!entry.deformed) entry.deformed = std::make_shared<Mesh>();
+    Mesh& out = *entry.deformed;
+    if (entry.done == frame && entry.source == mesh.get() && entry.sourceVersion == mesh->version()) return &out;
+    // Each bone's move from its bind pose; a missing bone or pose holds its vertices where the
+    // renderer's object is.
+    const Transform* self = r.transform();
+    const Matrix still = Matrix::TRS(self->position(), self->rotation(), self->lossyScale());
+    const std::vector<BindPose>& poses = mesh->bindposes();
+    skinMatrices.assign(static_cast<std::size_t>(r.boneCount()), still);
+    for (int j = 0; j < r.boneCount(); ++j) {
+        const Transform* bone = r.bone(j);
+        if (!bone || static_cast<std::size_t>(j) >= poses.size()) continue;
+        Matrix pose;
+        pose.m = poses[static_cast<std::size_t>(j)];
+        skinMatrices[static_cast<std::size_t>(j)] =
+            Matrix::TRS(bone->position(), bone->rotation(), bone->lossyScale()) * pose;
+    }
+    const std::vector<Vector3>& normals = mesh->normals();
+    skinPositions.resize(positions.size());
+    skinNormals.resize(normals.size() == positions.size() ? positions.size() : 0);
+    for (std::size_t v = 0; v < positions.size(); ++v) {
+        const BoneWeight& w = weights[v];
+        Matrix blend;
+        blend.m.fill(0.0f);
+        float total = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float weight = w.weight[static_cast<std::size_t>(k)];
+            const int index = w.boneIndex[static_cast<std::size_t>(k)];
+            if (!(weight > 0.0f)) continue;
+            const Matrix& m =
+                index >= 0 && index < r.boneCount() ? skinMatrices[static_cast<std::size_t>(index)] : still;
+            for (std::size_t e = 0; e < 16; ++e) blend.m[e] += m.m[e] * weight;
+            total += weight;
+        }
+        if (total <= 0.0f)
+            blend = still;
+        else if (std::fabs(total - 1.0f) > 1e-4f)
+            for (float& e : blend.m) e /= total;
+        const Vector4 p = blend.Point(positions[v]);
+        skinPositions[v] = {p.x, p.y, p.z};
+        if (!skinNormals.empty()) {
+            const Vector4 n = blend * Vector4(normals[v].x, normals[v].y, normals[v].z, 0.0f);
+            skinNormals[v] = Vector3(n.x, n.y, n.z).Normalized();
+        }
+    }
+    const bool reshaped = entry.source != mesh.get() || entry.sourceVersion != mesh->version();
+    out.SetVertices(skinPositions);
+    out.SetNormals(skinNormals);
+    // Moved bones change only the vertices: their buffer is written again in place, the rest kept.
+    auto uploaded = meshes.find(&out);
+    if (!reshaped && uploaded != meshes.end() && uploaded->second.vao &&
+        uploaded->second.owner.lock() == entry.deformed && uploaded->second.vertexCount == skinPositions.size()) {
+        Interleave(out, skinVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, uploaded->second.vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skinVertices.size() * sizeof(float)),
+                        skinVertices.data());
+        uploaded->second.version = out.version();
+    }
+    if (reshaped) {
+        out.SetUVs(mesh->uv());
+        out.SetSubMeshCount(mesh->subMeshCount());
+        for (int s = 0; s < mesh->subMeshCount(); ++s) out.SetIndices(mesh->GetIndices(s), s);
+        entry.source = mesh.get();
+        entry.sourceVersion = mesh->version();
+    }
+    entry.done = frame;
+    return &out;
+}
+
+void GpuRenderer::State::AddSkinned(SkinnedMeshRenderer& r) {
+    const std::shared_ptr<Mesh> mesh = r.sharedMesh();
+    if (!mesh) return;
+    if (Skin(r)) {
+        const std::shared_ptr<Mesh>& deformed = skinned[&r].deformed;
+        // The deformed vertices are in world space.
+        if (InView(viewProjection, deformed->bounds())) AddMesh(r, deformed, Matrix(), deformed->bounds().center);
+        return;
+    }
+    if (!InView(viewProjection, r.bounds())) return;
+    const Transform* t = r.transform();
+    AddMesh(r, mesh, Matrix::TRS(t->position(), t->rotation(), t->lossyScale()), r.bounds().center);
 }
 
 void GpuRenderer::State::AddSprite(SpriteRenderer& r) {
@@ -651,18 +816,27 @@ void GpuRenderer::State::Collect() {
     opaque.clear();
     transparent.clear();
     sprites.clear();
+    particles.clear();
     lines.clear();
     for (Renderer* r : renderers) {
         if (!r->enabled() || r->IsDestroyed()) continue;
         const GameObject* go = r->gameObject();
         if (!(cullingMask & (1 << (go->layer() & 31)))) continue;
-        if (!InView(viewProjection, r->bounds())) continue;
+        if (!dynamic_cast<SkinnedMeshRenderer*>(r) && !InView(viewProjection, r->bounds())) continue;
         if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
-            if (const MeshFilter* filter = go->GetComponent<MeshFilter>()) AddMesh(*mesh, *filter);
+            const MeshFilter* filter = go->GetComponent<MeshFilter>();
+            if (std::shared_ptr<Mesh> shared = filter ? filter->sharedMesh() : nullptr) {
+                const Transform* t = r->transform();
+                AddMesh(*mesh, shared, Matrix::TRS(t->position(), t->rotation(), t->lossyScale()), r->bounds().center);
+            }
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            AddSkinned(*skinned);
         } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
             AddSprite(*sprite);
         } else if (dynamic_cast<LineRenderer*>(r) || dynamic_cast<TrailRenderer*>(r)) {
             lines.push_back(r);
+        } else if (auto* ps = dynamic_cast<ParticleSystemRenderer*>(r)) {
+            AddParticles(*ps);
         }
     }
     // Opaque runs of one mesh and surface together, nearest run first, and front to back in a
@@ -694,6 +868,39 @@ void GpuRenderer::State::Collect() {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
+    std::stable_sort(particles.begin(), particles.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    });
+}
+
+void GpuRenderer::State::AddParticles(ParticleSystemRenderer& r) {
+    const ParticleSystem* ps = r.system();
+    if (!ps || ps->particles().empty()) return;
+    const MeshGpu* gpu = MeshOf(quad);
+    if (!gpu) return;
+    const Material* m = r.sharedMaterial().get();
+    if (m && m->IsDestroyed()) m = nullptr;
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    bool refused = false;
+    Item item;
+    item.mesh = gpu;
+    item.doubleSided = true;
+    item.texture = TextureOf(SurfaceTexture(m, block), refused);
+    item.sortingOrder = r.sortingOrder();
+    const Color surface = refused ? kStandIn : SurfaceColour(m, block);
+    // The quad spans 0-1: centred on the particle, turned as the camera is.
+    Matrix centre;
+    centre.at(0, 3) = -0.5f;
+    centre.at(1, 3) = -0.5f;
+    for (const Particle& p : ps->particles()) {
+        if (p.size <= 0.0f) continue;
+        item.model = Matrix::TRS(p.position, eyeRotation, {p.size, p.size, p.size}) * centre;
+        item.tint = Multiply(p.color, surface);
+        item.distance = Vector3::Dot(p.position - eye, forward);
+        particles.push_back(item);
+    }
 }
 
 void GpuRenderer::State::DrawItems(const std::vector<Item>& items, const Gpu::Program& program) {
@@ -819,7 +1026,8 @@ bool SameClip(const int a[4], const int b[4]) {
 
 }  // namespace
 
-void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int clip[4]) {
+bool GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int clip[4], int maskDepth, StencilStep step,
+                                    bool colour) {
     std::shared_ptr<Texture> texture;
     Vector4 uvRect{1, 1, 0, 0};
     if (auto* image = dynamic_cast<Image*>(&g)) {
@@ -835,10 +1043,8 @@ void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
     } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
         texture = raw->texture();
     } else if (auto* text = dynamic_cast<Text*>(&g)) {
-        // Glyph quads point into their font's atlas; without one they show nothing.
-        const std::shared_ptr<Font> font = text->font();
-        if (!font || !font->atlas()) return;
-        texture = font->atlas();
+        return AddGlyphs(g.mesh(), text->font(), CanvasGroup::AlphaOf(t.gameObject()), t, clip, maskDepth, step,
+                         colour);
     }
     if (!texture) {
         const std::shared_ptr<Material> m = g.materialForRendering();
@@ -846,46 +1052,111 @@ void GpuRenderer::State::AddGraphic(Graphic& g, const Transform& t, const int cl
     }
     bool refused = false;
     const GLuint id = TextureOf(texture, refused);
-    const float alpha = CanvasGroup::AlphaOf(t.gameObject());
-    const UIMesh& mesh = g.mesh();
+    return AddUIMesh(g.mesh(), id, refused, uvRect, CanvasGroup::AlphaOf(t.gameObject()), t, clip, maskDepth, step,
+                     colour);
+}
+
+bool GpuRenderer::State::AddMeshText(const MeshText& text, const Transform& t, const int clip[4], int maskDepth) {
+    const float alpha = dynamic_cast<const UIMeshText*>(&text) ? CanvasGroup::AlphaOf(t.gameObject()) : 1.0f;
+    return AddGlyphs(text.mesh(), text.font(), alpha, t, clip, maskDepth, StencilStep::Test, true);
+}
+
+bool GpuRenderer::State::AddGlyphs(const UIMesh& mesh, const std::shared_ptr<Font>& font, float alpha,
+                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step,
+                                   bool colour) {
+    if (!font || mesh.indices.empty()) return false;
+    // Glyph quads point into the atlas of the font their uv0.z names: the font, then its fallbacks.
+    bool any = false;
+    const auto& fallbacks = font->fallbacks();
+    for (std::size_t k = 0; k <= fallbacks.size() && k < 256; ++k) {
+        const Font* f = k == 0 ? font.get() : fallbacks[k - 1].get();
+        if (!f || !f->atlas()) continue;
+        bool refused = false;
+        const GLuint id = TextureOf(f->atlas(), refused);
+        any =
+            AddUIMesh(mesh, id, refused, {1, 1, 0, 0}, alpha, t, clip, maskDepth, step, colour, static_cast<int>(k)) ||
+            any;
+    }
+    return any;
+}
+
+bool GpuRenderer::State::AddUIMesh(const UIMesh& mesh, GLuint id, bool refused, Vector4 uvRect, float alpha,
+                                   const Transform& t, const int clip[4], int maskDepth, StencilStep step, bool colour,
+                                   int font) {
     const std::size_t first = canvasVertices.size();
-    for (int index : mesh.indices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= mesh.vertices.size()) continue;
-        const UIVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
-        const Vector3 p = t.TransformPoint(v.position);
-        Color c(v.color);
-        if (refused) c = kStandIn;
-        c.a *= alpha;
-        canvasVertices.push_back({{p.x, p.y, p.z},
-                                  {0, 0, 0},
-                                  {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
-                                  {c.r, c.g, c.b, c.a}});
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        bool inside = true;
+        for (std::size_t k = i; k < i + 3; ++k) {
+            const int index = mesh.indices[k];
+            inside = inside && index >= 0 && static_cast<std::size_t>(index) < mesh.vertices.size();
+        }
+        if (!inside) continue;
+        if (font >= 0 && std::lround(mesh.vertices[static_cast<std::size_t>(mesh.indices[i])].uv0.z) != font) continue;
+        for (std::size_t k = i; k < i + 3; ++k) {
+            const UIVertex& v = mesh.vertices[static_cast<std::size_t>(mesh.indices[k])];
+            const Vector3 p = t.TransformPoint(v.position);
+            Color c(v.color);
+            if (refused) c = kStandIn;
+            c.a *= alpha;
+            canvasVertices.push_back({{p.x, p.y, p.z},
+                                      {0, 0, 0},
+                                      {v.uv0.x * uvRect.x + uvRect.z, v.uv0.y * uvRect.y + uvRect.w},
+                                      {c.r, c.g, c.b, c.a}});
+        }
     }
     const std::size_t count = canvasVertices.size() - first;
-    if (count > 0) {
-        if (!canvasRuns.empty() && canvasRuns.back().texture == id && SameClip(canvasRuns.back().clip, clip))
-            canvasRuns.back().count += count;
-        else
-            canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count});
-    }
+    if (count == 0) return false;
+    CanvasRun* last = canvasRuns.empty() ? nullptr : &canvasRuns.back();
+    if (step == StencilStep::Test && last && last->step == StencilStep::Test && last->texture == id &&
+        last->maskDepth == maskDepth && SameClip(last->clip, clip))
+        last->count += count;
+    else
+        canvasRuns.push_back({id, {clip[0], clip[1], clip[2], clip[3]}, first, count, maskDepth, step, colour});
+    return true;
 }
 
 void GpuRenderer::State::AddCanvasTree(const Transform& t, const Matrix& canvasViewProjection, const int viewport[4],
-                                       const int clip[4]) {
+                                       const int clip[4], int maskDepth) {
     const GameObject* go = t.gameObject();
     if (!go->activeInHierarchy()) return;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     const Mask* mask = go->GetComponent<Mask>();
     const bool masks = mask && mask->MaskEnabled();
     Graphic* g = go->GetComponent<Graphic>();
-    if (g && g->isActiveAndEnabled() && !g->cull() && !(masks && !mask->showMaskGraphic()) &&
-        (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
-        AddGraphic(*g, t, clip);
+    const bool drawable = g && g->isActiveAndEnabled() && !g->cull() && (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0));
+    // A mask whose graphic leaves no shape hides everything below it: what lies below tests for a
+    // depth the stencil never reaches. Past the stencil's 8 bits, deeper masks clip no further.
+    const bool push = masks && maskDepth < 255;
+    canvasMasks = canvasMasks || push;
+    const std::size_t pushRun = canvasRuns.size();
+    bool shaped = false;
+    if (drawable && push)
+        shaped = AddGraphic(*g, t, clip, maskDepth, StencilStep::Push, mask->showMaskGraphic());
+    else if (drawable && !(masks && !mask->showMaskGraphic()))
+        AddGraphic(*g, t, clip, maskDepth);
+    // A text's shape may take a run per font.
+    const std::size_t pushEnd = canvasRuns.size();
+    if (const UIMeshText* meshText = go->GetComponent<UIMeshText>();
+        meshText && meshText->isActiveAndEnabled() && (clip[2] < 0 || (clip[2] > 0 && clip[3] > 0)))
+        AddMeshText(*meshText, t, clip, maskDepth);
     int inner[4] = {clip[0], clip[1], clip[2], clip[3]};
     const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
-    if (rt && (masks || (rectMask && rectMask->isActiveAndEnabled())))
-        ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
-    for (const Transform* child : t.children()) AddCanvasTree(*child, canvasViewProjection, viewport, inner);
+    if (rt && rectMask && rectMask->isActiveAndEnabled()) ClipOf(*rt, canvasViewProjection, viewport, clip, inner);
+    for (const Transform* child : t.children())
+        AddCanvasTree(*child, canvasViewProjection, viewport, inner, maskDepth + (push ? 1 : 0));
+    // The same shape again, taking the mask back out of the stencil for what follows.
+    for (std::size_t r = pushRun; shaped && r < pushEnd; ++r) {
+        const CanvasRun pushed = canvasRuns[r];
+        canvasVertices.reserve(canvasVertices.size() + pushed.count);
+        for (std::size_t i = 0; i < pushed.count; ++i) canvasVertices.push_back(canvasVertices[pushed.first + i]);
+        canvasRuns.push_back({pushed.texture,
+                              {pushed.clip[0], pushed.clip[1], pushed.clip[2], pushed.clip[3]},
+                              canvasVertices.size() - pushed.count,
+                              pushed.count,
+                              maskDepth,
+                              StencilStep::Pop,
+                              false});
+    }
 }
 
 void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, const Matrix& canvasViewProjection,
@@ -902,17 +1173,24 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
         if (mode == RenderMode::WorldSpace && !(cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
         rootCanvases.push_back(c);
     }
-    if (rootCanvases.empty()) return;
     std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     canvasVertices.clear();
     canvasRuns.clear();
+    canvasMasks = false;
     const int none[4] = {0, 0, -1, -1};
-    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none);
+    for (const Canvas* c : rootCanvases) AddCanvasTree(*c->transform(), canvasViewProjection, viewport, none, 0);
+    // Texts in the world lie in the scene with the world canvases.
+    if (mode == RenderMode::WorldSpace)
+        for (const WorldMeshText* text : worldTexts)
+            if (text->isActiveAndEnabled() && (cullingMask & (1 << (text->gameObject()->layer() & 31))))
+                AddMeshText(*text, *text->transform(), none, 0);
     if (canvasVertices.empty()) return;
 
     glUseProgram(surface.id);
     glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, canvasViewProjection.m.data());
+    // World canvases and texts lie in the scene's fog; the screen's canvases do not.
+    SetFog(mode == RenderMode::WorldSpace);
     glUniform1i(surface.lit, 0);
     glUniform1i(surface.shadows, 0);
     glUniform1i(surface.texture, 0);
@@ -931,17 +1209,41 @@ void GpuRenderer::State::DrawCanvases(RenderMode mode, const Camera* camera, con
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    const bool stencil = canvasMasks;
+    if (stencil) {
+        // The masks of this pass start from an empty stencil, whatever the camera cleared.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+    }
     for (const CanvasRun& run : canvasRuns) {
-        if (run.clip[2] >= 0) {
-            glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        if (run.clip[2] >= 0)
             glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
+        else
             glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        if (stencil) {
+            // A mask's shape counts where the masks above it are all present.
+            glStencilFunc(GL_EQUAL, run.step == StencilStep::Pop ? run.maskDepth + 1 : run.maskDepth, 0xff);
+            const GLenum op = run.step == StencilStep::Push  ? GL_INCR
+                              : run.step == StencilStep::Pop ? GL_DECR
+                                                             : GL_KEEP;
+            glStencilOp(GL_KEEP, GL_KEEP, op);
+            glUniform1f(surface.alphaClip, run.step == StencilStep::Test ? 0.0f : 1.0f / 255.0f);
+            const GLboolean c = run.colour ? GL_TRUE : GL_FALSE;
+            glColorMask(c, c, c, c);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         Count(static_cast<GLsizei>(run.count), 1, run.count);
+    }
+    if (stencil) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(surface.alphaClip, 0.0f);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -1024,6 +1326,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
 
     const Transform* t = camera.transform();
     eye = t->position();
+    eyeRotation = t->rotation();
     forward = t->forward();
     cullingMask = camera.cullingMask();
     const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
@@ -1054,6 +1357,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
             const Color c = camera.backgroundColor();
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (camera.clearFlags() == Camera::ClearFlags::Skybox) DrawSky(camera, aspect);
             break;
         }
         case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
@@ -1070,6 +1374,8 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     glUniform1i(surface.shadows, shadows ? 1 : 0);
     const Color ambient = RenderSettings::ambientLight();
     glUniform3f(surface.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(surface.eye, eye.x, eye.y, eye.z);
+    SetFog(true);
     if (sun) {
         const Vector3 towards = -sun->transform()->forward();
         const Color c = sun->color();
@@ -1097,6 +1403,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     DrawItems(transparent, surface);
     DrawItems(sprites, surface);
     for (Renderer* line : lines) DrawLine(*line);
+    DrawItems(particles, surface);
     const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
     DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
     DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);
@@ -1106,6 +1413,49 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GpuRenderer::State::SetFog(bool on) {
+    if (!on || !RenderSettings::fog()) {
+        glUniform1i(surface.fogMode, 0);
+        return;
+    }
+    const Color c = RenderSettings::fogColor();
+    glUniform1i(surface.fogMode, static_cast<int>(RenderSettings::fogMode()));
+    glUniform3f(surface.fogColour, c.r, c.g, c.b);
+    glUniform3f(surface.fogParams, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fogDensity());
+}
+
+bool GpuRenderer::State::DrawSky(const Camera& camera, float aspect) {
+    const std::shared_ptr<Material> m = RenderSettings::skybox();
+    if (!m || m->IsDestroyed()) return false;
+    auto colour = [&](std::string_view name, Color fallback) {
+        return m->HasProperty(name) ? m->GetColor(name) : fallback;
+    };
+    const float exposure = m->HasProperty("_Exposure") ? m->GetFloat("_Exposure") : 1.0f;
+    const Color top = colour("_SkyTint", {0.5f, 0.5f, 0.5f, 1.0f});
+    const Color bottom = colour("_GroundColor", {0.369f, 0.349f, 0.341f, 1.0f});
+    const Transform* t = camera.transform();
+    const Vector3 right = t->right(), up = t->up();
+    const float halfHeight =
+        camera.orthographic() ? 0.0f : std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    glUseProgram(sky.id);
+    glUniform3f(sky.right, right.x, right.y, right.z);
+    glUniform3f(sky.up, up.x, up.y, up.z);
+    glUniform3f(sky.forward, forward.x, forward.y, forward.z);
+    glUniform2f(sky.spread, halfHeight * aspect, halfHeight);
+    glUniform3f(sky.sky, top.r * exposure, top.g * exposure, top.b * exposure);
+    glUniform3f(sky.ground, bottom.r * exposure, bottom.g * exposure, bottom.b * exposure);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Count(3, 1, 3);
+    glDepthMask(GL_TRUE);
+    return true;
 }
 
 GpuRenderer::GpuRenderer() : state_(std::make_unique<State>()) {}
@@ -1136,6 +1486,7 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
     s.frameTarget = framebuffer;
     s.frameWidth = width;
     s.frameHeight = height;
+    ++s.frame;
     s.Prune();
 
     world.FindObjectsOfType(s.cameras);
@@ -1150,6 +1501,7 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
         return a->depth() < b->depth();
     });
     world.FindObjectsOfType(s.canvases);
+    world.FindObjectsOfType(s.worldTexts);
     for (Camera* camera : s.cameras) {
         if (const auto& texture = camera->targetTexture()) {
             if (TargetTexture* t = s.TargetOf(texture)) s.DrawCamera(*camera, t->framebuffer, t->width, t->height);

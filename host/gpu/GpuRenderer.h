@@ -1,9 +1,11 @@
 // Host::GpuRenderer: draws a world's cameras with GL ES 3 into a framebuffer of the GL ES 3
-// context that is current (an OffscreenContext, or a window's): clears, meshes lit by the
-// directional light with its shadow map, transparent meshes blended, sprites and lines, then the
-// canvases (world ones in the scene, camera ones over their camera's view, overlays over all);
-// cameras with a target texture draw into it. Fills the screen buffer and the render counters
-// from what it drew. Main thread, with its context current.
+// context that is current (an OffscreenContext, or a window's): clears (to the skybox when asked),
+// meshes lit by the directional light with its shadow map, transparent meshes blended, sprites,
+// lines, particles and world texts, all in the render settings' fog; then the canvases (world ones
+// in the scene, camera ones over their camera's view, overlays over all; masks clip by the stencil
+// of their graphic's shape, rect masks by scissor). Cameras with a target texture draw into it.
+// Fills the screen buffer and the render counters from what it drew. Main thread, with its
+// context current.
 #pragma once
 
 #include <cstdint>

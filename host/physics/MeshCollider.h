@@ -1,6 +1,7 @@
 // Host::MeshCollider: a static surface of triangles (ground, walls, scenery), placed, turned and
-// scaled with its object. It takes part in the solver's contacts and in the queries; on a body it
-// is left out, as only scenery may be a mesh. Main thread.
+// scaled with its object. It takes part in the solver's contacts, in the queries and in trigger
+// pairs (met where a volume touches one of its triangles; two meshes never meet); on a body it is
+// left out, as only scenery may be a mesh. Main thread.
 #pragma once
 
 #include <memory>

@@ -56,10 +56,7 @@ void Overlap(const WorldShape& probe, int mask, QueryTriggerInteraction triggers
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world || probe.IsEmpty() || !Shapes::IsFinite(probe)) return;
     ForEachSeen(*world, mask, triggers, [&](const PhysicsWorld::Placed& p) {
-        const bool touches = p.collider->IsMesh()
-                                 ? Solver::OverlapsMesh(static_cast<const MeshCollider&>(*p.collider), probe)
-                                 : Shapes::Overlaps(p.shape, probe);
-        if (touches) out.push_back(p.collider);
+        if (p.Meets(probe)) out.push_back(p.collider);
     });
 }
 

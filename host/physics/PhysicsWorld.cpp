@@ -15,6 +15,7 @@
 #include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"
+#include "host/physics/MeshCollider.h"
 #include "host/physics/Rigidbody.h"
 
 namespace Host {
@@ -119,8 +120,12 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     // searched for a collider's body.
     bodyHolders_.clear();
     for (const auto& ref : bodies_)
-        if (const Rigidbody* body = ref.Get()) bodyHolders_.push_back(body->gameObject());
-    std::sort(bodyHolders_.begin(), bodyHolders_.end());
+        if (Rigidbody* body = ref.Get()) bodyHolders_.emplace_back(body->gameObject(), body);
+    std::sort(bodyHolders_.begin(), bodyHolders_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // An object of several bodies: which is its first is its components' order to tell.
+    for (std::size_t i = 1; i < bodyHolders_.size(); ++i)
+        if (bodyHolders_[i].first == bodyHolders_[i - 1].first)
+            bodyHolders_[i].second = bodyHolders_[i - 1].second = nullptr;
     placed_.clear();
     for (const auto& ref : colliders_) {
         Collider* c = ref.Get();
@@ -134,44 +139,60 @@ const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlaceColliders() {
     return placed_;
 }
 
+bool PhysicsWorld::Placed::Meets(const WorldShape& probe) const {
+    return collider->IsMesh() ? Solver::OverlapsMesh(static_cast<const MeshCollider&>(*collider), probe)
+                              : Shapes::Overlaps(shape, probe);
+}
+
 // As Collider::attachedRigidbody for a collider on an active object (whose parents are all
 // active): the first body on its object or the nearest parent that holds one.
 Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
     for (const Transform* t = collider->transform(); t; t = t->parent()) {
         const GameObject* g = t->gameObject();
-        if (!std::binary_search(bodyHolders_.begin(), bodyHolders_.end(), g)) continue;
+        const auto it = PlaceOf(bodyHolders_, g);
+        if (it == bodyHolders_.end() || it->first != g) continue;
+        if (it->second) return it->second;
         if (Rigidbody* body = g->GetComponent<Rigidbody>()) return body;
     }
     return nullptr;
 }
 
-void PhysicsWorld::TestPair(const Placed& p, const Placed& q, PairList& found) const {
+void PhysicsWorld::TestPair(const Placed& p, const Placed& q, FoundList& found) const {
     // The parts of one object, or of one body, do not meet each other.
     if (p.collider->gameObject() == q.collider->gameObject()) return;
     if (p.body && p.body == q.body) return;
     if (IgnoresLayers(p.collider->gameObject()->layer(), q.collider->gameObject()->layer())) return;
-    if (!Shapes::Overlaps(p.shape, q.shape)) return;
+    // Two surfaces of triangles do not meet.
+    if (p.collider->IsMesh() && q.collider->IsMesh()) return;
+    if (!(q.collider->IsMesh() ? q.Meets(p.shape) : p.Meets(q.shape))) return;
     const int pid = p.collider->GetInstanceID(), qid = q.collider->GetInstanceID();
     const bool pFirst = pid < qid;
     found.push_back({Key{pFirst ? pid : qid, pFirst ? qid : pid},
-                     Pair{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
+                     Found{pFirst ? p.collider : q.collider, pFirst ? q.collider : p.collider, Contact::Trigger}});
 }
 
-void PhysicsWorld::FindPairs(PairList& found) {
+void PhysicsWorld::FindPairs(FoundList& found) {
     found.clear();
-    // Placed for the solver this step; since then only the bodies have moved.
-    for (Placed& p : placed_)
-        if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
     const auto& placed = placed_;
     // Triggers: a sweep along x over the boxes round the volumes; only pairs with a trigger whose
     // boxes meet are tested.
     extents_.clear();
     bool anyTrigger = false;
-    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && !p.shape.IsEmpty());
+    const auto meets = [](const Placed& p) { return !p.shape.IsEmpty() || p.collider->IsMesh(); };
+    for (const Placed& p : placed) anyTrigger = anyTrigger || (p.collider->isTrigger() && meets(p));
+    // Placed for the solver this step; since then only the bodies have moved.
+    if (anyTrigger)
+        for (Placed& p : placed_)
+            if (p.body && !p.shape.IsEmpty()) p.shape = p.collider->ShapeInWorld();
     for (std::size_t i = 0; anyTrigger && i < placed.size(); ++i) {
-        if (placed[i].shape.IsEmpty()) continue;
         Vector3 lo, hi;
-        Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        if (placed[i].collider->IsMesh()) {
+            if (!Solver::MeshBounds(*static_cast<const MeshCollider*>(placed[i].collider), lo, hi)) continue;
+        } else if (placed[i].shape.IsEmpty()) {
+            continue;
+        } else {
+            Shapes::Bounds(placed[i].shape, 0.0f, lo, hi);
+        }
         extents_.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, i, placed[i].collider->isTrigger()});
     }
     std::sort(extents_.begin(), extents_.end(), [](const Extent& x, const Extent& y) {
@@ -196,7 +217,7 @@ void PhysicsWorld::FindPairs(PairList& found) {
         const int aid = t.a->GetInstanceID(), bid = t.b->GetInstanceID();
         const bool aFirst = aid < bid;
         found.push_back({Key{aFirst ? aid : bid, aFirst ? bid : aid},
-                         Pair{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
+                         Found{aFirst ? t.a : t.b, aFirst ? t.b : t.a, Contact::Solid}});
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     // A pair both tests found is one pair.
@@ -215,7 +236,7 @@ void PhysicsWorld::Step(float dt) {
     for (std::size_t a = 0; a < masks.size(); ++a) masks[a] = ~ignored_[a];
     solver_->Step(dt, gravity_, masks, parts_, bodies_, joints_);
     // The lists are kept from step to step (a step run from a callback makes its own).
-    PairList current;
+    FoundList current;
     current.swap(currentScratch_);
     FindPairs(current);
 
@@ -226,20 +247,27 @@ void PhysicsWorld::Step(float dt) {
     events.swap(eventsScratch_);
     // Pairs that stopped overlapping (moved apart, or one side disabled or deactivated) leave first.
     // A trigger pair stays in the list until its exit is told; an ended touch has nothing to tell.
-    const auto goesOn = [&current](const std::pair<Key, Pair>& entry) {
-        const auto now = EntryOf(current, entry.first);
-        return now != current.end() && now->second.kind == entry.second.kind;
-    };
-    for (const auto& entry : pairs_)
-        if (entry.second.kind == Contact::Trigger && !goesOn(entry)) events.push_back({entry.first, {}, What::Exit});
-    std::erase_if(pairs_, [&](const auto& entry) { return entry.second.kind != Contact::Trigger && !goesOn(entry); });
-    for (auto& [key, pair] : current) {
-        auto it = EntryOf(pairs_, key);
-        const bool had = it != pairs_.end() && it->second.kind == pair.kind;
-        if (pair.kind == Contact::Trigger)
-            events.push_back({key, had ? Pair{} : std::move(pair), had ? What::Stay : What::Enter});
+    // Both lists are sorted by key: each is walked once beside the other.
+    std::size_t now = 0, kept = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const auto& [key, pair] = pairs_[i];
+        while (now < current.size() && current[now].first < key) ++now;
+        const bool goesOn = now < current.size() && current[now].first == key && current[now].second.kind == pair.kind;
+        if (!goesOn && pair.kind == Contact::Trigger) events.push_back({key, {}, What::Exit});
+        if (!goesOn && pair.kind != Contact::Trigger) continue;
+        if (kept != i) pairs_[kept] = std::move(pairs_[i]);
+        ++kept;
+    }
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(kept), pairs_.end());
+    std::size_t before = 0;
+    for (const auto& [key, found] : current) {
+        while (before < pairs_.size() && pairs_[before].first < key) ++before;
+        const bool had =
+            before < pairs_.size() && pairs_[before].first == key && pairs_[before].second.kind == found.kind;
+        if (found.kind == Contact::Trigger)
+            events.push_back({key, had ? Pair{} : Pair{found.a, found.b, found.kind}, had ? What::Stay : What::Enter});
         else if (!had)
-            events.push_back({key, std::move(pair), What::Touch});
+            events.push_back({key, Pair{found.a, found.b, found.kind}, What::Touch});
     }
 
     for (Event& e : events) {

@@ -51,6 +51,8 @@ public:
         Collider* collider;
         WorldShape shape;
         Rigidbody* body;
+        // The collider touches the volume `probe` (a mesh where the volume touches a triangle).
+        bool Meets(const WorldShape& probe) const;
     };
     // In creation order; the list is this world's own and holds until the next call.
     const std::vector<Placed>& PlaceColliders();
@@ -83,6 +85,14 @@ private:
 
     Rigidbody* AttachedBody(const Collider* collider) const;
     using PairList = std::vector<std::pair<Key, Pair>>;
+    // A pair that overlaps or touches now: its colliders as placed for this step, before any
+    // callback runs.
+    struct Found {
+        Collider* a;
+        Collider* b;
+        Contact kind;
+    };
+    using FoundList = std::vector<std::pair<Key, Found>>;
     // What a step tells, in order.
     struct Event {
         Key key;
@@ -91,9 +101,9 @@ private:
     };
     // The pairs that overlap now, sorted by key, into `found` (emptied first); the colliders are
     // the ones placed for this step's solver.
-    void FindPairs(PairList& found);
+    void FindPairs(FoundList& found);
     // The trigger pair of `p` and `q` (one a trigger) when they meet now.
-    void TestPair(const Placed& p, const Placed& q, PairList& found) const;
+    void TestPair(const Placed& p, const Placed& q, FoundList& found) const;
     // Tells both sides of the trigger pair under `key`, one after the other, as long as the pair is
     // still there (a callback may destroy either collider).
     void Tell(Key key, What what);
@@ -120,11 +130,12 @@ private:
         bool trigger;
     };
     std::vector<Extent> extents_;
-    // PlaceColliders' answer and the objects that held a body then (sorted), kept between calls.
+    // PlaceColliders' answer and the objects that held a body then with their first body (sorted;
+    // null for an object of several bodies), kept between calls.
     std::vector<Placed> placed_;
-    std::vector<const GameObject*> bodyHolders_;
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyHolders_;
     // Step's lists, kept between steps.
-    PairList currentScratch_;
+    FoundList currentScratch_;
     std::vector<Event> eventsScratch_;
     PairList pairs_;  // sorted by key
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -1,7 +1,9 @@
 // Host::Rigidbody: a body that the physics step moves: the solver integrates its velocity, spin,
 // gravity and forces at the fixed step, and its solid colliders (on its object and below, up to
 // the next body) push it off what they touch. A kinematic body is moved only by its transform (or
-// MovePosition and MoveRotation) and pushes the bodies in its way. Main thread.
+// MovePosition and MoveRotation): it pushes the bodies in its way, and stops at the solid colliders
+// without a body (walls, ground, standing scenery) that its move heads into, sliding on along them;
+// a move of more than 5 m in one step places it without meeting anything. Main thread.
 #pragma once
 
 #include "host/base/Quaternion.h"

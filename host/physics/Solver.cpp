@@ -36,6 +36,23 @@ constexpr float kMinimumMass = 1e-3f;
 constexpr float kTouching = 0.02f;
 // A body moved or turned by less than this since the solver placed it has not been moved.
 constexpr float kMoved = 1e-5f;
+// A kinematic body moved farther than this in one step was put there, not walked there: it does not
+// meet what lies between.
+constexpr float kPlacement = 5.0f;
+// A kinematic body that meets scenery stops this far short of it; a move less than this is none.
+constexpr float kSkin = 1e-3f;
+// A surface stops a move that heads into it more steeply than this (the cosine of the angle between
+// the move and the surface's normal); a move along a surface slides on.
+constexpr float kHeadsInto = 1e-3f;
+// Times a kinematic move may meet scenery and slide along it in one step.
+constexpr int kSlides = 4;
+// The parts a step of a world with joints is taken in; the share of a joint's overshoot of its
+// limit, and of the parting of its anchors, that the solver takes back at each part. The anchors are
+// pulled together gently: where the joint's own colliders overlap and meet, a harder pull would feed
+// speed into the bones as the two fight.
+constexpr int kJointParts = 4;
+constexpr float kLimitBias = 0.6f;
+constexpr float kAnchorBias = 0.08f;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -169,6 +186,10 @@ struct Record {
     // The solver's frame of the body (its centre of mass and axes of inertia) in the host's.
     btTransform principal = btTransform::getIdentity();
     int depth = 0;
+    // A dynamic body: the solver's pose that the host's pose stands for (set from it, or read back).
+    btTransform placed = btTransform::getIdentity();
+    // A kinematic body: this step's move was cut short by scenery, so the host is given the pose.
+    bool held = false;
     bool warnedMass = false, warnedPose = false, warnedVelocity = false;
 
     btRigidBody* body() const { return btRigidBody::upcast(object.get()); }
@@ -189,6 +210,51 @@ struct PairFilter : btOverlapFilterCallback {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+// The first piece of scenery a kinematic body's part meets along its move, among the layers it
+// interacts with; surfaces it moves along or away from are passed.
+struct SceneryHit : btCollisionWorld::ClosestConvexResultCallback {
+    btVector3 direction;
+    SceneryHit(const btVector3& from, const btVector3& to, int group, int mask)
+        : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {
+        m_collisionFilterGroup = group;
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* r = static_cast<const Record*>(o->getUserPointer());
+        return r && !r->owner;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        const btCollisionObject* o = hit.m_hitCollisionObject;
+        const btMatrix3x3& basis = o->getWorldTransform().getBasis();
+        btVector3 normal = normalInWorldSpace ? hit.m_hitNormalLocal : basis * hit.m_hitNormalLocal;
+        // On a mesh the triangle's face decides, turned against the move: the edge where two
+        // triangles of a flat surface meet would otherwise stop a move along it.
+        const auto* r = static_cast<const Record*>(o->getUserPointer());
+        if (r && r->mesh && !r->parts.empty() && hit.m_localShapeInfo) {
+            const std::vector<int>& corners = r->mesh->triangles;
+            const auto t = static_cast<std::size_t>(std::max(hit.m_localShapeInfo->m_triangleIndex, 0));
+            if (3 * t + 2 < corners.size()) {
+                const float* scale = r->parts[0].dims;
+                const auto corner = [&](std::size_t k) {
+                    return r->mesh->vertices[static_cast<std::size_t>(corners[3 * t + k])] *
+                           btVector3(scale[0], scale[1], scale[2]);
+                };
+                btVector3 face = basis * (corner(1) - corner(0)).cross(corner(2) - corner(0));
+                if (face.length2() > 0.0f) {
+                    face.normalize();
+                    normal = face.dot(direction) > 0.0f ? -face : face;
+                }
+            }
+        }
+        if (normal.dot(direction) > -kHeadsInto) return m_closestHitFraction;
+        ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+        m_hitNormalWorld = normal;
+        return m_closestHitFraction;
     }
 };
 
@@ -242,6 +308,9 @@ struct Solver::Impl {
     std::unordered_map<int, std::unique_ptr<JointRecord>> joints;
     // The records of this step's bodies, parents before children.
     std::vector<std::pair<Rigidbody*, Record*>> stepBodies;
+    // By a body's place in the list of bodies: its instance id and record as of the last step (a
+    // record that leaves is forgotten here too).
+    std::vector<std::pair<int, Record*>> recordAt;
     std::vector<std::vector<const Part*>> partsByBody;
     // Kept from step to step: a body's parts as they are now.
     std::vector<PartForm> forms;
@@ -387,12 +456,53 @@ struct Solver::Impl {
         }
     }
 
+    // Where a kinematic body moved from `from` to `to` (turned to `turn`) gets to: its solid parts
+    // stop short of the scenery in their way, and what is left of the move goes on along it.
+    Vector3 Sweep(const Record& r, Vector3 from, Vector3 to, Quaternion turn, int group, int mask) const {
+        Vector3 at = from, left = to - from;
+        for (int slide = 0; slide < kSlides; ++slide) {
+            const float length = left.Magnitude();
+            if (length < 1e-6f) return at;
+            const btTransform start(Bt(turn), Bt(at)), end(Bt(turn), Bt(at + left));
+            float fraction = 1.0f;
+            btVector3 normal(0, 0, 0);
+            for (std::size_t i = 0; i < r.parts.size(); ++i) {
+                const btCollisionShape* shape = r.parts.size() == 1 ? r.root.get() : r.shapes[i].get();
+                if (!shape->isConvex()) continue;
+                const btTransform a = start * r.parts[i].local, b = end * r.parts[i].local;
+                SceneryHit hit(a.getOrigin(), b.getOrigin(), group, mask);
+                world.convexSweepTest(static_cast<const btConvexShape*>(shape), a, b, hit);
+                if (hit.hasHit() && hit.m_closestHitFraction < fraction) {
+                    fraction = hit.m_closestHitFraction;
+                    normal = hit.m_hitNormalWorld;
+                }
+            }
+            if (fraction >= 1.0f) return at + left;
+            const float travel = std::max(0.0f, fraction * length - kSkin) / length;
+            at = at + left * travel;
+            const Vector3 n = Host3(normal.normalized());
+            left = left * (1.0f - travel);
+            left = left - n * Vector3::Dot(left, n);
+        }
+        return at;
+    }
+
     void SyncBody(Rigidbody* b, const std::vector<const Part*>& parts, Vector3 gravity, const LayerMasks& masks,
                   float dt) {
-        auto& slot = bodies[b->GetInstanceID()];
-        const bool fresh = !slot;
-        if (fresh) slot = std::make_unique<Record>();
-        Record& r = *slot;
+        // The record this body had at its place in the list last step, else the one of its id.
+        const int id = b->GetInstanceID();
+        const auto place = static_cast<std::size_t>(b->solverSlot_);
+        if (recordAt.size() <= place) recordAt.resize(place + 1, {0, nullptr});
+        bool fresh = false;
+        if (recordAt[place].first != id || !recordAt[place].second) {
+            auto& slot = bodies[id];
+            fresh = !slot;
+            if (fresh) slot = std::make_unique<Record>();
+            recordAt[place] = {id, slot.get()};
+        }
+        Record& r = *recordAt[place].second;
+        // In the solver since the last step: a kinematic body's move from there is a walk.
+        const bool stayed = !fresh && r.inWorld && r.seen + 1 == step;
         r.seen = step;
         r.owner = b;
         Transform* t = b->transform();
@@ -411,8 +521,8 @@ struct Solver::Impl {
         const bool kinematic = b->isKinematic_;
         b->velocityBeforeStep_ = b->velocity_;
         if (b->hasMovePosition_) p = b->movePosition_;
-        if (b->hasMoveRotation_) q = b->moveRotation_;
-        q = q.Normalized();
+        // A transform's rotation is kept a unit already.
+        if (b->hasMoveRotation_) q = b->moveRotation_.Normalized();
 
         // The solid parts in the body's frame; the compound is made again when they change.
         forms.clear();
@@ -504,6 +614,16 @@ struct Solver::Impl {
         const int layer = b->gameObject()->layer() & 31;
         const bool solid = b->detectCollisions_ && !r.parts.empty();
         const int group = solid ? 1 << layer : 0, mask = solid ? static_cast<int>(masks[layer]) : 0;
+        // A kinematic body walks: it stops at the scenery in its way (what it pushes are bodies).
+        r.held = false;
+        if (kinematic && stayed && group != 0) {
+            const float length = (p - r.position).Magnitude();
+            if (length > 0.0f && length <= kPlacement) {
+                const Vector3 reached = Sweep(r, r.position, p, q, group, mask);
+                r.held = (reached - p).SqrMagnitude() > 0.0f;
+                p = reached;
+            }
+        }
         const btTransform pose = btTransform(Bt(q), Bt(p)) * r.principal;
         const bool moved = fresh || (p - r.position).SqrMagnitude() > kMoved * kMoved ||
                            std::fabs(Quaternion::Dot(q, r.rotation)) < 1.0f - kMoved;
@@ -513,6 +633,7 @@ struct Solver::Impl {
             r.mask = mask;
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
+            r.placed = pose;
             Join(r);
         }
         if (kinematic) {
@@ -521,6 +642,7 @@ struct Solver::Impl {
         } else if (moved) {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
+            r.placed = pose;
             body->activate(true);
         }
 
@@ -558,11 +680,17 @@ struct Solver::Impl {
         Transform* t = b->transform();
         btRigidBody* body = r.body();
         if (r.kinematic) {
-            if (b->hasMovePosition_ || b->hasMoveRotation_) {
+            if (b->hasMovePosition_ || b->hasMoveRotation_ || r.held) {
                 const btTransform pose = body->getWorldTransform() * r.principal.inverse();
                 t->SetPositionAndRotation(Host3(pose.getOrigin()), HostQ(pose.getRotation()));
             }
             b->sleeping_ = false;
+        } else if (r.depth == 0 && body->getWorldTransform() == r.placed) {
+            // Where the solver was given it or left it last: the host's pose is that already (no other
+            // body's write moves a body at the top of its hierarchy).
+            b->velocity_ = Host3(body->getLinearVelocity());
+            b->angularVelocity_ = Host3(body->getAngularVelocity());
+            b->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
         } else {
             const btTransform pose = body->getWorldTransform() * r.principal.inverse();
             const Vector3 p = Host3(pose.getOrigin());
@@ -586,6 +714,7 @@ struct Solver::Impl {
                 body->setAngularVelocity({0, 0, 0});
             }
             b->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
+            r.placed = body->getWorldTransform();
         }
         b->hasMovePosition_ = b->hasMoveRotation_ = false;
         r.position = t->position();
@@ -700,11 +829,13 @@ struct Solver::Impl {
         const btTransform parentFrame = parent.getWorldTransform().inverse() * worldFrame * middle;
         slot->constraint = std::make_unique<btConeTwistConstraint>(parent, *bone, parentFrame, boneFrame);
         const float deg = Mathf::Deg2Rad;
+        // The limits hold to their full range (no soft band) and take back most of a step's overshoot
+        // at the next pass.
         slot->constraint->setLimit(std::max(j->swing2Limit(), 1.0f) * deg, std::max(j->swing1Limit(), 1.0f) * deg,
-                                   std::max(twist, 1.0f) * deg);
+                                   std::max(twist, 1.0f) * deg, 1.0f, kLimitBias);
         // Joints get more solver passes than contacts: a ragdoll's light bones strain them hard.
         slot->constraint->setOverrideNumSolverIterations(40);
-        for (int axis = 0; axis < 3; ++axis) slot->constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
+        for (int axis = 0; axis < 3; ++axis) slot->constraint->setParam(BT_CONSTRAINT_ERP, kAnchorBias, axis);
         world.addConstraint(slot->constraint.get(), !j->enableCollision());
     }
 };
@@ -765,14 +896,24 @@ void Solver::Step(float dt, Vector3 gravity, const LayerMasks& masks, const std:
                 continue;
             }
             s.Leave(*it->second);
+            for (auto& at : s.recordAt)
+                if (at.second == it->second.get()) at = {0, nullptr};
             it = table->erase(it);
         }
 
-    if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
+    // A joint reaches its limit within a step and is held there from the next: a world with joints
+    // takes its step in a few equal parts, so that what a blow carries past a limit stays small.
+    // The parts are a power of two, so they add up to the step exactly.
+    if (dt > 0.0f && s.joints.empty())
+        s.world.stepSimulation(dt, 0, dt);
+    else if (dt > 0.0f)
+        s.world.stepSimulation(dt, kJointParts, dt / kJointParts);
 
-    // Parents first, so that a child's pose is not moved again by its parent's.
-    std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(),
-                     [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; });
+    // Parents first, so that a child's pose is not moved again by its parent's; bodies at one depth
+    // keep their order (the list is in creation order).
+    const auto shallower = [](const auto& x, const auto& y) { return x.second->depth < y.second->depth; };
+    if (!std::is_sorted(s.stepBodies.begin(), s.stepBodies.end(), shallower))
+        std::stable_sort(s.stepBodies.begin(), s.stepBodies.end(), shallower);
     for (auto& [b, r] : s.stepBodies) s.WriteBack(b, *r);
     s.FindTouches();
 }
@@ -839,6 +980,18 @@ std::optional<ShapeHit> Solver::CastMesh(const MeshCollider& mesh, Vector3 origi
     hit.point = Host3(result.m_hitPointWorld);
     hit.normal = Host3(result.m_hitNormalWorld.normalized());
     return hit;
+}
+
+bool Solver::MeshBounds(const MeshCollider& mesh, Vector3& lo, Vector3& hi) {
+    const auto data = mesh.Data();
+    const Transform* t = mesh.transform();
+    if (!data || !Finite(t->position()) || !Finite(t->rotation()) || !Finite(t->lossyScale())) return false;
+    PlacedMesh placed(mesh, *data);
+    btVector3 min, max;
+    placed.shape.getAabb(placed.object.getWorldTransform(), min, max);
+    lo = Host3(min);
+    hi = Host3(max);
+    return Finite(lo) && Finite(hi);
 }
 
 bool Solver::OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe) {

@@ -1,9 +1,9 @@
 // Host::Solver: the rigid-body dynamics under PhysicsWorld. Each fixed step it takes the placed
 // solid colliders, the bodies and the joints of the host, moves the bodies by the solver (forces,
-// gravity, contacts with friction and bounce, joint limits, sleeping) and writes their poses and
-// velocities back. Bad input (non-finite poses or velocities, a mass it cannot take) is warned
-// about once per body and never reaches the solver. The solver library's types stay in the
-// source. Main thread.
+// gravity, contacts with friction and bounce, joint limits, sleeping), holds kinematic bodies' moves
+// at the scenery in their way, and writes their poses and velocities back. Bad input (non-finite poses or velocities, a
+// mass it cannot take) is warned about once per body and never reaches the solver. The solver library's types stay in
+// the source. Main thread.
 #pragma once
 
 #include <array>
@@ -71,6 +71,9 @@ public:
     static std::optional<ShapeHit> CastMesh(const MeshCollider& mesh, Vector3 origin, Vector3 direction,
                                             float maxDistance, float castRadius);
     static bool OverlapsMesh(const MeshCollider& mesh, const WorldShape& probe);
+    // The world box round a mesh collider where its transform places it now; false for an empty
+    // mesh or a placement that is not finite.
+    static bool MeshBounds(const MeshCollider& mesh, Vector3& lo, Vector3& hi);
 
 private:
     struct Impl;

@@ -150,16 +150,18 @@ public:
         if (++visits_ > kMaxNodeVisits) return Fail("more than " + std::to_string(kMaxNodeVisits) + " node placements");
         const tinygltf::Node& node = model_.nodes[static_cast<std::size_t>(index)];
         const Matrix world = Multiply(parent, LocalMatrix(node));
-        if (node.mesh >= 0 && !MeshAt(node.mesh, world)) return false;
+        if (node.mesh >= 0 && !MeshAt(node.mesh, world, node.skin)) return false;
         for (int child : node.children)
             if (!Node(child, world, depth + 1)) return false;
         return true;
     }
 
-    bool MeshAt(int index, const Matrix& world) {
+    // A skinned mesh keeps its own space: its bones place it.
+    bool MeshAt(int index, const Matrix& world, int skin = -1) {
         if (static_cast<std::size_t>(index) >= model_.meshes.size()) return Fail("a mesh index is out of range");
+        if (skin >= 0 && !Skin(skin)) return false;
         for (const tinygltf::Primitive& p : model_.meshes[static_cast<std::size_t>(index)].primitives)
-            if (!Primitive(p, world)) return false;
+            if (!Primitive(p, skin >= 0 ? kIdentity : world, skin >= 0)) return false;
         return true;
     }
 
@@ -167,6 +169,40 @@ public:
     void Finish() {
         if (!allNormals_) out_.normals.clear();
         if (!anyUv_) out_.uv.clear();
+    }
+
+    // The file's one skin: its joints' names and bind poses (identity when it gives none).
+    bool Skin(int index) {
+        if (static_cast<std::size_t>(index) >= model_.skins.size()) return Fail("a skin index is out of range");
+        if (skin_ >= 0) return skin_ == index || Fail("it has more than one skin, which is not read");
+        const tinygltf::Skin& skin = model_.skins[static_cast<std::size_t>(index)];
+        if (skin.joints.empty() || skin.joints.size() > GltfReader::kMaxBones)
+            return Fail("skin " + std::to_string(index) + " has " + std::to_string(skin.joints.size()) +
+                        " joints (1.." + std::to_string(GltfReader::kMaxBones) + " are read)");
+        for (int joint : skin.joints) {
+            if (joint < 0 || static_cast<std::size_t>(joint) >= model_.nodes.size())
+                return Fail("a joint of skin " + std::to_string(index) + " is not a node");
+            out_.boneNames.push_back(model_.nodes[static_cast<std::size_t>(joint)].name);
+        }
+        BindPose identity{};
+        for (std::size_t k = 0; k < 16; k += 5) identity[k] = 1;
+        out_.bindposes.assign(skin.joints.size(), identity);
+        if (skin.inverseBindMatrices >= 0) {
+            std::vector<float> m;
+            if (!Floats(skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, 16, m, GltfReader::kMaxBones)) return false;
+            if (m.size() != skin.joints.size() * 16)
+                return Fail("skin " + std::to_string(index) + " has bind poses for another count of joints");
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                for (std::size_t k = 0; k < 16; ++k) {
+                    // Mirrored in z on both sides: the terms of exactly one z row or column turn.
+                    const bool flip = (k / 4 == 2) != (k % 4 == 2);
+                    out_.bindposes[j][k] = flip ? -m[j * 16 + k] : m[j * 16 + k];
+                }
+        }
+        skin_ = index;
+        // Vertices read before the skin follow no bone.
+        out_.boneWeights.resize(out_.positions.size());
+        return true;
     }
 
 private:
@@ -209,6 +245,63 @@ private:
                 }
                 out[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = v;
             }
+        return true;
+    }
+
+    // Four joint numbers a vertex (unsigned bytes or shorts).
+    bool Joints(int index, std::vector<std::uint16_t>& out, std::size_t maxCount) {
+        const tinygltf::Accessor* a = Accessor(index, TINYGLTF_TYPE_VEC4, maxCount);
+        if (!a) return false;
+        const int size = a->componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT  ? 2
+                         : a->componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ? 1
+                                                                                     : 0;
+        if (size == 0 || a->normalized)
+            return Fail("the joints of accessor " + std::to_string(index) + " are not unsigned bytes or shorts");
+        const unsigned char* base = nullptr;
+        std::size_t stride = 0;
+        if (!Span(*a, static_cast<std::size_t>(size * 4), base, stride)) return false;
+        out.resize(a->count * 4);
+        for (std::size_t i = 0; i < a->count; ++i)
+            for (std::size_t c = 0; c < 4; ++c) {
+                std::uint16_t v = 0;
+                std::memcpy(&v, base + i * stride + c * static_cast<std::size_t>(size), static_cast<std::size_t>(size));
+                out[i * 4 + c] = v;
+            }
+        return true;
+    }
+
+    // The primitive's bone weights after its `count` vertices, normalised; none without a skin.
+    bool Weights(const tinygltf::Primitive& p, bool skinned, std::size_t count, std::size_t room) {
+        if (skin_ < 0) return true;
+        auto joints = p.attributes.find("JOINTS_0");
+        auto weights = p.attributes.find("WEIGHTS_0");
+        if (!skinned || (joints == p.attributes.end() && weights == p.attributes.end())) {
+            out_.boneWeights.resize(out_.boneWeights.size() + count);
+            return true;
+        }
+        if (joints == p.attributes.end() || weights == p.attributes.end())
+            return Fail("a skinned primitive has joints without weights or weights without joints");
+        std::vector<std::uint16_t> j;
+        std::vector<float> w;
+        if (!Joints(joints->second, j, room) || !Floats(weights->second, TINYGLTF_TYPE_VEC4, 4, w, room)) return false;
+        if (j.size() != count * 4 || w.size() != count * 4)
+            return Fail("a primitive's joints or weights and positions differ in count");
+        const std::size_t bones = out_.bindposes.size();
+        for (std::size_t v = 0; v < count; ++v) {
+            BoneWeight b;
+            float total = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const float weight = w[v * 4 + k];
+                if (weight < 0) return Fail("a primitive has a negative bone weight");
+                if (weight > 0 && j[v * 4 + k] >= bones) return Fail("a joint number is past its skin's joints");
+                b.boneIndex[k] = weight > 0 ? j[v * 4 + k] : 0;
+                b.weight[k] = weight;
+                total += weight;
+            }
+            if (total > 0)
+                for (float& x : b.weight) x /= total;
+            out_.boneWeights.push_back(b);
+        }
         return true;
     }
 
@@ -277,7 +370,7 @@ private:
         return true;
     }
 
-    bool Primitive(const tinygltf::Primitive& p, const Matrix& world) {
+    bool Primitive(const tinygltf::Primitive& p, const Matrix& world, bool skinned) {
         // Points and lines are not drawn as meshes.
         if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES) return true;
         auto position = p.attributes.find("POSITION");
@@ -301,6 +394,7 @@ private:
             if (st.size() / 2 != count) return Fail("a primitive's uvs and positions differ in count");
             anyUv_ = true;
         }
+        if (!Weights(p, skinned, count, room)) return false;
         std::vector<std::uint32_t> indices;
         if (p.indices >= 0) {
             if (!Indices(p.indices, indices)) return false;
@@ -349,6 +443,7 @@ private:
     GltfMesh& out_;
     std::string& error_;
     int visits_ = 0;
+    int skin_ = -1;
     bool allNormals_ = true;
     bool anyUv_ = false;
 };

@@ -2,6 +2,12 @@
 
 namespace Host {
 
+namespace {
+// Scene files name a light's type and shadows.
+const EnumRegistration kLightType = RegisterEnum<LightType>("Host.LightType");
+const EnumRegistration kLightShadows = RegisterEnum<LightShadows>("Host.LightShadows");
+}  // namespace
+
 const TypeRegistration Light::reflection_ = RegisterType<Light>("Host.Light")
                                                 .Base<Behaviour>()
                                                 .Module("Host")

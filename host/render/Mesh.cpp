@@ -118,6 +118,7 @@ void Mesh::SetVertices(std::vector<Vector3> positions) {
     vertices_ = std::move(positions);
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
+    if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
     for (auto& s : subMeshes_)
         if (std::any_of(s.begin(), s.end(), [&](std::uint32_t i) { return i >= vertices_.size(); })) s.clear();
     bounds_ = {};
@@ -128,24 +129,32 @@ void Mesh::SetVertices(std::vector<Vector3> positions) {
     Changed();
 }
 
-void Mesh::SetNormals(std::vector<Vector3> normals) {
-    if (!normals.empty() && normals.size() != vertices_.size()) {
-        Log::Error("Mesh " + name() + ": " + std::to_string(normals.size()) + " normals for " +
+template <typename T>
+void Mesh::SetPerVertex(std::vector<T>& field, std::vector<T> values, const char* what) {
+    if (!values.empty() && values.size() != vertices_.size()) {
+        Log::Error("Mesh " + name() + ": " + std::to_string(values.size()) + " " + what + " for " +
                    std::to_string(vertices_.size()) + " vertices");
         return;
     }
-    normals_ = std::move(normals);
+    field = std::move(values);
     Changed();
 }
 
-void Mesh::SetUVs(std::vector<Vector2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size()) {
-        Log::Error("Mesh " + name() + ": " + std::to_string(uv.size()) + " uvs for " +
-                   std::to_string(vertices_.size()) + " vertices");
-        return;
-    }
-    uv_ = std::move(uv);
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    SetPerVertex(boneWeights_, std::move(weights), "bone weights");
+}
+
+void Mesh::SetBindposes(std::vector<BindPose> poses) {
+    bindposes_ = std::move(poses);
     Changed();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    SetPerVertex(normals_, std::move(normals), "normals");
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    SetPerVertex(uv_, std::move(uv), "uvs");
 }
 
 void Mesh::SetSubMeshCount(int count) {
@@ -217,6 +226,9 @@ bool Mesh::ReadGltf(const std::string& bytes, const std::string& file) {
         RecalculateNormals();
     else
         SetNormals(std::move(read.normals));
+    SetBoneWeights(std::move(read.boneWeights));
+    SetBindposes(std::move(read.bindposes));
+    SetBoneNames(std::move(read.boneNames));
     return true;
 }
 

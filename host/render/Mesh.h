@@ -16,6 +16,7 @@
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/BoneWeight.h"
 #include "host/render/Bounds.h"
 
 namespace Host {
@@ -50,6 +51,17 @@ public:
     // The triangles of every submesh.
     std::size_t indexCount() const;
 
+    // For skinning: one entry a vertex (setting the positions drops a list of another length),
+    // and one bind pose a bone.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void SetBoneWeights(std::vector<BoneWeight> weights);
+    const std::vector<BindPose>& bindposes() const { return bindposes_; }
+    void SetBindposes(std::vector<BindPose> poses);
+    // The bones' names, in bind-pose order, as a mesh file gives them (a skinned renderer with a
+    // root bone and no bones of its own finds them by these names below it).
+    const std::vector<std::string>& boneNames() const { return boneNames_; }
+    void SetBoneNames(std::vector<std::string> names) { boneNames_ = std::move(names); }
+
     // Normals from the triangles (each vertex the mean of its faces').
     void RecalculateNormals();
     Bounds bounds() const { return bounds_; }
@@ -68,6 +80,10 @@ private:
     void LoadFile();
     void BecomeStandIn();
     void Changed() { ++version_; }
+    // Takes `values` (one a vertex, or none) into `field`; another count is refused with an error
+    // naming `what`.
+    template <typename T>
+    void SetPerVertex(std::vector<T>& field, std::vector<T> values, const char* what);
 
     std::string file_;
     std::string primitive_;
@@ -75,6 +91,9 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::vector<std::uint32_t>> subMeshes_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<BindPose> bindposes_;
+    std::vector<std::string> boneNames_;
     Bounds bounds_;
     bool standIn_ = false;
     std::uint64_t version_ = 1;

@@ -5,6 +5,7 @@
 
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
+#include "host/render/Material.h"
 #include "host/render/ShaderProperties.h"
 
 namespace Host {
@@ -20,6 +21,13 @@ struct State {
     ShaderProperties globals;
     int renderFrameInterval = 1;
     Color ambientLight{0.212f, 0.227f, 0.259f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
+    float fogStart = 0.0f;
+    float fogEnd = 300.0f;
+    std::shared_ptr<Material> skybox;
 };
 EngineLocal<State> g_state;
 
@@ -101,6 +109,50 @@ Color RenderSettings::ambientLight() {
 
 void RenderSettings::SetAmbientLight(Color color) {
     if (State* s = Write()) s->ambientLight = color;
+}
+
+bool RenderSettings::fog() {
+    return Read().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    if (State* s = Write()) s->fog = on;
+}
+Color RenderSettings::fogColor() {
+    return Read().fogColor;
+}
+void RenderSettings::SetFogColor(Color color) {
+    if (State* s = Write()) s->fogColor = color;
+}
+FogMode RenderSettings::fogMode() {
+    return Read().fogMode;
+}
+void RenderSettings::SetFogMode(FogMode mode) {
+    if (State* s = Write()) s->fogMode = mode;
+}
+float RenderSettings::fogDensity() {
+    return Read().fogDensity;
+}
+void RenderSettings::SetFogDensity(float density) {
+    if (State* s = Write()) s->fogDensity = std::max(density, 0.0f);
+}
+float RenderSettings::fogStartDistance() {
+    return Read().fogStart;
+}
+void RenderSettings::SetFogStartDistance(float distance) {
+    if (State* s = Write()) s->fogStart = distance;
+}
+float RenderSettings::fogEndDistance() {
+    return Read().fogEnd;
+}
+void RenderSettings::SetFogEndDistance(float distance) {
+    if (State* s = Write()) s->fogEnd = distance;
+}
+
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return Read().skybox;
+}
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
+    if (State* s = Write()) s->skybox = std::move(material);
 }
 
 }  // namespace Host

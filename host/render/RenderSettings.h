@@ -3,13 +3,22 @@
 // from the defaults and, headless, keeps the values for callers and tests to read. Main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/base/Color.h"
+#include "host/base/EnumNames.h"
 
 namespace Host {
+
+class Material;
+
+// How fog thickens with the distance d from the eye: linear from the start distance to the end
+// one, or 1 - e^(-density d), or 1 - e^(-(density d)^2).
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+HOST_ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared);
 
 // Screen size lives in Host::Screen and the target frame rate in Host::Time.
 class RenderSettings {
@@ -45,6 +54,27 @@ public:
     // The light that reaches every surface from all around, added to the directional light's.
     static Color ambientLight();
     static void SetAmbientLight(Color color);
+
+    // Fog over everything the cameras draw in the scene (not the screen's canvases); off unless
+    // set. Distances in units, the density at least 0.
+    static bool fog();
+    static void SetFog(bool on);
+    static Color fogColor();
+    static void SetFogColor(Color color);
+    static FogMode fogMode();
+    static void SetFogMode(FogMode mode);
+    static float fogDensity();
+    static void SetFogDensity(float density);
+    static float fogStartDistance();
+    static void SetFogStartDistance(float distance);
+    static float fogEndDistance();
+    static void SetFogEndDistance(float distance);
+
+    // What cameras that clear to the skybox show behind the scene: its "_SkyTint" above the
+    // horizon fading into "_GroundColor" below, times "_Exposure". None: they clear to their
+    // background colour.
+    static std::shared_ptr<Material> skybox();
+    static void SetSkybox(std::shared_ptr<Material> material);
 };
 
 }  // namespace Host

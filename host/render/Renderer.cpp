@@ -1,5 +1,6 @@
 #include "host/render/Renderer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/base/Log.h"
@@ -93,6 +94,70 @@ Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     const std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
     return WorldBoundsOf(*transform(), mesh ? mesh->bounds() : localBounds());
+}
+
+std::shared_ptr<Mesh> SkinnedMeshRenderer::sharedMesh() const {
+    return mesh_ && IsAlive(mesh_.get()) ? mesh_ : nullptr;
+}
+
+void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_) SetLocalBounds(mesh_->bounds());
+}
+
+std::vector<Transform*> SkinnedMeshRenderer::bones() const {
+    std::vector<Transform*> out;
+    out.reserve(bones_.size());
+    for (const Ref<Transform>& b : bones_) out.push_back(b.Get());
+    return out;
+}
+
+void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
+    bones_.clear();
+    for (Transform* b : bones) bones_.emplace_back(b);
+}
+
+namespace {
+
+Transform* Named(Transform* t, const std::string& name, int depth) {
+    if (t->gameObject()->name() == name) return t;
+    // A runaway hierarchy is searched no deeper than any rig goes.
+    if (depth > 256) return nullptr;
+    for (Transform* child : t->children())
+        if (Transform* found = Named(child, name, depth + 1)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<Ref<Transform>>& SkinnedMeshRenderer::DrawnBones() const {
+    if (!bones_.empty()) return bones_;
+    const std::shared_ptr<Mesh> mesh = sharedMesh();
+    Transform* root = rootBone_.Get();
+    if (!mesh || !root) {
+        found_.clear();
+        foundFor_ = nullptr;
+        return found_;
+    }
+    // Looked for again while one is missing (made later, or destroyed).
+    const bool missing = std::any_of(found_.begin(), found_.end(), [](const Ref<Transform>& b) { return !b.Get(); });
+    if (missing || foundFor_ != mesh.get() || foundVersion_ != mesh->version() || foundUnder_ != root) {
+        found_.clear();
+        for (const std::string& name : mesh->boneNames()) found_.emplace_back(Named(root, name, 0));
+        foundFor_ = mesh.get();
+        foundVersion_ = mesh->version();
+        foundUnder_ = root;
+    }
+    return found_;
+}
+
+int SkinnedMeshRenderer::boneCount() const {
+    return static_cast<int>(DrawnBones().size());
+}
+
+Transform* SkinnedMeshRenderer::bone(int i) const {
+    const std::vector<Ref<Transform>>& bones = DrawnBones();
+    return i >= 0 && i < static_cast<int>(bones.size()) ? bones[static_cast<std::size_t>(i)].Get() : nullptr;
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

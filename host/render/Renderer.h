@@ -11,6 +11,7 @@
 #include "host/render/Bounds.h"
 #include "host/render/Material.h"
 #include "host/render/MaterialPropertyBlock.h"
+#include "host/render/Mesh.h"
 
 namespace Host {
 
@@ -86,8 +87,9 @@ public:
     Bounds bounds() const override;
 };
 
-// A renderer of a mesh deformed by bones; its local bounds are in the root bone's space when one
-// is set.
+// A renderer of a mesh deformed by bones: each vertex follows the bones its weights name, as
+// they stand now against their bind poses; without bones or weights the mesh is drawn where the
+// renderer's object is. Its local bounds are in the root bone's space when one is set.
 class SkinnedMeshRenderer : public Renderer {
 public:
     ~SkinnedMeshRenderer() override;
@@ -95,9 +97,29 @@ public:
     void SetRootBone(Transform* bone) { rootBone_.Reset(bone); }
     Bounds bounds() const override;
 
+    // None once destroyed. Setting a mesh takes its bounds as the local bounds.
+    std::shared_ptr<Mesh> sharedMesh() const;
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // The bones the mesh's weights index, in the order of its bind poses (a destroyed one: none).
+    std::vector<Transform*> bones() const;
+    void SetBones(const std::vector<Transform*>& bones);
+    // The bones it is drawn with: those set, else, with a root bone and a mesh that names its
+    // bones, the root bone and the objects below it of those names (a name not found: none).
+    int boneCount() const;
+    Transform* bone(int i) const;
+
 private:
     HOST_REFLECTED;
+    const std::vector<Ref<Transform>>& DrawnBones() const;
+
     Ref<Transform> rootBone_;
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<Ref<Transform>> bones_;
+    // The bones found by name, and what they were found for.
+    mutable std::vector<Ref<Transform>> found_;
+    mutable const Mesh* foundFor_ = nullptr;
+    mutable std::uint64_t foundVersion_ = 0;
+    mutable const Transform* foundUnder_ = nullptr;
 };
 
 }  // namespace Host

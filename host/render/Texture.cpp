@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 
+#include "host/assets/ContentFile.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/render/ImageDecoder.h"
 #include "host/render/ScreenBuffer.h"
 
 namespace Host {
@@ -17,9 +21,11 @@ const TypeRegistration Texture::reflection_ = RegisterType<Texture>("Host.Textur
                                                   .Field("width", &Texture::width_)
                                                   .Field("height", &Texture::height_);
 
-namespace {
-const TypeRegistration kTexture2D = RegisterType<Texture2D>("Host.Texture2D").Base<Texture>().Module("Host");
-}  // namespace
+const TypeRegistration Texture2D::reflection_ = RegisterType<Texture2D>("Host.Texture2D")
+                                                    .Base<Texture>()
+                                                    .Module("Host")
+                                                    .Field("file", &Texture2D::file_)
+                                                    .AfterLoad(&Texture2D::LoadFile);
 
 Texture::~Texture() = default;
 Texture2D::~Texture2D() = default;
@@ -131,6 +137,34 @@ std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
         white->pixels_.assign(16, Color32{255, 255, 255, 255});
     }
     return white;
+}
+
+void Texture2D::LoadFile() {
+    if (file_.empty()) return;
+    const std::string label = "Resources/" + file_;
+    if (!ContentFile::IsInsidePath(file_)) {
+        Log::Error("Texture " + label + " cannot be read: the path leaves the Resources folder");
+        return;
+    }
+    const std::optional<std::string> bytes = ContentFile::Read(ContentFile::PackagedPath(label));
+    if (!bytes) {
+        // ContentFile names an unreadable or oversized file itself; a missing one is named here.
+        Log::Error("Texture " + label + " cannot be read: the file is missing or unreadable");
+        return;
+    }
+    const ByteView data(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    DecodedImage image;
+    std::string error;
+    if (!ImageDecoder::Decode(data, ImageLimits{}, image, error)) {
+        Log::Error("Texture " + label + " cannot be read: " + error);
+        return;
+    }
+    width_ = image.width;
+    height_ = image.height;
+    pixels_ = std::move(image.pixels);
+    readable_ = true;
+    ++updateCount_;
 }
 
 }  // namespace Host

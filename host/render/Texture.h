@@ -2,11 +2,15 @@
 // and a name. Headless, a texture holds pixels once image bytes were decoded into it
 // (ImageConversion) or when it was made with a format (then it can read the screen's pixels and be
 // applied); a texture file under Resources/ is a data asset
-// {"asset": "Host.Texture2D", "fields": {"width": 256, "height": 256}}. Main thread.
+// {"asset": "Host.Texture2D", "fields": {"width": 256, "height": 256}}, or with its pixels from an
+// image file under Resources/ (PNG or JPEG, within the decoders' limits)
+// {"asset": "Host.Texture2D", "fields": {"file": "Icon/Atlas.png"}}; an image that cannot be read
+// logs one error naming it and leaves a texture of its given size without pixels. Main thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/assets/DataAsset.h"
@@ -87,7 +91,10 @@ public:
 
 private:
     friend class ImageConversion;
+    HOST_REFLECTED;
+    void LoadFile();
 
+    std::string file_;
     std::vector<Color32> pixels_;
     bool readable_ = true;
     TextureFormat format_ = TextureFormat::RGBA32;

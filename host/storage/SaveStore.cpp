@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "host/base/Json.h"
 #include "host/base/Utf8.h"
@@ -47,6 +48,14 @@ std::map<std::string, CachedFile, std::less<>> g_files;
 // Per file, the entries changed in a batch or by a write that failed, not yet on disk.
 std::map<std::string, SaveJson, std::less<>> g_held;
 int g_batchDepth = 0;
+// The files whose leftovers were swept in this process.
+std::set<std::string, std::less<>> g_swept;
+
+// At the first use of `path` in this process: removes what atomic writes that a crash or a kill
+// interrupted left beside it (a write in flight elsewhere keeps its own). Call with g_mutex held.
+void SweepOnce(const std::string& path) {
+    if (g_swept.insert(path).second) RemoveStaleTemporaries(path);
+}
 
 bool StatFile(const std::string& path, Stamp& stamp) {
     struct stat st {};
@@ -81,6 +90,7 @@ std::string CheckRoot(const SaveJson& root) {
 // The file at `path` parsed (from the cache while it is unchanged), or null when there is none.
 // Call with g_mutex held.
 const CachedFile* Open(const std::string& path) {
+    SweepOnce(path);
     Stamp stamp;
     if (!StatFile(path, stamp)) {
         g_files.erase(path);
@@ -360,6 +370,7 @@ std::vector<std::string> SaveStore::GetKeys(const SaveSettings& settings) {
 void SaveStore::SaveRaw(ByteView bytes, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
+    SweepOnce(path);
     WriteChecked(path, bytes.AsText());
     DropHeld(path, false);
 }
@@ -371,6 +382,7 @@ void SaveStore::SaveRawString(std::string_view text, const SaveSettings& setting
 void SaveStore::AppendRaw(ByteView bytes, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
+    SweepOnce(path);
     std::string data;
     std::error_code ec;
     if (fs::exists(path, ec)) {
@@ -390,6 +402,7 @@ void SaveStore::AppendRawString(std::string_view text, const SaveSettings& setti
 Bytes SaveStore::LoadRawBytes(const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
+    SweepOnce(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw SaveError(SaveErrorKind::NotFound, "no file " + path);
     std::string error;

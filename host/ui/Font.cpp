@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,7 @@ std::shared_ptr<Font> Font::GetDefault() {
 }
 
 Font::~Font() {
+    if (shaper_) hb_font_destroy(static_cast<hb_font_t*>(shaper_));
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
 }
 
@@ -167,6 +170,87 @@ bool Font::GlyphCell(std::uint32_t ch, int size, FontStyle style, int cellWidth,
         uv = it->second;
         return true;
     }
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 || FT_Load_Char(face, ch, FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
+    // The baseline sits the ascender below the line's top, the pen at the cell's left.
+    const int ascender = static_cast<int>(std::lround(static_cast<double>(face->size->metrics.ascender) / 64.0));
+    return Place(key, cellWidth, cellHeight, 0, ascender, uv);
+}
+
+bool Font::GlyphIndexCell(std::uint32_t index, int size, FontStyle style, const GlyphBox& box, Rect& uv) {
+    auto face = static_cast<FT_Face>(face_);
+    const int w = box.right - box.left, h = box.top - box.bottom;
+    if (!face || size <= 0 || size >= 4096 || index > 0xFFFF || w <= 0 || h <= 0 || w > kAtlasSize || h > kAtlasSize)
+        return false;
+    // Apart from the cells of characters: the top bit, then 16 bits of glyph, 12 of size, 2 of style.
+    const std::uint64_t key = (std::uint64_t{1} << 63) | index | (static_cast<std::uint64_t>(size) << 16) |
+                              (static_cast<std::uint64_t>(style) << 28);
+    if (auto it = cells_.find(key); it != cells_.end()) {
+        uv = it->second;
+        return true;
+    }
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 ||
+        FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
+    // The box's top-left is the cell's: the pen lies -left across and the baseline top down.
+    return Place(key, w, h, -box.left, box.top, uv);
+}
+
+bool Font::BoxOf(std::uint32_t index, int size, FontStyle style, GlyphBox& box) {
+    auto face = static_cast<FT_Face>(face_);
+    if (!face || size <= 0 || size >= 4096 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 ||
+        FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    box.left = static_cast<int>(std::floor(static_cast<double>(m.horiBearingX) / 64.0));
+    box.right = static_cast<int>(std::ceil(static_cast<double>(m.horiBearingX + m.width) / 64.0));
+    box.top = static_cast<int>(std::ceil(static_cast<double>(m.horiBearingY) / 64.0));
+    box.bottom = static_cast<int>(std::floor(static_cast<double>(m.horiBearingY - m.height) / 64.0));
+    return true;
+}
+
+float Font::Ascender(int size) {
+    auto face = static_cast<FT_Face>(face_);
+    if (!face || size <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return 0.0f;
+    return static_cast<float>(std::lround(static_cast<double>(face->size->metrics.ascender) / 64.0));
+}
+
+bool Font::Shape(const std::vector<std::uint32_t>& codes, int size, std::vector<ShapedGlyph>& out) {
+    out.clear();
+    auto face = static_cast<FT_Face>(face_);
+    if (!face || size <= 0 || size >= 4096 || codes.empty()) return false;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
+    if (!shaper_) shaper_ = hb_ft_font_create_referenced(face);
+    auto* font = static_cast<hb_font_t*>(shaper_);
+    // The face's size changes between calls: the shaper reads it again.
+    hb_ft_font_changed(font);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_codepoints(buffer, codes.data(), static_cast<int>(codes.size()), 0, static_cast<int>(codes.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    // Shown left to right as given: right-to-left text arrives in its shown order (its letters
+    // already in their joined forms), so it is not turned round again. The script stays, for its
+    // marks' placement.
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    // Kerning is left out: texts keep the advances they are measured with elsewhere.
+    const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    hb_shape(font, buffer, &noKerning, 1);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+    out.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back(
+            ShapedGlyph{info[i].codepoint, info[i].cluster, static_cast<int>(std::lround(pos[i].x_advance / 64.0)),
+                        static_cast<float>(pos[i].x_offset) / 64.0f, static_cast<float>(pos[i].y_offset) / 64.0f});
+    hb_buffer_destroy(buffer);
+    return true;
+}
+
+bool Font::Place(std::uint64_t key, int cellWidth, int cellHeight, int x0, int y0, Rect& uv) {
+    auto face = static_cast<FT_Face>(face_);
     if (rowX_ + cellWidth > kAtlasSize) {
         rowX_ = 0;
         rowY_ += rowHeight_ + kCellGap;
@@ -174,16 +258,12 @@ bool Font::GlyphCell(std::uint32_t ch, int size, FontStyle style, int cellWidth,
     }
     if (rowY_ + cellHeight > kAtlasSize) return false;
     if (!atlas_) atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 || FT_Load_Char(face, ch, FT_LOAD_DEFAULT) != 0)
-        return false;
-    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    // The cell's rows from its top; the baseline sits the ascender below the line's top.
+    // The cell's rows from its top.
     std::vector<Color32> cell(static_cast<std::size_t>(cellWidth) * static_cast<std::size_t>(cellHeight),
                               Color32{255, 255, 255, 0});
-    const int ascender = static_cast<int>(std::lround(static_cast<double>(face->size->metrics.ascender) / 64.0));
-    const int left = face->glyph->bitmap_left, top = ascender - face->glyph->bitmap_top;
+    const int left = x0 + face->glyph->bitmap_left, top = y0 - face->glyph->bitmap_top;
     for (unsigned row = 0; row < bitmap.rows; ++row)
         for (unsigned col = 0; col < bitmap.width; ++col) {
             const int x = left + static_cast<int>(col), y = top + static_cast<int>(row);

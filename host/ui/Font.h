@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/assets/Asset.h"
 #include "host/base/EnumNames.h"
@@ -26,6 +27,24 @@ struct CharacterInfo {
     int advance = 0;  // pixels to the next character's origin
 };
 
+// One glyph of a shaped run: the font's glyph number, the run's character it came from, and its
+// advance and offsets in pixels.
+struct ShapedGlyph {
+    std::uint32_t index = 0;
+    std::uint32_t cluster = 0;
+    int advance = 0;
+    float xOffset = 0.0f;
+    float yOffset = 0.0f;
+};
+
+// A glyph's ink box about its pen position on the baseline, in whole pixels, y up.
+struct GlyphBox {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
 class Font : public Asset {
 public:
     // Reads the font file at `path` (absolute, or relative to the packaged folder).
@@ -42,6 +61,22 @@ public:
     const std::string& file() const { return file_; }
     // Whether the font draws the character with a glyph of its own; false without a face.
     bool HasCharacter(std::uint32_t ch) const;
+    // The fonts asked in turn for a character this one has no glyph for (only this font's own
+    // list is asked: theirs are not).
+    const std::vector<std::shared_ptr<Font>>& fallbacks() const { return fallbacks_; }
+    void SetFallbacks(std::vector<std::shared_ptr<Font>> fonts) { fallbacks_ = std::move(fonts); }
+
+    // Shapes a run of characters, in the order they are shown left to right (right-to-left text
+    // comes already in that order), at a pixel size: the glyphs, left to right, their clusters
+    // the positions in `codes` they came from. False without a face.
+    bool Shape(const std::vector<std::uint32_t>& codes, int size, std::vector<ShapedGlyph>& out);
+    // The ink box of glyph number `index` at a size and style; false without a face or glyph.
+    bool BoxOf(std::uint32_t index, int size, FontStyle style, GlyphBox& box);
+    // The part of the atlas holding glyph number `index` drawn into `box` (as BoxOf gave it);
+    // drawn on first request. False without a face, or once the atlas is full.
+    bool GlyphIndexCell(std::uint32_t index, int size, FontStyle style, const GlyphBox& box, Rect& uv);
+    // Pixels from a line's top to its baseline.
+    float Ascender(int size);
 
     // Loads the glyphs of `text` (UTF-8) at a size and style, so GetCharacterInfo answers for them.
     void RequestCharactersInTexture(std::string_view text, int size, FontStyle style = FontStyle::Normal);
@@ -67,6 +102,9 @@ private:
     struct Library;
     static std::uint64_t Key(std::uint32_t ch, int size, FontStyle style);
     int MeasureGlyph(std::uint32_t ch, int size, FontStyle style);
+    // Draws the loaded glyph's bitmap into a cell of the atlas whose top-left is (`x0`, `y0`) of
+    // the bitmap's own placement; false once the atlas is full.
+    bool Place(std::uint64_t key, int cellWidth, int cellHeight, int x0, int y0, Rect& uv);
     // A face over the file `file_` or, from memory, over `bytes_`; false and an error line naming
     // `label` when FreeType cannot read it.
     bool Open(const std::string& label, bool fromMemory);
@@ -74,6 +112,9 @@ private:
     std::string file_;
     std::string bytes_;  // a file read from memory: FreeType reads it as long as the face lives
     std::unique_ptr<Library> library_;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
+    // The shaper's font over the face (hb_font_t), made on first use.
+    void* shaper_ = nullptr;
     void* face_ = nullptr;  // FT_Face; FreeType stays out of this header
     std::unordered_map<std::uint64_t, int> advances_;
     std::unordered_map<int, float> lineHeights_;

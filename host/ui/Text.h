@@ -19,26 +19,27 @@ class Text : public Graphic {
 public:
     HOST_REFLECTED;
 
+    // Each setter that changes what is shown marks the mesh for the next canvas update.
     const std::string& text() const { return text_; }
-    virtual void SetText(std::string t) { text_ = std::move(t); }
+    virtual void SetText(std::string t) { Change(text_, std::move(t)); }
     // The packaged default font unless set.
     std::shared_ptr<Font> font() const;
-    void SetFont(std::shared_ptr<Font> f) { font_ = std::move(f); }
+    void SetFont(std::shared_ptr<Font> f) { Change(font_, std::move(f)); }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int s) { fontSize_ = s > 0 ? s : 0; }
+    void SetFontSize(int s) { Change(fontSize_, s > 0 ? s : 0); }
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    void SetFontStyle(FontStyle s) { Change(fontStyle_, s); }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    void SetAlignment(TextAnchor a) { Change(alignment_, a); }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    void SetLineSpacing(float s) { Change(lineSpacing_, s); }
     // When set, markup tags (<b>, <i>, <color=...>, <size=...> and their ends) are not shown.
     bool supportRichText() const { return supportRichText_; }
-    void SetSupportRichText(bool v) { supportRichText_ = v; }
+    void SetSupportRichText(bool v) { Change(supportRichText_, v); }
     HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { Change(horizontalOverflow_, m); }
     VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; }
+    void SetVerticalOverflow(VerticalWrapMode m) { Change(verticalOverflow_, m); }
 
     // The settings its generators lay the text out with for rectangle extents.
     TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
@@ -76,6 +77,12 @@ public:
     virtual void SetLayoutDirty();
 
 protected:
+    template <typename T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        SetVerticesDirty();
+    }
     // The glyph quads of what the text shows.
     void OnPopulateMesh(VertexHelper& vh) override;
     // Adds the glyph quads of `str` laid out in the rectangle, in local units and the text's colour

@@ -12,6 +12,12 @@
 // its code is 128 or above. With vertical truncation, lines that do not fit the extents' height
 // are dropped with their characters, unless out-of-bounds generation is on. A zero extent does
 // not bound its axis.
+//
+// Glyphs: a character the font has no glyph for is drawn by the first of its fallbacks that has
+// one. Runs holding combining marks or scripts that join or stack their letters are shaped: each
+// cluster (a base and its marks, a ligature) takes the advance of its glyphs on its first
+// character, the others none, and draws its glyphs where the shaper puts them. Text comes in the
+// order it is shown: right-to-left text is reordered before it reaches the generator.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +92,9 @@ public:
     // positions times `unitsPerPixel`, in `color`: what verts() holds, changed so, with no copy of it.
     void AppendQuads(VertexHelper& vh, float unitsPerPixel, Color32 color) const;
     int characterCount() const { return static_cast<int>(characters_.size()); }
+    // The last layout's font and its fallbacks in order: a quad's vertices name the one whose
+    // atlas they point into by their uv0.z (0: the font itself).
+    const std::vector<std::shared_ptr<Font>>& fonts() const { return fonts_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
     // The widest line of `str` laid out with `settings`, and the height of its lines, in scaled pixels.
@@ -101,11 +110,16 @@ private:
         float left, right, top, bottom;
         // The glyph drawn in it (0: none, as for a quad tag).
         std::uint32_t code = 0;
+        // Which of fonts() draws it; a shaped glyph is drawn by its number into its ink box.
+        std::uint8_t font = 0;
+        bool shaped = false;
+        GlyphBox box{};
     };
 
     std::vector<Quad> quads_;
     // The font, size and style of the last layout, whose atlas the quads' uvs point into.
     std::shared_ptr<Font> font_;
+    std::vector<std::shared_ptr<Font>> fonts_;
     int size_ = 0;
     FontStyle style_ = FontStyle::Normal;
     // verts() of the quads, made when first asked for after a layout.

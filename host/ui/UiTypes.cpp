@@ -104,7 +104,9 @@ const TypeRegistration Slider::reflection_ = RegisterType<Slider>("Host.Slider")
                                                  .Field("maxValue", &Slider::maxValue_)
                                                  .Field("wholeNumbers", &Slider::wholeNumbers_)
                                                  .Field("direction", &Slider::direction_)
-                                                 .Field("value", &Slider::value_);
+                                                 .Field("value", &Slider::value_)
+                                                 .Field("fillRect", &Slider::fillRect_)
+                                                 .Field("handleRect", &Slider::handleRect_);
 
 const TypeRegistration HorizontalOrVerticalLayoutGroup::reflection_ =
     RegisterType<HorizontalOrVerticalLayoutGroup>("Host.HorizontalOrVerticalLayoutGroup")

@@ -15,7 +15,7 @@
 #include "host/storage/Folders.h"
 #include "integration/Script/SDK/Entrance.h"
 #include "platform/android/AndroidThread.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace Qor {

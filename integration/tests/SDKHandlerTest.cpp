@@ -19,8 +19,8 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynNetwork.h"
-#include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Qor {
 namespace {

@@ -13,6 +13,7 @@
 #include "network/Net/Udp/Common/AesKeyIV.h"
 #include "network/Net/Udp/Server/UDPServer.h"
 #include "network/Net/Udp/Server/UDPServerHandler.h"
+#include "network/tests/LossyRelay.h"
 #include "network/tests/UdpFixture.h"
 
 namespace {
@@ -297,6 +298,39 @@ TEST_F(UdpClientServerTest, KeysAndAddressesThatCannotServeFailWithTheirMessages
     EXPECT_EQ(message([&] { UDPServer(keeper.get(), 0); }), "RasKey error ");
     EXPECT_EQ(message([&] { client->Connect("127.0.0.1", 1, 5); }), "RsaPub error ");
     EXPECT_FALSE(client->Running());
+}
+
+TEST_F(UdpClientServerTest, OverALoopbackLinkLosingATenthOfItsDatagramsEveryMessageArrivesOnceAndInOrder) {
+    auto keeper = KeepingKeeper();
+    UDPServer server(keeper.get(), Host::IpAddress::Loopback(), 0);
+    server.Start();
+    LossyRelay relay({Host::IpAddress::Loopback(), server.EndPoint().port}, 0.1, 24);
+    RecordingHandler handler;
+    auto client = UDPClient::Create(&handler);
+    // The key exchange crosses the same link.
+    client->Connect("127.0.0.1", relay.Port(), 5);
+    ASSERT_TRUE(WaitFor([&] { return handler.Events().size() >= 2; }));
+    ASSERT_EQ(handler.Events(), (std::vector<std::string>{"Initialize", "Connected"}));
+
+    // Sent in bursts of 25 as they are echoed, both ways through the loss.
+    constexpr int kMessages = 300;
+    std::vector<std::string> sent;
+    for (int i = 0; i < kMessages; ++i) {
+        sent.push_back(Host::Format("message {0} of {1}", i, kMessages));
+        client->Connection()->Send(Text(sent.back()), 0, static_cast<int>(sent.back().size()));
+        if (i % 25 == 24) {
+            ASSERT_TRUE(WaitFor([&] { return handler.ReceivedCount() == sent.size(); })) << i;
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return handler.ReceivedCount() >= sent.size(); }));
+    EXPECT_EQ(handler.Received(), sent);
+    ASSERT_EQ(ServerHandlers(), 1u);
+    EXPECT_EQ(ServerHandler(0)->Received(), sent);
+    // The link did lose, both ways: with this seed the key and the third datagram back.
+    EXPECT_GT(relay.droppedToServer.load(), 0);
+    EXPECT_GT(relay.droppedToClient.load(), 0);
+    client->Close();
+    server.Stop();
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/LoginServicesFixture.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "platform/android/VynAics.h"
 #include "services/Runtime/Aics/AicsParamConfig.h"
 #include "services/Runtime/Aics/SDKAicsManager.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace Vyn::Testing {

@@ -12,12 +12,12 @@
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Auth/Login/AndroidLoginProxy.h"
 #include "services/Runtime/Auth/Login/HmsLoginProxy.h"
+#include "services/Runtime/Auth/ReflectionUtils.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
-#include "services/Runtime/Utils/ReflectionUtils.h"
 #include "services/tests/LoginServicesFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "host/testing/HostFixture.h"
 #include "platform/android/AndroidThread.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 

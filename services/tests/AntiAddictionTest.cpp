@@ -17,9 +17,9 @@
 #include "services/Runtime/Auth/AntiAddictionManager.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/VynGameTime.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/ChannelFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace Vyn::Testing {

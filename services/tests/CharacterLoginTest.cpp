@@ -15,10 +15,10 @@
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthRefreshManager.h"
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Push/SDKPush.h"
-#include "services/Runtime/Utils/TimerManager.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/Core/Id.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/ChatFixture.h"
 

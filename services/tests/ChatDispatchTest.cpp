@@ -10,8 +10,8 @@
 
 #include "host/base/Any.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/UserStructs/Payload.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/tests/ChatFixture.h"
 
 namespace {

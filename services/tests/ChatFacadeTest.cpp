@@ -14,7 +14,7 @@
 #include "host/testing/TempFolder.h"
 #include "platform/android/Bridge.h"
 #include "services/Runtime/Chat/ChatClient.h"
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/ChatFixture.h"
 

@@ -18,8 +18,8 @@
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/WsChatManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/ChatRecordingHandler.h"
 #include "services/tests/VynLogFixture.h"
 

@@ -11,10 +11,10 @@
 #include "host/base/Any.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/InternalChatHandler.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/ChatRecordingHandler.h"
 #include "services/tests/VynLogFixture.h"
 

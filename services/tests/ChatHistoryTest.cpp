@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/testing/ManualClock.h"
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/tests/ChatFixture.h"
 
 namespace {

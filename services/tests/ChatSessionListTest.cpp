@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/testing/TempFolder.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/SessionListFile.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/tests/ChatFixture.h"
 

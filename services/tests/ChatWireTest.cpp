@@ -10,7 +10,7 @@
 #include "services/Runtime/Chat/UserStructs/ChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/VynLogFixture.h"
 

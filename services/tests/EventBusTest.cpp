@@ -1,20 +1,24 @@
 // The hub's event bus: delivery at the next pump, the "not exist" line, replaced registrations,
 // what a removal right after a firing changes for typed and named events, a throwing listener,
-// the notification channel, and the Android side's foreground changes fired as the hub's events.
+// the notification channel, listeners that went before the delivery, and the Android side's
+// foreground changes fired as the hub's events.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/base/Any.h"
+#include "host/base/Lifetime.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynActivityLifecycle.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/ForegroundChangeTool.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {
@@ -104,6 +108,54 @@ TEST_F(EventBusTest, AThrowingListenerIsLoggedAndTheOthersOfThatFiringStillHear)
     EXPECT_EQ(calls, (std::vector<std::string>{"before", "after", "named after"}));
     EXPECT_TRUE(logs().Contains("FireEvent(OnApplicationEnterForeground) listener cause exception, e = boom"));
     EXPECT_TRUE(logs().Contains("FireEvent(named) listener cause exception, e = bang"));
+}
+
+TEST_F(EventBusTest, AListenerThatHasGoneIsNotCalledEvenByAFiringThatWaitedForThePump) {
+    // Counts its calls in itself, so that a call after it has gone reads freed memory.
+    struct Receiver {
+        Host::WeakGuard Lifeline() const { return lifetime.Guard(); }
+        Host::Lifetime lifetime;
+        int calls = 0;
+    };
+    struct Case {
+        const char* name;
+        // Registers `r` (and the plain key `a` as the witness that the delivery ran) and fires;
+        // `gone` runs before the pump.
+        std::function<void(Receiver* r, const std::function<void()>& gone)> run;
+    };
+    const auto count = [](Receiver* r) { return [r](const V3SDKManager::EventArgs&) { ++r->calls; }; };
+    const Case cases[] = {
+        {"a typed event fired before its listener went",
+         [&](Receiver* r, const std::function<void()>& gone) {
+             hub->RegisterEvent(Type::RefreshMail, count(r), r);
+             hub->RegisterEvent(Type::RefreshMail, Record("witness"), &a);
+             hub->FireEvent(Type::RefreshMail);
+             gone();
+         }},
+        {"a named event whose listener went without unregistering",
+         [&](Receiver* r, const std::function<void()>& gone) {
+             hub->RegisterEvent("ChatHandlerOnLogin", count(r), r);
+             hub->RegisterEvent("ChatHandlerOnLogin", Record("witness"), &a);
+             gone();
+             hub->FireEvent("ChatHandlerOnLogin");
+         }},
+        {"a step bound to its receiver and queued for the pump",
+         [&](Receiver* r, const std::function<void()>& gone) {
+             VynThreadMgr::RunInMainThread(Host::Bind(r, [r] { ++r->calls; }));
+             VynThreadMgr::RunInMainThread([this] { calls.push_back("witness"); });
+             gone();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        auto receiver = std::make_unique<Receiver>();
+        c.run(receiver.get(), [&] { receiver.reset(); });
+        VynThreadMgr::FixedUpdate();
+        EXPECT_EQ(calls, std::vector<std::string>{"witness"});
+        hub->UnregisterEvent(Type::RefreshMail);
+        hub->UnregisterEvent("ChatHandlerOnLogin");
+    }
 }
 
 TEST_F(EventBusTest, NotificationsReachTheirListenersAtOnceOncePerKey) {

@@ -13,7 +13,7 @@
 #include "host/storage/Folders.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInScope.h"
-#include "services/Runtime/Foundation/GameFileUtilAndroid.h"
+#include "services/Runtime/Native/GameFileUtilAndroid.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace Vyn::Testing {

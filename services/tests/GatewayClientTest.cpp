@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "host/loop/SystemTimer.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/VynGameTime.h"
+#include "services/Runtime/Core/SDKGateway.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

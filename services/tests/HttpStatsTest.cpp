@@ -7,11 +7,11 @@
 
 #include "host/testing/ManualClock.h"
 #include "host/testing/services/ServiceSet.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/NetStats/CacheHelper.h"
 #include "services/Runtime/Utils/NetStats/HttpStatsManager.h"
 #include "services/Runtime/Utils/NetStats/UploadHelper.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/tests/LoopbackServices.h"
 #include "services/tests/NetworkFixture.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "host/storage/Preferences.h"
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

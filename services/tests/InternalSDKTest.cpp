@@ -8,8 +8,8 @@
 #include "host/base/Format.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/VynChannel.h"
-#include "services/Runtime/Channel/InternalSDK.h"
-#include "services/Runtime/Auth/AntiAddictionInfo.h"
+#include "services/Runtime/Auth/InternalSDK.h"
+#include "services/Runtime/Core/AntiAddictionInfo.h"
 #include "services/tests/ChannelFixture.h"
 
 namespace {

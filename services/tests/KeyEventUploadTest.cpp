@@ -9,12 +9,12 @@
 
 #include "host/testing/services/Wire.h"
 #include "platform/android/AndroidThread.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CollectorServerUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

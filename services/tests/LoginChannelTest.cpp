@@ -13,9 +13,9 @@
 
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/tests/ChannelFixture.h"
 
 namespace {

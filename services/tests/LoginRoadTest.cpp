@@ -20,11 +20,11 @@
 #include "services/Runtime/Auth/Login/OtherChannelLogin.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/LoginServicesFixture.h"
 
 namespace {

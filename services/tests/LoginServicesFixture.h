@@ -18,10 +18,10 @@
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/RequestsFixture.h"
 

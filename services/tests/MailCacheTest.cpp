@@ -15,11 +15,11 @@
 #include "host/storage/Preferences.h"
 #include "host/testing/HostFixture.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Mail/MailCacheCodec.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "host/storage/Preferences.h"
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynNetwork.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace Vyn::Testing {

@@ -10,7 +10,7 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/Bridge.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/tests/ChannelFixture.h"
 #include "services/tests/StoreChannelFixture.h"
 
@@ -96,6 +96,31 @@ TEST_F(PayAliPaypalTest, AlipayRequestsCarryTheStoreOrderAndSignedDataAsThePrepa
                                    R"("productId":"gem_100","description":"gem_100","quantity":"1","signed_data":)" +
                                    c.signedData + "}");
         }
+    }
+}
+
+// A channel's Android object that cannot be made is told in the log and made at the next use,
+// then kept.
+TEST_F(PayAliPaypalTest, AnAndroidObjectThatCannotBeMadeIsToldAndMadeAtTheNextUse) {
+    using Platform::Android::Bridge;
+    struct Case {
+        Vyn::SDKPayV3Proxy* channel;
+        const char* className;
+        const char* told;
+        const char* success;
+    };
+    const Case cases[] = {{ali.get(), AliPay::kClassName, "Exception get android ali pay object.e=", "0|success|"},
+                          {paypal.get(), PaypalPay::kClassName,
+                           "Exception get android paypal object.e=", "0|Initial android paypal succeed.|"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Bridge::SetMissing(c.className);
+        EXPECT_NE(InitOf(*c.channel), c.success);
+        EXPECT_TRUE(logs().Contains(c.told));
+        Bridge::SetMissing(c.className, false);
+        EXPECT_EQ(InitOf(*c.channel), c.success);
+        EXPECT_EQ(InitOf(*c.channel), c.success);
+        EXPECT_EQ(Bridge::CallCount(c.className, "<init>"), 1);
     }
 }
 

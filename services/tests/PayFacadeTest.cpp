@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynChannel.h"
+#include "services/Runtime/Channel/VynProductList.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/GoogleChannelPay.h"
 #include "services/Runtime/Pay/NativeInvoker.h"
-#include "services/Runtime/Pay/VynProductList.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "host/testing/ManualClock.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynGooglePay.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/android/Bridge.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynGooglePay.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/android/ScriptedStore.h"
 #include "platform/android/VynChannel.h"
 #include "platform/android/VynPay.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Pay/FlexionPay.h"
 #include "services/Runtime/Pay/HmsPay.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/PayChannelFixture.h"
 
 namespace {

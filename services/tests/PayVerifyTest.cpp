@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/android/VynChannel.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/tests/PayFixture.h"
 
 namespace {

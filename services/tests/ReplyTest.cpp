@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "host/testing/HostFixture.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/DictObject.h"
 #include "services/Runtime/Core/HttpResponseParser.h"
 #include "services/Runtime/Core/Reply.h"
+#include "services/Runtime/Utils/Codes.h"
+#include "services/Runtime/Utils/DictObject.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace {

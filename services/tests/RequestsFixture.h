@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "host/testing/services/ServiceSet.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/tests/NetworkFixture.h"
 
 namespace Vyn::Testing {

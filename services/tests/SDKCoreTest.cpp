@@ -7,10 +7,10 @@
 
 #include "host/base/Base64.h"
 #include "platform/android/VynNetwork.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {

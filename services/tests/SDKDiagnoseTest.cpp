@@ -8,10 +8,10 @@
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynDiagnose.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Diagnose/SDKDiagnose.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "host/loop/SystemTimer.h"
 #include "platform/android/ScriptedStore.h"
 #include "platform/android/VynStorePay.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AliPay.h"
 #include "services/Runtime/Pay/CatappultPay.h"
 #include "services/Runtime/Pay/PaypalPay.h"
 #include "services/Runtime/Pay/WechatPay.h"
 #include "services/Runtime/Pay/WechatPayH5.h"
-#include "services/Runtime/Utils/TimerManager.h"
 #include "services/tests/PayFixture.h"
 
 namespace Vyn::Testing {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "host/loop/SystemTimer.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

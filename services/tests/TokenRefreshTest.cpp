@@ -15,9 +15,9 @@
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Auth/SDKAuthRefreshManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/LoginServicesFixture.h"
 #include "services/tests/RequestsFixture.h"
 

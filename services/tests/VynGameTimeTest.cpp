@@ -12,8 +12,8 @@
 #include "host/testing/ManualClock.h"
 #include "services/Runtime/Auth/VynGameTime.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

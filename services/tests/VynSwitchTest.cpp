@@ -7,10 +7,10 @@
 
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynDebug.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

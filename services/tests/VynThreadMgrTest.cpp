@@ -12,9 +12,9 @@
 #include "host/object/World.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogCache.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/VynLogFixture.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Foundation/ZuOpenUDID.h"
+#include "services/Runtime/Native/ZuOpenUDID.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 

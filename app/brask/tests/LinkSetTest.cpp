@@ -9,7 +9,7 @@
 #include "common/Runtime/Utils/FrameworkHooks.h"
 #include "host/engine/Engine.h"
 #include "host/testing/TempFolder.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/layercheck/LayerRules.h"
 
 namespace Brask::LayerCheck {
@@ -74,7 +78,9 @@ TEST_F(LayerRulesTest, IncludesFollowFloorsAndLibraries) {
         // A group's folders reach each other, and nothing else of their floor.
         {"lib/g/G.cpp", "#include \"lib/h/H.h\"\n#include \"lib/d/W.h\"\n", {}},
         {"lib/h/H.h", "#include \"lib/g/G.h\"\n", {}},
-        {"lib/i/I.h", "#include \"lib/g/G.h\"\n", {"1: includes lib/g/G.h: lib/g is another folder of the same floor as lib/i"}},
+        {"lib/i/I.h",
+         "#include \"lib/g/G.h\"\n",
+         {"1: includes lib/g/G.h: lib/g is another folder of the same floor as lib/i"}},
         {"elsewhere/Z.cpp", "#include \"top/T.h\"\n", {}},
     });
 }
@@ -122,6 +128,123 @@ TEST(LayerRulesParseTest, BadRulesNameTheLine) {
         std::string error;
         EXPECT_FALSE(ParseRules(text, error)) << text;
         EXPECT_EQ(error, why) << text;
+    }
+}
+
+// The tree's own rules: the services client's folders are one floor each, and an include planted
+// against their order fails.
+class TreeRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream in(std::filesystem::path(BRASK_SOURCE) / "layers.txt", std::ios::binary);
+        ASSERT_TRUE(in) << "cannot read layers.txt under " << BRASK_SOURCE;
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto parsed = ParseRules(text.str(), error);
+        ASSERT_TRUE(parsed) << error;
+        rules_ = *parsed;
+    }
+
+    const Library* Find(const std::string& name) const {
+        for (const Library& library : rules_.libraries)
+            if (library.name == name) return &library;
+        return nullptr;
+    }
+
+    Rules rules_;
+};
+
+TEST_F(TreeRulesTest, EachServicesFolderIsOneFloor) {
+    const Library* vyn = Find("vyn");
+    ASSERT_NE(vyn, nullptr);
+    const std::filesystem::path runtime = std::filesystem::path(BRASK_SOURCE) / "services/Runtime";
+    std::set<std::string> named;
+    for (const auto& floor : vyn->floors)
+        for (const std::string& entry : floor) {
+            // A floor names whole folders right under services/Runtime, never a file or a subfolder.
+            EXPECT_EQ(std::filesystem::path(entry).parent_path().generic_string(), "services/Runtime") << entry;
+            EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(BRASK_SOURCE) / entry)) << entry;
+            named.insert(entry);
+        }
+    for (const auto& folder : std::filesystem::directory_iterator(runtime)) {
+        if (!folder.is_directory()) continue;
+        EXPECT_EQ(named.count("services/Runtime/" + folder.path().filename().string()), 1u)
+            << folder.path().filename() << " is on no floor";
+    }
+}
+
+TEST_F(TreeRulesTest, PlantedUpwardIncludesInServicesFail) {
+    const std::map<int, TypeIndex> types;
+    Allowances used;
+    const auto check = [&](const std::string& path, const std::string& include) {
+        std::vector<std::string> messages;
+        for (const Finding& f : CheckFile(rules_, types, path, "#include \"" + include + "\"\n", used))
+            messages.push_back(f.message);
+        return messages;
+    };
+    const struct {
+        const char* path;
+        const char* include;
+        const char* upper;  // the folder above, or null where the include keeps the order
+    } cases[] = {
+        // The transport asks the login layer; the utilities ask the core or the login layer.
+        {"services/Runtime/Network/Http/VynHttpManager.cpp", "services/Runtime/Auth/SDKAuth.h",
+         "services/Runtime/Auth"},
+        {"services/Runtime/Network/Http2.cpp", "services/Runtime/Core/V3SDKManager.h", "services/Runtime/Core"},
+        {"services/Runtime/Utils/CommonUtil.cpp", "services/Runtime/Core/TimerManager.h", "services/Runtime/Core"},
+        {"services/Runtime/Utils/NetStats/UploadHelper.cpp", "services/Runtime/Auth/Login/Login.h",
+         "services/Runtime/Auth"},
+        {"services/Runtime/Core/V3SDKManager.cpp", "services/Runtime/Auth/SDKAuth.h", "services/Runtime/Auth"},
+        {"services/Runtime/Channel/GlobalSDK.cpp", "services/Runtime/Pay/NativeInvoker.h", "services/Runtime/Pay"},
+        {"services/Runtime/Foundation/Foundation.cpp", "services/Runtime/Push/SDKPush.h", "services/Runtime/Push"},
+        {"services/Runtime/Auth/SDKAuthLogout.cpp", "services/Runtime/Startup/V3SDKManagerInit.h",
+         "services/Runtime/Startup"},
+        // Downwards, and inside a folder's own subfolders.
+        {"services/Runtime/Core/V3SDKManager.cpp", "services/Runtime/Utils/VynThreadMgr.h", nullptr},
+        {"services/Runtime/Pay/GlobalSDKInitial.cpp", "services/Runtime/Channel/GlobalSDK.h", nullptr},
+        {"services/Runtime/Auth/Gateway/SDKGatewayRequests.cpp", "services/Runtime/Auth/Login/Login.h", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> messages = check(c.path, c.include);
+        if (!c.upper) {
+            EXPECT_TRUE(messages.empty()) << c.path << " -> " << c.include << ": " << messages.front();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << c.path << " -> " << c.include;
+        EXPECT_NE(messages[0].find(std::string(c.upper) + " is on a floor above"), std::string::npos) << messages[0];
+    }
+}
+
+// The tree's own rules hold the line between the game's logic and its screens: a unit, a map zone
+// or a task that includes a view fails; the screens reach down into the logic, and the logic uses
+// its events, its interfaces and the world markers.
+TEST_F(TreeRulesTest, TheGamesLogicDoesNotReachItsScreens) {
+    const std::map<int, TypeIndex> types;
+    Allowances used;
+    const std::pair<const char*, const char*> cases[] = {
+        {"game/Script/Game/Unit/Unit.cpp", "game/Script/Game/UI/UI_Defeat.h"},
+        {"game/Script/Game/Unit/Behaviour/NpcBehaviour.cpp", "game/Script/Game/UI/UIManager.h"},
+        {"game/Script/Game/Map/Gate.h", "game/Script/Game/UI/UI_Repair.h"},
+        {"game/Script/Game/Task/CollectTask.cpp", "game/Script/Game/UI/UI_Drop.h"},
+        {"game/Script/Game/Manager/PlayerManager.cpp", "game/Script/Game/UI/UI_InGame.h"},
+        {"game/Script/Game/Unit/Unit.cpp", "game/Script/Game/Interface/DomainEvents.h"},
+        {"game/Script/Game/Map/NavigationManager.h", "game/Script/Game/Marker/NavigationArrow.h"},
+        {"game/Script/Game/UI/UI_Defeat.cpp", "game/Script/Game/Unit/Unit.h"},
+        {"game/Script/Game/UI/UIManager.cpp", "game/Script/Game/Map/MapManager.h"},
+    };
+    for (const auto& [file, header] : cases) {
+        const std::string_view included(header);
+        const bool toScreens = included.starts_with("game/Script/Game/UI/");
+        const std::vector<Finding> findings =
+            CheckFile(rules_, types, file, "#include \"" + std::string(header) + "\"\n", used);
+        if (!toScreens) {
+            EXPECT_TRUE(findings.empty()) << file << " including " << header << ": " << findings[0].message;
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << file << " including " << header;
+        EXPECT_NE(findings[0].message.find("game/Script/Game/UI is on a floor above"), std::string::npos)
+            << findings[0].message;
     }
 }
 

@@ -88,6 +88,7 @@ private:
         Detail::WriteFormatted(type, msg, list);
     }
 
+    // Process-wide: the app's switch for debug lines, set from its command line before a host starts.
     static D m_Instance;
     static std::atomic<bool> _isDebug;
 };

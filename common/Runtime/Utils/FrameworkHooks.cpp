@@ -13,6 +13,7 @@
 namespace Qor {
 
 namespace {
+// Process-wide, as the load hooks are: the hook is declared once for every host to come.
 bool g_declared = false;
 
 // One engine's wiring: made at its start, dropped when it quits.

@@ -32,15 +32,16 @@ void QorText::SetKey(std::string_view value) {
     if (value.empty()) {
         if (m_Key.empty()) return;
         m_Key.clear();
-        SetVerticesDirty();
     } else {
         if (value == m_Key) return;
         m_Key = value;
-        SetVerticesDirty();
         SetLayoutDirty();
     }
-    // The host's text draws what it was last given (the localized text's own, not a subclass's).
+    // The host's text draws what it was last given (the localized text's own, not a subclass's);
+    // it marks the mesh when that changes, and a new key that shows the same text marks it too.
+    const std::string before = Host::Text::text();
     Host::Text::SetText(QorText::text());
+    if (Host::Text::text() == before) SetVerticesDirty();
     ApplyRtlSupportFontIfNeeded(text());
 }
 

@@ -17,8 +17,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "host/base/Any.h"
+
+// The patch numbers live with their folders (<folder>/<Folder>PatchNumbers.h); the hook names none.
+namespace Brask::HotFix::PatchNo {}
 
 namespace Brask::HotFix {
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Attribute/AttributePatchNumbers.h"
 
 namespace Brask {
 

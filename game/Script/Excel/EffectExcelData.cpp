@@ -1,5 +1,6 @@
 #include "game/Script/Excel/EffectExcelData.h"
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "game/Script/Excel/EnemyExcelData.h"
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Excel/ExcelPatchNumbers.h"
 
 namespace {
 bool Listed(const std::vector<int>& list, std::size_t index) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Script/Excel/ExcelPatchNumbers.h"
 #include "host/base/Culture.h"
 #include "host/base/Log.h"
 #include "host/base/NumberParse.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Excel/ExcelPatchNumbers.h"
 #include "host/base/Color.h"
 #include "host/base/EnumNames.h"
 #include "host/base/Format.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Excel/ExcelDataBase.h"
 

@@ -5,9 +5,9 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Qor/AppInfos.h"
 #include "game/Script/Qor/PlatformInfo.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "integration/Script/SDK/SDKHandler.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 

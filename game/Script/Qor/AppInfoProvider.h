@@ -6,7 +6,7 @@
 
 #include "common/Runtime/SDK/ISDKContext.h"
 #include "integration/Script/SDK/IAppInfoProvider.h"
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 class AppInfoProvider : public Qor::IAppInfoProvider, public Qor::ISDKContext {
 public:

@@ -6,7 +6,7 @@
 #include "common/Runtime/Utils/AndroidUtility.h"
 #include "core/Runtime/Utils/PlatformUtil.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
 #include "host/loop/EngineLocal.h"

@@ -1,7 +1,7 @@
 #include "game/Script/Qor/Boot.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

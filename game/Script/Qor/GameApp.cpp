@@ -4,8 +4,8 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Qor/AppInfos.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/loop/EngineLocal.h"
 #include "integration/Script/SDK/SDKHandler.h"
 

@@ -10,7 +10,7 @@
 #include "core/Runtime/Utils/Singleton.h"
 #include "game/Script/Qor/AppInfoProvider.h"
 #include "integration/Script/SDK/ISDKInfoProvider.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Qor {
 

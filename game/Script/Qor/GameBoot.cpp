@@ -2,10 +2,10 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Qor/GameApp.h"
 #include "game/Script/Qor/PlatformInfo.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"

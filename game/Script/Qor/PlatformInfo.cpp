@@ -2,10 +2,10 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/storage/Preferences.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Foundation/ZuOpenUDID.h"
+#include "services/Runtime/Native/ZuOpenUDID.h"
 
 namespace Qor {
 

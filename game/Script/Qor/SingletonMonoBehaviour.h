@@ -9,6 +9,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/base/TypeName.h"
 #include "host/loop/EngineContext.h"
 #include "host/loop/EngineLocal.h"

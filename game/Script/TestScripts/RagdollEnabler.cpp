@@ -1,6 +1,7 @@
 #include "game/Script/TestScripts/RagdollEnabler.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/TestScripts/TestScriptsPatchNumbers.h"
 #include "host/object/GameObject.h"
 
 const Host::TypeRegistration RagdollEnabler::reflection_ = Host::RegisterType<RagdollEnabler>("RagdollEnabler")

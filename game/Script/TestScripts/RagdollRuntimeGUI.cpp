@@ -1,6 +1,7 @@
 #include "game/Script/TestScripts/RagdollRuntimeGUI.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/TestScripts/TestScriptsPatchNumbers.h"
 
 const Host::TypeRegistration RagdollRuntimeGUI::reflection_ =
     Host::RegisterType<RagdollRuntimeGUI>("RagdollRuntimeGUI")

@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/TestScripts/TestScriptsPatchNumbers.h"
 #include "host/loop/Time.h"
 
 const Host::TypeRegistration RuntimeStatsDisplay::reflection_ =

@@ -1,14 +1,14 @@
-#include "host/base/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/base/CallbackList.h"
+#include "host/base/Event.h"
 
 namespace {
 
@@ -89,6 +89,22 @@ TEST(EventTest, AWatchedOwnerThatHasGoneIsSkippedAndDropped) {
     EXPECT_EQ(calls, (std::vector<std::string>{"watched", "key", "key"}));
     EXPECT_EQ(e.Count(), 1u);
     EXPECT_FALSE(e.Contains(&watched));
+}
+
+TEST(EventTest, ABoundCallbackDoesNothingOnceItsReceiverHasGone) {
+    struct Receiver {
+        Host::WeakGuard Lifeline() const { return lifetime.Guard(); }
+        Host::Lifetime lifetime;
+        int calls = 0;
+    };
+    auto receiver = std::make_unique<Receiver>();
+    Receiver* r = receiver.get();
+    std::function<int(int)> answer = Host::Bind(r, [r](int v) { return ++r->calls + v; });
+    std::function<void()> unwatched = Host::Bind(Host::WeakGuard{}, [] {});
+    EXPECT_EQ(answer(10), 11);
+    receiver.reset();  // a call into the freed receiver fails the run under AddressSanitizer
+    EXPECT_EQ(answer(10), 0);
+    unwatched();  // a guard that watches nothing never expires
 }
 
 TEST(EventTest, ConcurrentAddRemoveAndRaise) {

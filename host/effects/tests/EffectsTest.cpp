@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/effects/ParticleSystem.h"
+#include "host/effects/ParticleSystemRenderer.h"
 #include "host/effects/PerlinNoise.h"
 #include "host/effects/PostProcessVolume.h"
 #include "host/effects/Random.h"
@@ -74,6 +75,126 @@ TEST_F(EffectsTest, SimulateRewindsAndPauses) {
     EXPECT_FLOAT_EQ(ps->time(), 0.5f);
     ps->Simulate(0.5f, true, false);
     EXPECT_FLOAT_EQ(ps->time(), 1.0f);
+}
+
+// A system at (1, 2, 3) turned to send its particles along +x, straight (no cone).
+ParticleSystem* AlongX(GameObject* g) {
+    g->transform()->SetPosition({1, 2, 3});
+    g->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->SetShapeAngle(0);
+    ps->SetStartSpeed(2);
+    ps->SetRateOverTime(10);
+    ps->SetStartLifetime(1);
+    return ps;
+}
+
+TEST_F(EffectsTest, ParticlesLeaveAlongTheObjectsForwardAtTheirSpeedAndDieAtTheirLifetime) {
+    ParticleSystem* ps = AlongX(Create("Sparks"));
+    ps->SetStartColor(Color::red());
+    ps->SetStartSize(0.5f);
+    Step(20, 0.1f);
+    // Ten a second, each living one second: about ten alive, oldest first, each where its age
+    // and speed put it on the line.
+    EXPECT_GE(ps->particleCount(), 9);
+    EXPECT_LE(ps->particleCount(), 11);
+    float last = 1e9f;
+    for (const Particle& p : ps->particles()) {
+        const float age = p.startLifetime - p.remainingLifetime;
+        EXPECT_NEAR(p.position.x, 1 + 2 * age, 1e-3f);
+        EXPECT_NEAR(p.position.y, 2, 1e-3f);
+        EXPECT_NEAR(p.position.z, 3, 1e-3f);
+        EXPECT_LT(p.position.x, last);
+        last = p.position.x;
+        EXPECT_EQ(p.color, Color::red());
+        EXPECT_FLOAT_EQ(p.size, 0.5f);
+        EXPECT_GT(p.remainingLifetime, 0);
+    }
+    // The renderer's bounds hold every particle.
+    const Bounds b = ps->gameObject()->AddComponent<ParticleSystemRenderer>()->bounds();
+    for (const Particle& p : ps->particles()) EXPECT_TRUE(b.Contains(p.position));
+    EXPECT_GE(b.max().x, 2.9f);
+    // Stopped, they live out their lifetime and are gone.
+    ps->Stop();
+    Step(5, 0.1f);
+    EXPECT_GT(ps->particleCount(), 0);
+    Step(6, 0.1f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(EffectsTest, BurstsGravityTheCapAndClearing) {
+    enum class Check { BurstCapped, Gravity, Clear, StopAndClear, Cone };
+    for (Check check : {Check::BurstCapped, Check::Gravity, Check::Clear, Check::StopAndClear, Check::Cone}) {
+        SCOPED_TRACE(static_cast<int>(check));
+        GameObject* g = Create("Burst");
+        ParticleSystem* ps = AlongX(g);
+        ps->SetRateOverTime(0);
+        ps->SetBurstCount(30);
+        ps->SetMaxParticles(20);
+        switch (check) {
+            case Check::BurstCapped:
+                Step(3, 0.1f);
+                EXPECT_EQ(ps->particleCount(), 20);
+                break;
+            case Check::Gravity:
+                ps->SetStartSpeed(0);
+                ps->SetGravityModifier(1);
+                Step(6, 0.1f);
+                ASSERT_GT(ps->particleCount(), 0);
+                // Falling for about half a second.
+                EXPECT_NEAR(ps->particles()[0].velocity.y, -9.81f * 0.5f, 1.0f);
+                EXPECT_LT(ps->particles()[0].position.y, 2 - 0.5f);
+                break;
+            case Check::Clear:
+                Step(2, 0.1f);
+                ps->Clear();
+                EXPECT_EQ(ps->particleCount(), 0);
+                EXPECT_TRUE(ps->isEmitting());
+                break;
+            case Check::StopAndClear:
+                Step(2, 0.1f);
+                ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+                EXPECT_EQ(ps->particleCount(), 0);
+                break;
+            case Check::Cone: {
+                ps->SetShapeAngle(25);
+                ps->SetMaxParticles(100);
+                Step(2, 0.1f);
+                // Within 25 degrees of +x, and not all along it.
+                int off = 0;
+                for (const Particle& p : ps->particles()) {
+                    const Vector3 d = p.velocity.Normalized();
+                    EXPECT_GE(d.x, std::cos(25.5f * 3.14159265f / 180.0f));
+                    off += d.x < 0.999f;
+                }
+                EXPECT_GT(off, 20);
+                // The same seed draws the same directions.
+                ParticleSystem* twin = AlongX(Create("Twin"));
+                twin->SetRateOverTime(0);
+                twin->SetBurstCount(30);
+                twin->SetShapeAngle(25);
+                twin->Simulate(0.1f);
+                ps->Simulate(0.1f);
+                ASSERT_EQ(twin->particleCount(), ps->particleCount());
+                for (int i = 0; i < ps->particleCount(); ++i)
+                    EXPECT_EQ(twin->particles()[i].velocity, ps->particles()[i].velocity);
+                break;
+            }
+        }
+        world().DestroyImmediate(g);
+    }
+}
+
+TEST_F(EffectsTest, SimulateSpreadsTheParticlesOverTheTimeItCovers) {
+    ParticleSystem* ps = AlongX(Create("Smoke"));
+    ps->SetStartLifetime(5);
+    ps->Simulate(1.0f);
+    // Ten a second over one second: spread from the emitter to two units out, as frames give.
+    ASSERT_GE(ps->particleCount(), 9);
+    EXPECT_NEAR(ps->particles().front().position.x, 3, 0.25f);
+    EXPECT_NEAR(ps->particles().back().position.x, 1, 0.2f);
+    EXPECT_TRUE(ps->isPaused());
 }
 
 TEST_F(EffectsTest, SelfDestroyTimerCountsOnlyWhileEnabled) {

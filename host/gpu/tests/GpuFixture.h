@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         ContentFixture::SetUp();
         // Mesa's software driver rasterises on the calling thread and keeps no shader cache on
-        // disk: no driver thread is left running at exit, when the leak check stops every thread
-        // of the process (its tracer has crashed on them), and nothing is written outside the test.
+        // disk: no driver threads run beside the test, and nothing is written outside it. (The
+        // leak check's crash at exit has another cause: NO_LEAK_CHECK in cmake/BraskModule.cmake.)
         ::setenv("LP_NUM_THREADS", "0", 0);
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         // The screen is the frame's size, so that cameras place points where the frame has them.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/assets/Resources.h"
+#include "host/effects/ParticleSystem.h"
+#include "host/effects/ParticleSystemRenderer.h"
 #include "host/gpu/tests/GpuFixture.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
@@ -19,6 +23,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -347,6 +352,185 @@ TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
 
 }  // namespace
 
+TEST_F(GpuSceneTest, ASkinnedMeshFollowsItsBonesFromTheirBindPoses) {
+    Camera* camera = MakeCamera();
+    // Two squares facing the camera, bound to a bone each: the left one at x = -1, the right
+    // one at x = 1 (where the bones stood when bound).
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> positions;
+    std::vector<BoneWeight> weights;
+    std::vector<std::uint32_t> indices;
+    for (int b = 0; b < 2; ++b) {
+        const float cx = b == 0 ? -1.0f : 1.0f;
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        for (Vector3 corner :
+             {Vector3{-0.4f, -0.4f, 0}, Vector3{-0.4f, 0.4f, 0}, Vector3{0.4f, 0.4f, 0}, Vector3{0.4f, -0.4f, 0}}) {
+            positions.push_back({cx + corner.x, corner.y, 0});
+            BoneWeight w;
+            w.boneIndex = {b, 0, 0, 0};
+            w.weight = {1, 0, 0, 0};
+            weights.push_back(w);
+        }
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
+    }
+    mesh->SetVertices(positions);
+    mesh->SetIndices(indices);
+    mesh->SetBoneWeights(weights);
+    // A bone's bind pose takes the world to its own space as it stood.
+    auto moveBy = [](float x) {
+        BindPose p{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        p[12] = x;
+        return p;
+    };
+    mesh->SetBindposes({moveBy(1), moveBy(-1)});
+    GameObject* body = Create("Body");
+    GameObject* rig = Create("Rig");
+    GameObject* left = Create("Left");
+    left->transform()->SetParent(rig->transform());
+    left->transform()->SetPosition({-1, 0, 0});
+    GameObject* right = Create("Right");
+    right->transform()->SetParent(rig->transform());
+    right->transform()->SetPosition({1, 0, 0});
+    auto* r = body->AddComponent<SkinnedMeshRenderer>();
+    r->SetSharedMesh(mesh);
+    r->SetSharedMaterial(Flat(Color::red()));
+
+    // Without bones: the mesh where the object is (moved half a unit down).
+    body->transform()->SetPosition({0, -0.5f, 0});
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, -0.7f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0.2f, 0}), kClear));
+
+    // With them, as the bones stand: the right bone raised and the left one turned a quarter.
+    r->SetBones({left->transform(), right->transform()});
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1, 0, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0, 0}), kRed));
+    right->transform()->SetPosition({1, 1, 0});
+    left->transform()->SetRotation(Quaternion::Euler(0, 0, 45));
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1.3f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 0.3f, 0}), kClear));
+    // The turned square is a diamond: its corner box's corners are empty, its tips are not.
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1 + 0.35f, 0.35f, 0}), kClear));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {-1, 0.5f, 0}), kRed));
+    // Bones found by the mesh's names below the root bone draw the same.
+    r->SetBones({});
+    mesh->SetBoneNames({"Left", "Right"});
+    r->SetRootBone(rig->transform());
+    const FramePixels byName = Frame();
+    EXPECT_EQ(byName.pixels, frame.pixels);
+    // A destroyed bone leaves its vertices where the object is.
+    world().DestroyImmediate(right);
+    frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, -0.7f, 0}), kRed));
+    EXPECT_TRUE(Near(Seen(frame, *camera, {1, 1, 0}), kClear));
+}
+
+TEST_F(GpuSceneTest, FogFadesTheSceneByDistanceButNotTheClearColourOrTheScreensCanvas) {
+    // The cube's face 4.5 units from the eye, in white fog: how much of the red still shows.
+    struct Case {
+        bool on;
+        FogMode mode;
+        float seen;
+    };
+    for (const Case& c : {Case{false, FogMode::Linear, 1.0f}, Case{true, FogMode::Linear, (10 - 4.5f) / 10},
+                          Case{true, FogMode::Exponential, std::exp(-0.2f * 4.5f)},
+                          Case{true, FogMode::ExponentialSquared, std::exp(-(0.2f * 4.5f) * (0.2f * 4.5f))}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) + 4 * c.on);
+        RenderSettings::SetFog(c.on);
+        RenderSettings::SetFogMode(c.mode);
+        RenderSettings::SetFogColor(Color::white());
+        RenderSettings::SetFogStartDistance(0);
+        RenderSettings::SetFogEndDistance(10);
+        RenderSettings::SetFogDensity(0.2f);
+        Camera* camera = MakeCamera();
+        MeshRenderer* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+        GameObject* canvas = Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* bar = Create("Bar");
+        bar->AddComponent<RectTransform>()->SetParent(canvas->transform(), false);
+        static_cast<RectTransform*>(bar->transform())->SetAnchoredPosition({0, -20});
+        static_cast<RectTransform*>(bar->transform())->SetSizeDelta({64, 8});
+        bar->AddComponent<Image>()->SetColor(Color::blue());
+        const FramePixels frame = Frame();
+        const auto fogged = static_cast<std::uint8_t>(std::lround(255 * (1 - c.seen)));
+        EXPECT_TRUE(Near(Seen(frame, *camera, {0, 0, -0.5f}), {255, fogged, fogged, 255}, 6));
+        EXPECT_TRUE(Near(frame.At(2, 2), kClear));
+        EXPECT_TRUE(Near(frame.At(32, kHeight - 4), kBlue));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(cube->gameObject());
+        world().DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(GpuSceneTest, ACameraClearingToTheSkyboxShowsItsSkyAboveTheHorizonAndItsGroundBelow) {
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(Camera::ClearFlags::Skybox);
+    Shape(PrimitiveType::Cube, {0, 0, 0}, 1, Flat(Color::red()));
+    // Without a skybox: the background colour.
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, 2), kClear));
+    auto sky = std::make_shared<Material>("Skybox/Procedural");
+    sky->SetColor("_SkyTint", Color::blue());
+    sky->SetColor("_GroundColor", Color::green());
+    sky->SetFloat("_Exposure", 1);
+    RenderSettings::SetSkybox(sky);
+    frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, 2), kBlue));
+    EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kGreen));
+    EXPECT_TRUE(Near(frame.At(kWidth - 3, 4), kBlue));
+    // The scene lies over it.
+    EXPECT_TRUE(Near(Seen(frame, *camera, {0, 0, -0.5f}), kRed));
+    // Looking up, all of the view is sky.
+    camera->transform()->SetRotation(Quaternion::Euler(-80, 0, 0));
+    frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kBlue));
+    RenderSettings::SetSkybox(nullptr);
+}
+
+TEST_F(GpuSceneTest, ParticlesAreDrawnAsSquaresOfTheirColourAndSizeFacingTheCamera) {
+    Camera* camera = MakeCamera();
+    // A burst that stays where it left: a row of particles across the view, in one draw call.
+    GameObject* go = Create("Sparks");
+    go->transform()->SetPosition({-1.5f, 0, 0});
+    // Sent along +x, seen from the side.
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->SetShapeAngle(0);
+    ps->SetStartSpeed(3);
+    ps->SetRateOverTime(0);
+    ps->SetBurstCount(1);
+    ps->SetStartLifetime(10);
+    ps->SetStartSize(0.5f);
+    ps->SetStartColor(Color::green());
+    auto* r = go->AddComponent<ParticleSystemRenderer>();
+    r->SetSharedMaterial(Flat(Color::white(), "Particles/Standard Unlit"));
+    ps->Simulate(0.5f);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const Vector3 at = ps->particles()[0].position;
+    ASSERT_NEAR(at.x, 0, 0.05f);
+    FramePixels frame = Frame();
+    EXPECT_TRUE(Near(Seen(frame, *camera, at), kGreen));
+    // Half a unit across: a quarter unit away is the clear colour on every side.
+    for (Vector3 side : {Vector3{0.4f, 0, 0}, Vector3{-0.4f, 0, 0}, Vector3{0, 0.4f, 0}, Vector3{0, -0.4f, 0}})
+        EXPECT_TRUE(Near(Seen(frame, *camera, at + side), kClear));
+    EXPECT_TRUE(Near(Seen(frame, *camera, at + Vector3{0.15f, 0.15f, 0}), kGreen));
+
+    // Many of them, of one material: one draw call; and none once cleared.
+    ps->SetBurstCount(40);
+    ps->SetShapeAngle(60);
+    ps->Simulate(0.3f);
+    ASSERT_EQ(ps->particleCount(), 40);
+    frame = Frame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    ps->Clear();
+    frame = Frame();
+    EXPECT_EQ(renderer().drawCalls(), 0);
+    EXPECT_TRUE(Near(Seen(frame, *camera, at), kClear));
+}
+
 namespace {
 
 class GpuCanvasTest : public GpuSceneTest {
@@ -368,6 +552,21 @@ protected:
     }
     // The frame's pixel at a screen point (from the bottom left).
     static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
+    // How many pixels `counts` takes inside the 40 x 20 rectangle at the frame's centre (x 12..52,
+    // y 14..34 from the bottom), and outside it.
+    struct Split {
+        int inside = 0;
+        int outside = 0;
+    };
+    template <typename Counts>
+    static Split SplitByCentre(const FramePixels& frame, Counts counts) {
+        Split split;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (counts(AtScreen(frame, x, y)))
+                    ++(x >= 12 && x < 52 && y >= 14 && y < 34 ? split.inside : split.outside);
+        return split;
+    }
 };
 
 TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
@@ -389,6 +588,29 @@ TEST_F(GpuCanvasTest, ARawImageShowsWhatThePreviewCameraDrewIntoItsTexture) {
     EXPECT_TRUE(Near(AtScreen(frame, 26, 34), kBlue));
     EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kClear));
     EXPECT_TRUE(Near(AtScreen(frame, 2, 2), kClear));
+}
+
+TEST_F(GpuCanvasTest, ARawImageShowsTheFramesAVideoPlayerDrawsIntoARenderTexture) {
+    // No camera draws into it: its pixels come from the CPU side, as a video player's frames do.
+    auto texture = std::make_shared<RenderTexture>(4, 4, 0);
+    ASSERT_TRUE(texture->Create());
+    std::vector<Color32> pixels(16, Color32{0, 0, 255, 255});
+    for (int x = 0; x < 4; ++x) pixels[static_cast<std::size_t>(x)] = {255, 0, 0, 255};  // the bottom row
+    ASSERT_TRUE(texture->SwapPixels32(pixels));
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* image = Place<RawImage>(canvas->transform(), {0, 0}, {32, 32});
+    image->SetTexture(texture);
+
+    FramePixels frame = Frame();
+    // Filtered between rows: within a sixteenth of the row's own colour.
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 - 12), kRed, 24)) << "the bottom row below";
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 + 12), kBlue, 24));
+    // The next frame of the video replaces it.
+    std::vector<Color32> next(16, Color32{255, 0, 0, 255});
+    ASSERT_TRUE(texture->SwapPixels32(next));
+    frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, kWidth / 2, kHeight / 2 + 12), kRed, 24));
 }
 
 TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
@@ -420,6 +642,79 @@ TEST_F(GpuCanvasTest, MasksClipWhatIsBelowThemToTheirRectangle) {
         world().DestroyImmediate(camera->gameObject());
         world().DestroyImmediate(canvas->gameObject());
     }
+}
+
+TEST_F(GpuCanvasTest, AMaskClipsToItsGraphicsShapeAndARectMaskToItsRectangle) {
+    // The mask spans x 16..48, y 16..32; its shape is its left half, by a sprite whose right
+    // pixel is clear or by a fill. The child covers all of it and more.
+    enum class Shape { HalfClearSprite, HalfFill };
+    struct Case {
+        Shape shape;
+        bool rectMask;  // a RectMask2D instead: the whole rectangle clips, shape or not
+        bool show;
+    };
+    for (const Case& c : {Case{Shape::HalfClearSprite, false, true}, Case{Shape::HalfClearSprite, false, false},
+                          Case{Shape::HalfFill, false, true}, Case{Shape::HalfFill, false, false},
+                          Case{Shape::HalfClearSprite, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.shape) * 4 + c.rectMask * 2 + c.show);
+        Camera* camera = MakeCamera();
+        Canvas* canvas = MakeCanvas();
+        auto* parent = Place<Image>(canvas->transform(), {0, 0}, {32, 16});
+        parent->SetColor(Color::blue());
+        if (c.shape == Shape::HalfClearSprite) {
+            auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+            const Color32 pixels[2] = {{255, 255, 255, 255}, {255, 255, 255, 0}};
+            texture->SetPixels32(0, 0, 2, 1, pixels);
+            texture->SetFilterMode(FilterMode::Point);
+            texture->Apply();
+            parent->SetSprite(Sprite::Create(texture, Rect(0, 0, 2, 1)));
+        } else {
+            parent->SetType(Image::Type::Filled);
+            parent->SetFillMethod(Image::FillMethod::Horizontal);
+            parent->SetFillAmount(0.5f);
+        }
+        if (c.rectMask)
+            parent->gameObject()->AddComponent<RectMask2D>();
+        else
+            parent->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(c.show);
+        auto* child = Place<Image>(parent->transform(), {0, 0}, {48, 40});
+        child->SetColor(Color::green());
+        // A sibling after the mask draws unclipped: the mask is taken out again.
+        auto* after = Place<Image>(canvas->transform(), {0, 18}, {8, 4});
+        after->SetColor(Color::red());
+        const FramePixels frame = Frame();
+        EXPECT_TRUE(Near(AtScreen(frame, 20, 24), kGreen));
+        EXPECT_TRUE(Near(AtScreen(frame, 44, 24), c.rectMask ? kGreen : kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 32, 36), kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 10, 24), kClear));
+        EXPECT_TRUE(Near(AtScreen(frame, 32, 42), kRed));
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(canvas->gameObject());
+    }
+}
+
+TEST_F(GpuCanvasTest, NestedMasksClipToTheirSharedPartAndAMaskWithoutAShapeHidesAll) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    // The outer mask spans x 8..40, the inner one x 24..56 (both y 16..32): their common part is
+    // x 24..40.
+    auto* outer = Place<Image>(canvas->transform(), {-8, 0}, {32, 16});
+    outer->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* inner = Place<Image>(outer->transform(), {16, 0}, {32, 16});
+    inner->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* child = Place<Image>(inner->transform(), {0, 0}, {64, 48});
+    child->SetColor(Color::green());
+    // An empty fill leaves the mask no shape: its child is not drawn.
+    auto* empty = Place<Image>(canvas->transform(), {0, 18}, {64, 8});
+    empty->SetType(Image::Type::Filled);
+    empty->SetFillAmount(0);
+    empty->gameObject()->AddComponent<Mask>();
+    Place<Image>(empty->transform(), {0, 0}, {64, 8})->SetColor(Color::red());
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), kGreen));
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 48, 24), kClear));
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 42), kClear));
 }
 
 TEST_F(GpuCanvasTest, CanvasesDrawInSortingOrderAndGroupsFadeThem) {
@@ -476,21 +771,96 @@ TEST_F(GpuCanvasTest, TextDrawsItsGlyphsInsideItsRectangleAndNothingOutside) {
     text->SetText("HIH");
     text->SetColor(Color::white());
     const FramePixels frame = Frame();
-    // The rectangle spans x 12..52 and y 14..34 from the bottom.
-    int lit = 0, full = 0, outside = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Color32 c = AtScreen(frame, x, y);
-            const bool shown = !Near(c, kClear, 30);
-            const bool inside = x >= 12 && x < 52 && y >= 14 && y < 34;
-            if (shown && !inside) ++outside;
-            if (shown && inside) ++lit;
-            if (inside && Near(c, {255, 255, 255, 255}, 30)) ++full;
-        }
-    EXPECT_EQ(outside, 0);
+    const Split shown = SplitByCentre(frame, [](Color32 c) { return !Near(c, kClear, 30); });
+    const Split full = SplitByCentre(frame, [](Color32 c) { return Near(c, {255, 255, 255, 255}, 30); });
+    EXPECT_EQ(shown.outside, 0);
     // Glyph strokes, not boxes: some of the rectangle is lit, most is not.
-    EXPECT_GT(full, 20);
-    EXPECT_LT(lit, 40 * 20 / 2);
+    EXPECT_GT(full.inside, 20);
+    EXPECT_LT(shown.inside, 40 * 20 / 2);
+}
+
+TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
+    enum class Kind { Canvas, World, WorldCulled };
+    for (Kind kind : {Kind::Canvas, Kind::World, Kind::WorldCulled}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Camera* camera = MakeCamera();
+        camera->SetCullingMask(~(1 << 9));
+        GameObject* root = nullptr;
+        MeshText* text = nullptr;
+        if (kind == Kind::Canvas) {
+            Canvas* canvas = MakeCanvas();
+            root = canvas->gameObject();
+            text = Place<UIMeshText>(canvas->transform(), {0, 0}, {40, 20});
+        } else {
+            // Two units across at five in front: about the 40 x 20 pixels of the canvas case.
+            root = Create("Sign");
+            text = root->AddComponent<WorldMeshText>();
+            if (kind == Kind::WorldCulled) root->SetLayer(9);
+        }
+        text->SetFont(Font::Load(BRASK_TEST_FONT));
+        text->SetFontSize(14);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetText("HIH");
+        text->SetColor(Color::white());
+        const Split shown = SplitByCentre(Frame(), [](Color32 c) { return Near(c, {255, 255, 255, 255}, 60); });
+        EXPECT_EQ(shown.outside, 0);
+        if (kind == Kind::WorldCulled)
+            EXPECT_EQ(shown.inside, 0);
+        else
+            EXPECT_GT(shown.inside, 10);
+        EXPECT_LT(shown.inside, 40 * 20 / 2);
+        world().DestroyImmediate(camera->gameObject());
+        world().DestroyImmediate(root);
+    }
+}
+
+TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFontLacks) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto* text = Place<Text>(canvas->transform(), {0, 0}, {60, 44});
+    text->SetFontSize(30);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::white());
+    // The lit pixels' rows and columns, from the top left.
+    struct Ink {
+        int count = 0, top = 1000, left = 1000, right = -1;
+    };
+    auto inkOf = [&](const FramePixels& frame) {
+        Ink ink;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!Near(frame.At(x, y), kClear, 60)) {
+                    ++ink.count;
+                    ink.top = std::min(ink.top, y);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+        return ink;
+    };
+    text->SetFont(Font::Load(BRASK_TEST_FONT));
+    text->SetText("e");
+    const Ink plain = inkOf(Frame());
+    ASSERT_GT(plain.count, 20);
+    // An e with a combining acute, and the same font given as a broken font's fallback.
+    text->SetText("e\xCC\x81");
+    const Ink accented = inkOf(Frame());
+    auto broken = Font::LoadFromMemory("not a font", "Broken.ttf");
+    text->SetFont(broken);
+    const Ink none = inkOf(Frame());
+    broken->SetFallbacks({Font::Load(BRASK_TEST_FONT)});
+    text->SetVerticesDirty();
+    const Ink fallback = inkOf(Frame());
+
+    // The accent is drawn above the e and within its columns, not beside it.
+    EXPECT_LT(accented.top, plain.top - 3);
+    EXPECT_GT(accented.count, plain.count + 5);
+    EXPECT_GE(accented.left, plain.left - 2);
+    EXPECT_LE(accented.right, plain.right + 2);
+    // A font without glyphs draws nothing; its fallback draws them (the lines keep the broken
+    // font's fixed height, so they sit a little apart).
+    EXPECT_EQ(none.count, 0);
+    EXPECT_GT(fallback.count, plain.count * 3 / 4);
+    EXPECT_NEAR(fallback.top, accented.top, 4);
 }
 
 TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {

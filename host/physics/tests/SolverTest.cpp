@@ -186,15 +186,183 @@ TEST_F(SolverTest, AKinematicBodyPushesADynamicOne) {
     }
 }
 
+TEST_F(SolverTest, AWalkingKinematicBodyStopsAtSceneryAndSlidesAlongIt) {
+    // A ball of 0.4 m standing on the ground walks along +x at 4 m/s for two seconds (to x = 8 when
+    // nothing is in the way), moved as the game moves its hero: its transform, a step at a time.
+    const auto wall = [&](Vector3 at, Quaternion turn = Quaternion::identity()) {
+        GameObject* g = Create("Wall");
+        g->transform()->SetPositionAndRotation(at, turn);
+        return g;
+    };
+    const auto box = [&](Vector3 at, Quaternion turn = Quaternion::identity()) {
+        return wall(at, turn)->AddComponent<BoxCollider>();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        float lowX, highX;  // where the walk ends
+        float lowZ, highZ;
+        bool byMovePosition = false;
+        bool placed = false;      // put at x = 8 in one step instead
+        bool boxWalker = false;   // a box of 0.8 m in place of the ball
+        bool meshGround = false;  // a ground of many triangles in place of the slab
+        bool carries = false;     // the ball carries a box of 0.4 m held 0.6 m ahead of it
+    };
+    const Case cases[] = {
+        {"a box wall (face at x = 2.5)",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f},
+        {"a box wall, moved by MovePosition",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f, true},
+        {"a mesh wall at x = 3",
+         [&] {
+             wall({3, 0, 0})->AddComponent<MeshCollider>()->SetMesh({{0, -2, -5}, {0, 2, -5}, {0, 2, 5}, {0, -2, 5}},
+                                                                    {0, 1, 2, 0, 2, 3});
+         },
+         2.59f, 2.6f, -0.01f, 0.01f},
+        {"a standing capsule of 0.5 m (an enemy's) at x = 3",
+         [&] {
+             auto* c = wall({3, 1, 0})->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.5f);
+             c->SetHeight(2);
+         },
+         2.09f, 2.11f, -0.05f, 0.05f},  // round shapes meet to within half a centimetre
+        {"a wall at 45 degrees: slides along it towards +z",
+         [&] {
+             box({4, 1, 0}, Quaternion::Euler(0, 45, 0))->SetSize({1, 2, 20});
+         },
+         2.0f, 7.0f, 1.0f, 5.0f},
+        {"a trigger in the way",
+         [&] {
+             box({3, 1, 0})->SetIsTrigger(true);
+         },
+         8.0f, 8.0f, 0, 0},
+        {"a wall on a layer the ball's ignores",
+         [&] {
+             Physics::IgnoreLayerCollision(0, 9);
+             box({3, 1, 0})->gameObject()->SetLayer(9);
+         },
+         8.0f, 8.0f, 0, 0},
+        {"nothing in the way", [] {}, 8.0f, 8.0f, 0, 0},
+        {"a box, nothing in the way", [] {}, 8.0f, 8.0f, 0, 0, false, false, true},
+        {"over a ground of many triangles", [] {}, 8.0f, 8.0f, 0, 0, false, false, false, true},
+        {"a box over a ground of many triangles", [] {}, 8.0f, 8.0f, 0, 0, false, false, true, true},
+        {"a box at a box wall",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         2.09f, 2.1f, -0.01f, 0.01f, false, false, true},
+        {"a ball carrying a box ahead: the box meets the wall",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         1.69f, 1.7f, -0.01f, 0.01f, false, false, false, false, true},
+        {"put past the wall in one step",
+         [&] {
+             box({3, 1, 0})->SetSize({1, 2, 10});
+         },
+         8.0f, 8.0f, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        RestartHost();
+        if (c.meshGround) {
+            // Squares of a metre, two triangles each, from -10 to 10 along x and z, at y = 0.
+            std::vector<Vector3> vertices;
+            std::vector<int> triangles;
+            for (int z = 0; z <= 20; ++z)
+                for (int x = 0; x <= 20; ++x) vertices.push_back({x - 10.0f, 0, z - 10.0f});
+            for (int z = 0; z < 20; ++z)
+                for (int x = 0; x < 20; ++x) {
+                    const int a = z * 21 + x, b = a + 1, d = a + 21, e = d + 1;
+                    triangles.insert(triangles.end(), {a, d, b, b, d, e});
+                }
+            Create("Ground")->AddComponent<MeshCollider>()->SetMesh(vertices, triangles);
+        } else {
+            Ground();
+        }
+        c.build();
+        Rigidbody* ball =
+            c.boxWalker ? Box("Hero", {0, 0.4f, 0}, Vector3::one() * 0.8f) : Ball("Hero", {0, 0.4f, 0}, 0.4f);
+        ball->SetIsKinematic(true);
+        ball->SetUseGravity(false);
+        if (c.carries) {
+            GameObject* held = CreateChild("Held", ball->gameObject());
+            held->transform()->SetLocalPosition({0.6f, 0, 0});
+            held->AddComponent<BoxCollider>()->SetSize(Vector3::one() * 0.4f);
+        }
+        Step();
+        const auto walk = [&](Vector3 velocity, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                const Vector3 to = ball->transform()->position() + velocity * kStep;
+                if (c.byMovePosition)
+                    ball->MovePosition(to);
+                else
+                    ball->transform()->SetPosition(to);
+                Step();
+            }
+        };
+        if (c.placed) {
+            ball->transform()->SetPosition({8, 0.4f, 0});
+            Step();
+        } else {
+            walk({4, 0, 0}, 100);
+        }
+        const Vector3 end = ball->position();
+        EXPECT_GE(end.x, c.lowX - 1e-4f) << c.what;
+        EXPECT_LE(end.x, c.highX + 1e-4f) << c.what;
+        EXPECT_GE(end.z, c.lowZ - 1e-4f) << c.what;
+        EXPECT_LE(end.z, c.highZ + 1e-4f) << c.what;
+        EXPECT_NEAR(end.y, 0.4f, 1e-3f) << c.what << ": the ground it walks on does not hold it";
+        // It walks back away at once.
+        walk({-4, 0, 0}, 10);
+        EXPECT_NEAR(ball->position().x, end.x - 0.8f, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(SolverTest, AKinematicBodyInsideSceneryWalksOutButNotFurtherIn) {
+    // A capsule has come over the standing ball (as an enemy walks into the hero): the ball's walks
+    // into it are held, its walks out of it go.
+    Ground();
+    GameObject* g = Create("Enemy");
+    g->transform()->SetPosition({0.6f, 1, 0});
+    auto* capsule = g->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2);
+    Rigidbody* ball = Ball("Hero", {0, 0.4f, 0}, 0.4f);
+    ball->SetIsKinematic(true);
+    Step();
+    const auto walk = [&](Vector3 by) {
+        ball->transform()->SetPosition(ball->transform()->position() + by);
+        Step();
+        return ball->position();
+    };
+    ExpectNear(walk({0.05f, 0, 0}), {0, 0.4f, 0}, 1e-4f, "further in");
+    ExpectNear(walk({0, 0, 0.05f}), {0, 0.4f, 0.05f}, 1e-3f, "across");
+    ExpectNear(walk({-0.05f, 0, 0}), {-0.05f, 0.4f, 0.05f}, 1e-4f, "out");
+}
+
 TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
     struct Case {
         const char* what;
         float low, high;  // twist limits
+        float blow;       // how hard it is struck
     };
     const float swing = 30.0f, bone = 0.6f;
-    for (const Case& c : {Case{"twist within -20 to 20", -20, 20}, Case{"twist within 0 to 40", 0, 40}}) {
+    const Case cases[] = {
+        {"twist within -20 to 20", -20, 20, 1},
+        {"twist within 0 to 40", 0, 40, 1},
+        {"twist within -20 to 20, struck twice as hard", -20, 20, 2},
+    };
+    for (const Case& c : cases) {
         RestartHost();
         Ground();
+        // A ball dropped beside it falls as in a world without joints.
+        Rigidbody* ball = Ball("Ball", {15, 10, 15}, 0.2f);
         // Three bones of 0.6 m in a chain along x, 1.5 m up; each turns about x within the twist
         // limits and swings within 30 degrees.
         std::vector<Rigidbody*> bones;
@@ -216,8 +384,8 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
             bones.push_back(body);
         }
         // Struck at one end, as by a blow that fells it: the joints are driven to their limits.
-        bones[2]->SetVelocity({0, 3, 3});
-        bones[2]->SetAngularVelocity({4, 0, 4});
+        bones[2]->SetVelocity(Vector3{0, 3, 3} * c.blow);
+        bones[2]->SetAngularVelocity(Vector3{4, 0, 4} * c.blow);
         // How far past its limits a joint went (degrees): while falling, at the landing's blow,
         // and lying still at the end.
         enum Phase { Falling, Landing, Lying };
@@ -225,6 +393,10 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
         Phase phase = Falling;
         for (int step = 0; step < 200; ++step) {
             Step();
+            // Half a second: half of g times its square.
+            if (step == 24) {
+                EXPECT_NEAR(ball->position().y, 10.0f - 0.5f * 9.81f * 0.25f, 0.05f) << c.what;
+            }
             for (Rigidbody* b : bones)
                 if (phase == Falling && b->position().y < 0.3f) phase = Landing;
             if (step >= 150) phase = Lying;
@@ -249,14 +421,14 @@ TEST_F(SolverTest, ARagdollsJointsHoldTogetherWithinTheirLimitsAsItFalls) {
                 worstGap = std::max(worstGap, Vector3::Distance(end, child->position()));
             }
         }
-        // A limit acts once reached: the blow's step may carry a joint past it by about one step of
-        // its turn (4 radians a second: 4.6 degrees).
-        EXPECT_LE(over[Falling], 6.0f) << c.what;
-        // The solver's limits give under a blow, for a step or two.
-        EXPECT_LE(over[Landing], 15.0f) << c.what;
-        EXPECT_LE(over[Lying], 5.0f) << c.what;
+        // A limit acts once reached: a joint may pass it by about its turn in a quarter of a step
+        // (4 radians a second: 1.1 degrees; twice as hard, 2.3).
+        EXPECT_LE(over[Falling], 2.0f * c.blow) << c.what;
+        // The landing's blow does not carry a joint far past its limit either.
+        EXPECT_LE(over[Landing], 4.0f) << c.what;
+        EXPECT_LE(over[Lying], 1.0f) << c.what;
         EXPECT_GT(highTwist - lowTwist, 10.0f) << c.what << ": the joints did turn";
-        EXPECT_LT(worstGap, 0.05f) << c.what;
+        EXPECT_LT(worstGap, 0.015f) << c.what;
         // It lies on the ground.
         for (Rigidbody* b : bones) EXPECT_LT(b->position().y, 0.5f) << c.what;
     }

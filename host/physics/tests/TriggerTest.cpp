@@ -8,6 +8,7 @@
 #include "host/object/World.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
+#include "host/physics/MeshCollider.h"
 #include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/SphereCollider.h"
@@ -360,6 +361,63 @@ TEST_F(TriggerTest, LayerMatrixDecidesWhichPairsMeet) {
     events.clear();
     Step();
     EXPECT_EQ(events, kExit);
+}
+
+TEST_F(TriggerTest, TriggersMeetMeshColliders) {
+    // A ground of two triangles ("Mesh", 10 m square at y = 0 before its scale) and a ball of 0.5 m
+    // ("Ball") put at each height in turn, one a trigger; a surface is met where a triangle is touched.
+    struct Case {
+        const char* what;
+        bool meshIsTrigger, ballIsTrigger;
+        Vector3 scale;
+        float x;  // where the ball goes up and down
+        int ballLayer;
+        std::vector<bool> meets;  // at heights 3, 0.4, 0.2, -0.3, 3
+    };
+    const std::vector<bool> through = {false, true, true, true, false};
+    const std::vector<bool> never = {false, false, false, false, false};
+    const Case cases[] = {
+        {"a trigger ball through a ground", false, true, Vector3::one(), 0, 0, through},
+        {"a ball through a trigger ground", true, false, Vector3::one(), 0, 0, through},
+        {"beyond the ground's edge", false, true, Vector3::one(), 6, 0, never},
+        {"beyond the edge of the unscaled ground, on the scaled one", false, true, {2, 1, 2}, 8, 0, through},
+        {"a ground scaled flat", false, true, {1, 0.1f, 1}, 0, 0, through},
+        {"on a layer the ground's ignores", false, true, Vector3::one(), 0, 9, never},
+        {"neither a trigger", false, false, Vector3::one(), 0, 0, never},
+    };
+    const float heights[] = {3, 0.4f, 0.2f, -0.3f, 3};
+    for (const Case& c : cases) {
+        RestartHost();
+        events.clear();
+        Physics::IgnoreLayerCollision(0, 9);
+        GameObject* m = Create("Mesh");
+        m->transform()->SetLocalScale(c.scale);
+        m->AddComponent<Probe>(&events);
+        auto* mesh = m->AddComponent<MeshCollider>();
+        mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+        mesh->SetIsTrigger(c.meshIsTrigger);
+        GameObject* b = Create("Ball");
+        b->SetLayer(c.ballLayer);
+        b->AddComponent<Probe>(&events);
+        auto* ball = b->AddComponent<SphereCollider>();
+        ball->SetRadius(0.5f);
+        ball->SetIsTrigger(c.ballIsTrigger);
+        Strings expected;
+        bool in = false;
+        for (std::size_t i = 0; i < std::size(heights); ++i) {
+            b->transform()->SetPosition({c.x, heights[i], 0});
+            Frame();
+            const bool now = c.meets[i];
+            if (now || in) {
+                const char* what = now ? (in ? "Stay" : "Enter") : "Exit";
+                expected.push_back(std::string("Mesh<Ball:") + what);
+                expected.push_back(std::string("Ball<Mesh:") + what);
+            }
+            expected.push_back("|");
+            in = now;
+        }
+        EXPECT_EQ(events, expected) << c.what;
+    }
 }
 
 TEST_F(TriggerTest, DegenerateCollidersAreEmptyWithOneWarning) {

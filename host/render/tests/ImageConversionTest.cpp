@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host/assets/Resources.h"
 #include "host/base/Digest.h"
 #include "host/render/ImageConversion.h"
 #include "host/render/ImageDecoder.h"
+#include "host/render/Texture.h"
 #include "host/render/tests/TestImages.h"
+#include "host/testing/ContentFixture.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
@@ -296,6 +299,45 @@ TEST_F(ImageConversionTest, ThePixelLimitIsTheHostsAndHoldsForHeadersToo) {
     EXPECT_EQ(ImageConversion::MaxImagePixels(), 31999);
     RestartHost();
     EXPECT_EQ(ImageConversion::MaxImagePixels(), ImageLimits{}.maxPixels);
+}
+
+class TextureFileTest : public Testing::ContentFixture {};
+
+TEST_F(TextureFileTest, ATextureEntryTakesItsImagesPixelsAndABadFileIsOneErrorNamingIt) {
+    const Image image = Pattern(6, 4);
+    const Bytes png = EncodePng(image, PngKind::Rgba8);
+    WriteContent("Resources/Icon/Atlas.png", std::string(png.begin(), png.end()));
+    WriteContent("Resources/Icon/Atlas.json", R"({"asset": "Host.Texture2D", "fields": {"file": "Icon/Atlas.png"}})");
+    WriteContent("Resources/Icon/Text.txt", "not an image");
+    WriteContent("Resources/Icon/Text.json", R"({"asset": "Host.Texture2D", "fields": {"file": "Icon/Text.txt"}})");
+    WriteContent("Resources/Icon/Gone.json", R"({"asset": "Host.Texture2D", "fields": {"file": "Icon/Gone.png"}})");
+    WriteContent("Resources/Icon/Out.json", R"({"asset": "Host.Texture2D", "fields": {"file": "../Out.png"}})");
+
+    const auto atlas = Resources::Load<Texture2D>("Icon/Atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->width(), 6);
+    EXPECT_EQ(atlas->height(), 4);
+    ASSERT_EQ(atlas->GetPixels32().size(), 24u);
+    // Kept with the bottom row first: the file's top left is the texture's last row.
+    EXPECT_EQ(atlas->GetPixels32()[18].r, image.At(0, 0).r);
+    EXPECT_EQ(atlas->GetPixels32()[18].a, image.At(0, 0).a);
+    EXPECT_GT(atlas->updateCount(), 0u) << "a renderer uploads it";
+    EXPECT_EQ(logs().Count("", LogType::Error), 0);
+
+    struct Case {
+        const char* path;
+        const char* named;
+    };
+    for (const Case& c : {Case{"Icon/Text", "Resources/Icon/Text.txt"}, Case{"Icon/Gone", "Resources/Icon/Gone.png"},
+                          Case{"Icon/Out", "Resources/../Out.png"}}) {
+        SCOPED_TRACE(c.path);
+        logs().Clear();
+        const auto texture = Resources::Load<Texture2D>(c.path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->GetPixels32().empty());
+        EXPECT_EQ(logs().Count("", LogType::Error), 1);
+        EXPECT_EQ(logs().Count(c.named, LogType::Error), 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "host/assets/Resources.h"
@@ -72,6 +73,50 @@ TEST(MeshTest, AGltfTriangleComesIntoTheEnginesAxesFromTextAndBinary) {
     }
 }
 
+// The triangle bound to two joints: the first vertex shared 3:1, the others on one joint each;
+// the second joint's bind pose moves by (1, 2, 3).
+TestGltf SkinnedTriangle() {
+    TestGltf g = TestGltf::Triangle();
+    g.offset = {0, 0, 2};
+    g.joints = {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    g.weights = {{3, 1, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<float, 16> moved = identity;
+    moved[12] = 1, moved[13] = 2, moved[14] = 3;
+    g.inverseBinds = {identity, moved};
+    g.jointNames = {"Hip", "Knee"};
+    return g;
+}
+
+TEST(MeshTest, ASkinnedGltfKeepsItsOwnSpaceWithItsBonesWeightsBindPosesAndNames) {
+    const TestGltf source = SkinnedTriangle();
+    for (const std::string& bytes : {source.Text(), source.Binary()}) {
+        GltfMesh mesh;
+        std::string error;
+        ASSERT_TRUE(GltfReader::Read(bytes, mesh, error)) << error;
+        // The node's move is the bones' to give: not applied.
+        EXPECT_EQ(mesh.positions[0], Vector3(-1, -1, 0));
+        ASSERT_EQ(mesh.boneWeights.size(), 3u);
+        EXPECT_EQ(mesh.boneWeights[0].boneIndex, (std::array<int, 4>{0, 1, 0, 0}));
+        EXPECT_FLOAT_EQ(mesh.boneWeights[0].weight[0], 0.75f);
+        EXPECT_FLOAT_EQ(mesh.boneWeights[0].weight[1], 0.25f);
+        EXPECT_EQ(mesh.boneWeights[1].boneIndex[0], 1);
+        EXPECT_EQ(mesh.boneNames, (std::vector<std::string>{"Hip", "Knee"}));
+        ASSERT_EQ(mesh.bindposes.size(), 2u);
+        // Mirrored in z like the vertices.
+        EXPECT_FLOAT_EQ(mesh.bindposes[1][12], 1);
+        EXPECT_FLOAT_EQ(mesh.bindposes[1][13], 2);
+        EXPECT_FLOAT_EQ(mesh.bindposes[1][14], -3);
+        EXPECT_FLOAT_EQ(mesh.bindposes[1][10], 1);
+        // A mesh read from it keeps them.
+        Mesh m;
+        ASSERT_TRUE(m.ReadGltf(bytes, "Skinned.glb"));
+        EXPECT_EQ(m.boneWeights().size(), 3u);
+        EXPECT_EQ(m.bindposes().size(), 2u);
+        EXPECT_EQ(m.boneNames().size(), 2u);
+    }
+}
+
 TEST(MeshTest, MalformedGltfIsRefusedWithItsReason) {
     const TestGltf good = TestGltf::Triangle();
     TestGltf pastVertices = good;
@@ -84,6 +129,17 @@ TEST(MeshTest, MalformedGltfIsRefusedWithItsReason) {
     externalBuffer.replace(externalBuffer.find("data:"),
                            externalBuffer.find('"', externalBuffer.find("data:")) - externalBuffer.find("data:"),
                            "../../secret.bin");
+    TestGltf jointPast = SkinnedTriangle();
+    jointPast.joints[1] = {5, 0, 0, 0};
+    TestGltf negativeWeight = SkinnedTriangle();
+    negativeWeight.weights[2] = {-1, 2, 0, 0};
+    TestGltf jointsAlone = SkinnedTriangle();
+    jointsAlone.weights.clear();
+    TestGltf tooManyJoints = SkinnedTriangle();
+    tooManyJoints.inverseBinds.clear();
+    tooManyJoints.jointNames.assign(GltfReader::kMaxBones + 1, "Bone");
+    TestGltf posesForAnotherCount = SkinnedTriangle();
+    posesForAnotherCount.inverseBinds.pop_back();
     std::string cutBinary = good.Binary();
     cutBinary.resize(cutBinary.size() - 20);
     struct Case {
@@ -102,6 +158,11 @@ TEST(MeshTest, MalformedGltfIsRefusedWithItsReason) {
         {"a binary header alone", std::string("glTF\x02\0\0\0", 8), "cut short"},
         {"nesting too deep", std::string(100, '[') + std::string(100, ']'), "nests deeper"},
         {"too many bytes", std::string(GltfReader::kMaxBytes + 1, ' '), "more than"},
+        {"a joint past its skin's", jointPast.Text(), "past its skin's joints"},
+        {"a negative bone weight", negativeWeight.Text(), "negative bone weight"},
+        {"joints without weights", jointsAlone.Text(), "joints without weights"},
+        {"too many joints", tooManyJoints.Text(), "joints (1..256 are read)"},
+        {"bind poses for another count", posesForAnotherCount.Text(), "another count of joints"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

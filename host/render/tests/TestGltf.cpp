@@ -23,7 +23,8 @@ nlohmann::json Document(const TestGltf& g, std::string& buffer) {
     nlohmann::json views = nlohmann::json::array(), accessors = nlohmann::json::array(), attributes;
     auto view = [&](const void* data, std::size_t size, int target) {
         while (buffer.size() % 4) buffer.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", buffer.size()}, {"byteLength", size}, {"target", target}});
+        views.push_back({{"buffer", 0}, {"byteOffset", buffer.size()}, {"byteLength", size}});
+        if (target) views.back()["target"] = target;
         Put(buffer, data, size);
         return static_cast<int>(views.size() - 1);
     };
@@ -55,6 +56,20 @@ nlohmann::json Document(const TestGltf& g, std::string& buffer) {
                              {"type", "VEC2"}});
         attributes["TEXCOORD_0"] = accessors.size() - 1;
     }
+    if (!g.joints.empty()) {
+        accessors.push_back({{"bufferView", view(g.joints.data(), g.joints.size() * 8, 34962)},
+                             {"componentType", 5123},
+                             {"count", g.joints.size()},
+                             {"type", "VEC4"}});
+        attributes["JOINTS_0"] = accessors.size() - 1;
+    }
+    if (!g.weights.empty()) {
+        accessors.push_back({{"bufferView", view(g.weights.data(), g.weights.size() * 16, 34962)},
+                             {"componentType", 5126},
+                             {"count", g.weights.size()},
+                             {"type", "VEC4"}});
+        attributes["WEIGHTS_0"] = accessors.size() - 1;
+    }
     nlohmann::json primitive = {{"attributes", attributes}};
     if (!g.indices.empty()) {
         accessors.push_back({{"bufferView", view(g.indices.data(), g.indices.size() * 4, 34963)},
@@ -68,6 +83,25 @@ nlohmann::json Document(const TestGltf& g, std::string& buffer) {
     doc["meshes"] = {{{"primitives", {primitive}}}};
     doc["nodes"] = {{{"mesh", 0}, {"translation", {g.offset.x, g.offset.y, g.offset.z}}}};
     doc["scenes"] = {{{"nodes", {0}}}};
+    if (!g.jointNames.empty()) {
+        nlohmann::json skin = {{"joints", nlohmann::json::array()}};
+        for (const std::string& name : g.jointNames) {
+            skin["joints"].push_back(doc["nodes"].size());
+            doc["scenes"][0]["nodes"].push_back(doc["nodes"].size());
+            doc["nodes"].push_back({{"name", name}});
+        }
+        if (!g.inverseBinds.empty()) {
+            accessors.push_back({{"bufferView", view(g.inverseBinds.data(), g.inverseBinds.size() * 64, 0)},
+                                 {"componentType", 5126},
+                                 {"count", g.inverseBinds.size()},
+                                 {"type", "MAT4"}});
+            skin["inverseBindMatrices"] = accessors.size() - 1;
+            doc["bufferViews"] = views;
+            doc["accessors"] = accessors;
+        }
+        doc["skins"] = {skin};
+        doc["nodes"][0]["skin"] = 0;
+    }
     return doc;
 }
 

@@ -2,8 +2,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "host/storage/AtomicFile.h"
@@ -239,6 +241,33 @@ TEST_F(SaveStoreTest, AnInterruptedWriteKeepsThePreviousFile) {
     EXPECT_EQ(SaveStore::GetKeys(s), (std::vector<std::string>{"CoinNum", "WoodNum"}));
 }
 
+TEST_F(SaveStoreTest, TheFirstOpenOfAFileInAProcessRemovesTheTemporariesOfKilledWrites) {
+    const auto s = Game();
+    const SaveSettings raw{.path = "notes.txt"};
+    const std::string rawPath = TempDir() + "/persistent/notes.txt";
+    ASSERT_TRUE(WriteFileAtomically(GamePath(), R"({"version":1,"entries":{}})"));
+    ASSERT_TRUE(WriteFileAtomically(rawPath, "notes"));
+    // Writes killed before their rename, of either file and of a file the store never opens.
+    const std::vector<std::string> game = {GamePath() + ".tmp4242-1", GamePath() + ".tmp4243-7"};
+    const std::string rawLeft = rawPath + ".tmp4242-2", other = TempDir() + "/persistent/other.es3.tmp4242-3";
+    for (const auto& left : {game[0], game[1], rawLeft, other}) std::ofstream(left) << "{\"version\":1,\"ent";
+
+    EXPECT_FALSE(SaveStore::KeyExists("CoinNum", s));
+    for (const auto& left : game) EXPECT_FALSE(fs::exists(left)) << left;
+    EXPECT_TRUE(fs::exists(rawLeft)) << "not opened yet";
+    EXPECT_EQ(SaveStore::LoadRawString(raw), "notes");
+    EXPECT_FALSE(fs::exists(rawLeft));
+    EXPECT_TRUE(fs::exists(other));
+    // What is saved from then on is whole, and leaves nothing beside it.
+    SaveStore::Save("CoinNum", 3.0f, s);
+    EXPECT_EQ(SaveStore::Load<float>("CoinNum", s), 3.0f);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(TempDir() + "/persistent"))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"gameData.es3", "notes.txt", "other.es3.tmp4242-3"}));
+}
+
 TEST_F(SaveStoreTest, AnUnreadableFileFailsLoadsUntilASaveReplacesIt) {
     const auto s = Game();
     const std::string cases[] = {
@@ -335,7 +364,6 @@ TEST_F(SaveStoreTest, ConcurrentCallsLoseNothing) {
     RestartHost();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(SaveStore::Load<std::int32_t>("Resource_" + std::to_string(t), s), 24);
 }
-
 
 // A batch holds its saves and deletions (loads see them) and writes the file once at its end.
 TEST_F(SaveStoreTest, ABatchWritesEachFileOnceAtItsEnd) {

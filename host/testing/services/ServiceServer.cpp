@@ -53,10 +53,22 @@ int FindSocket(int localPort, int remotePort) {
     return -1;
 }
 
+// The socket the request came on, -1 when it is not found.
+int SocketOf(const httplib::Request& req, int serverPort) {
+    return req.ssl ? SSL_get_fd(req.ssl)
+                   : FindSocket(req.local_port > 0 ? req.local_port : serverPort, req.remote_port);
+}
+
 // Ends the request's connection at once, so the client gets no answer at all.
 void CloseConnection(const httplib::Request& req, int serverPort) {
-    int fd = req.ssl ? SSL_get_fd(req.ssl) : FindSocket(req.local_port > 0 ? req.local_port : serverPort, req.remote_port);
-    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    if (const int fd = SocketOf(req, serverPort); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+// A stable number of a server's name, so that its fault draws differ from its neighbours'.
+std::uint32_t NameHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
 }
 
 bool PathMatches(const std::string& key, const std::string& path) {
@@ -97,6 +109,12 @@ ServiceServer::ServiceServer(std::string name, const ServerSettings& settings, c
     server_->set_keep_alive_max_count(1);
     server_->set_read_timeout(5);
     server_->set_write_timeout(5);
+    // The port may be taken again at once after a stop, but never by two listeners at a time (the
+    // library's default would let a second set share a fixed port with a running one).
+    server_->set_socket_options([](int socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         t_answeredByEndpoint = false;
         return httplib::Server::HandlerResponse::Unhandled;
@@ -123,14 +141,17 @@ void ServiceServer::On(const std::string& method, const std::string& pattern, En
     }
 }
 
-bool ServiceServer::Start() {
+bool ServiceServer::Start(int port) {
     if (thread_.joinable()) return true;
     // A client that hangs up mid-answer (or a connection closed on purpose) must not end the process.
     static std::once_flag ignorePipe;
     std::call_once(ignorePipe, [] { std::signal(SIGPIPE, SIG_IGN); });
     // Every path no endpoint took is recorded and answered 404 (or as scripted).
     On("*", ".*", nullptr);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    else
+        port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = StartListening(*server_);
     return true;
@@ -211,6 +232,45 @@ bool ServiceServer::WaitForRequests(std::size_t count, std::chrono::milliseconds
 bool ServiceServer::WaitForHeld(int count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return held_ >= count; });
+}
+
+void ServiceServer::SetFaults(const Faults& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+    faultDraws_.seed(faults.seed ^ NameHash(name_));
+}
+
+Fault ServiceServer::DrawFault(std::chrono::milliseconds& latency) {
+    std::lock_guard lock(mutex_);
+    latency = faults_.latency;
+    if (!faults_.Any()) return Fault::None;
+    return faults_.For(std::uniform_real_distribution<>(0, 1)(faultDraws_));
+}
+
+void ServiceServer::Delay(std::chrono::milliseconds latency) {
+    if (latency.count() <= 0) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, latency, [&] { return stopping_; });
+}
+
+void ServiceServer::Break(const httplib::Request& req, httplib::Response& res, const Reply& reply, Fault fault) {
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    auto body = std::make_shared<const std::string>(reply.body.size() < 2 ? std::string("{ }") : reply.body);
+    const std::size_t half = body->size() / 2;
+    // A reset: the connection is dropped at once (a disconnect sends the peer a reset), so the
+    // client reads a reset, not an end; the socket stays the library's to close.
+    const int fd = fault == Fault::Reset ? SocketOf(req, port_) : -1;
+    res.set_content_provider(body->size(), reply.contentType.c_str(),
+                             [body, half, fd](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                 if (fd >= 0) {
+                                     sockaddr none{};
+                                     none.sa_family = AF_UNSPEC;
+                                     ::connect(fd, &none, sizeof none);
+                                 }
+                                 return false;
+                             });
 }
 
 void ServiceServer::SetObserver(std::function<void(const RecordedRequest&)> observer) {
@@ -300,12 +360,23 @@ void ServiceServer::Serve(const Endpoint& endpoint, const httplib::Request& req,
     std::optional<Reply> reply;
     bool hold = false, close = false;
     TakeScript(request.path, hold, close, reply);
-    if (hold) Hold();
-    if (close) {
+    Fault fault = Fault::None;
+    if (!hold && !close && !reply) {
+        std::chrono::milliseconds latency{0};
+        fault = DrawFault(latency);
+        Delay(latency);
+        std::lock_guard lock(mutex_);
+        requests_[index].fault = fault;
+    }
+    if (hold || fault == Fault::Stall) Hold();
+    if (close || fault == Fault::Stall) {
         CloseConnection(req, port_);
         Finish(index, 0);
         return;
     }
+    if (fault == Fault::Error) reply = Reply{503, ErrorBody("fault: service unavailable")};
+    // Bytes a parser of JSON (or of anything) must refuse.
+    if (fault == Fault::Garbage) reply = Reply{200, std::string("\x1f\x8b{\"fault\": garbage\xff\xfe[", 22)};
     if (!reply) {
         if (!endpoint) {
             reply = Reply{404, ErrorBody("no such endpoint: " + request.method + " " + request.path)};
@@ -322,6 +393,11 @@ void ServiceServer::Serve(const Endpoint& endpoint, const httplib::Request& req,
     if (reply->closeConnection) {
         CloseConnection(req, port_);
         Finish(index, 0);
+        return;
+    }
+    if (fault == Fault::Reset || fault == Fault::Cut) {
+        Break(req, res, *reply, fault);
+        Finish(index, reply->status);
         return;
     }
     res.status = reply->status;

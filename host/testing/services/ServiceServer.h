@@ -1,8 +1,9 @@
-// Host::Testing::Services::ServiceServer: one stand-in service on 127.0.0.1 and an ephemeral port
-// (HTTPS with a TlsIdentity, or plain HTTP). Every request is kept for reading back, and answers
-// can be scripted per path: a fixed reply, failing the next N, closing the next N without an
-// answer, or holding the next N until Release or until the hold bound ends. Endpoints run on the
-// server's threads; every member may be called from any thread.
+// Host::Testing::Services::ServiceServer: one stand-in service on 127.0.0.1 and an ephemeral or a
+// given port (HTTPS with a TlsIdentity, or plain HTTP). Every request is kept for reading back, and
+// answers can be scripted per path: a fixed reply, failing the next N, closing the next N without
+// an answer, or holding the next N until Release or until the hold bound ends; unscripted requests
+// meet the server's faults (Faults.h), if any. Endpoints run on the server's threads; every member
+// may be called from any thread.
 #pragma once
 
 #include <chrono>
@@ -13,12 +14,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "host/testing/services/Faults.h"
 
 namespace httplib {
 class Server;
@@ -47,6 +51,8 @@ struct RecordedRequest {
     std::string remoteAddress;
     // The status answered; 0 while the request is open and for one closed without an answer.
     int status = 0;
+    // The fault of the server's Faults the request met.
+    Fault fault = Fault::None;
     // The parts of a multipart body (in name order), with their file names and types.
     struct Part {
         std::string name;
@@ -103,8 +109,9 @@ public:
     // regular expression the whole path must match. A path no endpoint matches answers 404.
     void On(const std::string& method, const std::string& pattern, Endpoint endpoint);
 
-    // Binds 127.0.0.1 on an ephemeral port and starts serving; false when no port could be bound.
-    bool Start();
+    // Binds 127.0.0.1 on `port` (0: an ephemeral one) and starts serving; false when it could not
+    // be bound.
+    bool Start(int port = 0);
     // Releases held requests, stops serving and joins the threads; also done by the destructor.
     void Stop();
 
@@ -145,6 +152,10 @@ public:
     // Called once for every request, after its answer (or its closing) was decided.
     void SetObserver(std::function<void(const RecordedRequest&)> observer);
 
+    // The faults played on every request no script takes, from now on (drawn with the faults'
+    // seed); a stall waits for Release or the hold bound, then closes the connection.
+    void SetFaults(const Faults& faults);
+
 private:
     struct Script {
         std::optional<Reply> fixed;
@@ -163,6 +174,12 @@ private:
     // without an answer, and the reply that replaces the endpoint's own (none: the endpoint answers).
     void TakeScript(const std::string& path, bool& hold, bool& close, std::optional<Reply>& reply);
     void Hold();
+    // The fault the next request meets (None without faults), and the latency before it.
+    Fault DrawFault(std::chrono::milliseconds& latency);
+    // Waits `latency`, less when the server stops.
+    void Delay(std::chrono::milliseconds latency);
+    // Answers `reply` as `fault` has it: half its body, then the connection reset or closed.
+    void Break(const httplib::Request& req, httplib::Response& res, const Reply& reply, Fault fault);
 
     std::string name_;
     ServerSettings settings_;
@@ -176,6 +193,8 @@ private:
     std::vector<RecordedRequest> requests_;
     std::map<std::string, Script> scripts_;
     std::function<void(const RecordedRequest&)> observer_;
+    Faults faults_;
+    std::mt19937 faultDraws_;
     std::uint64_t releases_ = 0;
     int held_ = 0;
     bool stopping_ = false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -141,6 +142,12 @@ bool ServiceSet::Start(std::string& error) {
         error = "the collector needs a signing key";
         return false;
     }
+    const int base = settings_.portBase;
+    if (base < 0 || (base > 0 && base + PortCount() > 65536)) {
+        error =
+            "the port base " + std::to_string(base) + " leaves no room for " + std::to_string(PortCount()) + " ports";
+        return false;
+    }
     runFolder_ = settings_.runFolder;
     if (runFolder_.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -162,9 +169,18 @@ bool ServiceSet::Start(std::string& error) {
             return false;
         }
     }
-    for (auto& server : servers_) {
-        if (!server->Start()) {
-            error = "cannot bind a port on 127.0.0.1 for " + server->Name();
+    int cproxyPort = 0;
+    for (std::size_t i = 0; i < servers_.size(); ++i) {
+        ServiceServer& server = *servers_[i];
+        const int port = base > 0 ? base + static_cast<int>(i) : 0;
+        // On fixed ports the chat proxy takes the "cproxy" one itself.
+        if (base > 0 && server.Name() == "cproxy") {
+            cproxyPort = port;
+            continue;
+        }
+        if (!server.Start(port)) {
+            error = "cannot bind " + (port > 0 ? "port " + std::to_string(port) : std::string("a port")) +
+                    " on 127.0.0.1 for " + server.Name();
             Stop();
             return false;
         }
@@ -180,7 +196,7 @@ bool ServiceSet::Start(std::string& error) {
     // The proxy binds a port of its own and the "cproxy" service is reached there: reusing the
     // port its HTTP server freed raced with every other process binding ephemeral ports.
     Server("cproxy").Stop();
-    if (!chat_->Start()) {
+    if (!chat_->Start(cproxyPort)) {
         error = "cannot bind the chat proxy's port on 127.0.0.1";
         Stop();
         return false;
@@ -189,9 +205,10 @@ bool ServiceSet::Start(std::string& error) {
     {
         std::lock_guard lock(mutex_);
         logFileRequestId_ = "loopback-" + std::to_string(Server(kLogCache).Port()) + "-" + TodayUtc();
-        const json request = {{"data", json::array({{{"id", logFileRequestId_},
-                                                      {"date", TodayUtc()},
-                                                      {"upload_url", Server(kLogCache).Url("/logcache/" + logFileRequestId_)}}})}};
+        const json request = {
+            {"data", json::array({{{"id", logFileRequestId_},
+                                   {"date", TodayUtc()},
+                                   {"upload_url", Server(kLogCache).Url("/logcache/" + logFileRequestId_)}}})}};
         switches_ = {{"enable_log", "true"},
                      {"enable_batchlog", "true"},
                      {"enable_collectlog", "true"},
@@ -221,6 +238,28 @@ ServiceServer& ServiceSet::Server(std::string_view name) {
 
 const ServiceServer& ServiceSet::Server(std::string_view name) const {
     return const_cast<ServiceSet*>(this)->Server(name);
+}
+
+std::unique_ptr<ServiceSet> StartOnFixedPorts(ServiceSetSettings settings, std::string& error) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        settings.portBase = 20000 + static_cast<int>((::getpid() * 7 + attempt * 131) % 400) * 25;
+        auto set = std::make_unique<ServiceSet>(settings);
+        if (set->Start(error)) return set;
+    }
+    return nullptr;
+}
+
+bool ServiceSet::SetFaults(const FaultSpec& spec, std::string& error) {
+    for (const std::string& name : spec.Servers()) {
+        const bool known =
+            std::any_of(servers_.begin(), servers_.end(), [&](const auto& s) { return s->Name() == name; });
+        if (!known) {
+            error = "the fault spec names no server of the set: " + name;
+            return false;
+        }
+    }
+    for (auto& server : servers_) server->SetFaults(spec.For(server->Name()));
+    return true;
 }
 
 std::vector<ServiceServer*> ServiceSet::Servers() {
@@ -282,13 +321,11 @@ std::vector<TrackedRecord> ServiceSet::TrackedRecords() const {
 }
 
 std::string ServiceSet::TrackingUrl() const {
-    return "http://" + settings_.logServiceHost + ":" +
-           std::to_string(Server(kTracking).Port());
+    return "http://" + settings_.logServiceHost + ":" + std::to_string(Server(kTracking).Port());
 }
 
 std::string ServiceSet::TrackingResolve() const {
-    return settings_.logServiceHost + ":" + std::to_string(Server(kTracking).Port()) +
-           ":127.0.0.1";
+    return settings_.logServiceHost + ":" + std::to_string(Server(kTracking).Port()) + ":127.0.0.1";
 }
 
 std::string ServiceSet::ServicesFileText() const {
@@ -430,10 +467,10 @@ void ServiceSet::AddTracking(ServiceServer& server) {
 
 void ServiceSet::AddEcho(ServiceServer& server) {
     server.On("GET", "/", [](const RecordedRequest& request) {
-        return Reply{200,
-                     "<html><head><title>Your address</title></head><body><h2>" + request.remoteAddress +
-                         "</h2></body></html>",
-                     "text/html"};
+        return Reply{
+            200,
+            "<html><head><title>Your address</title></head><body><h2>" + request.remoteAddress + "</h2></body></html>",
+            "text/html"};
     });
 }
 

@@ -43,6 +43,10 @@ struct ServiceSetSettings {
     // The one-time code the auth service "sends" by SMS and e-mail; its verify paths take it for
     // a number or address that was sent a code.
     std::string verificationCode = "135790";
+    // The first of the fixed ports the servers take, one each in Servers()'s order (the chat proxy
+    // on the "cproxy" one), so that services started again are found where they were; 0: ports
+    // the system picks.
+    int portBase = 0;
 };
 
 // One mail of a loopback mailbox, as its brief and content answer it.
@@ -192,6 +196,13 @@ struct StoredAvatar {
 // A ZIP archive (deflated) of the entries, in this order: (path in the archive, bytes).
 std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 
+class ServiceSet;
+
+// A set started on fixed ports (settings.portBase) for a test that starts services again where
+// they were: bases below the range the system hands out are tried in turn, from one that depends
+// on the process, until one whose ports are all free; none, with the last reason in `error`.
+std::unique_ptr<ServiceSet> StartOnFixedPorts(ServiceSetSettings settings, std::string& error);
+
 class ServiceSet {
 public:
     // The fourteen service names the client asks the name service for, in its order.
@@ -211,6 +222,12 @@ public:
     ServiceServer& Server(std::string_view name);
     const ServiceServer& Server(std::string_view name) const;
     std::vector<ServiceServer*> Servers();
+    // The number of fixed ports a port base takes.
+    int PortCount() const { return static_cast<int>(servers_.size()); }
+
+    // Gives each server its faults of `spec` from now on; false with the reason in `error` when
+    // the spec names a server the set does not have.
+    bool SetFaults(const FaultSpec& spec, std::string& error);
 
     // The chat proxy: it takes the port of the "cproxy" service, whose HTTP server stops and
     // records the plain requests the proxy gets; always over wss, trusting the character tokens

@@ -5,6 +5,7 @@
 
 #include "host/testing/HostFixture.h"
 #include "host/ui/TextGenerator.h"
+#include "host/ui/VertexHelper.h"
 
 namespace {
 
@@ -181,6 +182,87 @@ TEST_F(TextGeneratorTest, QuadTagNumbersAreReadInEveryFormTheParserTakes) {
         EXPECT_FLOAT_EQ(gen.verts()[1].position.x - gen.verts()[0].position.x, c.width);
         EXPECT_FLOAT_EQ(gen.verts()[0].position.y - gen.verts()[3].position.y, c.height);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Quads of the last layout that are drawn from an atlas (their uvs cover something).
+int DrawnQuads(const TextGenerator& g) {
+    VertexHelper vh;
+    g.AppendQuads(vh, 1.0f, Color32{255, 255, 255, 255});
+    int drawn = 0;
+    for (std::size_t v = 0; v + 3 < vh.vertices().size(); v += 4)
+        drawn += vh.vertices()[v + 2].uv0.x > vh.vertices()[v].uv0.x;
+    return drawn;
+}
+
+TEST_F(TextGeneratorTest, MarksAreShapedOntoTheirBaseAndTakeNoRoom) {
+    // With the packaged font: a Latin e with a combining acute, and Arabic in the order it is
+    // shown (an initial beh with a fatha, as the right-to-left step leaves it).
+    const auto font = Font::GetDefault();
+    ASSERT_TRUE(font->loaded());
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint32_t base;
+        int glyphs;  // the font composes e and its acute into one glyph
+    };
+    for (const Case& c : {Case{"acute", "e\xCC\x81", 'e', 1}, Case{"fatha", "\xEF\xBA\x91\xD9\x8E", 0xFE91, 2}}) {
+        SCOPED_TRACE(c.name);
+        TextGenerationSettings s = Settings();
+        s.font = font;
+        s.fontSize = 30;
+        ASSERT_TRUE(gen.Populate(c.text, s));
+        const float advance = static_cast<float>(font->Advance(c.base, 30));
+        // Two characters, the mark's of no width; the whole as wide as its base.
+        ASSERT_EQ(gen.characterCount(), 2);
+        EXPECT_FLOAT_EQ(gen.characters()[1].charWidth, 0.0f);
+        EXPECT_FLOAT_EQ(gen.GetPreferredWidth(c.text, s), advance);
+        ASSERT_TRUE(gen.Populate(c.text, s));
+        // Base and mark are both drawn, within the base's room (ink may lean a pixel or two out).
+        EXPECT_EQ(DrawnQuads(gen), c.glyphs);
+        const auto& v = gen.verts();
+        ASSERT_EQ(v.size(), 4u * static_cast<std::size_t>(c.glyphs));
+        for (const UIVertex& corner : v) {
+            EXPECT_GE(corner.position.x, -3.0f);
+            EXPECT_LE(corner.position.x, advance + 3.0f);
+        }
+        // The mark sits above its base (whichever the shaper gives first).
+        if (c.glyphs == 2) {
+            const bool firstHigher = v[3].position.y > v[7].position.y;
+            const float markBottom = firstHigher ? v[3].position.y : v[7].position.y;
+            const float baseTop = firstHigher ? v[4].position.y : v[0].position.y;
+            EXPECT_GE(markBottom, baseTop - 2.0f);
+        }
+    }
+}
+
+TEST_F(TextGeneratorTest, ACharacterTheFontLacksIsDrawnByItsFirstFallbackThatHasIt) {
+    // A font that cannot be read has no glyphs at all: every character falls to the next font.
+    const auto missing = Font::LoadFromMemory("not a font", "Broken.ttf");
+    const auto packaged = Font::GetDefault();
+    missing->SetFallbacks({nullptr, packaged});
+    TextGenerationSettings s = Settings();
+    s.font = missing;
+    s.fontSize = 30;
+    ASSERT_TRUE(gen.Populate("Hi", s));
+    ASSERT_EQ(gen.fonts().size(), 2u);
+    EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, static_cast<float>(packaged->Advance('H', 30)));
+    EXPECT_FLOAT_EQ(gen.characters()[1].charWidth, static_cast<float>(packaged->Advance('i', 30)));
+    VertexHelper vh;
+    gen.AppendQuads(vh, 1.0f, Color32{255, 255, 255, 255});
+    ASSERT_EQ(vh.vertices().size(), 8u);
+    // Drawn from the fallback's atlas, which the vertices name.
+    for (const UIVertex& corner : vh.vertices()) EXPECT_FLOAT_EQ(corner.uv0.z, 1.0f);
+    EXPECT_GT(vh.vertices()[2].uv0.x, vh.vertices()[0].uv0.x);
+    ASSERT_NE(packaged->atlas(), nullptr);
+    // Without fallbacks: the fixed metric, nothing drawn.
+    missing->SetFallbacks({});
+    ASSERT_TRUE(gen.Populate("Hi", s));
+    EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, 15.0f);
+    EXPECT_EQ(DrawnQuads(gen), 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "host/base/Text.h"
 #include "host/testing/HostFixture.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/ContentSizeFitter.h"
+#include "host/ui/MeshText.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
@@ -131,6 +133,77 @@ TEST_F(TextLayoutTest, TheMeshHoldsOneQuadPerShownGlyphAndALayoutMarkRefitsTheRe
     t->SetLayoutDirty();
     Step();
     EXPECT_FLOAT_EQ(rt->rect().width, 60.0f);
+}
+
+TEST_F(TextLayoutTest, ChangingWhatIsShownRebuildsTheMeshAndSettingTheSameDoesNot) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    struct Case {
+        const char* what;
+        std::function<void(Text&)> change;
+        std::size_t vertices;  // after the change
+        float firstRight;      // the first glyph's right edge after it
+    };
+    const Case cases[] = {
+        {"text", [](Text& t) { t.SetText("abc"); }, 12, -90},
+        {"size", [](Text& t) { t.SetFontSize(40); }, 8, -80},
+        {"alignment", [](Text& t) { t.SetAlignment(TextAnchor::UpperRight); }, 8, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* t = MakeText("ab", 20, 200);
+        t->SetFont(font);
+        Step();
+        ASSERT_EQ(t->mesh().vertices.size(), 8u);
+        int marks = 0;
+        t->RegisterDirtyVerticesCallback([&] { ++marks; });
+        // Setting what it already shows marks nothing.
+        t->SetText("ab");
+        t->SetFontSize(20);
+        EXPECT_EQ(marks, 0);
+        c.change(*t);
+        EXPECT_EQ(marks, 1);
+        Step();
+        ASSERT_EQ(t->mesh().vertices.size(), c.vertices);
+        EXPECT_FLOAT_EQ(t->mesh().vertices[2].position.x, c.firstRight);
+        world().DestroyImmediate(t->gameObject());
+    }
+}
+
+TEST_F(TextLayoutTest, MeshTextsLayTheirGlyphsOutInTheirRectangleOrTheWorldAndAgainAfterAChange) {
+    const auto font = Font::Load("Fonts/NoSuchFont.ttf");
+    // On a canvas: in its 200 x 100 rectangle, a unit a pixel.
+    GameObject* ui = Create("Label");
+    static_cast<RectTransform*>(ui->AddComponent<RectTransform>())->SetSizeDelta({200, 100});
+    auto* label = ui->AddComponent<UIMeshText>();
+    label->SetFont(font);
+    label->SetFontSize(20);
+    label->SetColor(Color::green());
+    label->SetText("ab");
+    ASSERT_EQ(label->mesh().vertices.size(), 8u);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[0].position.x, -100.0f);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[0].position.y, 50.0f);
+    EXPECT_EQ(label->mesh().vertices[0].color, Color32(Color::green()));
+    // Each change lays it out again: the text, its size, its alignment and its rectangle.
+    label->SetText("abc");
+    EXPECT_EQ(label->mesh().vertices.size(), 12u);
+    label->SetAlignment(TextAnchor::UpperRight);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 100.0f - 20.0f);
+    static_cast<RectTransform*>(ui->transform())->SetSizeDelta({100, 100});
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 50.0f - 20.0f);
+    label->SetFontSize(40);
+    EXPECT_FLOAT_EQ(label->mesh().vertices[2].position.x, 50.0f - 40.0f);
+
+    // In the world: unbounded, about its object, a tenth of a unit a pixel (two glyphs of ten).
+    auto* sign = Create("Sign")->AddComponent<WorldMeshText>();
+    sign->SetFont(font);
+    sign->SetFontSize(20);
+    sign->SetAlignment(TextAnchor::MiddleCenter);
+    sign->SetText("ab");
+    ASSERT_EQ(sign->mesh().vertices.size(), 8u);
+    float lo = 1e9f, hi = -1e9f;
+    for (const UIVertex& v : sign->mesh().vertices) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+    EXPECT_FLOAT_EQ(lo, -1.0f);
+    EXPECT_FLOAT_EQ(hi, 1.0f);
 }
 
 TEST_F(TextLayoutTest, TheMeshIsTheLayoutsQuadsInLocalUnitsAndTheTextsColour) {

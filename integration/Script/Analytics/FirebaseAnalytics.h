@@ -11,7 +11,7 @@
 #include "host/routine/Task.h"
 #include "integration/Script/SDK/IPurchaseInfo.h"
 #include "platform/sdk/Firebase.h"
-#include "services/Runtime/Utils/ADPermissionsUtil.h"
+#include "services/Runtime/Auth/ADPermissionsUtil.h"
 
 namespace Qor {
 

@@ -19,12 +19,10 @@ bool AICustomerService::Shown() {
 
 void AICustomerService::Init(const std::shared_ptr<ISDKInfoProvider>& provider) {
     UpdateConfig(provider);
-    std::weak_ptr<int> alive = alive_;
-    SDKAicsManager::Instance().SetUnreadMessageListener([this, alive](std::int32_t count) {
-        if (alive.expired()) return;
+    SDKAicsManager::Instance().SetUnreadMessageListener(Host::Bind(this, [this](std::int32_t count) {
         m_UnreadMsgCount = count;
         m_MessageReceived.Raise(count);
-    });
+    }));
 }
 
 void AICustomerService::UpdateConfig(const std::shared_ptr<ISDKInfoProvider>& provider) {

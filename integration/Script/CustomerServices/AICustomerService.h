@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/base/Lifetime.h"
 #include "integration/Script/CustomerServices/ICustomerService.h"
 
 namespace Qor {
@@ -28,11 +29,14 @@ public:
     void SetUserInfo(const std::shared_ptr<ISDKInfoProvider>& provider) override;
     void OpenQuestionnaire(const std::string& id, const std::string& sendId) override;
 
+    // The guard of this object: callbacks bound to it (Host::Bind) do nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return m_Lifetime.Guard(); }
+
 private:
     std::int32_t m_UnreadMsgCount = 0;
     Host::Event<std::int32_t> m_MessageReceived;
     // The count reaches the object only while it lives.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Host::Lifetime m_Lifetime;
 };
 
 }  // namespace Qor

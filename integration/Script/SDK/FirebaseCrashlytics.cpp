@@ -22,21 +22,21 @@ constexpr const char* kNotInitialized = "Firebase crashlytics has not been initi
 
 void FirebaseCrashlytics::Init(const std::shared_ptr<ISDKContext>& /*context*/) {
     if (Host::Platform::IsEditor()) return;
-    std::weak_ptr<int> alive = alive_;
-    FirebaseGlobal::CheckDependenciesAsync([this, alive](Platform::Firebase::DependencyStatus status) {
-        SDKManager::RunOnMainThread(SDKAction(
-            [this, alive](const Host::Any& data) {
-                if (alive.expired()) return;
-                const auto result = std::any_cast<Platform::Firebase::DependencyStatus>(data);
-                if (result != Platform::Firebase::DependencyStatus::Available) {
-                    D::Error("Could not resolve all Firebase dependencies: {0}", result);
-                    return;
-                }
-                m_Initialized = true;
-                if (m_Provider) SetCrashlytics();
-                if (D* d = D::I()) DExtensions::Log(*d, "Firebase Crashlytics initialized", "Init");
-            },
-            status));
+    FirebaseGlobal::CheckDependenciesAsync([this, alive = Lifeline()](Platform::Firebase::DependencyStatus status) {
+        SDKManager::RunOnMainThread(
+            SDKAction(Host::Bind(alive,
+                                 [this](const Host::Any& data) {
+                                     const auto result = std::any_cast<Platform::Firebase::DependencyStatus>(data);
+                                     if (result != Platform::Firebase::DependencyStatus::Available) {
+                                         D::Error("Could not resolve all Firebase dependencies: {0}", result);
+                                         return;
+                                     }
+                                     m_Initialized = true;
+                                     if (m_Provider) SetCrashlytics();
+                                     if (D* d = D::I())
+                                         DExtensions::Log(*d, "Firebase Crashlytics initialized", "Init");
+                                 }),
+                      status));
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/Runtime/SDK/SDKBase.h"
 #include "common/Runtime/SDK/SDKEvents.h"
+#include "host/base/Lifetime.h"
 #include "integration/Script/SDK/ISDKInfoProvider.h"
 
 namespace Qor {
@@ -28,13 +29,16 @@ public:
     // Throws std::invalid_argument for an empty key or a missing value, even before the SDK is ready.
     void SetCustomKey(const std::string& key, const std::optional<std::string>& value);
 
+    // The guard of this adapter: callbacks bound to it (Host::Bind) do nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return m_Lifetime.Guard(); }
+
 private:
     void SetCrashlytics();
 
     bool m_Initialized = false;
     std::shared_ptr<ISDKInfoProvider> m_Provider;
     // Queued work reaches the adapter only while it lives.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Host::Lifetime m_Lifetime;
 };
 
 }  // namespace Qor

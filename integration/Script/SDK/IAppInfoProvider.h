@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Qor {
 

@@ -30,12 +30,10 @@ std::string MaxAdsSettings::DefaultAdUnitId() {
 }
 
 namespace {
-// Binds a member reaction to the wrapper's life.
+// Binds a member reaction to the wrapper's life; the event's text is not used.
 template <typename F>
-std::function<void(const std::string&)> Guarded(const std::shared_ptr<int>& alive, F reaction) {
-    return [guard = std::weak_ptr<int>(alive), reaction](const std::string&) {
-        if (!guard.expired()) reaction();
-    };
+std::function<void(const std::string&)> Guarded(const MaxAds* wrapper, F reaction) {
+    return Host::Bind(wrapper, [reaction](const std::string&) { reaction(); });
 }
 }  // namespace
 
@@ -50,32 +48,27 @@ void MaxAds::Initialize() {
     else
         throw std::runtime_error(Host::Format("Unsupported platform: {0}", Host::PlatformKindName(kind)));
 
-    std::weak_ptr<int> guard = alive_;
-    Platform::MaxSdk::Sdk::OnSdkInitialized([this, guard] {
-        if (guard.expired()) return;
+    Platform::MaxSdk::Sdk::OnSdkInitialized(Host::Bind(this, [this] {
         SubscribeRewardedEvents();
         Load();
-    });
+    }));
     Platform::MaxSdk::Sdk::SetSdkKey(MaxAdsSettings::SdkKey());
     Platform::MaxSdk::Sdk::InitializeSdk();
 }
 
 void MaxAds::SubscribeRewardedEvents() {
     Platform::MaxSdk::RewardedEvents events;
-    events.loaded = Guarded(alive_, [this] { m_RetryAttempt = 0; });
-    events.loadFailed = Guarded(alive_, [this] {
+    events.loaded = Guarded(this, [this] { m_RetryAttempt = 0; });
+    events.loadFailed = Guarded(this, [this] {
         ++m_RetryAttempt;
-        std::weak_ptr<int> guard = alive_;
-        Qor::CoroutineMgr::DelayCall(RetryDelay(m_RetryAttempt), [this, guard] {
-            if (!guard.expired()) Load();
-        });
+        Qor::CoroutineMgr::DelayCall(RetryDelay(m_RetryAttempt), Host::Bind(this, [this] { Load(); }));
     });
-    events.displayFailed = Guarded(alive_, [this] { Load(); });
-    events.hidden = Guarded(alive_, [this] {
+    events.displayFailed = Guarded(this, [this] { Load(); });
+    events.hidden = Guarded(this, [this] {
         Load();
         m_Playing = false;
     });
-    events.rewardReceived = Guarded(alive_, [this] {
+    events.rewardReceived = Guarded(this, [this] {
         auto callback = std::move(m_Callback);
         m_Callback = nullptr;
         m_Playing = false;

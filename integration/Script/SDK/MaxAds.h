@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "host/base/Lifetime.h"
+
 namespace SDK {
 
 class MaxAds {
@@ -29,6 +31,9 @@ public:
     // The pause before the reload after `failures` load failures in a row: 2^min(6, failures) s.
     static float RetryDelay(std::int32_t failures);
 
+    // The guard of this wrapper: callbacks bound to it (Host::Bind) do nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return m_Lifetime.Guard(); }
+
 private:
     void SubscribeRewardedEvents();
     void Load();
@@ -38,7 +43,7 @@ private:
     std::int32_t m_RetryAttempt = 0;
     Callback m_Callback;
     // The SDK's events and the delayed reloads reach the wrapper only while it lives.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Host::Lifetime m_Lifetime;
 };
 
 }  // namespace SDK

@@ -17,7 +17,7 @@
 #include "host/routine/Task.h"
 #include "integration/Script/Analytics/SDKStatistics.h"
 #include "integration/Script/SDK/IAppInfoProvider.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace SDK {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "host/loop/EngineLocal.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn::SDK::AICS {
 

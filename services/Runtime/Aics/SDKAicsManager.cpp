@@ -13,10 +13,10 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::SDK::AICS {
 
@@ -100,6 +100,7 @@ std::string DeviceId() {
 
 SDKAicsManager& SDKAicsManager::Instance() {
     if (Bridge* bridge = g_bridge.Get()) return bridge->manager;
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static SDKAicsManager detached;
     return detached;
 }

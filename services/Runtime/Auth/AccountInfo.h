@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/Runtime/Core/DictObject.h"
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace Vyn {
 

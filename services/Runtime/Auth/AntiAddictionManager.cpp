@@ -8,13 +8,13 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/InternalSDK.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/VynGameTime.h"
-#include "services/Runtime/Channel/InternalSDK.h"
-#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/Codes.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

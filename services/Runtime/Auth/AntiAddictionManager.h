@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/base/Any.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
 #include "services/Runtime/Core/Delegates.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn {
 

@@ -8,7 +8,7 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/ReplyValues.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn::AuthorizeReply {
 

@@ -6,8 +6,8 @@
 
 #include "host/base/EnumNames.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn::LoginKeyLog {
 

@@ -5,9 +5,10 @@
 
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Network/Http/LoginUdid.h"
 #include "services/Runtime/Utils/RunShared.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn {
 
@@ -176,9 +177,16 @@ void SDKAuth::SetSDKAuthInitialedParameter(Login::Platform platform,
                                            std::shared_ptr<const SDKAuthInitparameter> parameter) {
     const auto parameters = g_parameters.Get();
     if (!parameters) return;
-    std::lock_guard lock(parameters->mutex);
-    parameters->byPlatform[platform] = std::move(parameter);
-    parameters->current = platform;
+    {
+        std::lock_guard lock(parameters->mutex);
+        parameters->byPlatform[platform] = std::move(parameter);
+        parameters->current = platform;
+    }
+    // The transports' requests carry the current parameter's udid.
+    Network::Http::LoginUdid::SetProvider([]() -> std::optional<std::string> {
+        const auto current = GetSDKAuthInitialedParameter(Login::Platform::Unknown);
+        return current ? current->Udid : std::nullopt;
+    });
 }
 
 Login::Platform SDKAuthImplement::CurrentCcnPlatform() {

@@ -15,12 +15,12 @@
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Auth/AntiAddictionInfo.h"
 #include "services/Runtime/Auth/AuthAccountInfo.h"
 #include "services/Runtime/Auth/Login/Login.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
+#include "services/Runtime/Core/AntiAddictionInfo.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn {
 

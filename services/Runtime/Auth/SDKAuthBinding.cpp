@@ -8,18 +8,18 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/InternalSDK.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/LoginKeyLog.h"
+#include "services/Runtime/Auth/ReflectionUtils.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Channel/InternalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/ReflectionUtils.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

@@ -5,7 +5,7 @@
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

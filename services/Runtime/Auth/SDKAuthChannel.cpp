@@ -3,13 +3,13 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Auth/ReflectionUtils.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/ReflectionUtils.h"
 
 namespace Vyn {
 

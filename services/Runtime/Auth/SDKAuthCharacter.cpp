@@ -12,16 +12,16 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Aics/SDKAicsManager.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Auth/IAuthCallBack.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthRefreshManager.h"
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
+#include "services/Runtime/Core/SDKGateway.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Push/SDKPush.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 

@@ -6,13 +6,13 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/InternalSDK.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
+#include "services/Runtime/Auth/ReflectionUtils.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Channel/InternalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Utils/ReflectionUtils.h"
 
 namespace Vyn {
 

@@ -30,12 +30,12 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/Sqlite/SdkUserTable.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn {
 

@@ -14,7 +14,7 @@
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace Vyn {
 

@@ -5,7 +5,7 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Chat/RealmManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 
 namespace Vyn {

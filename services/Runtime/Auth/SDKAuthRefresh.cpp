@@ -7,11 +7,11 @@
 
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn {
 

@@ -10,12 +10,12 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/SDKGateway.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

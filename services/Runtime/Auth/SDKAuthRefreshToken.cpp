@@ -14,10 +14,10 @@
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

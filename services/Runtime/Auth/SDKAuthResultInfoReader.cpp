@@ -10,9 +10,9 @@
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
-#include "services/Runtime/Auth/SDKAuthResultInfo.h"
 #include "services/Runtime/Auth/Sqlite/SdkUserTable.h"
 #include "services/Runtime/Auth/VynGameTime.h"
+#include "services/Runtime/Core/SDKAuthResultInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/ValueText.h"
 

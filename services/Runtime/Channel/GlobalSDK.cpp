@@ -9,17 +9,17 @@
 #include "host/storage/Preferences.h"
 #include "platform/android/JavaClass.h"
 #include "services/Runtime/Channel/ChannelLog.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
-#include "services/Runtime/Pay/NativeInvoker.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
 using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Channel::IsBlank;
+using Channel::Guarded;
 using Channel::Log;
 
 namespace {
@@ -31,17 +31,6 @@ struct Holder {
 Host::EngineLocal<Holder> g_holder;
 
 JavaObject Activity() { return Utils::CommonUtil::GetAndroidCurrentActivity(); }
-
-// Runs `call` on the channel object; `def` (logged with `what`) when it throws.
-template <typename R, typename Call>
-R Guarded(const char* what, R def, Call&& call) {
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        Log(Host::Format("Exception {0} global sdk.e={1}", what, e.what()));
-    }
-    return def;
-}
 
 // The Android side answers this proxy on its own thread: the answer goes on to the main thread.
 OnVynFinish<std::string> QueuedOnMain(OnVynFinish<std::string> callback) {
@@ -73,28 +62,6 @@ JavaObject GlobalSDK::Channel() {
     }
     Log(std::string("Finish android global sdk instance.") + (_androidChannelObject.IsNull() ? "False" : "True"));
     return _androidChannelObject;
-}
-
-bool GlobalSDK::Initial(OnVynSDKFinish<std::string> callback, const std::optional<std::string>& args, bool force) {
-    const auto fail = [&callback](std::int32_t code, std::string message) {
-        if (callback)
-            VynThreadMgr::RunInMainThread(
-                [callback, code, message = std::move(message)] { callback(false, code, message, std::string()); });
-        return false;
-    };
-    const JavaObject channel = Channel();
-    if (channel.IsNull()) {
-        Log("Fail initial global sdk while androidJavaObject null.");
-        return fail(Codes::CODE_ARGS_INVALID, "AndroidJavaObject null.");
-    }
-    try {
-        return channel.Call<bool>("init", Activity(), args.value_or(std::string()), force,
-                                  std::make_shared<AndroidNativeSDKCallback>(callback),
-                                  std::make_shared<NativeInvoker>());
-    } catch (const std::exception& e) {
-        Log(std::string("Exception initial global sdk.e=") + e.what());
-        return fail(Codes::CODE_EXCEPTION, std::string("Exception initial global sdk.e=") + e.what());
-    }
 }
 
 std::optional<std::string> GlobalSDK::GetXmlConfigString() {
@@ -258,48 +225,6 @@ std::string GlobalSDK::GlobalCreatePayload(const BuyItemInfo& info, const std::s
     if (!channel) return {};
     Log("To create payload global pay product." + provider + " info=" + info.ProductID + " jsonParam=" + jsonParam);
     return channel->CreatePayload(info, jsonParam);
-}
-
-bool GlobalSDK::LaunchBillingFlow(const std::optional<std::string>& productId,
-                                  const std::optional<std::string>& obfuscatedAccountId,
-                                  const std::optional<std::string>& obfuscatedProfileId,
-                                  OnVynSDKFinish<ProductDetail> callback,
-                                  std::optional<JavaObject> androidActivity) {
-    const JavaObject channel = Channel();
-    if (channel.IsNull()) {
-        Log("Fail launch billing flow while android javaObject NULL.");
-        if (callback)
-            VynThreadMgr::RunInMainThread(
-                [callback] { callback(false, Codes::CODE_ARGS_INVALID, "Error invalid.", ProductDetail{}); });
-        return false;
-    }
-    try {
-        return channel.Call<bool>("vynLaunchBillingFlow", productId.value_or(""), obfuscatedAccountId.value_or(""),
-                                  obfuscatedProfileId.value_or(""),
-                                  std::make_shared<OnNativeProductPurchaseResponseListener>(std::move(callback)),
-                                  androidActivity ? *androidActivity : Activity());
-    } catch (const std::exception& e) {
-        Log(std::string("VYN<=GPay Exception LaunchBillingFlow ex:") + e.what());
-    }
-    return false;
-}
-
-bool GlobalSDK::QueryProductDetailsAsync(const std::optional<std::vector<std::string>>& inAppProducts,
-                                         const std::optional<std::vector<std::string>>& subsProducts,
-                                         SDKPayV3::GetProductListCallBack callBack) {
-    const JavaObject channel = Channel();
-    if (channel.IsNull()) {
-        Log("Fail query product details async while android javaObject NULL.");
-        if (callBack)
-            VynThreadMgr::RunInMainThread(
-                [callBack] { callBack(SDKPayV3ErrorCode::IAS_ERROR_JSON_ERROR, "Android javaObject NULL.", {}); });
-        return false;
-    }
-    return Guarded("query product details", false, [&] {
-        return channel.Call<bool>("vynQueryProductDetailsAsync", inAppProducts.value_or(std::vector<std::string>{}),
-                                  subsProducts.value_or(std::vector<std::string>{}),
-                                  std::make_shared<OnNativeProductDetailsResponseListener>(std::move(callBack)));
-    });
 }
 
 bool GlobalSDK::ConsumePurchaseProduct(const std::optional<std::string>& consumingProductJson,

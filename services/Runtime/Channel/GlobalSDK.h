@@ -3,18 +3,23 @@
 // and custom parameters, toasts, the pay provider of the build and store billing; it keeps the
 // player's UI language for the picker and routes global purchases to the pay channel registered
 // under the provider's name. One per running host. Main thread; every callback reaches its caller
-// on the main thread, except the pay routing's refusals, which answer at once.
+// on the main thread, except the pay routing's refusals, which answer at once. The calls that hand
+// the channel objects of the pay side (Initial, LaunchBillingFlow, QueryProductDetailsAsync) are
+// Pay/GlobalSDKPay.cpp, on the payment floor above this bridge.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/base/Any.h"
 #include "platform/android/JavaObject.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Pay/SDKPayV3.h"
 
 namespace Vyn {
 
@@ -26,6 +31,10 @@ public:
     // The code of the pay routing's answers when no pay channel is registered for the provider
     // (the init answers IAS_SUCCESS instead).
     static constexpr SDKPayV3ErrorCode kProviderMissingCode = SDKPayV3ErrorCode::PAY_CP_CHANNEL_NOT_EXIST;
+    // The store's product details: the shape of SDKPayV3::GetProductListCallBack, which the
+    // payment floor above this bridge names.
+    using ProductDetailsCallBack = std::function<void(SDKPayV3ErrorCode code, const std::string& message,
+                                                      std::optional<std::vector<nlohmann::json>> buyList)>;
 
     // The running host's bridge.
     static GlobalSDK& Instance();
@@ -73,7 +82,7 @@ public:
                            std::optional<Platform::Android::JavaObject> androidActivity = std::nullopt);
     bool QueryProductDetailsAsync(const std::optional<std::vector<std::string>>& inAppProducts,
                                   const std::optional<std::vector<std::string>>& subsProducts,
-                                  SDKPayV3::GetProductListCallBack callBack);
+                                  ProductDetailsCallBack callBack);
     bool ConsumePurchaseProduct(const std::optional<std::string>& consumingProductJson,
                                 OnVynFinish<std::string> callback);
 

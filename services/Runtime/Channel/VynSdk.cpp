@@ -13,10 +13,10 @@
 #include "platform/android/StandIns.h"
 #include "services/Runtime/Channel/ChannelLog.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/NativeArgs.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -14,8 +14,7 @@
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Auth/Login/Login.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn {
 

@@ -9,11 +9,11 @@
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/WsChatManager.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn::Chat {
 

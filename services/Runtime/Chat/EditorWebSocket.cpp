@@ -6,13 +6,14 @@
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
+#include "host/base/Lifetime.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/VynChat.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Chat {
 
@@ -39,7 +40,7 @@ EditorWebSocket* EditorWebSocket::Instance() {
 EditorWebSocket::EditorWebSocket(Host::EngineContext& /*engine*/) {}
 
 EditorWebSocket::~EditorWebSocket() {
-    *alive_ = false;
+    _lifetime.End();
     ReleaseWebSocket();
 }
 
@@ -67,17 +68,15 @@ void EditorWebSocket::Login(const std::string& /*clientID*/, const std::string& 
 
 void EditorWebSocket::Tell(bool success, bool autoReconnect) {
     const ReconnectType type = _loginType;
-    std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<IChatCoreListener> weak = _listener;
-    VynThreadMgr::RunInMainThread([alive, weak, success, autoReconnect, type] {
-        if (!alive.lock()) return;
+    VynThreadMgr::RunInMainThread(Host::Bind(this, [weak, success, autoReconnect, type] {
         const std::shared_ptr<IChatCoreListener> listener = weak.lock();
         if (!listener) return;
         if (success)
             listener->OnLoginSuccess(autoReconnect, type);
         else
             listener->OnLoginFail(autoReconnect, type);
-    });
+    }));
 }
 
 void EditorWebSocket::Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect) {
@@ -87,9 +86,7 @@ void EditorWebSocket::Connect(ReconnectType type, bool autoReconnect, bool isSam
         Tell(true, autoReconnect);
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    const auto create = [alive, autoReconnect] {
-        if (!alive.lock()) return;
+    auto create = Host::Bind(this, [autoReconnect] {
         EditorWebSocket* transport = Instance();
         if (!transport) return;
         try {
@@ -98,7 +95,7 @@ void EditorWebSocket::Connect(ReconnectType type, bool autoReconnect, bool isSam
             LogError("VynWebSocketCore Connect Error:" + Host::CaughtException::Current().message);
             transport->Tell(false, autoReconnect);
         }
-    };
+    });
     if (Host::Threads::IsMainThread())
         create();
     else
@@ -160,7 +157,7 @@ void EditorWebSocket::ReleaseWebSocket() {
         Log(Host::Format("VynWebSocketCore close websocket exception:{0}", std::string(e.what())));
     }
     // It may be raising the event that released it: it goes at the next pump, not here.
-    if (Host::Threads::IsMainThread() && *alive_) VynThreadMgr::RunInMainThread([socket] {});
+    if (Host::Threads::IsMainThread() && !_lifetime.Ended()) VynThreadMgr::RunInMainThread([socket] {});
 }
 
 void EditorWebSocket::SendMessage(const std::string& text) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/base/Lifetime.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/WebSocket/VynWebSocket.h"
@@ -55,6 +56,9 @@ public:
     void Disconnect();
     const std::string& GetUserId() const { return _characterId; }
 
+    // The guard of this transport: a step bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return _lifetime.Guard(); }
+
 private:
     void CreateWebSocket();
     void ReleaseWebSocket();
@@ -70,7 +74,7 @@ private:
     std::weak_ptr<IChatCoreListener> _listener;
     ReconnectType _loginType = ReconnectType::None;
     std::shared_ptr<WebSocket::VynWebSocket> _webSocket;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime _lifetime;
 };
 
 }  // namespace Vyn::Chat

@@ -3,9 +3,9 @@
 #include "host/base/Any.h"
 #include "host/base/Format.h"
 #include "services/Runtime/Chat/GlobalValues.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn::Chat {
 
@@ -38,6 +38,7 @@ void Forward(Call&& call) {
 }  // namespace
 
 InternalChatHandler& InternalChatHandler::I() {
+    // Process-wide: it holds nothing and forwards to the running host's handlers.
     static InternalChatHandler instance;
     return instance;
 }

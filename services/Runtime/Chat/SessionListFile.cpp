@@ -163,6 +163,7 @@ void SessionListFile::SyncListToFile(const std::string& savePath, const std::str
 }
 
 std::shared_mutex& SessionListFile::Lock() {
+    // Process-wide: the session files it guards are the same for every host of the process.
     static std::shared_mutex lock;
     return lock;
 }

@@ -11,8 +11,8 @@
 #include "host/loop/Time.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
 

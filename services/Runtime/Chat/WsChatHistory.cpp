@@ -9,11 +9,12 @@
 
 #include "host/base/DateTime.h"
 #include "host/base/Format.h"
+#include "host/base/Lifetime.h"
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/VynGameTime.h"
 #include "services/Runtime/Chat/Core/Id.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Chat {
@@ -114,10 +115,9 @@ WsChatManager::StanzaCallback WsChatManager::SyncPrivateHistoryReply() {
         rows.reserve(reply->Result->Messages.size());
         for (const WsChatMessageContent& content : reply->Result->Messages) rows.push_back(CreateHistoryRow(content));
         const bool finished = reply->Result->Finished;
-        AddPrivateChatToDB(std::move(rows), [alive = std::weak_ptr<bool>(alive_), finished] {
-            if (!alive.lock()) return;
-            if (WsChatManager* manager = Instance()) manager->OnSyncPageStored(finished);
-        });
+        AddPrivateChatToDB(std::move(rows), Host::Bind(this, [finished] {
+                               if (WsChatManager* manager = Instance()) manager->OnSyncPageStored(finished);
+                           }));
     };
 }
 
@@ -130,14 +130,14 @@ void WsChatManager::OnSyncPageStored(bool finished) {
     std::vector<ChatMessageDataBaseModel> held = std::exchange(_NeedSavePrivateHistory, {});
     _IsSyncPrivateHistoryOver = true;
     // The sessions take their newest messages once the held ones are stored too.
-    AddPrivateChatToDB(std::move(held), [alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.lock()) return;
-        WsChatManager* manager = Instance();
-        if (!manager) return;
-        const std::vector<std::string> changed = manager->SessionListQueryLastMessage();
-        if (!changed.empty())
-            manager->Report([changed](IChatClientHandler& handler) { handler.OnSessionUpdate(changed); });
-    });
+    AddPrivateChatToDB(
+        std::move(held), Host::Bind(this, [] {
+            WsChatManager* manager = Instance();
+            if (!manager) return;
+            const std::vector<std::string> changed = manager->SessionListQueryLastMessage();
+            if (!changed.empty())
+                manager->Report([changed](IChatClientHandler& handler) { handler.OnSessionUpdate(changed); });
+        }));
 }
 
 void WsChatManager::AddPrivateChatToDB(std::vector<ChatMessageDataBaseModel> rows, std::function<void()> done) {

@@ -5,6 +5,7 @@
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
+#include "host/base/Lifetime.h"
 #include "host/base/Text.h"
 #include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
@@ -13,10 +14,10 @@
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Chat {
 
@@ -37,11 +38,10 @@ void LogError(const std::string& line) {
 }
 
 // Runs `step` on the main thread at the next pump while this host's engine lives.
-void Queue(const std::weak_ptr<bool>& weak, std::function<void(WsChatManager&)> step) {
-    VynThreadMgr::RunInMainThread([weak, step = std::move(step)] {
-        if (!weak.lock()) return;
+void Queue(const Host::WeakGuard& alive, std::function<void(WsChatManager&)> step) {
+    VynThreadMgr::RunInMainThread(Host::Bind(alive, [step = std::move(step)] {
         if (WsChatManager* manager = WsChatManager::Instance()) step(*manager);
-    });
+    }));
 }
 
 }  // namespace
@@ -76,9 +76,7 @@ bool WsChatManager::UseEditorTransport() {
 }
 
 WsChatManager::~WsChatManager() {
-    *alive_ = false;
-    if (V3SDKManager* hub = V3SDKManager::Instance()) hub->UnregisterEvent("OnApplicationQuit", this);
-    Host::Application::Quitting().RemoveAll(this);
+    lifetime_.End();
 }
 
 void WsChatManager::Report(std::function<void(IChatClientHandler&)> call) {
@@ -86,10 +84,10 @@ void WsChatManager::Report(std::function<void(IChatClientHandler&)> call) {
 }
 
 void WsChatManager::Later(std::function<void(WsChatManager&)> step) {
-    Queue(alive_, std::move(step));
+    Queue(Lifeline(), std::move(step));
 }
 
-void WsChatManager::Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step) {
+void WsChatManager::Later(const Host::WeakGuard& alive, std::function<void(WsChatManager&)> step) {
     Queue(alive, std::move(step));
 }
 
@@ -99,7 +97,7 @@ void WsChatManager::Init(std::shared_ptr<IChatClientHandler> handler, std::strin
     newStanzaCallbacks.clear();
     if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->Init(autoReconnect, heartbeat, longterm);
     savePath = std::move(folder);
-    Host::Application::Quitting().Add(static_cast<const void*>(this), [this] { Disconnect(); });
+    Host::Application::Quitting().Add(this, [this] { Disconnect(); });
 }
 
 void WsChatManager::Login(std::string clientID, std::string characterId, std::string password, std::string serverUrl,
@@ -122,7 +120,7 @@ void WsChatManager::Login(std::string clientID, std::string characterId, std::st
 
 void WsChatManager::Connect(ReconnectType type, bool autoReconnect, bool isSameUserConnect) {
     Log("WsChatManager Connect.");
-    Queue(alive_, [=](WsChatManager& manager) { manager.DoConnect(type, autoReconnect, isSameUserConnect); });
+    Queue(Lifeline(), [=](WsChatManager& manager) { manager.DoConnect(type, autoReconnect, isSameUserConnect); });
 }
 
 void WsChatManager::DoConnect(ReconnectType type, bool autoReconnect, bool isSameUserConnect) {
@@ -145,12 +143,11 @@ void WsChatManager::DoConnect(ReconnectType type, bool autoReconnect, bool isSam
     try {
         Log("WsChatManager DoConnect...Login");
         auto listener = std::make_shared<Platform::Android::JavaProxy>(kAndroidListener);
-        std::weak_ptr<bool> alive = alive_;
-        listener->On("onMessage", [alive](const std::vector<Value>& args) {
+        listener->On("onMessage", [alive = Lifeline()](const std::vector<Value>& args) {
             const auto* text = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
             const std::string message = text ? *text : std::string();
             Log("Android WsChatWebSocketListener onMessage message: " + message);
-            Queue(alive.lock(), [message](WsChatManager& manager) { manager.OnReceiveStanza(message); });
+            Queue(alive, [message](WsChatManager& manager) { manager.OnReceiveStanza(message); });
             return Value{};
         });
         listener->On("onLoginSuccess", [](const std::vector<Value>&) { return Value{}; });
@@ -193,7 +190,7 @@ bool WsChatManager::IsOnline() {
 
 void WsChatManager::Disconnect() {
     Log("WsChatManager Disconnect");
-    Queue(alive_, [](WsChatManager& manager) {
+    Queue(Lifeline(), [](WsChatManager& manager) {
         if (UseEditorTransport()) {
             if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
             return;
@@ -208,7 +205,7 @@ void WsChatManager::Disconnect() {
 
 void WsChatManager::SendMessage(const std::string& json) {
     Log("WsChatManager SendMessage:" + json);
-    Queue(alive_, [json](WsChatManager& manager) {
+    Queue(Lifeline(), [json](WsChatManager& manager) {
         if (UseEditorTransport()) {
             if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->SendMessage(json);
             return;
@@ -223,7 +220,7 @@ void WsChatManager::SendMessage(const std::string& json) {
 
 void WsChatManager::OnQuit() {
     try {
-        Queue(alive_, [](WsChatManager& manager) {
+        Queue(Lifeline(), [](WsChatManager& manager) {
             if (UseEditorTransport()) {
                 if (EditorWebSocket* transport = EditorWebSocket::Instance()) transport->Disconnect();
                 return;
@@ -256,7 +253,7 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
         // Off Android the socket's open already ran the login success: a login stanza only names it.
         if (UseEditorTransport()) return;
         Log("Android WsChatWebSocketListener onLoginSuccess message: " + json);
-        Queue(alive_, [](WsChatManager& manager) { manager.OnLoginSuccess(false, ReconnectType::Login, false); });
+        Queue(Lifeline(), [](WsChatManager& manager) { manager.OnLoginSuccess(false, ReconnectType::Login, false); });
     } catch (const std::exception& e) {
         Log(std::string("WsChatManager OnReceiveLoginResult Exception, data:") + json + ", ex:" + e.what());
         OnLoginFail(false, ReconnectType::Login);
@@ -267,7 +264,7 @@ void WsChatManager::OnLoginSuccess(bool autoReconnect, ReconnectType type, bool 
     if (!isSameUser || !sessionListUser) InitSessionList(_userName);
     GetPrivateSessionListFromServer();
     DeleteExpiredMessagesAsync();
-    Queue(alive_, [](WsChatManager& manager) { manager.SyncChatHistoryFormServer(); });
+    Queue(Lifeline(), [](WsChatManager& manager) { manager.SyncChatHistoryFormServer(); });
     if (ConnectionMgr* connection = ConnectionMgr::Instance()) connection->OnLoginSuccess(type);
     Report([autoReconnect](IChatClientHandler& handler) {
         if (autoReconnect) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/base/DateTime.h"
+#include "host/base/Lifetime.h"
 #include "host/loop/EngineContext.h"
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Chat/Core/ConnectionMgr.h"
@@ -236,6 +237,9 @@ public:
     int _SyncPrivateHistoryCount = 20;
     std::vector<ChatMessageDataBaseModel> _NeedSavePrivateHistory;
 
+    // The guard of this engine: a step bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+
 private:
     struct Entry {
         WsChatMessageType expected;
@@ -248,10 +252,10 @@ private:
     Platform::Android::JavaObject GetAndroidChatManagerInstance();
     void OnQuit();
     void Report(std::function<void(IChatClientHandler&)> call);
-    // Runs `step` at the next pump of the main-thread queue while this engine (whose `alive_` is
+    // Runs `step` at the next pump of the main-thread queue while this engine (whose guard is
     // given) lives; any thread.
     void Later(std::function<void(WsChatManager&)> step);
-    static void Later(const std::weak_ptr<bool>& alive, std::function<void(WsChatManager&)> step);
+    static void Later(const Host::WeakGuard& alive, std::function<void(WsChatManager&)> step);
 
     void OnSyncPageStored(bool finished);
     // Registers `reply` under `msgId` for stanzas of `expected`, then sends the request.
@@ -273,7 +277,7 @@ private:
     Platform::Android::JavaObject android_;
     // What the WebSocket transport reports to.
     std::shared_ptr<EditorWebSocket::IChatCoreListener> coreListener_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime lifetime_;
     // Last, so that it goes first: it waits for the file work before the rest goes.
     SessionFileWork sessionFileWork;
 };

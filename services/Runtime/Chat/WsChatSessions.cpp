@@ -12,8 +12,8 @@
 #include "host/base/Guid.h"
 #include "host/base/Text.h"
 #include "services/Runtime/Chat/GlobalValues.h"
-#include "services/Runtime/Chat/RealmManager.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
@@ -66,8 +66,7 @@ void WsChatManager::InitSessionList(const std::string& userName) {
     std::error_code error;
     if (!sessionFilePath.empty() && std::filesystem::is_regular_file(sessionFilePath, error)) {
         // The read-back's own map and path: the list it merges into is this login's.
-        std::weak_ptr<bool> alive = alive_;
-        sessionFileWork.Run([alive, live = sessionList, path = sessionFilePath] {
+        sessionFileWork.Run([alive = Lifeline(), live = sessionList, path = sessionFilePath] {
             SessionMap own;
             SessionListFile::UpdateSession(path, own);
             try {

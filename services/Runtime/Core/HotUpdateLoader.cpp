@@ -13,12 +13,12 @@
 #include "host/routine/TaskWaits.h"
 #include "host/storage/Folders.h"
 #include "services/Runtime/Core/HotUpdatePackage.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn {

@@ -9,8 +9,8 @@
 #include "host/routine/PoolTask.h"
 #include "host/storage/Folders.h"
 #include "services/Runtime/Core/HotUpdatePackage.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn {
 

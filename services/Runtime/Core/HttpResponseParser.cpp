@@ -1,7 +1,7 @@
 #include "services/Runtime/Core/HttpResponseParser.h"
 
 #include "host/base/Json.h"
-#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {

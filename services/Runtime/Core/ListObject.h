@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace Vyn {
 

@@ -8,14 +8,14 @@
 #include "host/base/Text.h"
 #include "host/device/SystemInfo.h"
 #include "host/storage/Preferences.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

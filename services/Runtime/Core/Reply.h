@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/Delegates.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {

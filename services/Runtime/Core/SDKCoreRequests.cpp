@@ -1,8 +1,6 @@
 #include <utility>
 
 #include "host/base/Text.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
@@ -10,6 +8,8 @@
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

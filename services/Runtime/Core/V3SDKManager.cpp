@@ -13,10 +13,10 @@
 #include "host/routine/MainThreadQueue.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
-#include "services/Runtime/Utils/ProtectedValues.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -87,22 +87,26 @@ void V3SDKManager::SetInternalLogEnable(bool enable) {
     Utils::LogUtil::SetInternalLogEnable(enable);
 }
 
-void V3SDKManager::SetListener(Listeners& listeners, const void* listener, EventCallback callback) {
+void V3SDKManager::SetListener(Listeners& listeners, const void* listener, EventCallback callback,
+                               Host::WeakGuard guard) {
+    std::erase_if(listeners, [](const Listener& entry) { return entry.guard.Expired(); });
     for (auto& entry : listeners)
-        if (entry.first == listener) {
-            entry.second = std::move(callback);
+        if (entry.key == listener) {
+            entry.callback = std::move(callback);
+            entry.guard = std::move(guard);
             return;
         }
-    listeners.emplace_back(listener, std::move(callback));
+    listeners.push_back(Listener{listener, std::move(callback), std::move(guard)});
 }
 
 void V3SDKManager::RemoveListener(Listeners& listeners, const void* listener) {
-    std::erase_if(listeners, [listener](const auto& entry) { return entry.first == listener; });
+    std::erase_if(listeners, [listener](const Listener& entry) { return entry.key == listener; });
 }
 
-void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
+void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener,
+                                 Host::WeakGuard guard) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    SetListener(eventTable_[type], listener, std::move(callback));
+    SetListener(eventTable_[type], listener, std::move(callback), std::move(guard));
 }
 
 void V3SDKManager::UnregisterEvent(V3EventType type, const void* listener) {
@@ -134,10 +138,10 @@ void V3SDKManager::FireEvent(V3EventType type, EventArgs args) {
 
 void V3SDKManager::Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args) {
     // One failing listener must not keep the others (the timer service among them) from hearing.
-    for (const auto& [listener, callback] : listeners) {
-        if (!callback) continue;
+    for (const Listener& listener : listeners) {
+        if (!listener.callback || listener.guard.Expired()) continue;
         try {
-            callback(args);
+            listener.callback(args);
         } catch (...) {
             LogError("FireEvent(" + name +
                      ") listener cause exception, e = " + Host::CaughtException::Current().message);
@@ -145,9 +149,10 @@ void V3SDKManager::Deliver(const std::string& name, const Listeners& listeners, 
     }
 }
 
-void V3SDKManager::RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener) {
+void V3SDKManager::RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener,
+                                 Host::WeakGuard guard) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    SetListener(m_eventList[eventName], listener, std::move(callback));
+    SetListener(m_eventList[eventName], listener, std::move(callback), std::move(guard));
 }
 
 void V3SDKManager::UnregisterEvent(const std::string& eventName, const void* listener) {

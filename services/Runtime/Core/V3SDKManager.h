@@ -24,16 +24,18 @@
 
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
+#include "host/base/Lifetime.h"
 #include "host/loop/EngineContext.h"
 #include "host/routine/Routine.h"
 #include "services/Runtime/Core/ClientConfig.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/SDKAuthResultInfo.h"
 #include "services/Runtime/Core/SDKCharacterInfo.h"
+#include "services/Runtime/Core/SDKGateWayResultInfo.h"
 #include "services/Runtime/Core/SDKServiceStatus.h"
-#include "services/Runtime/Auth/SDKAuthResultInfo.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
-#include "services/Runtime/Auth/Gateway/SDKGateWayResultInfo.h"
 #include "services/Runtime/Manager/EntranceResult.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKLogin.h"
+#include "services/Runtime/Utils/SDKVersion.h"
 
 namespace Vyn {
 
@@ -71,7 +73,7 @@ public:
 
     using FoundationCallback = std::function<void(bool foundationSuccess)>;
 
-    static constexpr const char* Version = "v5.8.7-1";
+    static constexpr const char* Version = kSDKVersion;
     // Seconds of real (unscaled) time between two pumps.
     static constexpr float UpdateFrequency = 0.1f;
     static constexpr const char* _timeoutTimerId = "TimerId_SDKManager_InitTimeOut";
@@ -123,9 +125,17 @@ public:
     static void SetOnLogoutRequestedCallback(SDKLogin::LogoutRequestedCallback callBack);
     static void SetGooglePlayServiceCheck(bool enable);
 
-    // Typed events. A listener is only a key: its holder unregisters before it goes. Registering
+    // Typed events. A listener is a key. One the base can watch (a class holding a Host::Lifetime)
+    // is watched too: once it has gone its callbacks are skipped and dropped, also those of a firing
+    // that waits for the pump; the holder of any other key unregisters before it goes. Registering
     // the same listener again for a type replaces its callback (and keeps its place).
-    void RegisterEvent(V3EventType type, EventCallback callback, const void* listener);
+    void RegisterEvent(V3EventType type, EventCallback callback, const void* listener) {
+        RegisterEvent(type, std::move(callback), listener, Host::WeakGuard{});
+    }
+    template <Host::Watchable Owner>
+    void RegisterEvent(V3EventType type, EventCallback callback, const Owner* listener) {
+        RegisterEvent(type, std::move(callback), listener, Host::GuardOf(listener));
+    }
     void UnregisterEvent(V3EventType type, const void* listener);
     // From every typed event.
     void UnregisterEvent(const void* listener);
@@ -138,7 +148,13 @@ public:
 
     // Named events, as the typed ones, except that the delivery at the next pump calls the
     // listeners the name's table holds then (a listener removed before it is not called).
-    void RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener);
+    void RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener) {
+        RegisterEvent(eventName, std::move(callback), listener, Host::WeakGuard{});
+    }
+    template <Host::Watchable Owner>
+    void RegisterEvent(const std::string& eventName, EventCallback callback, const Owner* listener) {
+        RegisterEvent(eventName, std::move(callback), listener, Host::GuardOf(listener));
+    }
     void UnregisterEvent(const std::string& eventName, const void* listener);
     void UnregisterEvent(const std::string& eventName);
     // A literal names an event (it would otherwise be taken for a listener).
@@ -218,10 +234,21 @@ private:
     void PumpWhenDue();
     std::uint64_t pumpLane_ = 0;
     double nextPump_ = 0;
-    using Listeners = std::vector<std::pair<const void*, EventCallback>>;
+    // A listener's key, its callback and the guard of a listener the base watches.
+    struct Listener {
+        const void* key;
+        EventCallback callback;
+        Host::WeakGuard guard;
+    };
+    using Listeners = std::vector<Listener>;
+    void RegisterEvent(V3EventType type, EventCallback callback, const void* listener, Host::WeakGuard guard);
+    void RegisterEvent(const std::string& eventName, EventCallback callback, const void* listener,
+                       Host::WeakGuard guard);
+    // Calls the listeners that are still there.
     static void Deliver(const std::string& name, const Listeners& listeners, const EventArgs& args);
-    // A listener's entry set (in its place when it has one) or removed.
-    static void SetListener(Listeners& listeners, const void* listener, EventCallback callback);
+    // A listener's entry set (in its place when it has one) or removed; entries of listeners that
+    // have gone are dropped first.
+    static void SetListener(Listeners& listeners, const void* listener, EventCallback callback, Host::WeakGuard guard);
     static void RemoveListener(Listeners& listeners, const void* listener);
     std::optional<SDKAuthResultInfo> mAuthResultInfo;
     std::optional<SDKGateWayResultInfo> mGateWayResultInfo;

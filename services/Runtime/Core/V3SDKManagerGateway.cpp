@@ -4,8 +4,8 @@
 
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Core/SDKGateway.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "host/base/Text.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {

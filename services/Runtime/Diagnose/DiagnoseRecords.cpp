@@ -1,9 +1,9 @@
 #include "services/Runtime/Diagnose/DiagnoseRecords.h"
 
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace sdkvyn::Runtime::Diagnose {

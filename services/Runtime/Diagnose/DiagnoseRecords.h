@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace sdkvyn::Runtime::Diagnose {
 

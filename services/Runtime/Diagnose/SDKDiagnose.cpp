@@ -70,6 +70,7 @@ std::shared_ptr<JavaProxy> Listener(std::shared_ptr<Diagnose> diagnose) {
 
 SDKDiagnose& SDKDiagnose::Instance() {
     if (DiagnoseRun* shared = g_shared.Get()) return shared->diagnose;
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static SDKDiagnose detached;
     return detached;
 }

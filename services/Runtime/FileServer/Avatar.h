@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "host/base/Bytes.h"
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace Vyn {
 

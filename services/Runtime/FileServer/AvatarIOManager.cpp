@@ -86,6 +86,7 @@ void ReadWhole(const std::string& path, Host::Bytes& into) {
 
 AvatarIOManager& AvatarIOManager::Instance() {
     if (Shared* shared = g_shared.Get()) return shared->manager;
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static AvatarIOManager detached;
     return detached;
 }

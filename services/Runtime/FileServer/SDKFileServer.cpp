@@ -35,6 +35,7 @@ void Log(const std::string& line) {
 
 SDKFileServer& SDKFileServer::SharedManager() {
     if (Shared* shared = g_shared.Get()) return shared->client;
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static SDKFileServer detached;
     return detached;
 }

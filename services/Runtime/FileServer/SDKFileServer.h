@@ -16,10 +16,10 @@
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/FileServer/Avatar.h"
 #include "services/Runtime/Network/Http/HttpMaps.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Host {
 class Texture2D;

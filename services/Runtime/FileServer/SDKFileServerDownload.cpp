@@ -13,14 +13,14 @@
 #include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

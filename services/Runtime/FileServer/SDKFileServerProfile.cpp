@@ -18,12 +18,12 @@
 #include "host/loop/EngineLocal.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/FileServer/ProfileUpload/UserProfileConfig.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/MiniJSON.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -14,11 +14,8 @@
 #include "host/device/AppInfo.h"
 #include "host/net/WebRequest.h"
 #include "host/storage/Folders.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/FileServer/AvatarIOManager.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
@@ -26,7 +23,10 @@
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

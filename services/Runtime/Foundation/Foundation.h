@@ -1,5 +1,6 @@
 // Vyn::Foundation: what the services client asks of the device and the platform: identity (the
-// UDID, the advertising and push instance ids), the platform and application, locale, memory,
+// UDID, the advertising and push instance ids; answered in Native/FoundationIdentity.cpp, above
+// the core's queue and timers it uses), the platform and application, locale, memory,
 // battery and temperatures, network, VPN and screen, Google Play services, the device JSON text
 // and a default render quality, and emoji tagging of chat text. On Android the readings cross the
 // bridge at every call (nothing is cached); on the other platform kinds this host stands in for

@@ -1,9 +1,9 @@
 #include "services/Runtime/LiveActivity/LiveActivityManager.h"
 
 #include "host/loop/EngineLocal.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::LiveActivity {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn::LiveActivity {
 

@@ -18,6 +18,7 @@ using MailCacheDetail::Run;
 namespace {
 
 Run& State() {
+    // Process-wide: the stand-in for calls made while no host runs; no run keeps what it holds.
     static Run none;
     auto run = MailCacheDetail::TheRun();
     return run ? *run : none;

@@ -9,12 +9,12 @@
 #include "host/storage/Folders.h"
 #include "host/storage/Preferences.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Mail/MailCacheRun.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/RunShared.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -5,10 +5,10 @@
 #include "host/base/Format.h"
 #include "host/base/NumberParse.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Mail/Tool/MailTool.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn {

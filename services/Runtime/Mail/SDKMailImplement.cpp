@@ -9,13 +9,13 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Chat/ChatClient.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Mail/Tool/MailTool.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -16,10 +16,10 @@
 
 #include "host/loop/EngineContext.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Mail/MailData.h"
 #include "services/Runtime/Mail/MailStruct.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

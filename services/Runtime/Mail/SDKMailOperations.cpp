@@ -6,10 +6,10 @@
 #include "host/base/Format.h"
 #include "host/base/NumberParse.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Codes.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Mail/SDKMailImplement.h"
 #include "services/Runtime/Mail/Tool/MailTool.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

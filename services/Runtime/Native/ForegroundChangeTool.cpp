@@ -10,8 +10,8 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace sdkvyn::Runtime::Native {
 
@@ -34,6 +34,7 @@ struct Registration {
 };
 Host::EngineLocal<Registration> g_registration;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &ForegroundChangeTool::BootstrapInit);
 
 }  // namespace

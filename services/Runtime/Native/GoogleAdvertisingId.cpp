@@ -6,9 +6,9 @@
 
 #include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace sdkvyn::Runtime::Native {
 

@@ -10,8 +10,8 @@
 #include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
-#include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Network/Http/Implementations/VynHttpUrlEncodedForm.h"
+#include "services/Runtime/Network/Http/LoginUdid.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
@@ -128,9 +128,8 @@ void WatchStreaming(WebRequest& request, Http2::DownloadStreaming streaming) {
 
 bool Http2::InflateGlobalHeaders(WebRequest* request) {
     if (!request) return false;
-    const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
-    if (parameter && parameter->Udid && !Host::TextUtil::IsNullOrWhiteSpace(*parameter->Udid))
-        request->SetRequestHeader("udid", *parameter->Udid);
+    const std::optional<std::string> udid = Network::Http::LoginUdid::Current();
+    if (udid && !Host::TextUtil::IsNullOrWhiteSpace(*udid)) request->SetRequestHeader("udid", *udid);
     request->SetRequestHeader("Bundle-Id", Utils::CommonUtil::GetBundleId());
     request->SetRequestHeader("Device-Id", Utils::GlobalUtil::Slots()->sDeviceId.Get());
     return true;

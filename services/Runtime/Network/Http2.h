@@ -14,8 +14,8 @@
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
 #include "host/net/WebRequest.h"
-#include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Network/Http/HttpMaps.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Vyn {
 

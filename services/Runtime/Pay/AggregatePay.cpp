@@ -9,13 +9,13 @@
 #include "host/loop/LoadHooks.h"
 #include "host/net/UrlOpener.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -32,6 +32,7 @@ struct ChannelState {
 };
 Host::EngineLocal<ChannelState> g_state;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AggregatePay::BootstrapInit);
 
 void LogLine(const std::string& line) {

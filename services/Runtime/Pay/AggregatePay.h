@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -6,12 +6,12 @@
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -26,6 +26,7 @@ using StoreChannel::Log;
 using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AliPay::BootstrapInit);
 
 // The member as text when it holds a value; none when absent or null.
@@ -42,14 +43,7 @@ void AliPay::BootstrapInit() {
 
 JavaObject AliPay::GetAndroidAliSDKPay() {
     std::lock_guard lock(mutex_);
-    if (_androidAliPay.IsNull()) {
-        try {
-            _androidAliPay = JavaObject(kClassName);
-        } catch (const std::exception& e) {
-            Log(std::string("Exception get android ali pay object.e=") + e.what());
-        }
-    }
-    return _androidAliPay;
+    return StoreChannel::KeptObject(_androidAliPay, kClassName, "ali pay");
 }
 
 std::string AliPay::InitText() const {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/android/JavaObject.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

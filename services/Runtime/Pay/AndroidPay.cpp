@@ -13,12 +13,12 @@
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -35,6 +35,7 @@ using StoreChannel::ObjectArg;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &AndroidPay::BootstrapInit);
 
 bool KeepsRecords(const std::string& provider) {
@@ -105,10 +106,6 @@ void Answer(const SDKPayV3Proxy::BuyItemCallBack& callBack, SDKPayV3ErrorCode co
 
 void AndroidPay::BootstrapInit() {
     PurchaseAnswerFlag::RegisterChannel<AndroidPay>(Provider::ANDROID);
-}
-
-AndroidPay::~AndroidPay() {
-    PurchaseAnswerFlag::Unsubscribe(this);
 }
 
 std::string AndroidPay::ChannelCompletePaymentPath() {

@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "host/base/Lifetime.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/PurchaseAnswerFlag.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 
@@ -29,7 +30,6 @@ public:
     static std::string ChannelCompletePaymentPath();
 
     explicit AndroidPay(std::string mode) : SDKPayV3Proxy(std::move(mode)) {}
-    ~AndroidPay() override;
 
     void Init(InitCallBack callBack, const Host::Any& extension) override;
     void ProductList(const std::vector<std::string>& products, GetProductListCallBack callBack,
@@ -60,6 +60,8 @@ public:
 
     bool IsInit() const { return _isInit; }
     bool IsEnterForegroundOnPurchaseUpdated() const { return _isEnterForegroundOnPurchaseUpdated.IsSet(); }
+    // The guard the hub's app events watch: they drop this channel's subscription once it has gone.
+    Host::WeakGuard Lifeline() const { return _lifetime.Guard(); }
 
 private:
     // The order bean of the purchase, filled in the setters' order.
@@ -72,6 +74,7 @@ private:
 
     bool _isInit = false;
     PurchaseAnswerFlag _isEnterForegroundOnPurchaseUpdated;
+    Host::Lifetime _lifetime;
     std::string _payEnv;
 };
 

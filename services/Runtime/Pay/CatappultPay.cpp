@@ -13,11 +13,11 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -33,6 +33,7 @@ using StoreChannel::GetText;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &CatappultPay::BootstrapInit);
 
 constexpr const char* kNoKey = "CatappultPay pay init failed,publicKey is empty.";

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/android/JavaObject.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 
 namespace Vyn {

@@ -12,18 +12,17 @@
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandIns.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
 namespace {
 
-using Platform::Android::JavaClass;
 using Platform::Android::JavaObject;
 using Platform::Android::JavaProxy;
 using Platform::Android::Value;
@@ -34,6 +33,7 @@ using StoreChannel::ObjectOf;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &FlexionPay::BootstrapInit);
 
 // An Android object as a log shows it: its class, or "null".
@@ -67,14 +67,7 @@ JavaObject FlexionPay::AndroidFlexionJavaObject() {
 }
 
 JavaObject FlexionPay::AndroidMainActivity() {
-    if (!_androidMainActivity.IsNull()) return _androidMainActivity;
-    try {
-        _androidMainActivity =
-            JavaClass(Platform::Android::kPlayerActivityClass).GetStatic<JavaObject>("currentActivity");
-    } catch (const std::exception&) {
-        Host::Log::Warning("EngrelActivity error!");
-    }
-    return _androidMainActivity;
+    return StoreChannel::KeptCurrentActivity(_androidMainActivity, [] { Host::Log::Warning("EngrelActivity error!"); });
 }
 
 // A new listener per initialize; its answers reach the channel while the channel lives.

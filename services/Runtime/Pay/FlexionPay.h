@@ -9,7 +9,7 @@
 
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -7,19 +7,20 @@
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Channel/VynProductList.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
-#include "services/Runtime/Pay/VynProductList.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
 namespace {
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &GoogleChannelPay::BootstrapInit);
 
 using Code = SDKPayV3ErrorCode;

@@ -11,13 +11,13 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -34,6 +34,7 @@ using StoreChannel::Log;
 using StoreChannel::RecordObjectOf;
 using StoreChannel::TextArg;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &HmsPay::BootstrapInit);
 
 }  // namespace
@@ -42,22 +43,14 @@ void HmsPay::BootstrapInit() {
     PurchaseAnswerFlag::RegisterChannel<HmsPay>(Provider::HMS);
 }
 
-HmsPay::~HmsPay() {
-    PurchaseAnswerFlag::Unsubscribe(this);
-}
-
 std::string HmsPay::HmsCompletePaymentPath() {
     return Utils::GlobalUtil::Slots()->sHmsCompletePaymentPath.Get();
 }
 
 JavaObject HmsPay::EngrelActivity() {
-    if (!_engrelActivity.IsNull()) return _engrelActivity;
-    try {
-        _engrelActivity = JavaClass(Platform::Android::kPlayerActivityClass).GetStatic<JavaObject>("currentActivity");
-    } catch (const std::exception&) {
+    return StoreChannel::KeptCurrentActivity(_engrelActivity, [] {
         if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogWarning("mEngrelActivity error!");
-    }
-    return _engrelActivity;
+    });
 }
 
 // One listener for every answer; it reaches the channel while the channel lives.

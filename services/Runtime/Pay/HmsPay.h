@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "host/base/Lifetime.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/PurchaseAnswerFlag.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 
@@ -29,7 +30,6 @@ public:
     static std::string HmsCompletePaymentPath();
 
     explicit HmsPay(std::string mode) : SDKPayV3Proxy(std::move(mode)) {}
-    ~HmsPay() override;
 
     // Initialises the store, then verifies again what the file holds. An exception answers
     // (-1, its text, "") at once.
@@ -62,6 +62,8 @@ public:
 
     // Whether a purchase answer arrived since the app last went to the background.
     bool IsEnterForegroundOnPurchaseUpdated() const { return _isEnterForegroundOnPurchaseUpdated.IsSet(); }
+    // The guard the hub's app events watch: they drop this channel's subscription once it has gone.
+    Host::WeakGuard Lifeline() const { return _lifetime.Guard(); }
 
 private:
     // The paid purchase's record saved, consumed and verified (main thread); without a character
@@ -75,6 +77,7 @@ private:
     BuyItemCallBack _buyItemCallBack;
     bool _isInit = false;
     PurchaseAnswerFlag _isEnterForegroundOnPurchaseUpdated;
+    Host::Lifetime _lifetime;
     Platform::Android::JavaObject _engrelActivity;
     Platform::Android::ProxyRef listener_;
 };

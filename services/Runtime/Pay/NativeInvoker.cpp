@@ -5,13 +5,13 @@
 
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Native/AndroidObject.h"
 #include "services/Runtime/Native/NativeArgs.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 namespace Vyn {
 

@@ -1,6 +1,6 @@
 #include "services/Runtime/Pay/PayConfig.h"
 
-#include "services/Runtime/Core/Names.h"
+#include "services/Runtime/Utils/Names.h"
 
 namespace Vyn {
 

@@ -7,11 +7,11 @@
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -26,6 +26,7 @@ using StoreChannel::Log;
 using StoreChannel::TextOrNull;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &PaypalPay::BootstrapInit);
 
 }  // namespace
@@ -36,14 +37,7 @@ void PaypalPay::BootstrapInit() {
 
 JavaObject PaypalPay::AndroidPaypalJavaObject() {
     std::lock_guard lock(mutex_);
-    if (_androidJavaObject.IsNull()) {
-        try {
-            _androidJavaObject = JavaObject(kClassName);
-        } catch (const std::exception& e) {
-            Log(std::string("Exception get android paypal object.e=") + e.what());
-        }
-    }
-    return _androidJavaObject;
+    return StoreChannel::KeptObject(_androidJavaObject, kClassName, "paypal");
 }
 
 JavaObject PaypalPay::AndroidApplication() {

@@ -26,27 +26,4 @@ void PurchaseAnswerFlag::OnForeground(const std::function<void()>& query) const 
     if (query) query();
 }
 
-void PurchaseAnswerFlag::Subscribe(const void* owner, std::function<void()> onForeground,
-                                   std::function<void()> onBackground) {
-    V3SDKManager* hub = V3SDKManager::Instance();
-    if (!hub) return;
-    using Event = V3SDKManager::V3EventType;
-    hub->RegisterEvent(
-        Event::OnApplicationEnterBackground,
-        [onBackground = std::move(onBackground)](const V3SDKManager::EventArgs&) {
-            if (onBackground) onBackground();
-        },
-        owner);
-    hub->RegisterEvent(
-        Event::OnApplicationEnterForeground,
-        [onForeground = std::move(onForeground)](const V3SDKManager::EventArgs&) {
-            if (onForeground) onForeground();
-        },
-        owner);
-}
-
-void PurchaseAnswerFlag::Unsubscribe(const void* owner) {
-    if (V3SDKManager* hub = V3SDKManager::Instance()) hub->UnregisterEvent(owner);
-}
-
 }  // namespace Vyn

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "host/base/Lifetime.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
+#include "services/Runtime/Core/V3SDKManager.h"
 
 namespace Vyn {
 
@@ -23,19 +25,38 @@ public:
     // Runs `query` when no purchase answer arrived since the background; otherwise logs the skip.
     void OnForeground(const std::function<void()>& query) const;
 
-    // Calls `onForeground` and `onBackground` at the app's events, under the listener key `owner`,
-    // until Unsubscribe with the same key.
-    static void Subscribe(const void* owner, std::function<void()> onForeground, std::function<void()> onBackground);
-    static void Unsubscribe(const void* owner);
+    // Calls `onForeground` and `onBackground` at the app's events for `owner`, which the hub
+    // watches: once it has gone the calls stop and the hub drops them.
+    template <Host::Watchable Owner>
+    static void Subscribe(const Owner* owner, std::function<void()> onForeground, std::function<void()> onBackground);
     // Makes and registers the channel of `provider` once per running host, its OnForegroundChanged
-    // and OnBackgroundChanged called at the app's events while it lives (its destructor
-    // unsubscribes).
+    // and OnBackgroundChanged called at the app's events while it lives.
     template <typename Channel>
     static void RegisterChannel(const char* provider);
 
 private:
     std::atomic<bool> set_{false};
 };
+
+template <Host::Watchable Owner>
+void PurchaseAnswerFlag::Subscribe(const Owner* owner, std::function<void()> onForeground,
+                                   std::function<void()> onBackground) {
+    V3SDKManager* hub = V3SDKManager::Instance();
+    if (!hub) return;
+    using Event = V3SDKManager::V3EventType;
+    hub->RegisterEvent(
+        Event::OnApplicationEnterBackground,
+        [onBackground = std::move(onBackground)](const V3SDKManager::EventArgs&) {
+            if (onBackground) onBackground();
+        },
+        owner);
+    hub->RegisterEvent(
+        Event::OnApplicationEnterForeground,
+        [onForeground = std::move(onForeground)](const V3SDKManager::EventArgs&) {
+            if (onForeground) onForeground();
+        },
+        owner);
+}
 
 template <typename Channel>
 void PurchaseAnswerFlag::RegisterChannel(const char* provider) {

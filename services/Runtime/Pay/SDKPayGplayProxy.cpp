@@ -8,18 +8,19 @@
 #include "host/base/Format.h"
 #include "host/base/Text.h"
 #include "host/loop/LoadHooks.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
 namespace {
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &SDKPayGplayProxy::BootstrapInit);
 
 using Platform::Android::FromValue;

@@ -18,12 +18,12 @@
 #include "host/routine/Task.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaProxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/VynProductList.h"
 #include "services/Runtime/Pay/AndroidArrayList.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/GoogleBillingClient.h"
 #include "services/Runtime/Pay/GooglePay.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
-#include "services/Runtime/Pay/VynProductList.h"
 
 namespace Vyn {
 

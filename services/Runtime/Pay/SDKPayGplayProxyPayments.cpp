@@ -6,12 +6,12 @@
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 

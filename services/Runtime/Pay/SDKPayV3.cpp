@@ -7,12 +7,12 @@
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -77,6 +77,7 @@ void Request(const std::string& path, SDKCore::Method method, std::shared_ptr<SD
 
 SDKPayV3& SDKPayV3::SharedManager() {
     if (FacadeState* state = g_facade.Get()) return state->shared;
+    // No host runs: a facade that keeps nothing, made anew on every read.
     static thread_local SDKPayV3 none;
     none = SDKPayV3();
     return none;

@@ -16,14 +16,14 @@
 #include "host/base/Any.h"
 #include "host/base/EnumNames.h"
 #include "host/routine/Task.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/VynProductList.h"
 #include "services/Runtime/Core/Delegates.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
-#include "services/Runtime/Pay/BuyItemInfo.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
 #include "services/Runtime/Pay/PayConfig.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
-#include "services/Runtime/Pay/VynProductList.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

@@ -9,13 +9,13 @@
 #include "host/net/IpAddress.h"
 #include "host/net/WebRequest.h"
 #include "host/routine/TaskCompletionSource.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

@@ -7,16 +7,16 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Pay/AggregatePay.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

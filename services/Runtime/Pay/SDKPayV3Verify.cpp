@@ -10,11 +10,11 @@
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Channel/VynSdk.h"
-#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 

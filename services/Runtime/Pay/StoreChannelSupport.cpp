@@ -8,9 +8,9 @@
 #include "host/base/Text.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn::StoreChannel {
@@ -209,6 +209,28 @@ void PayServiceProductList(const std::string& name, const std::string& provider,
                      list ? Host::Any(*list) : Host::Any());
         },
         "", "", "");
+}
+
+JavaObject KeptObject(JavaObject& kept, const char* className, const char* what) {
+    if (kept.IsNull()) {
+        try {
+            kept = JavaObject(className);
+        } catch (const std::exception& e) {
+            Log(std::string("Exception get android ") + what + " object.e=" + e.what());
+        }
+    }
+    return kept;
+}
+
+JavaObject KeptCurrentActivity(JavaObject& kept, void (*onFailure)()) {
+    if (!kept.IsNull()) return kept;
+    try {
+        kept = Platform::Android::JavaClass(Platform::Android::kPlayerActivityClass)
+                   .GetStatic<JavaObject>("currentActivity");
+    } catch (const std::exception&) {
+        if (onFailure) onFailure();
+    }
+    return kept;
 }
 
 Platform::Android::JavaObject KeptActivity::Get() {

@@ -16,9 +16,9 @@
 #include "host/base/CaughtException.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
-#include "services/Runtime/Pay/BuyItemInfo.h"
+#include "services/Runtime/Channel/BuyItemInfo.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/CompletePaymentCodec.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn::StoreChannel {
 
@@ -120,6 +120,16 @@ ProductListText ReadProductList(const Platform::Android::JavaObject& list, const
 // is the channel's word in its log lines ("Ali pay", "Paypal").
 void PayServiceProductList(const std::string& name, const std::string& provider,
                            SDKPayV3Proxy::GetProductListCallBack callBack);
+
+// The channel's Android object of `className`, made into `kept` on first use and kept there; a
+// failure writes "Exception get android <what> object.e=<why>" and is tried again at the next use.
+// The caller holds the lock that guards `kept`.
+Platform::Android::JavaObject KeptObject(Platform::Android::JavaObject& kept, const char* className, const char* what);
+
+// The player's current activity, read into `kept` on first use and kept there; when the read
+// throws, `onFailure` writes the channel's line and the next use tries again. The caller guards
+// `kept`.
+Platform::Android::JavaObject KeptCurrentActivity(Platform::Android::JavaObject& kept, void (*onFailure)());
 
 // The player's current activity, read on first use from the player class and kept. A failure
 // writes `failure` (to the engine log as a warning when `engineLog`, else to the client's log as

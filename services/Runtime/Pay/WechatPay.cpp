@@ -9,10 +9,10 @@
 #include "host/loop/LoadHooks.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Pay/PayConfig.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -26,6 +26,7 @@ using Platform::Android::Value;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &WechatPay::BootstrapInit);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 
 namespace Vyn {

@@ -11,14 +11,14 @@
 #include "host/loop/LoadHooks.h"
 #include "host/loop/Time.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
 #include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Pay/WechatPay.h"
 #include "services/Runtime/Utils/CommonUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -32,6 +32,7 @@ using Platform::Android::Value;
 using StoreChannel::Log;
 using Code = SDKPayV3ErrorCode;
 
+// Process-wide, as the load hooks are: every host runs the bootstrap before its first scene.
 const Host::LoadHookRegistrar g_bootstrap(Host::LoadHookPhase::BeforeFirstScene, &WechatPayH5::BootstrapInit);
 
 constexpr const char* kNoObject = " _androidJavaObject is null";

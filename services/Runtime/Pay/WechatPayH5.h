@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/android/JavaObject.h"
+#include "services/Runtime/Channel/SDKPayV3Proxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
-#include "services/Runtime/Pay/SDKPayV3Proxy.h"
 
 namespace Vyn {
 

@@ -27,7 +27,7 @@ public:
 
     void RaiseToken(const PushTokenReceivedEventArgs& event) const { _tokenReceivedAndroid.Raise(Host::Any{}, event); }
 
-    // The plug-in name found by the last start.
+    // The plug-in name found by the last start. Process-wide: it is the device's, the same for every run.
     static std::string _pluginName;
 
 private:

@@ -4,11 +4,11 @@
 
 #include "host/base/Format.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
-#include "services/Runtime/Push/FirebaseAndroidObject.h"
+#include "services/Runtime/Native/FirebaseAndroidObject.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -17,16 +17,16 @@
 #include "host/storage/Preferences.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
-#include "services/Runtime/Core/SDKCore.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Push/Proxy.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -4,11 +4,11 @@
 #include "host/base/Format.h"
 #include "host/base/Text.h"
 #include "services/Runtime/Channel/GlobalSDK.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Push/SDKPush.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn {
 

@@ -5,8 +5,8 @@
 
 #include "host/base/CaughtException.h"
 #include "host/routine/Waits.h"
-#include "services/Runtime/Core/SDKCore.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -6,11 +6,11 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Translate/SDKTranslate.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 
@@ -41,6 +41,7 @@ struct Gathering {
 }  // namespace
 
 TranslationManager& TranslationManager::Instance() {
+    // Process-wide: it holds nothing; each translation carries its own request.
     static TranslationManager manager;
     return manager;
 }

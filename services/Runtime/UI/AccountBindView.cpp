@@ -10,7 +10,7 @@
 #include "host/object/Transform.h"
 #include "host/scene/Instantiate.h"
 #include "host/ui/Button.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

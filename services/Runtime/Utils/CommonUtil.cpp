@@ -25,11 +25,9 @@
 #include "host/storage/AtomicFile.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/StandIns.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
-#include "services/Runtime/Core/Codes.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn::Utils {
@@ -45,7 +43,6 @@ constexpr std::size_t kMaxRecordBytes = 16u << 20;
 // What one running host keeps: whether its heartbeat runs, and the echo-page requests in flight.
 struct HostState {
     explicit HostState(Host::EngineContext& /*engine*/) {}
-    bool initLogHeart = false;
     std::vector<std::unique_ptr<Host::WebRequest>> echoRequests;
 };
 Host::EngineLocal<HostState> g_state;
@@ -352,18 +349,6 @@ Host::Task<std::string> CommonUtil::GetCommunalIP() {
     request->Send();
     state->echoRequests.push_back(std::move(request));
     return done.Task();
-}
-
-void CommonUtil::InitLogHeartBeat() {
-    HOST_MAIN_THREAD_ONLY("CommonUtil::InitLogHeartBeat");
-    HostState* state = g_state.Get();
-    if (!state || state->initLogHeart) return;
-    auto timers = TimerManager::Instance();
-    if (!timers) return;
-    const std::string countryCode = GlobalUtil::Slots()->sLocaleCountryCode.Get();
-    state->initLogHeart = true;
-    timers->RegisterTimer(_timerId, static_cast<float>(logHeartInterval),
-                          [countryCode] { SDKGateway::SendHeartBeatLog(countryCode); });
 }
 
 std::string CommonUtil::GenerateTargetString() {

@@ -18,8 +18,8 @@
 #include "host/base/DateTime.h"
 #include "host/routine/Task.h"
 #include "platform/android/JavaObject.h"
-#include "services/Runtime/Core/DictObject.h"
-#include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Utils/DictObject.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn::Utils {
 
@@ -155,7 +155,7 @@ public:
     static std::string ReadEchoPage(std::string_view body);
 
     // Main thread: the first call starts the 30 s character heartbeat with the current country
-    // code; later calls do nothing.
+    // code; later calls do nothing. Core/LogHeartBeat.cpp, beside the timers and the gateway.
     static void InitLogHeartBeat();
 
     // The three built words, from the services settings: the prefix of the client's file names,

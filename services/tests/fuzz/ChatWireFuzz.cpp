@@ -12,7 +12,7 @@
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/UserStructs/WsChatRecords.h"
 #include "services/Runtime/Chat/WsChatManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host/testing/FuzzHost.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
 #include "services/Runtime/Utils/VynSettings.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace {
 template <typename T>

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/DictObject.h"
 #include "services/Runtime/Core/HttpResponseParser.h"
 #include "services/Runtime/Core/Reply.h"
+#include "services/Runtime/Utils/Codes.h"
+#include "services/Runtime/Utils/DictObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

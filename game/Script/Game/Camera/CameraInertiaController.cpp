@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "host/input/Input.h"
 #include "host/object/Transform.h"
 

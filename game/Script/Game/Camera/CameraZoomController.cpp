@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "host/input/Input.h"
 #include "host/object/World.h"
 

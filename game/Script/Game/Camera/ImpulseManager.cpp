@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "game/Script/Game/Camera/LensrigCameraController.h"
 #include "host/effects/Random.h"
 #include "host/loop/EngineLocal.h"

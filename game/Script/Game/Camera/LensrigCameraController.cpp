@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "game/Script/Game/Camera/ImpulseManager.h"
 #include "game/Script/Game/Camera/PreviewCamera.h"
 #include "host/loop/EngineLocal.h"

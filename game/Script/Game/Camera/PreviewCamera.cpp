@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "game/Script/Game/Camera/LensrigCameraController.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"

@@ -1,6 +1,7 @@
 #include "game/Script/Game/Camera/VisibilityController.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Camera/CameraPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"

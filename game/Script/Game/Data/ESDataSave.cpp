@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "host/render/ImageConversion.h"
 #include "host/storage/Folders.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "host/base/Any.h"
 #include "host/base/Bytes.h"
 #include "host/base/TypeName.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/storage/Folders.h"
 

@@ -6,6 +6,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Data/SavableComponentManager.h"
 #include "host/base/OperationCanceled.h"

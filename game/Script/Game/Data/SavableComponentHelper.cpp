@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "game/Script/Game/Data/SavableComponent.h"
 #include "game/Script/Game/Data/SavableComponentHelperManager.h"
 #include "host/object/World.h"

@@ -1,6 +1,7 @@
 #include "game/Script/Game/Data/SavableComponentHelperManager.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "game/Script/Game/Data/SavableComponentHelper.h"
 #include "host/loop/EngineLocal.h"
 #include "host/object/GameObject.h"

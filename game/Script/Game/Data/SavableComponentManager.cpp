@@ -1,6 +1,7 @@
 #include "game/Script/Game/Data/SavableComponentManager.h"
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "host/base/DateTime.h"
 #include "host/base/Format.h"
 #include "host/object/World.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/DataPatchNumbers.h"
 #include "game/Script/Game/Data/SavableComponent.h"
 #include "game/Script/Qor/SingletonMonoBehaviour.h"
 #include "host/base/TypeName.h"

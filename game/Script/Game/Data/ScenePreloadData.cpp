@@ -5,6 +5,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/ScenePreloadDataPatchNumbers.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

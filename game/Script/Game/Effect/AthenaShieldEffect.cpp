@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Effect/EffectPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"

@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Effect/EffectPatchNumbers.h"
 #include "host/base/Mathf.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"

@@ -6,6 +6,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/Script/Game/Loader/LoadPath.h"
+#include "game/Script/Game/Loader/LoaderPatchNumbers.h"
 #include "host/assets/ContentFile.h"
 #include "host/loop/EngineLocal.h"
 #include "host/routine/Waits.h"

@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/Script/Game/Loader/LoadPath.h"
+#include "game/Script/Game/Loader/LoaderPatchNumbers.h"
 #include "game/Script/Game/Loader/ResourcesFolderLoader.h"
 #include "game/Script/Game/Loader/StreamingAssetsLoader.h"
 #include "host/reflect/TypeRegistration.h"

@@ -1,6 +1,7 @@
 #include "game/Script/Game/Loader/ResourcesFolderLoader.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Loader/LoaderPatchNumbers.h"
 
 std::shared_ptr<Host::Asset> ResourcesFolderLoader::Load(std::string_view path, const AssetType& type) {
     BRASK_PATCH_HOOK(Brask::HotFix::PatchNo::ResourcesFolderLoader_Load, std::shared_ptr<Host::Asset>, path);

@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Loader/LoaderPatchNumbers.h"
 #include "host/assets/ContentFile.h"
 #include "host/net/WebRequest.h"
 #include "host/render/ImageConversion.h"

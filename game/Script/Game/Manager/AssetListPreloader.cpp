@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
 #include "host/reflect/TypeRegistration.h"

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/base/Any.h"
 #include "host/base/TypeName.h"
 #include "host/object/Object.h"

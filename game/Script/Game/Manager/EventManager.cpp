@@ -1,5 +1,6 @@
 #include "game/Script/Game/Manager/EventManager.h"
 
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/base/Threads.h"
 #include "host/reflect/TypeRegistration.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"

@@ -8,6 +8,7 @@
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Manager/TimeManager.h"
 #include "game/Script/Game/Map/MapManager.h"

@@ -6,6 +6,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/base/EnumNames.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

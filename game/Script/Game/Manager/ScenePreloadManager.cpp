@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "host/assets/Resources.h"
 #include "host/base/Format.h"

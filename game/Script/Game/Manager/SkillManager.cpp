@@ -9,6 +9,7 @@
 #include "game/Script/Game/Effect/Skill/SkillEffectBase.h"
 #include "game/Script/Game/Effect/Skill/SkillEffectFactory.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"

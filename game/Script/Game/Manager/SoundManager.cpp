@@ -5,6 +5,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"

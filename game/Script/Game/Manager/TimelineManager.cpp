@@ -1,6 +1,7 @@
 #include "game/Script/Game/Manager/TimelineManager.h"
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/reflect/TypeRegistration.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

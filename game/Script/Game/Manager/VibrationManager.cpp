@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/storage/Preferences.h"

@@ -2,16 +2,14 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Task/TaskManger.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_AthenaFix.h"
-#include "game/Script/Game/UI/UI_AthenaUpGrade.h"
-#include "game/Script/Game/UI/UI_AthenaUpgradeSuccess.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Util/GameUtil.h"
@@ -77,17 +75,15 @@ void AthenaUpgrade::OnTriggerEnter(Host::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     const TaskManger* chain = TaskManger::I();
     const ITask* task = chain ? chain->CurrentTask() : nullptr;
-    UIManager* ui = UIManager::I();
-    if (task && ui && (task->Type() == TaskType::AthenaUpgrade || task->Type() == TaskType::Repair)) {
+    if (task && Brask::Domain::ScreenFacts() &&
+        (task->Type() == TaskType::AthenaUpgrade || task->Type() == TaskType::Repair)) {
         const int level = AthenaLevel();
         if (level == 0) {
-            _athenaUI = ui->OpenView("AthenaFix");
-            if (auto* view = _athenaUI ? _athenaUI->GetComponent<UI_AthenaFix>() : nullptr)
-                view->ProRoot = gameObject();
+            Brask::Domain::ViewRequest request{.name = "AthenaFix", .owner = gameObject()};
+            _athenaUI = Brask::Domain::AskForView(request);
         } else if (level < GameUtil::GetMaxAthenaLevelFromBuildingTable()) {
-            _athenaUI = ui->OpenView("AthenaUpGrade");
-            if (auto* view = _athenaUI ? _athenaUI->GetComponent<UI_AthenaUpGrade>() : nullptr)
-                view->SetAthenaLevel(level);
+            Brask::Domain::ViewRequest request{.name = "AthenaUpGrade", .level = level};
+            _athenaUI = Brask::Domain::AskForView(request);
         }
     }
     _frame.PlayEnter();
@@ -96,8 +92,7 @@ void AthenaUpgrade::OnTriggerEnter(Host::Collider* other) {
 void AthenaUpgrade::OnTriggerExit(Host::Collider* other) {
     BRASK_PATCH_HOOK_VOID(PatchNo::AthenaUpgrade_OnTriggerExit);
     if (!other || !other->gameObject()->CompareTag("Player")) return;
-    if (Host::GameObject* view = _athenaUI.Get())
-        if (UIManager* ui = UIManager::I()) ui->CloseView(view);
+    Brask::Domain::DismissView(_athenaUI.Get());
     _athenaUI = nullptr;
     _frame.PlayExit();
 }
@@ -119,10 +114,10 @@ void AthenaUpgrade::OnAthenaLevelUpEnd(EventData* /*data*/) {
     ShowWorkShop();
     if (const Unit* unit = _unit.Get()) player->taskDataManager.Trigger(static_cast<int>(TaskType::Repair), unit->ID());
     Qor::D::Log("雅典娜升级完成，当前等级: {0}", level);
-    if (level > 1)
-        if (UIManager* ui = UIManager::I())
-            if (Host::GameObject* view = ui->OpenView("AthenaUpgradeSucess"))
-                if (auto* success = view->GetComponent<UI_AthenaUpgradeSuccess>()) success->InitUI(level);
+    if (level > 1) {
+        Brask::Domain::ViewRequest request{.name = "AthenaUpgradeSucess", .level = level};
+        Brask::Domain::AskForView(request);
+    }
     ShowAthena();
     if (Host::ParticleSystem* effect = _particleSystem.Get()) {
         effect->gameObject()->SetActive(true);

@@ -5,6 +5,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "host/loop/Time.h"

@@ -3,9 +3,10 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/Task/TaskManger.h"
-#include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"
@@ -67,24 +68,28 @@ void Gate::SetUpRepairUI() {
         return;
     }
     panel->SetActive(false);
-    _uiRepair = panel->GetComponent<UI_Repair>();
+    IRequestedView* view = panel->GetComponent<IRequestedView>();
+    _uiRepair = dynamic_cast<Host::Behaviour*>(view);
     if (!_uiRepair) {
         Qor::D::Error("提交UI上未找到UI_Repair组件!");
         return;
     }
-    _uiRepair->SetResources(_resources);
-    _uiRepair->SetUnit(_unit);
+    view->OnRequested({.unit = _unit.Get(), .resources = _resources});
+}
+
+IRequestedView* Gate::RepairView() const {
+    return dynamic_cast<IRequestedView*>(_uiRepair.Get());
 }
 
 void Gate::OnTriggerEnter(Host::Collider* other) {
     BRASK_PATCH_HOOK_VOID(PatchNo::Gate_OnTriggerEnter);
     if (!other || !other->gameObject()->CompareTag(_playerTag)) return;
     Host::GameObject* panel = _repairUI.Get();
-    UI_Repair* view = _uiRepair.Get();
+    IRequestedView* view = RepairView();
     if (!panel || !view) return;
     _inRange = true;
     panel->SetActive(true);
-    view->InitUI(nullptr);
+    view->Refresh();
 }
 
 void Gate::OnTriggerExit(Host::Collider* other) {

@@ -14,7 +14,7 @@
 #include "host/object/Object.h"
 #include "host/reflect/TypeRegistration.h"
 
-class UI_Repair;
+class IRequestedView;
 class Unit;
 
 class Gate : public Host::Behaviour {
@@ -51,5 +51,7 @@ private:
     bool _bridgeSetUp = false;
     Host::Ref<::Unit> _unit;
     std::vector<Resource> _resources;
-    Host::Ref<UI_Repair> _uiRepair;
+    // The panel's repair view (its UI_Repair), filled once; null when the panel has none.
+    Host::Ref<Host::Behaviour> _uiRepair;
+    IRequestedView* RepairView() const;
 };

@@ -1,17 +1,17 @@
 #include "game/Script/Game/Map/MapManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
+#include "game/Script/Game/Interface/IItemDrop.h"
 #include "game/Script/Game/Map/FogObject.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
-#include "game/Script/Game/UI/ItemDropController.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
@@ -23,6 +23,7 @@
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 #include "host/scene/Instantiate.h"
+#include "host/ui/Canvas.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 using Qor::D;
@@ -30,8 +31,8 @@ using UnitType = MapManager::UnitType;
 
 namespace {
 
-constexpr UnitType kUnitTypes[] = {UnitType::Player, UnitType::Enemy,    UnitType::Resource, UnitType::Object,
-                                   UnitType::NavPoint, UnitType::Npc, UnitType::Athena};
+constexpr UnitType kUnitTypes[] = {UnitType::Player,   UnitType::Enemy, UnitType::Resource, UnitType::Object,
+                                   UnitType::NavPoint, UnitType::Npc,   UnitType::Athena};
 constexpr double kSlowRebuildSeconds = 0.016;
 constexpr float kMinRefreshInterval = 0.1f;
 constexpr float kCleanupSeconds = 5.0f;
@@ -223,8 +224,8 @@ void MapManager::AddUnitToCache(Unit* unit) {
     if (!Host::IsAlive(unit) || !_enableUnitCache) return;
     const Host::Ref<Unit> ref(unit);
     _unitCacheById.GetOrAdd(unit->ID()).push_back(ref);
-    if (auto typed = _unitCacheByType.find(unit->unitType); typed != _unitCacheByType.end() &&
-                                                            !Contains(typed->second, unit))
+    if (auto typed = _unitCacheByType.find(unit->unitType);
+        typed != _unitCacheByType.end() && !Contains(typed->second, unit))
         typed->second.push_back(ref);
     const bool listed = std::any_of(_allUnitsCache.begin(), _allUnitsCache.end(),
                                     [unit](const CachedUnit& c) { return c.unit.Get() == unit; });
@@ -238,8 +239,7 @@ void MapManager::RemoveUnitFromCache(Unit* unit) {
         Erase(*list, unit);
         if (list->empty()) _unitCacheById.Remove(unit->ID());
     }
-    if (auto typed = _unitCacheByType.find(unit->unitType); typed != _unitCacheByType.end())
-        Erase(typed->second, unit);
+    if (auto typed = _unitCacheByType.find(unit->unitType); typed != _unitCacheByType.end()) Erase(typed->second, unit);
     std::erase_if(_allUnitsCache, [unit](const CachedUnit& c) { return c.unit.Get() == unit; });
 }
 
@@ -694,7 +694,8 @@ void MapManager::TestGlobalEnemyList() {
         }
     if (PlayerBehaviour* hero = player.Get(); Host::IsAlive(hero)) {
         const Host::Vector3 at = hero->transform()->position();
-        D::Log("范围检测测试: 玩家10米范围内有 {0} 个怪物", static_cast<int>(GetGlobalEnemiesInRange(at, 10, true).size()));
+        D::Log("范围检测测试: 玩家10米范围内有 {0} 个怪物",
+               static_cast<int>(GetGlobalEnemiesInRange(at, 10, true).size()));
         if (EnemyBehaviour* closest = GetClosestGlobalEnemy(at, 20, true))
             D::Log("最近怪物测试: {0} 距离 {1:F2} 米", closest->gameObject()->name(),
                    Host::Vector3::Distance(closest->transform()->position(), at));
@@ -805,7 +806,8 @@ std::vector<FogObject*> MapManager::GetInactiveFogs() const {
 bool MapManager::ActivateMonster(std::string_view monsterId) {
     BRASK_PATCH_HOOK(PatchNo::MapManager_ActivateMonster, bool, monsterId);
     // A decimal integer, as the trigger table writes it: blanks around it and a sign allowed.
-    while (!monsterId.empty() && std::isspace(static_cast<unsigned char>(monsterId.front()))) monsterId.remove_prefix(1);
+    while (!monsterId.empty() && std::isspace(static_cast<unsigned char>(monsterId.front())))
+        monsterId.remove_prefix(1);
     while (!monsterId.empty() && std::isspace(static_cast<unsigned char>(monsterId.back()))) monsterId.remove_suffix(1);
     if (!monsterId.empty() && monsterId.front() == '+') monsterId.remove_prefix(1);
     int actorId = 0;
@@ -828,27 +830,21 @@ void MapManager::CreateItemDrop(const Host::Vector3& position, const Resource& r
     BRASK_PATCH_HOOK_VOID(PatchNo::MapManager_CreateItemDrop, position);
     MapManager* registry = I();
     const std::shared_ptr<Host::Template> prefab = registry ? registry->dropItem : dropItem;
-    UIManager* ui = UIManager::I();
-    Host::Canvas* canvas = ui ? ui->Canvas() : nullptr;
+    Brask::Domain::IScreenFacts* screens = Brask::Domain::ScreenFacts();
+    Host::Canvas* canvas = screens ? screens->DropCanvas() : nullptr;
     if (!prefab) return D::Error("请设置物品掉落预制体！");
     Host::InstantiateOptions options;
     if (canvas) options.parent = canvas->transform();
     Host::GameObject* copy = Host::Instantiate(*prefab, options);
     if (!copy) return;
-    ItemDropController* drop = copy->GetComponent<ItemDropController>();
+    IItemDrop* drop = copy->GetComponent<IItemDrop>();
     if (!drop) {
         D::Error("预制体上没有ItemDropController组件！");
         copy->world().Destroy(copy);
         return;
     }
-    drop->SetComponentReferences(copy->GetComponentInChildren<Host::SpriteRenderer>(true),
-                                 copy->GetComponentInChildren<Host::Image>(true), canvas);
     // Without the HUD the drop keeps its own target; it still announces the amount on arrival.
-    Host::GameObject* hud = ui ? ui->GetScence() : nullptr;
-    if (UI_InGame* inGame = hud ? hud->GetComponent<UI_InGame>() : nullptr)
-        if (Host::Transform* icon = inGame->GetResourceIconTransform(resource.resourceId)) {
-            const Host::Vector3 at = icon->position();
-            drop->SetTargetUIPosition(at.x, at.y);
-        }
-    drop->InitializeDrop(position, GameUtil::LoadResourceSprite(static_cast<int>(resource.resourceId)), resource);
+    const Brask::Domain::IResourceIcons* icons = Brask::Domain::ResourceIcons();
+    Host::Transform* icon = icons ? icons->IconOf(resource.resourceId) : nullptr;
+    drop->Launch(position, resource, canvas, icon);
 }

@@ -1,7 +1,7 @@
 #include "game/Script/Game/Map/MapZoneView.h"
 
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Task/TaskManger.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/render/Camera.h"
@@ -16,8 +16,7 @@ bool IsBusy(const Host::Ref<Host::GameObject>& view, const Unit* unit) {
 }
 
 void Close(Host::Ref<Host::GameObject>& view) {
-    if (Host::GameObject* open = view.Get())
-        if (UIManager* ui = UIManager::I()) ui->CloseView(open);
+    if (Host::GameObject* open = view.Get()) Brask::Domain::DismissView(open);
     view = nullptr;
 }
 

@@ -1,7 +1,8 @@
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/Script/Game/UI/UI_StartWave.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"
@@ -20,8 +21,8 @@ void MonsterWaveTrigger::OnTriggerEnter(Host::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     Host::GameObject* panel = _startWaveUI.Get();
     if (!panel) return;
-    if (auto* view = panel->GetComponent<UI_StartWave>())
-        if (const Unit* unit = GetComponent<Unit>()) view->SetActorId(unit->ID());
+    if (auto* view = panel->GetComponent<IRequestedView>())
+        if (const Unit* unit = GetComponent<Unit>()) view->OnRequested({.actorId = unit->ID()});
     panel->SetActive(true);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/Script/Game/Enum/GameEnum.h"
-#include "game/Script/Game/UI/NavigationArrow.h"
+#include "game/Script/Game/Marker/NavigationArrow.h"
 #include "game/Script/Qor/SingletonMonoBehaviour.h"
 #include "host/assets/Template.h"
 #include "host/base/Color.h"

@@ -1,10 +1,10 @@
 #include "game/Script/Game/Map/Pray.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_Pray.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"
@@ -27,9 +27,8 @@ void Pray::OnTriggerEnter(Host::Collider* other) {
         player->taskDataManager.IsTriggered(static_cast<int>(Brask::GameEnum::TaskType::Pray), unit->ID()))
         return;
     if (MapZoneView::IsBusy(_prayUpUI, unit)) return;
-    UIManager* ui = UIManager::I();
-    _prayUpUI = ui ? ui->OpenView("Pray") : nullptr;
-    if (auto* view = _prayUpUI ? _prayUpUI->GetComponent<UI_Pray>() : nullptr) view->SetUnit(_unit);
+    Brask::Domain::ViewRequest request{.name = "Pray", .unit = _unit.Get()};
+    _prayUpUI = Brask::Domain::AskForView(request);
 }
 
 void Pray::OnTriggerExit(Host::Collider* other) {

@@ -2,10 +2,10 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_Unseal.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"
@@ -38,9 +38,8 @@ void Unseal::OnTriggerEnter(Host::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     _isBattle = Brask::ESDataSave::Inst().Load<bool>("IsFinishBattle", false);
     if (MapZoneView::IsBusy(_unsealUpUI, _unit.Get()) || _isBattle) return;
-    UIManager* ui = UIManager::I();
-    _unsealUpUI = ui ? ui->OpenView("Unseal") : nullptr;
-    if (auto* view = _unsealUpUI ? _unsealUpUI->GetComponent<UI_Unseal>() : nullptr) view->SetUnit(_unit);
+    Brask::Domain::ViewRequest request{.name = "Unseal", .unit = _unit.Get()};
+    _unsealUpUI = Brask::Domain::AskForView(request);
 }
 
 void Unseal::OnTriggerExit(Host::Collider* other) {

@@ -3,13 +3,11 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MapZoneView.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_Exchange.h"
-#include "game/Script/Game/UI/UI_WorkshopLevelUp.h"
-#include "game/Script/Game/UI/UI_WorkshopUpgradeProgress.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/physics/Collider.h"
 #include "integration/Script/SDK/SDKHandler.h"
@@ -91,11 +89,13 @@ void WorkshopUpgrade::ShowProgress(float time, int id, int cost, int amount) {
     ESDataSave& save = ESDataSave::Inst();
     save.Save<int>(Key("exchangeCost_", actorId), cost);
     save.Save<int>(Key("exchangeAmount_", actorId), amount);
-    UIManager* ui = UIManager::I();
-    _countDownUI = ui ? ui->OpenView(GetProgressUIName()) : nullptr;
-    if (Host::GameObject* view = _countDownUI.Get())
-        if (auto* countDown = view->GetComponent<UI_WorkshopUpgradeProgress>())
-            countDown->LevelUpCountDown(time, id, static_cast<int>(_workshopType), cost, amount);
+    Brask::Domain::ViewRequest request{.name = GetProgressUIName(),
+                                       .actorId = id,
+                                       .workshopType = static_cast<int>(_workshopType),
+                                       .time = time,
+                                       .cost = cost,
+                                       .amount = amount};
+    _countDownUI = Brask::Domain::AskForView(request);
 }
 
 void WorkshopUpgrade::ChangeLevelUpTime(float time) {
@@ -119,28 +119,29 @@ void WorkshopUpgrade::HandlePlayerInRange(Host::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     _inRange = true;
     if (CanLevelUp() || _countDownUI) return;
-    UIManager* ui = UIManager::I();
-    if (!ui) return;
+    Brask::Domain::IScreenFacts* screens = Brask::Domain::ScreenFacts();
+    if (!screens) return;
+    Brask::Domain::ViewRequest request{.unit = _unit.Get(), .workshopType = static_cast<int>(_workshopType)};
     switch (_workshopType) {
         case WorkshopType::Exchange:
-            _levelUpUI = ui->OpenView("Forge");
-            if (auto* view = _levelUpUI ? _levelUpUI->GetComponent<UI_Exchange>() : nullptr)
-                view->InitializeExchange(ResourceId::Iron, ResourceId::Copper, kExchangeRatio, _unit,
-                                         static_cast<int>(_workshopType), true);
+            request.name = "Forge";
+            request.resourceId = ResourceId::Iron;
+            request.targetResourceId = ResourceId::Copper;
+            request.ratio = kExchangeRatio;
+            request.flag = true;
+            _levelUpUI = Brask::Domain::AskForView(request);
             break;
         case WorkshopType::Weapon:
-            if (ui->IsViewOpen("WeaponUpgradeSucess")) return;
-            _levelUpUI = ui->OpenView("WeaponUpgrade");
-            if (auto* view = _levelUpUI ? _levelUpUI->GetComponent<UI_WorkshopLevelUp>() : nullptr)
-                view->Init(_unit, static_cast<int>(_workshopType));
+            if (screens->IsViewOpen("WeaponUpgradeSucess")) return;
+            request.name = "WeaponUpgrade";
+            _levelUpUI = Brask::Domain::AskForView(request);
             if (EventManager* events = EventManager::I()) events->TriggerEvent("WeaponLevelUp");
             SendLevelUpEvent("WeaponLevelUp");
             break;
         case WorkshopType::Tool:
-            if (ui->IsViewOpen("ToolUpgradeSucess")) return;
-            _levelUpUI = ui->OpenView("ToolUpgrade");
-            if (auto* view = _levelUpUI ? _levelUpUI->GetComponent<UI_WorkshopLevelUp>() : nullptr)
-                view->Init(_unit, static_cast<int>(_workshopType));
+            if (screens->IsViewOpen("ToolUpgradeSucess")) return;
+            request.name = "ToolUpgrade";
+            _levelUpUI = Brask::Domain::AskForView(request);
             SendLevelUpEvent("ToolLevelUp");
             break;
     }
@@ -153,16 +154,16 @@ void WorkshopUpgrade::OnTriggerEnter(Host::Collider* other) {
 
 void WorkshopUpgrade::OnTriggerStay(Host::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player") || !_inRange) return;
-    UIManager* ui = UIManager::I();
-    if (ui && !ui->IsViewOpen(GetUpgradeUIName()) && !CanLevelUp() && !_countDownUI) HandlePlayerInRange(other);
+    Brask::Domain::IScreenFacts* screens = Brask::Domain::ScreenFacts();
+    if (screens && !screens->IsViewOpen(GetUpgradeUIName()) && !CanLevelUp() && !_countDownUI)
+        HandlePlayerInRange(other);
 }
 
 void WorkshopUpgrade::OnTriggerExit(Host::Collider* other) {
     BRASK_PATCH_HOOK_VOID(PatchNo::WorkshopUpgrade_OnTriggerExit);
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     _inRange = false;
-    if (Host::GameObject* view = _levelUpUI.Get())
-        if (UIManager* ui = UIManager::I()) ui->CloseView(view);
+    Brask::Domain::DismissView(_levelUpUI.Get());
     _levelUpUI = nullptr;
     _frame.PlayExit();
 }

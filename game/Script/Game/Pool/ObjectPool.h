@@ -17,6 +17,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Pool/PoolPatchNumbers.h"
 
 template <typename T>
 class ObjectPoolContainer {

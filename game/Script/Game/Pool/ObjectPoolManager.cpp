@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Pool/PoolPatchNumbers.h"
 #include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/routine/Waits.h"

@@ -1,9 +1,8 @@
 #include "game/Script/Game/Task/CollectTask.h"
 
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Task/TaskInputs.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_Drop.h"
 #include "host/base/Format.h"
 #include "host/object/GameObject.h"
 
@@ -34,7 +33,6 @@ void CollectTask::TriggerCondition() {
     SetProgress(1);
     SetConditionFinished(true);
     if (!OpensDropView(_resourceId)) return;
-    UIManager* ui = UIManager::I();
-    Host::GameObject* view = ui ? ui->OpenView("Drop") : nullptr;
-    if (UI_Drop* drop = view ? view->GetComponent<UI_Drop>() : nullptr) drop->InitUI(_resourceId);
+    Brask::Domain::ViewRequest request{.name = "Drop", .resourceId = _resourceId};
+    Brask::Domain::AskForView(request);
 }

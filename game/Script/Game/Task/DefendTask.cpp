@@ -8,6 +8,7 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/HealthBar.h"

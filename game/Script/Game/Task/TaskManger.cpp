@@ -7,6 +7,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Task/TaskFactory.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"

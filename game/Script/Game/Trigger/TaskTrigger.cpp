@@ -4,6 +4,7 @@
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
 #include "host/physics/Collider.h"

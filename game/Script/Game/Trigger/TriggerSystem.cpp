@@ -8,6 +8,7 @@
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 using TriggerEventType = Brask::GameEnum::TriggerEventType;

@@ -6,6 +6,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "host/base/Mathf.h"
 #include "host/loop/Time.h"

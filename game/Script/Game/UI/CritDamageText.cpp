@@ -1,6 +1,7 @@
 #include "game/Script/Game/UI/CritDamageText.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -35,4 +36,8 @@ void CritDamageText::ShowCritDamage(float damage, Host::Transform* target) {
     motion.shakeMagnitude = s.critShakeMagnitude;
     motion.shakeDuration = s.critShakeDuration;
     Show(target, critPrefix + "\n" + WholeNumber(damage), initialHeightOffset, motion);
+}
+
+void CritDamageText::ShowNumber(float damage, Host::Transform* target) {
+    ShowCritDamage(damage, target);
 }

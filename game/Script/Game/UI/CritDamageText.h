@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "game/Script/Game/Interface/IDamageNumber.h"
 #include "game/Script/Game/UI/FloatingDamageNumber.h"
 #include "host/base/Color.h"
 #include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/ui/Text.h"
 
-class CritDamageText : public FloatingDamageNumber {
+class CritDamageText : public FloatingDamageNumber, public IDamageNumber {
 public:
     struct CritDamageTextSettings {
         Host::Color fontColor{1, 0.3f, 0.3f, 1};
@@ -31,6 +32,7 @@ public:
 
     // Starts one number for `damage` over `target` (the hit unit's transform).
     void ShowCritDamage(float damage, Host::Transform* target);
+    void ShowNumber(float damage, Host::Transform* target) override;
 
     // Set in the template.
     Host::Ref<Host::Text> critDamageText;

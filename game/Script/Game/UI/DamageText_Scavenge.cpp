@@ -1,6 +1,7 @@
 #include "game/Script/Game/UI/DamageText_Scavenge.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -30,4 +31,8 @@ void DamageText_Scavenge::ShowDamage(float damage, Host::Transform* target) {
     motion.popDuration = s.popDuration;
     motion.popScaleMultiplier = s.popScaleMultiplier;
     Show(target, "-" + WholeNumber(damage), initialHeightOffset, motion);
+}
+
+void DamageText_Scavenge::ShowNumber(float damage, Host::Transform* target) {
+    ShowDamage(damage, target);
 }

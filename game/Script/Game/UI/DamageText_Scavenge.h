@@ -2,13 +2,14 @@
 // that was hit copies it and calls ShowDamage once. Main thread.
 #pragma once
 
+#include "game/Script/Game/Interface/IDamageNumber.h"
 #include "game/Script/Game/UI/FloatingDamageNumber.h"
 #include "host/base/Color.h"
 #include "host/object/Transform.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/ui/Text.h"
 
-class DamageText_Scavenge : public FloatingDamageNumber {
+class DamageText_Scavenge : public FloatingDamageNumber, public IDamageNumber {
 public:
     struct DamageTextSettings {
         Host::Color fontColor{1, 1, 1, 1};
@@ -26,6 +27,7 @@ public:
 
     // Starts one number for `damage` over `target` (the hit unit's transform).
     void ShowDamage(float damage, Host::Transform* target);
+    void ShowNumber(float damage, Host::Transform* target) override;
 
     // Set in the template.
     Host::Ref<Host::Text> damageText;

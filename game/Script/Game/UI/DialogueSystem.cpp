@@ -8,6 +8,7 @@
 #include "game/Script/Game/Loader/GameResourceManager.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/base/Utf8.h"
 #include "host/loop/Time.h"
 #include "host/object/World.h"

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/ESDataSave.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/routine/Waits.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

@@ -2,6 +2,8 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/EventManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
+#include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Quaternion.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"
@@ -82,6 +84,17 @@ void ItemDropController::SetUIFlyParameters(float x, float y, float duration, Ho
     targetUIPosition = {x, y};
     flyToUIDuration = duration;
     flyToUIEase = ease;
+}
+
+void ItemDropController::Launch(const Host::Vector3& from, const Resource& resource, Host::Canvas* canvas,
+                                Host::Transform* icon) {
+    SetComponentReferences(gameObject()->GetComponentInChildren<Host::SpriteRenderer>(true),
+                           gameObject()->GetComponentInChildren<Host::Image>(true), canvas);
+    if (icon) {
+        const Host::Vector3 at = icon->position();
+        SetTargetUIPosition(at.x, at.y);
+    }
+    InitializeDrop(from, GameUtil::LoadResourceSprite(static_cast<int>(resource.resourceId)), resource);
 }
 
 void ItemDropController::InitializeDrop(const Host::Vector3& position, std::shared_ptr<Host::Sprite> sprite,

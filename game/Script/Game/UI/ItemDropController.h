@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/Script/Game/Interface/IItemDrop.h"
 #include "game/Script/Game/Resource/Resource.h"
 #include "host/anim/AnimationCurve.h"
 #include "host/base/Color.h"
@@ -23,8 +24,13 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 
-class ItemDropController : public Host::Behaviour {
+class ItemDropController : public Host::Behaviour, public IItemDrop {
 public:
+    // Takes its sprite renderer and image from its children, flies to `icon` when there is one and
+    // starts the drop with the resource's sprite.
+    void Launch(const Host::Vector3& from, const Resource& resource, Host::Canvas* canvas,
+                Host::Transform* icon) override;
+
     // Starts the drop of `resource` at `position`, showing `sprite`.
     void InitializeDrop(const Host::Vector3& position, std::shared_ptr<Host::Sprite> sprite, const Resource& resource);
 

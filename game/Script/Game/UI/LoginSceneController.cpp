@@ -6,10 +6,10 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/HotFix/Runtime/PatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/ScenePreloadManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/base/Format.h"
 #include "host/effects/PerlinNoise.h"
 #include "host/effects/Random.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 const Host::TypeRegistration UIButtonSoundInterceptor::reflection_ =
     Host::RegisterType<UIButtonSoundInterceptor>("UIButtonSoundInterceptor").Base<Host::Behaviour>();

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/UI/DialogueSystem.h"
 #include "game/Script/Game/UI/UIButtonSoundInterceptor.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
@@ -31,6 +33,35 @@ const Host::TypeRegistration kUIManager = Host::RegisterType<UIManager>("UIManag
                                               .Method("OpenTutorial", &UIManager::OpenTutorial)
                                               .Method("OpenDialog", &UIManager::OpenDialog);
 }  // namespace
+
+UIManager::UIManager() {
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->facts.Publish(this, this);
+}
+
+void UIManager::OnEnable() {
+    Brask::Domain::Events* events = Brask::Domain::Events::Get();
+    if (!events) return;
+    events->viewAskedFor.Add(this, [this](Brask::Domain::ViewRequest& request) { OnViewAskedFor(request); });
+    events->viewDismissed.Add(this, [this](Host::GameObject* view) { CloseView(view); });
+}
+
+void UIManager::OnDisable() {
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) {
+        events->viewAskedFor.RemoveAll(this);
+        events->viewDismissed.RemoveAll(this);
+    }
+}
+
+void UIManager::OnDestroy() {
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->facts.Withdraw(this);
+}
+
+void UIManager::OnViewAskedFor(Brask::Domain::ViewRequest& request) {
+    if (request.view) return;  // another manager opened it
+    request.view = OpenView(request.name);
+    if (request.view)
+        if (auto* view = request.view->GetComponent<IRequestedView>()) view->OnRequested(request);
+}
 
 Host::GameObject* UIManager::OpenView(std::string_view name) {
     BRASK_PATCH_HOOK(PatchNo::UIManager_OpenView, Host::GameObject*, name);

@@ -1,8 +1,9 @@
 // UIManager: the scene's UI views by name. Opening a view makes its template under the UI root and
 // gives every button below the view's root the UI click sound; the manager remembers what it
 // opened until it is closed or forgotten. It also holds the canvas, the HUD root and the joystick
-// for the game's other components, and sets the time scale for views that pause the game. Main
-// thread.
+// for the game's other components, and sets the time scale for views that pause the game. While
+// enabled it opens the views the game's logic asks for; while it lives it tells the logic which
+// views are open and its canvas. Main thread.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Qor/SingletonMonoBehaviour.h"
 #include "host/assets/Template.h"
 #include "host/object/GameObject.h"
@@ -23,8 +25,9 @@ struct UI {
     const std::shared_ptr<Host::Template>& UiPerfab() const { return uiPerfab; }
 };
 
-class UIManager : public Qor::SingletonMonoBehaviour<UIManager> {
+class UIManager : public Qor::SingletonMonoBehaviour<UIManager>, public Brask::Domain::IScreenFacts {
 public:
+    UIManager();
     // Set per scene object.
     bool enableUISound = true;
     std::string uiButtonSoundName = "ui_tap";
@@ -50,7 +53,7 @@ public:
     // Forgets a view this manager opened without destroying it.
     void RemoveUIReference(Host::GameObject* view);
     // A view of the name is open: alive and active by its own flag.
-    bool IsViewOpen(std::string_view name);
+    bool IsViewOpen(std::string_view name) override;
     // The first open view of the name; entries of the name whose view is gone or inactive are
     // dropped on the way. Null when none is open.
     Host::GameObject* GetOpenView(std::string_view name);
@@ -67,11 +70,20 @@ public:
     Host::GameObject* Scence() const { return scence.Get(); }
     Host::GameObject* GetScence() const { return scence.Get(); }
     Host::GameObject* Joystick() const { return joystick.Get(); }
+    Host::Canvas* DropCanvas() const override { return canvas.Get(); }
 
     // The views opened and not yet closed or forgotten, in opening order (for tests and tools).
     std::size_t OpenedCount() const { return uiList.size(); }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
+    // Opens the view a request names and lets it fill itself from the request.
+    void OnViewAskedFor(Brask::Domain::ViewRequest& request);
+
     struct Opened {
         int id = 0;  // the view's instance id, never reused
         Host::Ref<Host::GameObject> view;

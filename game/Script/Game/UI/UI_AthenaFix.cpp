@@ -4,6 +4,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Map/MapZoneView.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
 
@@ -39,4 +40,8 @@ void UI_AthenaFix::LevelUp() {
 
 void UI_AthenaFix::SetAthenaIcon(int level) {
     BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaFix_SetAthenaIcon, level);
+}
+
+void UI_AthenaFix::OnRequested(const Brask::Domain::ViewRequest& request) {
+    ProRoot = request.owner;
 }

@@ -3,6 +3,7 @@
 // level ("AthenaLevelUpEnd"), the result view opens and the skills re-read the level. Main thread.
 #pragma once
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
@@ -11,8 +12,10 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 
-class UI_AthenaFix : public Host::Behaviour {
+class UI_AthenaFix : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     ~UI_AthenaFix() override;
 
     // Bound to the repair button.

@@ -3,6 +3,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/routine/Waits.h"

@@ -7,6 +7,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Color.h"
 #include "host/base/Format.h"

@@ -7,6 +7,7 @@
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"
@@ -41,7 +42,8 @@ void UI_AthenaUpGrade::Start() {
         const std::pair<int, int> materials[] = {
             {row->Mat1_ItemID, row->Mat1_Num}, {row->Mat2_ItemID, row->Mat2_Num}, {row->Mat3_ItemID, row->Mat3_Num}};
         for (const auto& [item, amount] : materials)
-            if (item >= 1 && amount >= 1) _resources.emplace_back(static_cast<Brask::GameEnum::ResourceId>(item), amount);
+            if (item >= 1 && amount >= 1)
+                _resources.emplace_back(static_cast<Brask::GameEnum::ResourceId>(item), amount);
     }
     InitUI();
     if (EventManager* events = EventManager::I()) {
@@ -81,4 +83,8 @@ void UI_AthenaUpGrade::Repair() {
 void UI_AthenaUpGrade::OnClickAthenaInfo() {
     BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpGrade_OnClickAthenaInfo);
     if (UIManager* ui = UIManager::I()) ui->OpenView("AthenaInfo");
+}
+
+void UI_AthenaUpGrade::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetAthenaLevel(request.level);
 }

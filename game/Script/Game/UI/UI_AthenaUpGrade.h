@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "game/Script/Game/Resource/Resource.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
@@ -17,8 +18,10 @@
 class EventData;
 class UI_AthenaUpGradeItem;
 
-class UI_AthenaUpGrade : public Host::Behaviour {
+class UI_AthenaUpGrade : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     // The statue's level, set by the zone before the view's first frame.
     int AthenaLevel() const { return _athenaLevel; }
     void SetAthenaLevel(int level);

@@ -1,6 +1,7 @@
 #include "game/Script/Game/UI/UI_AthenaUpGradeItem.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

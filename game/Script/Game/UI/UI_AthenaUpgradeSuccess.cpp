@@ -6,6 +6,7 @@
 #include "game/Script/Excel/BuildingExcelData.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"
 #include "host/object/World.h"
@@ -65,4 +66,8 @@ void UI_AthenaUpgradeSuccess::ShowUpgradeRewards() {
 void UI_AthenaUpgradeSuccess::CloseView() {
     BRASK_PATCH_HOOK_VOID(PatchNo::UI_AthenaUpgradeSuccess_CloseView);
     UIManager::Close(gameObject());
+}
+
+void UI_AthenaUpgradeSuccess::OnRequested(const Brask::Domain::ViewRequest& request) {
+    InitUI(request.level);
 }

@@ -3,6 +3,7 @@
 // effect the level brings. Main thread.
 #pragma once
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
 #include "host/object/Object.h"
@@ -10,8 +11,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
-class UI_AthenaUpgradeSuccess : public Host::Behaviour {
+class UI_AthenaUpgradeSuccess : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     // Called by the zone right after opening the view, with the statue's new level.
     void InitUI(int athenaLevel);
     int AthenaLevel() const { return _athenaLevel; }

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/anim/Animation.h"
 #include "host/object/Layers.h"
@@ -138,4 +139,9 @@ void UI_CommonTips::Update() {
     Host::Transform* t = wrapper->transform();
     t->LookAt(camera->transform()->position());
     t->Rotate({0, 180, 0});
+}
+
+void UI_CommonTips::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetWorldTarget(request.target, 0, 0, 0);
+    SetTips(request.text);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/base/Vector3.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
@@ -15,8 +16,10 @@
 #include "host/routine/RoutineHandle.h"
 #include "host/ui/Text.h"
 
-class UI_CommonTips : public Host::Behaviour {
+class UI_CommonTips : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     static constexpr float DEFAULT_OFFSET_HEIGHT = 2;
     static constexpr float DEFAULT_WORLD_SCALE = 0.005f;
     static constexpr float kAutoCloseSeconds = 3.5f;

@@ -7,6 +7,7 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"

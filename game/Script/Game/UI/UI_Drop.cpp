@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
@@ -26,4 +27,8 @@ void UI_Drop::InitUI(Brask::GameEnum::ResourceId resourceId) {
 
 void UI_Drop::OnTouchClick() {
     if (UIManager* ui = UIManager::I()) ui->CloseView(gameObject());
+}
+
+void UI_Drop::OnRequested(const Brask::Domain::ViewRequest& request) {
+    InitUI(request.resourceId);
 }

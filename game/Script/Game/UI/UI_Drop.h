@@ -3,13 +3,16 @@
 #pragma once
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/anim/Animation.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
 #include "host/ui/Image.h"
 
-class UI_Drop : public Host::Behaviour {
+class UI_Drop : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     void InitUI(Brask::GameEnum::ResourceId resourceId);
     Brask::GameEnum::ResourceId ResourceId() const { return _resourceId; }
     // The view's tap area: closes the view.

@@ -9,6 +9,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Unit.h"
@@ -72,7 +73,8 @@ void UI_Exchange::OnDestroy() {
 
 void UI_Exchange::InitializeExchange(ResourceId exchangeResourceId, ResourceId targetResourceId, int exchangeRatio,
                                      Host::Ref<::Unit> unit, int workshopType, bool autoSelectMaxAmount) {
-    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_InitializeExchange, exchangeResourceId, targetResourceId, exchangeRatio, unit, workshopType, autoSelectMaxAmount);
+    BRASK_PATCH_HOOK_VOID(PatchNo::UI_Exchange_InitializeExchange, exchangeResourceId, targetResourceId, exchangeRatio,
+                          unit, workshopType, autoSelectMaxAmount);
     _exchangeResourceId = exchangeResourceId;
     _targetResourceId = targetResourceId;
     _exchangeRatio = exchangeRatio;
@@ -230,4 +232,9 @@ void UI_Exchange::OnClickExchangeIcon() {
     Host::GameObject* node = hud->GetNearestObject<ResourceBehavicour>(
         [](ResourceBehavicour* r) { return r->ResourceId() == Brask::GameEnum::ResourceId::Iron; });
     if (node) hud->PreviewCameraFocus(node->transform()->position());
+}
+
+void UI_Exchange::OnRequested(const Brask::Domain::ViewRequest& request) {
+    InitializeExchange(request.resourceId, request.targetResourceId, request.ratio, Host::Ref<::Unit>(request.unit),
+                       request.workshopType, request.flag);
 }

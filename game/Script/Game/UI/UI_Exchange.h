@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/base/Color.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
@@ -19,8 +20,10 @@
 class Unit;
 class EventData;
 
-class UI_Exchange : public Host::Behaviour {
+class UI_Exchange : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     using ResourceId = Brask::GameEnum::ResourceId;
 
     // Binds the view: `exchangeRatio` source units make one target unit; `workshopType` is a

@@ -20,6 +20,7 @@
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UIParticle.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_Task.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
@@ -174,6 +175,10 @@ int UI_InGame::HeroHammerLevel() {
 
 // ---- lifecycle ----
 
+UI_InGame::UI_InGame() {
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->icons.Publish(this, this);
+}
+
 void UI_InGame::Start() {
     Init();
     if (EventManager* events = EventManager::I()) {
@@ -189,6 +194,7 @@ void UI_InGame::OnDisable() {
 }
 
 void UI_InGame::OnDestroy() {
+    if (Brask::Domain::Events* events = Brask::Domain::Events::Get()) events->icons.Withdraw(this);
     if (EventManager* events = EventManager::I(); events && subscribed_)
         for (const Listener& l : kListeners) events->StopListening(l.eventName, {this, l.handler});
     subscribed_ = false;

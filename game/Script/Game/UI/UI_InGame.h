@@ -2,8 +2,9 @@
 // screens find it). On its first frame it sends "EnterGameMap", builds the task panel, the
 // resource bar, the skill bar and the levels from the stored state, listens to the game events it
 // redraws on and, 0.1 s later, raises "OnEnterGame". It offers the other screens the position of
-// a resource's bar icon, a search for the nearest scene object of a kind and a camera preview of
-// a world point. It holds no game rules. Main thread.
+// a resource's bar icon (and publishes it for the logic's drops while it lives), a search for the
+// nearest scene object of a kind and a camera preview of a world point. It holds no game rules.
+// Main thread.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventData.h"
 #include "game/Script/Game/UI/UIParticle.h"
 #include "host/anim/Animation.h"
@@ -31,9 +33,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
-class UI_InGame : public Host::Behaviour {
+class UI_InGame : public Host::Behaviour, public Brask::Domain::IResourceIcons {
 public:
     using ResourceId = Brask::GameEnum::ResourceId;
+    UI_InGame();
     // The lower bound and toggle value of the visible icon count.
     static constexpr int MIN_RES_SHOW_NUM = 3;
     // Seconds the camera preview holds at the point.
@@ -47,6 +50,7 @@ public:
     // The transform of `resourceId`'s bar icon, or the resource container when it has none (null
     // without either).
     Host::Transform* GetResourceIconTransform(ResourceId resourceId) const;
+    Host::Transform* IconOf(ResourceId resourceId) const override { return GetResourceIconTransform(resourceId); }
     // The hammer level of the hero's tool: 0 without the hero, its hammer or the tool on it.
     static int HeroHammerLevel();
     // The object of the nearest active T (object active in the hierarchy) that passes `filter`,

@@ -8,6 +8,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"

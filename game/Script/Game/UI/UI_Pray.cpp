@@ -6,7 +6,9 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Unit.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -26,4 +28,8 @@ void UI_Pray::OnClickPray() {
     if (auto* cut = view ? view->GetComponent<PlayCutScene>() : nullptr)
         cut->SetBehaviour(map ? map->player.Get() : nullptr);
     ui->CloseView(gameObject());
+}
+
+void UI_Pray::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetUnit(Host::Ref<::Unit>(request.unit));
 }

@@ -8,6 +8,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/UI/HandTip.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
@@ -62,4 +63,13 @@ void UI_Repair::Repair() {
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Finish), _unit ? _unit->ID() : 0);
     gameObject()->SetActive(false);
+}
+
+void UI_Repair::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetResources(request.resources);
+    SetUnit(Host::Ref<::Unit>(request.unit));
+}
+
+void UI_Repair::Refresh() {
+    InitUI(nullptr);
 }

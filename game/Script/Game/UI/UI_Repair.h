@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "game/Script/Game/Resource/Resource.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
@@ -18,8 +19,12 @@ class HandTip;
 class Unit;
 class UI_RepairItem;
 
-class UI_Repair : public Host::Behaviour {
+class UI_Repair : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
+    // The gate shows its panel again: InitUI.
+    void Refresh() override;
     // The gate's materials, in the Building row's order.
     const std::vector<Resource>& Resources() const { return _resources; }
     void SetResources(std::vector<Resource> resources);

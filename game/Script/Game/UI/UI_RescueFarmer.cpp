@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
@@ -28,4 +29,9 @@ void UI_RescueFarmer::HandleRescueButtonClick() {
     UIManager* ui = UIManager::I();
     Host::GameObject* view = ui ? ui->OpenView("PlayCutScene") : nullptr;
     if (auto* cut = view ? view->GetComponent<PlayCutScene>() : nullptr) cut->SetBehaviour(villager.Get());
+}
+
+void UI_RescueFarmer::OnRequested(const Brask::Domain::ViewRequest& request) {
+    OnRescueButtonClick = request.onAction;
+    NpcBehaviour = request.owner ? request.owner->GetComponent<::NpcBehaviour>() : nullptr;
 }

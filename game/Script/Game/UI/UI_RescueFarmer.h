@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
 #include "host/reflect/TypeRegistration.h"
@@ -11,8 +12,10 @@
 
 class NpcBehaviour;
 
-class UI_RescueFarmer : public Host::Behaviour {
+class UI_RescueFarmer : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     // The rescue button's work: the action, then "PlayCutScene" with the villager.
     void HandleRescueButtonClick();
 

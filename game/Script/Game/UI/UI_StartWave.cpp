@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 
@@ -25,4 +26,8 @@ void UI_StartWave::HandleButtonClick() {
     gameObject()->SetActive(false);
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _actorId);
+}
+
+void UI_StartWave::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetActorId(request.actorId);
 }

@@ -6,6 +6,7 @@
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

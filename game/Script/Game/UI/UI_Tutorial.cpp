@@ -4,6 +4,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "host/object/World.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

@@ -9,6 +9,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Task/TaskConditionArgs.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Color.h"
@@ -165,4 +166,8 @@ void UI_Unseal::OnBattleBtnClick() {
     if (PlayerManager* player = PlayerManager::I())
         player->taskDataManager.Trigger(static_cast<int>(Brask::GameEnum::TaskType::Activate), _unit ? _unit->ID() : 0);
     UIManager::Close(gameObject());
+}
+
+void UI_Unseal::OnRequested(const Brask::Domain::ViewRequest& request) {
+    SetUnit(Host::Ref<::Unit>(request.unit));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/object/Component.h"
 #include "host/object/GameObject.h"
 #include "host/object/Object.h"
@@ -15,8 +16,10 @@
 
 class Unit;
 
-class UI_Unseal : public Host::Behaviour {
+class UI_Unseal : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     using ResourceId = Brask::GameEnum::ResourceId;
     using ItemStatus = Brask::GameEnum::ItemStatus;
 

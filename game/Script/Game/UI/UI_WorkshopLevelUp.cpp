@@ -12,6 +12,7 @@
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/base/Format.h"
@@ -179,4 +180,8 @@ void UI_WorkshopLevelUp::LevelUp() {
     data.AddParameter("workshopType", _workshopType);
     if (EventManager* events = EventManager::I()) events->TriggerEvent("ShowLevelUpCountDown", &data);
     UIManager::Close(gameObject());
+}
+
+void UI_WorkshopLevelUp::OnRequested(const Brask::Domain::ViewRequest& request) {
+    Init(Host::Ref<::Unit>(request.unit), request.workshopType);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/assets/Template.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
@@ -27,8 +28,10 @@ struct ResourceRequirement {
     int requiredAmount = 0;
 };
 
-class UI_WorkshopLevelUp : public Host::Behaviour {
+class UI_WorkshopLevelUp : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     using ResourceId = Brask::GameEnum::ResourceId;
 
     // Called by the zone right after opening the view; `workshopType` is a WorkshopType value.

@@ -10,6 +10,7 @@
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/UI/HandTip.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UIPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
@@ -149,4 +150,8 @@ void UI_WorkshopUpgradeProgress::FinishExchange() {
         if (MapManager* map = MapManager::I()) map->CreateItemDrops(at, Resource(ResourceId::Copper, amount), drops);
         player->taskDataManager.AddExchangeAmount(ResourceId::Copper, amount);
     }
+}
+
+void UI_WorkshopUpgradeProgress::OnRequested(const Brask::Domain::ViewRequest& request) {
+    LevelUpCountDown(request.time, request.actorId, request.workshopType, request.cost, request.amount);
 }

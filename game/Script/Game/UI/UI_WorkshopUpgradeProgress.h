@@ -5,6 +5,7 @@
 // pays the iron and grants the copper. Main thread.
 #pragma once
 
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "host/object/Component.h"
 #include "host/object/Object.h"
 #include "host/reflect/TypeRegistration.h"
@@ -16,8 +17,10 @@
 class HandTip;
 class WorkshopUpgrade;
 
-class UI_WorkshopUpgradeProgress : public Host::Behaviour {
+class UI_WorkshopUpgradeProgress : public Host::Behaviour, public IRequestedView {
 public:
+    // Fills the view from the request the game's logic asked for it with.
+    void OnRequested(const Brask::Domain::ViewRequest& request) override;
     // Called by the zone right after opening the view: `time` seconds left; `workshopType` is a
     // WorkshopType value; the exchange cost and amount are 0 for a tool or weapon upgrade. An
     // actor id without a workshop starts nothing.

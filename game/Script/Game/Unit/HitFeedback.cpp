@@ -6,6 +6,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/base/Format.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"

@@ -9,6 +9,7 @@
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/assets/Resources.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/SelfDestroyTimer.h"

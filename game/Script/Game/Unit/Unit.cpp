@@ -2,8 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
-#include "game/Script/Game/UI/CritDamageText.h"
-#include "game/Script/Game/UI/DamageText_Scavenge.h"
+#include "game/Script/Game/Interface/IDamageNumber.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
@@ -11,6 +10,7 @@
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"
@@ -107,7 +107,7 @@ void Unit::ShowNormalDamage(float damage) {
     if (!damagePerfab) return;
     Host::GameObject* copy = CopyAtUnit(*damagePerfab);
     if (!copy) return;
-    if (auto* text = copy->GetComponent<DamageText_Scavenge>()) text->ShowDamage(damage, transform());
+    if (auto* text = copy->GetComponent<IDamageNumber>()) text->ShowNumber(damage, transform());
     copy->world().Destroy(copy, 1.0f);
 }
 
@@ -117,8 +117,8 @@ void Unit::ShowDamage(float damage, DamageType type, bool isCrit) {
         if (critDamagePerfab) {
             Host::GameObject* copy = CopyAtUnit(*critDamagePerfab);
             if (!copy) return;
-            if (auto* text = copy->GetComponent<CritDamageText>()) {
-                text->ShowCritDamage(damage, transform());
+            if (auto* text = copy->GetComponent<IDamageNumber>()) {
+                text->ShowNumber(damage, transform());
                 copy->world().Destroy(copy, 1.5f);
             } else {
                 Qor::D::Warning("CritDamageText组件未找到，使用普通伤害显示");

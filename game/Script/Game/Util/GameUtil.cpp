@@ -7,6 +7,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Loader/GameResourceManager.h"
+#include "game/Script/Game/Util/UtilPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

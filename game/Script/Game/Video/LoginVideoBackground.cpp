@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Video/VideoPatchNumbers.h"
 #include "game/Script/Game/Video/VideoSettings.h"
 #include "host/device/SystemInfo.h"
 #include "host/loop/Time.h"

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/Runtime/Debug/D.h"
+#include "game/Script/Game/Video/VideoPatchNumbers.h"
 #include "host/assets/Resources.h"
 #include "host/base/Guid.h"
 #include "host/loop/Time.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Video/VideoPatchNumbers.h"
 #include "host/storage/Folders.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

@@ -11,6 +11,7 @@
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 #include "host/object/Layers.h"
 #include "host/object/Transform.h"
 #include "host/object/World.h"

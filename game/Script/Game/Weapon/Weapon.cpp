@@ -7,6 +7,7 @@
 #include "game/Script/Game/Weapon/Bullet/PenetratingBullet.h"
 #include "game/Script/Game/Weapon/Bullet/SkillBullet.h"
 #include "game/Script/Game/Weapon/WeaponDamageCalculator.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 #include "host/effects/Random.h"
 #include "host/object/GameObject.h"
 

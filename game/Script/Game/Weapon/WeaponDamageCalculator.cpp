@@ -6,6 +6,7 @@
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SkillManager.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

@@ -6,6 +6,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "host/base/Format.h"
 #include "host/testing/services/TlsIdentity.h"
 #include "host/testing/services/Wire.h"
 #include "host/testing/services/tests/TestClient.h"
@@ -186,6 +187,123 @@ TEST_F(ServiceServerTest, AnEndpointRefusingItsInputAnswers400WithItsReason) {
     EXPECT_EQ(res->status, 400);
     EXPECT_EQ(res->body, R"({"error":"no thanks"})");
     EXPECT_EQ(server->Requests()[0].status, 400);
+}
+
+TEST(FaultSpecTest, ReadsGroupsWhereAServerOverridesAllAndRefusesWhatItCannotRead) {
+    std::string error;
+    auto spec =
+        FaultSpec::Parse("all:latency=150ms,5xx=10%,reset=5,cut=5%,garbage=5%,stall=2%; names:stall=0,seed=7", error);
+    ASSERT_TRUE(spec) << error;
+    const Faults all = spec->For("gateway2");
+    EXPECT_EQ(all.latency, 150ms);
+    EXPECT_DOUBLE_EQ(all.error, 0.10);
+    EXPECT_DOUBLE_EQ(all.reset, 0.05);
+    EXPECT_DOUBLE_EQ(all.cut, 0.05);
+    EXPECT_DOUBLE_EQ(all.garbage, 0.05);
+    EXPECT_DOUBLE_EQ(all.stall, 0.02);
+    EXPECT_EQ(all.seed, 1u);
+    const Faults names = spec->For("names");
+    EXPECT_EQ(names.latency, 150ms);
+    EXPECT_DOUBLE_EQ(names.stall, 0);
+    EXPECT_EQ(names.seed, 7u);
+    EXPECT_EQ(spec->Servers(), std::vector<std::string>{"names"});
+    // Without a server a group is every server's; the draw falls on the shares in their order.
+    spec = FaultSpec::Parse("5xx=20,garbage=30", error);
+    ASSERT_TRUE(spec) << error;
+    const Faults f = spec->For("collector");
+    EXPECT_EQ(f.For(0.1), Fault::Error);
+    EXPECT_EQ(f.For(0.3), Fault::Garbage);
+    EXPECT_EQ(f.For(0.6), Fault::None);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"5xx", "is not KIND=VALUE"},
+        {"5xx=120%", "is not 0 to 100 %"},
+        {"latency=-1", "is not 0 to 60000 ms"},
+        {"latency=1h", "is not 0 to 60000 ms"},
+        {"lag=5", "unknown fault kind"},
+        {":5xx=1", "names no server"},
+        {"5xx=60,stall=50", "add up to more than 100 %"},
+        {"all:5xx=60;names:cut=50", "the fault shares of names add up to more than 100 %"},
+        {"seed=x", "is not a whole number"},
+    };
+    for (const auto& [text, reason] : refused) {
+        error.clear();
+        EXPECT_FALSE(FaultSpec::Parse(text, error)) << text;
+        EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
+    }
+}
+
+TEST_F(ServiceServerTest, EachFaultIsWhatAClientMeetsAndTheRequestRecordsIt) {
+    ServerSettings settings;
+    settings.holdBound = 300ms;
+    auto server = Started(false, settings);
+    const std::string body(64, 'x');
+    const std::string request =
+        "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 64\r\n\r\n" + body;
+    // The endpoint's answer is "echo:" and the 64 bytes: 69, of which a broken answer sends 34; the
+    // 503 says {"error":"fault: service unavailable"}, the garbage is 22 bytes.
+    struct Case {
+        Fault fault;
+        const char* status;  // the status line's start, "" for none
+        int endError;
+        std::size_t bodyBytes;
+    };
+    const Case cases[] = {
+        {Fault::None, "HTTP/1.1 200", 0, 69},           {Fault::Error, "HTTP/1.1 503", 0, 38},
+        {Fault::Garbage, "HTTP/1.1 200", 0, 22},        {Fault::Cut, "HTTP/1.1 200", 0, 34},
+        {Fault::Reset, "HTTP/1.1 200", ECONNRESET, 34}, {Fault::Stall, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Host::Format("{0}", c.fault));
+        Faults faults;
+        faults.error = c.fault == Fault::Error;
+        faults.garbage = c.fault == Fault::Garbage;
+        faults.cut = c.fault == Fault::Cut;
+        faults.reset = c.fault == Fault::Reset;
+        faults.stall = c.fault == Fault::Stall;
+        server->SetFaults(faults);
+        const auto start = std::chrono::steady_clock::now();
+        int endError = -1;
+        const std::string reply = RawExchange(server->Port(), request, &endError);
+        EXPECT_TRUE(reply.starts_with(c.status)) << reply;
+        EXPECT_EQ(endError, c.endError);
+        const std::size_t head = reply.find("\r\n\r\n");
+        EXPECT_EQ(head == std::string::npos ? 0 : reply.size() - head - 4, c.bodyBytes) << reply;
+        if (c.fault == Fault::Garbage) {
+            EXPECT_FALSE(nlohmann::json::accept(reply.substr(head + 4)));
+        }
+        if (c.fault == Fault::Cut || c.fault == Fault::Reset) {
+            EXPECT_NE(reply.find("Content-Length: 69"), std::string::npos) << "the whole length was promised";
+        }
+        if (c.fault == Fault::Stall) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "held to the bound";
+        }
+        EXPECT_EQ(server->Requests().back().fault, c.fault);
+    }
+
+    // Latency comes before a whole answer; a script wins over the faults.
+    server->SetFaults({.latency = 200ms, .error = 1});
+    server->FailNext("/echo", 1, {418, "scripted", "text/plain"});
+    auto client = ClientFor(*server, "");
+    const auto start = std::chrono::steady_clock::now();
+    auto res = client->Post("/echo", body, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 418);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "a script's answer has no latency";
+    res = client->Post("/echo", body, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 503);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+
+    // A share: the seeded draws answer some requests each way, and the records say which.
+    server->SetFaults({.error = 0.5, .seed = 3});
+    int failed = 0;
+    for (int i = 0; i < 40; ++i) failed += client->Get("/echo")->status == 503;
+    EXPECT_GT(failed, 8);
+    EXPECT_LT(failed, 32);
+    int recorded = 0;
+    for (const RecordedRequest& r : server->Requests()) recorded += r.method == "GET" && r.fault == Fault::Error;
+    EXPECT_EQ(recorded, failed);
 }
 
 TEST(ServiceWireTest, DecodesFormsBase64AndSignsLikeTheCollector) {

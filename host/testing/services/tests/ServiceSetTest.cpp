@@ -229,6 +229,49 @@ TEST_F(ServiceSetTest, TheServicesFileIsPrivateAndTheRunFolderGoesAtStop) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+TEST(ServiceSetPortBaseTest, AFixedBaseGivesEveryServerItsPortAgainAfterARestartAndIsNeverShared) {
+    const auto settingsAt = [](int base) {
+        ServiceSetSettings settings;
+        settings.tls = false;
+        settings.signingKey = kKey;
+        settings.server.threads = 1;
+        settings.portBase = base;
+        return settings;
+    };
+    std::string error;
+    std::unique_ptr<ServiceSet> set = StartOnFixedPorts(settingsAt(0), error);
+    ASSERT_TRUE(set) << error;
+    const int base = set->Settings().portBase;
+    const std::vector<ServiceServer*> servers = set->Servers();
+    ASSERT_EQ(static_cast<int>(servers.size()), set->PortCount());
+    for (std::size_t i = 0; i < servers.size(); ++i)
+        EXPECT_EQ(servers[i]->Port(), base + static_cast<int>(i)) << servers[i]->Name();
+    EXPECT_EQ(set->Chat().Port(), set->Server("cproxy").Port());
+    const std::string names = set->Server("names").Url();
+    ASSERT_TRUE(ClientFor(names, "")->Get("/batchlocate?client_id=g:1"));
+
+    // A second set on the same ports is refused rather than sharing them.
+    ServiceSet second(settingsAt(base));
+    EXPECT_FALSE(second.Start(error));
+    EXPECT_EQ(error, "cannot bind port " + std::to_string(base) + " on 127.0.0.1 for names");
+
+    // Started again, the services are where they were.
+    set.reset();
+    ServiceSet again(settingsAt(base));
+    ASSERT_TRUE(again.Start(error)) << error;
+    EXPECT_EQ(again.Server("names").Url(), names);
+    auto res = ClientFor(names, "")->Get("/batchlocate?client_id=g:1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(json::parse(res->body)["servers"]["collector"]["https_port"],
+              std::to_string(again.Server("collector").Port()));
+
+    ServiceSet high(settingsAt(65530));
+    EXPECT_FALSE(high.Start(error));
+    EXPECT_NE(error.find("leaves no room for " + std::to_string(again.PortCount()) + " ports"),
+              std::string::npos)
+        << error;
+}
+
 TEST(ServiceSetStartTest, RefusesToStartWithoutASigningKey) {
     ServiceSet set(ServiceSetSettings{});
     std::string error;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,9 @@ inline std::unique_ptr<ServiceSet> StartPlainSet(const std::string& signingKey) 
     return set;
 }
 
-// Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes.
-inline std::string RawExchange(int port, const std::string& bytes) {
+// Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes; `endError`
+// gets how the reading ended: 0 at the end of the stream, else the error (ECONNRESET for a reset).
+inline std::string RawExchange(int port, const std::string& bytes, int* endError = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -60,6 +62,7 @@ inline std::string RawExchange(int port, const std::string& bytes) {
         char buffer[4096];
         ssize_t n;
         while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(n));
+        if (endError) *endError = n < 0 ? errno : 0;
     }
     ::close(fd);
     return reply;

@@ -6,9 +6,9 @@
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Gateway/CharacterStruct.h"
-#include "services/Runtime/Auth/Gateway/SDKGateWayResultInfo.h"
 #include "services/Runtime/Auth/ReplyValues.h"
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Core/SDKGateWayResultInfo.h"
+#include "services/Runtime/Utils/DictObject.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 
 namespace Vyn {

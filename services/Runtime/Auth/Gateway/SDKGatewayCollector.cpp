@@ -4,12 +4,12 @@
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
-#include "services/Runtime/Auth/Gateway/SDKGateway.h"
+#include "services/Runtime/Core/SDKGateway.h"
 #include "services/Runtime/Utils/CollectorServerUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/NetStats/UploadHelper.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 

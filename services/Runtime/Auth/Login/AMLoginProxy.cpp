@@ -6,13 +6,13 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn {
 
@@ -107,7 +107,7 @@ void AMLoginProxy::Login(SDKLogin::LoginCallBack callBack, bool /*force*/, const
     fields["udid"] = param->Udid.value_or("");
     fields["bundle_id"] = Utils::CommonUtil::GetBundleId();
     Log("Anonymous Login...do post");
-    std::weak_ptr<bool> alive = alive_;
+    const Host::WeakGuard alive = Lifeline();
     SDKCore::PostForm(url, Names::ServerName::Auth, fields,
                       [this, alive, account, password, callBack](bool success, const std::optional<std::string>& message,
                                                                  const std::optional<std::string>& content) {
@@ -127,7 +127,7 @@ void AMLoginProxy::Login(SDKLogin::LoginCallBack callBack, bool /*force*/, const
                               Answer(callBack, ResultCode::Error, "VYN Request error " + msg, data);
                               return;
                           }
-                          if (alive.lock()) {
+                          if (alive.Alive()) {
                               mUserId = account;
                               mToken = password;
                               UserInfo = std::make_shared<SDKAuthChannelUserInfo>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/base/Lifetime.h"
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
 #include "services/Runtime/Auth/SDKAuthInitparameter.h"
@@ -46,9 +47,12 @@ public:
 
     explicit AMLoginProxy(Login::Platform platform) : Proxy(platform) {}
 
+    // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+
 private:
     // Gone with the adapter: a reply that comes after it leaves its fields alone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime lifetime_;
 };
 
 }  // namespace Vyn

@@ -8,10 +8,10 @@
 #include "host/base/Text.h"
 #include "platform/android/VynLogin.h"
 #include "services/Runtime/Auth/CredentialText.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Native/AndroidNativeProxies.h"
+#include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -12,6 +12,7 @@
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Auth/AccountInfo.h"
 #include "services/Runtime/Auth/CredentialText.h"
+#include "services/Runtime/Auth/InternalSDK.h"
 #include "services/Runtime/Auth/Login/AMLoginProxy.h"
 #include "services/Runtime/Auth/Login/ListenerArgs.h"
 #include "services/Runtime/Auth/Login/WechatOAuth.h"
@@ -19,13 +20,12 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Channel/InternalSDK.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

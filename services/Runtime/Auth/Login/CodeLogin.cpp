@@ -10,8 +10,8 @@
 #include "services/Runtime/Auth/LoginAnswer.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn {
 

@@ -130,47 +130,44 @@ void FBLoginProxy::Login(SDKLogin::LoginCallBack callBack, bool, const std::stri
 
 void FBLoginProxy::NormalLogin(const std::vector<std::string>& permissions, SDKLogin::LoginCallBack callBack) {
     Log("VynLog...FB...NormalLogin");
-    std::weak_ptr<bool> alive = alive_;
-    FB::LogInWithReadPermissions(permissions, [this, alive, callBack](const Platform::Facebook::Result& result) {
-        if (alive.expired()) return;
-        const std::string error = ErrorText(result);
-        const auto take = [&](const Platform::Facebook::AccessToken& token, const std::string& line) {
-            Log(line);
-            mToken = token.TokenString;
-            mUserId = getFbCustomUserId(token.UserId);
-            if (auto* profiles = Profiles()) {
-                profiles->mExpiresTime = Ticks(token.ExpirationTime);
-                profiles->mUserProfile.clear();
-            }
-        };
-        if (FB::IsLoggedIn() && result.Token) {
-            take(*result.Token, "FB normal already login ,Error=" + error);
-            Log("FB normal already login callback ,Error=" + error);
-            Answer(callBack, ResultCode::OK, "FB normal login while already login,Error=" + error, result);
-        } else if (result.Error || result.Cancelled) {
-            if (result.Cancelled) {
-                Log("FB normal login,User canceled.Error:" + error);
-                Answer(callBack, ResultCode::Error, "user canceled", result);
+    FB::LogInWithReadPermissions(
+        permissions, Host::Bind(this, [this, callBack](const Platform::Facebook::Result& result) {
+            const std::string error = ErrorText(result);
+            const auto take = [&](const Platform::Facebook::AccessToken& token, const std::string& line) {
+                Log(line);
+                mToken = token.TokenString;
+                mUserId = getFbCustomUserId(token.UserId);
+                if (auto* profiles = Profiles()) {
+                    profiles->mExpiresTime = Ticks(token.ExpirationTime);
+                    profiles->mUserProfile.clear();
+                }
+            };
+            if (FB::IsLoggedIn() && result.Token) {
+                take(*result.Token, "FB normal already login ,Error=" + error);
+                Log("FB normal already login callback ,Error=" + error);
+                Answer(callBack, ResultCode::OK, "FB normal login while already login,Error=" + error, result);
+            } else if (result.Error || result.Cancelled) {
+                if (result.Cancelled) {
+                    Log("FB normal login,User canceled.Error:" + error);
+                    Answer(callBack, ResultCode::Error, "user canceled", result);
+                } else {
+                    Log("FB normal login, Unknown error=" + error);
+                    Answer(callBack, ResultCode::Error, "FB normal login, Unknown error=" + error, result);
+                }
+            } else if (result.Token) {
+                take(*result.Token, "FB normal login OK,Error=" + error);
+                Answer(callBack, ResultCode::OK, "FB normal login,Error=" + error, result);
             } else {
-                Log("FB normal login, Unknown error=" + error);
-                Answer(callBack, ResultCode::Error, "FB normal login, Unknown error=" + error, result);
+                // Neither an error nor a token, and no player: nothing to log in with.
+                Log("FB normal login without access token");
+                Answer(callBack, ResultCode::Error, "FB normal login, no access token", result);
             }
-        } else if (result.Token) {
-            take(*result.Token, "FB normal login OK,Error=" + error);
-            Answer(callBack, ResultCode::OK, "FB normal login,Error=" + error, result);
-        } else {
-            // Neither an error nor a token, and no player: nothing to log in with.
-            Log("FB normal login without access token");
-            Answer(callBack, ResultCode::Error, "FB normal login, no access token", result);
-        }
-    });
+        }));
 }
 
 void FBLoginProxy::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bool) {
     Log("VynLog...FB...RefreshAccessToken");
-    std::weak_ptr<bool> alive = alive_;
-    FB::RefreshCurrentAccessToken([this, alive, callBack](const Platform::Facebook::Result& result) {
-        if (alive.expired()) return;
+    FB::RefreshCurrentAccessToken(Host::Bind(this, [this, callBack](const Platform::Facebook::Result& result) {
         const std::string error = ErrorText(result);
         if (FB::IsLoggedIn() && result.Token) {
             Log("VynLog...FB...RefreshAccessToken if");
@@ -185,7 +182,7 @@ void FBLoginProxy::RefreshAccessToken(SDKLogin::LoginCallBack callBack, bool) {
         }
         Log("VynLog...FB...RefreshAccessToken else");
         Answer(callBack, ResultCode::Error, "FB refresh token with Unknown platform,Error=" + error, result);
-    });
+    }));
 }
 
 void FBLoginProxy::Logout(SDKLogin::LoginCallBack callBack) {
@@ -195,11 +192,9 @@ void FBLoginProxy::Logout(SDKLogin::LoginCallBack callBack) {
 
 void FBLoginProxy::GetUserInfoWithThirdChannel(SDKLogin::LoginCallBack callBack, const Host::Any&) {
     Log("VynLog...FB...GetNormalUserInfo");
-    std::weak_ptr<bool> alive = alive_;
     try {
         FB::API("/me?fields=first_name,last_name,email", "GET",
-                [this, alive, callBack](const Platform::Facebook::Result& result) {
-                    if (alive.expired()) return;
+                Host::Bind(this, [this, callBack](const Platform::Facebook::Result& result) {
                     if (result.Error) {
                         Log("VynLog...FB...GetNormalUserInfo error");
                         Answer(callBack, ResultCode::Error, "Fail get normal fb user info.Error=" + *result.Error,
@@ -242,7 +237,7 @@ void FBLoginProxy::GetUserInfoWithThirdChannel(SDKLogin::LoginCallBack callBack,
                         Answer(callBack, ResultCode::Error,
                                std::string("Exception get normal fb user info.e=") + e.what(), Host::Any{});
                     }
-                });
+                }));
     } catch (const std::exception& e) {
         Log(std::string("VynLog...FB...call API exception:") + e.what());
         Answer(callBack, ResultCode::Error, std::string("FB call API exception = ") + e.what(), Host::Any{});
@@ -256,14 +251,14 @@ void FBLoginProxy::FBGetAPPLinkUrl() {
 }
 
 namespace {
-Host::Task<> RunFacebookBrowserLogin(FBLoginProxy* self, std::weak_ptr<bool> alive,
-                                     std::shared_ptr<Host::OAuthFlow> flow, SDKLogin::LoginCallBack callBack) {
+Host::Task<> RunFacebookBrowserLogin(FBLoginProxy* self, Host::WeakGuard alive, std::shared_ptr<Host::OAuthFlow> flow,
+                                     SDKLogin::LoginCallBack callBack) {
     try {
         Host::Task<Host::OAuthTokenResponse> login = flow->AuthenticateAsync();
         const Host::OAuthTokenResponse tokens = co_await login;
         Host::Task<Host::OAuthUserInfo> user = flow->GetUserInfoAsync();
         const Host::OAuthUserInfo info = co_await user;
-        if (alive.expired()) co_return;
+        if (alive.Expired()) co_return;
         if (info.id.empty()) {
             Answer(callBack, ResultCode::Error, "OAuthFacebook login failed,get userInfo error.", std::string());
             co_return;
@@ -286,7 +281,7 @@ Host::Task<> RunFacebookBrowserLogin(FBLoginProxy* self, std::weak_ptr<bool> ali
         self->UserInfo = profile;
         Answer(callBack, ResultCode::OK, "FB OAuth login success", std::string());
     } catch (const std::exception& e) {
-        if (alive.expired()) co_return;
+        if (alive.Expired()) co_return;
         Answer(callBack, ResultCode::Error, std::string("FB OAuth login failed,error is ") + e.what(), std::string());
     }
 }
@@ -299,7 +294,7 @@ void FBLoginProxy::OAuthFacebook(SDKLogin::LoginCallBack callBack) {
     options.port = OAuthPort;
     auto flow = std::make_shared<Host::OAuthFlow>(
         std::move(provider), std::make_shared<OAuth::Browser::StandaloneBrowser>(), mUrlScheme, options);
-    RunFacebookBrowserLogin(this, alive_, std::move(flow), std::move(callBack)).Forget();
+    RunFacebookBrowserLogin(this, Lifeline(), std::move(flow), std::move(callBack)).Forget();
 }
 
 }  // namespace Vyn

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/Lifetime.h"
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
 
@@ -57,11 +58,14 @@ public:
 
     explicit FBLoginProxy(Login::Platform platform) : Proxy(platform) {}
 
+    // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return mLifetime.Guard(); }
+
 private:
     void OAuthFacebook(SDKLogin::LoginCallBack callBack);
     // Asks the SDK for the app link and keeps its address in the shared profile texts.
     static void FBGetAPPLinkUrl();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime mLifetime;
 };
 
 }  // namespace Vyn

@@ -7,8 +7,8 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/Codes.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/Codes.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -42,10 +42,9 @@ void GooglePlayGamesLogin::Init(SDKLogin::LoginCallBack callBack, const std::opt
 
 void GooglePlayGamesLogin::Login(SDKLogin::LoginCallBack callBack, bool, const std::string&) {
     Log("Google play games login.");
-    std::weak_ptr<bool> alive = alive_;
-    _androidGooglePlayGames.Login([this, alive, callBack](bool success, std::int32_t code, const std::string& message,
-                                                          std::optional<AndroidGooglePlayGames::LoginResult> data) {
-        if (alive.expired()) return;
+    _androidGooglePlayGames.Login(Host::Bind(this, [this, callBack](
+                                                       bool success, std::int32_t code, const std::string& message,
+                                                       std::optional<AndroidGooglePlayGames::LoginResult> data) {
         Log(Host::Format("Finish login google play games.{0} {1} {2}", success ? "True" : "False", code, message));
         ResultCode answer = ResultCode::Error;
         std::string text;
@@ -75,7 +74,7 @@ void GooglePlayGamesLogin::Login(SDKLogin::LoginCallBack callBack, bool, const s
         VynThreadMgr::RunInMainThread([callBack, answer, text, payload = DataOf(data)] {
             if (callBack) callBack(answer, text, payload);
         });
-    });
+    }));
 }
 
 void GooglePlayGamesLogin::Logout(SDKLogin::LoginCallBack callBack) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/base/Any.h"
+#include "host/base/Lifetime.h"
 #include "services/Runtime/Auth/Login/AndroidGooglePlayGames.h"
 #include "services/Runtime/Auth/Login/Login.h"
 
@@ -55,9 +56,12 @@ public:
 
     explicit GooglePlayGamesLogin(Login::Platform platform) : Proxy(platform) {}
 
+    // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+
 private:
     AndroidGooglePlayGames _androidGooglePlayGames;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime lifetime_;
 };
 
 }  // namespace Vyn

@@ -13,8 +13,8 @@
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/ListenerArgs.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

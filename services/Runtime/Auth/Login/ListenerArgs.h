@@ -1,8 +1,9 @@
 // How the social channels read what an Android listener hands them: the arguments must be of the
-// listener method's types, in order, else the call is answered as an error (any thread); and the
-// adapter the answer then reaches (main thread).
+// listener method's types, in order, else the call is answered as an error (any thread); the
+// adapter the answer then reaches (main thread); and the listener methods the channels share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -12,7 +13,7 @@
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/Login.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Login {
 
@@ -41,6 +42,8 @@ T ArgAt(const std::vector<::Platform::Android::Value>& args, std::size_t index) 
 }
 
 inline constexpr const char* kWrongListenerArguments = "the listener's arguments are of the wrong type";
+// The code a listener's answer of the wrong types reads as.
+inline constexpr std::int32_t kWrongListenerCode = -1;
 
 // The adapter of type T registered for the channel, which a listener's answer reaches; null once
 // none is (main thread).
@@ -64,6 +67,46 @@ template <typename T>
              data = typed ? ArgAt<std::string>(args, 2) : std::string()] {
                 if (T* self = RegisteredAs<T>(platform)) self->OnInitResult(success, message, data);
             });
+        return {};
+    };
+}
+
+// The listener method (int code, String message) of the adapter T of `platform`: logs `logPrefix`
+// with the message and queues `(adapter.*answer)(code, message)` for the main thread; arguments of
+// other types answer (kWrongListenerCode, kWrongListenerArguments).
+template <typename T>
+::Platform::Android::JavaProxy::Handler StatusHandler(Login::Platform platform, std::string logPrefix,
+                                                      void (T::*answer)(std::int32_t, const std::string&)) {
+    return [platform, logPrefix,
+            answer](const std::vector<::Platform::Android::Value>& args) -> ::Platform::Android::Value {
+        const bool typed = ArgsAre<std::int32_t, std::string>(args);
+        const std::int32_t code = typed ? ArgAt<std::int32_t>(args, 0) : kWrongListenerCode;
+        std::string message = typed ? ArgAt<std::string>(args, 1) : std::string(kWrongListenerArguments);
+        CredentialText::Log(logPrefix + message);
+        VynThreadMgr::RunInMainThread([platform, answer, code, message = std::move(message)] {
+            if (T* self = RegisteredAs<T>(platform)) (self->*answer)(code, message);
+        });
+        return {};
+    };
+}
+
+// The listener method (int code, String message, String userId, String token) of a login: as
+// StatusHandler, the user id and token kept out of the log ("" for arguments of other types).
+template <typename T>
+::Platform::Android::JavaProxy::Handler TokenLoginHandler(Login::Platform platform, std::string logPrefix,
+                                                          void (T::*answer)(std::int32_t, const std::string&,
+                                                                            const std::string&, const std::string&)) {
+    return [platform, logPrefix,
+            answer](const std::vector<::Platform::Android::Value>& args) -> ::Platform::Android::Value {
+        const bool typed = ArgsAre<std::int32_t, std::string, std::string, std::string>(args);
+        const std::string message = typed ? ArgAt<std::string>(args, 1) : std::string(kWrongListenerArguments);
+        CredentialText::Log(logPrefix + message);
+        VynThreadMgr::RunInMainThread([platform, answer, message,
+                                       code = typed ? ArgAt<std::int32_t>(args, 0) : kWrongListenerCode,
+                                       userId = typed ? ArgAt<std::string>(args, 2) : std::string(),
+                                       token = typed ? ArgAt<std::string>(args, 3) : std::string()] {
+            if (T* self = RegisteredAs<T>(platform)) (self->*answer)(code, message, userId, token);
+        });
         return {};
     };
 }

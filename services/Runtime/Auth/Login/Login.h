@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/base/Any.h"
-#include "services/Runtime/Auth/Login/SDKLogin.h"
-#include "services/Runtime/Core/DictObject.h"
+#include "services/Runtime/Utils/DictObject.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn::Login {
 

@@ -10,8 +10,8 @@
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/ListenerArgs.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -21,49 +21,15 @@ using Login::ResultCode;
 using Platform::Android::JavaClass;
 using Platform::Android::Value;
 
-constexpr std::int32_t kWrongTypes = -1;
-
-MireloLogin* Registered() {
-    return Login::RegisteredAs<MireloLogin>(Login::Platform::Mirelo);
-}
-
-std::pair<std::int32_t, std::string> Status(const std::vector<Value>& args) {
-    if (Login::ArgsAre<std::int32_t, std::string>(args))
-        return {Login::ArgAt<std::int32_t>(args, 0), Login::ArgAt<std::string>(args, 1)};
-    return {kWrongTypes, Login::kWrongListenerArguments};
-}
-
 std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
+    constexpr Login::Platform kPlatform = Login::Platform::Mirelo;
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kMireloListener);
-    listener->On("initCallback", [](const std::vector<Value>& args) -> Value {
-        auto [code, message] = Status(args);
-        Log("SDKAuthMirelo onInitResult:" + message);
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (MireloLogin* self = Registered()) self->OnInitResult(code, message);
-        });
-        return {};
-    });
-    listener->On("loginCallback", [](const std::vector<Value>& args) -> Value {
-        const bool typed = Login::ArgsAre<std::int32_t, std::string, std::string, std::string>(args);
-        const std::string message =
-            typed ? Login::ArgAt<std::string>(args, 1) : std::string(Login::kWrongListenerArguments);
-        // The user id and token stay out of the log.
-        Log("SDKAuthMirelo onLoginResult:" + message);
-        VynThreadMgr::RunInMainThread([code = typed ? Login::ArgAt<std::int32_t>(args, 0) : kWrongTypes, message,
-                                       userId = typed ? Login::ArgAt<std::string>(args, 2) : std::string(),
-                                       token = typed ? Login::ArgAt<std::string>(args, 3) : std::string()] {
-            if (MireloLogin* self = Registered()) self->OnLoginResult(code, message, userId, token);
-        });
-        return {};
-    });
-    listener->On("onLogoutResult", [](const std::vector<Value>& args) -> Value {
-        auto [code, message] = Status(args);
-        Log("SDKAuthMirelo onLogoutResult:" + message);
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (MireloLogin* self = Registered()) self->OnLogoutResult(code, message);
-        });
-        return {};
-    });
+    listener->On("initCallback", Login::StatusHandler<MireloLogin>(
+                                     kPlatform, "SDKAuthMirelo onInitResult:", &MireloLogin::OnInitResult));
+    listener->On("loginCallback", Login::TokenLoginHandler<MireloLogin>(
+                                      kPlatform, "SDKAuthMirelo onLoginResult:", &MireloLogin::OnLoginResult));
+    listener->On("onLogoutResult", Login::StatusHandler<MireloLogin>(
+                                       kPlatform, "SDKAuthMirelo onLogoutResult:", &MireloLogin::OnLogoutResult));
     return listener;
 }
 }  // namespace

@@ -15,9 +15,9 @@
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

@@ -22,8 +22,8 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/Names.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
 #include "services/Runtime/Utils/VynSettings.h"
 

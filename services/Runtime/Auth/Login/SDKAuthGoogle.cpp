@@ -17,9 +17,9 @@
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -236,14 +236,14 @@ void SDKAuthGoogle::GetUserInfoWithThirdChannel(SDKLogin::LoginCallBack callBack
 }
 
 namespace {
-Host::Task<> RunGoogleBrowserLogin(std::weak_ptr<bool> alive, std::shared_ptr<Host::OAuthFlow> flow) {
+Host::Task<> RunGoogleBrowserLogin(Host::WeakGuard alive, std::shared_ptr<Host::OAuthFlow> flow) {
     std::string failure;
     try {
         Host::Task<Host::OAuthTokenResponse> login = flow->AuthenticateAsync();
         const Host::OAuthTokenResponse tokens = co_await login;
         Host::Task<Host::OAuthUserInfo> user = flow->GetUserInfoAsync();
         const Host::OAuthUserInfo info = co_await user;
-        SDKAuthGoogle* self = alive.expired() ? nullptr : Registered();
+        SDKAuthGoogle* self = alive.Expired() ? nullptr : Registered();
         if (!self) co_return;
         Log("SDKAuthGoogle onLoginResult success");
         self->mUserId = info.id + "@" + self->mClientId;
@@ -261,7 +261,7 @@ Host::Task<> RunGoogleBrowserLogin(std::weak_ptr<bool> alive, std::shared_ptr<Ho
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (SDKAuthGoogle* self = alive.expired() ? nullptr : Registered())
+    if (SDKAuthGoogle* self = alive.Expired() ? nullptr : Registered())
         self->OnBrowserAnswer(ResultCode::Error, "Google OAuth Login error " + failure);
 }
 }  // namespace
@@ -278,7 +278,7 @@ void SDKAuthGoogle::OAuthLogin() {
     options.port = OAuthPort;
     auto flow = std::make_shared<Host::OAuthFlow>(
         std::move(provider), std::make_shared<OAuth::Browser::StandaloneBrowser>(), mUrlScheme, options);
-    RunGoogleBrowserLogin(alive_, std::move(flow)).Forget();
+    RunGoogleBrowserLogin(Lifeline(), std::move(flow)).Forget();
 }
 
 }  // namespace Vyn

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/Lifetime.h"
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Auth/Login/Login.h"
 #include "services/Runtime/Auth/SDKAuthChannelUserInfo.h"
@@ -57,6 +58,9 @@ public:
 
     explicit SDKAuthGoogle(Login::Platform platform) : Proxy(platform) {}
 
+    // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return mLifetime.Guard(); }
+
 private:
     void OAuthLogin();
     void AnswerLogin(Login::ResultCode code, const std::string& message);
@@ -65,7 +69,7 @@ private:
     SDKLogin::LoginCallBack mRefreshCallback;
     SDKLogin::LoginCallBack mLogoutCallback;
     Platform::Android::ProxyRef mListener;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime mLifetime;
 };
 
 }  // namespace Vyn

@@ -5,8 +5,8 @@
 #include "host/base/Format.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/Login/Login.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
-#include "services/Runtime/Utils/UploadLogUtil.h"
 
 namespace Vyn {
 

@@ -11,9 +11,9 @@
 #include "services/Runtime/Auth/Login/ListenerArgs.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Auth/SDKAuthParameterTool.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 
@@ -24,48 +24,15 @@ using Platform::Android::JavaClass;
 using Platform::Android::Value;
 namespace Protected = Utils::ProtectedValues;
 
-VKLogin* Registered() {
-    return Login::RegisteredAs<VKLogin>(Login::Platform::VK);
-}
-
-// A listener argument list of the wrong types reads as code -1 with this message.
-constexpr std::int32_t kWrongTypes = -1;
-
 std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
+    constexpr Login::Platform kPlatform = Login::Platform::VK;
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kVkLoginListener);
-    const auto status = [](const std::vector<Value>& args) {
-        const bool typed = Login::ArgsAre<std::int32_t, std::string>(args);
-        return std::pair{typed ? Login::ArgAt<std::int32_t>(args, 0) : kWrongTypes,
-                         typed ? Login::ArgAt<std::string>(args, 1) : std::string(Login::kWrongListenerArguments)};
-    };
-    listener->On("initCallback", [status](const std::vector<Value>& args) -> Value {
-        auto [code, message] = status(args);
-        Log("SDKAuthVK onInitResult:" + message);
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (VKLogin* self = Registered()) self->OnInitResult(code, message);
-        });
-        return {};
-    });
-    listener->On("loginCallback", [](const std::vector<Value>& args) -> Value {
-        const bool typed = Login::ArgsAre<std::int32_t, std::string, std::string, std::string>(args);
-        const std::string message =
-            typed ? Login::ArgAt<std::string>(args, 1) : std::string(Login::kWrongListenerArguments);
-        Log("SDKAuthVK onLoginResult:" + message);
-        VynThreadMgr::RunInMainThread([code = typed ? Login::ArgAt<std::int32_t>(args, 0) : kWrongTypes, message,
-                                       userId = typed ? Login::ArgAt<std::string>(args, 2) : std::string(),
-                                       token = typed ? Login::ArgAt<std::string>(args, 3) : std::string()] {
-            if (VKLogin* self = Registered()) self->OnLoginResult(code, message, userId, token);
-        });
-        return {};
-    });
-    listener->On("logoutCallback", [status](const std::vector<Value>& args) -> Value {
-        auto [code, message] = status(args);
-        Log("SDKAuthVK logoutCallback:" + message);
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (VKLogin* self = Registered()) self->OnLogoutResult(code, message);
-        });
-        return {};
-    });
+    listener->On("initCallback",
+                 Login::StatusHandler<VKLogin>(kPlatform, "SDKAuthVK onInitResult:", &VKLogin::OnInitResult));
+    listener->On("loginCallback",
+                 Login::TokenLoginHandler<VKLogin>(kPlatform, "SDKAuthVK onLoginResult:", &VKLogin::OnLoginResult));
+    listener->On("logoutCallback",
+                 Login::StatusHandler<VKLogin>(kPlatform, "SDKAuthVK logoutCallback:", &VKLogin::OnLogoutResult));
     return listener;
 }
 }  // namespace

@@ -11,9 +11,9 @@
 #include "services/Runtime/Auth/Login/ListenerArgs.h"
 #include "services/Runtime/Auth/Login/WechatOAuth.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
 

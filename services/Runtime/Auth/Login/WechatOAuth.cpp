@@ -8,8 +8,8 @@
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Auth/ReplyValues.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Utils/CommonUtil.h"
+#include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn::WechatOAuth {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "services/Runtime/Auth/Login/SDKLogin.h"
+#include "services/Runtime/Utils/SDKLogin.h"
 
 namespace Vyn::WechatOAuth {
 

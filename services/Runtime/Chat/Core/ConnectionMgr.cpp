@@ -5,13 +5,14 @@
 #include <string>
 
 #include "host/base/Format.h"
+#include "host/base/Lifetime.h"
 #include "host/loop/EngineLocal.h"
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/WsChatManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Chat {
 
@@ -43,7 +44,7 @@ ConnectionMgr* ConnectionMgr::Instance() {
 ConnectionMgr::ConnectionMgr(Host::EngineContext& /*engine*/) {}
 
 ConnectionMgr::~ConnectionMgr() {
-    *alive_ = false;
+    lifetime_.End();
 }
 
 void ConnectionMgr::Init(bool autoReconnectOn, int heartbeat, int /*longterm*/) {
@@ -131,20 +132,16 @@ void ConnectionMgr::Reconnect(ReconnectType type) {
 }
 
 void ConnectionMgr::InitNetState() {
-    std::weak_ptr<bool> alive = alive_;
-    VynThreadMgr::RunInMainThread([this, alive] {
-        if (!alive.lock()) return;
+    VynThreadMgr::RunInMainThread(Host::Bind(this, [this] {
         try {
             networkReachability = Host::Reachability::Current();
         } catch (const std::exception&) {
         }
-    });
+    }));
 }
 
 void ConnectionMgr::NetCheckEventHandler() {
-    std::weak_ptr<bool> alive = alive_;
-    VynThreadMgr::RunInMainThread([this, alive] {
-        if (!alive.lock()) return;
+    VynThreadMgr::RunInMainThread(Host::Bind(this, [this] {
         try {
             const Host::NetworkReachability now = Host::Reachability::Current();
             if (now == networkReachability) return;
@@ -155,7 +152,7 @@ void ConnectionMgr::NetCheckEventHandler() {
                 DoubleCheckInternet();
         } catch (const std::exception&) {
         }
-    });
+    }));
 }
 
 void ConnectionMgr::DoubleCheckInternet() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "host/base/EnumNames.h"
+#include "host/base/Lifetime.h"
 #include "host/device/Reachability.h"
 #include "host/loop/EngineContext.h"
 
@@ -66,9 +67,12 @@ public:
     Host::NetworkReachability networkReachability = Host::NetworkReachability::NotReachable;
     int netDoubleCheckCount = 0;
 
+    // The guard of this monitor: a step bound to it (Host::Bind) does nothing once it has gone.
+    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+
 private:
     // Keeps queued steps from outliving the host's monitor.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Host::Lifetime lifetime_;
 };
 HOST_ENUM_NAMES(ConnectionMgr::ReconnectType, None, Login, HeartBeat, NetCheck, DoubleNetCheck);
 

@@ -9,8 +9,8 @@
 #include "services/Runtime/Chat/Core/Id.h"
 #include "services/Runtime/Chat/UserStructs/WsChatMessage.h"
 #include "services/Runtime/Chat/WsChatManager.h"
+#include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
-#include "services/Runtime/Utils/TimerManager.h"
 
 namespace Vyn::Chat {
 
@@ -41,10 +41,6 @@ HeartBeat::HeartBeat(Host::EngineContext& /*engine*/) {
     hub->RegisterEvent(Type::OnApplicationEnterForeground, [this](const auto& args) { OnForegroundChanged(args); },
                        this);
     hub->RegisterEvent(Type::OnApplicationQuit, [this](const auto& args) { OnQuit(args); }, this);
-}
-
-HeartBeat::~HeartBeat() {
-    if (V3SDKManager* hub = V3SDKManager::Instance()) hub->UnregisterEvent(static_cast<const void*>(this));
 }
 
 void HeartBeat::StartHeartBeat() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/base/Lifetime.h"
 #include "host/loop/EngineContext.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 
@@ -24,7 +25,6 @@ public:
     // The running host's heartbeat, made on first use; null without a host.
     static HeartBeat* Instance();
     explicit HeartBeat(Host::EngineContext& engine);
-    ~HeartBeat();
     HeartBeat(const HeartBeat&) = delete;
     HeartBeat& operator=(const HeartBeat&) = delete;
 
@@ -54,6 +54,8 @@ public:
     void OnPauseStateChanged();
     // One timer tick.
     void HeartBeatEventHandler();
+    // The guard the hub's events watch: they drop this heartbeat's listeners once it has gone.
+    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
 
     float mHeartBeatInterval = 15;
     // When the last stamped inbound stanza came, in milliseconds of the host's real-time clock
@@ -65,6 +67,7 @@ public:
 
 private:
     bool chatActive_ = false;
+    Host::Lifetime lifetime_;
 };
 
 }  // namespace Vyn::Chat

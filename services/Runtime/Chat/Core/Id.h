@@ -22,6 +22,7 @@ public:
     // The numeric counter back to 0.
     static void Reset();
 
+    // Process-wide: the app's id scheme, chosen once; numeric ids need only be distinct in the process.
     static IdType Type;
     static std::string Prefix;
 };

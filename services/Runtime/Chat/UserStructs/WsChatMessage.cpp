@@ -5,8 +5,8 @@
 
 #include "host/base/Json.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 
 namespace Vyn::Chat {
 

@@ -10,16 +10,16 @@
 #include "platform/android/AndroidException.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/VynNetwork.h"
-#include "services/Runtime/Core/V3SDKManager.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Foundation/Foundation.h"
-#include "services/Runtime/Auth/SDKAuth.h"
+#include "services/Runtime/Network/Http/LoginUdid.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpRequest.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKVersion.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Network::Http {
 
@@ -154,6 +154,7 @@ struct VynHttpManager::Send {
 };
 
 VynHttpManager& VynHttpManager::Instance() {
+    // Process-wide: it holds nothing; each request carries its own state.
     static VynHttpManager instance;
     return instance;
 }
@@ -173,7 +174,7 @@ std::string VynHttpManager::NetworkUserAgent() {
 }
 
 std::string VynHttpManager::SdkUserAgent() {
-    std::string version = Host::TextUtil::Trim(V3SDKManager::Version);
+    std::string version = Host::TextUtil::Trim(kSDKVersion);
     if (version.size() >= 3 && (version[0] == 'v' || version[0] == 'V'))
         version = Host::TextUtil::Trim(version.substr(1));
     return "VYN/" + version + " (Android)";
@@ -268,10 +269,7 @@ std::shared_ptr<ObjectMap> VynHttpManager::InflateCommonHeaders(std::shared_ptr<
     };
     const std::string agent = NetworkUserAgent();
     if (!Host::TextUtil::IsNullOrWhiteSpace(agent)) add("User-Agent", [&] { return agent; });
-    add("udid", [] {
-        const auto parameter = SDKAuth::GetSDKAuthInitialedParameter(Login::Platform::Unknown);
-        return parameter ? parameter->Udid.value_or("") : std::string();
-    });
+    add("udid", [] { return LoginUdid::Current().value_or(""); });
     add("Bundle-Id", [] { return Utils::CommonUtil::GetBundleId(); });
     add("Device-Id", [&] { return slots->sDeviceId.Get(); });
     add("VYN-App-Version", [] { return Foundation::AppVersion(); });

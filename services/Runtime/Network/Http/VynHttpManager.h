@@ -15,11 +15,11 @@
 #include "host/base/Any.h"
 #include "host/base/Bytes.h"
 #include "platform/android/JavaObject.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Network/Http/HttpMaps.h"
 #include "services/Runtime/Network/Http/VynHttpResponse.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/NetStats/HttpStatsManager.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn::Network::Http {
 

@@ -13,9 +13,9 @@
 
 #include "host/base/Bytes.h"
 #include "host/base/EnumNames.h"
-#include "services/Runtime/Core/SDKCore.h"
 #include "services/Runtime/Network/Http/HttpMaps.h"
 #include "services/Runtime/Network/Http/VynHttpFormBase.h"
+#include "services/Runtime/Utils/SDKCore.h"
 
 namespace Vyn::Network::Http {
 

@@ -1,7 +1,9 @@
 // Vyn::Utils::NetStats::HttpStatsManager: what the transports call to measure every request they
 // send: a measuring object made when the request starts and finished when its answer arrives,
 // whose record joins this run's statistics queue; and the start of the upload of earlier runs'
-// files. CreateStatsRequest and UploadFileIfNeed: the main thread; the rest: any thread.
+// files. CreateStatsRequest and UploadFileIfNeed: the main thread; the rest: any thread. Declared
+// below the transports; its run is Core/HttpStatsManager.cpp, which follows the hub's background
+// event.
 #pragma once
 
 #include <cstdint>

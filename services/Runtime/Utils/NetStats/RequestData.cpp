@@ -6,8 +6,8 @@
 #include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
-#include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/SDKVersion.h"
 
 namespace Vyn::Utils::NetStats {
 
@@ -60,7 +60,7 @@ std::optional<RequestData> RequestData::Create(const std::string& url, const std
     data.Host = host;
     data.Method = method;
     data.Path = path;
-    data.SdkVersion = V3SDKManager::Version;
+    data.SdkVersion = kSDKVersion;
     data.Result = result;
     data.HttpCode = httpCode;
     data.ReqMilli = reqMillis;

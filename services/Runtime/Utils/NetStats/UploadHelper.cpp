@@ -12,15 +12,15 @@
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "host/net/WebRequest.h"
-#include "services/Runtime/Core/Names.h"
-#include "services/Runtime/Core/SDKAppInfo.h"
-#include "services/Runtime/Core/VynThreadMgr.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/NetStats/StatsRun.h"
+#include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Utils::NetStats {
 

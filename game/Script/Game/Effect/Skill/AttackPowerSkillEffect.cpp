@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Effect/EffectPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
 

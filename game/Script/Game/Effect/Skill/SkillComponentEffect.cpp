@@ -1,6 +1,7 @@
 #include "game/Script/Game/Effect/Skill/SkillComponentEffect.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Effect/EffectPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

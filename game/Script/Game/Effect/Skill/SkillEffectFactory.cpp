@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Effect/EffectPatchNumbers.h"
 #include "game/Script/Game/Effect/Skill/AttackPowerSkillEffect.h"
 #include "game/Script/Game/Effect/Skill/CriticalRateSkillEffect.h"
 #include "game/Script/Game/Effect/Skill/MaxHealthSkillEffect.h"

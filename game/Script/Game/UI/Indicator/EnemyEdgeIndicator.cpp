@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/Indicator/IndicatorPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "host/base/Format.h"
 #include "host/base/Mathf.h"

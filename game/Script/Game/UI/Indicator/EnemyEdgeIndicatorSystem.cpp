@@ -7,6 +7,7 @@
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
+#include "game/Script/Game/UI/Indicator/IndicatorPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"

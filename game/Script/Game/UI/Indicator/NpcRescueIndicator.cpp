@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/UI/Indicator/IndicatorPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "host/base/Format.h"
 #include "host/base/Mathf.h"

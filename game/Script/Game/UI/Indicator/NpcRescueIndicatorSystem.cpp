@@ -6,6 +6,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/Indicator/IndicatorPatchNumbers.h"
 #include "game/Script/Game/UI/Indicator/NpcRescueIndicator.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"

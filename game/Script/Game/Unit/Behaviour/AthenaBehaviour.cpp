@@ -6,16 +6,17 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "game/Script/Game/Weapon/Weapon.h"
 #include "host/loop/Time.h"
@@ -141,7 +142,7 @@ void AthenaBehaviour::OnDie() {
     BRASK_PATCH_HOOK_VOID(PatchNo::AthenaBehaviour_OnDie);
     // One defeat, one screen: the screen sets the flag while it is shown.
     if (MapManager* map = MapManager::I(); map && map->IsDefeat()) return;
-    if (UIManager* ui = UIManager::I()) ui->OpenView("Defeat");
+    Brask::Domain::AskForView("Defeat");
 }
 
 void AthenaBehaviour::PlayShieldHealCelebrationAnimation() {

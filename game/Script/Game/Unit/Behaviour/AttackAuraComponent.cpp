@@ -7,6 +7,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/routine/Waits.h"

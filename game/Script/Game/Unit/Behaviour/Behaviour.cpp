@@ -7,6 +7,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/FSM/StateFactory.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"

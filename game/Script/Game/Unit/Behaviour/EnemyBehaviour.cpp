@@ -20,6 +20,7 @@
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Weapon/Bullet/Bullet.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/Random.h"

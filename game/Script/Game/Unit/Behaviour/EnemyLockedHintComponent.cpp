@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/render/Material.h"

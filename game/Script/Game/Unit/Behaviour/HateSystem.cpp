@@ -5,6 +5,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Behaviour/Behaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/base/Format.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"

@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
-#include "game/Script/Game/UI/BubbleTip.h"
-#include "game/Script/Game/UI/PopUpDownBillboard.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_RescueFarmer.h"
+#include "game/Script/Game/Marker/BubbleTip.h"
+#include "game/Script/Game/Marker/PopUpDownBillboard.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/FSM/NavPathState.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/physics/Collider.h"
 #include "host/render/Camera.h"
@@ -151,16 +151,13 @@ void NpcBehaviour::ClearIndicator() {
 
 void NpcBehaviour::OnRescue() {
     BRASK_PATCH_HOOK_VOID(PatchNo::NpcBehaviour_OnRescue);
-    UIManager* ui = UIManager::I();
-    Host::GameObject* panel = ui ? ui->OpenView("RescueFarmer") : nullptr;
+    Brask::Domain::ViewRequest request{
+        .name = "RescueFarmer", .owner = gameObject(), .onAction = [self = Host::Ref<NpcBehaviour>(this)] {
+            if (NpcBehaviour* villager = self.Get()) villager->TriggerRescueTask();
+        }};
+    Host::GameObject* panel = Brask::Domain::AskForView(request);
     _rescueFarmerUIPanel = panel;
     if (!panel) return;
-    if (auto* view = panel->GetComponent<UI_RescueFarmer>()) {
-        view->OnRescueButtonClick = [self = Host::Ref<NpcBehaviour>(this)] {
-            if (NpcBehaviour* villager = self.Get()) villager->TriggerRescueTask();
-        };
-        view->NpcBehaviour = this;
-    }
     panel->SetActive(false);
 }
 

@@ -11,6 +11,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"

@@ -5,17 +5,18 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/EventManager.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Map/MapManager.h"
-#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AttackAuraComponent.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/HealthBar.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Weapon/Weapon.h"
 #include "host/loop/Time.h"
 #include "host/nav/NavMesh.h"
@@ -149,7 +150,7 @@ void PlayerBehaviour::OnDie() {
     if (SoundManager* sound = SoundManager::I()) sound->PlaySoundEffect("MC_die");
     MapManager* map = MapManager::I();
     if (map && map->IsDefeat()) return;
-    if (UIManager* ui = UIManager::I()) ui->OpenView("Defeat");
+    Brask::Domain::AskForView("Defeat");
 }
 
 // --- Initialisation and the loops ------------------------------------------------------------
@@ -241,9 +242,9 @@ void PlayerBehaviour::AutoHeal() {
 void PlayerBehaviour::UpdateTargeting() {
     BRASK_PATCH_HOOK_VOID(PatchNo::PlayerBehaviour_UpdateTargeting);
     EnemyBehaviour* candidate = GetNearestEnemy(_attackDistance);
-    if (candidate && (candidate->CurrentState() == UnitState::Dead || candidate->IsDie() ||
-                      Host::Vector3::Distance(candidate->transform()->position(), transform()->position()) >
-                          _attackDistance))
+    if (candidate &&
+        (candidate->CurrentState() == UnitState::Dead || candidate->IsDie() ||
+         Host::Vector3::Distance(candidate->transform()->position(), transform()->position()) > _attackDistance))
         candidate = nullptr;
     Behaviour* previous = nearestEnemy.Get();
     if (candidate) {

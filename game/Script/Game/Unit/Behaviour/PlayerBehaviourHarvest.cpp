@@ -7,16 +7,16 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Data/GameData.h"
+#include "game/Script/Game/Interface/IRequestedView.h"
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Pool/ObjectPoolManager.h"
-#include "game/Script/Game/UI/UIManager.h"
-#include "game/Script/Game/UI/UI_CommonTips.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/FSM/CollectState.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "game/Script/Game/Weapon/AOEDamageZone.h"
 #include "host/base/Format.h"
@@ -290,10 +290,6 @@ void PlayerBehaviour::PlayUncollectSound() {
     } else {
         Qor::D::Warning("[采集修复] 目标资源 " + name + " 上未找到HitFeedback组件");
     }
-    UIManager* ui = UIManager::I();
-    Host::GameObject* view = ui ? ui->OpenView("CommonlTips") : nullptr;
-    auto* tips = view ? view->GetComponent<UI_CommonTips>() : nullptr;
-    if (!tips) return;
     Brask::GameData* data = Brask::GameData::I();
     const int level = data && data->ResActorExcelData() && resource->Unit()
                           ? data->ResActorExcelData()->GetLevel(resource->Unit()->ID())
@@ -305,8 +301,9 @@ void PlayerBehaviour::PlayUncollectSound() {
     } catch (const Host::FormatError&) {
         text = format;  // a text cell with a broken placeholder is shown as it stands
     }
-    tips->SetWorldTarget(resource->transform(), 0, 0, 0);
-    tips->SetTips(text);
+    Brask::Domain::ViewRequest request{.name = "CommonlTips", .target = resource->transform(), .text = text};
+    Host::GameObject* view = Brask::Domain::AskForView(request);
+    if (!view || !view->GetComponent<IRequestedView>()) return;
     Qor::D::Log("[采集修复] 显示工具等级不足提示，目标：{0}，位置：{1}", name, resource->transform()->position());
 }
 

@@ -10,6 +10,7 @@
 #include "game/Script/Game/Manager/SoundManager.h"
 #include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "host/effects/Random.h"
 #include "host/loop/Time.h"
 

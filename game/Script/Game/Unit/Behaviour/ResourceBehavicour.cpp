@@ -12,6 +12,7 @@
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 #include "game/Script/Game/Util/GameUtil.h"
 #include "host/anim/Animation.h"
 #include "host/effects/ParticleSystem.h"

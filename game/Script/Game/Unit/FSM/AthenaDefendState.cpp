@@ -3,6 +3,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

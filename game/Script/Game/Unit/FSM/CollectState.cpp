@@ -7,6 +7,7 @@
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

@@ -4,6 +4,7 @@
 #include "game/Script/Game/Manager/VibrationManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

@@ -4,6 +4,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

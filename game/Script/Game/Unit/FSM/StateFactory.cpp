@@ -14,6 +14,7 @@
 #include "game/Script/Game/Unit/FSM/RescueState.h"
 #include "game/Script/Game/Unit/FSM/RunState.h"
 #include "game/Script/Game/Unit/FSM/UnCollectState.h"
+#include "game/Script/Game/Unit/UnitPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

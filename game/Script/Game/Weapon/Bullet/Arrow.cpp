@@ -3,6 +3,7 @@
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
 #include "host/physics/Rigidbody.h"

@@ -12,6 +12,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/Random.h"
 #include "host/effects/SelfDestroyTimer.h"

@@ -2,6 +2,7 @@
 
 #include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Unit/Unit.h"
+#include "game/Script/Game/Weapon/WeaponPatchNumbers.h"
 #include "host/loop/Time.h"
 #include "host/object/Transform.h"
 #include "host/physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "game/Script/Qor/MiniGames/Public/Script/Base/ObjectBase.h"
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

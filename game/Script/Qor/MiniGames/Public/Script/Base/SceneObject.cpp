@@ -5,6 +5,7 @@
 
 #include "common/Runtime/Debug/DExtensions.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/assets/Template.h"
 #include "host/base/TypeName.h"
 #include "host/object/Transform.h"

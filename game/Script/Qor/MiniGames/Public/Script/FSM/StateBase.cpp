@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/DExtensions.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 #include "host/base/TypeName.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;

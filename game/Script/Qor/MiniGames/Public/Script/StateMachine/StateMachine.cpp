@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Qor/QorPatchNumbers.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 

@@ -1,0 +1,238 @@
+// The packaged game scene drawn offscreen by the GPU renderer: the hero in his colours where the
+// camera looks, the ground around him, an enemy of each kind placed before him in its own colours,
+// and the HUD's bars where the canvas puts them. Colours are told apart by their shade (each
+// channel over the brightest), so that light and shadow do not change them; no image files are
+// compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/tests/GameSceneFixture.h"
+#include "host/assets/Resources.h"
+#include "host/assets/Template.h"
+#include "host/gpu/GpuRenderer.h"
+#include "host/gpu/OffscreenContext.h"
+#include "host/object/GameObject.h"
+#include "host/object/Transform.h"
+#include "host/render/Camera.h"
+#include "host/render/Material.h"
+#include "host/render/Screen.h"
+#include "host/render/Sprite.h"
+#include "host/render/Texture.h"
+#include "host/scene/Instantiate.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Shade {
+    float r = 0, g = 0, b = 0;
+};
+
+Shade ShadeOf(float r, float g, float b) {
+    const float top = std::max({r, g, b, 1e-3f});
+    return {r / top, g / top, b / top};
+}
+Shade ShadeOf(Host::Color c) {
+    return ShadeOf(c.r, c.g, c.b);
+}
+Shade ShadeOf(Host::Color32 c) {
+    return ShadeOf(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b));
+}
+bool Alike(Shade a, Shade b) {
+    return std::fabs(a.r - b.r) < 0.12f && std::fabs(a.g - b.g) < 0.12f && std::fabs(a.b - b.b) < 0.12f;
+}
+
+// The colour of a packaged material.
+Host::Color MaterialColour(const std::string& name) {
+    const auto m = Host::Resources::Load<Host::Material>("Materials/" + name);
+    EXPECT_NE(m, nullptr) << name;
+    return m ? m->color() : Host::Color::black();
+}
+
+class GameSceneDrawTest : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        // Mesa's software driver on the calling thread and without a disk cache (see GpuFixture).
+        ::setenv("LP_NUM_THREADS", "0", 0);
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        Host::Screen::SetResolution(kWidth, kHeight, false);
+        std::string error;
+        context_ = Host::OffscreenContext::Create(kWidth, kHeight, error);
+        ASSERT_NE(context_, nullptr) << error;
+        renderer_ = std::make_unique<Host::GpuRenderer>();
+        ASSERT_TRUE(renderer_->Init(error)) << error;
+    }
+    void TearDown() override {
+        renderer_.reset();
+        context_.reset();
+        GameSceneFixture::TearDown();
+    }
+
+    Host::FramePixels Draw() {
+        renderer_->Draw(world(), kWidth, kHeight, context_->framebuffer());
+        return renderer_->ReadPixels();
+    }
+
+    // The frame's pixel where the main camera shows the world point (x from the left, y from the top).
+    static void Project(Host::Vector3 at, int& x, int& y) {
+        const Host::Vector3 s = Host::Camera::main()->WorldToScreenPoint(at);
+        x = static_cast<int>(s.x);
+        y = kHeight - 1 - static_cast<int>(s.y);
+    }
+    // The pixels of the box of `radius` about (x, y) whose shade is that of `colour`.
+    static int CountAlike(const Host::FramePixels& frame, int x, int y, int radius, Host::Color colour) {
+        int n = 0;
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) n += Alike(ShadeOf(frame.At(x + dx, y + dy)), ShadeOf(colour));
+        return n;
+    }
+    // The centre of a screen-space UI rectangle, as frame pixels.
+    static void Centre(const Host::RectTransform& rect, float across, int& x, int& y) {
+        const auto corners = rect.GetWorldCorners();
+        x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * across);
+        y = kHeight - 1 - static_cast<int>((corners[0].y + corners[2].y) / 2);
+    }
+
+    Host::GpuRenderer& renderer() { return *renderer_; }
+
+    PlayerBehaviour* Hero() {
+        MapManager* map = MapManager::I();
+        return map && map->player ? map->player.Get() : nullptr;
+    }
+
+private:
+    std::unique_ptr<Host::OffscreenContext> context_;
+    std::unique_ptr<Host::GpuRenderer> renderer_;
+};
+
+TEST_F(GameSceneDrawTest, TheHeroStandsInHisColoursAtTheCentreOfTheViewOnTheGround) {
+    PlayGameScene(90);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(Host::Camera::main(), nullptr);
+    const Host::FramePixels frame = Draw();
+
+    int x = 0, y = 0;
+    Project(hero->transform()->position() + Host::Vector3{0, 1.1f, 0}, x, y);
+    EXPECT_NEAR(x, kWidth / 2, kWidth / 10) << "the camera follows the hero";
+    EXPECT_NEAR(y, kHeight / 2, kHeight / 8);
+    EXPECT_GE(CountAlike(frame, x, y, 8, MaterialColour("HeroTunic")), 40) << "the hero's tunic at " << x << ", " << y;
+
+    // Open ground beside him, in the shade of the meadow, and none of the tunic's there.
+    Project(hero->transform()->position() + Host::Vector3{3, 0, -1.5f}, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 4, MaterialColour("Meadow")), 70) << "the ground at " << x << ", " << y;
+    EXPECT_EQ(CountAlike(frame, x, y, 4, MaterialColour("HeroTunic")), 0);
+    // Instanced: every tree, rock and crate of a kind is one draw, so a frame takes few of them.
+    EXPECT_LT(renderer().drawCalls(), 60) << renderer().drawCalls();
+}
+
+struct EnemyCase {
+    const char* prefab;
+    const char* coat;
+};
+
+class GameSceneEnemyDrawTest : public GameSceneDrawTest, public ::testing::WithParamInterface<EnemyCase> {};
+
+TEST_P(GameSceneEnemyDrawTest, AnEnemyPlacedBeforeTheHeroShowsItsKindsColour) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    const auto prefab = Host::Resources::Load<Host::Template>(GetParam().prefab);
+    ASSERT_NE(prefab, nullptr);
+    Host::InstantiateOptions at;
+    at.position = hero->transform()->position() + Host::Vector3{-3, 0, 2};
+    Host::GameObject* enemy = Host::Instantiate(*prefab, at);
+    ASSERT_NE(enemy, nullptr);
+    Step(1, 1.0f / 30);
+    const Host::FramePixels frame = Draw();
+
+    int x = 0, y = 0;
+    Project(enemy->transform()->position() + Host::Vector3{0, 1.1f, 0}, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 8, MaterialColour(GetParam().coat)), 30)
+        << GetParam().prefab << " at " << x << ", " << y;
+    // Each kind's coat is its own: none of the other kind's nor of the hero's tunic there.
+    for (const char* other : {"SwordsmanCoat", "ArcherCoat", "HeroTunic"})
+        if (std::string(other) != GetParam().coat) {
+            EXPECT_LT(CountAlike(frame, x, y, 8, MaterialColour(other)), 5) << other;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneEnemyDrawTest,
+                         ::testing::Values(EnemyCase{"prefab/Enemy_1", "SwordsmanCoat"},
+                                           EnemyCase{"prefab/Enemy_2", "ArcherCoat"}));
+
+TEST_F(GameSceneDrawTest, TheHudsBarsShowTheirFillWhereTheCanvasPutsThem) {
+    PlayGameScene(90);  // the task panel has come in
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    Host::Image* progress = nullptr;
+    Host::RectTransform* healthFill = nullptr;
+    for (Host::Image* image : world().FindObjectsOfType<Host::Image>()) {
+        const Host::Transform* parent = image->transform()->parent();
+        if (image->gameObject()->name() == "Bar" && parent && parent->gameObject()->name() == "Progress")
+            progress = image;
+        if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero->transform()))
+            healthFill = dynamic_cast<Host::RectTransform*>(image->transform());
+    }
+    ASSERT_NE(progress, nullptr) << "the task panel's progress bar";
+    ASSERT_NE(healthFill, nullptr) << "the hero's health bar";
+    progress->SetFillAmount(0.5f);
+    Step(1, 1.0f / 30);
+    const Host::FramePixels frame = Draw();
+
+    // The task's progress: its colour on the filled half only.
+    auto* bar = dynamic_cast<Host::RectTransform*>(progress->transform());
+    ASSERT_NE(bar, nullptr);
+    int x = 0, y = 0;
+    Centre(*bar, 0.25f, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 2, progress->color()), 20) << "the filled half at " << x << ", " << y;
+    Centre(*bar, 0.75f, x, y);
+    EXPECT_EQ(CountAlike(frame, x, y, 2, progress->color()), 0) << "the empty half at " << x << ", " << y;
+
+    // The hero's health bar over his head, full, in its fill's colour.
+    const Host::Color fill = healthFill->gameObject()->GetComponent<Host::Image>()->color();
+    const Host::Vector3 middle = (healthFill->GetWorldCorners()[0] + healthFill->GetWorldCorners()[2]) * 0.5f;
+    Project(middle, x, y);
+    EXPECT_LT(y, kHeight / 2) << "above the hero";
+    EXPECT_GE(CountAlike(frame, x, y, 1, fill), 6) << "the health bar at " << x << ", " << y;
+}
+
+TEST_F(GameSceneDrawTest, TheTasksIconIsDrawnFromItsSpriteARoundBadgeOverThePanel) {
+    PlayGameScene(90);  // the task panel has come in
+    Host::Image* icon = nullptr;
+    for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
+        if (image->gameObject()->name() == "TaskIcon") icon = image;
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->sprite(), nullptr) << "the first task's icon loads";
+    ASSERT_NE(icon->sprite()->texture(), nullptr);
+    EXPECT_FALSE(icon->sprite()->texture()->GetPixels32().empty()) << "the atlas holds its pixels";
+    const Host::FramePixels frame = Draw();
+
+    auto* rect = dynamic_cast<Host::RectTransform*>(icon->transform());
+    ASSERT_NE(rect, nullptr);
+    const auto corners = rect->GetWorldCorners();
+    const int left = static_cast<int>(corners[0].x), right = static_cast<int>(corners[2].x);
+    const int top = kHeight - 1 - static_cast<int>(corners[2].y), bottom = kHeight - 1 - static_cast<int>(corners[0].y);
+    ASSERT_GT(right - left, 8);
+    // The badge is round: its rectangle's corner shows the panel, its middle the badge.
+    const Host::Color32 corner = frame.At(left + 1, top + 1), middle = frame.At((left + right) / 2, (top + bottom) / 2);
+    const int differs = std::abs(corner.r - middle.r) + std::abs(corner.g - middle.g) + std::abs(corner.b - middle.b);
+    EXPECT_GT(differs, 60) << "corner (" << int(corner.r) << ", " << int(corner.g) << ", " << int(corner.b)
+                           << "), middle (" << int(middle.r) << ", " << int(middle.g) << ", " << int(middle.b) << ")";
+    const Host::Color32 beside = frame.At(right + 4, top + 1);
+    EXPECT_LT(std::abs(corner.r - beside.r) + std::abs(corner.g - beside.g) + std::abs(corner.b - beside.b), 30)
+        << "the corner shows the panel as beside the icon";
+}
+
+}  // namespace
