@@ -13,23 +13,24 @@ public:
 };
 
 TEST(SingletonTest, MadeOnFirstReadAndKeptUntilCleaned) {
+    const int before = Clock::made;  // other tests of the run may have made some
     Clock direct;  // constructing one does not make it the instance
-    EXPECT_EQ(Clock::made, 1);
+    EXPECT_EQ(Clock::made, before + 1);
     Clock& first = Clock::Instance();
-    EXPECT_EQ(Clock::made, 2);
+    EXPECT_EQ(Clock::made, before + 2);
     EXPECT_NE(&first, &direct);
     first.ticks = 5;
     EXPECT_EQ(&Clock::Instance(), &first);
-    EXPECT_EQ(Clock::made, 2);
+    EXPECT_EQ(Clock::made, before + 2);
 
     direct.CleanInstance();  // whichever object calls it
     Clock& second = Clock::Instance();
-    EXPECT_EQ(Clock::made, 3);
+    EXPECT_EQ(Clock::made, before + 3);
     EXPECT_EQ(second.ticks, 0);
 
     second.CleanInstance();  // the instance itself
     EXPECT_EQ(Clock::Instance().ticks, 0);
-    EXPECT_EQ(Clock::made, 4);
+    EXPECT_EQ(Clock::made, before + 4);
     Clock::Instance().CleanInstance();
 }
 
