@@ -14,7 +14,7 @@ public:
 
 TEST(SingletonTest, MadeOnFirstReadAndKeptUntilCleaned) {
     const int before = Clock::made;  // other tests of the run may have made some
-    Clock direct;  // constructing one does not make it the instance
+    Clock direct;                    // constructing one does not make it the instance
     EXPECT_EQ(Clock::made, before + 1);
     Clock& first = Clock::Instance();
     EXPECT_EQ(Clock::made, before + 2);
