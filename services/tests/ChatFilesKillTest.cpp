@@ -112,9 +112,12 @@ Host::Testing::KillTarget SessionListTarget(const std::string& folder) {
             SessionListFile::Rewrite(path, map.Snapshot());
         },
         [path]() -> std::optional<std::uint64_t> {
-            if (!fs::exists(path)) return std::nullopt;
+            // Read as a start reads it, file or none: a kill inside the very first rewrite leaves
+            // only its temporary, which the reading removes.
+            const bool existed = fs::exists(path);
             SessionMap map;
             SessionListFile::UpdateSession(path, map);
+            if (!existed) return std::nullopt;
             std::vector<std::uint64_t> held(kSessions, 0);
             for (std::uint64_t i = 0; i < kSessions; ++i)
                 if (const auto info = map.Get("s" + std::to_string(i))) {

@@ -45,8 +45,11 @@ Host::Testing::KillTarget LoginTableTarget(const std::string& folder) {
             }
         },
         [path]() -> std::optional<std::uint64_t> {
-            if (!fs::exists(path)) return std::nullopt;
+            // Opened as a start opens it, file or none: a kill inside the very first write leaves
+            // only its temporary, which the opening removes (and a new empty table is made).
+            const bool existed = fs::exists(path);
             SdkUserTable table(path);
+            if (!existed) return std::nullopt;
             const auto entries = table.GetInfo();
             if (!entries) throw std::runtime_error("the table does not read");
             std::vector<std::uint64_t> held(kUsers, 0);

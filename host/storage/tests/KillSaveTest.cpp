@@ -81,8 +81,11 @@ Testing::KillTarget PreferencesTarget(const std::string& dir) {
             if (!s.Save()) throw std::runtime_error("the preferences were not saved");
         },
         [path]() -> std::optional<std::uint64_t> {
-            if (!fs::exists(path)) return std::nullopt;
+            // Opened as a start opens it, file or none: a kill inside the very first save leaves
+            // only its temporary, which the opening removes.
+            const bool existed = fs::exists(path);
             PreferenceStore s(path);
+            if (!existed) return std::nullopt;
             if (!fs::exists(path)) throw std::runtime_error("the file was unreadable and set aside");
             const int n = s.GetInt("seq", -1);
             if (n < 1) throw std::runtime_error("no sequence number");
