@@ -27,13 +27,13 @@ using Host::Testing::Services::ServiceSet;
 using Host::Testing::Services::ServiceSetSettings;
 
 const char* const kUsage =
-    "usage: brask-services [--dir DIR] [--http] [--port-base N] [--faults SPEC]\n"
+    "usage: brask-services [--dir DIR] [--http] [--port-base N] [--faults PLAN]\n"
     "  --dir DIR  keep the services file (DIR/services.json) and the test authority (DIR/ca.pem) in DIR\n"
     "             (default: a new temporary folder)\n"
     "  --http     plain HTTP instead of HTTPS\n"
     "  --port-base N  fixed ports N, N+1, ... (one per service, the same every start), so that a\n"
     "             running game finds services started again; default: ports the system picks\n"
-    "  --faults SPEC  faults the services play: groups \"[SERVICE:]KIND=VALUE,...\" separated by ';',\n"
+    "  --faults PLAN  faults the services play: groups \"[SERVICE:]KIND=VALUE,...\" separated by ';',\n"
     "             SERVICE a service's name or all, KIND latency (ms), 5xx, reset, cut, garbage or\n"
     "             stall (percentages of the requests) or seed, e.g.\n"
     "             \"all:latency=150,5xx=10%,reset=5%,cut=5%,garbage=5%,stall=2%;names:stall=0\"\n"
@@ -97,7 +97,7 @@ void PrintRequest(const RecordedRequest& request) {
 int main(int argc, char** argv) {
     ServiceSetSettings settings;
     std::string hotUpdatePackage = BRASK_HOTUPDATE_SAMPLE;
-    std::optional<Host::Testing::Services::FaultSpec> faults;
+    std::optional<Host::Testing::Services::FaultPlan> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--faults" && i + 1 < argc) {
             std::string error;
-            faults = Host::Testing::Services::FaultSpec::Parse(argv[++i], error);
+            faults = Host::Testing::Services::FaultPlan::Parse(argv[++i], error);
             if (!faults) {
                 std::fprintf(stderr, "brask-services: --faults: %s\n", error.c_str());
                 return 2;

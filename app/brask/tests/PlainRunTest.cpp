@@ -105,10 +105,10 @@ TEST_F(PlainRunTest, AgainstFaultyServicesTheGamePlaysOnLeavesNoRequestOpenAndSt
     Host::Testing::Services::ServiceSet set(settings);
     std::string error;
     ASSERT_TRUE(set.Start(error)) << error;
-    auto spec = Host::Testing::Services::FaultSpec::Parse(
+    auto plan = Host::Testing::Services::FaultPlan::Parse(
         "all:latency=40,5xx=15%,reset=5%,cut=5%,garbage=5%,stall=5%,seed=109", error);
-    ASSERT_TRUE(spec) << error;
-    ASSERT_TRUE(set.SetFaults(*spec, error)) << error;
+    ASSERT_TRUE(plan) << error;
+    ASSERT_TRUE(set.SetFaults(*plan, error)) << error;
     ASSERT_NO_FATAL_FAILURE(UseServices(set));
 
     // The faults for twenty seconds of this machine's time: the game plays every frame.

@@ -49,8 +49,8 @@ Fault Faults::For(double draw) const {
     return Fault::None;
 }
 
-std::optional<FaultSpec> FaultSpec::Parse(std::string_view text, std::string& error) {
-    FaultSpec spec;
+std::optional<FaultPlan> FaultPlan::Parse(std::string_view text, std::string& error) {
+    FaultPlan plan;
     for (std::string_view group : Split(text, ';')) {
         if (group.empty()) continue;
         std::string server = "all";
@@ -95,22 +95,22 @@ std::optional<FaultSpec> FaultSpec::Parse(std::string_view text, std::string& er
                 error = "unknown fault kind \"" + kind + "\" (latency, 5xx, reset, cut, garbage, stall, seed)";
                 return std::nullopt;
             }
-            spec.settings_.push_back({server, kind, number});
+            plan.settings_.push_back({server, kind, number});
         }
     }
-    std::vector<std::string> servers = spec.Servers();
+    std::vector<std::string> servers = plan.Servers();
     servers.push_back("all");
     for (const std::string& server : servers) {
-        const Faults f = spec.For(server);
+        const Faults f = plan.For(server);
         if (f.error + f.reset + f.cut + f.garbage + f.stall > 1 + 1e-9) {
             error = "the fault shares of " + server + " add up to more than 100 %";
             return std::nullopt;
         }
     }
-    return spec;
+    return plan;
 }
 
-Faults FaultSpec::For(std::string_view server) const {
+Faults FaultPlan::For(std::string_view server) const {
     Faults faults;
     // "all" first, then the server's own, each in the order written.
     for (const bool own : {false, true})
@@ -127,7 +127,7 @@ Faults FaultSpec::For(std::string_view server) const {
     return faults;
 }
 
-std::vector<std::string> FaultSpec::Servers() const {
+std::vector<std::string> FaultPlan::Servers() const {
     std::vector<std::string> servers;
     for (const Setting& s : settings_)
         if (s.server != "all" && std::find(servers.begin(), servers.end(), s.server) == servers.end())

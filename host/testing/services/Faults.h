@@ -1,7 +1,7 @@
 // Host::Testing::Services::Faults: the faults a stand-in service plays on its requests, so that a
 // client's slow, flaky or dying services can be played out: latency before every answer, and per
 // request by a seeded draw a 5xx answer, a connection reset mid-body, a body cut short, a garbage
-// body or a stall with no answer. FaultSpec reads them from a text (the --faults option). Any thread.
+// body or a stall with no answer. FaultPlan reads them from a text (the --faults option). Any thread.
 #pragma once
 
 #include <chrono>
@@ -34,14 +34,14 @@ struct Faults {
     Fault For(double draw) const;
 };
 
-// SPEC is groups separated by ';', each "[SERVER:]KIND=VALUE[,KIND=VALUE...]": SERVER is a server
+// PLAN is groups separated by ';', each "[SERVER:]KIND=VALUE[,KIND=VALUE...]": SERVER is a server
 // of the set ("names", "gateway2", ...) or "all" (also when left out); KIND is latency (VALUE in
 // milliseconds, "ms" optional), 5xx, reset, cut, garbage or stall (VALUE a percentage, "%"
 // optional) or seed. A server's own group overrides the kinds it names over "all".
 // Example: "all:latency=150,5xx=10%,reset=5%,cut=5%,garbage=5%,stall=2%;names:stall=0".
-class FaultSpec {
+class FaultPlan {
 public:
-    static std::optional<FaultSpec> Parse(std::string_view text, std::string& error);
+    static std::optional<FaultPlan> Parse(std::string_view text, std::string& error);
 
     // The faults of a server.
     Faults For(std::string_view server) const;

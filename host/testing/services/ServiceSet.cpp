@@ -249,16 +249,16 @@ std::unique_ptr<ServiceSet> StartOnFixedPorts(ServiceSetSettings settings, std::
     return nullptr;
 }
 
-bool ServiceSet::SetFaults(const FaultSpec& spec, std::string& error) {
-    for (const std::string& name : spec.Servers()) {
+bool ServiceSet::SetFaults(const FaultPlan& plan, std::string& error) {
+    for (const std::string& name : plan.Servers()) {
         const bool known =
             std::any_of(servers_.begin(), servers_.end(), [&](const auto& s) { return s->Name() == name; });
         if (!known) {
-            error = "the fault spec names no server of the set: " + name;
+            error = "the fault plan names no server of the set: " + name;
             return false;
         }
     }
-    for (auto& server : servers_) server->SetFaults(spec.For(server->Name()));
+    for (auto& server : servers_) server->SetFaults(plan.For(server->Name()));
     return true;
 }
 

@@ -225,9 +225,9 @@ public:
     // The number of fixed ports a port base takes.
     int PortCount() const { return static_cast<int>(servers_.size()); }
 
-    // Gives each server its faults of `spec` from now on; false with the reason in `error` when
-    // the spec names a server the set does not have.
-    bool SetFaults(const FaultSpec& spec, std::string& error);
+    // Gives each server its faults of `plan` from now on; false with the reason in `error` when
+    // the plan names a server the set does not have.
+    bool SetFaults(const FaultPlan& plan, std::string& error);
 
     // The chat proxy: it takes the port of the "cproxy" service, whose HTTP server stops and
     // records the plain requests the proxy gets; always over wss, trusting the character tokens

@@ -189,12 +189,12 @@ TEST_F(ServiceServerTest, AnEndpointRefusingItsInputAnswers400WithItsReason) {
     EXPECT_EQ(server->Requests()[0].status, 400);
 }
 
-TEST(FaultSpecTest, ReadsGroupsWhereAServerOverridesAllAndRefusesWhatItCannotRead) {
+TEST(FaultPlanTest, ReadsGroupsWhereAServerOverridesAllAndRefusesWhatItCannotRead) {
     std::string error;
-    auto spec =
-        FaultSpec::Parse("all:latency=150ms,5xx=10%,reset=5,cut=5%,garbage=5%,stall=2%; names:stall=0,seed=7", error);
-    ASSERT_TRUE(spec) << error;
-    const Faults all = spec->For("gateway2");
+    auto plan =
+        FaultPlan::Parse("all:latency=150ms,5xx=10%,reset=5,cut=5%,garbage=5%,stall=2%; names:stall=0,seed=7", error);
+    ASSERT_TRUE(plan) << error;
+    const Faults all = plan->For("gateway2");
     EXPECT_EQ(all.latency, 150ms);
     EXPECT_DOUBLE_EQ(all.error, 0.10);
     EXPECT_DOUBLE_EQ(all.reset, 0.05);
@@ -202,15 +202,15 @@ TEST(FaultSpecTest, ReadsGroupsWhereAServerOverridesAllAndRefusesWhatItCannotRea
     EXPECT_DOUBLE_EQ(all.garbage, 0.05);
     EXPECT_DOUBLE_EQ(all.stall, 0.02);
     EXPECT_EQ(all.seed, 1u);
-    const Faults names = spec->For("names");
+    const Faults names = plan->For("names");
     EXPECT_EQ(names.latency, 150ms);
     EXPECT_DOUBLE_EQ(names.stall, 0);
     EXPECT_EQ(names.seed, 7u);
-    EXPECT_EQ(spec->Servers(), std::vector<std::string>{"names"});
+    EXPECT_EQ(plan->Servers(), std::vector<std::string>{"names"});
     // Without a server a group is every server's; the draw falls on the shares in their order.
-    spec = FaultSpec::Parse("5xx=20,garbage=30", error);
-    ASSERT_TRUE(spec) << error;
-    const Faults f = spec->For("collector");
+    plan = FaultPlan::Parse("5xx=20,garbage=30", error);
+    ASSERT_TRUE(plan) << error;
+    const Faults f = plan->For("collector");
     EXPECT_EQ(f.For(0.1), Fault::Error);
     EXPECT_EQ(f.For(0.3), Fault::Garbage);
     EXPECT_EQ(f.For(0.6), Fault::None);
@@ -228,7 +228,7 @@ TEST(FaultSpecTest, ReadsGroupsWhereAServerOverridesAllAndRefusesWhatItCannotRea
     };
     for (const auto& [text, reason] : refused) {
         error.clear();
-        EXPECT_FALSE(FaultSpec::Parse(text, error)) << text;
+        EXPECT_FALSE(FaultPlan::Parse(text, error)) << text;
         EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
     }
 }
