@@ -128,15 +128,22 @@ TEST_F(PlainRunTest, AgainstFaultyServicesTheGamePlaysOnLeavesNoRequestOpenAndSt
     ASSERT_TRUE(StepUntil([&] { return !set.StreamRecords().empty(); }, kFrame, std::chrono::seconds(60)));
     EXPECT_TRUE(Active("GameScene"));
 
-    // Every request was answered, or met its fault; none is left open.
+    // Every request is answered, or meets its fault; none is left open. A record reaches the
+    // stream while its request is still being answered, so the count waits for the answers.
     std::map<Host::Testing::Services::Fault, int> met;
     int requests = 0, open = 0;
-    for (auto* server : set.Servers())
-        for (const auto& r : server->Requests()) {
-            ++requests;
-            ++met[r.fault];
-            open += r.status == 0 && r.fault == Host::Testing::Services::Fault::None;
-        }
+    const auto count = [&] {
+        met.clear();
+        requests = open = 0;
+        for (auto* server : set.Servers())
+            for (const auto& r : server->Requests()) {
+                ++requests;
+                ++met[r.fault];
+                open += r.status == 0 && r.fault == Host::Testing::Services::Fault::None;
+            }
+        return open == 0;
+    };
+    StepUntil(count, kFrame, std::chrono::seconds(10));
     std::string summary = Host::Format("soak: {0} frames, {1} requests", frames, requests);
     for (const auto& [fault, count] : met) summary += Host::Format(", {0} {1}", fault, count);
     std::printf("%s, %d left open\n", summary.c_str(), open);
