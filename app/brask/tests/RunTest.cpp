@@ -137,11 +137,22 @@ TEST_F(RunTest, AReadOnlyPersistentFolderStopsTheGame) {
     const fs::path persistent = dir / "data" / "persistent";
     fs::create_directories(persistent);
     fs::permissions(persistent, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes into a read-only folder anyway (as CI runs): the game then runs in a user
+    // namespace of its own, where it keeps its owner's rights on its files but no right to
+    // override them.
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY";
     if (std::ofstream(persistent / "probe")) {
         fs::remove(persistent / "probe");
-        GTEST_SKIP() << "this user (root) writes into a read-only folder anyway, so the refusal cannot be shown";
+        const std::string probe = "unshare -U sh -c " + Quoted("touch " + Quoted((persistent / "probe").string())) +
+                                  " 2> /dev/null";
+        const bool namespaces = std::system("unshare -U true 2> /dev/null") == 0;
+        if (!namespaces || std::system(probe.c_str()) == 0 || fs::exists(persistent / "probe")) {
+            fs::remove(persistent / "probe");
+            GTEST_SKIP() << "this user writes into a read-only folder, and no user namespace takes that right away";
+        }
+        env = "unshare -U " + env;
     }
-    const Result r = Brask("--unpaced --frames 3 --data-dir " + Data());
+    const Result r = Brask("--unpaced --frames 3 --data-dir " + Data(), BRASK_EXE, env);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "brask: cannot use the persistent folder " + persistent.string() + ": Permission denied\n");
