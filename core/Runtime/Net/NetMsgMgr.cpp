@@ -94,7 +94,7 @@ bool NetMsgMgr::AddMsg(Stream stream) {
             MemoryStreamPool::Release(stream);
             return false;
         }
-        g_queue.push_back(stream);
+        g_queue.push_back(std::move(stream));
     }
     return true;
 }
