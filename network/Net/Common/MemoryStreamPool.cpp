@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "network/Helper/PerThread.h"
+
 namespace Net::Common {
 
 namespace {
@@ -51,6 +53,9 @@ struct LocalStreams {
     std::size_t head = 0;
     std::size_t count = 0;
 
+    // At the thread's exit, what it kept goes back to the shared queue.
+    ~LocalStreams() { Spill(Size); }
+
     void Push(std::shared_ptr<PooledMemoryStream> stream) {
         ring[(head + count) % Size] = std::move(stream);
         ++count;
@@ -68,27 +73,10 @@ struct LocalStreams {
     }
 };
 
-// Plain pointers, so that a stream given back after the thread's share went (by another
-// thread-local's destructor at the thread's exit) goes straight to the shared queue.
-thread_local LocalStreams* t_local = nullptr;
-thread_local bool t_gone = false;
-struct LocalOwner {
-    ~LocalOwner() {
-        if (t_local) t_local->Spill(LocalStreams::Size);
-        delete t_local;
-        t_local = nullptr;
-        t_gone = true;
-    }
-};
-thread_local LocalOwner t_owner;
-
+// A stream given back after the thread's share went (by another thread-local's destructor at the
+// thread's exit) goes straight to the shared queue.
 LocalStreams* ThisThread() {
-    if (t_gone) return nullptr;
-    if (!t_local) {
-        static_cast<void>(&t_owner);
-        t_local = new LocalStreams;
-    }
-    return t_local;
+    return Helper::PerThread<LocalStreams>::Get();
 }
 
 }  // namespace
