@@ -32,7 +32,7 @@ struct MessageHandler {
     const void* listener = nullptr;
     // On the heap, so that a callback running in a dispatch stays where it is while the list
     // changes (a handler may register or remove handlers).
-    std::shared_ptr<const MessageMgr::Callback> callback;
+    std::unique_ptr<const MessageMgr::Callback> callback;
 };
 
 struct CachedMsg {
@@ -77,7 +77,7 @@ struct State {
     // Dispatches under way (a handler may dispatch again), and the callbacks removed meanwhile,
     // kept until the outermost one ends: one of them may be running.
     int dispatchDepth = 0;
-    std::vector<std::shared_ptr<const MessageMgr::Callback>> retired;
+    std::vector<std::unique_ptr<const MessageMgr::Callback>> retired;
     MessageMgr::Filter LogMessageFilter;
 };
 Host::EngineLocal<State> g_state;
@@ -239,7 +239,7 @@ void MessageMgr::RegisterMsg(const void* listener, const std::string& fullName, 
         found = true;
         return true;
     });
-    list.push_back(MessageHandler{listener, std::make_shared<const Callback>(std::move(callback))});
+    list.push_back(MessageHandler{listener, std::make_unique<const Callback>(std::move(callback))});
     if (!state->dispachingCachedMsg) {
         state->dispachingCachedMsg = true;
         DispatchCachedMsg();
