@@ -58,6 +58,34 @@ TEST(PooledMemoryStreamTest, WritesReadsAndGaps) {
     EXPECT_EQ(s.ToArray(), (Host::Bytes{1, 2}));
 }
 
+TEST(PooledMemoryStreamTest, ADroppedFrontLeavesTheRestInPlaceAndComesBackInThePool) {
+    auto s = MemoryStreamPool::Get();
+    s->Write(Host::Bytes{7, 1, 2, 3});
+    const std::uint8_t* second = s->GetBuffer() + 1;
+    s->DropFront(1);
+    EXPECT_EQ(s->GetBuffer(), second);
+    EXPECT_EQ(s->Position(), 3u);
+    EXPECT_EQ(s->ToArray(), (Host::Bytes{1, 2, 3}));
+    // Growing past the room keeps the content and its new start.
+    s->SetPosition(1);
+    s->Write(Host::Bytes(1000, 5));
+    ASSERT_EQ(s->Length(), 1001u);
+    // The room behind the dropped byte, and that byte's.
+    const std::size_t whole = s->Capacity() + 1;
+    EXPECT_EQ(s->GetBuffer()[0], 1);
+    EXPECT_EQ(s->GetBuffer()[1000], 5);
+    s->SetPosition(0);
+    EXPECT_EQ(s->ReadByte(), 1);
+    s->DropFront(5000);
+    EXPECT_EQ(s->Length(), 0u);
+    EXPECT_EQ(s->Position(), 0u);
+    // Emptied in the pool, the stream has its whole buffer again.
+    MemoryStreamPool::Release(s);
+    EXPECT_EQ(s->Capacity(), whole);
+    auto again = MemoryStreamPool::Get();
+    MemoryStreamPool::Release(again);
+}
+
 TEST(BufferManagerTest, OnlyReceiveSizedBuffersGoBack) {
     const std::size_t before = BufferManager::Count();
     BufferManager::Push(Host::Bytes(6000));

@@ -61,6 +61,11 @@ TEST_F(DeviceInfoTest, TheDefaultQualityFollowsProcessorsMemoryAndTheGraphicsDev
         {"a slow processor skips the graphics", Hardware(8, 1800, 4000, "Mali-G71 MP2", 256), 2, Quality::LowQuality},
         {"little memory", Hardware(8, 2400, 1000, "Unlisted GPU", 4096), 0x204, Quality::LowQuality},
         {"a lightly listed GPU", Hardware(8, 2400, 4000, "Mali-G51", 2048), 0x10004, Quality::MediumQuality},
+        // Chips the render quality's table holds that this list leaves out cost nothing.
+        {"a medium chip not on the list", Hardware(8, 2400, 4000, "Mali-G52", 2048), 0x4, Quality::HighQuality},
+        {"a low chip not on the list", Hardware(8, 2400, 4000, "PowerVR Rogue GE8300", 2048), 0x4,
+         Quality::HighQuality},
+        {"a high chip", Hardware(8, 2400, 4000, "Mali-G76 MP14", 2048), 0x4, Quality::HighQuality},
         {"very little graphics memory", Hardware(8, 2400, 4000, "Unlisted GPU", 512), 0x100004, Quality::LowQuality},
     };
     for (const Case& c : cases) {

@@ -30,8 +30,9 @@ namespace {
 
 struct MessageHandler {
     const void* listener = nullptr;
-    // Shared, so that a dispatch holds the callback it runs while the list changes, without a copy.
-    std::shared_ptr<const MessageMgr::Callback> callback;
+    // On the heap, so that a callback running in a dispatch stays where it is while the list
+    // changes (a handler may register or remove handlers).
+    std::unique_ptr<const MessageMgr::Callback> callback;
 };
 
 struct CachedMsg {
@@ -73,6 +74,10 @@ struct State {
     int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
     bool dispachingCachedMsg = false;
     bool passPending = false;
+    // Dispatches under way (a handler may dispatch again), and the callbacks removed meanwhile,
+    // kept until the outermost one ends: one of them may be running.
+    int dispatchDepth = 0;
+    std::vector<std::unique_ptr<const MessageMgr::Callback>> retired;
     MessageMgr::Filter LogMessageFilter;
 };
 Host::EngineLocal<State> g_state;
@@ -89,6 +94,16 @@ std::uint32_t ReadId(const std::uint8_t* bytes) {
 void RuntimeError() {
     const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
     D::Error("[MessageMgr] Runtime Error: " + caught.message + "\r\n" + caught.stackTrace);
+}
+
+// Removes the handlers of `list` that `drop` picks; during a dispatch their callbacks are kept.
+template <typename Pick>
+void RemoveHandlers(State& state, std::vector<MessageHandler>& list, Pick drop) {
+    std::erase_if(list, [&](MessageHandler& handler) {
+        if (!drop(handler)) return false;
+        if (state.dispatchDepth > 0 && handler.callback) state.retired.push_back(std::move(handler.callback));
+        return true;
+    });
 }
 
 bool HasHandler(State& state, const std::string& name) {
@@ -217,13 +232,14 @@ void MessageMgr::RegisterMsg(const void* listener, const std::string& fullName, 
     State* state = g_state.Get();
     if (!state) return;
     auto& list = state->m_MsgHandlers[fullName];
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->listener == listener) {
-            list.erase(it);
-            break;
-        }
-    }
-    list.push_back(MessageHandler{listener, std::make_shared<const Callback>(std::move(callback))});
+    bool found = false;
+    RemoveHandlers(*state, list, [&](const MessageHandler& h) {
+        // The first of the listener's (it has one at most).
+        if (found || h.listener != listener) return false;
+        found = true;
+        return true;
+    });
+    list.push_back(MessageHandler{listener, std::make_unique<const Callback>(std::move(callback))});
     if (!state->dispachingCachedMsg) {
         state->dispachingCachedMsg = true;
         DispatchCachedMsg();
@@ -234,7 +250,7 @@ void MessageMgr::UnregisterMsg(const void* listener) {
     State* state = g_state.Get();
     if (!state || !listener) return;
     for (auto& [name, list] : state->m_MsgHandlers)
-        std::erase_if(list, [listener](const MessageHandler& h) { return h.listener == listener; });
+        RemoveHandlers(*state, list, [listener](const MessageHandler& h) { return h.listener == listener; });
 }
 
 void MessageMgr::UnregisterMsg(const std::string& fullName, const void* listener) {
@@ -245,7 +261,7 @@ void MessageMgr::UnregisterMsg(const std::string& fullName, const void* listener
         D::Error("[MessageMgr] Unregister Message '" + fullName + "' handle not found");
         return;
     }
-    std::erase_if(found->second, [listener](const MessageHandler& h) { return h.listener == listener; });
+    RemoveHandlers(*state, found->second, [listener](const MessageHandler& h) { return h.listener == listener; });
 }
 
 void MessageMgr::HandleMessage(MsgPtr message) {
@@ -258,9 +274,20 @@ void MessageMgr::HandleMessage(MsgPtr message) {
         CacheMsg(std::move(message));
         return;
     }
-    // The count is read again after every call: a handler may register or remove handlers.
+    // The count is read again after every call: a handler may register or remove handlers, and
+    // what it removes stays until the outermost dispatch ends.
+    struct Depth {
+        State& state;
+        explicit Depth(State& s) : state(s) { ++state.dispatchDepth; }
+        ~Depth() {
+            if (--state.dispatchDepth > 0) return;
+            // Let go outside the state: a callback's captures may call back in as they go.
+            const auto retired = std::move(state.retired);
+            state.retired.clear();
+        }
+    } depth(*state);
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::shared_ptr<const Callback> callback = (*list)[i].callback;
+        const Callback* callback = (*list)[i].callback.get();
         if (!callback || !*callback) continue;
         try {
             (*callback)(*message);
@@ -297,7 +324,8 @@ void MessageMgr::DispatchCachedMsg() {
 
 void MessageMgr::Restart() {
     if (State* state = g_state.Get())
-        for (auto& [name, list] : state->m_MsgHandlers) list.clear();
+        for (auto& [name, list] : state->m_MsgHandlers)
+            RemoveHandlers(*state, list, [](const MessageHandler&) { return true; });
 }
 
 void MessageMgr::ClearMsgCaChe() {

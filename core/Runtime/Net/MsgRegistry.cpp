@@ -14,6 +14,7 @@
 #include "common/Runtime/Debug/D.h"
 #include "host/base/Format.h"
 #include "host/base/Utf8.h"
+#include "network/Helper/PerThread.h"
 
 namespace Qor {
 
@@ -41,26 +42,10 @@ struct Local {
     std::uint32_t lastId = 0;
     LocalEntry* last = nullptr;
 };
-// Plain pointers, so that a message freed after the thread's copy went (at the exit of the
-// thread, by a longer-lived owner) is still deleted safely.
-thread_local Local* t_local = nullptr;
-thread_local bool t_gone = false;
-struct LocalOwner {
-    ~LocalOwner() {
-        delete t_local;
-        t_local = nullptr;
-        t_gone = true;
-    }
-};
-thread_local LocalOwner t_owner;
-
+// A message freed after the thread's copy went (at the exit of the thread, by a longer-lived
+// owner) is still deleted safely: the thread then has none.
 Local* ThisThread() {
-    if (t_gone) return nullptr;
-    if (!t_local) {
-        static_cast<void>(&t_owner);
-        t_local = new Local;
-    }
-    return t_local;
+    return Helper::PerThread<Local>::Get();
 }
 
 // This thread's entry of the id; none for an id not registered or a thread at its exit.

@@ -208,8 +208,8 @@ void NetConnector::Handle(std::shared_ptr<Net::Common::PooledMemoryStream> strea
     std::uint8_t* buffer = stream->GetBuffer();
     switch (buffer[0]) {
         case static_cast<std::uint8_t>(NetFlag::None):
-            std::memmove(buffer, buffer + 1, length - 1);
-            stream->SetLength(length - 1);
+            // The flag goes; the message stays where it is.
+            stream->DropFront(1);
             stream->SetPosition(0);
             break;
         case static_cast<std::uint8_t>(NetFlag::Compress): {

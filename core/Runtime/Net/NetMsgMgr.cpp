@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "common/Runtime/Collection/InsertionOrderedMap.h"
@@ -24,8 +24,63 @@ namespace {
 
 // The queue is reached from the receive threads, so it is not per-engine state: the engine's
 // state empties it when the engine goes.
-std::mutex g_queueLock;
-std::deque<NetMsgMgr::Stream> g_queue;
+// Held for a few pointer moves at a time and never across a call out (the ring grows under it,
+// rarely), so a waiter spins a little and then yields instead of sleeping in the kernel: a
+// message costs one atomic exchange on each side.
+class QueueLock {
+public:
+    void lock() {
+        int spins = 0;
+        while (m_Held.exchange(true, std::memory_order_acquire)) {
+            while (m_Held.load(std::memory_order_relaxed))
+                if (++spins > 64) std::this_thread::yield();
+        }
+    }
+    void unlock() { m_Held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_Held{false};
+};
+
+// Oldest first; a ring whose size is a power of two, grown by doubling, so that steady traffic
+// touches no heap.
+class StreamRing {
+public:
+    std::size_t size() const { return m_Count; }
+    void push_back(NetMsgMgr::Stream stream) {
+        Room();
+        m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = std::move(stream);
+        ++m_Count;
+    }
+    void push_front(NetMsgMgr::Stream stream) {
+        Room();
+        m_Head = (m_Head + m_Ring.size() - 1) & (m_Ring.size() - 1);
+        m_Ring[m_Head] = std::move(stream);
+        ++m_Count;
+    }
+    NetMsgMgr::Stream pop_front() {
+        NetMsgMgr::Stream stream = std::move(m_Ring[m_Head]);
+        m_Head = (m_Head + 1) & (m_Ring.size() - 1);
+        --m_Count;
+        return stream;
+    }
+
+private:
+    void Room() {
+        if (m_Count < m_Ring.size()) return;
+        std::vector<NetMsgMgr::Stream> grown(m_Ring.size() * 2);
+        for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Ring[(m_Head + i) & (m_Ring.size() - 1)]);
+        m_Ring = std::move(grown);
+        m_Head = 0;
+    }
+
+    std::vector<NetMsgMgr::Stream> m_Ring = std::vector<NetMsgMgr::Stream>(64);
+    std::size_t m_Head = 0;
+    std::size_t m_Count = 0;
+};
+
+QueueLock g_queueLock;
+StreamRing g_queue;
 std::atomic<bool> g_debugMsg{false};
 std::atomic<std::size_t> g_maxQueueCount{NetMsgMgr::DefaultMaxQueueCount};
 
@@ -87,16 +142,18 @@ bool NetMsgMgr::AddMsg(Stream stream) {
     if (!stream) return false;
     // Dumped before the enqueue: once queued, the stream is the main thread's.
     if (g_debugMsg.load()) DumpMsg(*stream);
+    std::size_t full = 0;
     {
         std::lock_guard lock(g_queueLock);
-        if (g_queue.size() >= g_maxQueueCount.load()) {
-            D::Error(Host::Format("[NetMsgMgr] received-message queue full at {0} messages", g_queue.size()));
-            MemoryStreamPool::Release(stream);
-            return false;
+        if (g_queue.size() < g_maxQueueCount.load()) {
+            g_queue.push_back(std::move(stream));
+            return true;
         }
-        g_queue.push_back(stream);
+        full = g_queue.size();
     }
-    return true;
+    D::Error(Host::Format("[NetMsgMgr] received-message queue full at {0} messages", full));
+    MemoryStreamPool::Release(stream);
+    return false;
 }
 
 void NetMsgMgr::FixedUpdate() {
@@ -109,13 +166,11 @@ void NetMsgMgr::FixedUpdate() {
     // lent for the pass (a hook that pumps again gets room of its own).
     std::vector<Stream> batch;
     batch.swap(state->batch);
+    batch.reserve(MAX_INVOKE_COUNT);
     {
         std::lock_guard lock(g_queueLock);
         const std::size_t count = std::min<std::size_t>(g_queue.size(), MAX_INVOKE_COUNT);
-        for (std::size_t i = 0; i < count; ++i) {
-            batch.push_back(std::move(g_queue.front()));
-            g_queue.pop_front();
-        }
+        for (std::size_t i = 0; i < count; ++i) batch.push_back(g_queue.pop_front());
     }
     std::size_t next = 0;
     while (next < batch.size() &&
@@ -172,12 +227,12 @@ std::size_t NetMsgMgr::QueuedCount() {
 }
 
 void NetMsgMgr::Clear() {
-    std::deque<Stream> drop;
+    StreamRing drop;
     {
         std::lock_guard lock(g_queueLock);
-        drop.swap(g_queue);
+        std::swap(drop, g_queue);
     }
-    for (const auto& stream : drop) MemoryStreamPool::Release(stream);
+    while (drop.size() > 0) MemoryStreamPool::Release(drop.pop_front());
 }
 
 }  // namespace Qor

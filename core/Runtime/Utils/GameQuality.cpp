@@ -1,7 +1,6 @@
 #include "core/Runtime/Utils/GameQuality.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,46 +20,13 @@
 #include "host/render/Screen.h"
 #include "host/render/ShaderProperties.h"
 #include "host/storage/Preferences.h"
+#include "services/Runtime/Foundation/GraphicsDeviceTable.h"
 
 namespace Qor {
 
 using RenderQuality = GameQuality::RenderQuality;
 
 namespace {
-
-// Graphics chips whose level is known, by the exact name the engine reports.
-const std::unordered_map<std::string, RenderQuality>& LowGpuDict() {
-    static const std::unordered_map<std::string, RenderQuality> dict = [] {
-        std::unordered_map<std::string, RenderQuality> d;
-        const auto add = [&d](RenderQuality level, std::initializer_list<const char*> names) {
-            for (const char* name : names) d.emplace(name, level);
-        };
-        add(RenderQuality::HighQuality,
-            {"Mali-G76 MP14",   "Mali-G76 MP12",   "Mali-G76 MP10",   "Mali-G76 MP5",     "Mali-G76 MC4",
-             "Mali-G72 MP18",   "Mali-G72 MP12",   "Mali-G72",        "Mali-G71 MP20",    "Mali-G68 MC5",
-             "Mali-G68 MC4",    "Mali-G68 MC2",    "Mali-G68",        "Mali-G57 MC6",     "Mali-G57 MC5",
-             "Mali-G57 MC4",    "Mali-G57 MC3",    "Mali-G57 MC2",    "Mali-G57",         "Mali-G52 MP6",
-             "Mali-G52 MP4",    "Adreno (TM) 644", "Adreno (TM) 642", "Adreno (TM) 642L", "Adreno (TM) 630",
-             "Adreno (TM) 620", "Adreno (TM) 619", "Adreno (TM) 618", "Adreno (TM) 530"});
-        add(RenderQuality::MediumQuality,
-            {"Adreno (TM) 619L", "Adreno (TM) 616", "Adreno (TM) 418",      "Adreno (TM) 420", "Adreno (TM) 430",
-             "Adreno (TM) 508",  "Adreno (TM) 509", "Adreno (TM) 510",      "Adreno (TM) 512", "Adreno (TM) 610",
-             "Adreno (TM) 612",  "Adreno (TM) 615", "PowerVR Rogue GM9446", "Mali-G52",        "Mali-G52 MC2",
-             "Mali-G52 MP1",     "Mali-G52 MP2",    "Mali-G51 MP4",         "Mali-G51",        "Mali-G71 MP8",
-             "Mali-G71",         "Mali-G72 MP3",    "Mali-T760 MP8",        "Mali-T830 MP3",   "Mali-T860 MP4",
-             "Mali-T880 MP12"});
-        add(RenderQuality::LowQuality,
-            {"Adreno (TM) 306",      "Adreno (TM) 308",      "Adreno (TM) 405",     "Adreno (TM) 504",
-             "Adreno (TM) 505",      "Adreno (TM) 506",      "Mali-450 MP4",        "Mali-G71 MP1",
-             "Mali-G71 MP2",         "Mali-T604 MP4",        "Mali-T628 MP4",       "Mali-T628 MP6",
-             "Mali-T720 MP1",        "Mali-T720 MP2",        "Mali-T760 MP2",       "Mali-T760 MP4",
-             "Mali-T760 MP6",        "Mali-T830 MP1",        "Mali-T830 MP2",       "Mali-T860 MP2",
-             "Mali-T880 MP2",        "Mali-T880 MP4",        "PowerVR Rogue G6200", "PowerVR Rogue GE8100",
-             "PowerVR Rogue GE8320", "PowerVR Rogue GE8322", "PowerVR Rogue GE8300"});
-        return d;
-    }();
-    return dict;
-}
 
 int Level(RenderQuality quality) {
     return static_cast<int>(quality);
@@ -212,9 +178,8 @@ RenderQuality GameQuality::GetDefaultQualityEnum() {
     }
     if (lowIsFinal) return RenderQuality::LowQuality;
 
-    const auto& gpus = LowGpuDict();
-    if (auto it = gpus.find(Host::SystemInfo::GraphicsDeviceName()); it != gpus.end()) {
-        candidate = it->second;
+    if (const auto* chip = Vyn::GraphicsDeviceTable::Find(Host::SystemInfo::GraphicsDeviceName())) {
+        candidate = static_cast<RenderQuality>(chip->level);
         code |= static_cast<std::uint32_t>(Level(candidate)) << 16;
     }
 

@@ -132,6 +132,23 @@ TEST_F(MessageMgrTest, OneHandlerPerListenerAtTheEndAndAThrowingHandlerLetsTheNe
     EXPECT_TRUE(logs().Contains("MessageMgr.RegisterMsg Failed, Check Params [listener or hook], May be NULL."));
 }
 
+TEST_F(MessageMgrTest, AHandlerMayRemoveOrReplaceItselfWhileItRuns) {
+    // Each reads what it holds after its own removal: a callback outlives the call that removes it.
+    std::vector<std::string> calls;
+    const std::string a(40, 'a'), b(40, 'b');
+    MessageMgr::RegisterMsg<Note>(&listenerA, [this, &calls, a](const Note&) {
+        MessageMgr::UnregisterMsg(&listenerA);
+        calls.push_back(a);
+    });
+    MessageMgr::RegisterMsg<Note>(&listenerB, [this, &calls, b](const Note&) {
+        MessageMgr::RegisterMsg<Note>(&listenerB, [&calls](const Note&) { calls.push_back("again"); });
+        calls.push_back(b);
+    });
+    // The first removal moves the second handler to the place already run: it waits for the next.
+    for (int n = 1; n <= 3; ++n) Pump(NoteOf(n));
+    EXPECT_EQ(calls, (std::vector<std::string>{a, b, "again"}));
+}
+
 TEST_F(MessageMgrTest, BadReceivedBytesAreDroppedAndNeverDispatched) {
     int delivered = 0;
     MessageMgr::RegisterMsg<AckB>(&listenerA, [&](const AckB&) { ++delivered; });

@@ -1,7 +1,10 @@
 #include "network/Net/Common/MemoryStreamPool.h"
 
+#include <array>
 #include <mutex>
 #include <vector>
+
+#include "network/Helper/PerThread.h"
 
 namespace Net::Common {
 
@@ -40,31 +43,81 @@ PoolQueue& poolQueue() {
     return *queue;
 }
 
+// A thread's own few idle streams, in front of the shared queue, oldest first: a thread that takes
+// and gives back streams one at a time (a receive loop, a pump) meets the shared queue's lock once
+// for a batch of them. They move between the two a batch at a time.
+struct LocalStreams {
+    static constexpr std::size_t Size = 16;
+    static constexpr std::size_t Batch = Size / 2;
+    std::array<std::shared_ptr<PooledMemoryStream>, Size> ring;
+    std::size_t head = 0;
+    std::size_t count = 0;
+
+    // At the thread's exit, what it kept goes back to the shared queue.
+    ~LocalStreams() { Spill(Size); }
+
+    void Push(std::shared_ptr<PooledMemoryStream> stream) {
+        ring[(head + count) % Size] = std::move(stream);
+        ++count;
+    }
+    std::shared_ptr<PooledMemoryStream> Pop() {
+        auto stream = std::move(ring[head]);
+        head = (head + 1) % Size;
+        --count;
+        return stream;
+    }
+    // The oldest `n` into the shared queue, under its lock.
+    void Spill(std::size_t n) {
+        std::lock_guard lock(s_LockHelper);
+        for (std::size_t i = 0; i < n && count > 0; ++i) poolQueue().Push(Pop());
+    }
+};
+
+// A stream given back after the thread's share went (by another thread-local's destructor at the
+// thread's exit) goes straight to the shared queue.
+LocalStreams* ThisThread() {
+    return Helper::PerThread<LocalStreams>::Get();
+}
+
 }  // namespace
 
 std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
-    {
+    LocalStreams* local = ThisThread();
+    if (local && local->count == 0) {
         std::lock_guard lock(s_LockHelper);
-        if (poolQueue().count > 0) {
-            auto stream = poolQueue().Pop();
-            stream->SetIdle(false);
-            return stream;
-        }
+        for (std::size_t i = 0; i < LocalStreams::Batch && poolQueue().count > 0; ++i) local->Push(poolQueue().Pop());
     }
-    return std::make_shared<PooledMemoryStream>();
+    std::shared_ptr<PooledMemoryStream> stream;
+    if (local && local->count > 0) {
+        stream = local->Pop();
+    } else if (!local) {
+        std::lock_guard lock(s_LockHelper);
+        if (poolQueue().count > 0) stream = poolQueue().Pop();
+    }
+    if (!stream) return std::make_shared<PooledMemoryStream>();
+    stream->SetIdle(false);
+    return stream;
 }
 
 void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
-    if (!stream) return;
-    std::lock_guard lock(s_LockHelper);
-    if (stream->IsIdle()) return;
+    // Only the stream's owner gives it back, so its idle mark needs no lock: a second release of
+    // the owner finds it set.
+    if (!stream || stream->IsIdle()) return;
     stream->SetIdle(true);
-    poolQueue().Push(stream);
+    LocalStreams* local = ThisThread();
+    if (!local) {
+        std::lock_guard lock(s_LockHelper);
+        poolQueue().Push(stream);
+        return;
+    }
+    if (local->count == LocalStreams::Size) local->Spill(LocalStreams::Batch);
+    local->Push(stream);
 }
 
 std::size_t MemoryStreamPool::IdleCount() {
+    const LocalStreams* local = ThisThread();
     std::lock_guard lock(s_LockHelper);
-    return poolQueue().count;
+    return poolQueue().count + (local ? local->count : 0);
 }
 
 }  // namespace Net::Common

@@ -1,6 +1,8 @@
 // Net::Common::MemoryStreamPool: the process-wide pool of byte streams that encoded frames and
 // decoded payloads travel in, oldest idle stream first. It holds only idle memory, no state of a
-// run. Any thread: each call is atomic under the pool's lock.
+// run. Any thread: a shared queue under the pool's lock, and in front of it a few idle streams of
+// each thread's own, which move to and from the queue a batch at a time; a thread takes its own
+// first.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,7 @@ public:
     // Empties the stream (position and length 0, capacity kept) and queues it; a stream already
     // idle, or none, is ignored.
     static void Release(const std::shared_ptr<PooledMemoryStream>& stream);
-    // Streams lying idle in the pool.
+    // Streams lying idle in the shared queue and among the calling thread's own.
     static std::size_t IdleCount();
 };
 

@@ -6,20 +6,20 @@
 namespace Net::Common {
 
 void PooledMemoryStream::Reserve(std::size_t capacity) {
-    if (capacity <= buffer_.size()) return;
-    buffer_.resize(std::max({capacity, buffer_.size() * 2, std::size_t{256}}));
+    if (capacity <= Capacity()) return;
+    buffer_.resize(start_ + std::max({capacity, Capacity() * 2, std::size_t{256}}));
 }
 
 void PooledMemoryStream::Lengthen(std::size_t length) {
     Reserve(length);
-    std::memset(buffer_.data() + length_, 0, length - length_);
+    std::memset(GetBuffer() + length_, 0, length - length_);
     length_ = length;
 }
 
 void PooledMemoryStream::PrepareExtend(std::size_t end) {
     Reserve(end);
     if (position_ > length_) {
-        std::memset(buffer_.data() + length_, 0, position_ - length_);
+        std::memset(GetBuffer() + length_, 0, position_ - length_);
         length_ = position_;
     }
 }
@@ -36,13 +36,14 @@ void PooledMemoryStream::WriteByte(std::uint8_t value) {
 std::size_t PooledMemoryStream::Read(std::uint8_t* out, std::size_t count) {
     if (position_ >= length_) return 0;
     const std::size_t n = std::min(count, length_ - position_);
-    std::memcpy(out, buffer_.data() + position_, n);
+    std::memcpy(out, GetBuffer() + position_, n);
     position_ += n;
     return n;
 }
 
 void PooledMemoryStream::SetIdle(bool idle) {
     if (idle) {
+        start_ = 0;
         position_ = 0;
         length_ = 0;
     }
@@ -51,7 +52,14 @@ void PooledMemoryStream::SetIdle(bool idle) {
 
 int PooledMemoryStream::ReadByte() {
     if (position_ >= length_) return -1;
-    return buffer_[position_++];
+    return GetBuffer()[position_++];
+}
+
+void PooledMemoryStream::DropFront(std::size_t count) {
+    count = std::min(count, length_);
+    start_ += count;
+    length_ -= count;
+    position_ = position_ > count ? position_ - count : 0;
 }
 
 }  // namespace Net::Common

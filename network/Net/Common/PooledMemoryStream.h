@@ -32,14 +32,18 @@ public:
     std::size_t Position() const { return position_; }
     // May lie behind the length: the next write fills the gap with zeros.
     void SetPosition(std::size_t position) { position_ = position; }
-    std::size_t Capacity() const { return buffer_.size(); }
+    std::size_t Capacity() const { return buffer_.size() - start_; }
 
     // The whole buffer (its first Length() bytes are the content), valid until the stream grows.
-    std::uint8_t* GetBuffer() { return buffer_.data(); }
-    const std::uint8_t* GetBuffer() const { return buffer_.data(); }
+    std::uint8_t* GetBuffer() { return buffer_.data() + start_; }
+    const std::uint8_t* GetBuffer() const { return buffer_.data() + start_; }
     // The content, bytes 0 to Length().
-    std::span<const std::uint8_t> Data() const { return {buffer_.data(), length_}; }
-    Host::Bytes ToArray() const { return Host::Bytes(buffer_.begin(), buffer_.begin() + length_); }
+    std::span<const std::uint8_t> Data() const { return {GetBuffer(), length_}; }
+    Host::Bytes ToArray() const { return Host::Bytes(GetBuffer(), GetBuffer() + length_); }
+    // Drops the first `count` bytes of the content (all of it at most) without moving the rest;
+    // the position moves back with them, to 0 at the least. The room they took is the stream's
+    // again once it is emptied in the pool.
+    void DropFront(std::size_t count);
 
     // Writes at the position and moves it behind the bytes; the length grows to cover them.
     void Write(std::span<const std::uint8_t> bytes);
@@ -48,8 +52,8 @@ public:
     // returns where they start, for the caller to fill (valid until the stream grows again).
     std::uint8_t* Extend(std::size_t count) {
         const std::size_t end = position_ + count;
-        if (end > buffer_.size() || position_ > length_) PrepareExtend(end);
-        std::uint8_t* at = buffer_.data() + position_;
+        if (end > Capacity() || position_ > length_) PrepareExtend(end);
+        std::uint8_t* at = GetBuffer() + position_;
         if (end > length_) length_ = end;
         position_ = end;
         return at;
@@ -72,6 +76,8 @@ private:
     void PrepareExtend(std::size_t end);
 
     std::vector<std::uint8_t> buffer_;
+    // Where the content starts in the buffer.
+    std::size_t start_ = 0;
     std::size_t length_ = 0;
     std::size_t position_ = 0;
     bool isIdle_ = false;

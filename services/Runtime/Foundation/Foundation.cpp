@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
@@ -18,6 +17,7 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/StandIns.h"
+#include "services/Runtime/Foundation/GraphicsDeviceTable.h"
 #include "services/Runtime/Foundation/ZuIso639.h"
 
 namespace Vyn {
@@ -48,30 +48,6 @@ constexpr const char* kCpuThermalFiles[] = {
 };
 // A temperature file holds one short number; nothing past this is read.
 constexpr std::size_t kThermalReadLimit = 4096;
-
-// Graphics devices too weak for the level their processor would give, with the levels they cost.
-const std::unordered_map<std::string, int>& LowGpuDict() {
-    static const std::unordered_map<std::string, int> table = [] {
-        std::unordered_map<std::string, int> t;
-        for (const char* name :
-             {"Adreno (TM) 418",      "Adreno (TM) 420", "Adreno (TM) 430", "Adreno (TM) 508", "Adreno (TM) 509",
-              "Adreno (TM) 510",      "Adreno (TM) 512", "Adreno (TM) 610", "Adreno (TM) 612", "Adreno (TM) 615",
-              "PowerVR Rogue GM9446", "Mali-G51",        "Mali-G52 MC2",    "Mali-G52 MP1",    "Mali-G71 MP8",
-              "Mali-G72 MP3",         "Mali-T760 MP8",   "Mali-T830 MP3",   "Mali-T860 MP4",   "Mali-T880 MP12"})
-            t.emplace(name, 1);
-        for (const char* name :
-             {"Adreno (TM) 306",     "Adreno (TM) 308", "Adreno (TM) 405",     "Adreno (TM) 504",
-              "Adreno (TM) 505",     "Adreno (TM) 506", "Mali-450 MP4",        "Mali-G71 MP1",
-              "Mali-G71 MP2",        "Mali-T604 MP4",   "Mali-T628 MP4",       "Mali-T628 MP6",
-              "Mali-T720 MP1",       "Mali-T720 MP2",   "Mali-T760 MP2",       "Mali-T760 MP4",
-              "Mali-T760 MP6",       "Mali-T830 MP1",   "Mali-T830 MP2",       "Mali-T860 MP2",
-              "Mali-T880 MP2",       "Mali-T880 MP4",   "PowerVR Rogue G6200", "PowerVR Rogue GE8100",
-              "PowerVR Rogue GE8320"})
-            t.emplace(name, 2);
-        return t;
-    }();
-    return table;
-}
 
 // The running host's switches of the device queries.
 struct DeviceState {
@@ -459,10 +435,10 @@ Foundation::RenderQuality Foundation::GetDefaultQuality() {
             return RenderQuality::LowQuality;
         }
         if (!checkGraphics) return RenderQuality::LowQuality;
-        const auto& table = LowGpuDict();
-        if (auto it = table.find(Host::SystemInfo::GraphicsDeviceName()); it != table.end()) {
-            code += static_cast<std::uint32_t>(it->second) << 16;
-            level -= it->second;
+        const auto* chip = GraphicsDeviceTable::Find(Host::SystemInfo::GraphicsDeviceName());
+        if (chip && chip->penalty > 0) {
+            code += static_cast<std::uint32_t>(chip->penalty) << 16;
+            level -= chip->penalty;
         }
         const int graphicsMemory = Host::SystemInfo::GraphicsMemorySize();
         if (graphicsMemory <= 512) {

@@ -6,9 +6,7 @@
 #include "host/base/Log.h"
 #include "network/Helper/NetHelper.h"
 #include "network/Helper/SettingsSlot.h"
-#include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
-#include "network/Net/Common/RsaKeyText.h"
 #include "network/Net/Tcp/Common/AesKeyIV.h"
 #include "network/Net/Tcp/Common/IOCPConn.h"
 
@@ -23,7 +21,7 @@ Helper::SettingsSlot<TCPClientSettings> g_settings;
 }  // namespace
 
 // One attempt: its socket, its reader and connection once there, and its watchdog.
-struct TCPClient::SocketArgs {
+struct TCPClient::SocketArgs : Net::Common::ClientAttempt {
     std::shared_ptr<Host::Socket> socket;
     std::shared_ptr<AesKeyIVAes> reader;
     std::shared_ptr<TCPConnection> connection;
@@ -31,7 +29,6 @@ struct TCPClient::SocketArgs {
     std::shared_ptr<Semaphore> semaphore;
     std::atomic<bool> connectDone{false};
     std::atomic<bool> keyed{false};
-    std::atomic<bool> reported{false};
     std::mutex waitLock;
     std::condition_variable_any wake;
     Host::Thread watchdog{"TCPClientConnect"};
@@ -43,9 +40,11 @@ struct TCPClient::SocketArgs {
 
     std::atomic<bool> closed{false};
 
+    bool Open() const override { return isConnected; }
+
     // Once; a second call (a late completion closing what was given up) returns at once, since
     // the first may be waiting for that very thread.
-    void Close() {
+    void Close() override {
         isConnected = false;
         if (closed.exchange(true)) return;
         std::shared_ptr<TCPConnection> conn;
@@ -76,50 +75,15 @@ std::shared_ptr<TCPClient> TCPClient::Create(Net::Common::IHandlerMessage* handl
     return std::make_shared<TCPClient>(handler);
 }
 
-TCPClient::TCPClient(Net::Common::IHandlerMessage* handler)
-    : m_Handler(handler), m_Pack(std::make_shared<Net::Common::CPack>()) {}
+TCPClient::TCPClient(Net::Common::IHandlerMessage* handler) : NetClientCore(handler) {}
 
 TCPClient::~TCPClient() { Close(); }
 
-void TCPClient::SetPack(std::shared_ptr<Net::Common::IPack> pack) {
-    std::lock_guard lock(m_Lock);
-    if (m_SocketArgs) {
-        Host::Log::Error("Please set before connect.");
-        return;
-    }
-    if (pack) m_Pack = std::move(pack);
-}
-
-bool TCPClient::Running() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs != nullptr;
-}
-
-bool TCPClient::Connected() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs && m_SocketArgs->isConnected;
-}
-
-Host::IpEndPoint TCPClient::RemoteEndPoint() const {
-    std::lock_guard lock(m_Lock);
-    return m_RemoteEndPoint;
-}
-
-Net::Common::IPack* TCPClient::Pack() const {
-    std::lock_guard lock(m_Lock);
-    return m_Pack.get();
-}
-
 std::shared_ptr<Net::Common::IConnection> TCPClient::Connection() const {
-    std::lock_guard lock(m_Lock);
-    if (!m_SocketArgs) return nullptr;
-    std::lock_guard inner(m_SocketArgs->waitLock);
-    return m_SocketArgs->connection;
-}
-
-bool TCPClient::IsCurrent(const std::shared_ptr<SocketArgs>& args) const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs == args;
+    auto args = Current<SocketArgs>();
+    if (!args) return nullptr;
+    std::lock_guard inner(args->waitLock);
+    return args->connection;
 }
 
 std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view address, int port, int timeoutSeconds) {
@@ -136,8 +100,7 @@ std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view addres
     const auto ip = Helper::NetHelper::ParseIpAddressV6(address, port);
     if (!ip) throw Net::Common::NetException("Unknown address: " + std::string(address));
     Close();
-    const std::string key = rsaPub.empty() ? Settings().defaultRsaPub : std::string(rsaPub);
-    if (!Net::Common::IsPublicKeyText(key)) throw Net::Common::NetException("RsaPub error " + key);
+    std::string key = ServerKey(rsaPub, Settings().defaultRsaPub);
 
     auto semaphore = std::make_shared<Semaphore>(0);
     auto args = std::make_shared<SocketArgs>();
@@ -145,13 +108,7 @@ std::shared_ptr<TCPClient::Semaphore> TCPClient::Connect(std::string_view addres
     args->socket->SetNoDelay(true);
     args->semaphore = semaphore;
     const Host::IpEndPoint endPoint{*ip, port};
-    {
-        std::lock_guard lock(m_Lock);
-        m_RsaPub = key;
-        m_CCCFlag = cccFlag;
-        m_RemoteEndPoint = endPoint;
-        m_SocketArgs = args;
-    }
+    Begin(args, std::move(key), cccFlag, endPoint);
     Host::Log::Info(Host::Format("TCP client connecting {0}:{1}", ip->ToString(), port));
     if (!async) {
         args->socket->Connect(endPoint);
@@ -189,12 +146,11 @@ void TCPClient::Watch(const std::shared_ptr<SocketArgs>& args, std::chrono::mill
     args->wake.wait_for(lock, stop, Settings().handshakeTimeout, [&] { return args->keyed.load(); });
     if (stop.stop_requested() || args->keyed) return;
     lock.unlock();
-    Host::Log::Error("Key exchange time out");
-    Fail(args);
+    KeyExchangeTimedOut(args);
 }
 
 void TCPClient::Completion(const std::shared_ptr<SocketArgs>& args, Host::SocketError error) {
-    if (!IsCurrent(args)) {
+    if (!IsCurrent(args.get())) {
         try {
             args->Close();
             Host::Log::Info("Close Last Connect");
@@ -222,28 +178,12 @@ void TCPClient::Completion(const std::shared_ptr<SocketArgs>& args, Host::Socket
     }
 }
 
-void TCPClient::Fail(const std::shared_ptr<SocketArgs>& args) {
-    if (args->reported.exchange(true)) return;
-    bool current;
-    {
-        std::lock_guard lock(m_Lock);
-        current = m_SocketArgs == args;
-        if (current) m_SocketArgs.reset();
-    }
-    if (!current) return;
-    args->Close();
-    if (m_Handler) {
-        m_Handler->HandleConnected(false);
-        m_Handler->HandleClose();
-    }
-}
-
 void TCPClient::ConnectedStep(const std::shared_ptr<SocketArgs>& args) {
     {
         std::lock_guard lock(args->waitLock);
         if (args->semaphore) args->semaphore->release();
     }
-    if (!IsCurrent(args)) return;
+    if (!IsCurrent(args.get())) return;
     std::string rsaPub;
     {
         std::lock_guard lock(m_Lock);
@@ -271,7 +211,7 @@ void TCPClient::ConnectedStep(const std::shared_ptr<SocketArgs>& args) {
         std::lock_guard lock(args->waitLock);
         args->reader = reader;
     }
-    if (!args->watchdog.IsAlive() && IsCurrent(args))
+    if (!args->watchdog.IsAlive() && IsCurrent(args.get()))
         args->watchdog.Start([this, args](std::stop_token stop) { Watch(args, std::chrono::milliseconds(0), stop); });
 }
 
@@ -289,7 +229,8 @@ void TCPClient::KeyedStep(const std::shared_ptr<SocketArgs>& args, const Host::B
                 bool mine;
                 {
                     std::lock_guard inner(self->m_Lock);
-                    mine = self->m_SocketArgs && self->m_SocketArgs->connection.get() == &closed;
+                    const auto* current = static_cast<const SocketArgs*>(self->m_SocketArgs.get());
+                    mine = current && current->connection.get() == &closed;
                 }
                 if (mine) self->Close();
             },
@@ -301,15 +242,6 @@ void TCPClient::KeyedStep(const std::shared_ptr<SocketArgs>& args, const Host::B
     }
     args->Notify();
     connection->Initialize();
-}
-
-void TCPClient::Close() {
-    std::shared_ptr<SocketArgs> args;
-    {
-        std::lock_guard lock(m_Lock);
-        args = std::move(m_SocketArgs);
-    }
-    if (args) args->Close();
 }
 
 }  // namespace Net::Tcp::Client

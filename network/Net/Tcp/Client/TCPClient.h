@@ -7,32 +7,23 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
-#include <semaphore>
 #include <string>
 #include <string_view>
 
 #include "host/base/Bytes.h"
 #include "host/base/Threads.h"
 #include "host/net/Socket.h"
-#include "network/Net/Common/IClient.h"
+#include "network/Net/Common/NetClientCore.h"
 #include "network/Net/Tcp/Common/AesKeyIVAes.h"
 #include "network/Net/Tcp/Common/TCPConnection.h"
 
 namespace Net::Tcp::Client {
 
 // What a deployment sets; no key is built in.
-struct TCPClientSettings {
-    // The server's public key taken when Connect is given none (XML key form).
-    std::string defaultRsaPub;
-    // Longest time from the connect to the end of the key exchange.
-    std::chrono::milliseconds handshakeTimeout{10000};
-};
+using TCPClientSettings = Net::Common::ClientSettings;
 
-class TCPClient : public Net::Common::IClient, public std::enable_shared_from_this<TCPClient> {
+class TCPClient : public Net::Common::NetClientCore, public std::enable_shared_from_this<TCPClient> {
 public:
-    using Semaphore = std::counting_semaphore<>;
-
     static void SetSettings(TCPClientSettings settings);
     static TCPClientSettings Settings();
 
@@ -41,16 +32,10 @@ public:
     // Makes and owns a handler of type T (constructed without arguments).
     template <typename T>
     static std::shared_ptr<TCPClient> Create() {
-        auto handler = std::make_shared<T>();
-        auto client = Create(handler.get());
-        client->m_OwnedHandler = handler;
-        return client;
+        return CreateOwning<TCPClient, T>();
     }
     explicit TCPClient(Net::Common::IHandlerMessage* handler);
     ~TCPClient() override;
-
-    // While an attempt exists, logs "Please set before connect." and keeps the codec.
-    void SetPack(std::shared_ptr<Net::Common::IPack> pack);
 
     // Throws NetException "Unknown address: " + address, "RsaPub error " + key; name-service
     // failures propagate. The semaphore is released when the connect completes and when the
@@ -60,13 +45,7 @@ public:
                                        int timeoutSeconds);
     std::shared_ptr<Semaphore> Connect(std::string_view address, int port, std::string_view rsaPub, bool async,
                                        std::uint8_t cccFlag, int timeoutSeconds);
-    void Close() override;
 
-    Net::Common::IHandlerMessage* Handler() const override { return m_Handler; }
-    bool Running() const override;
-    bool Connected() const override;
-    Host::IpEndPoint RemoteEndPoint() const override;
-    Net::Common::IPack* Pack() const override;
     // The connection once keyed, or none.
     std::shared_ptr<Net::Common::IConnection> Connection() const;
 
@@ -75,19 +54,8 @@ private:
     void Completion(const std::shared_ptr<SocketArgs>& args, Host::SocketError error);
     void ConnectedStep(const std::shared_ptr<SocketArgs>& args);
     void KeyedStep(const std::shared_ptr<SocketArgs>& args, const Host::Bytes& key);
-    void Fail(const std::shared_ptr<SocketArgs>& args);
     void Watch(const std::shared_ptr<SocketArgs>& args, std::chrono::milliseconds connectTimeout,
                std::stop_token stop);
-    bool IsCurrent(const std::shared_ptr<SocketArgs>& args) const;
-
-    Net::Common::IHandlerMessage* m_Handler;
-    std::shared_ptr<Net::Common::IHandlerMessage> m_OwnedHandler;
-    mutable std::recursive_mutex m_Lock;
-    std::shared_ptr<Net::Common::IPack> m_Pack;
-    std::string m_RsaPub;
-    std::uint8_t m_CCCFlag = 224;
-    Host::IpEndPoint m_RemoteEndPoint;
-    std::shared_ptr<SocketArgs> m_SocketArgs;
 };
 
 }  // namespace Net::Tcp::Client

@@ -4,6 +4,7 @@
 
 #include "host/base/Log.h"
 #include "network/Net/Common/BufferManager.h"
+#include "network/Net/Common/DeliverFrame.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/SplitPack.h"
 #include "network/Net/Tcp/Common/IOCPConn.h"
@@ -135,18 +136,7 @@ bool TCPConnection::IOCPReceived(int count, Net::Common::SocketAsyncEventArgs& a
 
 void TCPConnection::PushPack(std::span<const std::uint8_t> buffer, int offset, int size) {
     if (!m_Running) return;
-    auto stream = MemoryStreamPool::Get();
-    try {
-        m_Pack->Decode(buffer, *stream, offset, size, &m_AesDecryptor, m_RecvIdx.load());
-    } catch (...) {
-        MemoryStreamPool::Release(stream);
-        throw;
-    }
-    m_RecvIdx = (m_RecvIdx.load() + 1) % 31;
-    if (auto* handler = m_Handler.load())
-        handler->Handle(std::move(stream));
-    else
-        MemoryStreamPool::Release(stream);
+    Net::Common::DeliverFrame(*m_Pack, buffer, offset, size, &m_AesDecryptor, m_RecvIdx, m_Handler);
 }
 
 void TCPConnection::SendLoop() {

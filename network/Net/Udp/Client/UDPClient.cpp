@@ -9,9 +9,7 @@
 #include "network/Helper/NetHelper.h"
 #include "network/Helper/SettingsSlot.h"
 #include "network/Net/Common/BufferManager.h"
-#include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
-#include "network/Net/Common/RsaKeyText.h"
 
 namespace Net::Udp::Client {
 
@@ -29,7 +27,7 @@ void CloseSocket(const std::shared_ptr<Host::Socket>& socket) {
 
 // One attempt: its socket bound to the server, its connection, and the threads that feed and step
 // it.
-struct UDPClient::SocketArgs {
+struct UDPClient::SocketArgs : Net::Common::ClientAttempt {
     std::shared_ptr<Host::Socket> m_Socket;
     std::shared_ptr<UDPConnection> m_Connection;
     // The codec the connection borrows, kept as long as the attempt.
@@ -37,11 +35,12 @@ struct UDPClient::SocketArgs {
     std::atomic<bool> IsConnected{false};
     std::shared_ptr<Semaphore> m_Semaphore;
     std::int64_t startedAt = Host::Clock::MonotonicMilliseconds();
-    std::atomic<bool> reported{false};
     std::atomic<bool> closed{false};
     mutable std::mutex lock;
     Host::Thread receive{"UDPClientReceive"};
     Host::Thread tick{"UDPClientTick"};
+
+    bool Open() const override { return IsConnected; }
 
     std::shared_ptr<UDPConnection> Connection() const {
         std::lock_guard guard(lock);
@@ -55,7 +54,7 @@ struct UDPClient::SocketArgs {
 
     // Once: the connection's close callback, then the socket; joins the threads unless called on
     // one of them (that one ends at its next check).
-    void Close() {
+    void Close() override {
         IsConnected = false;
         if (closed.exchange(true)) return;
         std::shared_ptr<UDPConnection> connection;
@@ -88,55 +87,20 @@ std::shared_ptr<UDPClient> UDPClient::Create(Net::Common::IHandlerMessage* handl
     return std::make_shared<UDPClient>(handler);
 }
 
-UDPClient::UDPClient(Net::Common::IHandlerMessage* handler)
-    : m_Handler(handler), m_Pack(std::make_shared<Net::Common::CPack>()) {}
+UDPClient::UDPClient(Net::Common::IHandlerMessage* handler) : NetClientCore(handler) {}
 
 UDPClient::~UDPClient() {
     Close();
 }
 
-void UDPClient::SetPack(std::shared_ptr<Net::Common::IPack> pack) {
-    std::lock_guard lock(m_Lock);
-    if (m_SocketArgs) {
-        Host::Log::Error("Please set before connect.");
-        return;
-    }
-    if (pack) m_Pack = std::move(pack);
-}
-
-bool UDPClient::Running() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs != nullptr;
-}
-
-bool UDPClient::Connected() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs && m_SocketArgs->IsConnected;
-}
-
-Host::IpEndPoint UDPClient::RemoteEndPoint() const {
-    std::lock_guard lock(m_Lock);
-    return m_RemoteEndPoint;
-}
-
-Net::Common::IPack* UDPClient::Pack() const {
-    std::lock_guard lock(m_Lock);
-    return m_Pack.get();
-}
-
 std::shared_ptr<UDPConnection> UDPClient::Connection() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs ? m_SocketArgs->Connection() : nullptr;
+    auto args = Current<SocketArgs>();
+    return args ? args->Connection() : nullptr;
 }
 
 Host::IpEndPoint UDPClient::LocalEndPoint() const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs ? m_SocketArgs->m_Socket->LocalEndPoint() : Host::IpEndPoint{};
-}
-
-bool UDPClient::IsCurrent(const std::shared_ptr<SocketArgs>& args) const {
-    std::lock_guard lock(m_Lock);
-    return m_SocketArgs == args;
+    auto args = Current<SocketArgs>();
+    return args ? args->m_Socket->LocalEndPoint() : Host::IpEndPoint{};
 }
 
 std::shared_ptr<UDPClient::Semaphore> UDPClient::Connect(std::string_view address, int port, int timeoutSeconds) {
@@ -153,31 +117,20 @@ std::shared_ptr<UDPClient::Semaphore> UDPClient::Connect(std::string_view addres
     const auto ip = Helper::NetHelper::ParseIpAddressV6(address);
     if (!ip) throw Net::Common::NetException("Unknown addr = " + std::string(address));
     Close();
-    const std::string key = rsaPub.empty() ? Settings().defaultRsaPub : std::string(rsaPub);
-    if (!Net::Common::IsPublicKeyText(key)) throw Net::Common::NetException("RsaPub error " + key);
+    std::string key = ServerKey(rsaPub, Settings().defaultRsaPub);
 
     auto semaphore = std::make_shared<Semaphore>(0);
     auto args = std::make_shared<SocketArgs>();
     args->m_Socket = Host::Socket::Create(ip->Family(), Host::SocketType::Dgram);
     args->m_Semaphore = semaphore;
     const Host::IpEndPoint endPoint{*ip, port};
-    {
-        std::lock_guard lock(m_Lock);
-        m_RsaPub = key;
-        m_CCCFlag = cccFlag;
-        m_RemoteEndPoint = endPoint;
-        m_SocketArgs = args;
-        args->pack = m_Pack;
-    }
+    args->pack = Begin(args, std::move(key), cccFlag, endPoint);
     Host::Log::Info(Host::Format("NetClient Connect {0}:{1}", ip->ToString(), port));
     try {
         args->m_Socket->Connect(endPoint);
         ConnectedStep(args);
     } catch (...) {
-        {
-            std::lock_guard lock(m_Lock);
-            if (m_SocketArgs == args) m_SocketArgs.reset();
-        }
+        Drop(args.get());
         args->Close();
         throw;
     }
@@ -186,7 +139,7 @@ std::shared_ptr<UDPClient::Semaphore> UDPClient::Connect(std::string_view addres
 
 void UDPClient::ConnectedStep(const std::shared_ptr<SocketArgs>& args) {
     args->Release();
-    if (!IsCurrent(args)) return;
+    if (!IsCurrent(args.get())) return;
     Host::SocketError error = Host::SocketError::Success;
     args->m_Socket->Send(ResetDatagram, error);
 
@@ -264,12 +217,11 @@ void UDPClient::TickLoop(const std::shared_ptr<SocketArgs>& args, std::stop_toke
     std::mutex sleepLock;
     std::condition_variable_any sleep;
     while (!stop.stop_requested()) {
-        if (!args->IsConnected || !IsCurrent(args)) break;
+        if (!args->IsConnected || !IsCurrent(args.get())) break;
         auto connection = args->Connection();
         if (!connection) break;
         if (!connection->Keyed() && Host::Clock::MonotonicMilliseconds() - args->startedAt > deadline) {
-            Host::Log::Error("Key exchange time out");
-            Fail(args);
+            KeyExchangeTimedOut(args);
             break;
         }
         connection->Update();
@@ -291,29 +243,6 @@ void UDPClient::ConnectionClosed(const std::shared_ptr<SocketArgs>& args, Net::C
         Close();
     else
         Fail(args);
-}
-
-void UDPClient::Fail(const std::shared_ptr<SocketArgs>& args) {
-    if (args->reported.exchange(true)) return;
-    {
-        std::lock_guard lock(m_Lock);
-        if (m_SocketArgs != args) return;
-        m_SocketArgs.reset();
-    }
-    args->Close();
-    if (m_Handler) {
-        m_Handler->HandleConnected(false);
-        m_Handler->HandleClose();
-    }
-}
-
-void UDPClient::Close() {
-    std::shared_ptr<SocketArgs> args;
-    {
-        std::lock_guard lock(m_Lock);
-        args = std::move(m_SocketArgs);
-    }
-    if (args) args->Close();
 }
 
 }  // namespace Net::Udp::Client

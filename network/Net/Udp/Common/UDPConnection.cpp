@@ -7,6 +7,7 @@
 #include "host/base/Log.h"
 #include "network/Crypto/Rsa.h"
 #include "network/Helper/NetHelper.h"
+#include "network/Net/Common/DeliverFrame.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/NetException.h"
 #include "network/Net/Udp/Common/AesKeyIV.h"
@@ -14,7 +15,6 @@
 namespace Net::Udp::Common {
 
 using Helper::NetHelper;
-using Net::Common::MemoryStreamPool;
 using Net::Common::NetException;
 using Net::Common::PooledStreamScope;
 
@@ -197,27 +197,12 @@ void UDPConnection::Frames() {
         if (m_RcvBuffer.size() - at < frame) break;
         at += NetHelper::PackHeadSize;
         m_RcvRead = at + static_cast<std::size_t>(n);
-        Deliver(static_cast<int>(at), n);
+        Net::Common::DeliverFrame(*m_Pack, m_RcvBuffer, static_cast<int>(at), n,
+                                  m_AesDecryptor ? &*m_AesDecryptor : nullptr, m_RecvIdx, m_Handler);
         at = m_RcvRead;
     }
     m_RcvBuffer.erase(m_RcvBuffer.begin(), m_RcvBuffer.begin() + static_cast<std::ptrdiff_t>(m_RcvRead));
     m_RcvRead = 0;
-}
-
-void UDPConnection::Deliver(int offset, int size) {
-    auto stream = MemoryStreamPool::Get();
-    try {
-        m_Pack->Decode(m_RcvBuffer, *stream, offset, size, m_AesDecryptor ? &*m_AesDecryptor : nullptr,
-                       m_RecvIdx.load());
-    } catch (...) {
-        MemoryStreamPool::Release(stream);
-        throw;
-    }
-    m_RecvIdx = (m_RecvIdx.load() + 1) % 31;
-    if (auto* handler = m_Handler.load())
-        handler->Handle(std::move(stream));
-    else
-        MemoryStreamPool::Release(stream);
 }
 
 void UDPConnection::HandToKcp(std::span<const std::uint8_t> message) {

@@ -81,7 +81,6 @@ private:
     void ReceivedData();
     void Exchange();
     void Frames();
-    void Deliver(int offset, int size);
 
     std::shared_ptr<Host::Socket> m_Socket;
     Host::IpEndPoint m_EndPoint;
