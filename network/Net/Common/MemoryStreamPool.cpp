@@ -100,10 +100,8 @@ std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
 }
 
 void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
-    // Only the stream's owner gives it back, so its idle mark needs no lock: a second release of
-    // the owner finds it set.
-    if (!stream || stream->IsIdle()) return;
-    stream->SetIdle(true);
+    // The idle mark is taken atomically: a second release, on this thread or another, finds it set.
+    if (!stream || !stream->SetIdle(true)) return;
     LocalStreams* local = ThisThread();
     if (!local) {
         std::lock_guard lock(s_LockHelper);

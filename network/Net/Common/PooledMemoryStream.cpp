@@ -41,13 +41,16 @@ std::size_t PooledMemoryStream::Read(std::uint8_t* out, std::size_t count) {
     return n;
 }
 
-void PooledMemoryStream::SetIdle(bool idle) {
-    if (idle) {
-        start_ = 0;
-        position_ = 0;
-        length_ = 0;
+bool PooledMemoryStream::SetIdle(bool idle) {
+    if (!idle) {
+        isIdle_.store(false, std::memory_order_release);
+        return true;
     }
-    isIdle_ = idle;
+    if (isIdle_.exchange(true, std::memory_order_acq_rel)) return false;
+    start_ = 0;
+    position_ = 0;
+    length_ = 0;
+    return true;
 }
 
 int PooledMemoryStream::ReadByte() {

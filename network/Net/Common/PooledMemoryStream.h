@@ -3,6 +3,7 @@
 // thread at a time; Close does nothing, a stream leaves only through MemoryStreamPool::Release.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,7 +21,7 @@ public:
     PooledMemoryStream& operator=(const PooledMemoryStream&) = delete;
 
     // True while the stream lies in the pool.
-    bool IsIdle() const { return isIdle_; }
+    bool IsIdle() const { return isIdle_.load(std::memory_order_acquire); }
 
     std::size_t Length() const { return length_; }
     // Shorter drops the tail, longer adds zero bytes; the position stays within the length.
@@ -66,8 +67,9 @@ public:
     void Close() {}
 
     // For MemoryStreamPool alone: marks the stream idle, emptied (position and length 0, capacity
-    // kept), or in use again.
-    void SetIdle(bool idle);
+    // kept), or in use again. Marking it idle answers false when it already was, so that of two
+    // releases, on any threads, one alone gives it back.
+    bool SetIdle(bool idle);
 
 private:
     void Reserve(std::size_t capacity);
@@ -80,7 +82,7 @@ private:
     std::size_t start_ = 0;
     std::size_t length_ = 0;
     std::size_t position_ = 0;
-    bool isIdle_ = false;
+    std::atomic<bool> isIdle_ = false;
 };
 
 }  // namespace Net::Common
