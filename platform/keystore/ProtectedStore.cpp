@@ -132,6 +132,9 @@ Host::EngineLocal<HostStore> g_store;
 }  // namespace
 
 ProtectedStore::ProtectedStore(ProtectedStoreOptions options) : options_(std::move(options)) {
+    // What saves killed part-way left beside the files (each holds a sealed copy of the values).
+    Host::RemoveStaleTemporaries(options_.path);
+    Host::RemoveStaleTemporaries(options_.keyPath);
     if (options_.key) {
         key_ = *options_.key;
         hasKey_ = true;

@@ -33,7 +33,7 @@ public:
     // Neither file is read past this size.
     static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
-    // Reads the file when it exists. A file that fails authentication, is cut short or holds no
+    // Removes the temporaries of saves that were killed part-way, then reads the file when it exists. A file that fails authentication, is cut short or holds no
     // map of texts is logged as a warning, kept beside as "<path>.bad", and the store starts empty.
     explicit ProtectedStore(ProtectedStoreOptions options);
 
