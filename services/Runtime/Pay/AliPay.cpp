@@ -42,12 +42,12 @@ void AliPay::BootstrapInit() {
 }
 
 JavaObject AliPay::GetAndroidAliSDKPay() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::KeptObject(_androidAliPay, kClassName, "ali pay");
 }
 
 std::string AliPay::InitText() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(
         ordered_json{{"appId", TextOrNull(_appId)}, {"privateKey", TextOrNull(_privateKey)}, {"env", _aliPayEnv}});
 }
@@ -56,7 +56,7 @@ void AliPay::Init(InitCallBack callBack, const Host::Any&) {
     Log("VYN=>Ali pay init.");
     const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _appId = config ? std::optional(config->AliPayAppId) : std::nullopt;
         _privateKey = config ? std::optional(config->AliPayPrivateKey) : std::nullopt;
         _aliPayEnv =
@@ -173,7 +173,7 @@ std::string AliPay::CreatePayload(const BuyItemInfo& info, const std::string& js
     if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     std::string env;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         env = _aliPayEnv;
     }
     return StoreChannel::Payload(

@@ -36,7 +36,7 @@ void PaypalPay::BootstrapInit() {
 }
 
 JavaObject PaypalPay::AndroidPaypalJavaObject() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::KeptObject(_androidJavaObject, kClassName, "paypal");
 }
 
@@ -48,7 +48,7 @@ JavaObject PaypalPay::AndroidApplication() {
 void PaypalPay::DoInitCallback(Code code, const std::string& message, Host::Any data) {
     InitCallBack callBack;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         callBack = _initCallBack;
     }
     try {
@@ -59,7 +59,7 @@ void PaypalPay::DoInitCallback(Code code, const std::string& message, Host::Any 
 }
 
 std::string PaypalPay::InitText() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(ordered_json{{"clientId", _clientId},
                                            {"returnUrl", "paypal://return"},
                                            {"secret", _secret},
@@ -85,14 +85,14 @@ void PaypalPay::Init(InitCallBack callBack, const Host::Any&) {
         return;
     }
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _payPalEnv = env;
         _clientId = clientId;
         _secret = secret;
     }
     Log("VYN=>Paypal init.");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _initCallBack = std::move(callBack);
     }
     AndroidPlatformInit();
@@ -124,7 +124,7 @@ void PaypalPay::ProductList(const std::vector<std::string>&, GetProductListCallB
 
 std::string PaypalPay::PurchaseRequest(const BuyItemInfo& info, const std::string& orderID,
                                        const std::optional<std::string>& storeOrderId) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(ordered_json{{"orderId", TextOrNull(storeOrderId)},
                                            {"sdkOrderId", orderID},
                                            {"clientId", _clientId},
@@ -192,7 +192,7 @@ std::string PaypalPay::CreatePayload(const BuyItemInfo& info, const std::string&
     if (jsonParam.empty()) return {};
     std::string env;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         env = _payPalEnv;
     }
     const std::string text =

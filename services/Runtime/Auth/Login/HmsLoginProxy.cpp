@@ -113,9 +113,9 @@ void HmsLoginProxy::BootstrapInit() {
 void HmsLoginProxy::InitSDK(SDKLogin::ExitCallBack callBack) {
     Log("HMS...init");
     try {
-        initListener_ = MakeInitListener(std::move(callBack));
+        _initListener = MakeInitListener(std::move(callBack));
         JavaClass(Platform::Android::kHmsSdkClass)
-            .CallStatic("init", Utils::CommonUtil::GetAndroidCurrentActivity(), initListener_);
+            .CallStatic("init", Utils::CommonUtil::GetAndroidCurrentActivity(), _initListener);
     } catch (const std::exception& e) {
         CredentialText::LogError("HMS InitSDK error.e=" + FullText(e));
     }
@@ -128,10 +128,10 @@ void HmsLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<s
     const auto parameter = SDKAuthImplement::GetPlatformInitParameter(Login::Platform::HuaweiHms);
     _appId = parameter ? parameter->AppId.value_or("") : std::string();
     try {
-        authListener_ = MakeAuthListener();
+        _authListener = MakeAuthListener();
         JavaClass(Platform::Android::kHmsSdkClass)
             .CallStatic("initialize", Utils::CommonUtil::GetAndroidCurrentActivity(), std::string("login"),
-                        authListener_);
+                        _authListener);
     } catch (const std::exception& e) {
         if (_initCallBack) _initCallBack(ResultCode::Error, FullText(e), std::string());
     }

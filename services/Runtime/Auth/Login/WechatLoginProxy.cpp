@@ -93,12 +93,12 @@ Host::Any WechatLoginProxy::Invoke(std::string_view operation, const std::vector
 }
 
 JavaObject WechatLoginProxy::Activity() {
-    if (!activityLookedUp_) {
-        activityLookedUp_ = true;
-        activity_ = Utils::CommonUtil::GetAndroidCurrentActivity();
-        if (activity_.IsNull()) CredentialText::Warning("WechatLoginProxy: no current activity.");
+    if (!_activityLookedUp) {
+        _activityLookedUp = true;
+        _activity = Utils::CommonUtil::GetAndroidCurrentActivity();
+        if (_activity.IsNull()) CredentialText::Warning("WechatLoginProxy: no current activity.");
     }
-    return activity_;
+    return _activity;
 }
 
 void WechatLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>& /*config1*/,
@@ -107,8 +107,8 @@ void WechatLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optiona
     _appId = parameter ? parameter->AppId : std::nullopt;
     _initCallBack = callBack;
     try {
-        listener_ = MakeListener();
-        JavaClass(kAndroidClass).CallStatic("initialize", Activity(), _appId.value_or(""), listener_);
+        _listener = MakeListener();
+        JavaClass(kAndroidClass).CallStatic("initialize", Activity(), _appId.value_or(""), _listener);
     } catch (const std::exception& e) {
         _initCallBack = nullptr;
         Answer(callBack, ResultCode::Error, "Exception call android native.e=" + FullText(e), std::string());
