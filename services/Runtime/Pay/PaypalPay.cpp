@@ -157,9 +157,10 @@ void PaypalPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItem
     auto listener = std::make_shared<JavaProxy>(kPurchaseListener);
     listener->On("OnFinish", [callBack](const std::vector<Value>& args) -> Value {
         const bool succeed = FromValue<bool>(args.at(0));
-        const std::string errorInfo = FromValue<std::string>(args.at(1));
-        const ordered_json sent = StoreChannel::ParseObject(FromValue<std::optional<std::string>>(args.at(2)));
-        const std::string response = FromValue<std::string>(args.at(3));
+        StoreChannel::FinishArgs finish = StoreChannel::ReadFinishArgs(args);
+        std::string& errorInfo = finish.errorInfo;
+        const ordered_json& sent = finish.sent;
+        std::string& response = finish.response;
         Log(std::string("Native paypal callback.") + (succeed ? "True" : "False") + " " + errorInfo);
         if (!succeed) {
             const std::string text = "Fail buy item with paypal. " + errorInfo;
@@ -167,20 +168,14 @@ void PaypalPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItem
             if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, text, Host::Any());
             return {};
         }
-        const std::string verify =
+        StoreChannel::AnswerPaid(
+            Provider::PAYPAL,
             StoreChannel::Dump(ordered_json{{"order_id", TextOrNull(StoreChannel::MemberText(sent, "sdkOrderId"))},
-                                            {"product_id", TextOrNull(StoreChannel::MemberText(sent, "productName"))}});
-        VynThreadMgr::RunInMainThread([callBack, verify, errorInfo, response] {
-            SDKPayV3::HandleVerifyOrder(verify, Provider::PAYPAL, nullptr, nullptr);
-            if (callBack) callBack(Code::IAS_SUCCESS, errorInfo, response);
-        });
+                                            {"product_id", TextOrNull(StoreChannel::MemberText(sent, "productName"))}}),
+            callBack, std::move(errorInfo), std::move(response));
         return {};
     });
-    try {
-        android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
-    } catch (...) {
-        StoreChannel::AnswerCaught("VYN=>Paypal Exception buy item.e=", callBack, Host::Any());
-    }
+    StoreChannel::CallBuyItem(android, request, listener, "VYN=>Paypal Exception buy item.e=", callBack);
 }
 
 void PaypalPay::ConsumeProduct(const std::string&, const std::string&, const Host::Any&) {

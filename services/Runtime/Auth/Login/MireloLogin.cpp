@@ -35,8 +35,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void MireloLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Mirelo))
-        Login::Proxy::Register(std::make_shared<MireloLogin>(Login::Platform::Mirelo));
+    Login::Proxy::RegisterOnce<MireloLogin>(Login::Platform::Mirelo);
 }
 
 void MireloLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,

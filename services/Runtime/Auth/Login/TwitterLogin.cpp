@@ -45,8 +45,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void TwitterLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Twitter))
-        Login::Proxy::Register(std::make_shared<TwitterLogin>(Login::Platform::Twitter));
+    Login::Proxy::RegisterOnce<TwitterLogin>(Login::Platform::Twitter);
 }
 
 void TwitterLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,

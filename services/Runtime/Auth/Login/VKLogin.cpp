@@ -38,7 +38,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void VKLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::VK)) Login::Proxy::Register(std::make_shared<VKLogin>(Login::Platform::VK));
+    Login::Proxy::RegisterOnce<VKLogin>(Login::Platform::VK);
 }
 
 void VKLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,
