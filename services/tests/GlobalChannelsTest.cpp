@@ -1,6 +1,7 @@
 // The global channels against their stand-ins: Huawei HMS (the composed user id, the token JSON,
-// the init listener's exit calls), LINE (the channel id, the raw ID token, answers on the main
-// thread after the SDK's own thread) and Mirelo (the app key, cancel and success).
+// the init listener's exit calls, the status listeners it shares with WeChat), LINE (the channel
+// id, the raw ID token, answers on the main thread after the SDK's own thread) and Mirelo (the app
+// key, cancel and success).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "services/Runtime/Auth/Login/HmsLoginProxy.h"
 #include "services/Runtime/Auth/Login/LineLoginProxy.h"
 #include "services/Runtime/Auth/Login/MireloLogin.h"
+#include "services/Runtime/Auth/Login/WechatLoginProxy.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/tests/LoginServicesFixture.h"
@@ -97,6 +99,55 @@ TEST_F(GlobalChannelsTest, HmsComposesItsUserIdAndTokenAndKeepsThemOutOfTheLog) 
     for (const char* secret : {"hms-id-token", "id-2", "code-2"}) EXPECT_FALSE(logs().Contains(secret)) << secret;
     const auto calls = VynLogin::Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "initialize login"), calls.end());
+}
+
+// The status listeners of HMS and WeChat share one handler but read their arguments by their own
+// rules: HMS answers arguments of other types as the wrong-types error, WeChat reads each argument
+// alone (a code of another type -1, a message of another type "").
+TEST_F(GlobalChannelsTest, TheHmsAndWechatStatusListenersReadTheirArgumentsByTheirOwnRules) {
+    using ::Platform::Android::Value;
+    auto& hmsAdapter = Adapter<Vyn::HmsLoginProxy>(Platform::HuaweiHms);
+    auto& wechatAdapter = Adapter<Vyn::WechatLoginProxy>(Platform::OpenWeixin);
+    Stored(Platform::OpenWeixin)->AppId = "wx-app";
+    hmsAdapter.Init(Channel(), std::nullopt, std::nullopt, false);
+    hmsAdapter.Logout(Channel());
+    wechatAdapter.Init(Channel(), std::nullopt, std::nullopt, false);
+    Settle();
+    answers.clear();
+    const std::string wrong = "the listener's arguments are of the wrong type";
+    // The listener, its method, the arguments, the logged " code: ..." and the answer.
+    struct Case {
+        const char* listener;
+        const char* method;
+        std::vector<Value> args;
+        std::string logged;
+        std::string answer;
+    };
+    const char* hms = "HmsAuthListener";
+    const char* wechat = "WechatAuthListener";
+    const Case cases[] = {
+        {hms, "onInitCallBack", {0, std::string("ready")}, "code: 0, message: ready", "OK|ready"},
+        {hms, "onInitCallBack", {std::string("0"), 5}, "code: -1, message: " + wrong, "Error|" + wrong},
+        {hms, "onLogoutCallBack", {3, std::string("gone")}, "code: 3, message: gone", "Error|gone"},
+        {hms, "onLogoutCallBack", {0, Value{}}, "code: 0, message: ", "OK|"},
+        {wechat, "onInitCallBack", {0, std::string("ready")}, "code: 0, message: ready", "OK|ready"},
+        {wechat, "onInitCallBack", {std::string("0"), std::string("half")}, "code: -1, message: half", "Error|half"},
+        {wechat, "onInitCallBack", {7, 5}, "code: 7, message: ", "Error|"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.listener) + " " + c.method + " " + c.logged;
+        SCOPED_TRACE(line);
+        logs().Clear();
+        const char* className =
+            c.listener == hms ? ::Platform::Android::kHmsSdkClass : Vyn::WechatLoginProxy::kAndroidClass;
+        ASSERT_TRUE(VynLogin::Notify(className, c.method, c.args));
+        ::Platform::Android::AndroidThread::WaitUntilIdle();
+        EXPECT_TRUE(answers.empty()) << "answered before the main-thread queue ran";
+        Settle();
+        EXPECT_TRUE(logs().Contains(line));
+        EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+        answers.clear();
+    }
 }
 
 TEST_F(GlobalChannelsTest, HmsInitSdkCallsTheExitCallbackAtTheNextPump) {

@@ -142,6 +142,15 @@ TEST_F(LoginChannelTest, OneAdapterPerChannel) {
     EXPECT_TRUE(logs().Contains("A login adapter for platform Line is registered already; the second is refused"));
     EXPECT_EQ(Proxy::P(Platform::Line), first.get());
     EXPECT_EQ(Proxy::P(Platform::VK), nullptr);
+
+    // What a channel's BootstrapInit does: a registered channel keeps its adapter, with no refusal.
+    logs().Clear();
+    Proxy::RegisterOnce<ScriptedAdapter>(Platform::Line);
+    EXPECT_EQ(Proxy::P(Platform::Line), first.get());
+    EXPECT_FALSE(logs().Contains("registered already"));
+    Proxy::RegisterOnce<ScriptedAdapter>(Platform::VK);
+    ASSERT_NE(Proxy::P(Platform::VK), nullptr);
+    EXPECT_EQ(Proxy::P(Platform::VK)->mode(), Platform::VK);
 }
 
 TEST_F(LoginChannelTest, ProfileTextsStartEmptyButTheAppLink) {

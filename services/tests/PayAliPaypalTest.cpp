@@ -155,6 +155,33 @@ TEST_F(PayAliPaypalTest, AlipayAnswersVerifyAPaidOrderAndCancelTheOthersFirst) {
     EXPECT_EQ(cancelled, (std::vector<std::string>{"po-c user cancelled", "po-f payment failed"}));
 }
 
+TEST_F(PayAliPaypalTest, APurchaseTheAndroidSideThrowsOnIsAnsweredWithItsTextAndNeverVerified) {
+    ASSERT_EQ(InitOf(*ali), "0|success|");
+    ASSERT_EQ(InitOf(*paypal), "0|Initial android paypal succeed.|");
+    struct Case {
+        Vyn::SDKPayV3Proxy* channel;
+        const char* provider;
+        const char* className;
+        const char* line;
+    };
+    const Case cases[] = {
+        {ali.get(), "alipayv2", AliPay::kClassName, "Exception buy item with ali pay.e="},
+        {paypal.get(), "paypal", PaypalPay::kClassName, "VYN=>Paypal Exception buy item.e="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        Platform::Android::Bridge::Throw(c.className, "buyItem", "java.lang.IllegalStateException", "store gone");
+        auto info = Info(c.provider);
+        info.PrepayInfo = R"({"order_id":"store.1","id":"store.1"})";
+        const std::string answer = BuyOf(*c.channel, info, "po-t");
+        Platform::Android::Bridge::Unscript(c.className, "buyItem");
+        EXPECT_EQ(answer.substr(0, 3), "-1|");
+        EXPECT_NE(answer.find("store gone"), std::string::npos) << answer;
+        EXPECT_TRUE(logs().Contains(c.line));
+        EXPECT_TRUE(VerifiedData(c.provider).empty());
+    }
+}
+
 TEST_F(PayAliPaypalTest, AlipayRefusesAPurchaseWithoutPrepayInformation) {
     for (const char* prepay : {"", "not json", "[1]"}) {
         auto info = Info("alipayv2");

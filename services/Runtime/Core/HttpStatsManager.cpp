@@ -49,14 +49,14 @@ HttpStatsManager::HttpStatsRequest::HttpStatsRequest(std::string url, std::optio
     : _url(std::move(url)),
       _method(std::move(method)),
       _serviceName(std::move(serviceName)),
-      cache_(std::move(cache)) {}
+      _cache(std::move(cache)) {}
 
 void HttpStatsManager::HttpStatsRequest::OnStart() {
     _reqMillis = Host::Clock::UtcUnixMilliseconds();
 }
 
 void HttpStatsManager::HttpStatsRequest::OnFinish(std::int32_t httpCode, const std::optional<std::string>& result) {
-    if (cache_) cache_->Put(_url, _method, _serviceName, _reqMillis, httpCode, result);
+    if (_cache) _cache->Put(_url, _method, _serviceName, _reqMillis, httpCode, result);
 }
 
 std::shared_ptr<HttpStatsManager::HttpStatsRequest> HttpStatsManager::CreateStatsRequest(

@@ -70,8 +70,8 @@ void Names::Locate(const std::string& gameID, const std::string& gameVersion, En
                    const std::string& namesAddress) {
     LogLine(Host::Format("Init vyn sdk.gameId={0} env={1} version={2}", gameID, env, V3SDKManager::Version));
     this->env = env;
-    gameId_ = gameID;
-    gameVersion_ = gameVersion;
+    _gameId = gameID;
+    _gameVersion = gameVersion;
     if (Host::TextUtil::IsNullOrWhiteSpace(namesAddress)) {
         LogError("Fail init vyn names while names address is null or empty.");
         if (callBack) callBack(false, "Fail init vyn names,Name address is null or empty,Please check it in init args.");
@@ -176,8 +176,8 @@ void Names::InitRefreshName(std::int64_t expireSeconds) {
 void Names::RefreshName() {
     LogLine("Refresh name.");
     const auto info = SDKAppInfo::Current();
-    const std::string gameId = info ? info->GameId : gameId_;
-    const std::string gameVersion = info ? info->GameVersion : gameVersion_;
+    const std::string gameId = info ? info->GameId : _gameId;
+    const std::string gameVersion = info ? info->GameVersion : _gameVersion;
     Init(
         gameId, gameVersion, env,
         [](bool success, const std::string& message) {

@@ -11,22 +11,22 @@ namespace Vyn {
 template <typename Code, typename Data>
 class Result {
 public:
-    Result(Code code, Data data) : code_(code), data_(std::move(data)) {}
+    Result(Code code, Data data) : _code(code), _data(std::move(data)) {}
     Result(Code code, std::optional<std::string> message, Data data)
-        : code_(code), message_(std::move(message)), data_(std::move(data)) {}
+        : _code(code), _message(std::move(message)), _data(std::move(data)) {}
 
-    Code GetCode() const { return code_; }
-    void SetCode(Code code) { code_ = code; }
+    Code GetCode() const { return _code; }
+    void SetCode(Code code) { _code = code; }
     // None unless given.
-    const std::optional<std::string>& Message() const { return message_; }
-    void SetMessage(std::optional<std::string> message) { message_ = std::move(message); }
-    const Data& GetData() const { return data_; }
-    void SetData(Data data) { data_ = std::move(data); }
+    const std::optional<std::string>& Message() const { return _message; }
+    void SetMessage(std::optional<std::string> message) { _message = std::move(message); }
+    const Data& GetData() const { return _data; }
+    void SetData(Data data) { _data = std::move(data); }
 
 private:
-    Code code_;
-    std::optional<std::string> message_;
-    Data data_;
+    Code _code;
+    std::optional<std::string> _message;
+    Data _data;
 };
 
 }  // namespace Vyn

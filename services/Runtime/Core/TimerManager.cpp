@@ -36,15 +36,15 @@ TimerInfo::TimerInfo(float interval, Callback callback, int repeatCount, bool us
     : Interval(interval), callback(std::move(callback)), RepeatCount(repeatCount), UseMainThread(useMainThread) {}
 
 void TimerInfo::Reset() {
-    elapsedTime_.store(0);
-    currentRepeatCount_.store(0);
+    _elapsedTime.store(0);
+    _currentRepeatCount.store(0);
     IsCompleted.store(false);
 }
 
 void TimerInfo::Update() {
     if (IsPaused.load() || IsCompleted.load()) return;
-    const float elapsed = elapsedTime_.load() + 1.0f;
-    elapsedTime_.store(elapsed);
+    const float elapsed = _elapsedTime.load() + 1.0f;
+    _elapsedTime.store(elapsed);
     if (elapsed < Interval) return;
     if (UseMainThread) {
         VynThreadMgr::RunInMainThread(callback);
@@ -56,8 +56,8 @@ void TimerInfo::Update() {
                 Host::Format("TimerManager Error in timer callback: {0}", Host::CaughtException::Current().message));
         }
     }
-    elapsedTime_.store(0);
-    const int fired = currentRepeatCount_.fetch_add(1) + 1;
+    _elapsedTime.store(0);
+    const int fired = _currentRepeatCount.fetch_add(1) + 1;
     if (RepeatCount > 0 && fired >= RepeatCount) IsCompleted.store(true);
 }
 
@@ -73,9 +73,9 @@ TimerManager::~TimerManager() {
 
 void TimerManager::Start() {
     {
-        std::lock_guard lock(timerLock_);
-        if (started_ || disposed_) return;
-        started_ = true;
+        std::lock_guard lock(_timerLock);
+        if (_started || _disposed) return;
+        _started = true;
         _updateTimer = std::make_unique<Host::SystemTimer>(std::chrono::milliseconds(static_cast<long>(_heartInterval)),
                                                            [weak = weak_from_this()] {
                                                                if (auto manager = weak.lock()) manager->Tick();
@@ -100,12 +100,12 @@ void TimerManager::Start() {
 }
 
 void TimerManager::OnBackground() {
-    std::lock_guard lock(timerLock_);
+    std::lock_guard lock(_timerLock);
     if (_updateTimer) _updateTimer->Stop();
 }
 
 void TimerManager::OnForeground() {
-    std::lock_guard lock(timerLock_);
+    std::lock_guard lock(_timerLock);
     if (_updateTimer) _updateTimer->Start();
 }
 
@@ -193,8 +193,8 @@ void TimerManager::Dispose() {
     ClearAllTimers();
     std::unique_ptr<Host::SystemTimer> timer;
     {
-        std::lock_guard lock(timerLock_);
-        disposed_ = true;
+        std::lock_guard lock(_timerLock);
+        _disposed = true;
         timer = std::move(_updateTimer);
     }
     // Joined outside the lock: a tick in flight may take it.

@@ -34,14 +34,14 @@ public:
     std::atomic<bool> IsPaused{false};
     std::atomic<bool> IsCompleted{false};
 
-    float RemainingTime() const { return Interval - elapsedTime_.load(); }
+    float RemainingTime() const { return Interval - _elapsedTime.load(); }
     void Reset();
     // One tick: counts it unless paused or completed, and fires when the interval is reached.
     void Update();
 
 private:
-    std::atomic<float> elapsedTime_{0};
-    std::atomic<int> currentRepeatCount_{0};
+    std::atomic<float> _elapsedTime{0};
+    std::atomic<int> _currentRepeatCount{0};
 };
 
 class TimerManager : public std::enable_shared_from_this<TimerManager> {
@@ -89,11 +89,11 @@ private:
     void OnBackground();
     void OnForeground();
 
-    std::mutex timerLock_;
-    // Made by Start; null after Dispose (guarded by timerLock_).
+    std::mutex _timerLock;
+    // Made by Start; null after Dispose (guarded by _timerLock).
     std::unique_ptr<Host::SystemTimer> _updateTimer;
-    bool started_ = false;
-    bool disposed_ = false;
+    bool _started = false;
+    bool _disposed = false;
 };
 
 }  // namespace Vyn::Utils

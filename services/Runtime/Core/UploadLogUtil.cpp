@@ -189,7 +189,7 @@ void UploadLogUtil::SaveBatchLog(const std::string& action, const std::string& m
                 record.emplace_back("device_info", GlobalUtil::Slots()->sDeviceInfo.Get());
             std::size_t count = 0;
             {
-                std::lock_guard lock(self->queueMutex_);
+                std::lock_guard lock(self->_queueMutex);
                 self->_batchLogsQueue.push_back(std::move(record));
                 count = self->_batchLogsQueue.size();
             }
@@ -204,7 +204,7 @@ void UploadLogUtil::SaveBatchLog(const std::string& action, const std::string& m
 void UploadLogUtil::UploadBatchLogsToServerIfNeed() {
     std::size_t count = 0;
     {
-        std::lock_guard lock(queueMutex_);
+        std::lock_guard lock(_queueMutex);
         count = _batchLogsQueue.size();
     }
     const bool enabled = IsEnableBatchLog.load();
@@ -215,7 +215,7 @@ void UploadLogUtil::UploadBatchLogsToServerIfNeed() {
         return;
     }
     auto self = shared_from_this();
-    if (!pool_ || !pool_->Post([self] { self->Dispatch(); })) Dispatch();
+    if (!_pool || !_pool->Post([self] { self->Dispatch(); })) Dispatch();
 }
 
 void UploadLogUtil::Dispatch() {
@@ -223,7 +223,7 @@ void UploadLogUtil::Dispatch() {
     try {
         std::vector<LogRecord> batch;
         {
-            std::lock_guard lock(queueMutex_);
+            std::lock_guard lock(_queueMutex);
             Log(Host::Format("UploadBatchLogs Start count:{0}", _batchLogsQueue.size()));
             const std::size_t take = std::min(MaxUploadLOGCount, _batchLogsQueue.size());
             batch.assign(_batchLogsQueue.begin(), _batchLogsQueue.begin() + static_cast<std::ptrdiff_t>(take));
@@ -245,7 +245,7 @@ void UploadLogUtil::Dispatch() {
 void UploadLogUtil::OnBatchAnswer(std::size_t sent, bool success, const std::string& content) {
     std::size_t left = 0;
     {
-        std::lock_guard lock(queueMutex_);
+        std::lock_guard lock(_queueMutex);
         // Only this answer removes records, and one batch is in flight: the front ones went.
         if (success)
             _batchLogsQueue.erase(
@@ -267,7 +267,7 @@ void UploadLogUtil::OnBackgroundChanged() {
 }
 
 std::vector<UploadLogUtil::LogRecord> UploadLogUtil::QueuedRecords() const {
-    std::lock_guard lock(queueMutex_);
+    std::lock_guard lock(_queueMutex);
     return {_batchLogsQueue.begin(), _batchLogsQueue.end()};
 }
 

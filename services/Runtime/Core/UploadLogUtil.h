@@ -167,7 +167,7 @@ public:
     bool IsBatchLogUploading() const { return _isBatchLogUploading.load(); }
 
     // Made by Instance.
-    explicit UploadLogUtil(Host::ThreadPool* pool) : pool_(pool) {}
+    explicit UploadLogUtil(Host::ThreadPool* pool) : _pool(pool) {}
 
 private:
     void UploadSingle(const char* logType, bool ignoreSwitch, const std::string& action, const std::string& code,
@@ -176,8 +176,8 @@ private:
     void Dispatch();
     void OnBatchAnswer(std::size_t sent, bool success, const std::string& content);
 
-    Host::ThreadPool* pool_;
-    mutable std::mutex queueMutex_;
+    Host::ThreadPool* _pool;
+    mutable std::mutex _queueMutex;
     std::deque<LogRecord> _batchLogsQueue;
     std::atomic<bool> _isBatchLogUploading{false};
 };

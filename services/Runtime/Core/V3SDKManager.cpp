@@ -44,11 +44,11 @@ V3SDKManager::V3SDKManager(Host::EngineContext& /*engine*/) {
 
 void V3SDKManager::RegisterUpdate() {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterUpdate");
-    if (hasRegisterUpdate_) {
+    if (hasRegisterUpdate) {
         Log("already has register update");
         return;
     }
-    hasRegisterUpdate_ = true;
+    hasRegisterUpdate = true;
     try {
         Log("Start register new Update.");
         Host::World* world = Host::World::Current();
@@ -57,25 +57,25 @@ void V3SDKManager::RegisterUpdate() {
         world->DontDestroyOnLoad(go);
         go->AddComponent<VYNCoroutineMgr>();
         const Host::Time::State* time = Host::Time::Current();
-        nextPump_ = (time ? time->realtime : 0.0) + UpdateFrequency;
-        pumpLane_ = Host::MainThreadQueue::AddLane([this] { PumpWhenDue(); });
-        if (!pumpLane_) throw std::logic_error("the host's main-thread queue took no pump");
+        nextPump = (time ? time->realtime : 0.0) + UpdateFrequency;
+        pumpLane = Host::MainThreadQueue::AddLane([this] { PumpWhenDue(); });
+        if (!pumpLane) throw std::logic_error("the host's main-thread queue took no pump");
     } catch (...) {
-        hasRegisterUpdate_ = false;
+        hasRegisterUpdate = false;
         LogError("SDKManager registerUpdate cause exception inner, e = " + Host::CaughtException::Current().message);
     }
 }
 
 V3SDKManager::~V3SDKManager() {
-    Host::MainThreadQueue::RemoveLane(pumpLane_);
+    Host::MainThreadQueue::RemoveLane(pumpLane);
 }
 
 // Real time rather than the game's scaled time: a view that pauses the game must not hold back the
 // answers of a login, a purchase or a chat.
 void V3SDKManager::PumpWhenDue() {
     const Host::Time::State* time = Host::Time::Current();
-    if (!time || time->realtime + 1e-6 < nextPump_) return;
-    nextPump_ = time->realtime + UpdateFrequency;
+    if (!time || time->realtime + 1e-6 < nextPump) return;
+    nextPump = time->realtime + UpdateFrequency;
     try {
         VynThreadMgr::FixedUpdate();
     } catch (...) {
@@ -106,28 +106,28 @@ void V3SDKManager::RemoveListener(Listeners& listeners, const void* listener) {
 void V3SDKManager::RegisterEvent(V3EventType type, EventCallback callback, const void* listener,
                                  Host::WeakGuard guard) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::RegisterEvent");
-    SetListener(eventTable_[type], listener, std::move(callback), std::move(guard));
+    SetListener(m_eventTable[type], listener, std::move(callback), std::move(guard));
 }
 
 void V3SDKManager::UnregisterEvent(V3EventType type, const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    if (auto it = eventTable_.find(type); it != eventTable_.end()) RemoveListener(it->second, listener);
+    if (auto it = m_eventTable.find(type); it != m_eventTable.end()) RemoveListener(it->second, listener);
 }
 
 void V3SDKManager::UnregisterEvent(const void* listener) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    for (auto& [type, listeners] : eventTable_) RemoveListener(listeners, listener);
+    for (auto& [type, listeners] : m_eventTable) RemoveListener(listeners, listener);
 }
 
 void V3SDKManager::UnregisterEvent(V3EventType type) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::UnregisterEvent");
-    eventTable_.erase(type);
+    m_eventTable.erase(type);
 }
 
 void V3SDKManager::FireEvent(V3EventType type, EventArgs args) {
     HOST_MAIN_THREAD_ONLY("V3SDKManager::FireEvent");
-    auto it = eventTable_.find(type);
-    if (it == eventTable_.end()) {
+    auto it = m_eventTable.find(type);
+    if (it == m_eventTable.end()) {
         Log(Host::Format("FireEvent({0})not exist!", type));
         return;
     }
@@ -188,7 +188,7 @@ std::vector<std::string> V3SDKManager::GetEventNames() const {
 
 void V3SDKManager::RegistNotificationListener(const void* action, NotificationDelegate listener) {
     {
-        std::lock_guard lock(notificationMutex_);
+        std::lock_guard lock(notificationMutex);
         if (std::find(m_methodList.begin(), m_methodList.end(), action) != m_methodList.end()) return;
         m_methodList.push_back(action);
     }
@@ -197,7 +197,7 @@ void V3SDKManager::RegistNotificationListener(const void* action, NotificationDe
 
 void V3SDKManager::RemoveNotification(const void* action) {
     {
-        std::lock_guard lock(notificationMutex_);
+        std::lock_guard lock(notificationMutex);
         const auto it = std::find(m_methodList.begin(), m_methodList.end(), action);
         if (it == m_methodList.end()) return;
         m_methodList.erase(it);
@@ -208,27 +208,27 @@ void V3SDKManager::RemoveNotification(const void* action) {
 void V3SDKManager::RemoveAllNotification() {
     std::vector<const void*> registered;
     {
-        std::lock_guard lock(notificationMutex_);
+        std::lock_guard lock(notificationMutex);
         registered.swap(m_methodList);
     }
     for (const void* action : registered) RemoveNotificationHandel(action);
 }
 
 void V3SDKManager::PushNotification(V3NotificationType type, const Host::Any& obj) {
-    const auto handlers = NotificationHandel_.load();
+    const auto handlers = NotificationHandel.load();
     for (const auto& [key, wrapper] : *handlers)
         if (wrapper) wrapper(type, obj);
 }
 
 void V3SDKManager::ChangeNotificationHandel(const std::function<void(Handlers&)>& change) {
     // The handler is replaced whole, so a change racing with another is tried again, not lost.
-    auto current = NotificationHandel_.load();
+    auto current = NotificationHandel.load();
     std::shared_ptr<const Handlers> next;
     do {
         auto changed = std::make_shared<Handlers>(*current);
         change(*changed);
         next = std::move(changed);
-    } while (!NotificationHandel_.compare_exchange_weak(current, next));
+    } while (!NotificationHandel.compare_exchange_weak(current, next));
 }
 
 void V3SDKManager::AddNotificationHandel(const void* key, NotificationDelegate wrapper) {

@@ -92,7 +92,7 @@ public:
     // Installs the pump once per host: later calls only log "already has register update". A
     // failure is logged and leaves it to the next call.
     void RegisterUpdate();
-    bool HasRegisterUpdate() const { return hasRegisterUpdate_; }
+    bool HasRegisterUpdate() const { return hasRegisterUpdate; }
 
     // The app's switch for the services client's console log.
     static void SetInternalLogEnable(bool enable);
@@ -227,13 +227,13 @@ private:
     void OnSwitchAnswer(const std::shared_ptr<InitRun>& run, bool success, const std::string& address);
     void OnNamesDone(const std::shared_ptr<InitRun>& run, bool success, const std::string& message);
     void OnInitTimeout(const std::shared_ptr<InitRun>& run);
-    std::shared_ptr<InitRun> initRun_;
-    bool cdnChosen_ = false;
-    std::size_t cdnFailures_ = 0;
+    std::shared_ptr<InitRun> initRun;
+    bool cdnChosen = false;
+    std::size_t cdnFailures = 0;
     // The pump's lane: runs the queue once UpdateFrequency of real time has passed since the last run.
     void PumpWhenDue();
-    std::uint64_t pumpLane_ = 0;
-    double nextPump_ = 0;
+    std::uint64_t pumpLane = 0;
+    double nextPump = 0;
     // A listener's key, its callback and the guard of a listener the base watches.
     struct Listener {
         const void* key;
@@ -256,14 +256,14 @@ private:
     std::optional<SDKServiceStatus> mServiceStatus;
     std::string _refreshToekn;
     std::string _lastLoginPalform;
-    bool hasRegisterUpdate_ = false;
-    std::map<V3EventType, Listeners> eventTable_;
+    bool hasRegisterUpdate = false;
+    std::map<V3EventType, Listeners> m_eventTable;
     std::map<std::string, Listeners> m_eventList;
     using Handlers = std::vector<std::pair<const void*, NotificationDelegate>>;
     void ChangeNotificationHandel(const std::function<void(Handlers&)>& change);
-    std::mutex notificationMutex_;  // m_methodList
+    std::mutex notificationMutex;  // m_methodList
     std::vector<const void*> m_methodList;
-    std::atomic<std::shared_ptr<const Handlers>> NotificationHandel_{std::make_shared<const Handlers>()};
+    std::atomic<std::shared_ptr<const Handlers>> NotificationHandel{std::make_shared<const Handlers>()};
 };
 
 HOST_ENUM_NAMES(V3SDKManager::V3EventType, RefreshMail, NewMailToGroup, MailStatusChange, GroupMemberLeave,

@@ -44,11 +44,11 @@ template class QueuedFinishProxy<AndroidNativeSDKCallback>;
 }  // namespace Detail
 
 OnAndroidNativeSDKFinish::OnAndroidNativeSDKFinish(Callback callback) : JavaProxy(kOnSDKFinish) {
-    callback_.Set(std::move(callback));
+    _callback.Set(std::move(callback));
     On("onSdkFinish", [this](const std::vector<Value>& args) -> Value {
         const Detail::NativeAnswer answer = Detail::ReadNativeAnswer(args);
         OnNativeSdkFinish(answer.code, answer.message, answer.data);
-        if (auto callback = callback_.Get()) callback(true, answer.code, answer.message, answer.data);
+        if (auto callback = _callback.Get()) callback(true, answer.code, answer.message, answer.data);
         return {};
     });
 }
@@ -56,10 +56,10 @@ OnAndroidNativeSDKFinish::OnAndroidNativeSDKFinish(Callback callback) : JavaProx
 void OnAndroidNativeSDKFinish::OnNativeSdkFinish(int, const std::string&, const std::string&) {}
 
 OnAndroidNativeChange::OnAndroidNativeChange(Callback callback) : JavaProxy(kOnSDKChange) {
-    callback_.Set(std::move(callback));
+    _callback.Set(std::move(callback));
     On("onSdkChanged", [this](const std::vector<Value>& args) -> Value {
         const auto* data = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
-        if (auto callback = callback_.Get()) callback(data ? *data : std::string());
+        if (auto callback = _callback.Get()) callback(data ? *data : std::string());
         return {};
     });
 }

@@ -81,11 +81,11 @@ class OnAndroidNativeSDKFinish : public Platform::Android::JavaProxy {
 public:
     using Callback = OnVynFinish<std::string>;
     explicit OnAndroidNativeSDKFinish(Callback callback = {});
-    void SetCallback(Callback callback) { callback_.Set(std::move(callback)); }
+    void SetCallback(Callback callback) { _callback.Set(std::move(callback)); }
     virtual void OnNativeSdkFinish(int code, const std::string& errorMessage, const std::string& data);
 
 private:
-    Detail::CallbackSlot<Callback> callback_;
+    Detail::CallbackSlot<Callback> _callback;
 };
 
 // onSdkChanged(String data), answered on the calling Android thread.
@@ -93,10 +93,10 @@ class OnAndroidNativeChange : public Platform::Android::JavaProxy {
 public:
     using Callback = OnChange<std::string>;
     explicit OnAndroidNativeChange(Callback callback = {});
-    void SetCallback(Callback callback) { callback_.Set(std::move(callback)); }
+    void SetCallback(Callback callback) { _callback.Set(std::move(callback)); }
 
 private:
-    Detail::CallbackSlot<Callback> callback_;
+    Detail::CallbackSlot<Callback> _callback;
 };
 
 }  // namespace Vyn

@@ -39,10 +39,10 @@ FirebaseAndroidObject* FirebaseAndroidObject::Instance() {
 
 FirebaseAndroidObject::FirebaseAndroidObject() {
     try {
-        androidInstance_ = JavaClass(kClass).CallStatic<JavaObject>("getInstance");
-        if (!androidInstance_) Log("Fail new firebase push android instance.");
+        androidInstance = JavaClass(kClass).CallStatic<JavaObject>("getInstance");
+        if (!androidInstance) Log("Fail new firebase push android instance.");
     } catch (const std::exception& e) {
-        androidInstance_ = {};
+        androidInstance = {};
         Log(std::string("Exception new firebase push android instance.") + e.what());
     }
 }
@@ -75,18 +75,18 @@ std::shared_ptr<JavaProxy> ChangeProxy(FirebaseAndroidObject::TextCallback callb
 }  // namespace
 
 bool FirebaseAndroidObject::Finishing(const char* method, const char* missingLine, FinishCallback callback) {
-    if (!androidInstance_) {
+    if (!androidInstance) {
         Log(missingLine);
         if (callback) callback(false, kAndroidInstanceNull, "Android instance null.", std::nullopt);
         return false;
     }
     const std::string name = method;
     if (name == "checkDependencyAvailable") {
-        androidInstance_.Call(name, Utils::CommonUtil::GetAndroidCurrentActivity(), FinishProxy(std::move(callback)));
+        androidInstance.Call(name, Utils::CommonUtil::GetAndroidCurrentActivity(), FinishProxy(std::move(callback)));
         return true;
     }
-    return androidInstance_.Call<bool>(name, Utils::CommonUtil::GetAndroidCurrentActivity(),
-                                       FinishProxy(std::move(callback)));
+    return androidInstance.Call<bool>(name, Utils::CommonUtil::GetAndroidCurrentActivity(),
+                                      FinishProxy(std::move(callback)));
 }
 
 void FirebaseAndroidObject::CheckDependencyAvailable(FinishCallback callback) {
@@ -110,21 +110,21 @@ bool FirebaseAndroidObject::RequestInstanceId(InstanceIdCallback callback) {
 }
 
 bool FirebaseAndroidObject::AuthInitEnabled(bool enabled) {
-    return androidInstance_ && androidInstance_.Call<bool>("authInitEnabled", enabled);
+    return androidInstance && androidInstance.Call<bool>("authInitEnabled", enabled);
 }
 
 bool FirebaseAndroidObject::SetTokenReceivedListener(TextCallback callback) {
-    return androidInstance_ && androidInstance_.Call<bool>("setTokenUpdateListener", ChangeProxy(std::move(callback)));
+    return androidInstance && androidInstance.Call<bool>("setTokenUpdateListener", ChangeProxy(std::move(callback)));
 }
 
 bool FirebaseAndroidObject::SetMessageReceivedListener(TextCallback callback) {
-    return androidInstance_ &&
-           androidInstance_.Call<bool>("setMessageReceivedListener", ChangeProxy(std::move(callback)));
+    return androidInstance &&
+           androidInstance.Call<bool>("setMessageReceivedListener", ChangeProxy(std::move(callback)));
 }
 
 bool FirebaseAndroidObject::Initial() {
-    return androidInstance_ &&
-           androidInstance_.Call<bool>("initial", Utils::CommonUtil::GetAndroidCurrentActivity(), JavaObject());
+    return androidInstance &&
+           androidInstance.Call<bool>("initial", Utils::CommonUtil::GetAndroidCurrentActivity(), JavaObject());
 }
 
 }  // namespace Vyn

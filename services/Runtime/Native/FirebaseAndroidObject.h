@@ -43,7 +43,7 @@ public:
 private:
     bool Finishing(const char* method, const char* missingLine, FinishCallback callback);
 
-    Platform::Android::JavaObject androidInstance_;
+    Platform::Android::JavaObject androidInstance;
 };
 
 }  // namespace Vyn

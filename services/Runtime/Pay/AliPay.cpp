@@ -42,12 +42,12 @@ void AliPay::BootstrapInit() {
 }
 
 JavaObject AliPay::GetAndroidAliSDKPay() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::KeptObject(_androidAliPay, kClassName, "ali pay");
 }
 
 std::string AliPay::InitText() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(
         ordered_json{{"appId", TextOrNull(_appId)}, {"privateKey", TextOrNull(_privateKey)}, {"env", _aliPayEnv}});
 }
@@ -56,7 +56,7 @@ void AliPay::Init(InitCallBack callBack, const Host::Any&) {
     Log("VYN=>Ali pay init.");
     const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _appId = config ? std::optional(config->AliPayAppId) : std::nullopt;
         _privateKey = config ? std::optional(config->AliPayPrivateKey) : std::nullopt;
         _aliPayEnv =
@@ -133,18 +133,17 @@ void AliPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCal
     auto listener = std::make_shared<JavaProxy>(kPurchaseListener);
     listener->On("onFinish", [callBack](const std::vector<Value>& args) -> Value {
         const int code = FromValue<int>(args.at(0));
-        const std::string errorInfo = FromValue<std::string>(args.at(1));
-        const ordered_json sent = StoreChannel::ParseObject(FromValue<std::optional<std::string>>(args.at(2)));
-        const std::string response = FromValue<std::string>(args.at(3));
+        StoreChannel::FinishArgs finish = StoreChannel::ReadFinishArgs(args);
+        std::string& errorInfo = finish.errorInfo;
+        const ordered_json& sent = finish.sent;
+        std::string& response = finish.response;
         Log("Native Ali pay buy item callback." + std::to_string(code) + " " + errorInfo);
         if (code == 1) {
-            const std::string verify =
+            StoreChannel::AnswerPaid(
+                Provider::ALIPAY,
                 StoreChannel::Dump(ordered_json{{"order_id", StoreChannel::SafeGetString(sent, "sdkOrderId")},
-                                                {"product_id", StoreChannel::SafeGetString(sent, "productId")}});
-            VynThreadMgr::RunInMainThread([callBack, verify, errorInfo, response] {
-                SDKPayV3::HandleVerifyOrder(verify, Provider::ALIPAY, nullptr, nullptr);
-                if (callBack) callBack(Code::IAS_SUCCESS, errorInfo, response);
-            });
+                                                {"product_id", StoreChannel::SafeGetString(sent, "productId")}}),
+                callBack, std::move(errorInfo), std::move(response));
             return {};
         }
         const std::string orderId = StoreChannel::SafeGetString(sent, "sdkOrderId");
@@ -156,12 +155,7 @@ void AliPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItemCal
         });
         return {};
     });
-    try {
-        android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
-    } catch (...) {
-        // The store never took the purchase: answer it here rather than never.
-        StoreChannel::AnswerCaught("Exception buy item with ali pay.e=", callBack, Host::Any());
-    }
+    StoreChannel::CallBuyItem(android, request, listener, "Exception buy item with ali pay.e=", callBack);
 }
 
 void AliPay::ConsumeProduct(const std::string&, const std::string&, const Host::Any&) {
@@ -173,7 +167,7 @@ std::string AliPay::CreatePayload(const BuyItemInfo& info, const std::string& js
     if (Host::TextUtil::IsNullOrWhiteSpace(jsonParam)) return {};
     std::string env;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         env = _aliPayEnv;
     }
     return StoreChannel::Payload(

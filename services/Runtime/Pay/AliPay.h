@@ -47,7 +47,7 @@ private:
     void InitAliAndroidPlatform(InitCallBack callBack);
     Platform::Android::JavaObject GetAndroidAliSDKPay();
 
-    mutable std::mutex mutex_;
+    mutable std::mutex _mutex;
     Platform::Android::JavaObject _androidAliPay;
     std::optional<std::string> _appId;
     std::optional<std::string> _privateKey;

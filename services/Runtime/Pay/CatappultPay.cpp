@@ -99,7 +99,7 @@ Platform::Android::ProxyRef CatappultPay::NewListener() {
 void CatappultPay::Init(InitCallBack callBack, const Host::Any&) {
     Log("CatappultPay pay init.");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _initCallBack = callBack;
     }
     std::string key = SDKAuthParameterTool::GetValue(AuthParameterKey::CatappultPublicKey);
@@ -124,7 +124,7 @@ void CatappultPay::OnInit(int code, const std::string& message, const std::strin
     Log(Host::Format("CatappultPay onInitCallback code:{0},message:{1},data:{2}", code, message, data));
     InitCallBack callBack;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         callBack = _initCallBack;
     }
     if (callBack) callBack(Result(code), message, data);
@@ -135,7 +135,7 @@ void CatappultPay::ProductList(const std::vector<std::string>& products, GetProd
                                const Host::Any&) {
     Log("CatappultPay ProductList");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _getProductListCallBack = callBack;
     }
     try {
@@ -164,7 +164,7 @@ void CatappultPay::OnProductList(int code, const std::string& message, const Jav
         if (!channel) return;
         GetProductListCallBack callBack;
         {
-            std::lock_guard lock(channel->mutex_);
+            std::lock_guard lock(channel->_mutex);
             callBack = channel->_getProductListCallBack;
         }
         if (callBack) callBack(Result(code), message, json);
@@ -175,7 +175,7 @@ void CatappultPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyI
                        const Host::Any&) {
     Log("CatappultPay buy started...");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _buyItemCallBack = callBack;
     }
     try {
@@ -194,7 +194,7 @@ void CatappultPay::OnBuy(int code, const std::string& message, const JavaObject&
         if (!channel) return;
         BuyItemCallBack callBack;
         {
-            std::lock_guard lock(channel->mutex_);
+            std::lock_guard lock(channel->_mutex);
             callBack = channel->_buyItemCallBack;
         }
         if (callBack) callBack(result, text, std::move(data));

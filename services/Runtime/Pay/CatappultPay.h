@@ -58,7 +58,7 @@ private:
     void OnBuy(int code, const std::string& message, const Platform::Android::JavaObject& purchase);
     Platform::Android::ProxyRef NewListener();
 
-    std::mutex mutex_;
+    std::mutex _mutex;
     InitCallBack _initCallBack;
     GetProductListCallBack _getProductListCallBack;
     BuyItemCallBack _buyItemCallBack;

@@ -55,7 +55,7 @@ JavaObject HmsPay::EngrelActivity() {
 
 // One listener for every answer; it reaches the channel while the channel lives.
 Platform::Android::ProxyRef HmsPay::Listener() {
-    if (listener_) return listener_;
+    if (_listener) return _listener;
     auto listener = std::make_shared<JavaProxy>(ListenerName);
     std::weak_ptr<HmsPay> weak = weak_from_this();
     listener->On("onInitCallBack", [weak](const std::vector<Value>& args) -> Value {
@@ -72,8 +72,8 @@ Platform::Android::ProxyRef HmsPay::Listener() {
         return {};
     });
     listener->On("onLogoutCallBack", [](const std::vector<Value>&) -> Value { return {}; });
-    listener_ = std::move(listener);
-    return listener_;
+    _listener = std::move(listener);
+    return _listener;
 }
 
 void HmsPay::Init(InitCallBack callBack, const Host::Any&) {

@@ -79,7 +79,7 @@ private:
     PurchaseAnswerFlag _isEnterForegroundOnPurchaseUpdated;
     Host::Lifetime _lifetime;
     Platform::Android::JavaObject _engrelActivity;
-    Platform::Android::ProxyRef listener_;
+    Platform::Android::ProxyRef _listener;
 };
 
 }  // namespace Vyn

@@ -57,7 +57,7 @@ NativeInvoker::NativeInvoker() : JavaProxy(kInterface) {
 }
 
 OnNativeProductPurchaseResponseListener::OnNativeProductPurchaseResponseListener(OnVynSDKFinish<ProductDetail> callBack)
-    : callBack_(std::move(callBack)) {}
+    : _callBack(std::move(callBack)) {}
 
 void OnNativeProductPurchaseResponseListener::OnNativeSdkFinish(int code, const std::string& errorMessage,
                                                                 const std::string& data) {
@@ -68,15 +68,15 @@ void OnNativeProductPurchaseResponseListener::OnNativeSdkFinish(int code, const 
         detail.Json = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (json.contains("productId") && json["productId"].is_string()) detail.ProductId = json["productId"];
     }
-    if (!callBack_) return;
-    VynThreadMgr::RunInMainThread([callBack = callBack_, code, errorMessage, detail = std::move(detail)] {
+    if (!_callBack) return;
+    VynThreadMgr::RunInMainThread([callBack = _callBack, code, errorMessage, detail = std::move(detail)] {
         callBack(true, code, errorMessage, detail);
     });
 }
 
 OnNativeProductDetailsResponseListener::OnNativeProductDetailsResponseListener(
     SDKPayV3::GetProductListCallBack callBack)
-    : callBack_(std::move(callBack)) {}
+    : _callBack(std::move(callBack)) {}
 
 void OnNativeProductDetailsResponseListener::OnNativeSdkFinish(int code, const std::string& errorMessage,
                                                                const std::string& data) {
@@ -87,9 +87,9 @@ void OnNativeProductDetailsResponseListener::OnNativeSdkFinish(int code, const s
         code == Codes::CODE_SUCCEED ? SDKPayV3ErrorCode::IAS_SUCCESS : SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR;
     Log(Host::Format("Finish parse google pay product list native sdk finish.result={0}",
                      list ? static_cast<long long>(list->size()) : -1LL));
-    if (!callBack_) return;
+    if (!_callBack) return;
     VynThreadMgr::RunInMainThread(
-        [callBack = callBack_, result, errorMessage, list = std::move(list)] { callBack(result, errorMessage, list); });
+        [callBack = _callBack, result, errorMessage, list = std::move(list)] { callBack(result, errorMessage, list); });
 }
 
 }  // namespace Vyn

@@ -30,7 +30,7 @@ public:
     void OnNativeSdkFinish(int code, const std::string& errorMessage, const std::string& data) override;
 
 private:
-    OnVynSDKFinish<ProductDetail> callBack_;
+    OnVynSDKFinish<ProductDetail> _callBack;
 };
 
 // A product-details answer: the JSON list of products (none for a blank text or one that is no
@@ -41,7 +41,7 @@ public:
     void OnNativeSdkFinish(int code, const std::string& errorMessage, const std::string& data) override;
 
 private:
-    SDKPayV3::GetProductListCallBack callBack_;
+    SDKPayV3::GetProductListCallBack _callBack;
 };
 
 }  // namespace Vyn

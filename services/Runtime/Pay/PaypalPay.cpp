@@ -36,7 +36,7 @@ void PaypalPay::BootstrapInit() {
 }
 
 JavaObject PaypalPay::AndroidPaypalJavaObject() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::KeptObject(_androidJavaObject, kClassName, "paypal");
 }
 
@@ -48,7 +48,7 @@ JavaObject PaypalPay::AndroidApplication() {
 void PaypalPay::DoInitCallback(Code code, const std::string& message, Host::Any data) {
     InitCallBack callBack;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         callBack = _initCallBack;
     }
     try {
@@ -59,7 +59,7 @@ void PaypalPay::DoInitCallback(Code code, const std::string& message, Host::Any 
 }
 
 std::string PaypalPay::InitText() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(ordered_json{{"clientId", _clientId},
                                            {"returnUrl", "paypal://return"},
                                            {"secret", _secret},
@@ -85,14 +85,14 @@ void PaypalPay::Init(InitCallBack callBack, const Host::Any&) {
         return;
     }
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _payPalEnv = env;
         _clientId = clientId;
         _secret = secret;
     }
     Log("VYN=>Paypal init.");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _initCallBack = std::move(callBack);
     }
     AndroidPlatformInit();
@@ -124,7 +124,7 @@ void PaypalPay::ProductList(const std::vector<std::string>&, GetProductListCallB
 
 std::string PaypalPay::PurchaseRequest(const BuyItemInfo& info, const std::string& orderID,
                                        const std::optional<std::string>& storeOrderId) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     return StoreChannel::Dump(ordered_json{{"orderId", TextOrNull(storeOrderId)},
                                            {"sdkOrderId", orderID},
                                            {"clientId", _clientId},
@@ -157,9 +157,10 @@ void PaypalPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItem
     auto listener = std::make_shared<JavaProxy>(kPurchaseListener);
     listener->On("OnFinish", [callBack](const std::vector<Value>& args) -> Value {
         const bool succeed = FromValue<bool>(args.at(0));
-        const std::string errorInfo = FromValue<std::string>(args.at(1));
-        const ordered_json sent = StoreChannel::ParseObject(FromValue<std::optional<std::string>>(args.at(2)));
-        const std::string response = FromValue<std::string>(args.at(3));
+        StoreChannel::FinishArgs finish = StoreChannel::ReadFinishArgs(args);
+        std::string& errorInfo = finish.errorInfo;
+        const ordered_json& sent = finish.sent;
+        std::string& response = finish.response;
         Log(std::string("Native paypal callback.") + (succeed ? "True" : "False") + " " + errorInfo);
         if (!succeed) {
             const std::string text = "Fail buy item with paypal. " + errorInfo;
@@ -167,20 +168,14 @@ void PaypalPay::Buy(const BuyItemInfo& info, const std::string& orderID, BuyItem
             if (callBack) callBack(Code::IAS_ERROR_UNKNOWN_ERROR, text, Host::Any());
             return {};
         }
-        const std::string verify =
+        StoreChannel::AnswerPaid(
+            Provider::PAYPAL,
             StoreChannel::Dump(ordered_json{{"order_id", TextOrNull(StoreChannel::MemberText(sent, "sdkOrderId"))},
-                                            {"product_id", TextOrNull(StoreChannel::MemberText(sent, "productName"))}});
-        VynThreadMgr::RunInMainThread([callBack, verify, errorInfo, response] {
-            SDKPayV3::HandleVerifyOrder(verify, Provider::PAYPAL, nullptr, nullptr);
-            if (callBack) callBack(Code::IAS_SUCCESS, errorInfo, response);
-        });
+                                            {"product_id", TextOrNull(StoreChannel::MemberText(sent, "productName"))}}),
+            callBack, std::move(errorInfo), std::move(response));
         return {};
     });
-    try {
-        android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
-    } catch (...) {
-        StoreChannel::AnswerCaught("VYN=>Paypal Exception buy item.e=", callBack, Host::Any());
-    }
+    StoreChannel::CallBuyItem(android, request, listener, "VYN=>Paypal Exception buy item.e=", callBack);
 }
 
 void PaypalPay::ConsumeProduct(const std::string&, const std::string&, const Host::Any&) {
@@ -192,7 +187,7 @@ std::string PaypalPay::CreatePayload(const BuyItemInfo& info, const std::string&
     if (jsonParam.empty()) return {};
     std::string env;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         env = _payPalEnv;
     }
     const std::string text =

@@ -51,7 +51,7 @@ private:
     Platform::Android::JavaObject AndroidPaypalJavaObject();
     Platform::Android::JavaObject AndroidApplication();
 
-    mutable std::mutex mutex_;
+    mutable std::mutex _mutex;
     InitCallBack _initCallBack;
     Platform::Android::JavaObject _androidJavaObject;
     std::string _payPalEnv;

@@ -73,7 +73,7 @@ void SDKPayGplayProxy::Post(std::function<void(SDKPayGplayProxy&)> step) {
 void SDKPayGplayProxy::AnswerProductList(Code code, const std::string& message, const Host::Any& data) {
     GetProductListCallBack callback;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         callback = _getProductListCallback;
     }
     if (callback) callback(code, message, data);
@@ -82,7 +82,7 @@ void SDKPayGplayProxy::AnswerProductList(Code code, const std::string& message, 
 void SDKPayGplayProxy::AnswerBuyItem(Code code, const std::string& message, const Host::Any& data) {
     BuyItemCallBack callback;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         callback = _buyItemCallback;
     }
     if (callback) callback(code, message, data);
@@ -114,7 +114,7 @@ void SDKPayGplayProxy::Init(InitCallBack callBack, const Host::Any& /*extension*
 }
 
 std::shared_ptr<GooglePay> SDKPayGplayProxy::GetGooglePay() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_googlePay) {
         try {
             _googlePay = std::make_shared<GooglePay>();
@@ -126,13 +126,13 @@ std::shared_ptr<GooglePay> SDKPayGplayProxy::GetGooglePay() {
 }
 
 JavaObject SDKPayGplayProxy::EngrelActivity() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_engrel_activity) _engrel_activity = Utils::CommonUtil::GetAndroidCurrentActivity();
     return _engrel_activity;
 }
 
 ProxyRef SDKPayGplayProxy::mBillingClientStateListener() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_billing_client_state_listener) {
         auto proxy = std::make_shared<JavaProxy>("com.android.billingclient.api.BillingClientStateListener");
         const auto weak = weak_from_this();
@@ -150,7 +150,7 @@ ProxyRef SDKPayGplayProxy::mBillingClientStateListener() {
 }
 
 ProxyRef SDKPayGplayProxy::mPurchasesUpdatedListener() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_purchases_updated_listener) {
         auto proxy = std::make_shared<JavaProxy>("com.android.billingclient.api.PurchasesUpdatedListener");
         proxy->On("onPurchasesUpdated", [weak = weak_from_this()](const std::vector<Value>& args) -> Value {
@@ -188,7 +188,7 @@ void SDKPayGplayProxy::EndConnection() {
         if (!_billingClientReady) return;
         std::shared_ptr<GooglePay> pay;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(_mutex);
             pay = _googlePay;
         }
         if (pay) pay->EndConnection();
@@ -227,7 +227,7 @@ void SDKPayGplayProxy::onBillingSetupFinished(const JavaObject& billingResult) {
             self.AnswerProductList(Code::IAS_ERROR_GOOGLE_SDK_ERROR, message, std::string());
             std::optional<ProductListRequest> request;
             {
-                std::lock_guard lock(self.mutex_);
+                std::lock_guard lock(self._mutex);
                 request = self._productListRequest;
             }
             if (request && request->ProductListCallBack)
@@ -274,7 +274,7 @@ void SDKPayGplayProxy::OnSetupSucceeded() {
     std::optional<BuyItemInfo> info;
     std::string orderId;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         ids = _productListCache;
         info = _buyItemInfoCache;
         orderId = _orderIdCache.value_or("");
@@ -288,7 +288,7 @@ void SDKPayGplayProxy::OnSetupSucceeded() {
         }
         std::optional<ProductListRequest> request;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(_mutex);
             request = std::exchange(_productListRequest, std::nullopt);
         }
         if (request) ProductList(request->VynProductList, request->ProductListCallBack, request->Extension);

@@ -177,8 +177,8 @@ private:
     // A failed flow: its order cancelled, and owned purchases queried after a closed dialog.
     void FailFlow(const std::string& debugMessage, bool dialogClosed);
 
-    // What the operations and the store's answers share, under `mutex_`.
-    mutable std::mutex mutex_;
+    // What the operations and the store's answers share, under `_mutex`.
+    mutable std::mutex _mutex;
     GetProductListCallBack _getProductListCallback;
     std::optional<std::vector<std::string>> _productListCache;
     BuyItemCallBack _buyItemCallback;

@@ -104,7 +104,7 @@ PaymentRecord SDKPayGplayProxy::PurchaseRecord(const JavaObject& purchase, std::
     if (withGoodsType) {
         // The last entry of the latest all-products query that names the product decides.
         std::string goodsType;
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         if (_globalProductList)
             for (const Json& entry : *_globalProductList)
                 if (entry.is_object() && entry.contains("product_id") && entry["product_id"].is_string() &&
@@ -271,7 +271,7 @@ void SettleAnswer(const JavaObject& billingResult, const char* name, const char*
 }  // namespace
 
 Platform::Android::ProxyRef SDKPayGplayProxy::mConsumeResponseListener() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_consume_response_listener) {
         auto proxy =
             std::make_shared<Platform::Android::JavaProxy>("com.android.billingclient.api.ConsumeResponseListener");
@@ -287,7 +287,7 @@ Platform::Android::ProxyRef SDKPayGplayProxy::mConsumeResponseListener() {
 }
 
 Platform::Android::ProxyRef SDKPayGplayProxy::mAcknowledgePurchaseResponseListener() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     if (!_acknowledgePurchaseResponseListener) {
         auto proxy = std::make_shared<Platform::Android::JavaProxy>(
             "com.android.billingclient.api.AcknowledgePurchaseResponseListener");

@@ -53,7 +53,7 @@ void SDKPayGplayProxy::ProductList(const std::vector<std::string>& products, Get
                                    const Host::Any& /*extension*/) {
     Log("VYN=>GPay ProductList");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _productListRequest.reset();
         _getProductListCallback = callBack;
         _productListCache = products;
@@ -137,7 +137,7 @@ void SDKPayGplayProxy::onProductDetailsResponse(const JavaObject& billingResult,
             }
             Utils::GlobalUtil::Slots()->sIsGetProductListDisconnectRetry.Set(false);
             {
-                std::lock_guard lock(mutex_);
+                std::lock_guard lock(_mutex);
                 mProductDetailsList = productDetailsList;
             }
             Post([text = result.dump(-1, ' ', false, Json::error_handler_t::replace)](SDKPayGplayProxy& self) {
@@ -180,7 +180,7 @@ void SDKPayGplayProxy::ProductList(std::shared_ptr<VynProductList> vynProductLis
                                    const Host::Any& extension) {
     Log("VYN=>GPay get product list start.");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _productListRequest.reset();
     }
     if (_billingClientReady) {
@@ -191,7 +191,7 @@ void SDKPayGplayProxy::ProductList(std::shared_ptr<VynProductList> vynProductLis
             auto continuation = [weak = weak_from_this(), collector, callBack](Code code, const std::string& message,
                                                                                ProductEntries productList) {
                 if (const auto self = weak.lock()) {
-                    std::lock_guard lock(self->mutex_);
+                    std::lock_guard lock(self->_mutex);
                     if (code == Code::IAS_SUCCESS) self->mProductDetailsList = collector->GetNativeAndroidJavaObject();
                     self->_globalProductList = productList;
                 }
@@ -204,7 +204,7 @@ void SDKPayGplayProxy::ProductList(std::shared_ptr<VynProductList> vynProductLis
         }
     } else {
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(_mutex);
             _productListRequest = ProductListRequest{std::move(vynProductList), callBack, extension};
         }
         Log("VYN=>GPay to start setup  for get productList.");
@@ -228,7 +228,7 @@ void SDKPayGplayProxy::Buy(const BuyItemInfo& info, const std::string& orderID, 
         return;
     }
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _buyItemInfoCache = info;
         _orderIdCache = orderID;
         _buyItemCallback = std::move(callBack);
@@ -264,7 +264,7 @@ void SDKPayGplayProxy::NativeBuyItem(const BuyItemInfo& info, const std::string&
     try {
         JavaObject details;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(_mutex);
             details = mProductDetailsList;
         }
         if (!details) {
@@ -360,7 +360,7 @@ void SDKPayGplayProxy::onPurchasesUpdated(const JavaObject& billingResult, const
         Post([result, message, data](SDKPayGplayProxy& self) {
             BuyItemCallBack callback;
             {
-                std::lock_guard lock(self.mutex_);
+                std::lock_guard lock(self._mutex);
                 callback = self._buyItemCallback;
             }
             if (callback)
@@ -397,7 +397,7 @@ void SDKPayGplayProxy::QueryPurchaseAsync() {
     Log("VYN=>GPay QueryPurchase");
     std::shared_ptr<GooglePay> pay;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         pay = _googlePay;
     }
     if (!pay) return;

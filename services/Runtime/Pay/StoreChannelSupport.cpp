@@ -7,11 +7,13 @@
 #include "host/base/Log.h"
 #include "host/base/Text.h"
 #include "platform/android/JavaClass.h"
+#include "platform/android/JavaConvert.h"
 #include "platform/android/StandIns.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/SDKCore.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::StoreChannel {
 
@@ -250,6 +252,32 @@ Platform::Android::JavaObject KeptActivity::Get() {
         }
     }
     return activity_;
+}
+
+FinishArgs ReadFinishArgs(const std::vector<Platform::Android::Value>& args) {
+    using Platform::Android::FromValue;
+    return FinishArgs{FromValue<std::string>(args.at(1)),
+                      ParseObject(FromValue<std::optional<std::string>>(args.at(2))),
+                      FromValue<std::string>(args.at(3))};
+}
+
+void AnswerPaid(const std::string& provider, std::string verify, const SDKPayV3Proxy::BuyItemCallBack& callBack,
+                std::string errorInfo, std::string response) {
+    VynThreadMgr::RunInMainThread([provider, callBack, verify = std::move(verify), errorInfo = std::move(errorInfo),
+                                   response = std::move(response)] {
+        SDKPayV3::HandleVerifyOrder(verify, provider, nullptr, nullptr);
+        if (callBack) callBack(SDKPayV3ErrorCode::IAS_SUCCESS, errorInfo, response);
+    });
+}
+
+void CallBuyItem(const Platform::Android::JavaObject& android, const std::string& request,
+                 const std::shared_ptr<Platform::Android::JavaProxy>& listener, const char* exceptionPrefix,
+                 const SDKPayV3Proxy::BuyItemCallBack& callBack) {
+    try {
+        android.Call<bool>("buyItem", request, Platform::Android::ProxyRef(listener));
+    } catch (...) {
+        AnswerCaught(exceptionPrefix, callBack, Host::Any());
+    }
 }
 
 }  // namespace Vyn::StoreChannel

@@ -1,10 +1,12 @@
 // What the Android store channels share: their log line, the completed-payment record as the JSON
 // text verification is handed and back, JSON reads of store and pay-service texts, the Base64
 // verification payloads (the Huawei and Flexion texts among them), the reads of the Android
-// answers and product lists, and the activity a channel keeps once it has read it. Any thread.
+// answers and product lists, the purchase call and paid answer of the Alipay and PayPal flows, and
+// the activity a channel keeps once it has read it. Any thread.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "host/base/Any.h"
 #include "host/base/CaughtException.h"
 #include "platform/android/JavaObject.h"
+#include "platform/android/JavaProxy.h"
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Channel/BuyItemInfo.h"
 #include "services/Runtime/Channel/SDKPayV3Proxy.h"
@@ -120,6 +123,29 @@ ProductListText ReadProductList(const Platform::Android::JavaObject& list, const
 // is the channel's word in its log lines ("Ali pay", "Paypal").
 void PayServiceProductList(const std::string& name, const std::string& provider,
                            SDKPayV3Proxy::GetProductListCallBack callBack);
+
+// What a purchase listener's finish call hands over after its result (argument 0): the error
+// text (1), the purchase request that was sent, as a JSON object (2; null when it is not one) and
+// the store's answer (3). Arguments missing or of another kind throw, as the bridge's reads do.
+struct FinishArgs {
+    std::string errorInfo;
+    nlohmann::ordered_json sent;
+    std::string response;
+};
+FinishArgs ReadFinishArgs(const std::vector<Platform::Android::Value>& args);
+
+// A paid purchase, from the Android thread: on the main thread, hands `verify` (the order and
+// product JSON text) to the verification of `provider`, then answers `callBack` with success, the
+// error text and the store's answer.
+void AnswerPaid(const std::string& provider, std::string verify, const SDKPayV3Proxy::BuyItemCallBack& callBack,
+                std::string errorInfo, std::string response);
+
+// Hands the purchase request and its listener to the Android object's buyItem. When that throws
+// the store never took the purchase: `exceptionPrefix` and the text are logged and `callBack` is
+// answered as AnswerCaught does, with no data.
+void CallBuyItem(const Platform::Android::JavaObject& android, const std::string& request,
+                 const std::shared_ptr<Platform::Android::JavaProxy>& listener, const char* exceptionPrefix,
+                 const SDKPayV3Proxy::BuyItemCallBack& callBack);
 
 // The channel's Android object of `className`, made into `kept` on first use and kept there; a
 // failure writes "Exception get android <what> object.e=<why>" and is tried again at the next use.

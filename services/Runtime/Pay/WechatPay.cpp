@@ -38,7 +38,7 @@ void WechatPay::BootstrapInit() {
 void WechatPay::Init(InitCallBack callBack, const Host::Any&) {
     Log("WechatPay Init");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _initCallBack = callBack;
     }
     const auto config = Utils::GlobalUtil::Slots()->sPayConfig.Get();
@@ -83,7 +83,7 @@ void WechatPay::OnInit(int code, const std::string& message) {
         if (!channel) return;
         InitCallBack callBack;
         {
-            std::lock_guard lock(channel->mutex_);
+            std::lock_guard lock(channel->_mutex);
             callBack = channel->_initCallBack;
         }
         if (callBack) callBack(static_cast<Code>(code), message, std::string());
@@ -113,7 +113,7 @@ void WechatPay::Buy(const BuyItemInfo&, const std::string& orderID, BuyItemCallB
                     const Host::Any& extension) {
     Log("WechatPay Buy");
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         _buyItemCallBack = callBack;
     }
     const ordered_json reply = StoreChannel::ParseObject(StoreChannel::ExtensionText(extension));
@@ -141,7 +141,7 @@ void WechatPay::OnBuy(int code, const std::string& message, const std::string& d
         if (!channel) return;
         BuyItemCallBack callBack;
         {
-            std::lock_guard lock(channel->mutex_);
+            std::lock_guard lock(channel->_mutex);
             callBack = channel->_buyItemCallBack;
         }
         if (code == 0 && !data.empty()) {

@@ -43,7 +43,7 @@ private:
     void OnInit(int code, const std::string& message);
     void OnBuy(int code, const std::string& message, const std::string& data);
 
-    std::mutex mutex_;
+    std::mutex _mutex;
     InitCallBack _initCallBack;
     BuyItemCallBack _buyItemCallBack;
     StoreChannel::KeptActivity _androidMainActivity{"EngrelActivity error!", true};

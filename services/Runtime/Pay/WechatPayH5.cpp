@@ -207,7 +207,7 @@ void WechatPayH5::Init(InitCallBack callBack, const Host::Any& extension) {
     Log("Init android platform WechatPayH5 pay.");
     std::shared_ptr<AndroidWechatPayH5> android;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(_mutex);
         if (!_androidWechatPayH5) _androidWechatPayH5 = std::make_shared<AndroidWechatPayH5>();
         android = _androidWechatPayH5;
     }
@@ -232,7 +232,7 @@ void WechatPayH5::Buy(const BuyItemInfo& info, const std::string&, BuyItemCallBa
         ordered_json dict = StoreChannel::ParseObject(StoreChannel::ExtensionText(extension));
         std::shared_ptr<AndroidWechatPayH5> android;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(_mutex);
             android = _androidWechatPayH5;
         }
         if (!android) {

@@ -60,7 +60,7 @@ public:
     };
 
 private:
-    std::mutex mutex_;
+    std::mutex _mutex;
     std::shared_ptr<AndroidWechatPayH5> _androidWechatPayH5;
 };
 

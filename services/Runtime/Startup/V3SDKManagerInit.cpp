@@ -70,7 +70,7 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
     SDKAppInfo::Use(info);
     run->callback = std::move(callback);
     run->foundationCallback = std::move(foundationCallback);
-    initRun_ = run;
+    initRun = run;
     if (info.CDNUrls && !info.CDNUrls->empty()) CdnRouteSelect(*info.CDNUrls);
 
     ResetTimeoutTimer();
@@ -177,7 +177,7 @@ void V3SDKManager::OnInitTimeout(const std::shared_ptr<InitRun>& run) {
 }
 
 void V3SDKManager::CdnRouteSelect(const std::vector<std::string>& cdnUrls) {
-    cdnFailures_ = 0;
+    cdnFailures = 0;
     const std::size_t count = cdnUrls.size();
     for (const std::string& address : cdnUrls) {
         const std::string probe = address + (address.ends_with('/') ? "" : "/") + ".well-known/ok.txt";
@@ -185,17 +185,16 @@ void V3SDKManager::CdnRouteSelect(const std::vector<std::string>& cdnUrls) {
             probe,
             [count](bool good, const std::string& message, const std::string& cdnUrl) {
                 V3SDKManager* hub = Instance();
-                if (!hub || hub->cdnChosen_) return;
+                if (!hub || hub->cdnChosen) return;
                 Names& names = Names::SharedInstance();
                 if (good && Host::TextUtil::IsNullOrWhiteSpace(names.TheFastCdnUrl)) {
-                    hub->cdnChosen_ = true;
+                    hub->cdnChosen = true;
                     names.TheFastCdnUrl = cdnUrl;
                     Host::Log::Info("[sdkvyn] GetSDKCdn success, address = " + cdnUrl);
                     return;
                 }
                 Host::Log::Error("[sdkvyn] GetSDKCdn single fail, address = " + cdnUrl + ", message: " + message);
-                if (++hub->cdnFailures_ == count)
-                    Host::Log::Error("[sdkvyn] GetSDKCdn all failed, message: " + message);
+                if (++hub->cdnFailures == count) Host::Log::Error("[sdkvyn] GetSDKCdn all failed, message: " + message);
             },
             address);
     }

@@ -60,7 +60,7 @@ std::shared_ptr<LogCache> LogCache::Existing() {
 }
 
 LogCache::LogCache(Host::ThreadPool* pool, Host::DateTime utcNow)
-    : cachePath_(GetCachePath(utcNow)), pool_(pool), cacheBuffer_(MAX_CACHE_SIZE), lastFlushTime_(utcNow) {
+    : cachePath(GetCachePath(utcNow)), pool(pool), cacheBuffer(MAX_CACHE_SIZE), lastFlushTime(utcNow) {
     CheckExpiredLog(utcNow);
 }
 
@@ -92,44 +92,44 @@ void LogCache::CheckExpiredLog(Host::DateTime now) {
 
 void LogCache::WriteLog(std::string_view line) {
     {
-        std::lock_guard lock(mutex_);
-        if (waiting_.empty() && cacheSize_ + line.size() <= MAX_CACHE_SIZE) {
-            std::memcpy(cacheBuffer_.data() + cacheSize_, line.data(), line.size());
-            cacheSize_ += line.size();
+        std::lock_guard lock(mutex);
+        if (waiting.empty() && cacheSize + line.size() <= MAX_CACHE_SIZE) {
+            std::memcpy(cacheBuffer.data() + cacheSize, line.data(), line.size());
+            cacheSize += line.size();
             return;
         }
         // Waits behind the flush, as long as the lines already waiting leave room for it.
-        if (line.size() <= MAX_CACHE_SIZE && waitingBytes_ + line.size() <= MAX_CACHE_SIZE) {
-            waiting_.emplace_back(line);
-            waitingBytes_ += line.size();
+        if (line.size() <= MAX_CACHE_SIZE && waitingBytes + line.size() <= MAX_CACHE_SIZE) {
+            waiting.emplace_back(line);
+            waitingBytes += line.size();
         }
     }
     Flush();
 }
 
 void LogCache::TakeWaiting() {
-    while (!waiting_.empty()) {
-        const std::string& line = waiting_.front();
-        if (cacheSize_ + line.size() <= MAX_CACHE_SIZE) {
-            std::memcpy(cacheBuffer_.data() + cacheSize_, line.data(), line.size());
-            cacheSize_ += line.size();
+    while (!waiting.empty()) {
+        const std::string& line = waiting.front();
+        if (cacheSize + line.size() <= MAX_CACHE_SIZE) {
+            std::memcpy(cacheBuffer.data() + cacheSize, line.data(), line.size());
+            cacheSize += line.size();
         }
-        waitingBytes_ -= line.size();
-        waiting_.pop_front();
+        waitingBytes -= line.size();
+        waiting.pop_front();
     }
 }
 
 std::shared_future<void> LogCache::Flush() {
-    std::unique_lock lock(mutex_);
-    if (isFlushing_) return Ready();
-    isFlushing_ = true;
-    Host::ThreadPool* pool = pool_;
+    std::unique_lock lock(mutex);
+    if (isFlushing) return Ready();
+    isFlushing = true;
+    Host::ThreadPool* writer = pool;
     auto done = std::make_shared<std::promise<void>>();
-    flushing_ = done->get_future().share();
-    std::shared_future<void> result = flushing_;
+    flushing = done->get_future().share();
+    std::shared_future<void> result = flushing;
     lock.unlock();
     auto self = shared_from_this();
-    const bool posted = pool && pool->Post([self, done] {
+    const bool posted = writer && writer->Post([self, done] {
         try {
             self->FlushNow();
         } catch (...) {
@@ -139,7 +139,7 @@ std::shared_future<void> LogCache::Flush() {
     });
     if (!posted) {
         lock.lock();
-        isFlushing_ = false;
+        isFlushing = false;
         TakeWaiting();
         lock.unlock();
         done->set_value();
@@ -149,22 +149,22 @@ std::shared_future<void> LogCache::Flush() {
 
 void LogCache::FlushNow() {
     auto finish = [this](bool stamp) {
-        std::lock_guard lock(mutex_);
-        if (stamp) lastFlushTime_ = LogUtil::UtcNow();
-        isFlushing_ = false;
+        std::lock_guard lock(mutex);
+        if (stamp) lastFlushTime = LogUtil::UtcNow();
+        isFlushing = false;
         TakeWaiting();
     };
     if (!LogUtil::GetCollectLogEnable()) return finish(false);
     std::size_t count = 0;
     {
-        std::lock_guard lock(mutex_);
-        count = cacheSize_;
+        std::lock_guard lock(mutex);
+        count = cacheSize;
     }
     if (count == 0) return finish(true);
 
-    std::FILE* file = std::fopen(cachePath_.c_str(), "ab");
+    std::FILE* file = std::fopen(cachePath.c_str(), "ab");
     if (!file) {
-        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(errno)) + ": " + cachePath_);
+        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(errno)) + ": " + cachePath);
         return finish(true);
     }
     long length = -1;
@@ -177,26 +177,26 @@ void LogCache::FlushNow() {
     }
     // The bytes below `count` stay as they are while other threads append behind them.
     const bool written =
-        length >= 0 && std::fwrite(cacheBuffer_.data(), 1, count, file) == count && std::fflush(file) == 0;
+        length >= 0 && std::fwrite(cacheBuffer.data(), 1, count, file) == count && std::fflush(file) == 0;
     const int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(error)) + ": " + cachePath_);
+        ToStandardOutput("Write cache file failed: " + std::string(std::strerror(error)) + ": " + cachePath);
         return finish(true);
     }
     {
-        std::lock_guard lock(mutex_);
-        std::memmove(cacheBuffer_.data(), cacheBuffer_.data() + count, cacheSize_ - count);
-        cacheSize_ -= count;
+        std::lock_guard lock(mutex);
+        std::memmove(cacheBuffer.data(), cacheBuffer.data() + count, cacheSize - count);
+        cacheSize -= count;
     }
     finish(true);
 }
 
 void LogCache::FlushFailed(const std::string& message) {
     ToStandardOutput("Write cache file failed: " + message);
-    std::lock_guard lock(mutex_);
-    lastFlushTime_ = LogUtil::UtcNow();
-    isFlushing_ = false;
+    std::lock_guard lock(mutex);
+    lastFlushTime = LogUtil::UtcNow();
+    isFlushing = false;
     TakeWaiting();
 }
 
@@ -204,9 +204,9 @@ void LogCache::FlushIfNeeded() {
     if (!LogUtil::GetCollectLogEnable()) return;
     bool due = false;
     {
-        std::lock_guard lock(mutex_);
-        due = (LogUtil::UtcNow() - lastFlushTime_).TotalSeconds() > maxAutoFlushSeconds ||
-              cacheSize_ > MAX_CACHE_SIZE - 1;
+        std::lock_guard lock(mutex);
+        due =
+            (LogUtil::UtcNow() - lastFlushTime).TotalSeconds() > maxAutoFlushSeconds || cacheSize > MAX_CACHE_SIZE - 1;
     }
     if (due) Flush();
 }
@@ -297,34 +297,34 @@ bool LogCache::GetIsUploaded(const std::string& id) {
 }
 
 std::size_t LogCache::CacheSize() const {
-    std::lock_guard lock(mutex_);
-    return cacheSize_;
+    std::lock_guard lock(mutex);
+    return cacheSize;
 }
 
 Host::DateTime LogCache::LastFlushTime() const {
-    std::lock_guard lock(mutex_);
-    return lastFlushTime_;
+    std::lock_guard lock(mutex);
+    return lastFlushTime;
 }
 
 bool LogCache::IsFlushing() const {
-    std::lock_guard lock(mutex_);
-    return isFlushing_;
+    std::lock_guard lock(mutex);
+    return isFlushing;
 }
 
 void LogCache::WaitForFlush() {
-    std::shared_future<void> flushing;
+    std::shared_future<void> pending;
     {
-        std::lock_guard lock(mutex_);
-        if (!isFlushing_) return;
-        flushing = flushing_;
+        std::lock_guard lock(mutex);
+        if (!isFlushing) return;
+        pending = flushing;
     }
-    if (flushing.valid()) flushing.wait();
+    if (pending.valid()) pending.wait();
 }
 
 void LogCache::Detach() {
     {
-        std::lock_guard lock(mutex_);
-        pool_ = nullptr;
+        std::lock_guard lock(mutex);
+        pool = nullptr;
     }
     WaitForFlush();
 }

@@ -74,7 +74,7 @@ public:
     static bool GetIsUploaded(const std::string& id);
 
     // The day file this cache writes, fixed when it was made.
-    const std::string& CachePath() const { return cachePath_; }
+    const std::string& CachePath() const { return cachePath; }
     std::size_t CacheSize() const;
     Host::DateTime LastFlushTime() const;
     bool IsFlushing() const;
@@ -91,17 +91,17 @@ private:
     // Under the lock: moves waiting lines behind the buffered bytes while they fit; drops the rest.
     void TakeWaiting();
 
-    const std::string cachePath_;
-    mutable std::mutex mutex_;  // the buffer, its count, the waiting lines, the flush state
-    Host::ThreadPool* pool_;    // guarded by mutex_
-    std::vector<std::uint8_t> cacheBuffer_;
-    std::size_t cacheSize_ = 0;
+    const std::string cachePath;
+    mutable std::mutex mutex;  // the buffer, its count, the waiting lines, the flush state
+    Host::ThreadPool* pool;    // guarded by mutex
+    std::vector<std::uint8_t> cacheBuffer;
+    std::size_t cacheSize = 0;
     // Lines that did not fit, in arrival order, for the end of the flush they started.
-    std::deque<std::string> waiting_;
-    std::size_t waitingBytes_ = 0;
-    Host::DateTime lastFlushTime_;
-    bool isFlushing_ = false;
-    std::shared_future<void> flushing_;
+    std::deque<std::string> waiting;
+    std::size_t waitingBytes = 0;
+    Host::DateTime lastFlushTime;
+    bool isFlushing = false;
+    std::shared_future<void> flushing;
 };
 
 }  // namespace Vyn::Utils

@@ -111,8 +111,8 @@ private:
     std::int64_t _refreshNameTime = 1800;
     std::optional<std::vector<std::string>> _serverList;
     std::optional<ServicesDict> _servicesDict;
-    std::string gameId_;
-    std::string gameVersion_;
+    std::string _gameId;
+    std::string _gameVersion;
 };
 HOST_ENUM_NAMES(Names::ServerName, Name, Undefined, Auth, Antiaddiction, Chat, Translate, GateWay, Message, Pay,
                 Mailserver, Collector, FileServerCN, FileServerEN, Aics, Cproxy, PayH5);

@@ -41,8 +41,7 @@ struct Check {
 }  // namespace
 
 void AMLoginProxy::Load() {
-    if (Login::Proxy::P(Login::Platform::Anonymous)) return;
-    Login::Proxy::Register(std::make_shared<AMLoginProxy>(Login::Platform::Anonymous));
+    Login::Proxy::RegisterOnce<AMLoginProxy>(Login::Platform::Anonymous);
 }
 
 std::shared_ptr<const SDKAuthInitparameter> AMLoginProxy::CurrentParam() const {

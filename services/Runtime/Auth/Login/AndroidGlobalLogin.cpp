@@ -151,8 +151,7 @@ std::optional<std::vector<std::string>> Option::GetBindPlatforms() const {
 }
 
 void AndroidGlobalLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Platform::AndroidGlobal))
-        Login::Proxy::Register(std::make_shared<AndroidGlobalLogin>(Platform::AndroidGlobal));
+    Login::Proxy::RegisterOnce<AndroidGlobalLogin>(Platform::AndroidGlobal);
 }
 
 Host::Any AndroidGlobalLogin::Invoke(std::string_view operation, const std::vector<Host::Any>&) {

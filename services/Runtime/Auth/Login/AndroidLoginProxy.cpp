@@ -172,7 +172,7 @@ void KeepWechat(const WechatOAuth::Tokens& tokens) {
 }  // namespace
 
 void AndroidLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(LoginPlatform::Android)) Login::Proxy::Register(std::make_shared<AndroidLoginProxy>());
+    Login::Proxy::RegisterOnce<AndroidLoginProxy>(LoginPlatform::Android);
 }
 
 AndroidLoginProxy* AndroidLoginProxy::Instance() {

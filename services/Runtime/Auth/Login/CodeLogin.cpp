@@ -280,7 +280,7 @@ void CodeLoginProxy::GetUserInfoWithThirdChannel(SDKLogin::LoginCallBack callBac
 MailboxLoginProxy::MailboxLoginProxy(Login::Platform platform) : CodeLoginProxy(platform, kMail) {}
 
 void MailboxLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Platform::Email)) Login::Proxy::Register(std::make_shared<MailboxLoginProxy>(Platform::Email));
+    Login::Proxy::RegisterOnce<MailboxLoginProxy>(Platform::Email);
 }
 
 bool MailboxLoginProxy::IsMailAddressValid(const std::string& address) {
@@ -310,7 +310,7 @@ bool MailboxLoginProxy::IsMailboxPasswordSaved() {
 PhoneLoginProxy::PhoneLoginProxy(Login::Platform platform) : CodeLoginProxy(platform, kPhone) {}
 
 void PhoneLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Platform::Phone)) Login::Proxy::Register(std::make_shared<PhoneLoginProxy>(Platform::Phone));
+    Login::Proxy::RegisterOnce<PhoneLoginProxy>(Platform::Phone);
 }
 
 void PhoneLoginProxy::SavePhoneAndPassWord(const std::string& phone, const std::string& password) {

@@ -48,8 +48,7 @@ std::string ErrorText(const Platform::Facebook::Result& result) {
 }  // namespace
 
 void FBLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Facebook))
-        Login::Proxy::Register(std::make_shared<FBLoginProxy>(Login::Platform::Facebook));
+    Login::Proxy::RegisterOnce<FBLoginProxy>(Login::Platform::Facebook);
 }
 
 std::string FBLoginProxy::Ticks(std::chrono::system_clock::time_point time) {

@@ -23,8 +23,7 @@ Host::Any DataOf(const std::optional<AndroidGooglePlayGames::LoginResult>& resul
 }  // namespace
 
 void GooglePlayGamesLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::GooglePlayGames))
-        Login::Proxy::Register(std::make_shared<GooglePlayGamesLogin>(Login::Platform::GooglePlayGames));
+    Login::Proxy::RegisterOnce<GooglePlayGamesLogin>(Login::Platform::GooglePlayGames);
 }
 
 void GooglePlayGamesLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,

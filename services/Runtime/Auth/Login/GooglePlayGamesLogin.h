@@ -57,11 +57,11 @@ public:
     explicit GooglePlayGamesLogin(Login::Platform platform) : Proxy(platform) {}
 
     // The guard of this adapter: an answer bound to it (Host::Bind) does nothing once it has gone.
-    Host::WeakGuard Lifeline() const { return lifetime_.Guard(); }
+    Host::WeakGuard Lifeline() const { return _lifetime.Guard(); }
 
 private:
     AndroidGooglePlayGames _androidGooglePlayGames;
-    Host::Lifetime lifetime_;
+    Host::Lifetime _lifetime;
 };
 
 }  // namespace Vyn

@@ -63,14 +63,9 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeInitListener(SDKLogin::ExitCal
 
 std::shared_ptr<Platform::Android::JavaProxy> MakeAuthListener() {
     auto listener = std::make_shared<Platform::Android::JavaProxy>(Platform::Android::kHmsListener);
-    listener->On("onInitCallBack", [](const std::vector<Value>& args) -> Value {
-        auto [code, message] = Status(args);
-        Log(Host::Format("HmsAuthListener onInitCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (HmsLoginProxy* self = Registered()) self->OnInitCallBack(code, message);
-        });
-        return {};
-    });
+    listener->On("onInitCallBack",
+                 Login::CodeMessageHandler(Login::Platform::HuaweiHms, "HmsAuthListener onInitCallBack", Status,
+                                           &HmsLoginProxy::OnInitCallBack));
     listener->On("onLoginCallBack", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         Value account = args.size() == 3 ? args[2] : Value{};
@@ -82,14 +77,9 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeAuthListener() {
         });
         return {};
     });
-    listener->On("onLogoutCallBack", [](const std::vector<Value>& args) -> Value {
-        auto [code, message] = Status(args);
-        Log(Host::Format("HmsAuthListener onLogoutCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (HmsLoginProxy* self = Registered()) self->OnLogoutCallBack(code, message);
-        });
-        return {};
-    });
+    listener->On("onLogoutCallBack",
+                 Login::CodeMessageHandler(Login::Platform::HuaweiHms, "HmsAuthListener onLogoutCallBack", Status,
+                                           &HmsLoginProxy::OnLogoutCallBack));
     return listener;
 }
 
@@ -106,16 +96,15 @@ std::optional<std::string> AccountText(const JavaObject& account, const char* me
 }  // namespace
 
 void HmsLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::HuaweiHms))
-        Login::Proxy::Register(std::make_shared<HmsLoginProxy>(Login::Platform::HuaweiHms));
+    Login::Proxy::RegisterOnce<HmsLoginProxy>(Login::Platform::HuaweiHms);
 }
 
 void HmsLoginProxy::InitSDK(SDKLogin::ExitCallBack callBack) {
     Log("HMS...init");
     try {
-        initListener_ = MakeInitListener(std::move(callBack));
+        _initListener = MakeInitListener(std::move(callBack));
         JavaClass(Platform::Android::kHmsSdkClass)
-            .CallStatic("init", Utils::CommonUtil::GetAndroidCurrentActivity(), initListener_);
+            .CallStatic("init", Utils::CommonUtil::GetAndroidCurrentActivity(), _initListener);
     } catch (const std::exception& e) {
         CredentialText::LogError("HMS InitSDK error.e=" + FullText(e));
     }
@@ -128,10 +117,10 @@ void HmsLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<s
     const auto parameter = SDKAuthImplement::GetPlatformInitParameter(Login::Platform::HuaweiHms);
     _appId = parameter ? parameter->AppId.value_or("") : std::string();
     try {
-        authListener_ = MakeAuthListener();
+        _authListener = MakeAuthListener();
         JavaClass(Platform::Android::kHmsSdkClass)
             .CallStatic("initialize", Utils::CommonUtil::GetAndroidCurrentActivity(), std::string("login"),
-                        authListener_);
+                        _authListener);
     } catch (const std::exception& e) {
         if (_initCallBack) _initCallBack(ResultCode::Error, FullText(e), std::string());
     }

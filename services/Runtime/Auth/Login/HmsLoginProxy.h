@@ -43,8 +43,8 @@ private:
     SDKLogin::LoginCallBack _loginCallBack;
     SDKLogin::LoginCallBack _logoutCallBack;
     std::string _appId;
-    Platform::Android::ProxyRef initListener_;
-    Platform::Android::ProxyRef authListener_;
+    Platform::Android::ProxyRef _initListener;
+    Platform::Android::ProxyRef _authListener;
 };
 
 }  // namespace Vyn

@@ -36,8 +36,7 @@ std::string TokenText(const std::string& raw) {
 }  // namespace
 
 void LineLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Line))
-        Login::Proxy::Register(std::make_shared<LineLoginProxy>(Login::Platform::Line));
+    Login::Proxy::RegisterOnce<LineLoginProxy>(Login::Platform::Line);
 }
 
 void LineLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "host/base/Format.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/JavaValue.h"
 #include "services/Runtime/Auth/CredentialText.h"
@@ -84,6 +86,28 @@ template <typename T>
         std::string message = typed ? ArgAt<std::string>(args, 1) : std::string(kWrongListenerArguments);
         CredentialText::Log(logPrefix + message);
         VynThreadMgr::RunInMainThread([platform, answer, code, message = std::move(message)] {
+            if (T* self = RegisteredAs<T>(platform)) (self->*answer)(code, message);
+        });
+        return {};
+    };
+}
+
+// How a channel reads (code, message) from its listener's arguments; channels differ in what
+// they accept.
+using StatusReader = std::pair<std::int32_t, std::string> (*)(const std::vector<::Platform::Android::Value>&);
+
+// The listener method `line` names ("<listener> <method>") of the adapter T of `platform`: reads
+// (code, message) with the channel's `status`, logs "<line> code: <code>, message: <message>" and
+// queues `(adapter.*answer)(code, message)` for the main thread.
+template <typename T>
+::Platform::Android::JavaProxy::Handler CodeMessageHandler(Login::Platform platform, std::string line,
+                                                           StatusReader status,
+                                                           void (T::*answer)(std::int32_t, const std::string&)) {
+    return [platform, line = std::move(line), status,
+            answer](const std::vector<::Platform::Android::Value>& args) -> ::Platform::Android::Value {
+        auto [code, message] = status(args);
+        CredentialText::Log(Host::Format("{0} code: {1}, message: {2}", line, code, message));
+        VynThreadMgr::RunInMainThread([platform, answer, code = code, message = std::move(message)] {
             if (T* self = RegisteredAs<T>(platform)) (self->*answer)(code, message);
         });
         return {};

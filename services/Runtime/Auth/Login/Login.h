@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/base/Any.h"
@@ -72,6 +73,16 @@ public:
 
     // Adds the adapter under its channel; false (with an error line) when the channel has one.
     static bool Register(std::shared_ptr<Proxy> adapter);
+    // A channel's BootstrapInit: makes the adapter T (of `platform` when T takes one) and adds it,
+    // unless the channel has an adapter already.
+    template <typename T>
+    static void RegisterOnce(Platform platform) {
+        if (P(platform)) return;
+        if constexpr (std::is_constructible_v<T, Platform>)
+            Register(std::make_shared<T>(platform));
+        else
+            Register(std::make_shared<T>());
+    }
     // The adapter registered for the channel; null when none is.
     static Proxy* P(Platform platform);
     // The channels that have an adapter, in their order.

@@ -35,8 +35,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void MireloLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Mirelo))
-        Login::Proxy::Register(std::make_shared<MireloLogin>(Login::Platform::Mirelo));
+    Login::Proxy::RegisterOnce<MireloLogin>(Login::Platform::Mirelo);
 }
 
 void MireloLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,
@@ -52,11 +51,11 @@ void MireloLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std
     // counts as not reached.
     try {
         mListener = MakeListener();
-        hasClass_ = true;
+        mHasClass = true;
         JavaClass(Platform::Android::kMireloLoginClass)
             .CallStatic("initSDK", Utils::CommonUtil::GetAndroidCurrentActivity(), appKey, mListener);
     } catch (const std::exception& e) {
-        hasClass_ = false;
+        mHasClass = false;
         CredentialText::LogError(std::string("Mirelo Init error.e=") + e.what());
         if (mInitCallback)
             mInitCallback(ResultCode::Error, std::string("Mirelo Init error:") + e.what(), std::string());
@@ -69,7 +68,7 @@ void MireloLogin::OnInitResult(std::int32_t code, const std::string& message) {
 
 void MireloLogin::Login(SDKLogin::LoginCallBack callBack, bool, const std::string&) {
     mLoginCallback = std::move(callBack);
-    if (!hasClass_) return;
+    if (!mHasClass) return;
     try {
         JavaClass(Platform::Android::kMireloLoginClass).CallStatic("login");
     } catch (const std::exception& e) {
@@ -94,7 +93,7 @@ void MireloLogin::OnLoginResult(std::int32_t code, const std::string& message, c
 
 void MireloLogin::Logout(SDKLogin::LoginCallBack callBack) {
     mLogoutCallback = std::move(callBack);
-    if (!hasClass_) return;
+    if (!mHasClass) return;
     try {
         JavaClass(Platform::Android::kMireloLoginClass).CallStatic("logout");
     } catch (const std::exception& e) {

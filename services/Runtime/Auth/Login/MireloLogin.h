@@ -41,7 +41,7 @@ private:
     SDKLogin::LoginCallBack mLogoutCallback;
     std::string appKey;
     // Whether an init reached the class.
-    bool hasClass_ = false;
+    bool mHasClass = false;
     Platform::Android::ProxyRef mListener;
 };
 

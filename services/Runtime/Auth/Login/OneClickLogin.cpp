@@ -111,7 +111,7 @@ std::string OneClickLoginArgs::ToJson() const {
 }
 
 void OneClickLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::OneClickLogin)) Login::Proxy::Register(std::make_shared<OneClickLogin>());
+    Login::Proxy::RegisterOnce<OneClickLogin>(Login::Platform::OneClickLogin);
 }
 
 OneClickLogin::OneClickLogin() : Proxy(Login::Platform::OneClickLogin) {}

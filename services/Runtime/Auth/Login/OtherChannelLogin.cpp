@@ -68,8 +68,7 @@ std::vector<std::string> Entries(const std::string& text) {
 }  // namespace
 
 void OtherChannelLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Platform::OtherChannel))
-        Login::Proxy::Register(std::make_shared<OtherChannelLogin>(Platform::OtherChannel));
+    Login::Proxy::RegisterOnce<OtherChannelLogin>(Platform::OtherChannel);
 }
 
 Host::Any OtherChannelLogin::Invoke(std::string_view operation, const std::vector<Host::Any>&) {

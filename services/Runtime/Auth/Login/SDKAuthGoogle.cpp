@@ -81,8 +81,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void SDKAuthGoogle::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::GooglePlusV3))
-        Login::Proxy::Register(std::make_shared<SDKAuthGoogle>(Login::Platform::GooglePlusV3));
+    Login::Proxy::RegisterOnce<SDKAuthGoogle>(Login::Platform::GooglePlusV3);
 }
 
 void SDKAuthGoogle::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>& config1,

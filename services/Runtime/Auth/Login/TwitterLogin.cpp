@@ -45,8 +45,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void TwitterLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::Twitter))
-        Login::Proxy::Register(std::make_shared<TwitterLogin>(Login::Platform::Twitter));
+    Login::Proxy::RegisterOnce<TwitterLogin>(Login::Platform::Twitter);
 }
 
 void TwitterLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,
@@ -68,13 +67,13 @@ void TwitterLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<st
         return;
     }
     try {
-        hasManager_ = true;
+        mHasManager = true;
         mListener = MakeListener();
         JavaClass(Platform::Android::kTwitterLoginClass)
             .CallStatic("Initialize", Utils::CommonUtil::GetAndroidCurrentActivity(), _clientId, _redirectURL,
                         _clientSecret, mListener);
     } catch (const std::exception& e) {
-        hasManager_ = false;
+        mHasManager = false;
         CredentialText::LogError(std::string("Twitter Init error.e=") + e.what());
         if (mInitCallBack)
             mInitCallBack(ResultCode::Error, std::string("Twitter Init error.e=") + e.what(), Host::Any{});
@@ -89,7 +88,7 @@ void TwitterLogin::Login(SDKLogin::LoginCallBack callBack, bool, const std::stri
     Log("Twitter Start Login...");
     mLoginCallBack = std::move(callBack);
     // Without an init there is no class to ask.
-    if (!hasManager_) {
+    if (!mHasManager) {
         if (auto answer = std::exchange(mLoginCallBack, nullptr))
             answer(ResultCode::Error, "Twitter login before init.", std::string());
         return;

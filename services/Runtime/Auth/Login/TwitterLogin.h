@@ -43,7 +43,7 @@ private:
     SDKLogin::LoginCallBack mInitCallBack;
     SDKLogin::LoginCallBack mLoginCallBack;
     SDKLogin::LoginCallBack mLogOutCallBack;
-    bool hasManager_ = false;
+    bool mHasManager = false;
     Platform::Android::ProxyRef mListener;
 };
 

@@ -38,7 +38,7 @@ std::shared_ptr<Platform::Android::JavaProxy> MakeListener() {
 }  // namespace
 
 void VKLogin::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::VK)) Login::Proxy::Register(std::make_shared<VKLogin>(Login::Platform::VK));
+    Login::Proxy::RegisterOnce<VKLogin>(Login::Platform::VK);
 }
 
 void VKLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>&,
@@ -49,12 +49,12 @@ void VKLogin::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::st
     _clientSecret = parameter ? parameter->AppKey.value_or("") : std::string();
     if (_clientSecret.empty()) _clientSecret = SDKAuthParameterTool::GetValue(AuthParameterKey::VKClientSecret);
     try {
-        hasClass_ = true;
+        mHasClass = true;
         mListener = MakeListener();
         JavaClass(Platform::Android::kVkLoginClass)
             .CallStatic("initSDK", Utils::CommonUtil::GetAndroidCurrentActivity(), mListener);
     } catch (const std::exception& e) {
-        hasClass_ = false;
+        mHasClass = false;
         CredentialText::LogError(std::string("VK Init error.e=") + e.what());
         if (mInitCallback) mInitCallback(ResultCode::Error, std::string("VK Init error.e=") + e.what(), std::string());
     }
@@ -67,7 +67,7 @@ void VKLogin::OnInitResult(std::int32_t code, const std::string& message) {
 void VKLogin::Login(SDKLogin::LoginCallBack callBack, bool, const std::string&) {
     mLoginCallback = std::move(callBack);
     // Before an init there is no class to ask.
-    if (!hasClass_) {
+    if (!mHasClass) {
         if (mLoginCallback) mLoginCallback(ResultCode::Error, "VK login before init.", std::string());
         return;
     }
@@ -124,7 +124,7 @@ void VKLogin::Logout(SDKLogin::LoginCallBack callBack) {
     mLogoutCallback = std::move(callBack);
     ClearData();
     // Before an init the kept login is forgotten and there is no class to ask.
-    if (!hasClass_) {
+    if (!mHasClass) {
         if (mLogoutCallback) mLogoutCallback(ResultCode::OK, "success", std::string());
         return;
     }

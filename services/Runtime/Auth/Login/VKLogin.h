@@ -43,7 +43,7 @@ private:
     SDKLogin::LoginCallBack mInitCallback;
     SDKLogin::LoginCallBack mLoginCallback;
     SDKLogin::LoginCallBack mLogoutCallback;
-    bool hasClass_ = false;
+    bool mHasClass = false;
     Platform::Android::ProxyRef mListener;
 };
 

@@ -36,6 +36,8 @@ void Answer(const SDKLogin::LoginCallBack& callBack, ResultCode code, const std:
     if (callBack) callBack(code, message, data);
 }
 
+// (code, message) of a listener call, each read alone: a code of another type reads -1, a message
+// of another type "".
 std::pair<std::int32_t, std::string> Status(const std::vector<Value>& args) {
     const auto* code = args.empty() ? nullptr : std::get_if<std::int32_t>(&args[0]);
     const auto* message = args.size() < 2 ? nullptr : std::get_if<std::string>(&args[1]);
@@ -44,14 +46,9 @@ std::pair<std::int32_t, std::string> Status(const std::vector<Value>& args) {
 
 std::shared_ptr<JavaProxy> MakeListener() {
     auto listener = std::make_shared<JavaProxy>(kListener);
-    listener->On("onInitCallBack", [](const std::vector<Value>& args) -> Value {
-        auto [code, message] = Status(args);
-        Log(Host::Format("WechatAuthListener onInitCallBack code: {0}, message: {1}", code, message));
-        VynThreadMgr::RunInMainThread([code = code, message = message] {
-            if (WechatLoginProxy* self = Registered()) self->OnInitCallBack(code, message);
-        });
-        return {};
-    });
+    listener->On("onInitCallBack",
+                 Login::CodeMessageHandler(Login::Platform::OpenWeixin, "WechatAuthListener onInitCallBack", Status,
+                                           &WechatLoginProxy::OnInitCallBack));
     listener->On("onLoginCallBack", [](const std::vector<Value>& args) -> Value {
         auto [code, message] = Status(args);
         const auto* text = args.size() < 3 ? nullptr : std::get_if<std::string>(&args[2]);
@@ -82,7 +79,7 @@ void Keep(const WechatOAuth::Tokens& tokens) {
 }  // namespace
 
 void WechatLoginProxy::BootstrapInit() {
-    if (!Login::Proxy::P(Login::Platform::OpenWeixin)) Login::Proxy::Register(std::make_shared<WechatLoginProxy>());
+    Login::Proxy::RegisterOnce<WechatLoginProxy>(Login::Platform::OpenWeixin);
 }
 
 WechatLoginProxy::WechatLoginProxy() : Proxy(Login::Platform::OpenWeixin) {}
@@ -93,12 +90,12 @@ Host::Any WechatLoginProxy::Invoke(std::string_view operation, const std::vector
 }
 
 JavaObject WechatLoginProxy::Activity() {
-    if (!activityLookedUp_) {
-        activityLookedUp_ = true;
-        activity_ = Utils::CommonUtil::GetAndroidCurrentActivity();
-        if (activity_.IsNull()) CredentialText::Warning("WechatLoginProxy: no current activity.");
+    if (!_activityLookedUp) {
+        _activityLookedUp = true;
+        _activity = Utils::CommonUtil::GetAndroidCurrentActivity();
+        if (_activity.IsNull()) CredentialText::Warning("WechatLoginProxy: no current activity.");
     }
-    return activity_;
+    return _activity;
 }
 
 void WechatLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optional<std::string>& /*config1*/,
@@ -107,8 +104,8 @@ void WechatLoginProxy::Init(SDKLogin::LoginCallBack callBack, const std::optiona
     _appId = parameter ? parameter->AppId : std::nullopt;
     _initCallBack = callBack;
     try {
-        listener_ = MakeListener();
-        JavaClass(kAndroidClass).CallStatic("initialize", Activity(), _appId.value_or(""), listener_);
+        _listener = MakeListener();
+        JavaClass(kAndroidClass).CallStatic("initialize", Activity(), _appId.value_or(""), _listener);
     } catch (const std::exception& e) {
         _initCallBack = nullptr;
         Answer(callBack, ResultCode::Error, "Exception call android native.e=" + FullText(e), std::string());

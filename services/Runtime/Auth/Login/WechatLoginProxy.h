@@ -55,9 +55,9 @@ private:
     SDKLogin::LoginCallBack _initCallBack;
     SDKLogin::LoginCallBack _loginCallBack;
     std::optional<std::string> _appId;
-    Platform::Android::JavaObject activity_;
-    bool activityLookedUp_ = false;
-    Platform::Android::ProxyRef listener_;
+    Platform::Android::JavaObject _activity;
+    bool _activityLookedUp = false;
+    Platform::Android::ProxyRef _listener;
 };
 
 }  // namespace Vyn

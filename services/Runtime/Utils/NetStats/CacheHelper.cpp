@@ -24,7 +24,7 @@ const std::vector<std::string>& CacheHelper::BlackApiList() {
 }
 
 CacheHelper::CacheHelper(std::int64_t startMillis, std::string folder, Host::ThreadPool* pool)
-    : fileName_(std::to_string(startMillis)), folder_(std::move(folder)), pool_(pool) {}
+    : _fileName(std::to_string(startMillis)), _folder(std::move(folder)), _pool(pool) {}
 
 bool CacheHelper::CheckBlackList(const std::string& path) {
     for (const std::string& api : BlackApiList())
@@ -41,16 +41,16 @@ void CacheHelper::Put(const std::string& url, const std::optional<std::string>& 
             Log("hit blackApiList , request api path=" + *data->Path);
             return;
         }
-        if (curCollectCount_.fetch_add(1) + 1 > AllowMaxCollectCount) {
+        if (_curCollectCount.fetch_add(1) + 1 > AllowMaxCollectCount) {
             Log("current collect count has over max count.");
             return;
         }
         const std::string text = data->ToString();
         std::size_t queued = 0;
         {
-            std::lock_guard lock(queueMutex_);
-            cacheDatas_.push_back(std::move(*data));
-            queued = cacheDatas_.size();
+            std::lock_guard lock(_queueMutex);
+            _cacheDatas.push_back(std::move(*data));
+            queued = _cacheDatas.size();
         }
         Log(Host::Format("cached Data={0}, thread={1}", text, Host::Threads::CurrentId()));
         if (queued >= static_cast<std::size_t>(MaxMemoryCacheCount)) StartWrite();
@@ -60,13 +60,13 @@ void CacheHelper::Put(const std::string& url, const std::optional<std::string>& 
 }
 
 void CacheHelper::StartWrite() {
-    if (!pool_) return;
-    ++writesInFlight_;
-    const bool posted = pool_->Post([self = shared_from_this()] {
+    if (!_pool) return;
+    ++_writesInFlight;
+    const bool posted = _pool->Post([self = shared_from_this()] {
         self->WriteToFileIfNeed();
-        --self->writesInFlight_;
+        --self->_writesInFlight;
     });
-    if (!posted) --writesInFlight_;
+    if (!posted) --_writesInFlight;
 }
 
 void CacheHelper::OnBackgroundChanged() {
@@ -75,38 +75,38 @@ void CacheHelper::OnBackgroundChanged() {
 }
 
 std::size_t CacheHelper::QueuedCount() {
-    std::lock_guard lock(queueMutex_);
-    return cacheDatas_.size();
+    std::lock_guard lock(_queueMutex);
+    return _cacheDatas.size();
 }
 
 std::string CacheHelper::GetCacheFilePath() {
     std::error_code ec;
-    if (!std::filesystem::exists(folder_, ec)) std::filesystem::create_directories(folder_, ec);
-    return folder_ + "/" + fileName_;
+    if (!std::filesystem::exists(_folder, ec)) std::filesystem::create_directories(_folder, ec);
+    return _folder + "/" + _fileName;
 }
 
 void CacheHelper::WriteToFileIfNeed() {
     {
-        std::lock_guard lock(queueMutex_);
-        if (cacheDatas_.empty()) return;
+        std::lock_guard lock(_queueMutex);
+        if (_cacheDatas.empty()) return;
     }
     int idle = 0;
-    if (!isWriting_.compare_exchange_strong(idle, 1)) return;
+    if (!_isWriting.compare_exchange_strong(idle, 1)) return;
     const std::int64_t now = Host::Clock::MonotonicMilliseconds();
-    if (lastWriteTime_ && now - *lastWriteTime_ < 1000) {
-        isWriting_.exchange(0);
+    if (_lastWriteTime && now - *_lastWriteTime < 1000) {
+        _isWriting.exchange(0);
         return;
     }
     try {
-        lastWriteTime_ = now;
+        _lastWriteTime = now;
         const std::string path = GetCacheFilePath();
         Log("WriteToFileIfNeed, start = " + path);
         std::vector<RequestData> taken;
         {
-            std::lock_guard lock(queueMutex_);
-            while (!cacheDatas_.empty() && taken.size() < static_cast<std::size_t>(MaxMemoryCacheCount)) {
-                taken.push_back(std::move(cacheDatas_.front()));
-                cacheDatas_.pop_front();
+            std::lock_guard lock(_queueMutex);
+            while (!_cacheDatas.empty() && taken.size() < static_cast<std::size_t>(MaxMemoryCacheCount)) {
+                taken.push_back(std::move(_cacheDatas.front()));
+                _cacheDatas.pop_front();
             }
         }
         std::string lines;
@@ -121,7 +121,7 @@ void CacheHelper::WriteToFileIfNeed() {
     } catch (const std::exception& e) {
         Log(Host::Format("WriteToFileIfNeed failed = {0}", e.what()));
     }
-    isWriting_.exchange(0);
+    _isWriting.exchange(0);
 }
 
 }  // namespace Vyn::Utils::NetStats

@@ -27,8 +27,8 @@ public:
     // `startMillis` names this run's file in `folder`; writes go to `pool` (none: no writes).
     CacheHelper(std::int64_t startMillis, std::string folder, Host::ThreadPool* pool);
 
-    const std::string& CurProcessStatsFileName() const { return fileName_; }
-    const std::string& Folder() const { return folder_; }
+    const std::string& CurProcessStatsFileName() const { return _fileName; }
+    const std::string& Folder() const { return _folder; }
 
     // Records one finished request; a full queue starts a write on the pool.
     void Put(const std::string& url, const std::optional<std::string>& method, const std::string& serviceName,
@@ -43,24 +43,24 @@ public:
     // The app went to the background: writes what is queued (at most twenty), on the pool.
     void OnBackgroundChanged();
 
-    int CurCollectCount() const { return curCollectCount_.load(); }
+    int CurCollectCount() const { return _curCollectCount.load(); }
     std::size_t QueuedCount();
     // Writes started on the pool and not yet ended.
-    int WritesInFlight() const { return writesInFlight_.load(); }
+    int WritesInFlight() const { return _writesInFlight.load(); }
 
 private:
     void StartWrite();
 
-    std::string fileName_;
-    std::string folder_;
-    Host::ThreadPool* pool_;
-    std::atomic<int> curCollectCount_{0};
-    std::atomic<int> isWriting_{0};
-    std::atomic<int> writesInFlight_{0};
-    // On the monotonic clock; none before the first write. Guarded by isWriting_.
-    std::optional<std::int64_t> lastWriteTime_;
-    std::mutex queueMutex_;
-    std::deque<RequestData> cacheDatas_;
+    std::string _fileName;
+    std::string _folder;
+    Host::ThreadPool* _pool;
+    std::atomic<int> _curCollectCount{0};
+    std::atomic<int> _isWriting{0};
+    std::atomic<int> _writesInFlight{0};
+    // On the monotonic clock; none before the first write. Guarded by _isWriting.
+    std::optional<std::int64_t> _lastWriteTime;
+    std::mutex _queueMutex;
+    std::deque<RequestData> _cacheDatas;
 };
 
 }  // namespace Vyn::Utils::NetStats

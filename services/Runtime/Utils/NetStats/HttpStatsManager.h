@@ -35,7 +35,7 @@ public:
         std::int64_t _reqMillis = 0;
 
     private:
-        std::shared_ptr<CacheHelper> cache_;
+        std::shared_ptr<CacheHelper> _cache;
     };
 
     // Nothing is recorded until OnFinish. Null without a running host.

@@ -48,7 +48,7 @@ Host::Task<BrowserResult> StandaloneBrowser::StartAsync(std::string loginUrl, st
     _taskCompletionSource = pending;
     _urlScheme = urlScheme;
     cancellation.Register([pending] { pending->TrySetCanceled(); });
-    prefix_ = AddForwardSlashIfNecessary(Host::Format("http://localhost:{0}/", port));
+    _prefix = AddForwardSlashIfNecessary(Host::Format("http://localhost:{0}/", port));
     const std::size_t cap = maxRedirectBytes;
     // Binding fails with the port in use: the task fails and no browser opens.
     auto catcher = std::make_unique<LoopbackCatcher>(

@@ -32,12 +32,12 @@ public:
     static std::string GenerateResponseHtml(const std::string& scheme);
     static std::string AddForwardSlashIfNecessary(std::string url);
     // The listener address of the last StartAsync ("http://localhost:53682/").
-    const std::string& Prefix() const { return prefix_; }
+    const std::string& Prefix() const { return _prefix; }
 
 private:
     std::shared_ptr<Host::TaskCompletionSource<Host::BrowserResult>> _taskCompletionSource;
     std::string _urlScheme;
-    std::string prefix_;
+    std::string _prefix;
 };
 
 }  // namespace Vyn::OAuth::Browser
