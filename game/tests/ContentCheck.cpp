@@ -606,10 +606,13 @@ void CheckTablesAgainstScene(const Tables& t, const Pack& pack, std::vector<std:
 }
 
 // What the renderer draws: every mesh renderer with a mesh filter naming a mesh and with a
-// material, and every mesh file a mesh names under Resources/ (a missing one draws magenta).
+// material, every mesh file a mesh names under Resources/ (a missing one draws magenta), and every
+// UI image with a sprite or a colour (one with neither is a plain white rectangle).
 void CheckDrawn(Pack& pack, std::vector<std::string>& lines) {
     std::set<std::string> meshes;
     for (const SceneObject& o : pack.objects) {
+        if (const Json* image = o.Fields("Image"); image && !image->contains("sprite") && !image->contains("color"))
+            lines.push_back(o.At() + ": an image with neither a sprite nor a colour");
         if (!o.Has("MeshRenderer")) continue;
         const Json* filter = o.Fields("MeshFilter");
         const auto mesh = filter ? filter->find("mesh") : Json::const_iterator();

@@ -156,13 +156,18 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
     Json fogs = Object("Fogs", {},
                        {Object("A", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}}),
                         Object("B", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}})});
-    // A renderer without its filter, one without a material, and a mesh whose file is not there.
+    // A renderer without its filter, one without a material, a mesh whose file is not there, and a
+    // bare image beside a coloured one and one with a sprite.
     WriteContent("Resources/Meshes/Crate.json", R"({"asset": "Host.Mesh", "fields": {"file": "Models/Crate.glb"}})");
     Json crate = {{"type", "Host.MeshFilter"}, {"fields", {{"mesh", Asset("Meshes/Crate")}}}};
     Json props =
         Object("Props", {},
                {Object("Bare", {{{"type", "Host.MeshRenderer"}}}),
-                Object("Crate", {{{"type", "Host.MeshRenderer"}, {"fields", {{"materials", Json::array()}}}}, crate})});
+                Object("Crate", {{{"type", "Host.MeshRenderer"}, {"fields", {{"materials", Json::array()}}}}, crate}),
+                Object("Blank", {{{"type", "Host.Image"}, {"fields", {{"raycastTarget", false}}}}}),
+                Object("Shade", {{{"type", "Host.Image"}, {"fields", {{"color", {0, 0, 0, 0.5}}}}}}),
+                Object("Badge", {{{"type", "Host.Image"}, {"fields", {{"sprite", Asset("Icon/Badge")}}}}})});
+    WriteContent("Resources/Icon/Badge.json", R"({"asset": "Host.Sprite", "fields": {}})");
     Json objects = units;
     for (Json* o : {&managers, &gate, &wave, &fogs, &props}) objects.push_back(*o);
     WriteContent("Scenes/GameScene.json", Json{{"objects", objects}}.dump());
@@ -189,6 +194,7 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                   scene + "\"Props/Bare\": a mesh renderer without a mesh filter",
                   scene + "\"Props/Bare\": a mesh renderer without a material",
                   scene + "\"Props/Crate\": a mesh renderer without a material",
+                  scene + "\"Props/Blank\": an image with neither a sprite nor a colour",
                   "the mesh \"Meshes/Crate\" names the file \"Models/Crate.glb\", which is not there",
               }));
 }
