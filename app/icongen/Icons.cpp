@@ -45,6 +45,11 @@ bool OnFigure(Figure f, float x, float y) {
         case Figure::Arrow:
             return (std::fabs(x) < 0.12f && y > -0.5f && y < 0.1f) ||
                    (y >= 0.0f && y < 0.5f && std::fabs(x) < 0.5f - y);
+        case Figure::Bust: {
+            // A head over rounded shoulders.
+            const float hy = y - 0.22f, sy = (y + 0.62f) / 0.5f;
+            return x * x + hy * hy < 0.26f * 0.26f || (y < -0.1f && (x / 0.56f) * (x / 0.56f) + sy * sy < 1.0f);
+        }
     }
     return false;
 }
@@ -165,6 +170,10 @@ std::vector<Icon> Icons() {
         {{"ui_slot"}, {46, 42, 56, 255}, F::Ring, {96, 88, 112, 255}},
         {{"ui_arrow"}, {214, 170, 50, 255}, F::Arrow, {40, 34, 30, 255}},
         {{"ui_knob"}, {188, 194, 208, 255}, F::Disc, {236, 238, 244, 255}},
+        // The dialogue's portraits, in the colours of the speakers' models.
+        {{"portrait_hero"}, {60, 100, 190, 255}, F::Bust, {236, 214, 180, 255}},
+        {{"portrait_elder"}, {110, 96, 130, 255}, F::Bust, {226, 222, 214, 255}},
+        {{"portrait_farmer"}, {100, 130, 70, 255}, F::Bust, {230, 196, 150, 255}},
     };
 }
 

@@ -12,9 +12,25 @@
 
 namespace IconGen {
 
-enum class Figure { Disc, Square, Diamond, Triangle, Ring, Star, Logs, Bars, Hammer, Spear, Shield, Eye, Drop, Arrow };
+enum class Figure {
+    Disc,
+    Square,
+    Diamond,
+    Triangle,
+    Ring,
+    Star,
+    Logs,
+    Bars,
+    Hammer,
+    Spear,
+    Shield,
+    Eye,
+    Drop,
+    Arrow,
+    Bust
+};
 HOST_ENUM_NAMES(Figure, Disc, Square, Diamond, Triangle, Ring, Star, Logs, Bars, Hammer, Spear, Shield, Eye, Drop,
-                Arrow);
+                Arrow, Bust);
 
 struct Icon {
     std::vector<std::string> names;  // the sprite names under Icon/ that show it

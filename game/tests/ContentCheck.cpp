@@ -662,6 +662,10 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     CheckSceneObjects(t, pack, lines);
     CheckTablesAgainstScene(t, pack, lines);
     CheckDrawn(pack, lines);
+    for (const dialogueExcelItem& row : Rows(t.dialogue.items))
+        if (!row.Fgimage_Res.empty() && !pack.Resolve(row.Fgimage_Res))
+            lines.push_back("Excel/dialogue.json row " + std::to_string(row.ID) + ": no portrait " +
+                            Quote(row.Fgimage_Res));
     return lines;
 }
 

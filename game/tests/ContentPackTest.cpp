@@ -48,9 +48,15 @@ protected:
             if (row["ID"] == id) return row;
         throw std::logic_error("no row " + std::to_string(id));
     }
+    // The tables, and a sprite for each portrait the dialogue names.
     void CopyTables() {
         for (const auto& entry : std::filesystem::directory_iterator(Host::Folders::DefaultPackaged() + "/Excel"))
             WriteTable(entry.path().stem().string(), [](Json&) {});
+        WriteTable("dialogue", [&](Json& rows) {
+            for (const Json& row : rows)
+                WriteContent("Resources/" + row["Fgimage_Res"].get<std::string>() + ".json",
+                             R"({"asset": "Host.Sprite", "fields": {}})");
+        });
     }
     static Json Object(const std::string& name, Json components, Json children = Json::array()) {
         return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
@@ -78,6 +84,7 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
         Row(rows, 2)["Trigger_Param1"] = 99;
     });
     WriteTable("Effect", [](Json& rows) { Row(rows, 2)["Effect_Des"] = "Effect_9_Des"; });
+    WriteTable("dialogue", [](Json& rows) { Row(rows, 3)["Fgimage_Res"] = "Icon/portrait_stranger"; });
     WriteContent("Excel/Enemy.json", "{\"rows\": [");
     WriteContent("Scenes/BuildList.json", R"({"scenes": []})");
 
@@ -94,6 +101,7 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
                   "Excel/Item.json row 7: Nav_Target names no workshop",
                   "Excel/Trigger.json row 2: no Task row 99",
                   "Excel/Trigger.json row 3: the monster \"wave\" is not an actor id",
+                  "Excel/dialogue.json row 3: no portrait \"Icon/portrait_stranger\"",
               }));
 }
 
