@@ -17,6 +17,7 @@
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/tests/GameSceneFixture.h"
@@ -258,14 +259,15 @@ Box BoxOf(const Host::Transform* transform) {
 bool Near(Host::Color32 a, Host::Color32 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
-// The colour at the middle of an image's sprite, as its atlas holds it.
-Host::Color32 SpriteMiddle(const Host::Image& image) {
+// The colour of an image's sprite at (fx, fy) of its rectangle (from the bottom left), as its atlas
+// holds it.
+Host::Color32 SpriteAt(const Host::Image& image, float fx = 0.5f, float fy = 0.5f) {
     const auto sprite = image.sprite();
     if (!sprite || !sprite->texture()) return {};
     const auto texture = sprite->texture();
     const std::vector<Host::Color32> pixels = texture->GetPixels32();
     const Host::Rect r = sprite->rect();
-    const auto x = static_cast<std::size_t>(r.x + r.width / 2), y = static_cast<std::size_t>(r.y + r.height / 2);
+    const auto x = static_cast<std::size_t>(r.x + r.width * fx), y = static_cast<std::size_t>(r.y + r.height * fy);
     return pixels.at(y * static_cast<std::size_t>(texture->width()) + x);
 }
 // The top left corner of the first square of `side` pixels that is plain white, or none.
@@ -312,7 +314,7 @@ TEST_P(GameSceneViewDrawTest, AViewShowsItsPanelAndItsPartsAndNoPlainWhiteRectan
     const Host::Image* panelImage = panel->gameObject()->GetComponent<Host::Image>();
     ASSERT_NE(panelImage, nullptr);
     ASSERT_NE(panelImage->sprite(), nullptr);
-    const Host::Color32 fill = SpriteMiddle(*panelImage);
+    const Host::Color32 fill = SpriteAt(*panelImage);
     const Box box = BoxOf(panel);
     ASSERT_GT(box.right - box.left, kWidth / 5);
     for (auto [x, y] : {std::pair{box.left + 10, (box.top + box.bottom) / 2},
@@ -330,7 +332,7 @@ TEST_P(GameSceneViewDrawTest, AViewShowsItsPanelAndItsPartsAndNoPlainWhiteRectan
     ASSERT_NE(image, nullptr);
     const Box b = BoxOf(part);
     const Host::Color32 middle = frame.At((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    const Host::Color32 own = image->sprite() ? SpriteMiddle(*image) : Host::Color32(image->color());
+    const Host::Color32 own = image->sprite() ? SpriteAt(*image) : Host::Color32(image->color());
     EXPECT_TRUE(Near(middle, own, 12)) << int(middle.r) << ", " << int(middle.g) << ", " << int(middle.b);
     EXPECT_FALSE(Near(own, fill, 16)) << "the part stands out from the panel";
 }
@@ -345,6 +347,37 @@ INSTANTIATE_TEST_SUITE_P(Views, GameSceneViewDrawTest,
                                            ViewCase{"WeaponUpgradeProgress", kWeapon, {}, "Progress"},
                                            ViewCase{"Drop", 0, ResourceId::Wood, "Touch"}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneDrawTest, TheDialogueShowsItsSpeakersPortraitOnItsPanel) {
+    PlayGameScene(30);
+    ASSERT_NE(UIManager::I(), nullptr);
+    UIManager::I()->OpenDialog(1);
+    Step(20, 1.0f / 30);
+    const Host::GameObject* view = UIManager::I()->GetOpenView("Dialogue");
+    ASSERT_NE(view, nullptr);
+    Host::Transform* panel = view->transform()->Find("LeftPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy()) << "the hero speaks first, on the left";
+    const Host::FramePixels frame = Draw();
+
+    const auto white = WhiteSquare(frame, kHeight / 18);
+    EXPECT_FALSE(white) << "a plain white rectangle at " << white->first << ", " << white->second;
+    const Host::Image* background = panel->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(background, nullptr);
+    const Box box = BoxOf(panel);
+    EXPECT_TRUE(Near(frame.At(box.right - 6, box.top + 6), SpriteAt(*background), 12));
+
+    // The portrait from its sprite: the badge above the speaker's head.
+    const Host::Transform* portrait = panel->Find("Character");
+    ASSERT_NE(portrait, nullptr);
+    const Host::Image* image = portrait->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_NE(image->sprite()->name().find("portrait_hero"), std::string::npos) << image->sprite()->name();
+    const Box p = BoxOf(portrait);
+    const Host::Color32 badge = frame.At((p.left + p.right) / 2, p.top + (p.bottom - p.top) * 15 / 100);
+    EXPECT_TRUE(Near(badge, SpriteAt(*image, 0.5f, 0.85f), 16))
+        << int(badge.r) << ", " << int(badge.g) << ", " << int(badge.b);
+}
 
 TEST_F(GameSceneDrawTest, TheTitleSceneShowsItsTitleOverItsBackgroundClip) {
     ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
