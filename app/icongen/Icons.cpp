@@ -45,6 +45,11 @@ bool OnFigure(Figure f, float x, float y) {
         case Figure::Arrow:
             return (std::fabs(x) < 0.12f && y > -0.5f && y < 0.1f) ||
                    (y >= 0.0f && y < 0.5f && std::fabs(x) < 0.5f - y);
+        case Figure::Bust: {
+            // A head over rounded shoulders.
+            const float hy = y - 0.22f, sy = (y + 0.62f) / 0.5f;
+            return x * x + hy * hy < 0.26f * 0.26f || (y < -0.1f && (x / 0.56f) * (x / 0.56f) + sy * sy < 1.0f);
+        }
     }
     return false;
 }
@@ -82,6 +87,36 @@ void PaintCell(const Icon& icon, std::vector<Host::Color32>& out, int width, int
                 c = Mix(c, rim, rimmed / covered);
                 c = Mix(c, icon.ink, inked / covered);
                 c.a = static_cast<std::uint8_t>(std::lround(255 * covered / n));
+            }
+            out[static_cast<std::size_t>(top + py) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(left + px)] = c;
+        }
+}
+
+// One frame cell: a rounded rectangle of `rim` with `fill` inside, clear outside its corners.
+void PaintFrame(const Frame& frame, std::vector<Host::Color32>& out, int width, int left, int top) {
+    constexpr float kRadius = 14, kRim = 4, kInset = 2;  // pixels
+    // The distance from a point of the cell to the rounded rectangle's edge, inside it negative.
+    auto edge = [&](float x, float y, float inset) {
+        const float half = kCell / 2.0f - inset, r = kRadius - (inset - kInset);
+        const float qx = std::fabs(x - kCell / 2.0f) - (half - r), qy = std::fabs(y - kCell / 2.0f) - (half - r);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    };
+    for (int py = 0; py < kCell; ++py)
+        for (int px = 0; px < kCell; ++px) {
+            float covered = 0, filled = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float x = px + (sx + 0.5f) / kSamples, y = py + (sy + 0.5f) / kSamples;
+                    if (edge(x, y, kInset) >= 0) continue;
+                    covered += 1;
+                    if (edge(x, y, kInset + kRim) < 0) filled += 1;
+                }
+            Host::Color32 c{0, 0, 0, 0};
+            if (covered > 0) {
+                c = Mix(frame.rim, frame.fill, filled / covered);
+                c.a = static_cast<std::uint8_t>(std::lround(255 * covered / (kSamples * kSamples)));
             }
             out[static_cast<std::size_t>(top + py) * static_cast<std::size_t>(width) +
                 static_cast<std::size_t>(left + px)] = c;
@@ -130,16 +165,41 @@ std::vector<Icon> Icons() {
         {{"icon_rock"}, {120, 122, 128, 255}, F::Disc, {200, 202, 206, 255}},
         {{"icon_crate"}, {150, 104, 60, 255}, F::Square, {236, 206, 150, 255}},
         {{"icon_ironvein"}, {110, 100, 96, 255}, F::Bars, {220, 140, 100, 255}},
+        // The screens' places for an icon the view fills in, the dialogue's "next" mark and the
+        // joystick's knob.
+        {{"ui_slot"}, {46, 42, 56, 255}, F::Ring, {96, 88, 112, 255}},
+        {{"ui_arrow"}, {214, 170, 50, 255}, F::Arrow, {40, 34, 30, 255}},
+        {{"ui_knob"}, {188, 194, 208, 255}, F::Disc, {236, 238, 244, 255}},
+        // The dialogue's portraits, in the colours of the speakers' models.
+        {{"portrait_hero"}, {60, 100, 190, 255}, F::Bust, {236, 214, 180, 255}},
+        {{"portrait_elder"}, {110, 96, 130, 255}, F::Bust, {226, 222, 214, 255}},
+        {{"portrait_farmer"}, {100, 130, 70, 255}, F::Bust, {230, 196, 150, 255}},
     };
 }
 
-std::vector<Host::Color32> Paint(const std::vector<Icon>& icons, int& width, int& height) {
+std::vector<Frame> Frames() {
+    return {
+        {{"ui_panel"}, {44, 52, 72, 255}, {150, 124, 74, 255}},
+        {{"ui_row"}, {70, 80, 104, 255}, {118, 106, 86, 255}},
+        {{"ui_button"}, {222, 150, 48, 255}, {128, 72, 24, 255}},
+        {{"ui_button_grey"}, {120, 126, 138, 255}, {60, 64, 74, 255}},
+    };
+}
+
+std::vector<Host::Color32> Paint(const std::vector<Icon>& icons, const std::vector<Frame>& frames, int& width,
+                                 int& height) {
+    const std::size_t cells = icons.size() + frames.size();
     width = kColumns * kCell;
-    height = static_cast<int>((icons.size() + kColumns - 1) / kColumns) * kCell;
+    height = static_cast<int>((cells + kColumns - 1) / kColumns) * kCell;
     std::vector<Host::Color32> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                    Host::Color32{0, 0, 0, 0});
-    for (std::size_t i = 0; i < icons.size(); ++i)
-        PaintCell(icons[i], out, width, static_cast<int>(i % kColumns) * kCell, static_cast<int>(i / kColumns) * kCell);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const int left = static_cast<int>(i % kColumns) * kCell, top = static_cast<int>(i / kColumns) * kCell;
+        if (i < icons.size())
+            PaintCell(icons[i], out, width, left, top);
+        else
+            PaintFrame(frames[i - icons.size()], out, width, left, top);
+    }
     return out;
 }
 

@@ -606,10 +606,13 @@ void CheckTablesAgainstScene(const Tables& t, const Pack& pack, std::vector<std:
 }
 
 // What the renderer draws: every mesh renderer with a mesh filter naming a mesh and with a
-// material, and every mesh file a mesh names under Resources/ (a missing one draws magenta).
+// material, every mesh file a mesh names under Resources/ (a missing one draws magenta), and every
+// UI image with a sprite or a colour (one with neither is a plain white rectangle).
 void CheckDrawn(Pack& pack, std::vector<std::string>& lines) {
     std::set<std::string> meshes;
     for (const SceneObject& o : pack.objects) {
+        if (const Json* image = o.Fields("Image"); image && !image->contains("sprite") && !image->contains("color"))
+            lines.push_back(o.At() + ": an image with neither a sprite nor a colour");
         if (!o.Has("MeshRenderer")) continue;
         const Json* filter = o.Fields("MeshFilter");
         const auto mesh = filter ? filter->find("mesh") : Json::const_iterator();
@@ -659,6 +662,10 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     CheckSceneObjects(t, pack, lines);
     CheckTablesAgainstScene(t, pack, lines);
     CheckDrawn(pack, lines);
+    for (const dialogueExcelItem& row : Rows(t.dialogue.items))
+        if (!row.Fgimage_Res.empty() && !pack.Resolve(row.Fgimage_Res))
+            lines.push_back("Excel/dialogue.json row " + std::to_string(row.ID) + ": no portrait " +
+                            Quote(row.Fgimage_Res));
     return lines;
 }
 

@@ -48,9 +48,15 @@ protected:
             if (row["ID"] == id) return row;
         throw std::logic_error("no row " + std::to_string(id));
     }
+    // The tables, and a sprite for each portrait the dialogue names.
     void CopyTables() {
         for (const auto& entry : std::filesystem::directory_iterator(Host::Folders::DefaultPackaged() + "/Excel"))
             WriteTable(entry.path().stem().string(), [](Json&) {});
+        WriteTable("dialogue", [&](Json& rows) {
+            for (const Json& row : rows)
+                WriteContent("Resources/" + row["Fgimage_Res"].get<std::string>() + ".json",
+                             R"({"asset": "Host.Sprite", "fields": {}})");
+        });
     }
     static Json Object(const std::string& name, Json components, Json children = Json::array()) {
         return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
@@ -78,6 +84,7 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
         Row(rows, 2)["Trigger_Param1"] = 99;
     });
     WriteTable("Effect", [](Json& rows) { Row(rows, 2)["Effect_Des"] = "Effect_9_Des"; });
+    WriteTable("dialogue", [](Json& rows) { Row(rows, 3)["Fgimage_Res"] = "Icon/portrait_stranger"; });
     WriteContent("Excel/Enemy.json", "{\"rows\": [");
     WriteContent("Scenes/BuildList.json", R"({"scenes": []})");
 
@@ -94,6 +101,7 @@ TEST_F(BrokenPackTest, EachBrokenTableReferenceIsOneLine) {
                   "Excel/Item.json row 7: Nav_Target names no workshop",
                   "Excel/Trigger.json row 2: no Task row 99",
                   "Excel/Trigger.json row 3: the monster \"wave\" is not an actor id",
+                  "Excel/dialogue.json row 3: no portrait \"Icon/portrait_stranger\"",
               }));
 }
 
@@ -156,13 +164,18 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
     Json fogs = Object("Fogs", {},
                        {Object("A", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}}),
                         Object("B", {{{"type", "FogObject"}, {"fields", {{"_fogName", "Fog_Gate"}}}}})});
-    // A renderer without its filter, one without a material, and a mesh whose file is not there.
+    // A renderer without its filter, one without a material, a mesh whose file is not there, and a
+    // bare image beside a coloured one and one with a sprite.
     WriteContent("Resources/Meshes/Crate.json", R"({"asset": "Host.Mesh", "fields": {"file": "Models/Crate.glb"}})");
     Json crate = {{"type", "Host.MeshFilter"}, {"fields", {{"mesh", Asset("Meshes/Crate")}}}};
     Json props =
         Object("Props", {},
                {Object("Bare", {{{"type", "Host.MeshRenderer"}}}),
-                Object("Crate", {{{"type", "Host.MeshRenderer"}, {"fields", {{"materials", Json::array()}}}}, crate})});
+                Object("Crate", {{{"type", "Host.MeshRenderer"}, {"fields", {{"materials", Json::array()}}}}, crate}),
+                Object("Blank", {{{"type", "Host.Image"}, {"fields", {{"raycastTarget", false}}}}}),
+                Object("Shade", {{{"type", "Host.Image"}, {"fields", {{"color", {0, 0, 0, 0.5}}}}}}),
+                Object("Badge", {{{"type", "Host.Image"}, {"fields", {{"sprite", Asset("Icon/Badge")}}}}})});
+    WriteContent("Resources/Icon/Badge.json", R"({"asset": "Host.Sprite", "fields": {}})");
     Json objects = units;
     for (Json* o : {&managers, &gate, &wave, &fogs, &props}) objects.push_back(*o);
     WriteContent("Scenes/GameScene.json", Json{{"objects", objects}}.dump());
@@ -189,6 +202,7 @@ TEST_F(BrokenPackTest, EachBrokenSceneReferenceIsOneLine) {
                   scene + "\"Props/Bare\": a mesh renderer without a mesh filter",
                   scene + "\"Props/Bare\": a mesh renderer without a material",
                   scene + "\"Props/Crate\": a mesh renderer without a material",
+                  scene + "\"Props/Blank\": an image with neither a sprite nor a colour",
                   "the mesh \"Meshes/Crate\" names the file \"Models/Crate.glb\", which is not there",
               }));
 }

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(FogTest, ALiftUnlocksTheHerosAreaAtOnceThenFadesOutAndOnlyThenFreesTheWay) {
+TEST_F(FogTest, ALiftUnlocksTheHerosAreaAndFreesTheWayAtOnceThenFadesOut) {
     AreaUnlock* areas = HeroAreas();
     struct Case {
         int navAgentType;
@@ -75,11 +75,12 @@ TEST_F(FogTest, ALiftUnlocksTheHerosAreaAtOnceThenFadesOutAndOnlyThenFreesTheWay
         Step();  // the lift comes during play, a frame's time after the last
         EXPECT_TRUE(map->DeactivateFog(fog->FogName(), c.navAgentType));
         EXPECT_EQ(areas->UnlockedMask(), c.mask);
+        EXPECT_FALSE(Obstacle(fog)->enabled()) << "the way is free while the bank fades";
         EXPECT_TRUE(Drawn(fog)->enabled());
         Step(4);  // 0.5 s of frames with the start's
         EXPECT_NEAR(Alpha(fog), 0.4f, 0.01f);
         EXPECT_TRUE(Drawn(fog)->enabled());
-        EXPECT_TRUE(Obstacle(fog)->enabled());
+        EXPECT_FALSE(Obstacle(fog)->enabled());
         EXPECT_FALSE(logs().Contains("[FogObject] 迷雾 '" + fog->FogName() + "' 反激活完成"));
         Step(6);
         EXPECT_FALSE(Drawn(fog)->enabled());
@@ -87,6 +88,28 @@ TEST_F(FogTest, ALiftUnlocksTheHerosAreaAtOnceThenFadesOutAndOnlyThenFreesTheWay
         EXPECT_TRUE(logs().Contains("[FogObject] 迷雾 '" + fog->FogName() + "' 反激活完成"));
         EXPECT_FALSE(fog->IsActive());
     }
+}
+
+TEST_F(FogTest, AFogStandingAgainWhileItFadesOutStaysDrawnAndInTheWay) {
+    FogObject* fog = Fog("Ford");
+    fog->ForceSetActive(true);
+    Step();
+    fog->Deactivate(0);
+    Step(4);
+    fog->Activate();
+    EXPECT_TRUE(Obstacle(fog)->enabled());
+    StepSeconds(1.5f);  // past where the lift's fade would have ended
+    EXPECT_TRUE(Drawn(fog)->enabled());
+    EXPECT_TRUE(Obstacle(fog)->enabled());
+    EXPECT_EQ(Alpha(fog), 0.8f);
+    EXPECT_FALSE(logs().Contains("[FogObject] 迷雾 'Ford' 反激活完成"));
+    // And a lift cut short by a forced stand leaves it standing.
+    fog->Deactivate(0);
+    Step(2);
+    fog->ForceSetActive(true);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Drawn(fog)->enabled());
+    EXPECT_EQ(Alpha(fog), 0.8f);
 }
 
 TEST_F(FogTest, AFogMadeLiftedChangesNothingAtCreationAndFadesInFromNothing) {

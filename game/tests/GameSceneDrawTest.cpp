@@ -1,18 +1,25 @@
 // The packaged game scene drawn offscreen by the GPU renderer: the hero in his colours where the
 // camera looks, the ground around him, an enemy of each kind placed before him in its own colours,
-// and the HUD's bars where the canvas puts them. Colours are told apart by their shade (each
-// channel over the brightest), so that light and shadow do not change them; no image files are
-// compared.
+// the HUD's bars where the canvas puts them, and the views on their panels; and the title scene
+// with its title over its clip. Colours are told apart by their shade (each channel over the
+// brightest), so that light and shadow do not change them; no image files are compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/Script/Game/Enum/GameEnum.h"
+#include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/tests/GameSceneFixture.h"
 #include "host/assets/Resources.h"
 #include "host/assets/Template.h"
@@ -22,12 +29,15 @@
 #include "host/object/Transform.h"
 #include "host/render/Camera.h"
 #include "host/render/Material.h"
+#include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
 #include "host/render/Sprite.h"
 #include "host/render/Texture.h"
 #include "host/scene/Instantiate.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 
 namespace {
 
@@ -233,6 +243,186 @@ TEST_F(GameSceneDrawTest, TheTasksIconIsDrawnFromItsSpriteARoundBadgeOverThePane
     const Host::Color32 beside = frame.At(right + 4, top + 1);
     EXPECT_LT(std::abs(corner.r - beside.r) + std::abs(corner.g - beside.g) + std::abs(corner.b - beside.b), 30)
         << "the corner shows the panel as beside the icon";
+}
+
+// The frame's box of a screen-space UI rectangle: left, top, right, bottom in frame pixels.
+struct Box {
+    int left, top, right, bottom;
+};
+Box BoxOf(const Host::Transform* transform) {
+    const auto* rect = dynamic_cast<const Host::RectTransform*>(transform);
+    if (!rect) return {0, 0, -1, -1};
+    const auto corners = rect->GetWorldCorners();
+    return {static_cast<int>(corners[0].x), kHeight - 1 - static_cast<int>(corners[2].y),
+            static_cast<int>(corners[2].x), kHeight - 1 - static_cast<int>(corners[0].y)};
+}
+bool Near(Host::Color32 a, Host::Color32 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+// The colour of an image's sprite at (fx, fy) of its rectangle (from the bottom left), as its atlas
+// holds it.
+Host::Color32 SpriteAt(const Host::Image& image, float fx = 0.5f, float fy = 0.5f) {
+    const auto sprite = image.sprite();
+    if (!sprite || !sprite->texture()) return {};
+    const auto texture = sprite->texture();
+    const std::vector<Host::Color32> pixels = texture->GetPixels32();
+    const Host::Rect r = sprite->rect();
+    const auto x = static_cast<std::size_t>(r.x + r.width * fx), y = static_cast<std::size_t>(r.y + r.height * fy);
+    return pixels.at(y * static_cast<std::size_t>(texture->width()) + x);
+}
+// The top left corner of the first square of `side` pixels that is plain white, or none.
+std::optional<std::pair<int, int>> WhiteSquare(const Host::FramePixels& frame, int side) {
+    const auto white = [&](int x, int y) {
+        const Host::Color32 c = frame.At(x, y);
+        return c.r >= 235 && c.g >= 235 && c.b >= 235;
+    };
+    for (int y = 0; y + side <= kHeight; y += side / 2)
+        for (int x = 0; x + side <= kWidth; x += side / 2) {
+            bool all = true;
+            for (int dy = 0; dy < side && all; ++dy)
+                for (int dx = 0; dx < side && all; ++dx) all = white(x + dx, y + dy);
+            if (all) return std::pair{x, y};
+        }
+    return std::nullopt;
+}
+
+struct ViewCase {
+    const char* name;
+    int workshopType;
+    Brask::GameEnum::ResourceId resourceId;
+    const char* part;  // a part the view shows at once, drawn in its sprite's or its own colour; none when null
+};
+
+class GameSceneViewDrawTest : public GameSceneDrawTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(GameSceneViewDrawTest, AViewShowsItsPanelAndItsPartsAndNoPlainWhiteRectangle) {
+    PlayGameScene(30);
+    Brask::Domain::ViewRequest request{
+        .name = GetParam().name, .workshopType = GetParam().workshopType, .resourceId = GetParam().resourceId};
+    Host::GameObject* view = Brask::Domain::AskForView(request);
+    ASSERT_NE(view, nullptr) << GetParam().name;
+    Step(2, 1.0f / 30);
+    const Host::FramePixels frame = Draw();
+
+    // A white square larger than any text's strokes make (a bare button is 80 x 30 here).
+    const auto white = WhiteSquare(frame, kHeight / 18);
+    EXPECT_FALSE(white) << "a plain white rectangle at " << white->first << ", " << white->second;
+
+    // The panel in its sprite's colour inside its rim (its middle may hold the view's parts).
+    Host::Transform* panel = view->transform()->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const Host::Image* panelImage = panel->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(panelImage, nullptr);
+    ASSERT_NE(panelImage->sprite(), nullptr);
+    const Host::Color32 fill = SpriteAt(*panelImage);
+    const Box box = BoxOf(panel);
+    ASSERT_GT(box.right - box.left, kWidth / 5);
+    for (auto [x, y] : {std::pair{box.left + 10, (box.top + box.bottom) / 2},
+                        {box.right - 10, box.top + 10},
+                        {box.left + 10, box.bottom - 10}})
+        EXPECT_TRUE(Near(frame.At(x, y), fill, 12))
+            << "the panel at " << x << ", " << y << ": " << int(frame.At(x, y).r) << ", " << int(frame.At(x, y).g)
+            << ", " << int(frame.At(x, y).b);
+
+    if (!GetParam().part) return;
+    Host::Transform* part = view->transform()->Find(GetParam().part);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->gameObject()->activeInHierarchy());
+    const Host::Image* image = part->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(image, nullptr);
+    const Box b = BoxOf(part);
+    const Host::Color32 middle = frame.At((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    const Host::Color32 own = image->sprite() ? SpriteAt(*image) : Host::Color32(image->color());
+    EXPECT_TRUE(Near(middle, own, 12)) << int(middle.r) << ", " << int(middle.g) << ", " << int(middle.b);
+    EXPECT_FALSE(Near(own, fill, 16)) << "the part stands out from the panel";
+}
+
+// The defeat view, a workshop's level-up and countdown views, and a drop's view.
+constexpr int kTool = static_cast<int>(Brask::GameEnum::WorkshopType::Tool);
+constexpr int kWeapon = static_cast<int>(Brask::GameEnum::WorkshopType::Weapon);
+using ResourceId = Brask::GameEnum::ResourceId;
+INSTANTIATE_TEST_SUITE_P(Views, GameSceneViewDrawTest,
+                         ::testing::Values(ViewCase{"Defeat", 0, {}, "Touch"},
+                                           ViewCase{"ToolUpgrade", kTool, {}, nullptr},
+                                           ViewCase{"WeaponUpgradeProgress", kWeapon, {}, "Progress"},
+                                           ViewCase{"Drop", 0, ResourceId::Wood, "Touch"}),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneDrawTest, TheDialogueShowsItsSpeakersPortraitOnItsPanel) {
+    PlayGameScene(30);
+    ASSERT_NE(UIManager::I(), nullptr);
+    UIManager::I()->OpenDialog(1);
+    Step(20, 1.0f / 30);
+    const Host::GameObject* view = UIManager::I()->GetOpenView("Dialogue");
+    ASSERT_NE(view, nullptr);
+    Host::Transform* panel = view->transform()->Find("LeftPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy()) << "the hero speaks first, on the left";
+    const Host::FramePixels frame = Draw();
+
+    const auto white = WhiteSquare(frame, kHeight / 18);
+    EXPECT_FALSE(white) << "a plain white rectangle at " << white->first << ", " << white->second;
+    const Host::Image* background = panel->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(background, nullptr);
+    const Box box = BoxOf(panel);
+    EXPECT_TRUE(Near(frame.At(box.right - 6, box.top + 6), SpriteAt(*background), 12));
+
+    // The portrait from its sprite: the badge above the speaker's head.
+    const Host::Transform* portrait = panel->Find("Character");
+    ASSERT_NE(portrait, nullptr);
+    const Host::Image* image = portrait->gameObject()->GetComponent<Host::Image>();
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_NE(image->sprite()->name().find("portrait_hero"), std::string::npos) << image->sprite()->name();
+    const Box p = BoxOf(portrait);
+    const Host::Color32 badge = frame.At((p.left + p.right) / 2, p.top + (p.bottom - p.top) * 15 / 100);
+    EXPECT_TRUE(Near(badge, SpriteAt(*image, 0.5f, 0.85f), 16))
+        << int(badge.r) << ", " << int(badge.g) << ", " << int(badge.b);
+}
+
+TEST_F(GameSceneDrawTest, TheTitleSceneShowsItsTitleOverItsBackgroundClip) {
+    ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
+    ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
+    Host::GameObject* title = world().Find("Title");
+    Host::GameObject* mask = world().Find("BlackMask");
+    ASSERT_TRUE(title && mask);
+    // The intro: the black mask fades out and the title in.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return mask->GetComponent<Host::CanvasGroup>()->alpha() < 0.01f &&
+                   title->GetComponent<Host::CanvasGroup>()->alpha() > 0.99f;
+        },
+        1.0f / 30));
+    const std::vector<LoginVideoBackground*> videos = world().FindObjectsOfType<LoginVideoBackground>();
+    ASSERT_EQ(videos.size(), 1u);
+    ASSERT_TRUE(videos[0]->IsPlaying());
+    const Host::FramePixels frame = Draw();
+
+    // The title's letters: its text's colour inside its rectangle, on a good share of it.
+    const Host::Color32 ink = Host::Color32(title->GetComponent<Host::Text>()->color());
+    const Box t = BoxOf(title->transform());
+    ASSERT_GT(t.right - t.left, 40);
+    EXPECT_GE(t.top, 0) << "the title lies inside the frame";
+    int letters = 0, area = 0;
+    for (int y = std::max(t.top, 0); y <= std::min(t.bottom, kHeight - 1); ++y)
+        for (int x = std::max(t.left, 0); x <= std::min(t.right, kWidth - 1); ++x, ++area)
+            letters += Near(frame.At(x, y), ink, 24);
+    EXPECT_GT(letters, area / 50) << letters << " of " << area;
+    EXPECT_LT(letters, area / 2) << "letters, not a block";
+
+    // Beside it, the clip's frame as the video wrote it into its texture, stretched over the screen.
+    const auto texture = videos[0]->RenderTexture();
+    const std::vector<Host::Color32>& pixels = texture->GetPixels32();
+    const int w = texture->width(), h = texture->height();
+    int matched = 0, tried = 0;
+    for (auto [fx, fy] : {std::pair{0.1f, 0.9f}, {0.9f, 0.9f}, {0.1f, 0.5f}, {0.9f, 0.5f}, {0.3f, 0.95f}}) {
+        const int x = static_cast<int>(fx * kWidth), y = static_cast<int>(fy * kHeight);
+        // Texture rows count from the bottom.
+        const Host::Color32 clip =
+            pixels[static_cast<std::size_t>(static_cast<int>((1 - fy) * h)) * w + static_cast<std::size_t>(fx * w)];
+        ++tried;
+        matched += Near(frame.At(x, y), clip, 24);
+    }
+    EXPECT_GE(matched, tried - 1) << "the clip shows behind the title";
 }
 
 }  // namespace

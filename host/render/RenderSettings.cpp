@@ -5,6 +5,9 @@
 
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
+#include "host/reflect/SceneSection.h"
+#include "host/reflect/TypeRegistration.h"
+#include "host/reflect/ValueCodec.h"
 #include "host/render/Material.h"
 #include "host/render/ShaderProperties.h"
 
@@ -154,5 +157,54 @@ std::shared_ptr<Material> RenderSettings::skybox() {
 void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
     if (State* s = Write()) s->skybox = std::move(material);
 }
+
+namespace {
+// A scene file's "renderSettings": the fog, the skybox and the ambient light it names, read over the
+// values the host has, so that what it leaves out stays as it was.
+struct SceneRenderSettings {
+    bool fog = false;
+    Color fogColor;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0;
+    float fogStartDistance = 0;
+    float fogEndDistance = 0;
+    Color ambientLight;
+    std::shared_ptr<Material> skybox;
+};
+
+const EnumRegistration kFogMode = RegisterEnum<FogMode>("Host.FogMode");
+const TypeRegistration kSceneRenderSettings = RegisterType<SceneRenderSettings>("Host.SceneRenderSettings")
+                                                  .Module("Host")
+                                                  .Field("fog", &SceneRenderSettings::fog)
+                                                  .Field("fogColor", &SceneRenderSettings::fogColor)
+                                                  .Field("fogMode", &SceneRenderSettings::fogMode)
+                                                  .Field("fogDensity", &SceneRenderSettings::fogDensity)
+                                                  .Field("fogStartDistance", &SceneRenderSettings::fogStartDistance)
+                                                  .Field("fogEndDistance", &SceneRenderSettings::fogEndDistance)
+                                                  .Field("ambientLight", &SceneRenderSettings::ambientLight)
+                                                  .Field("skybox", &SceneRenderSettings::skybox);
+
+void ApplySceneRenderSettings(const nlohmann::json& node, SerialContext& ctx) {
+    SceneRenderSettings v{RenderSettings::fog(),
+                          RenderSettings::fogColor(),
+                          RenderSettings::fogMode(),
+                          RenderSettings::fogDensity(),
+                          RenderSettings::fogStartDistance(),
+                          RenderSettings::fogEndDistance(),
+                          RenderSettings::ambientLight(),
+                          RenderSettings::skybox()};
+    ReadStoredFields(*TypeRegistry::Of<SceneRenderSettings>(), &v, node, ctx);
+    RenderSettings::SetFog(v.fog);
+    RenderSettings::SetFogColor(v.fogColor);
+    RenderSettings::SetFogMode(v.fogMode);
+    RenderSettings::SetFogDensity(v.fogDensity);
+    RenderSettings::SetFogStartDistance(v.fogStartDistance);
+    RenderSettings::SetFogEndDistance(v.fogEndDistance);
+    RenderSettings::SetAmbientLight(v.ambientLight);
+    RenderSettings::SetSkybox(std::move(v.skybox));
+}
+
+const SceneSection& kRenderSettingsSection = SceneSection::Add({"renderSettings", ApplySceneRenderSettings});
+}  // namespace
 
 }  // namespace Host

@@ -1,6 +1,8 @@
 // Host::RenderSettings: the running host's render quality (named levels), the global maximum
 // shader level of detail, global shader floats, the render-frame interval and the ambient light; each host starts
-// from the defaults and, headless, keeps the values for callers and tests to read. Main thread.
+// from the defaults and, headless, keeps the values for callers and tests to read. A scene file's
+// "renderSettings" sets the fog, skybox and ambient light it names when the scene loads alone.
+// Main thread.
 #pragma once
 
 #include <memory>

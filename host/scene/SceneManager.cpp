@@ -72,26 +72,24 @@ int CheckName(std::string_view name) {
 struct Prepared {
     Entry entry;
     int buildIndex;
-    nlohmann::json objects;
+    SceneDocument document;
 };
 
 std::optional<Prepared> Prepare(Entry entry, int buildIndex) {
-    Prepared p{std::move(entry), buildIndex, nlohmann::json::array()};
-    if (p.entry.read) {
-        const auto text = p.entry.read();
-        auto objects = text ? SceneReader::ParseScene(*text, p.entry.label) : std::nullopt;
-        if (!objects) {
+    Prepared p{std::move(entry), buildIndex, {}};
+    if (p.entry.read || !p.entry.file.empty()) {
+        std::optional<SceneDocument> document;
+        if (p.entry.read) {
+            const auto text = p.entry.read();
+            if (text) document = SceneReader::ParseScene(*text, p.entry.label);
+        } else {
+            document = SceneReader::ReadSceneFile(p.entry.file);
+        }
+        if (!document) {
             Log::Error("Scene '" + p.entry.name + "' couldn't be loaded");
             return std::nullopt;
         }
-        p.objects = std::move(*objects);
-    } else if (!p.entry.file.empty()) {
-        auto objects = SceneReader::ReadSceneFile(p.entry.file);
-        if (!objects) {
-            Log::Error("Scene '" + p.entry.name + "' couldn't be loaded");
-            return std::nullopt;
-        }
-        p.objects = std::move(*objects);
+        p.document = std::move(*document);
     }
     return p;
 }
@@ -109,12 +107,15 @@ Scene* Activate(const Prepared& p, LoadSceneMode mode) {
         // Objects the source creates without naming a scene land in the new one.
         w->SetActiveScene(scene);
         try {
-            if (p.entry.read)
-                SceneReader(p.entry.label).Build(p.objects, scene);
-            else if (!p.entry.file.empty())
-                SceneReader(ContentFile::PackagedPath(p.entry.file)).Build(p.objects, scene);
-            else if (p.entry.source)
+            if (p.entry.read || !p.entry.file.empty()) {
+                SceneReader reader(p.entry.read ? p.entry.label : ContentFile::PackagedPath(p.entry.file));
+                // A scene loaded alone brings its render settings before its objects wake; one added
+                // to others keeps theirs, as the active scene's settings are the ones drawn.
+                if (mode == LoadSceneMode::Single) reader.ApplySections(p.document.sections);
+                reader.Build(p.document.objects, scene);
+            } else if (p.entry.source) {
                 p.entry.source(*scene);
+            }
         } catch (const std::exception& e) {
             Log::Exception(e);
         }

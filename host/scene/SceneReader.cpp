@@ -6,6 +6,7 @@
 #include "host/base/Log.h"
 #include "host/object/Layers.h"
 #include "host/object/World.h"
+#include "host/reflect/SceneSection.h"
 #include "host/reflect/TransformExtension.h"
 #include "host/reflect/TypeRegistry.h"
 #include "host/reflect/ValueCodec.h"
@@ -127,7 +128,7 @@ int ReadLayer(const json& node, const std::string& where) {
 
 }  // namespace
 
-std::optional<json> SceneReader::ReadSceneFile(const std::string& file) {
+std::optional<SceneDocument> SceneReader::ReadSceneFile(const std::string& file) {
     const std::string path = ContentFile::PackagedPath(file);
     const auto text = ContentFile::Read(path);
     if (!text) {
@@ -137,16 +138,40 @@ std::optional<json> SceneReader::ReadSceneFile(const std::string& file) {
     return ParseScene(*text, path);
 }
 
-std::optional<json> SceneReader::ParseScene(const std::string& text, const std::string& source) {
+std::optional<SceneDocument> SceneReader::ParseScene(const std::string& text, const std::string& source) {
     auto doc = ContentFile::ParseJson(text, source);
     if (!doc) return std::nullopt;
     if (!doc->is_object()) {
         Log::Error("Invalid scene file " + source + ": the document is not an object");
         return std::nullopt;
     }
-    json objects = doc->contains("objects") ? (*doc)["objects"] : json::array();
-    if (!SceneReader(source).Check(objects)) return std::nullopt;
-    return objects;
+    SceneDocument out;
+    for (auto& item : doc->items()) {
+        if (item.key() == "objects") {
+            out.objects = std::move(item.value());
+        } else if (SceneSection::Find(item.key())) {
+            if (!item.value().is_object()) {
+                Log::Error("Invalid scene file " + source + ": " + item.key() + " is not an object");
+                return std::nullopt;
+            }
+            out.sections[item.key()] = std::move(item.value());
+        }
+    }
+    if (!SceneReader(source).Check(out.objects)) return std::nullopt;
+    return out;
+}
+
+void SceneReader::ApplySections(const json& sections) const {
+    AssetReferences assets;
+    SerialContext ctx{&assets, source_};
+    for (const auto& item : sections.items())
+        if (const SceneSection* section = SceneSection::Find(item.key())) {
+            try {
+                section->apply(item.value(), ctx);
+            } catch (const std::exception& e) {
+                Log::Exception(e);
+            }
+        }
 }
 
 bool SceneReader::Check(const json& objects) const {

@@ -19,6 +19,7 @@
 #include "host/render/ScreenBuffer.h"
 #include "host/render/Sprite.h"
 #include "host/render/tests/TestGltf.h"
+#include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
@@ -488,6 +489,37 @@ TEST_F(GpuSceneTest, ACameraClearingToTheSkyboxShowsItsSkyAboveTheHorizonAndItsG
     frame = Frame();
     EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kBlue));
     RenderSettings::SetSkybox(nullptr);
+}
+
+TEST_F(GpuSceneTest, AScenesFileSetsTheFogTheSkyboxAndTheAmbientLightItIsDrawnWith) {
+    WriteContent("Resources/Materials/Sky.json", R"({"asset": "Host.Material", "fields": {"shader": "Skybox/Procedural",
+        "properties": {"colors": [{"name": "_SkyTint", "value": [0, 0, 1, 1]}, {"name": "_GroundColor", "value": [0, 1, 0, 1]}],
+                       "floats": [{"name": "_Exposure", "value": 1}]}}})");
+    WriteContent("Resources/Materials/White.json", R"({"asset": "Host.Material", "fields": {"shader": "Standard"}})");
+    WriteContent("Resources/Meshes/Cube.json", R"({"asset": "Host.Mesh", "fields": {"primitive": "Cube"}})");
+    // No light: the white cube shows the ambient light only, its face 4.5 units away in red fog.
+    WriteContent("Scenes/Foggy.json", R"({
+      "renderSettings": {"fog": true, "fogMode": "Linear", "fogColor": [1, 0, 0, 1], "fogStartDistance": 0,
+                         "fogEndDistance": 10, "ambientLight": [0, 0.5, 0, 1], "skybox": {"asset": "Materials/Sky"}},
+      "objects": [
+        {"name": "Camera", "transform": {"position": [0, 0, -5]}, "components": [{"type": "Host.Camera"}]},
+        {"name": "Cube", "components": [{"type": "Host.MeshRenderer", "fields": {"materials": [{"asset": "Materials/White"}]}},
+                                        {"type": "Host.MeshFilter", "fields": {"mesh": {"asset": "Meshes/Cube"}}}]}]})");
+    SceneManager::RegisterFile("Foggy", "Scenes/Foggy.json");
+    ASSERT_TRUE(SceneManager::LoadScene("Foggy"));
+    const std::vector<Camera*> cameras = world().FindObjectsOfType<Camera>();
+    ASSERT_EQ(cameras.size(), 1u);
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(frame.At(2, 2), kBlue)) << "the skybox's sky";
+    EXPECT_TRUE(Near(frame.At(2, kHeight - 3), kGreen)) << "the skybox's ground";
+    const float seen = (10 - 4.5f) / 10;
+    const Color32 cube = Seen(frame, *cameras[0], {0, 0, -0.5f});
+    EXPECT_TRUE(Near(cube,
+                     {static_cast<std::uint8_t>(std::lround(255 * (1 - seen))),
+                      static_cast<std::uint8_t>(std::lround(255 * 0.5f * seen)), 0, 255},
+                     8))
+        << int(cube.r) << ", " << int(cube.g) << ", " << int(cube.b);
+    EXPECT_TRUE(logs().Messages(LogType::Error).empty());
 }
 
 TEST_F(GpuSceneTest, ParticlesAreDrawnAsSquaresOfTheirColourAndSizeFacingTheCamera) {

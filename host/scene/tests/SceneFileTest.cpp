@@ -2,6 +2,8 @@
 
 #include "host/object/Layers.h"
 #include "host/object/World.h"
+#include "host/render/Material.h"
+#include "host/render/RenderSettings.h"
 #include "host/scene/SceneManager.h"
 #include "host/scene/SceneWriter.h"
 #include "host/scene/tests/SceneTypes.h"
@@ -182,6 +184,7 @@ TEST_F(SceneFileTest, BrokenFilesFailCleanly) {
          "objects[0].children[0].components is not a list"},
         {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "objects[1].id \"a\" is used twice"},
         {R"({"objects": {}})", "objects is not a list"},
+        {R"({"renderSettings": [1], "objects": [{"name": "A"}]})", "Broken.json: renderSettings is not an object"},
         // A number no double holds, and nesting deeper than a reader walks.
         {R"({"objects": [{"name": "A", "layer": 1e999}]})", "Broken.json at line 1, column 37: number overflow"},
         {deep, "Broken.json: it nests deeper than 256 levels"},
@@ -224,6 +227,50 @@ TEST_F(SceneFileTest, UnknownTypesAndFieldsAreWarnedAboutAndSkipped) {
                                 "Field 'target' of type 'Test.Unit'"})
         EXPECT_TRUE(logs().Contains(warning, LogType::Warning)) << warning;
     EXPECT_TRUE(logs().Messages(LogType::Error).empty());
+}
+
+TEST_F(SceneFileTest, ASceneLoadedAloneBringsTheRenderSettingsItNamesAndKeepsTheRest) {
+    WriteContent("Resources/Materials/Sky.json",
+                 R"({"asset": "Host.Material", "fields": {"shader": "Skybox/Procedural"}})");
+    WriteContent("Scenes/Foggy.json", R"({"renderSettings": {"fog": true, "fogMode": "Linear", "fogColor": [1, 0, 0, 1],
+        "fogStartDistance": 2, "fogEndDistance": 40, "fogDensity": 0.5, "ambientLight": [0, 0.5, 0, 1],
+        "skybox": {"asset": "Materials/Sky"}, "comment": "a scene by the river"}, "objects": [{"name": "A"}]})");
+    // Only the density, and a value of the wrong type: warned about, the rest as the last scene left it.
+    WriteContent("Scenes/Thick.json",
+                 R"({"renderSettings": {"fogDensity": 0.9, "fogEndDistance": "far"}, "objects": []})");
+    WriteContent("Scenes/Clear.json",
+                 R"({"renderSettings": {"fog": false, "ambientLight": [1, 1, 1, 1]}, "objects": []})");
+    SceneManager::RegisterFile("Foggy", "Scenes/Foggy.json");
+    SceneManager::RegisterFile("Thick", "Scenes/Thick.json");
+    SceneManager::RegisterFile("Clear", "Scenes/Clear.json");
+
+    ASSERT_TRUE(SceneManager::LoadScene("Foggy"));
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::fogMode(), FogMode::Linear);
+    EXPECT_EQ(RenderSettings::fogColor(), Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 2);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 40);
+    EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.5f);
+    EXPECT_EQ(RenderSettings::ambientLight(), Color(0, 0.5f, 0, 1));
+    ASSERT_NE(RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(RenderSettings::skybox()->shaderName(), "Skybox/Procedural");
+    EXPECT_TRUE(logs().Contains("Unknown field 'comment' of type 'Host.SceneRenderSettings'", LogType::Warning));
+
+    logs().Clear();
+    ASSERT_TRUE(SceneManager::LoadScene("Thick"));
+    EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.9f);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 40);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_NE(RenderSettings::skybox(), nullptr);
+    EXPECT_TRUE(logs().Contains("Field 'fogEndDistance' of type 'Host.SceneRenderSettings'", LogType::Warning));
+
+    // A scene added to the loaded one keeps the loaded one's settings.
+    ASSERT_TRUE(SceneManager::LoadScene("Clear", LoadSceneMode::Additive));
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::ambientLight(), Color(0, 0.5f, 0, 1));
+    ASSERT_TRUE(SceneManager::LoadScene("Clear"));
+    EXPECT_FALSE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::ambientLight(), Color::white());
 }
 
 TEST_F(SceneFileTest, BuildListFromContent) {

@@ -58,7 +58,7 @@ void FogObject::Activate() {
     if (Host::NavMeshObstacle* o = _navMeshObstacle.Get(); o && _affectNavigation) o->SetEnabled(true);
     // A fog on an inactive object cannot run a fade: it stands at full colour at once.
     if (gameObject()->activeInHierarchy())
-        StartCoroutine(FadeIn());
+        StartFade(FadeIn());
     else
         SetColor(_fogColor);
     Qor::D::Log("[FogObject] 迷雾 '" + _fogName + "' 已激活");
@@ -72,15 +72,18 @@ void FogObject::Deactivate(int navAgentType) {
         if (MapManager* map = MapManager::I())
             if (PlayerBehaviour* hero = map->player.Get())
                 if (auto* unlock = hero->GetComponent<AreaUnlock>()) unlock->SetNavArea(navAgentType);
-    // As for the fade-in: without a running object the lift ends at once.
+    // The way is free at once; only the bank's colour takes its time. As for the fade-in: without
+    // a running object the lift ends at once.
+    if (Host::NavMeshObstacle* o = _navMeshObstacle.Get(); o && _affectNavigation) o->SetEnabled(false);
     if (gameObject()->activeInHierarchy())
-        StartCoroutine(FadeOut());
+        StartFade(FadeOut());
     else
         FinishFadeOut();
     Qor::D::Log("[FogObject] 迷雾 '{0}' 开始反激活，导航代理类型: {1}", _fogName, navAgentType);
 }
 
 void FogObject::ForceSetActive(bool active) {
+    if (_fade.IsRunning()) StopCoroutine(_fade);
     _isActive = active;
     if (Host::Renderer* r = _fogRenderer.Get()) {
         r->SetEnabled(active);
@@ -117,6 +120,11 @@ Host::Routine FogObject::FadeIn() {
     SetColor(_fogColor);
 }
 
+void FogObject::StartFade(Host::Routine fade) {
+    if (_fade.IsRunning()) StopCoroutine(_fade);
+    _fade = StartCoroutine(std::move(fade));
+}
+
 Host::Routine FogObject::FadeOut() {
     if (const std::shared_ptr<Host::Material> m = FogMaterial()) {
         const Host::Color start = m->color();
@@ -128,15 +136,12 @@ Host::Routine FogObject::FadeOut() {
             SetColor(c);
             co_yield nullptr;
         }
-        if (Host::Renderer* r = _fogRenderer.Get()) r->SetEnabled(false);
     }
-    if (Host::NavMeshObstacle* o = _navMeshObstacle.Get(); o && _affectNavigation) o->SetEnabled(false);
-    Qor::D::Log("[FogObject] 迷雾 '" + _fogName + "' 反激活完成");
+    FinishFadeOut();
 }
 
 void FogObject::FinishFadeOut() {
     if (FogMaterial())
         if (Host::Renderer* r = _fogRenderer.Get()) r->SetEnabled(false);
-    if (Host::NavMeshObstacle* o = _navMeshObstacle.Get(); o && _affectNavigation) o->SetEnabled(false);
     Qor::D::Log("[FogObject] 迷雾 '" + _fogName + "' 反激活完成");
 }

@@ -1,7 +1,8 @@
 // FogObject: a fog volume on a map object, found by the map registry by name or id. It registers
 // with the map when it is created and leaves when it is destroyed; the trigger rules lift it. Its
-// renderer's colour fades in when it stands again and out when it lifts, and its navigation
-// obstacle keeps agents out until a lift has faded. Main thread.
+// renderer's colour fades in when it stands again and out when it lifts; its navigation obstacle
+// keeps agents out while it stands and goes at once when it lifts, so that the way is free while
+// the bank still fades. Main thread.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "host/render/Material.h"
 #include "host/render/Renderer.h"
 #include "host/routine/Routine.h"
+#include "host/routine/RoutineHandle.h"
 
 class FogObject : public Host::Behaviour {
 public:
@@ -26,9 +28,10 @@ public:
     // Nothing when it already stands; else it stands again, fading in, and logs.
     void Activate();
     // Nothing when it is already lifted; else a type above 0 unlocks that navigation area for the
-    // hero at once, and the fog fades out, its obstacle going off after the fade.
+    // hero and the obstacle goes off at once, and the fog fades out, its renderer going off after
+    // the fade.
     void Deactivate(int navAgentType);
-    // The state at once, without a fade.
+    // The state at once, without a fade (a running one stops).
     void ForceSetActive(bool active);
     // Store only: the map keeps the keys it registered.
     void SetFogName(std::string name) { _fogName = std::move(name); }
@@ -64,6 +67,10 @@ private:
     // The renderer's own material, or none without a renderer or material.
     std::shared_ptr<Host::Material> FogMaterial() const;
     void SetColor(Host::Color color) const;
-    // The end of a lift: the renderer off, then the obstacle, and the line.
+    // Stops a running fade, then starts `fade` (the one of a stand or a lift).
+    void StartFade(Host::Routine fade);
+    // The end of a lift's fade: the renderer off, and the line.
     void FinishFadeOut();
+
+    Host::RoutineHandle _fade;
 };
