@@ -216,14 +216,9 @@ void Realm::StopWriter() {
         writer = std::move(writer_);
     }
     queued_.notify_all();
-    // The writer writes what is queued before it ends. A close from the writer's own thread (what
-    // a finished add's waiter did there) leaves it to end by itself.
-    if (writer.joinable()) {
-        if (writer.get_id() == std::this_thread::get_id())
-            writer.detach();
-        else
-            writer.join();
-    }
+    // The writer writes what is queued before it ends. Nothing runs on its thread but the writes
+    // (what waits on an add resumes on the main thread), so no close comes from there.
+    if (writer.joinable()) writer.join();
 }
 
 void Realm::Close() {
