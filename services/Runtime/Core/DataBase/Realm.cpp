@@ -177,6 +177,10 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
         // journal, synced the same.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
+        // The log is copied into the file once it holds 4,000 pages (16 MiB of 4 KiB pages) rather
+        // than the library's 1,000: the copy held up the writes, and the same pages, written again
+        // by each batch, are copied once for four times as many batches.
+        Exec("PRAGMA wal_autocheckpoint=4000");
         const int version = UserVersion();
         if (version > kSchemaVersion) throw RealmError(path_ + " holds schema version " + std::to_string(version));
         if (version < kSchemaVersion) {
