@@ -1,7 +1,9 @@
-// The chat history and session list: a 20-row page stored through the database's asynchronous
-// adds, and the per-peer newest-first query over 100,000 rows, each beside the same statements
-// through the plain SQLite API in one run; and a login's read-back and compaction of a session file
-// of 1,000 sessions x 10 lines.
+// The chat history and session list, each beside the plain SQLite API in one run: a 20-row page
+// (one synchronisation page) and a burst of 1,000 rows stored through the database's asynchronous
+// adds, each waited for until committed, against the same rows inserted by one kept statement in
+// one transaction per page or burst, with the same durability (write-ahead log, every commit
+// synced); the per-peer newest-first query over 100,000 rows, all of a peer's rows and its last 50;
+// and a login's read-back and compaction of a session file of 1,000 sessions x 10 lines.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -28,6 +30,8 @@ using Vyn::RealmQuery;
 using Vyn::Chat::ChatMessageDataBaseModel;
 
 constexpr int kPage = 20;
+constexpr int kBurst = 1000;
+constexpr std::size_t kLast = 50;
 constexpr int kRows = 100000;
 constexpr int kPeers = 1000;
 
@@ -49,8 +53,11 @@ ChatMessageDataBaseModel Row(long id, int peer) {
 // The same file settings and statements as the history database, through the plain API.
 class PlainDatabase {
 public:
-    explicit PlainDatabase(const std::string& path) {
+    // `log`: in write-ahead-log mode, as a writer that syncs every commit and batches its rows
+    // would use it; without, the file is left in the mode it has.
+    explicit PlainDatabase(const std::string& path, bool log = false) {
         sqlite3_open(path.c_str(), &db_);
+        if (log) Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
         Exec(R"(CREATE TABLE IF NOT EXISTS "ChatMessageDataBaseModel" ("Dbid" TEXT NOT NULL PRIMARY KEY, "Tid" TEXT, )"
              R"("TimeStamp" INTEGER NOT NULL DEFAULT 0, "From" TEXT, "To" TEXT, "MessageSubType" TEXT, "Body" TEXT, )"
@@ -58,14 +65,21 @@ public:
         Exec(R"(CREATE INDEX IF NOT EXISTS "ChatMessageDataBaseModel_From" ON "ChatMessageDataBaseModel" ("From"))");
         Exec(R"(CREATE INDEX IF NOT EXISTS "ChatMessageDataBaseModel_To" ON "ChatMessageDataBaseModel" ("To"))");
     }
-    ~PlainDatabase() { sqlite3_close(db_); }
-    void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    ~PlainDatabase() {
+        sqlite3_finalize(insert_);
+        sqlite3_close(db_);
+    }
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    // One statement, prepared once.
     void Insert(const ChatMessageDataBaseModel& row) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_,
-                           R"(INSERT INTO "ChatMessageDataBaseModel" ("Dbid","Tid","TimeStamp","From","To",)"
-                           R"("MessageSubType","Body","ReferMessage","MessageType") VALUES (?,?,?,?,?,?,?,?,?))",
-                           -1, &s, nullptr);
+        if (!insert_)
+            sqlite3_prepare_v2(db_,
+                               R"(INSERT INTO "ChatMessageDataBaseModel" ("Dbid","Tid","TimeStamp","From","To",)"
+                               R"("MessageSubType","Body","ReferMessage","MessageType") VALUES (?,?,?,?,?,?,?,?,?))",
+                               -1, &insert_, nullptr);
+        sqlite3_stmt* s = insert_;
         int i = 0;
         for (const auto* text : {&row.Dbid, &row.Tid}) Bind(s, ++i, *text);
         sqlite3_bind_int64(s, ++i, row.TimeStamp);
@@ -73,15 +87,17 @@ public:
              {&row.From, &row.To, &row.MessageSubType, &row.Body, &row.ReferMessage, &row.MessageType})
             Bind(s, ++i, *text);
         if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_finalize(s);
+        sqlite3_reset(s);
     }
-    std::size_t QueryPeer(const std::string& peer) {
+    // The newest rows of the peer first; all of them, or the newest `limit`.
+    std::size_t QueryPeer(const std::string& peer, std::optional<std::size_t> limit = std::nullopt) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_,
-                           R"(SELECT "Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage",)"
-                           R"("MessageType" FROM "ChatMessageDataBaseModel" WHERE ("To" = ? OR )"
-                           R"("From" = ?) ORDER BY "TimeStamp" DESC, "Dbid" DESC)",
-                           -1, &s, nullptr);
+        std::string sql =
+            R"(SELECT "Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage",)"
+            R"("MessageType" FROM "ChatMessageDataBaseModel" WHERE ("To" = ? OR )"
+            R"("From" = ?) ORDER BY "TimeStamp" DESC, "Dbid" DESC)";
+        if (limit) sql += " LIMIT " + std::to_string(*limit);
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
         if (!s) throw std::runtime_error(sqlite3_errmsg(db_));
         sqlite3_bind_text(s, 1, peer.data(), static_cast<int>(peer.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, peer.data(), static_cast<int>(peer.size()), SQLITE_TRANSIENT);
@@ -112,37 +128,66 @@ private:
         return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
     }
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
 };
 
 const std::string& Folder() {
     return Bench::TempFolder("chat-history-bench");
 }
 
+// Queues `count` adds and waits until every one has committed.
+void AddAndWait(benchmark::State& state, long& next, int count) {
+    std::vector<Host::Task<>> adds;
+    adds.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) adds.push_back(RealmManager::AddAsync(Row(next++, i % kPeers)));
+    // The adds complete off the main thread; their outcome is there to read once they have.
+    for (auto& add : adds)
+        while (!add.IsCompleted()) std::this_thread::yield();
+    for (auto& add : adds)
+        if (!add.IsCompletedSuccessfully()) state.SkipWithError("an add failed");
+}
+
 void BM_HistoryPageAddAsync(benchmark::State& state) {
     Bench::TheHost("chat-history-bench");
     RealmManager::SetUserId("page");
     static long next = 0;
-    for (auto _ : state) {
-        std::vector<Host::Task<>> adds;
-        for (int i = 0; i < kPage; ++i) adds.push_back(RealmManager::AddAsync(Row(next++, i)));
-        // The adds complete on the pool; their outcome is there to read once they have.
-        for (auto& add : adds)
-            while (!add.IsCompleted()) std::this_thread::yield();
-        for (auto& add : adds)
-            if (!add.IsCompletedSuccessfully()) state.SkipWithError("an add failed");
-    }
+    for (auto _ : state) AddAndWait(state, next, kPage);
     state.SetItemsProcessed(state.iterations() * kPage);
 }
 BENCHMARK(BM_HistoryPageAddAsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The plain API's rows in one transaction of `count`.
+void PlainBatch(PlainDatabase& db, long& next, int count) {
+    db.Exec("BEGIN IMMEDIATE");
+    for (int i = 0; i < count; ++i) db.Insert(Row(next++, i % kPeers));
+    db.Exec("COMMIT");
+}
+
 void BM_HistoryPagePlainSqlite(benchmark::State& state) {
-    PlainDatabase db(Folder() + "/plain-page.db");
+    PlainDatabase db(Folder() + "/plain-page.db", true);
     static long next = 0;
-    for (auto _ : state)
-        for (int i = 0; i < kPage; ++i) db.Insert(Row(next++, i));
+    for (auto _ : state) PlainBatch(db, next, kPage);
     state.SetItemsProcessed(state.iterations() * kPage);
 }
 BENCHMARK(BM_HistoryPagePlainSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many messages at once, as a long synchronisation or a busy conversation brings them.
+void BM_HistoryBurstAddAsync(benchmark::State& state) {
+    Bench::TheHost("chat-history-bench");
+    RealmManager::SetUserId("burst");
+    static long next = 0;
+    for (auto _ : state) AddAndWait(state, next, kBurst);
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_HistoryBurstAddAsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HistoryBurstPlainSqlite(benchmark::State& state) {
+    PlainDatabase db(Folder() + "/plain-burst.db", true);
+    static long next = 0;
+    for (auto _ : state) PlainBatch(db, next, kBurst);
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_HistoryBurstPlainSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100,000 rows over 1,000 peers, written once in one transaction.
 void Fill(const std::function<void(const ChatMessageDataBaseModel&)>& add) {
@@ -164,30 +209,34 @@ const std::string& QueryDatabase() {
     return path;
 }
 
+// The peer's rows, newest first: all of them (0) or the last 50.
 void BM_HistoryPeerQuery(benchmark::State& state) {
     QueryDatabase();
+    const std::optional<std::size_t> limit = state.range(0) ? std::optional(kLast) : std::nullopt;
     const std::string peer = "gateway2|g1:1.0|c7@chat.example";
     std::size_t found = 0;
     for (auto _ : state) {
         RealmQuery query;
         query.peer = peer;
         query.newestFirst = true;
+        query.limit = limit;
         found = RealmManager::GetAll(query).size();
         benchmark::DoNotOptimize(found);
     }
-    if (found != kRows / kPeers) state.SkipWithError("wrong row count");
+    if (found != (limit ? kLast : kRows / kPeers)) state.SkipWithError("wrong row count");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HistoryPeerQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryPeerQuery)->Arg(0)->Arg(kLast)->Unit(benchmark::kMicrosecond);
 
 void BM_HistoryPeerQueryPlainSqlite(benchmark::State& state) {
     PlainDatabase db(QueryDatabase());
+    const std::optional<std::size_t> limit = state.range(0) ? std::optional(kLast) : std::nullopt;
     const std::string peer = "gateway2|g1:1.0|c7@chat.example";
-    if (db.QueryPeer(peer) != kRows / kPeers) state.SkipWithError("wrong row count");
-    for (auto _ : state) benchmark::DoNotOptimize(db.QueryPeer(peer));
+    if (db.QueryPeer(peer, limit) != (limit ? kLast : kRows / kPeers)) state.SkipWithError("wrong row count");
+    for (auto _ : state) benchmark::DoNotOptimize(db.QueryPeer(peer, limit));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HistoryPeerQueryPlainSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryPeerQueryPlainSqlite)->Arg(0)->Arg(kLast)->Unit(benchmark::kMicrosecond);
 
 // A session file of 1,000 sessions, each changed ten times.
 std::string SessionFileText() {

@@ -8,7 +8,7 @@
 //   one worker-to-main-thread hand-off through the thread manager's queue
 // The vector is fair: it is the least a per-frame callback list can do (one indirect call per
 // listener, no keys, no checks), so the difference is what the registry's keys, removal marks and
-// gone-listener checks cost. To reach: the registry at most 3x the plain vector per listener.
+// gone-listener checks cost. To reach: the registry at most 2.5x the plain vector per listener.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -80,6 +80,50 @@ TEST_F(FrameUpdateRegistryTest, ACallbackThatReplacesItsOwnEntryRunsToItsEndOnIt
     EXPECT_EQ(calls, (std::vector<std::string>{"xxx", "second"}));
 }
 
+// A list run from inside one of its callbacks: a callback of the inner run that replaces the
+// outer call's entry leaves the outer call its own captures until it ends.
+TEST_F(FrameUpdateRegistryTest, AnEntryReplacedByAnInnerRunOfItsListRunsToItsEnd) {
+    Qor::DeltaTimeUpdateController list;
+    int outerKey = 0, innerKey = 0;
+    std::vector<std::string> calls;
+    bool inner = false;
+    const std::string name(64, 'o');
+    list.AddAction(&innerKey, [&](float) {
+        if (!inner) return;
+        list.RemoveAction(&outerKey);
+        list.AddAction(&outerKey, [&calls](float) { calls.push_back("replaced"); });
+        calls.push_back("inner");
+    });
+    list.AddAction(&outerKey, [&, name](float) {
+        if (inner) return;
+        inner = true;
+        list.Perform();
+        inner = false;
+        calls.push_back(name.substr(0, 3));
+    });
+    list.Perform();
+    list.Perform();
+    EXPECT_EQ(calls, (std::vector<std::string>{"inner", "ooo", "replaced"}));
+}
+
+// Compaction fills each removed slot, from the highest down, with the last node; a removed
+// listener added again before it stays where it was.
+TEST_F(FrameUpdateRegistryTest, CompactionMovesTheLastNodeIntoEachRemovedSlot) {
+    Qor::DeltaTimeUpdateController list;
+    std::vector<int> keys(6), order;
+    for (int i = 0; i < 6; ++i) list.AddAction(&keys[i], [&order, i](float) { order.push_back(i); });
+    list.RemoveAction(&keys[1]);
+    list.RemoveAction(&keys[3]);
+    list.RemoveAction(&keys[0]);
+    list.RemoveAction(&keys[0]);
+    list.RemoveAction(&keys[4]);
+    list.AddAction(&keys[4], [&order](float) { order.push_back(4); });
+    list.Perform();
+    // 3 takes 5, 1 takes 4, 0 takes 5 again: slots hold 5, 4, 2, run from the top.
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(list.UpperBound(), 3);
+}
+
 TEST_F(FrameUpdateRegistryTest, ALiveListenerKeepsItsFirstCallbackAndNullsAreRefused) {
     auto& list = *FrameUpdateRegistry::UpdateController();
     const int slot = list.UpperBound();

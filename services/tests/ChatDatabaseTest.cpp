@@ -224,17 +224,76 @@ TEST_F(ChatDatabaseTest, QueriesFilterByTimeAndPeerAndOrderByTime) {
 TEST_F(ChatDatabaseTest, AsynchronousWritesEndOnceCommittedOrWithTheirError) {
     RealmManager::SetUserId("c1");
     auto added = RealmManager::AddAsync(Row("1", 10));
-    auto duplicate = RealmManager::AddAsync(Row("1", 10));
+    auto duplicate = RealmManager::AddAsync(Row("1", 11));
     ASSERT_TRUE(StepUntil([&] { return added.IsCompleted() && duplicate.IsCompleted(); }));
-    // The two writes run on the pool side by side: whichever commits second meets the first's row.
-    EXPECT_NE(added.IsFaulted(), duplicate.IsFaulted());
-    EXPECT_EQ(RealmManager::GetAll().size(), 1u);
+    // Written in the order queued: the second meets the first's row.
+    EXPECT_TRUE(added.IsCompletedSuccessfully());
+    EXPECT_TRUE(duplicate.IsFaulted());
+    EXPECT_EQ(RealmManager::GetAll(), std::vector<ChatMessageDataBaseModel>{Row("1", 10)});
 
     RealmManager::Add(Row("2", 20));
     auto removed = RealmManager::RemoveAsync(RealmQuery{.before = 20});
     ASSERT_TRUE(StepUntil([&] { return removed.IsCompleted(); }));
     EXPECT_EQ(removed.Result(), 1u);
     EXPECT_EQ(Dbids(RealmManager::GetAll()), std::vector<std::string>{"2"});
+}
+
+// Queued adds are not in the file until their batch commits; whatever the handle is asked next
+// (a read, a write, its close) writes them first.
+TEST_F(ChatDatabaseTest, QueuedAddsAreSeenByTheNextCallAndWrittenBeforeTheClose) {
+    RealmManager::SetUserId("c1");
+    const auto realm = RealmManager::GetRealmInstance();
+    std::vector<Host::Task<>> adds;
+    for (int i = 0; i < 300; ++i) adds.push_back(RealmManager::AddAsync(Row(std::to_string(1000 + i), i)));
+    EXPECT_EQ(RealmManager::GetAll(RealmQuery{.newestFirst = true, .limit = 1}), std::vector{Row("1299", 299)})
+        << "a read right after the adds";
+    RealmManager::Delete("1299");
+    adds.push_back(RealmManager::AddAsync(Row("1299", 299)));
+    EXPECT_EQ(RealmManager::GetAll(RealmQuery{.before = 300}).size(), 300u) << "the delete came after the first add";
+
+    adds.push_back(RealmManager::AddAsync(Row("2000", 2000)));
+    RealmManager::CloseAllRealms();
+    for (auto& add : adds) EXPECT_TRUE(add.IsCompletedSuccessfully()) << "ended by the close";
+    auto late = realm->AddAsync(Row("3000", 3000));
+    EXPECT_TRUE(late.IsFaulted()) << "a closed handle takes no more";
+
+    RealmManager::SetUserId("c1");
+    EXPECT_EQ(RealmManager::GetAll().size(), 301u);
+}
+
+// A file an earlier version wrote, with its rollback journal: it opens with its rows, takes the
+// write-ahead log, and stays readable as a plain SQLite file.
+TEST_F(ChatDatabaseTest, AFileWrittenWithARollbackJournalOpensWithItsRows) {
+    const std::string path = RealmManager::DatabasePath("c1");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const char* sql : {
+             "PRAGMA synchronous=FULL",
+             R"(CREATE TABLE "ChatMessageDataBaseModel" ("Dbid" TEXT NOT NULL PRIMARY KEY, "Tid" TEXT, )"
+             R"("TimeStamp" INTEGER NOT NULL DEFAULT 0, "From" TEXT, "To" TEXT, "MessageSubType" TEXT, "Body" TEXT, )"
+             R"("ReferMessage" TEXT, "MessageType" TEXT))",
+             R"(CREATE INDEX "ChatMessageDataBaseModel_From" ON "ChatMessageDataBaseModel" ("From"))",
+             R"(CREATE INDEX "ChatMessageDataBaseModel_To" ON "ChatMessageDataBaseModel" ("To"))",
+             "PRAGMA user_version=1",
+             R"(INSERT INTO "ChatMessageDataBaseModel" ("Dbid","TimeStamp","From","To") VALUES ('7',70,'me','peer'))",
+         })
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+
+    RealmManager::SetUserId("c1");
+    EXPECT_EQ(Dbids(RealmManager::GetAll()), std::vector<std::string>{"7"});
+    RealmManager::Add(Row("8", 80));
+    RealmManager::CloseAllRealms();
+
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    RealmManager::SetUserId("c1");
+    EXPECT_EQ(Dbids(RealmManager::GetAll()), (std::vector<std::string>{"7", "8"}));
 }
 
 TEST_F(ChatDatabaseTest, TheFileHoldsTheNamedTableKeyIndexesAndVersion) {

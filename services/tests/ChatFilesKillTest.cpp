@@ -1,5 +1,6 @@
-// The chat files under kill -9: the history database rolls back to its last commit, and the
-// session list's appends and rewrites leave one whole earlier list, no temporary behind.
+// The chat files under kill -9: the history database keeps every batch of queued adds that had
+// committed and rolls back the rest, and the session list's appends and rewrites leave one whole
+// earlier list, no temporary behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/testing/KillHarness.h"
@@ -24,33 +26,46 @@ using Vyn::Realm;
 using Vyn::Chat::SessionListFile;
 using Vyn::Chat::SessionMap;
 
-constexpr std::uint64_t kRows = 3;
+// A synchronisation page.
+constexpr std::uint64_t kRows = 20;
 constexpr std::uint64_t kSessions = 5;
 
+// Two digits for the row, so that a state's keys sort in row order.
 std::string Key(std::uint64_t n, std::uint64_t i) {
-    return std::to_string(n) + "-" + std::to_string(i);
+    return std::to_string(n) + "-" + (i < 10 ? "0" : "") + std::to_string(i);
 }
 
 std::string Body(std::uint64_t n, std::uint64_t i) {
     return "message " + Key(n, i) + " " + std::string((n + i) % 997, 'm');
 }
 
-// State n: rows "n-0", "n-1", "n-2" stamped n, each added in a commit of its own, then one commit
-// removes the rows of the states before. The state read back is the newest one with all its rows.
+// State n: one commit removes the rows of the states before the last one this child saved whole
+// (a state a kill cut short may precede it), then rows "n-00" .. "n-19"
+// stamped n are queued together as a page is, and the state is saved once their tasks say they
+// have committed (the writer takes them in one or more batches, each a commit). Nothing flushes
+// the queue after them, so a task that ended before its commit shows as a lost state. The state
+// read back is the newest one with all its rows.
 Host::Testing::KillTarget HistoryTarget(const std::string& path) {
     return {
         "chat history database",
         [path](std::uint64_t n) {
             static std::unique_ptr<Realm> realm;  // the child's own handle
+            static std::optional<std::uint64_t> whole;  // the last state it saved
             if (!realm) realm = std::make_unique<Realm>(path);
+            if (whole) realm->Remove({.before = static_cast<std::int64_t>(*whole)});
+            std::vector<Host::Task<>> adds;
             for (std::uint64_t i = 0; i < kRows; ++i) {
                 Vyn::Chat::ChatMessageDataBaseModel row;
                 row.Dbid = Key(n, i);
                 row.TimeStamp = static_cast<std::int64_t>(n);
                 row.Body = Body(n, i);
-                realm->Add(row);
+                adds.push_back(realm->AddAsync(std::move(row)));
             }
-            realm->Remove({.before = static_cast<std::int64_t>(n)});
+            for (auto& add : adds) {
+                while (!add.IsCompleted()) std::this_thread::yield();
+                if (!add.IsCompletedSuccessfully()) throw std::runtime_error("an add failed");
+            }
+            whole = n;
         },
         [path]() -> std::optional<std::uint64_t> {
             if (!fs::exists(path)) return std::nullopt;
@@ -58,7 +73,7 @@ Host::Testing::KillTarget HistoryTarget(const std::string& path) {
             const auto rows = realm.Query();  // oldest first, then by key
             if (rows.empty()) return std::nullopt;
             // Per state, its rows in key order: each must be whole, and only a state's last rows
-            // may be missing (each row is a commit of its own, in order).
+            // may be missing (its batches commit in the order the rows were queued).
             std::map<std::uint64_t, std::uint64_t> rowsOf;
             for (const auto& row : rows) {
                 const auto stamp = static_cast<std::uint64_t>(row.TimeStamp);
@@ -141,7 +156,8 @@ TEST_F(ChatFilesKillTest, ChatFilesKilledMidWriteHoldOneWholeEarlierState) {
     Host::Testing::TempFolder history{"chat-kill-history"}, sessions{"chat-kill-sessions"};
     const auto report = Host::Testing::RunKills(
         {HistoryTarget((fs::path(history.path()) / "chat.db").string()), SessionListTarget(sessions.path())},
-        // A state of the database is four synced commits: the children live long enough to finish some.
+        // A state of the database is two or three synced commits: the children live long enough to
+        // finish some.
         {.kills = 200, .maxLife = std::chrono::milliseconds(60)});
     for (const auto& failure : report.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(report.kills, 200);

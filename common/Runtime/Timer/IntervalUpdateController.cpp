@@ -7,7 +7,7 @@
 
 namespace Qor {
 
-void LoopNodeInterval::SetValue(LoopListener newListener, IntervalAction newAction, bool isUsing) {
+void LoopNodeInterval::SetValue(LoopListener newListener, SharedCallback<IntervalAction> newAction, bool isUsing) {
     LoopNode<IntervalAction>::SetValue(std::move(newListener), std::move(newAction), isUsing);
     LastUpdateTime = Host::Time::time();
 }

@@ -15,7 +15,7 @@ using IntervalAction = std::function<void(float elapsed)>;
 struct LoopNodeInterval : LoopNode<IntervalAction> {
     float LastUpdateTime = 0.0f;
 
-    void SetValue(LoopListener newListener, IntervalAction newAction, bool isUsing = true);
+    void SetValue(LoopListener newListener, SharedCallback<IntervalAction> newAction, bool isUsing = true);
 };
 
 class IntervalUpdateController final : public LoopActionController<IntervalAction, LoopNodeInterval> {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,9 +29,9 @@ struct LoopNode {
     bool IsUsing = false;
     LoopListener Listener;
 
-    void SetValue(LoopListener newListener, TCallback newAction, bool isUsing = true) {
+    void SetValue(LoopListener newListener, SharedCallback<TCallback> newAction, bool isUsing = true) {
         Listener = std::move(newListener);
-        Action = SharedCallback<TCallback>(std::move(newAction));
+        Action = std::move(newAction);
         IsUsing = isUsing;
     }
 };
@@ -82,11 +83,11 @@ public:
             // A gone object's address may come back as a new object's: its node is not live.
             if (node.IsUsing && !node.Listener.Expired()) return -1;
             KeepIfRunning(node);
-            node.SetValue(listener, std::move(action));
+            node.SetValue(listener, SharedCallback<TCallback>(std::move(action), m_Boxes));
             return it->second;
         }
         if (m_UpperBound == static_cast<int>(m_Queue.size())) Expand(m_UpperBound + 1);
-        m_Queue[m_UpperBound].SetValue(listener, std::move(action));
+        m_Queue[m_UpperBound].SetValue(listener, SharedCallback<TCallback>(std::move(action), m_Boxes));
         m_ListenerToIndex[listener] = m_UpperBound;
         return m_UpperBound++;
     }
@@ -105,8 +106,7 @@ public:
         auto it = m_ListenerToIndex.find(listener);
         if (it == m_ListenerToIndex.end()) return;
         if (it->second >= 0 && it->second < m_UpperBound) {
-            m_Queue[it->second].IsUsing = false;
-            m_NeedResync = true;
+            MarkRemoved(it->second);
         } else {
             D::Warning("Node index should between zero and m_UpperBound!!! Listener is {0}", listener.ToString());
         }
@@ -125,12 +125,18 @@ public:
         if (length > 512 && m_UpperBound < length / 4) m_Queue.resize(length / 2);
     }
 
+    // Removes the marked nodes, from the highest slot down, each by moving the last node into
+    // its slot. Only the slots marked since the last compaction are looked at.
     void Resync() {
-        for (int slot = m_UpperBound - 1; slot >= 0; --slot) {
-            if (m_Queue[slot].IsUsing) continue;
+        std::sort(m_Marked.begin(), m_Marked.end(), std::greater<>());
+        m_Marked.erase(std::unique(m_Marked.begin(), m_Marked.end()), m_Marked.end());
+        for (const int slot : m_Marked) {
+            // A marked node revived since stays.
+            if (slot >= m_UpperBound || m_Queue[slot].IsUsing) continue;
             --m_UpperBound;
             RemoveNode(slot, m_UpperBound);
         }
+        m_Marked.clear();
         m_NeedResync = false;
     }
 
@@ -146,6 +152,7 @@ public:
             m_Queue[slot] = TNode{};
         }
         m_ListenerToIndex.clear();
+        m_Marked.clear();
         m_UpperBound = 0;
     }
 
@@ -160,39 +167,32 @@ protected:
     template <typename Invoke>
     void PerformEach(Invoke invoke) {
         if (m_NeedResync) Resync();
+        // One frame of the running calls for the whole walk: each call only notes its callable.
+        Running running{nullptr, m_Running};
+        m_Running = &running;
         for (int slot = m_UpperBound - 1; slot >= 0; --slot) {
             // The callables live apart from the array: ask for one a few slots ahead while this
             // one runs, so that a long list does not wait on memory at every slot.
-            if (slot >= kPrefetchAhead && slot < static_cast<int>(m_Queue.size()))
+            if (slot >= 2 * kPrefetchAhead && slot < static_cast<int>(m_Queue.size())) {
+                __builtin_prefetch(&m_Queue[slot - 2 * kPrefetchAhead]);
                 __builtin_prefetch(m_Queue[slot - kPrefetchAhead].Action.Identity());
-            DoPerformWith(slot, invoke);
+            }
+            CallSlot(slot, running, invoke);
         }
+        m_Running = running.outer;
+        if (!m_Running) ReleaseKept();
     }
     template <typename Invoke>
     void DoPerformWith(int slot, Invoke invoke) {
-        if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
-        if (m_Queue[slot].Listener.Expired()) {
-            m_Queue[slot].IsUsing = false;
-            m_NeedResync = true;
-            return;
-        }
-        // InvokeAction calls the callable in the slot's box without holding a count of its own:
-        // what overwrites the slot during the call hands the box to m_Kept (KeepIfRunning).
-        Running running{m_Queue[slot].Action.Identity(), m_Running};
+        Running running{nullptr, m_Running};
         m_Running = &running;
-        try {
-            invoke(slot);
-        } catch (...) {
-            Detail::LogLoopCallbackError(std::current_exception());
-        }
+        CallSlot(slot, running, invoke);
         m_Running = running.outer;
-        if (!m_Running && !m_Kept.empty()) {
-            // Let go outside the member: a callable's captures may reach this list as they go.
-            const std::vector<SharedCallback<TCallback>> kept = std::move(m_Kept);
-            m_Kept.clear();
-        }
+        if (!m_Running) ReleaseKept();
     }
 
+    // Made first and so gone last: every callback of the list lives in it.
+    typename SharedCallback<TCallback>::Pool m_Boxes;
     std::vector<TNode> m_Queue;
     std::unordered_map<LoopListener, int> m_ListenerToIndex;
     int m_UpperBound = 0;
@@ -201,11 +201,42 @@ protected:
 private:
     static constexpr int kPrefetchAhead = 16;
 
-    // The callables being called, innermost first (a callback may run a list itself).
+    // The callables being called, innermost first (a callback may run a list itself): one per
+    // walk of the list, naming the callable of its call in progress (or the last one made).
     struct Running {
         const void* callable;
         Running* outer;
     };
+
+    template <typename Invoke>
+    void CallSlot(int slot, Running& running, Invoke invoke) {
+        if (slot < 0 || slot >= static_cast<int>(m_Queue.size()) || !m_Queue[slot].IsUsing) return;
+        if (m_Queue[slot].Listener.Expired()) {
+            MarkRemoved(slot);
+            return;
+        }
+        // InvokeAction calls the callable in the slot's box without holding a count of its own:
+        // what overwrites the slot during the call hands the box to m_Kept (KeepIfRunning).
+        running.callable = m_Queue[slot].Action.Identity();
+        try {
+            invoke(slot);
+        } catch (...) {
+            Detail::LogLoopCallbackError(std::current_exception());
+        }
+        // What the call kept goes as it ends, unless an outer call still runs.
+        if (!m_Kept.empty() && !running.outer) {
+            running.callable = nullptr;
+            ReleaseKept();
+        }
+    }
+
+    // Lets go of the kept callables once no call runs, outside the member: a callable's captures
+    // may reach this list as they go.
+    void ReleaseKept() {
+        if (m_Kept.empty()) return;
+        const std::vector<SharedCallback<TCallback>> kept = std::move(m_Kept);
+        m_Kept.clear();
+    }
 
     // Keeps the node's callable alive until the calls in progress end, when one of them runs it.
     void KeepIfRunning(const TNode& node) {
@@ -217,8 +248,16 @@ private:
         }
     }
 
+    void MarkRemoved(int slot) {
+        m_Queue[slot].IsUsing = false;
+        m_Marked.push_back(slot);
+        m_NeedResync = true;
+    }
+
     Running* m_Running = nullptr;
     std::vector<SharedCallback<TCallback>> m_Kept;
+    // The slots marked removed since the last compaction (a slot may come more than once).
+    std::vector<int> m_Marked;
 
     void Expand(int needed) {
         const long long doubled = m_Queue.empty() ? 4 : static_cast<long long>(m_Queue.size()) * 2;

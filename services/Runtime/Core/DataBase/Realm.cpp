@@ -12,26 +12,34 @@ using Chat::ChatMessageDataBaseModel;
 
 constexpr const char* kColumns =
     R"("Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage","MessageType")";
+const std::string kInsert =
+    std::string(R"(INSERT INTO "ChatMessageDataBaseModel" ()") + kColumns + ") VALUES (?,?,?,?,?,?,?,?,?)";
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw RealmError(what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
 }
 
-// A prepared statement, finalised when it goes.
+// One use of a kept statement: bound from the first placeholder on, reset and cleared when it
+// goes. Bound texts are not copied: they must outlive the use.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) Fail(db, "prepare");
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Statement() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     void Bind(const std::optional<std::string>& text) {
         const int rc =
-            text ? sqlite3_bind_text(stmt_, ++index_, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT)
+            text ? sqlite3_bind_text(stmt_, ++index_, text->data(), static_cast<int>(text->size()), SQLITE_STATIC)
                  : sqlite3_bind_null(stmt_, ++index_);
         if (rc != SQLITE_OK) Fail(db_, "bind");
+    }
+    void Bind(const std::string& text) {
+        if (sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK)
+            Fail(db_, "bind");
     }
     void Bind(std::int64_t value) {
         if (sqlite3_bind_int64(stmt_, ++index_, value) != SQLITE_OK) Fail(db_, "bind");
@@ -130,8 +138,31 @@ void BindFilters(Statement& s, const RealmQuery& q) {
 
 }  // namespace
 
+// A call on the handle: holds mutex_, having first written what was queued; the rows written
+// are completed once the lock has gone, so that what waits on them may call the handle again.
+class Realm::Call {
+public:
+    explicit Call(const Realm& realm) : lock_(realm.mutex_) { written_ = realm.WriteQueued(); }
+    ~Call() {
+        lock_.unlock();
+        for (Pending& p : written_) {
+            if (p.error)
+                p.done.TrySetException(p.error);
+            else
+                p.done.TrySetResult();
+        }
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> lock_;
+    std::vector<Pending> written_;
+};
+
 Realm::Realm(std::string path) : path_(std::move(path)) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // The handle is serialised by mutex_; the library's own lock would only be taken twice.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -140,8 +171,16 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        // A commit reaches the disk before it returns, so a crash loses nothing stored.
+        // Commits append to the write-ahead log, and each is synced before it returns: a crash or a
+        // power cut loses nothing committed. A file written with a rollback journal turns into
+        // this mode at its first open; a file system without the log's shared memory keeps its
+        // journal, synced the same.
+        Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
+        // The log is copied into the file once it holds 4,000 pages (16 MiB of 4 KiB pages) rather
+        // than the library's 1,000: the copy held up the writes, and the same pages, written again
+        // by each batch, are copied once for four times as many batches.
+        Exec("PRAGMA wal_autocheckpoint=4000");
         const int version = UserVersion();
         if (version > kSchemaVersion) throw RealmError(path_ + " holds schema version " + std::to_string(version));
         if (version < kSchemaVersion) {
@@ -157,6 +196,8 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
             transaction.Commit();
         }
     } catch (const RealmError& e) {
+        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        statements_.clear();
         sqlite3_close(db_);
         db_ = nullptr;
         throw RealmError("can't open " + path_ + ": " + e.what());
@@ -171,9 +212,25 @@ Realm::~Realm() {
     }
 }
 
+void Realm::StopWriter() {
+    std::thread writer;
+    {
+        std::lock_guard q(queueMutex_);
+        closing_ = true;
+        writer = std::move(writer_);
+    }
+    queued_.notify_all();
+    // The writer writes what is queued before it ends. Nothing runs on its thread but the writes
+    // (what waits on an add resumes on the main thread), so no close comes from there.
+    if (writer.joinable()) writer.join();
+}
+
 void Realm::Close() {
-    std::lock_guard lock(mutex_);
+    StopWriter();
+    const Call call(*this);
     if (!db_) return;
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
     const int rc = sqlite3_close(db_);
     db_ = nullptr;
     if (rc != SQLITE_OK) throw RealmError("close " + path_ + " failed: " + sqlite3_errstr(rc));
@@ -202,59 +259,127 @@ void Realm::Exec(const char* sql) const {
     }
 }
 
+sqlite3_stmt* Realm::Prepared(const std::string& sql) const {
+    sqlite3* db = Handle();
+    const auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        Fail(db, "prepare");
+    statements_.emplace(sql, stmt);
+    return stmt;
+}
+
 int Realm::UserVersion() const {
     std::lock_guard lock(mutex_);
-    Statement s(Handle(), "PRAGMA user_version");
+    Statement s(Handle(), Prepared("PRAGMA user_version"));
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
 
-void Realm::Add(const ChatMessageDataBaseModel& row) {
-    std::lock_guard lock(mutex_);
-    Statement s(Handle(),
-                std::string(R"(INSERT INTO "ChatMessageDataBaseModel" ()") + kColumns + ") VALUES (?,?,?,?,?,?,?,?,?)");
+void Realm::Insert(const ChatMessageDataBaseModel& row) const {
+    Statement s(db_, Prepared(kInsert));
     s.BindRow(row);
     s.Step();
 }
 
+std::vector<Realm::Pending> Realm::WriteQueued() const {
+    std::vector<Pending> rows;
+    {
+        std::lock_guard q(queueMutex_);
+        rows.swap(queue_);
+    }
+    if (rows.empty()) return rows;
+    try {
+        Transaction transaction(Handle(), [this](const char* sql) { Exec(sql); });
+        for (Pending& p : rows) {
+            try {
+                Insert(p.row);
+            } catch (const RealmError&) {
+                // A refused row (its key is stored) fails alone; a failure that ended the
+                // transaction fails them all.
+                if (sqlite3_get_autocommit(db_)) throw;
+                p.error = std::current_exception();
+            }
+        }
+        transaction.Commit();
+    } catch (const RealmError&) {
+        for (Pending& p : rows) p.error = std::current_exception();
+    }
+    return rows;
+}
+
+void Realm::WriterLoop() {
+    for (;;) {
+        {
+            std::unique_lock q(queueMutex_);
+            queued_.wait(q, [this] { return !queue_.empty() || closing_; });
+            if (queue_.empty()) return;
+        }
+        // The rows that came while the last commit was under way go in this one.
+        const Call call(*this);
+    }
+}
+
+Host::Task<void> Realm::AddAsync(ChatMessageDataBaseModel row) {
+    Host::TaskCompletionSource<void> done;
+    Host::Task<void> task = done.Task();
+    {
+        std::lock_guard q(queueMutex_);
+        if (!closing_) {
+            queue_.push_back(Pending{std::move(row), done});
+            if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+            queued_.notify_one();
+            return task;
+        }
+    }
+    done.TrySetException(std::make_exception_ptr(RealmError("the database " + path_ + " is closed")));
+    return task;
+}
+
+void Realm::Add(const ChatMessageDataBaseModel& row) {
+    const Call call(*this);
+    Insert(row);
+}
+
 bool Realm::Delete(const std::string& primaryKey) {
-    std::lock_guard lock(mutex_);
-    Statement s(Handle(), R"(DELETE FROM "ChatMessageDataBaseModel" WHERE "Dbid" = ?)");
-    s.Bind(std::optional<std::string>(primaryKey));
+    const Call call(*this);
+    Statement s(Handle(), Prepared(R"(DELETE FROM "ChatMessageDataBaseModel" WHERE "Dbid" = ?)"));
+    s.Bind(primaryKey);
     s.Step();
     return sqlite3_changes(db_) > 0;
 }
 
 bool Realm::Update(const std::string& primaryKey, const std::function<void(ChatMessageDataBaseModel&)>& action) {
-    std::lock_guard lock(mutex_);
+    const Call call(*this);
     Transaction transaction(Handle(), [this](const char* sql) { Exec(sql); });
     std::optional<ChatMessageDataBaseModel> row = Find(primaryKey);
     if (!row) return false;
     if (action) action(*row);
-    Statement s(db_,
-                std::string(R"(UPDATE "ChatMessageDataBaseModel" SET ("Dbid","Tid","TimeStamp","From","To",)") +
-                    R"("MessageSubType","Body","ReferMessage","MessageType") = (?,?,?,?,?,?,?,?,?) WHERE "Dbid" = ?)");
+    Statement s(db_, Prepared(std::string(R"(UPDATE "ChatMessageDataBaseModel" SET ()") + kColumns +
+                              R"() = (?,?,?,?,?,?,?,?,?) WHERE "Dbid" = ?)"));
     s.BindRow(*row);
-    s.Bind(std::optional<std::string>(primaryKey));
+    s.Bind(primaryKey);
     s.Step();
     transaction.Commit();
     return true;
 }
 
 std::optional<ChatMessageDataBaseModel> Realm::Find(const std::string& primaryKey) const {
-    std::lock_guard lock(mutex_);
-    Statement s(Handle(), std::string("SELECT ") + kColumns + R"( FROM "ChatMessageDataBaseModel" WHERE "Dbid" = ?)");
-    s.Bind(std::optional<std::string>(primaryKey));
+    const Call call(*this);
+    Statement s(Handle(),
+                Prepared(std::string("SELECT ") + kColumns + R"( FROM "ChatMessageDataBaseModel" WHERE "Dbid" = ?)"));
+    s.Bind(primaryKey);
     if (!s.Step()) return std::nullopt;
     return s.Row();
 }
 
 std::vector<ChatMessageDataBaseModel> Realm::Query(const RealmQuery& query) const {
-    std::lock_guard lock(mutex_);
+    const Call call(*this);
     std::string sql = std::string("SELECT ") + kColumns + R"( FROM "ChatMessageDataBaseModel")" + Where(query);
     sql +=
         query.newestFirst ? R"( ORDER BY "TimeStamp" DESC, "Dbid" DESC)" : R"( ORDER BY "TimeStamp" ASC, "Dbid" ASC)";
     if (query.limit) sql += " LIMIT ?";
-    Statement s(Handle(), sql);
+    Statement s(Handle(), Prepared(sql));
     BindFilters(s, query);
     if (query.limit) s.Bind(static_cast<std::int64_t>(*query.limit));
     std::vector<ChatMessageDataBaseModel> rows;
@@ -263,9 +388,9 @@ std::vector<ChatMessageDataBaseModel> Realm::Query(const RealmQuery& query) cons
 }
 
 std::size_t Realm::Remove(const RealmQuery& query) {
-    std::lock_guard lock(mutex_);
+    const Call call(*this);
     Transaction transaction(Handle(), [this](const char* sql) { Exec(sql); });
-    Statement s(db_, R"(DELETE FROM "ChatMessageDataBaseModel")" + Where(query));
+    Statement s(db_, Prepared(R"(DELETE FROM "ChatMessageDataBaseModel")" + Where(query)));
     BindFilters(s, query);
     s.Step();
     const auto count = static_cast<std::size_t>(sqlite3_changes(db_));

@@ -1,21 +1,35 @@
 // Vyn::Realm: one character's chat history database, an SQLite file holding the table
-// "ChatMessageDataBaseModel" (primary key "Dbid", indexes on "From" and "To", user_version 1).
-// Every statement binds its values. Calls from any thread are serialised on the handle; once
-// closed, every call fails with RealmError.
+// "ChatMessageDataBaseModel" (primary key "Dbid", indexes on "From" and "To", user_version 1),
+// kept in write-ahead-log mode with every commit synced, so that a commit survives a crash or a
+// power cut. Every statement binds its values and is prepared once per handle. Calls from any
+// thread are serialised on the handle; once closed, every call fails with RealmError.
+//
+// Queued adds (AddAsync): one writer thread per handle takes every row queued so far and adds
+// them in one transaction, so rows that arrive while a commit is under way share the next one.
+// A row is stored once its transaction has committed; its task ends then (or with its own
+// error). Until then the row is only in the queue: every other call of the handle first writes
+// what is queued, so a read or write after an add sees it, and closing writes it before the file
+// closes.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "host/routine/TaskCompletionSource.h"
 #include "services/Runtime/Core/DataBase/ChatMessageDataBaseModel.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Vyn {
 
@@ -51,6 +65,7 @@ public:
     Realm& operator=(const Realm&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Writes what is queued, then closes; the calls after it fail, queued adds among them.
     void Close();
     bool IsClosed() const;
     // The files the database keeps beside its own (journal, write-ahead log).
@@ -58,6 +73,9 @@ public:
 
     // Inserts the row; a stored "Dbid" (or none) fails with RealmError and leaves the stored row.
     void Add(const Chat::ChatMessageDataBaseModel& row);
+    // Queues the row for the writer (see above); the task ends once the row's transaction has
+    // committed, or with the row's error (the same as Add's). Any thread.
+    Host::Task<void> AddAsync(Chat::ChatMessageDataBaseModel row);
     // In one transaction: the row of that key is removed, or given to `action` and written back.
     // False when there is none.
     bool Delete(const std::string& primaryKey);
@@ -70,12 +88,37 @@ public:
     int UserVersion() const;
 
 private:
+    // A queued add and, once written, its outcome.
+    struct Pending {
+        Chat::ChatMessageDataBaseModel row;
+        Host::TaskCompletionSource<void> done;
+        std::exception_ptr error{};
+    };
+    // A call's hold of the handle (see Realm.cpp).
+    class Call;
+
     sqlite3* Handle() const;
     void Exec(const char* sql) const;
+    // The handle's statement of that text, prepared on first use. Under mutex_.
+    sqlite3_stmt* Prepared(const std::string& sql) const;
+    void Insert(const Chat::ChatMessageDataBaseModel& row) const;
+    // Under mutex_: adds every queued row in one transaction; the rows, each with its outcome.
+    std::vector<Pending> WriteQueued() const;
+    void WriterLoop();
+    void StopWriter();
 
     std::string path_;
     mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
+    mutable std::unordered_map<std::string, sqlite3_stmt*> statements_;
+
+    // The queue: taken under queueMutex_, and only by one holding mutex_ as well (mutex_ first),
+    // so that whoever holds mutex_ sees every queued row either in the queue or committed.
+    mutable std::mutex queueMutex_;
+    std::condition_variable queued_;
+    mutable std::vector<Pending> queue_;
+    bool closing_ = false;
+    std::thread writer_;
 };
 
 }  // namespace Vyn

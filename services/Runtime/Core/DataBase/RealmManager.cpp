@@ -171,8 +171,7 @@ void RealmManager::Add(const Chat::ChatMessageDataBaseModel& row) {
 }
 
 Host::Task<void> RealmManager::AddAsync(Chat::ChatMessageDataBaseModel row) {
-    std::shared_ptr<Realm> realm = Current();
-    return Host::RunOnPool([realm, row = std::move(row)] { realm->Add(row); });
+    return Current()->AddAsync(std::move(row));
 }
 
 void RealmManager::Delete(const std::string& primaryKey) {

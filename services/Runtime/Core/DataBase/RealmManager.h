@@ -2,7 +2,8 @@
 // ("<files>/vyn/database/<character id>.realm"): which character's database is current, the handles
 // open so far, and the row operations on the current one. The account code selects the character
 // at its login and closes everything at logout. Per running host; main thread, except that the
-// handles it gives out serialise their own calls and the asynchronous writes run on the pool.
+// handles it gives out serialise their own calls, queued adds are written by each handle's writer
+// thread and removals run on the pool.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,9 @@ public:
     // the database fails. An add fails for a stored "Dbid" and keeps the stored row; Delete and
     // Update of an absent key change nothing.
     static void Add(const Chat::ChatMessageDataBaseModel& row);
-    // The write runs on the pool; the task ends once it is committed, or with its error.
+    // Queues the row for the handle's writer, which commits the rows queued together in one
+    // transaction; the task ends once the row's is committed, or with its error. A read or write
+    // after it sees the row (the handle writes its queue first).
     static Host::Task<void> AddAsync(Chat::ChatMessageDataBaseModel row);
     static void Delete(const std::string& primaryKey);
     static void Update(const std::string& primaryKey,
