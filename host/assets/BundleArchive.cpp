@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <unordered_set>
 
 namespace Host {
@@ -91,7 +92,10 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
     }
     // Every entry of the archive is checked, listed or not: a bundle with a hostile name or size
     // anywhere in it is refused whole.
-    std::vector<std::uint64_t> sizes(static_cast<std::size_t>(count));
+    auto& names = archive->entryNames_;
+    auto& sizes = archive->entrySizes_;
+    names.resize(static_cast<std::size_t>(count));
+    sizes.resize(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
@@ -109,6 +113,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
                     std::to_string(st.size) + " bytes, more than an entry may hold or the archive has";
             return nullptr;
         }
+        names[static_cast<std::size_t>(i)] = name;
         sizes[static_cast<std::size_t>(i)] = st.size;
     }
     const std::string headerName(BundleFormat::kHeaderEntry);
@@ -117,34 +122,68 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is missing";
         return nullptr;
     }
+    archive->headerEntry_ = static_cast<std::uint64_t>(header);
     const std::uint64_t headerSize = sizes[static_cast<std::size_t>(header)];
     if (headerSize > BundleFormat::kMaxHeaderBytes) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is too large";
         return nullptr;
     }
-    std::string text, why;
-    if (!archive->ReadEntry(static_cast<std::uint64_t>(header), headerSize, text, why)) {
+    std::string why;
+    if (!archive->ReadEntry(static_cast<std::uint64_t>(header), headerSize, archive->index_, why)) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" " + why;
         return nullptr;
     }
-    if (!archive->CheckHeader(text, why)) {
-        error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\": " + why;
+    if (!archive->CheckHeader(why)) {
+        error = "Cannot load the bundle " + label + ": " + why;
         return nullptr;
-    }
-    for (auto& asset : archive->header_.assets) {
-        const zip_int64_t at = zip_name_locate(za, asset.entry.c_str(), 0);
-        if (at < 0 || at == header) {
-            error = "Cannot load the bundle " + label + ": entry \"" + asset.entry + "\" of asset \"" + asset.name +
-                    "\" is missing";
-            return nullptr;
-        }
-        asset.index = static_cast<std::uint64_t>(at);
-        asset.size = sizes[static_cast<std::size_t>(at)];
     }
     return archive;
 }
 
 namespace {
+// The main assets by name, while the index is read: an open-addressed table of places in the
+// asset list, allocated once for the whole index.
+class MainNames {
+public:
+    MainNames(const std::vector<BundleAssetInfo>& assets, std::size_t most) : assets_(assets) {
+        std::size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        slots_.assign(size, 0);
+    }
+    // The place of the main asset `name`, none when it is not listed (yet).
+    std::optional<std::size_t> Find(std::string_view name) const {
+        for (std::size_t i = Start(name);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == 0) return std::nullopt;
+            if (assets_[slots_[i] - 1].name == name) return slots_[i] - 1;
+        }
+    }
+    // Adds the asset at `place` under `name`; false when the name is listed already.
+    bool Add(std::string_view name, std::size_t place) {
+        if (Find(name)) return false;
+        // Kept at most half full (an index may list more assets than it was sized for).
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+            old.swap(slots_);
+            for (const std::uint32_t held : old)
+                if (held != 0) Put(assets_[held - 1].name, held);
+        }
+        Put(name, static_cast<std::uint32_t>(place + 1));
+        ++count_;
+        return true;
+    }
+
+private:
+    void Put(std::string_view name, std::uint32_t held) {
+        std::size_t i = Start(name);
+        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = held;
+    }
+    std::size_t Start(std::string_view name) const { return std::hash<std::string_view>{}(name) & (slots_.size() - 1); }
+    const std::vector<BundleAssetInfo>& assets_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t count_ = 0;
+};
+
 // The tab-separated fields of one line; more than `N` count as N + 1 (a malformed line).
 template <std::size_t N>
 std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) {
@@ -159,15 +198,31 @@ std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) 
 }
 }  // namespace
 
-bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
-    std::string_view rest = text;
-    std::unordered_set<std::string_view> mains, seen;
-    // No more lines can be assets than the archive has entries.
-    const std::size_t lines = std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
-                                       static_cast<std::size_t>(zip_get_num_entries(zip_, 0)));
-    mains.reserve(lines);
-    seen.reserve(lines);
+std::optional<std::uint64_t> BundleArchive::Locate(std::string_view entry) {
+    locateName_.assign(entry);
+    const zip_int64_t at = zip_name_locate(zip_, locateName_.c_str(), 0);
+    if (at < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(at);
+}
+
+bool BundleArchive::CheckHeader(std::string& error) {
+    const std::string headerName(BundleFormat::kHeaderEntry);
+    auto fail = [&](const std::string& why) {
+        error = "entry \"" + headerName + "\": " + why;
+        return false;
+    };
+    std::string_view rest = index_;
+    // No more lines can be assets than the archive has entries (the table of main names is sized
+    // for them; more asset lines than that fail below as entries shared or missing).
+    const std::size_t lines =
+        std::min(static_cast<std::size_t>(std::count(index_.begin(), index_.end(), '\n')), entryNames_.size());
     header_.assets.reserve(lines);
+    // Main assets by name (for their sub-assets and doubles), and which archive entries are taken.
+    MainNames mains(header_.assets, lines + 1);
+    std::vector<char> taken(entryNames_.size(), 0);
+    // Entries no asset could be found for: reported once the whole index has been read.
+    std::unordered_set<std::string_view> missing;
+    std::optional<std::size_t> firstMissing;
     const std::string version = std::to_string(BundleFormat::kVersion);
     std::array<std::string_view, 6> f;
     for (std::size_t lineNo = 1; !rest.empty(); ++lineNo) {
@@ -179,40 +234,57 @@ bool BundleArchive::CheckHeader(const std::string& text, std::string& why) {
         auto at = [&] { return "line " + std::to_string(lineNo); };
         auto quoted = [&] { return at() + " (\"" + std::string(f[5]) + "\")"; };
         if (lineNo == 1) {
-            if (n != 4 || f[0] != "bundle") return why = "is not a bundle index", false;
-            if (f[1] != version) return why = "format " + std::string(f[1]) + " is not known", false;
-            if (!BundleFormat::IsSafeName(f[2])) return why = "the bundle has no usable name", false;
-            if (f[3] != "0" && f[3] != "1") return why = at() + ": the scene mark is not 0 or 1", false;
+            if (n != 4 || f[0] != "bundle") return fail("is not a bundle index");
+            if (f[1] != version) return fail("format " + std::string(f[1]) + " is not known");
+            if (!BundleFormat::IsSafeName(f[2])) return fail("the bundle has no usable name");
+            if (f[3] != "0" && f[3] != "1") return fail(at() + ": the scene mark is not 0 or 1");
             header_.name = f[2];
             header_.streamedScenes = f[3] == "1";
             continue;
         }
         if (line.empty()) continue;
-        if (n != 6 || f[0] != "asset") return why = at() + " is not an asset line", false;
-        if (header_.assets.size() >= BundleFormat::kMaxEntries) return why = "it lists too many assets", false;
+        if (n != 6 || f[0] != "asset") return fail(at() + " is not an asset line");
+        if (header_.assets.size() >= BundleFormat::kMaxEntries) return fail("it lists too many assets");
         const std::string_view name = f[5];
         const auto kind = KindNamed(f[1]);
-        if (name.empty() || name.size() > 1024) return why = at() + ": the asset has no usable name", false;
-        if (!BundleFormat::IsSafeName(f[2])) return why = quoted() + " has no usable entry", false;
-        if (!kind) return why = quoted() + " has no known kind", false;
-        if (*kind == BundleAssetKind::Data && f[3].empty()) return why = quoted() + " is a data asset without a type", false;
+        if (name.empty() || name.size() > 1024) return fail(at() + ": the asset has no usable name");
+        if (!BundleFormat::IsSafeName(f[2])) return fail(quoted() + " has no usable entry");
+        if (!kind) return fail(quoted() + " has no known kind");
+        if (*kind == BundleAssetKind::Data && f[3].empty()) return fail(quoted() + " is a data asset without a type");
         if ((*kind == BundleAssetKind::Scene) != header_.streamedScenes)
-            return why = quoted() + ": a streamed-scene bundle holds scenes and only scenes", false;
+            return fail(quoted() + ": a streamed-scene bundle holds scenes and only scenes");
+        std::size_t parent = BundleAssetInfo::kNoParent;
         if (!f[4].empty()) {
-            if (!mains.contains(f[4]))
-                return why = quoted() + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it", false;
-        } else if (!mains.insert(name).second) {
-            return why = quoted() + " is listed twice", false;
+            const auto found = mains.Find(f[4]);
+            if (!found)
+                return fail(quoted() + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it");
+            parent = *found;
+        } else if (!mains.Add(name, header_.assets.size())) {
+            return fail(quoted() + " is listed twice");
         }
-        if (!seen.insert(f[2]).second) return why = quoted() + " shares its entry", false;
+        // Found entries are told apart by their place, missing ones by their names.
+        const auto entry = Locate(f[2]);
+        if (entry ? taken[*entry]++ != 0 : !missing.insert(f[2]).second) return fail(quoted() + " shares its entry");
         BundleAssetInfo& info = header_.assets.emplace_back();
         info.name = name;
         info.entry = f[2];
         info.kind = *kind;
         info.type = f[3];
         info.parent = f[4];
+        info.parentAsset = parent;
+        if (entry && *entry != headerEntry_) {
+            info.index = *entry;
+            info.size = entrySizes_[*entry];
+        } else if (!firstMissing) {
+            firstMissing = header_.assets.size() - 1;
+        }
     }
-    if (header_.name.empty()) return why = "is not a bundle index", false;
+    if (header_.name.empty()) return fail("is not a bundle index");
+    if (firstMissing) {
+        const BundleAssetInfo& asset = header_.assets[*firstMissing];
+        error = "entry \"" + std::string(asset.entry) + "\" of asset \"" + std::string(asset.name) + "\" is missing";
+        return false;
+    }
     return true;
 }
 
@@ -253,8 +325,8 @@ bool BundleArchive::ReadEntry(std::uint64_t index, std::uint64_t size, std::stri
 std::optional<std::string> BundleArchive::Read(const BundleAssetInfo& asset, std::string& error) {
     std::string bytes, why;
     if (!ReadEntry(asset.index, asset.size, bytes, why)) {
-        error = "Cannot read the asset \"" + asset.name + "\" of the bundle " + label_ + ": entry \"" + asset.entry +
-                "\" " + why;
+        error = "Cannot read the asset \"" + std::string(asset.name) + "\" of the bundle " + label_ + ": entry \"" +
+                std::string(asset.entry) + "\" " + why;
         return std::nullopt;
     }
     return bytes;

@@ -2,7 +2,8 @@
 // reads of its entries. Opening checks the whole description against the archive (names, sizes,
 // counts) before anything is read into memory; a read inflates at most the entry's stated size
 // and fails on a damaged entry. Errors name the file and the entry. Any thread; reads are
-// serialised inside.
+// serialised inside. The description's texts are views of the index entry's own text, which the
+// archive keeps: opening copies no name.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/assets/BundleFormat.h"
@@ -19,11 +21,13 @@ struct zip;
 namespace Host {
 
 struct BundleAssetInfo {
-    std::string name;
+    static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    std::string_view name;
     BundleAssetKind kind = BundleAssetKind::Text;
-    std::string type;    // the registered type of a data asset
-    std::string entry;   // the archive entry holding its bytes
-    std::string parent;  // set for a sub-asset: the name of the asset it belongs to
+    std::string_view type;                // the registered type of a data asset
+    std::string_view entry;               // the archive entry holding its bytes
+    std::string_view parent;              // set for a sub-asset: the name of the asset it belongs to
+    std::size_t parentAsset = kNoParent;  // and its place in the list
     std::uint64_t index = 0;
     std::uint64_t size = 0;
 };
@@ -57,10 +61,17 @@ private:
     static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, struct zip* za,
                                                std::string& error);
     bool ReadEntry(std::uint64_t index, std::uint64_t size, std::string& out, std::string& why);
-    bool CheckHeader(const std::string& text, std::string& error);
+    bool CheckHeader(std::string& error);
+    std::optional<std::uint64_t> Locate(std::string_view entry);
 
     std::string label_;
     std::string memory_;  // the bytes of a bundle loaded from memory
+    std::string index_;   // the index entry's text, which the header's names view
+    // Per archive entry, its name (libzip's own, kept while the archive is open) and stated size.
+    std::vector<std::string_view> entryNames_;
+    std::vector<std::uint64_t> entrySizes_;
+    std::uint64_t headerEntry_ = 0;
+    std::string locateName_;
     std::uint64_t archiveBytes_ = 0;
     struct zip* zip_ = nullptr;
     std::mutex mutex_;

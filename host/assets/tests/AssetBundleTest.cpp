@@ -394,5 +394,32 @@ TEST_F(AssetBundleTest, ADamagedEntryGivesNoneNamingIt) {
         << ::testing::PrintToString(logs().Messages());
 }
 
+// Names are found the same way however many are asked for: the first lookups walk the assets,
+// later ones use the map built then. A path wins over another asset's file name, of equal ones
+// the first listed wins, case is ignored, and sub-assets are not found by name.
+TEST_F(AssetBundleTest, NamesAreFoundAlikeBeforeAndAfterTheIndexIsBuilt) {
+    const std::string index = Header(
+        "asset\tText\te/1\t\t\ta/Coin.txt\n"
+        "asset\tText\te/2\t\ta/Coin.txt\tsub\n"
+        "asset\tText\te/3\t\t\tcoin\n"
+        "asset\tText\te/4\t\t\tx/b.txt\n"
+        "asset\tText\te/5\t\t\ty/B.json\n");
+    auto bundle = AssetBundle::LoadFromMemory(
+        Zip({{"bundle.index", index}, {"e/1", "1"}, {"e/2", "2"}, {"e/3", "3"}, {"e/4", "4"}, {"e/5", "5"}}));
+    ASSERT_NE(bundle, nullptr);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"coin", "3"},       {"COIN", "3"},         {"a/coin.txt", "1"}, {"A/COIN.TXT", "1"}, {"b", "4"},
+        {"B", "4"},          {"y/b.json", "5"},     {"sub", ""},         {"Coin.txt", ""},    {"x/b", ""},
+        {"a/Coin.txt", "1"}, {"coin.txt/", ""},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [name, text] : cases) {
+            SCOPED_TRACE(name + " in round " + std::to_string(round));
+            const auto asset = bundle->LoadAsset<TextAsset>(name);
+            EXPECT_EQ(asset ? asset->text() : "", text);
+            EXPECT_EQ(bundle->Contains(name), !text.empty());
+        }
+}
+
 }  // namespace
 }  // namespace AssetBundleTest
