@@ -14,6 +14,8 @@
 //   mail box index, mail file           120  services/tests/MailCacheKillTest.cpp
 //   chat history database, session list 200  services/tests/ChatFilesKillTest.cpp
 //   login history                       200  services/tests/LoginTableKillTest.cpp
+//   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
+//   saved bundle source list
 #pragma once
 
 #include <chrono>

@@ -15,12 +15,14 @@
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
+#include "host/storage/AtomicFile.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/ResourceSettings.h"
+#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor::ResourceManagement {
 
@@ -91,11 +93,15 @@ Expired ExpiredManifests(const ListPtr& cached, const ListPtr& remote) {
 }
 
 // The clean-up's file work: the expired cached manifests, then the saved lists of other app
-// versions.
+// versions, and the temporaries killed saves left in the cache and its sources' folders.
 void ClearExpired(const Expired& expired, const std::string& root, const std::string& keep) {
     for (const auto& [source, version] : expired) BundleManifestDownloader::DeleteFiles(source, version);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return;
+    RemoveStaleTemporariesIn(root);
+    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec)) RemoveStaleTemporariesIn(it->path().string());
+    ec.clear();
     std::vector<fs::path> saved;
     for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -168,8 +174,11 @@ Host::Task<> BundleSourceMgr::ReadCachedBundleSourceManifest() {
     }
     ListPtr list;
     std::error_code ec;
+    // Before the file is looked for: a save killed before its rename left only its temporary.
+    if (!path.empty()) Host::RemoveStaleTemporaries(path);
     if (!path.empty() && fs::exists(path, ec)) {
-        if (D* d = D::I()) DExtensions::Log(*d, "Cached bundleSource manifest path: " + path, "ReadCachedBundleSourceManifest");
+        if (D* d = D::I())
+            DExtensions::Log(*d, "Cached bundleSource manifest path: " + path, "ReadCachedBundleSourceManifest");
         auto read = ReadCachedBundleSourceManifest(path);
         list = co_await read;
     }
