@@ -1,7 +1,7 @@
 // The files the resource system keeps, under kill -9: the bundle cache (each version's data and
-// record, downloaded through its partial file), plain resumable downloads, and the saved list of
-// bundle sources. Each child runs a host of its own with a content server, and writes through the
-// system's own paths; after each kill the parent reads the files as a start reads them.
+// record, downloaded through its partial file), plain resumable downloads, the saved list of
+// bundle sources and the cached bundle manifests. Each child runs a host of its own with a content server, and writes
+// through the system's own paths; after each kill the parent reads the files as a start reads them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,12 +17,17 @@
 #include "host/assets/BundleCache.h"
 #include "host/base/Hash128.h"
 #include "host/base/Log.h"
+#include "host/device/PlatformKind.h"
 #include "host/engine/Engine.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/KillHarness.h"
 #include "host/testing/TempFolder.h"
 #include "host/testing/services/ContentServer.h"
+#include "resources/Runtime/AssetManager.h"
+#include "resources/Runtime/Bundle/BundleDatas.h"
 #include "resources/Runtime/Bundle/BundleFiles.h"
+#include "resources/Runtime/Bundle/BundleManifest.h"
+#include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleSourceMgr.h"
 #include "resources/Runtime/Bundle/CacheWatcher.h"
@@ -86,6 +91,7 @@ struct ChildWorld {
         CacheWatcher::Release();
         fs::create_directories(dir + "/served");
         if (!server.Start()) throw std::runtime_error("the content server did not start");
+        AssetManager::SetAssetRootPath(server.Url(""));
     }
     // Serves version k at /<folder>/<hash of k>.
     std::string Serve(const std::string& folder, std::uint64_t k) {
@@ -148,8 +154,9 @@ Host::Testing::KillTarget BundleCacheTarget(const std::string& dir) {
             }
         },
         [cache]() -> std::optional<std::uint64_t> {
-            // The start: the cache's clean-up, then each version by the downloads' rules (data
-            // without its record is registered, a partial file is resumed).
+            // The start: the cache's clean-up, then each version by the downloads' rules: data
+            // without its record is registered, a partial file is resumed, and a record whose data
+            // is gone (a deletion killed half way) is no cached version: it is downloaded again.
             Host::Caching::Reset(cache);
             std::optional<std::uint64_t> newest;
             std::error_code ec;
@@ -167,7 +174,6 @@ Host::Testing::KillTarget BundleCacheTarget(const std::string& dir) {
                         const auto text = Host::ReadWholeFile(info.string());
                         if (!text || !Host::Caching::ReadInfoTime(*text, &used))
                             throw std::runtime_error("the record " + info.string() + " is not whole");
-                        if (!fs::exists(data)) throw std::runtime_error("a record without its data: " + info.string());
                     }
                     if (!fs::exists(data)) continue;
                     CheckDownloaded(data.string(), *k, false);
@@ -210,6 +216,61 @@ Host::Testing::KillTarget DownloadsTarget(const std::string& dir) {
                 CheckDownloaded(entry.path().string(), *k, partial);
                 if (!partial) newest = std::max(newest.value_or(0), *k);
             }
+            return newest;
+        },
+    };
+}
+
+// The manifest of version k: one bundle record whose hash is k's.
+std::string ManifestOf(std::uint64_t k) {
+    BundleDatas datas;
+    auto data = std::make_shared<BundleData>();
+    data->bundleName = "b" + std::to_string(k % 5);
+    data->bundleHash = HashOf(k);
+    datas.Datas.Add(data->bundleName, data);
+    const auto bytes = BundleDatas::Encode(datas);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// State n: the manifest of the source "hotfix" at version n pulled from the content server into
+// the manifest cache, as an update pulls it; versions three behind are deleted, as the clean-up
+// after an update deletes them.
+Host::Testing::KillTarget ManifestCacheTarget(const std::string& dir) {
+    const fs::path folder = dir + "/persistent/ManifestCache/hotfix";
+    return {
+        "cached bundle manifests",
+        [dir](std::uint64_t n) {
+            ChildWorld& w = World(dir);
+            const std::string served = w.server.Folder() + "/android/manifest/hotfix/" + std::to_string(n);
+            if (!Host::WriteFileAtomically(served, ManifestOf(n))) throw std::runtime_error("cannot serve");
+            auto pull = BundleManifestDownloader::Get("hotfix", std::to_string(n));
+            if (!StepUntil(w.engine, [&] { return pull.IsCompleted(); }) || !pull.Result())
+                throw std::runtime_error("version " + std::to_string(n) + " was not pulled");
+            if (n > 3) BundleManifestDownloader::Delete("hotfix", std::to_string(n - 3));
+        },
+        [dir, folder]() -> std::optional<std::uint64_t> {
+            // The start (its clean-up runs as the saved list is read), then each cached version as
+            // the manifest pull reads it; nothing asks the server.
+            Host::Engine engine(Options(dir));
+            auto start = BundleSourceMgr::Init();
+            if (!StepUntil(engine, [&] { return start.IsCompleted(); })) throw std::runtime_error("the start hung");
+            CheckNoTemporaries(folder);
+            std::optional<std::uint64_t> newest;
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder, ec)) {
+                const std::string version = entry.path().filename().string();
+                if (!BundleManifestDownloader::IsDecimalVersion(version))
+                    throw std::runtime_error("a strange file " + entry.path().string());
+                auto pull = BundleManifestDownloader::Get("hotfix", version);
+                if (!StepUntil(engine, [&] { return pull.IsCompleted(); })) throw std::runtime_error("the pull hung");
+                const auto manifest = pull.Result();
+                const std::uint64_t k = std::stoull(version);
+                if (!manifest || !manifest->GetBundleData("b" + std::to_string(k % 5)) ||
+                    manifest->GetBundleData("b" + std::to_string(k % 5))->bundleHash != HashOf(k))
+                    throw std::runtime_error("the cached manifest " + version + " does not load whole");
+                newest = std::max(newest.value_or(0), k);
+            }
+            BundleManifestDownloader::Dispose();
             return newest;
         },
     };
@@ -260,14 +321,18 @@ TEST(ResourceFilesKillTest, TheResourceFilesKilledMidWriteHoldOneWholeEarlierSta
     Host::Testing::TempFolder folder{"resource-kill"};
     const std::string& dir = folder.path();
     Host::Log::SetConsoleEnabled(false);
+    // Manifests are served by platform; the kind is a process-wide setting, put back at the end.
+    const Host::PlatformKind kind = Host::Platform::Kind();
+    Host::Platform::SetKind(Host::PlatformKind::Android);
     const auto report = Host::Testing::RunKills(
-        {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir)},
+        {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir), ManifestCacheTarget(dir)},
         // A state is up to two downloads and a synced save: the children live long enough to finish some.
         {.kills = 200, .minLife = std::chrono::milliseconds(5), .maxLife = std::chrono::milliseconds(150)});
+    Host::Platform::SetKind(kind);
     for (const auto& failure : report.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(report.kills, 200);
-    ASSERT_EQ(report.midSaveOf.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(report.midSaveOf.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_GT(report.midSaveOf[i], 0) << i;
         EXPECT_GT(report.lastRead[i], 20u) << i;
     }

@@ -125,8 +125,6 @@ Host::Task<ManifestPtr> PullFromCache(std::string source, std::string version) {
     // Only a decimal version names a cache file.
     if (!BundleManifestDownloader::IsDecimalVersion(version)) co_return nullptr;
     const std::string path = BundleUtility::GetBundleManifestCachePath(source, version);
-    // A save killed before its rename left only its temporary: nothing is cached then.
-    Host::RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) co_return nullptr;
     try {

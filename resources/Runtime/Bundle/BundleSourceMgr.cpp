@@ -15,7 +15,6 @@
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
-#include "host/storage/AtomicFile.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
@@ -92,16 +91,21 @@ Expired ExpiredManifests(const ListPtr& cached, const ListPtr& remote) {
     return expired;
 }
 
+// The start's clean-up of the manifest cache: the temporaries killed saves left beside the saved
+// lists and in the sources' folders of cached manifests.
+void RemoveKilledSaves(const std::string& root) {
+    RemoveStaleTemporariesIn(root);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec)) RemoveStaleTemporariesIn(it->path().string());
+}
+
 // The clean-up's file work: the expired cached manifests, then the saved lists of other app
-// versions, and the temporaries killed saves left in the cache and its sources' folders.
+// versions.
 void ClearExpired(const Expired& expired, const std::string& root, const std::string& keep) {
     for (const auto& [source, version] : expired) BundleManifestDownloader::DeleteFiles(source, version);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return;
-    RemoveStaleTemporariesIn(root);
-    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec)) RemoveStaleTemporariesIn(it->path().string());
-    ec.clear();
     std::vector<fs::path> saved;
     for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -175,7 +179,8 @@ Host::Task<> BundleSourceMgr::ReadCachedBundleSourceManifest() {
     ListPtr list;
     std::error_code ec;
     // Before the file is looked for: a save killed before its rename left only its temporary.
-    if (!path.empty()) Host::RemoveStaleTemporaries(path);
+    auto sweep = Host::RunOnPool([root = BundleUtility::ManifestCache()] { RemoveKilledSaves(root); });
+    co_await sweep;
     if (!path.empty() && fs::exists(path, ec)) {
         if (D* d = D::I())
             DExtensions::Log(*d, "Cached bundleSource manifest path: " + path, "ReadCachedBundleSourceManifest");
