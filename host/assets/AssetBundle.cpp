@@ -1,6 +1,7 @@
 #include "host/assets/AssetBundle.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -107,10 +108,22 @@ std::shared_ptr<AssetBundle::Opened> AssetBundle::Prepare(std::unique_ptr<Bundle
     auto p = std::make_shared<Opened>();
     const auto& assets = archive->header().assets;
     p->slots.resize(assets.size());
+    // The registry is asked once per kind, and once per run of data assets of one type.
+    std::array<std::optional<const TypeInfo*>, 6> ofKind;
+    std::optional<std::string_view> lastType;
+    const TypeInfo* ofLastType = nullptr;
     for (std::size_t i = 0; i < assets.size(); ++i) {
         Slot& slot = p->slots[i];
         slot.info = &assets[i];
-        slot.type = TypeOf(assets[i]);
+        if (assets[i].kind == BundleAssetKind::Data) {
+            if (lastType != assets[i].type) ofLastType = TypeOf(assets[i]);
+            lastType = assets[i].type;
+            slot.type = ofLastType;
+        } else {
+            auto& known = ofKind[static_cast<std::size_t>(assets[i].kind)];
+            if (!known) known = TypeOf(assets[i]);
+            slot.type = *known;
+        }
         // The archive checked that the parent is listed before it.
         if (assets[i].parentAsset != BundleAssetInfo::kNoParent) p->slots[assets[i].parentAsset].subs.push_back(i);
     }

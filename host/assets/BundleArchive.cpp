@@ -248,7 +248,9 @@ bool BundleArchive::CheckHeader(std::string& error) {
         const std::string_view name = f[5];
         const auto kind = KindNamed(f[1]);
         if (name.empty() || name.size() > 1024) return fail(at() + ": the asset has no usable name");
-        if (!BundleFormat::IsSafeName(f[2])) return fail(quoted() + " has no usable entry");
+        // An entry the archive holds has a checked name already.
+        const auto entry = Locate(f[2]);
+        if (!entry && !BundleFormat::IsSafeName(f[2])) return fail(quoted() + " has no usable entry");
         if (!kind) return fail(quoted() + " has no known kind");
         if (*kind == BundleAssetKind::Data && f[3].empty()) return fail(quoted() + " is a data asset without a type");
         if ((*kind == BundleAssetKind::Scene) != header_.streamedScenes)
@@ -263,7 +265,6 @@ bool BundleArchive::CheckHeader(std::string& error) {
             return fail(quoted() + " is listed twice");
         }
         // Found entries are told apart by their place, missing ones by their names.
-        const auto entry = Locate(f[2]);
         if (entry ? taken[*entry]++ != 0 : !missing.insert(f[2]).second) return fail(quoted() + " shares its entry");
         BundleAssetInfo& info = header_.assets.emplace_back();
         info.name = name;
