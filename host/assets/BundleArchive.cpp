@@ -1,9 +1,13 @@
 #include "host/assets/BundleArchive.h"
 
-#include <zip.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <unordered_set>
@@ -18,18 +22,34 @@ std::optional<BundleAssetKind> KindNamed(std::string_view text) {
     return value ? std::optional(static_cast<BundleAssetKind>(*value)) : std::nullopt;
 }
 
-std::string ZipError(int code) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, code);
-    std::string text = zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    return text;
+// Little-endian fields of the zip format.
+std::uint16_t U16(const char* p) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+}
+std::uint32_t U32(const char* p) {
+    return static_cast<std::uint32_t>(U16(p)) | static_cast<std::uint32_t>(U16(p + 2)) << 16;
+}
+std::uint64_t U64(const char* p) {
+    return static_cast<std::uint64_t>(U32(p)) | static_cast<std::uint64_t>(U32(p + 4)) << 32;
+}
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::uint32_t kEnd64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kEntrySignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndBytes = 22, kEnd64Bytes = 56, kLocatorBytes = 20, kEntryBytes = 46, kLocalBytes = 30;
+constexpr std::string_view kNotZip = "Not a zip archive";
+constexpr std::string_view kInconsistent = "Zip archive inconsistent";
+
+std::size_t NameSlot(std::string_view name, std::size_t slots) {
+    return std::hash<std::string_view>{}(name) & (slots - 1);
 }
 
 }  // namespace
 
 BundleArchive::~BundleArchive() {
-    if (zip_) zip_discard(zip_);
+    if (file_ >= 0) ::close(file_);
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenFile(const std::string& path, std::string& error) {
@@ -47,13 +67,12 @@ std::unique_ptr<BundleArchive> BundleArchive::OpenFile(const std::string& path, 
         return nullptr;
     }
     archive->archiveBytes_ = size;
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!za) {
-        error = "Cannot load the bundle " + path + ": " + ZipError(code);
+    archive->file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (archive->file_ < 0) {
+        error = "Cannot load the bundle " + path + ": " + std::strerror(errno);
         return nullptr;
     }
-    return Open(std::move(archive), za, error);
+    return Open(std::move(archive), error);
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::string bytes, std::string label, std::string& error) {
@@ -66,70 +85,137 @@ std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::string bytes, std:
     }
     archive->memory_ = std::move(bytes);
     archive->archiveBytes_ = archive->memory_.size();
-    zip_error_t ze;
-    zip_error_init(&ze);
-    zip_source_t* src = zip_source_buffer_create(archive->memory_.data(), archive->memory_.size(), 0, &ze);
-    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &ze) : nullptr;
-    if (!za) {
-        error = "Cannot load the bundle " + archive->label_ + ": " + zip_error_strerror(&ze);
-        if (src) zip_source_free(src);
-        zip_error_fini(&ze);
-        return nullptr;
-    }
-    zip_error_fini(&ze);
-    return Open(std::move(archive), za, error);
+    return Open(std::move(archive), error);
 }
 
-std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive> archive, zip_t* za,
-                                                   std::string& error) {
-    archive->zip_ = za;
+bool BundleArchive::ReadAt(std::uint64_t offset, std::size_t bytes, char* out) {
+    if (offset > archiveBytes_ || bytes > archiveBytes_ - offset) return false;
+    if (file_ < 0) {
+        std::memcpy(out, memory_.data() + offset, bytes);
+        return true;
+    }
+    while (bytes > 0) {
+        const ssize_t n = ::pread(file_, out, bytes, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        offset += static_cast<std::uint64_t>(n);
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The end record (and its 64-bit form), then every entry of the central directory.
+bool BundleArchive::ReadDirectory(std::string& why) {
+    const std::size_t tailBytes = static_cast<std::size_t>(std::min<std::uint64_t>(archiveBytes_, kEndBytes + 0xFFFF));
+    std::string tail(tailBytes, '\0');
+    if (tailBytes < kEndBytes || !ReadAt(archiveBytes_ - tailBytes, tailBytes, tail.data()))
+        return why = kNotZip, false;
+    std::size_t at = tailBytes - kEndBytes + 1;
+    do {
+        if (at-- == 0) return why = kNotZip, false;
+    } while (U32(tail.data() + at) != kEndSignature);
+    const char* end = tail.data() + at;
+    const std::uint64_t endAt = archiveBytes_ - tailBytes + at;
+    if (U16(end + 4) != 0 || U16(end + 6) != 0 || U16(end + 8) != U16(end + 10))
+        return why = "Multi-disk zip archives not supported", false;
+    std::uint64_t count = U16(end + 10), size = U32(end + 12), offset = U32(end + 16);
+    if (count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
+        char locator[kLocatorBytes], record[kEnd64Bytes];
+        if (endAt < kLocatorBytes || !ReadAt(endAt - kLocatorBytes, kLocatorBytes, locator) ||
+            U32(locator) != kEnd64LocatorSignature || !ReadAt(U64(locator + 8), kEnd64Bytes, record) ||
+            U32(record) != kEnd64Signature)
+            return why = kInconsistent, false;
+        count = U64(record + 32);
+        size = U64(record + 40);
+        offset = U64(record + 48);
+    }
+    if (count > BundleFormat::kMaxEntries)
+        return why = std::to_string(count) + " entries is more than a bundle may hold", false;
+    if (offset > endAt || size > endAt - offset || size < count * kEntryBytes) return why = kInconsistent, false;
+    directory_.resize(static_cast<std::size_t>(size));
+    if (!ReadAt(offset, directory_.size(), directory_.data())) return why = "Read error", false;
+    entries_.resize(static_cast<std::size_t>(count));
+    std::size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    byName_.assign(slots, 0);
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const char* d = directory_.data() + p;
+        if (directory_.size() - p < kEntryBytes || U32(d) != kEntrySignature) return why = kInconsistent, false;
+        const std::size_t nameBytes = U16(d + 28), extraBytes = U16(d + 30), commentBytes = U16(d + 32);
+        if (directory_.size() - p - kEntryBytes < nameBytes + extraBytes + commentBytes)
+            return why = kInconsistent, false;
+        Entry& e = entries_[i];
+        e.flags = U16(d + 8);
+        e.method = U16(d + 10);
+        e.crc = U32(d + 16);
+        e.compressedSize = U32(d + 20);
+        e.size = U32(d + 24);
+        e.localHeader = U32(d + 42);
+        e.name = std::string_view(d + kEntryBytes, nameBytes);
+        // Fields too large for their place are in the 64-bit extra field, in this order.
+        std::uint64_t* wide[] = {&e.size, &e.compressedSize, &e.localHeader};
+        if (e.size == 0xFFFFFFFF || e.compressedSize == 0xFFFFFFFF || e.localHeader == 0xFFFFFFFF) {
+            const char* extra = d + kEntryBytes + nameBytes;
+            std::size_t x = 0;
+            while (x + 4 <= extraBytes && U16(extra + x) != 1) x += 4 + U16(extra + x + 2);
+            if (x + 4 > extraBytes) return why = kInconsistent, false;
+            std::size_t field = x + 4;
+            const std::size_t fieldEnd = std::min<std::size_t>(field + U16(extra + x + 2), extraBytes);
+            for (std::uint64_t* w : wide) {
+                if (*w != 0xFFFFFFFF) continue;
+                if (field + 8 > fieldEnd) return why = kInconsistent, false;
+                *w = U64(extra + field);
+                field += 8;
+            }
+        }
+        p += kEntryBytes + nameBytes + extraBytes + commentBytes;
+    }
+    return true;
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive> archive, std::string& error) {
     const std::string& label = archive->label_;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > BundleFormat::kMaxEntries) {
-        error = "Cannot load the bundle " + label + ": " + std::to_string(count) +
-                " entries is more than a bundle may hold";
+    std::string why;
+    if (!archive->ReadDirectory(why)) {
+        error = "Cannot load the bundle " + label + ": " + why;
         return nullptr;
     }
     // Every entry of the archive is checked, listed or not: a bundle with a hostile name or size
     // anywhere in it is refused whole.
-    auto& names = archive->entryNames_;
-    auto& sizes = archive->entrySizes_;
-    names.resize(static_cast<std::size_t>(count));
-    sizes.resize(static_cast<std::size_t>(count));
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
-            error = "Cannot load the bundle " + label + ": entry " + std::to_string(i) + " cannot be read";
+    auto& entries = archive->entries_;
+    auto& byName = archive->byName_;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!BundleFormat::IsSafeName(e.name)) {
+            error =
+                "Cannot load the bundle " + label + ": entry \"" + std::string(e.name) + "\" has a name outside the bundle";
             return nullptr;
         }
-        const std::string_view name = st.name;
-        if (!BundleFormat::IsSafeName(name)) {
-            error = "Cannot load the bundle " + label + ": entry \"" + std::string(name) + "\" has a name outside the bundle";
+        if (e.size > BundleFormat::kMaxEntryBytes || e.compressedSize > archive->archiveBytes_) {
+            error = "Cannot load the bundle " + label + ": entry \"" + std::string(e.name) + "\" states " +
+                    std::to_string(e.size) + " bytes, more than an entry may hold or the archive has";
             return nullptr;
         }
-        if (st.size > BundleFormat::kMaxEntryBytes || st.comp_size > archive->archiveBytes_) {
-            error = "Cannot load the bundle " + label + ": entry \"" + std::string(name) + "\" states " +
-                    std::to_string(st.size) + " bytes, more than an entry may hold or the archive has";
-            return nullptr;
-        }
-        names[static_cast<std::size_t>(i)] = name;
-        sizes[static_cast<std::size_t>(i)] = st.size;
+        // The first of equal names is the one looked up.
+        std::size_t slot = NameSlot(e.name, byName.size());
+        while (byName[slot] != 0 && entries[byName[slot] - 1].name != e.name) slot = (slot + 1) & (byName.size() - 1);
+        if (byName[slot] == 0) byName[slot] = static_cast<std::uint32_t>(i + 1);
     }
     const std::string headerName(BundleFormat::kHeaderEntry);
-    const zip_int64_t header = zip_name_locate(za, headerName.c_str(), 0);
-    if (header < 0) {
+    const auto header = archive->Locate(headerName);
+    if (!header) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is missing";
         return nullptr;
     }
-    archive->headerEntry_ = static_cast<std::uint64_t>(header);
-    const std::uint64_t headerSize = sizes[static_cast<std::size_t>(header)];
+    archive->headerEntry_ = *header;
+    const std::uint64_t headerSize = entries[static_cast<std::size_t>(*header)].size;
     if (headerSize > BundleFormat::kMaxHeaderBytes) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" is too large";
         return nullptr;
     }
-    std::string why;
-    if (!archive->ReadEntry(static_cast<std::uint64_t>(header), headerSize, archive->index_, why)) {
+    if (!archive->ReadEntry(*header, headerSize, archive->index_, why)) {
         error = "Cannot load the bundle " + label + ": entry \"" + headerName + "\" " + why;
         return nullptr;
     }
@@ -198,11 +284,12 @@ std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) 
 }
 }  // namespace
 
-std::optional<std::uint64_t> BundleArchive::Locate(std::string_view entry) {
-    locateName_.assign(entry);
-    const zip_int64_t at = zip_name_locate(zip_, locateName_.c_str(), 0);
-    if (at < 0) return std::nullopt;
-    return static_cast<std::uint64_t>(at);
+std::optional<std::uint64_t> BundleArchive::Locate(std::string_view entry) const {
+    if (byName_.empty()) return std::nullopt;
+    for (std::size_t slot = NameSlot(entry, byName_.size());; slot = (slot + 1) & (byName_.size() - 1)) {
+        if (byName_[slot] == 0) return std::nullopt;
+        if (entries_[byName_[slot] - 1].name == entry) return byName_[slot] - 1;
+    }
 }
 
 bool BundleArchive::CheckHeader(std::string& error) {
@@ -215,11 +302,11 @@ bool BundleArchive::CheckHeader(std::string& error) {
     // No more lines can be assets than the archive has entries (the table of main names is sized
     // for them; more asset lines than that fail below as entries shared or missing).
     const std::size_t lines =
-        std::min(static_cast<std::size_t>(std::count(index_.begin(), index_.end(), '\n')), entryNames_.size());
+        std::min(static_cast<std::size_t>(std::count(index_.begin(), index_.end(), '\n')), entries_.size());
     header_.assets.reserve(lines);
     // Main assets by name (for their sub-assets and doubles), and which archive entries are taken.
     MainNames mains(header_.assets, lines + 1);
-    std::vector<char> taken(entryNames_.size(), 0);
+    std::vector<char> taken(entries_.size(), 0);
     // Entries no asset could be found for: reported once the whole index has been read.
     std::unordered_set<std::string_view> missing;
     std::optional<std::size_t> firstMissing;
@@ -275,7 +362,7 @@ bool BundleArchive::CheckHeader(std::string& error) {
         info.parentAsset = parent;
         if (entry && *entry != headerEntry_) {
             info.index = *entry;
-            info.size = entrySizes_[*entry];
+            info.size = entries_[static_cast<std::size_t>(*entry)].size;
         } else if (!firstMissing) {
             firstMissing = header_.assets.size() - 1;
         }
@@ -291,34 +378,93 @@ bool BundleArchive::CheckHeader(std::string& error) {
 
 bool BundleArchive::ReadEntry(std::uint64_t index, std::uint64_t size, std::string& out, std::string& why) {
     std::lock_guard lock(mutex_);
-    zip_file_t* f = zip_fopen_index(zip_, index, 0);
-    if (!f) {
-        why = std::string("cannot be opened: ") + zip_strerror(zip_);
-        return false;
-    }
+    const Entry& e = entries_[static_cast<std::size_t>(index)];
+    out.clear();
+    if (e.flags & 1) return why = "cannot be opened: Encryption method not supported", false;
+    if (e.method != 0 && e.method != 8) return why = "cannot be opened: Compression method not supported", false;
+    char local[kLocalBytes];
+    if (!ReadAt(e.localHeader, kLocalBytes, local) || U32(local) != kLocalSignature)
+        return why = "cannot be opened: " + std::string(kInconsistent), false;
+    const std::uint64_t data = e.localHeader + kLocalBytes + U16(local + 26) + U16(local + 28);
+    if (data > archiveBytes_ || e.compressedSize > archiveBytes_ - data)
+        return why = "is damaged: the archive ends inside it", false;
     out.resize(static_cast<std::size_t>(size));
-    std::uint64_t got = 0;
     bool ok = true;
-    while (got < size) {
-        const zip_int64_t n = zip_fread(f, out.data() + got, size - got);
-        if (n <= 0) {
-            why = n < 0 ? std::string("is damaged: ") + zip_file_strerror(f) : "is shorter than it states";
-            ok = false;
-            break;
+    if (e.method == 0) {
+        // Stored: the bytes as they are, as many as the entry states.
+        const std::uint64_t have = std::min(e.compressedSize, size);
+        ok = ReadAt(data, static_cast<std::size_t>(have), out.data());
+        if (!ok)
+            why = "is damaged: Read error";
+        else if (e.compressedSize < size)
+            ok = false, why = "is shorter than it states";
+        else if (e.compressedSize > size)
+            ok = false, why = "is longer than it states";
+    } else {
+        // Deflated: inflated in pieces into the stated size; one byte more is refused.
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+            out.clear();
+            return why = "cannot be opened: Malloc failure", false;
         }
-        got += static_cast<std::uint64_t>(n);
-    }
-    if (ok) {
-        // One more read: an entry that inflates past its stated size is refused, and the end of
-        // the stream is where its checksum is compared.
-        char extra;
-        const zip_int64_t n = zip_fread(f, &extra, 1);
-        if (n != 0) {
-            why = n < 0 ? std::string("is damaged: ") + zip_file_strerror(f) : "is longer than it states";
+        std::string piece;
+        std::uint64_t read = 0;
+        char extra = 0;
+        int result = Z_OK;
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(size);
+        while (result == Z_OK) {
+            if (z.avail_in == 0 && read < e.compressedSize) {
+                const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(e.compressedSize - read, 64 << 10));
+                if (file_ >= 0) {
+                    piece.resize(bytes);
+                    if (!ReadAt(data + read, bytes, piece.data())) {
+                        why = "is damaged: Read error";
+                        ok = false;
+                        break;
+                    }
+                    z.next_in = reinterpret_cast<Bytef*>(piece.data());
+                } else {
+                    z.next_in = reinterpret_cast<Bytef*>(memory_.data() + data + read);
+                }
+                z.avail_in = static_cast<uInt>(bytes);
+                read += bytes;
+            }
+            if (z.avail_out == 0) {
+                // The stated size is reached: the stream must end here.
+                z.next_out = reinterpret_cast<Bytef*>(&extra);
+                z.avail_out = 1;
+                result = inflate(&z, Z_NO_FLUSH);
+                if (z.avail_out == 0) {
+                    why = "is longer than it states";
+                    ok = false;
+                    break;
+                }
+                z.avail_out = 0;
+            } else {
+                result = inflate(&z, Z_NO_FLUSH);
+            }
+            if (result == Z_BUF_ERROR && z.avail_in == 0 && read >= e.compressedSize) break;
+            if (result == Z_BUF_ERROR && z.avail_out == 0) result = Z_OK;
+        }
+        if (ok && result != Z_STREAM_END) {
+            why = result == Z_DATA_ERROR || result == Z_NEED_DICT ? "is damaged: Compression error"
+                  : z.avail_out > 0                                ? "is shorter than it states"
+                                                                   : "is damaged: Compression error";
             ok = false;
         }
+        if (ok && z.avail_out > 0) {
+            why = "is shorter than it states";
+            ok = false;
+        }
+        inflateEnd(&z);
     }
-    zip_fclose(f);
+    // The checksum of the whole entry, as the archive states it.
+    if (ok && static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(out.data()),
+                                               static_cast<uInt>(out.size()))) != e.crc) {
+        why = "is damaged: CRC error";
+        ok = false;
+    }
     if (!ok) out.clear();
     return ok;
 }

@@ -1,9 +1,10 @@
 // Host::BundleArchive: one bundle file opened for reading: its checked description and bounded
-// reads of its entries. Opening checks the whole description against the archive (names, sizes,
-// counts) before anything is read into memory; a read inflates at most the entry's stated size
-// and fails on a damaged entry. Errors name the file and the entry. Any thread; reads are
-// serialised inside. The description's texts are views of the index entry's own text, which the
-// archive keeps: opening copies no name.
+// reads of its entries. Opening reads the zip archive's central directory once and checks the
+// whole description against it (names, sizes, counts) before anything is read into memory; a read
+// inflates at most the entry's stated size and fails on a damaged entry (its checksum compared).
+// Errors name the file and the entry. Any thread; reads are serialised inside. The description's
+// texts are views of the index entry's text and of the directory, which the archive keeps:
+// opening copies no name.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include "host/assets/BundleFormat.h"
-
-struct zip;
 
 namespace Host {
 
@@ -58,22 +57,33 @@ public:
 
 private:
     BundleArchive() = default;
-    static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, struct zip* za,
-                                               std::string& error);
+    static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, std::string& error);
+    bool ReadDirectory(std::string& why);
+    bool ReadAt(std::uint64_t offset, std::size_t bytes, char* out);
     bool ReadEntry(std::uint64_t index, std::uint64_t size, std::string& out, std::string& why);
     bool CheckHeader(std::string& error);
-    std::optional<std::uint64_t> Locate(std::string_view entry);
+    std::optional<std::uint64_t> Locate(std::string_view entry) const;
 
     std::string label_;
     std::string memory_;  // the bytes of a bundle loaded from memory
     std::string index_;   // the index entry's text, which the header's names view
-    // Per archive entry, its name (libzip's own, kept while the archive is open) and stated size.
-    std::vector<std::string_view> entryNames_;
-    std::vector<std::uint64_t> entrySizes_;
+    // The central directory, and per archive entry what it states (names view the directory).
+    struct Entry {
+        std::string_view name;
+        std::uint64_t size = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t localHeader = 0;
+        std::uint32_t crc = 0;
+        std::uint16_t method = 0;
+        std::uint16_t flags = 0;
+    };
+    std::string directory_;
+    std::vector<Entry> entries_;
+    // Entry places by name (the first of equal names), open-addressed.
+    std::vector<std::uint32_t> byName_;
     std::uint64_t headerEntry_ = 0;
-    std::string locateName_;
     std::uint64_t archiveBytes_ = 0;
-    struct zip* zip_ = nullptr;
+    int file_ = -1;  // the bundle file, for one loaded from a file
     std::mutex mutex_;
     BundleHeader header_;
 };
