@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace Host {
 
@@ -42,8 +43,49 @@ constexpr std::size_t kEndBytes = 22, kEnd64Bytes = 56, kLocatorBytes = 20, kEnt
 constexpr std::string_view kNotZip = "Not a zip archive";
 constexpr std::string_view kInconsistent = "Zip archive inconsistent";
 
+// Tables of places by name, open-addressed: each slot holds a place + 1 (0 is free), the size is a
+// power of two and at most half is used; `nameOf(place)` gives a place's name.
+std::vector<std::uint32_t> NameSlots(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    return std::vector<std::uint32_t>(size, 0);
+}
+
 std::size_t NameSlot(std::string_view name, std::size_t slots) {
     return std::hash<std::string_view>{}(name) & (slots - 1);
+}
+
+template <typename NameOf>
+std::optional<std::size_t> FindName(const std::vector<std::uint32_t>& slots, std::string_view name,
+                                    const NameOf& nameOf) {
+    for (std::size_t i = NameSlot(name, slots.size());; i = (i + 1) & (slots.size() - 1)) {
+        if (slots[i] == 0) return std::nullopt;
+        if (nameOf(slots[i] - 1) == name) return slots[i] - 1;
+    }
+}
+
+// Adds `place` under `name` unless a place of that name is there already (false then); `held`
+// counts the places, and the table grows to keep half of it free.
+template <typename NameOf>
+bool AddName(std::vector<std::uint32_t>& slots, std::size_t& held, std::string_view name, std::size_t place,
+             const NameOf& nameOf) {
+    if (FindName(slots, name, nameOf)) return false;
+    auto put = [&](std::uint32_t value) {
+        std::size_t i = NameSlot(nameOf(value - 1), slots.size());
+        while (slots[i] != 0) i = (i + 1) & (slots.size() - 1);
+        slots[i] = value;
+    };
+    if (2 * (held + 1) > slots.size()) {
+        std::vector<std::uint32_t> old = std::exchange(slots, std::vector<std::uint32_t>(2 * slots.size(), 0));
+        for (const std::uint32_t value : old)
+            if (value != 0) put(value);
+    }
+    // The new place is put by the name given: `nameOf` may not know it yet.
+    std::size_t i = NameSlot(name, slots.size());
+    while (slots[i] != 0) i = (i + 1) & (slots.size() - 1);
+    slots[i] = static_cast<std::uint32_t>(place + 1);
+    ++held;
+    return true;
 }
 
 }  // namespace
@@ -136,9 +178,7 @@ bool BundleArchive::ReadDirectory(std::string& why) {
     directory_.resize(static_cast<std::size_t>(size));
     if (!ReadAt(offset, directory_.size(), directory_.data())) return why = "Read error", false;
     entries_.resize(static_cast<std::size_t>(count));
-    std::size_t slots = 16;
-    while (slots < 2 * count) slots *= 2;
-    byName_.assign(slots, 0);
+    byName_ = NameSlots(entries_.size());
     std::size_t p = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const char* d = directory_.data() + p;
@@ -186,11 +226,13 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
     // anywhere in it is refused whole.
     auto& entries = archive->entries_;
     auto& byName = archive->byName_;
+    const auto entryName = [&entries](std::size_t i) { return entries[i].name; };
+    std::size_t held = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (!BundleFormat::IsSafeName(e.name)) {
-            error =
-                "Cannot load the bundle " + label + ": entry \"" + std::string(e.name) + "\" has a name outside the bundle";
+            error = "Cannot load the bundle " + label + ": entry \"" + std::string(e.name) +
+                    "\" has a name outside the bundle";
             return nullptr;
         }
         if (e.size > BundleFormat::kMaxEntryBytes || e.compressedSize > archive->archiveBytes_) {
@@ -199,9 +241,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
             return nullptr;
         }
         // The first of equal names is the one looked up.
-        std::size_t slot = NameSlot(e.name, byName.size());
-        while (byName[slot] != 0 && entries[byName[slot] - 1].name != e.name) slot = (slot + 1) & (byName.size() - 1);
-        if (byName[slot] == 0) byName[slot] = static_cast<std::uint32_t>(i + 1);
+        AddName(byName, held, e.name, i, entryName);
     }
     const std::string headerName(BundleFormat::kHeaderEntry);
     const auto header = archive->Locate(headerName);
@@ -227,49 +267,6 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::unique_ptr<BundleArchive
 }
 
 namespace {
-// The main assets by name, while the index is read: an open-addressed table of places in the
-// asset list, allocated once for the whole index.
-class MainNames {
-public:
-    MainNames(const std::vector<BundleAssetInfo>& assets, std::size_t most) : assets_(assets) {
-        std::size_t size = 16;
-        while (size < 2 * most) size *= 2;
-        slots_.assign(size, 0);
-    }
-    // The place of the main asset `name`, none when it is not listed (yet).
-    std::optional<std::size_t> Find(std::string_view name) const {
-        for (std::size_t i = Start(name);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == 0) return std::nullopt;
-            if (assets_[slots_[i] - 1].name == name) return slots_[i] - 1;
-        }
-    }
-    // Adds the asset at `place` under `name`; false when the name is listed already.
-    bool Add(std::string_view name, std::size_t place) {
-        if (Find(name)) return false;
-        // Kept at most half full (an index may list more assets than it was sized for).
-        if (2 * (count_ + 1) > slots_.size()) {
-            std::vector<std::uint32_t> old(2 * slots_.size(), 0);
-            old.swap(slots_);
-            for (const std::uint32_t held : old)
-                if (held != 0) Put(assets_[held - 1].name, held);
-        }
-        Put(name, static_cast<std::uint32_t>(place + 1));
-        ++count_;
-        return true;
-    }
-
-private:
-    void Put(std::string_view name, std::uint32_t held) {
-        std::size_t i = Start(name);
-        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = held;
-    }
-    std::size_t Start(std::string_view name) const { return std::hash<std::string_view>{}(name) & (slots_.size() - 1); }
-    const std::vector<BundleAssetInfo>& assets_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t count_ = 0;
-};
-
 // The tab-separated fields of one line; more than `N` count as N + 1 (a malformed line).
 template <std::size_t N>
 std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) {
@@ -286,10 +283,7 @@ std::size_t Fields(std::string_view line, std::array<std::string_view, N>& out) 
 
 std::optional<std::uint64_t> BundleArchive::Locate(std::string_view entry) const {
     if (byName_.empty()) return std::nullopt;
-    for (std::size_t slot = NameSlot(entry, byName_.size());; slot = (slot + 1) & (byName_.size() - 1)) {
-        if (byName_[slot] == 0) return std::nullopt;
-        if (entries_[byName_[slot] - 1].name == entry) return byName_[slot] - 1;
-    }
+    return FindName(byName_, entry, [this](std::size_t i) { return entries_[i].name; });
 }
 
 bool BundleArchive::CheckHeader(std::string& error) {
@@ -305,7 +299,9 @@ bool BundleArchive::CheckHeader(std::string& error) {
         std::min(static_cast<std::size_t>(std::count(index_.begin(), index_.end(), '\n')), entries_.size());
     header_.assets.reserve(lines);
     // Main assets by name (for their sub-assets and doubles), and which archive entries are taken.
-    MainNames mains(header_.assets, lines + 1);
+    std::vector<std::uint32_t> mains = NameSlots(lines + 1);
+    std::size_t mainCount = 0;
+    const auto assetName = [this](std::size_t i) { return header_.assets[i].name; };
     std::vector<char> taken(entries_.size(), 0);
     // Entries no asset could be found for: reported once the whole index has been read.
     std::unordered_set<std::string_view> missing;
@@ -344,11 +340,11 @@ bool BundleArchive::CheckHeader(std::string& error) {
             return fail(quoted() + ": a streamed-scene bundle holds scenes and only scenes");
         std::size_t parent = BundleAssetInfo::kNoParent;
         if (!f[4].empty()) {
-            const auto found = mains.Find(f[4]);
+            const auto found = FindName(mains, f[4], assetName);
             if (!found)
                 return fail(quoted() + " belongs to \"" + std::string(f[4]) + "\", which is not listed before it");
             parent = *found;
-        } else if (!mains.Add(name, header_.assets.size())) {
+        } else if (!AddName(mains, mainCount, name, header_.assets.size(), assetName)) {
             return fail(quoted() + " is listed twice");
         }
         // Found entries are told apart by their place, missing ones by their names.
@@ -449,8 +445,8 @@ bool BundleArchive::ReadEntry(std::uint64_t index, std::uint64_t size, std::stri
         }
         if (ok && result != Z_STREAM_END) {
             why = result == Z_DATA_ERROR || result == Z_NEED_DICT ? "is damaged: Compression error"
-                  : z.avail_out > 0                                ? "is shorter than it states"
-                                                                   : "is damaged: Compression error";
+                  : z.avail_out > 0                               ? "is shorter than it states"
+                                                                  : "is damaged: Compression error";
             ok = false;
         }
         if (ok && z.avail_out > 0) {
