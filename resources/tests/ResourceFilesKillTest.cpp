@@ -327,7 +327,7 @@ TEST(ResourceFilesKillTest, TheResourceFilesKilledMidWriteHoldOneWholeEarlierSta
     const auto report = Host::Testing::RunKills(
         {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir), ManifestCacheTarget(dir)},
         // A state is up to two downloads and a synced save: the children live long enough to finish some.
-        {.kills = 200, .minLife = std::chrono::milliseconds(5), .maxLife = std::chrono::milliseconds(150)});
+        {.kills = 200, .minLife = std::chrono::milliseconds(5), .maxLife = std::chrono::milliseconds(100)});
     Host::Platform::SetKind(kind);
     for (const auto& failure : report.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(report.kills, 200);
