@@ -1,6 +1,7 @@
 // Bundle loading: a 20 MB bundle of 2,000 small assets loaded and every asset read, beside the same
 // entries read with bare libzip in the same run; and a bundle opened and one asset read by name
-// (a 50-asset bundle, and the large one beside libzip's own open of it).
+// (a 50-asset bundle, and the large one beside libzip's own open of it, and its open and read of
+// the same entry).
 // The bundle is packed once per process by the project's packer into a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -153,6 +154,26 @@ void BM_BareLibzipOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareLibzipOpen)->Unit(benchmark::kMicrosecond);
+
+// The peer of the large bundle's open and read of one asset: libzip opening it and reading the
+// same entry by name.
+void BM_BareLibzipOpenAndReadOne(benchmark::State& state) {
+    const Packed& p = Bundle();
+    const std::string& entry = p.entries[25];
+    for (auto _ : state) {
+        int code = 0;
+        zip_t* za = zip_open(p.bundle.c_str(), ZIP_RDONLY, &code);
+        zip_stat_t st;
+        zip_stat(za, entry.c_str(), 0, &st);
+        std::string bytes(static_cast<std::size_t>(st.size), '\0');
+        zip_file_t* f = zip_fopen(za, entry.c_str(), 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        zip_discard(za);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_BareLibzipOpenAndReadOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "host/assets/AssetBundle.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -29,8 +30,11 @@ struct AssetBundle::Slot {
 struct AssetBundle::Opened {
     std::shared_ptr<BundleArchive> archive;
     std::vector<Slot> slots;
-    // Paths and file names (views of the archive's own names) -> asset.
+    // Paths and file names (views of the archive's own names) -> asset. A bundle is often opened
+    // for a few of its assets: the first lookups walk the table, and the map is built once more
+    // are asked for (main thread).
     std::unordered_map<std::string_view, std::size_t, BundleFormat::NameHash, BundleFormat::NameEqual> byName;
+    int walks = 0;
 };
 
 namespace {
@@ -104,24 +108,25 @@ std::shared_ptr<AssetBundle::Opened> AssetBundle::Prepare(std::unique_ptr<Bundle
     auto p = std::make_shared<Opened>();
     const auto& assets = archive->header().assets;
     p->slots.resize(assets.size());
-    std::unordered_map<std::string_view, std::size_t> mains;
-    mains.reserve(assets.size());
-    p->byName.reserve(2 * assets.size());
+    // The registry is asked once per kind, and once per run of data assets of one type.
+    std::array<std::optional<const TypeInfo*>, 6> ofKind;
+    std::optional<std::string_view> lastType;
+    const TypeInfo* ofLastType = nullptr;
     for (std::size_t i = 0; i < assets.size(); ++i) {
         Slot& slot = p->slots[i];
         slot.info = &assets[i];
-        slot.type = TypeOf(assets[i]);
-        if (!assets[i].parent.empty()) {
-            // The archive checked that the parent is listed before it.
-            p->slots[mains.at(assets[i].parent)].subs.push_back(i);
-            continue;
+        if (assets[i].kind == BundleAssetKind::Data) {
+            if (lastType != assets[i].type) ofLastType = TypeOf(assets[i]);
+            lastType = assets[i].type;
+            slot.type = ofLastType;
+        } else {
+            auto& known = ofKind[static_cast<std::size_t>(assets[i].kind)];
+            if (!known) known = TypeOf(assets[i]);
+            slot.type = *known;
         }
-        mains.emplace(assets[i].name, i);
-        p->byName.try_emplace(assets[i].name, i);
+        // The archive checked that the parent is listed before it.
+        if (assets[i].parentAsset != BundleAssetInfo::kNoParent) p->slots[assets[i].parentAsset].subs.push_back(i);
     }
-    // File names come second: a path always wins over another asset's file name.
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        if (assets[i].parent.empty()) p->byName.try_emplace(FileStem(assets[i].name), i);
     p->archive = std::move(archive);
     return p;
 }
@@ -231,8 +236,8 @@ std::optional<AssetBundle::Scene> AssetBundle::FindScene(std::string_view pathOr
         const BundleAssetInfo& info = *b->data_->slots[*i].info;
         std::weak_ptr<AssetBundle> weak = b;
         const std::size_t slot = *i;
-        std::string source = b->data_->archive->label() + ": " + info.name;
-        return Scene{info.name, std::string(FileStem(info.name)), source,
+        std::string source = b->data_->archive->label() + ": " + std::string(info.name);
+        return Scene{std::string(info.name), std::string(FileStem(info.name)), source,
                      [weak, slot, source]() -> std::optional<std::string> {
                          auto bundle = weak.lock();
                          if (!bundle || bundle->unloaded_) {
@@ -260,8 +265,32 @@ bool AssetBundle::isStreamedSceneAssetBundle() const {
 
 std::optional<std::size_t> AssetBundle::Find(std::string_view name) const {
     if (unloaded_ || !data_) return std::nullopt;
-    auto it = data_->byName.find(name);
-    return it != data_->byName.end() ? std::optional(it->second) : std::nullopt;
+    Opened& d = *data_;
+    // A path always wins over another asset's file name; of equal ones the first listed.
+    constexpr int kWalks = 8;
+    const BundleFormat::NameEqual equal;
+    if (d.walks < kWalks) {
+        ++d.walks;
+        for (int byStem = 0; byStem < 2; ++byStem)
+            for (std::size_t i = 0; i < d.slots.size(); ++i) {
+                const BundleAssetInfo& info = *d.slots[i].info;
+                if (info.parentAsset == BundleAssetInfo::kNoParent &&
+                    equal(byStem ? FileStem(info.name) : info.name, name))
+                    return i;
+            }
+        return std::nullopt;
+    }
+    if (d.byName.empty()) {
+        d.byName.reserve(2 * d.slots.size());
+        for (int byStem = 0; byStem < 2; ++byStem)
+            for (std::size_t i = 0; i < d.slots.size(); ++i) {
+                const BundleAssetInfo& info = *d.slots[i].info;
+                if (info.parentAsset == BundleAssetInfo::kNoParent)
+                    d.byName.try_emplace(byStem ? FileStem(info.name) : info.name, i);
+            }
+    }
+    auto it = d.byName.find(name);
+    return it != d.byName.end() ? std::optional(it->second) : std::nullopt;
 }
 
 bool AssetBundle::Contains(std::string_view name) const {
@@ -272,14 +301,14 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> out;
     if (unloaded_ || isStreamedSceneAssetBundle()) return out;
     for (const Slot& s : data_->slots)
-        if (s.info->parent.empty()) out.push_back(s.info->name);
+        if (s.info->parent.empty()) out.emplace_back(s.info->name);
     return out;
 }
 
 std::vector<std::string> AssetBundle::GetAllScenePaths() const {
     std::vector<std::string> out;
     if (unloaded_ || !isStreamedSceneAssetBundle()) return out;
-    for (const Slot& s : data_->slots) out.push_back(s.info->name);
+    for (const Slot& s : data_->slots) out.emplace_back(s.info->name);
     return out;
 }
 
@@ -303,7 +332,7 @@ std::shared_ptr<Asset> AssetBundle::Get(std::size_t i) {
     Slot& slot = data_->slots[i];
     if (slot.loaded && !slot.loaded->IsDestroyed()) return slot.loaded;
     if (slot.building) {
-        Log::Warning("The asset \"" + slot.info->name + "\" of the bundle " + data_->archive->label() +
+        Log::Warning("The asset \"" + std::string(slot.info->name) + "\" of the bundle " + data_->archive->label() +
                      " refers back to itself; the reference reads as none");
         return nullptr;
     }
@@ -341,7 +370,8 @@ std::shared_ptr<Asset> AssetBundle::BuildSlot(std::size_t i, std::string bytes) 
     std::shared_ptr<Asset> asset;
     slot.building = true;
     std::string label;
-    if (info.kind != BundleAssetKind::Text) label = data_->archive->label() + ": entry \"" + info.entry + "\"";
+    if (info.kind != BundleAssetKind::Text)
+        label = data_->archive->label() + ": entry \"" + std::string(info.entry) + "\"";
     if (info.kind == BundleAssetKind::Text) {
         asset = std::make_shared<TextAsset>(std::move(bytes));
     } else if (info.kind == BundleAssetKind::Font) {
@@ -365,7 +395,7 @@ std::shared_ptr<Asset> AssetBundle::BuildSlot(std::size_t i, std::string bytes) 
                 References refs(*this);
                 asset = DataAsset::Read(*doc, label, refs);
             } else {
-                Log::Error("The data asset in " + label + " is not of its listed type " + info.type);
+                Log::Error("The data asset in " + label + " is not of its listed type " + std::string(info.type));
             }
         }
     }
@@ -373,9 +403,9 @@ std::shared_ptr<Asset> AssetBundle::BuildSlot(std::size_t i, std::string bytes) 
     if (!asset) return nullptr;
     if (info.parent.empty()) {
         asset->SetName(std::string(FileStem(info.name)));
-        asset->SetPath(info.name);
+        asset->SetPath(std::string(info.name));
     } else {
-        asset->SetName(info.name);
+        asset->SetName(std::string(info.name));
     }
     slot.loaded = asset;
     return asset;

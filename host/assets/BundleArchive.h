@@ -1,8 +1,10 @@
 // Host::BundleArchive: one bundle file opened for reading: its checked description and bounded
-// reads of its entries. Opening checks the whole description against the archive (names, sizes,
-// counts) before anything is read into memory; a read inflates at most the entry's stated size
-// and fails on a damaged entry. Errors name the file and the entry. Any thread; reads are
-// serialised inside.
+// reads of its entries. Opening reads the zip archive's central directory once and checks the
+// whole description against it (names, sizes, counts) before anything is read into memory; a read
+// inflates at most the entry's stated size and fails on a damaged entry (its checksum compared).
+// Errors name the file and the entry. Any thread; reads are serialised inside. The description's
+// texts are views of the index entry's text and of the directory, which the archive keeps:
+// opening copies no name.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +12,21 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/assets/BundleFormat.h"
 
-struct zip;
-
 namespace Host {
 
 struct BundleAssetInfo {
-    std::string name;
+    static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    std::string_view name;
     BundleAssetKind kind = BundleAssetKind::Text;
-    std::string type;    // the registered type of a data asset
-    std::string entry;   // the archive entry holding its bytes
-    std::string parent;  // set for a sub-asset: the name of the asset it belongs to
+    std::string_view type;                // the registered type of a data asset
+    std::string_view entry;               // the archive entry holding its bytes
+    std::string_view parent;              // set for a sub-asset: the name of the asset it belongs to
+    std::size_t parentAsset = kNoParent;  // and its place in the list
     std::uint64_t index = 0;
     std::uint64_t size = 0;
 };
@@ -54,15 +57,33 @@ public:
 
 private:
     BundleArchive() = default;
-    static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, struct zip* za,
-                                               std::string& error);
+    static std::unique_ptr<BundleArchive> Open(std::unique_ptr<BundleArchive> archive, std::string& error);
+    bool ReadDirectory(std::string& why);
+    bool ReadAt(std::uint64_t offset, std::size_t bytes, char* out);
     bool ReadEntry(std::uint64_t index, std::uint64_t size, std::string& out, std::string& why);
-    bool CheckHeader(const std::string& text, std::string& error);
+    bool CheckHeader(std::string& error);
+    std::optional<std::uint64_t> Locate(std::string_view entry) const;
 
     std::string label_;
     std::string memory_;  // the bytes of a bundle loaded from memory
+    std::string index_;   // the index entry's text, which the header's names view
+    // The central directory, and per archive entry what it states (names view the directory).
+    struct Entry {
+        std::string_view name;
+        std::uint64_t size = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t localHeader = 0;
+        std::uint32_t crc = 0;
+        std::uint16_t method = 0;
+        std::uint16_t flags = 0;
+    };
+    std::string directory_;
+    std::vector<Entry> entries_;
+    // Entry places by name (the first of equal names), open-addressed.
+    std::vector<std::uint32_t> byName_;
+    std::uint64_t headerEntry_ = 0;
     std::uint64_t archiveBytes_ = 0;
-    struct zip* zip_ = nullptr;
+    int file_ = -1;  // the bundle file, for one loaded from a file
     std::mutex mutex_;
     BundleHeader header_;
 };

@@ -38,6 +38,7 @@ std::string_view UrlFileStem(std::string_view url) {
 
 // Deletes the versions whose record says they were last used longer ago than the delay, and the
 // name folders left empty. A version without a readable record is kept: it may be downloading.
+// The temporaries of records whose write was killed go first (a write under way keeps its own).
 void RemoveExpired(const Cache& cache) {
     const std::int64_t now = Caching::InfoTimestamp(DateTime::UtcNow());
     std::error_code ec;
@@ -45,7 +46,9 @@ void RemoveExpired(const Cache& cache) {
         if (!name.is_directory(ec)) continue;
         for (const auto& version : fs::directory_iterator(name.path(), ec)) {
             if (!version.is_directory(ec)) continue;
-            const auto info = ReadWholeFile((version.path() / Caching::kInfoFile).string(), 4096);
+            const std::string infoPath = (version.path() / Caching::kInfoFile).string();
+            RemoveStaleTemporaries(infoPath);
+            const auto info = ReadWholeFile(infoPath, 4096);
             std::int64_t used = 0;
             if (!info || !Caching::ReadInfoTime(*info, &used)) continue;
             if ((now - used) * 10 > cache.expirationDelay) {

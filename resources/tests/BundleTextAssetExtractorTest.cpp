@@ -116,6 +116,12 @@ TEST_F(BundleTextAssetExtractorTest, ExtractsWhatChangedOrIsMissingAndRemembersT
         EXPECT_EQ(Stored().hashes.size(), 5u);
     }
 
+    // Writes killed before their rename left temporaries: the next extraction removes them.
+    const std::vector<std::string> stale = {File("loc.en.txt.tmp4242-1"), Extractor::BundleHashesFile() + ".tmp4242-2"};
+    for (const auto& path : stale) ASSERT_TRUE(Host::WriteFileAtomically(path, "cut"));
+    EXPECT_TRUE(Extract().empty());
+    for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+
     // A hash file cut inside its third entry keeps the two before it; the rest are extracted again.
     const auto bytes = Host::ReadWholeFile(Extractor::BundleHashesFile()).value();
     ASSERT_TRUE(Host::WriteFileAtomically(Extractor::BundleHashesFile(), bytes.substr(0, 4 + 43 + 49 + 10)));

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +9,7 @@
 #include "common/testing/QorLoopFixture.h"
 #include "host/base/Digest.h"
 #include "host/render/Texture.h"
+#include "host/storage/AtomicFile.h"
 #include "host/testing/services/ServiceServer.h"
 #include "resources/Runtime/WebAssets/WebAsset.h"
 #include "resources/Runtime/WebAssets/WebAssetsCaching.h"
@@ -117,6 +121,27 @@ TEST_F(WebAssetTest, AFirstRequestDownloadsAndIsReadFromTheCacheAfterARestart) {
     EXPECT_EQ(cached, std::vector<WebAssetState>{WebAssetState::Loaded});
     EXPECT_EQ(reread->text, "v1:/files/a.txt");
     EXPECT_EQ(Requests("/files/a.txt"), 1u);
+}
+
+// Writes killed before their rename left temporaries of a cache file and of the record file; the
+// next start removes them, but not one whose write is still under way (it holds its lock).
+TEST_F(WebAssetTest, TheStartRemovesTheTemporariesOfKilledWrites) {
+    const std::string folder = WebAssetsCaching::CachingPath();
+    const std::string file = WebAssetsCaching::CacheFilePath(server_->Url("/files/a.txt"));
+    const std::vector<std::string> stale = {file + ".tmp4242-1",
+                                            folder + "/" + WebAssetsCaching::ManifestName + ".tmp4242-2"};
+    for (const auto& path : stale) ASSERT_TRUE(Host::WriteFileAtomically(path, "cut"));
+    const std::string held = file + ".tmp4242-3";
+    ASSERT_TRUE(Host::WriteFileAtomically(held, "under way"));
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    RestartHost();
+    Qor::FrameworkHooks::Install();
+    StartManager();
+    ::close(fd);
+    for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(held));
 }
 
 TEST_F(WebAssetTest, RequestsDuringOneDownloadShareItAndANewVersionDownloadsAgain) {

@@ -394,5 +394,94 @@ TEST_F(AssetBundleTest, ADamagedEntryGivesNoneNamingIt) {
         << ::testing::PrintToString(logs().Messages());
 }
 
+// An entry whose directory states another size than its data holds is refused when read, naming
+// which way it is off.
+TEST_F(AssetBundleTest, AnEntryOfAnotherSizeThanStatedGivesNone) {
+    const std::string good = Zip({{"bundle.index", Header(kNotes)}, {"assets/notes.txt", "hello"}});
+    for (const auto& [size, why] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {9, "is shorter than it states"}, {3, "is longer than it states"}}) {
+        SCOPED_TRACE(why);
+        logs().Clear();
+        auto bundle = AssetBundle::LoadFromMemory(WithStatedSize(good, "assets/notes.txt", size));
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(bundle->LoadAsset("notes"), nullptr);
+        EXPECT_TRUE(logs().Contains("entry \"assets/notes.txt\" " + why, LogType::Error))
+            << ::testing::PrintToString(logs().Messages());
+        bundle->Unload(true);
+    }
+}
+
+// The same archive with its end record in the 64-bit form (as writers give archives of many
+// entries): the record and its locator before the plain end record, whose fields then say so.
+TEST_F(AssetBundleTest, AnArchiveWithA64BitEndRecordLoads) {
+    const std::string plain = Zip({{"bundle.index", Header(kNotes)}, {"assets/notes.txt", "hello"}});
+    const std::size_t end = plain.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    auto field = [&](std::size_t at, int bytes) {
+        std::uint64_t v = 0;
+        for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(plain[at + k]);
+        return v;
+    };
+    auto put = [](std::string& out, std::uint64_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    const std::uint64_t count = field(end + 10, 2), size = field(end + 12, 4), offset = field(end + 16, 4);
+    std::string bytes = plain.substr(0, end);
+    const std::uint64_t record = bytes.size();
+    bytes += "PK\x06\x06";
+    put(bytes, 44, 8);      // the record's size after this field
+    put(bytes, 45, 2);      // made by
+    put(bytes, 45, 2);      // needed
+    put(bytes, 0, 4);       // this disk
+    put(bytes, 0, 4);       // the directory's disk
+    put(bytes, count, 8);   // entries on this disk
+    put(bytes, count, 8);   // entries
+    put(bytes, size, 8);    // the directory's size
+    put(bytes, offset, 8);  // and place
+    bytes += "PK\x06\x07";
+    put(bytes, 0, 4);
+    put(bytes, record, 8);
+    put(bytes, 1, 4);
+    bytes += "PK\x05\x06";
+    put(bytes, 0, 4);
+    put(bytes, 0xFFFF, 2);
+    put(bytes, 0xFFFF, 2);
+    put(bytes, 0xFFFFFFFF, 4);
+    put(bytes, 0xFFFFFFFF, 4);
+    put(bytes, 0, 2);
+    auto bundle = AssetBundle::LoadFromMemory(bytes);
+    ASSERT_NE(bundle, nullptr) << ::testing::PrintToString(logs().Messages());
+    auto notes = bundle->LoadAsset<TextAsset>("notes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->text(), "hello");
+}
+
+// Names are found the same way however many are asked for: the first lookups walk the assets,
+// later ones use the map built then. A path wins over another asset's file name, of equal ones
+// the first listed wins, case is ignored, and sub-assets are not found by name.
+TEST_F(AssetBundleTest, NamesAreFoundAlikeBeforeAndAfterTheIndexIsBuilt) {
+    const std::string index = Header(
+        "asset\tText\te/1\t\t\ta/Coin.txt\n"
+        "asset\tText\te/2\t\ta/Coin.txt\tsub\n"
+        "asset\tText\te/3\t\t\tcoin\n"
+        "asset\tText\te/4\t\t\tx/b.txt\n"
+        "asset\tText\te/5\t\t\ty/B.json\n");
+    auto bundle = AssetBundle::LoadFromMemory(
+        Zip({{"bundle.index", index}, {"e/1", "1"}, {"e/2", "2"}, {"e/3", "3"}, {"e/4", "4"}, {"e/5", "5"}}));
+    ASSERT_NE(bundle, nullptr);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"coin", "3"},    {"COIN", "3"}, {"a/coin.txt", "1"}, {"A/COIN.TXT", "1"},
+        {"b", "4"},       {"B", "4"},    {"y/b.json", "5"},   {"sub", ""},
+        {"Coin.txt", ""}, {"x/b", ""},   {"a/Coin.txt", "1"}, {"coin.txt/", ""},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [name, text] : cases) {
+            SCOPED_TRACE(name + " in round " + std::to_string(round));
+            const auto asset = bundle->LoadAsset<TextAsset>(name);
+            EXPECT_EQ(asset ? asset->text() : "", text);
+            EXPECT_EQ(bundle->Contains(name), !text.empty());
+        }
+}
+
 }  // namespace
 }  // namespace AssetBundleTest

@@ -49,6 +49,20 @@ TEST(BundleCacheTest, AVersionIsCachedWhenItsFolderHoldsDataAndInfo) {
     EXPECT_GE(used, Caching::InfoTimestamp(DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc)));
 }
 
+// A record rewrite killed before its rename left its temporary; the cache's start removes it and
+// keeps the version.
+TEST(BundleCacheTest, TheStartRemovesTheTemporariesOfKilledRecordWrites) {
+    Testing::TempFolder temp("brask-cache");
+    Caching::Reset(temp.path());
+    const std::string folder = Caching::VersionFolder(kUrl, kHash);
+    Write(folder + "/__data", "bundle");
+    Write(folder + "/__info", Caching::InfoText(DateTime::UtcNow()));
+    Write(folder + "/__info.tmp4242-7", "-1\n17");
+    Caching::Reset(temp.path());
+    EXPECT_FALSE(fs::exists(folder + "/__info.tmp4242-7"));
+    EXPECT_TRUE(Caching::IsVersionCached(kUrl, kHash));
+}
+
 TEST(BundleCacheTest, TheRecordCountsTenSecondUnitsSince1970) {
     EXPECT_EQ(Caching::InfoText(DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc)), "-1\n170406720\n1\n__data\n");
     EXPECT_EQ(Caching::InfoTimestamp(DateTime(1970, 1, 1, 0, 0, 9, DateTimeKind::Utc)), 0);

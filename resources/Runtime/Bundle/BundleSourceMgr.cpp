@@ -21,6 +21,7 @@
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/ResourceSettings.h"
+#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor::ResourceManagement {
 
@@ -88,6 +89,15 @@ Expired ExpiredManifests(const ListPtr& cached, const ListPtr& remote) {
         }
     }
     return expired;
+}
+
+// The start's clean-up of the manifest cache: the temporaries killed saves left beside the saved
+// lists and in the sources' folders of cached manifests.
+void RemoveKilledSaves(const std::string& root) {
+    RemoveStaleTemporariesIn(root);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec)) RemoveStaleTemporariesIn(it->path().string());
 }
 
 // The clean-up's file work: the expired cached manifests, then the saved lists of other app
@@ -168,8 +178,12 @@ Host::Task<> BundleSourceMgr::ReadCachedBundleSourceManifest() {
     }
     ListPtr list;
     std::error_code ec;
+    // Before the file is looked for: a save killed before its rename left only its temporary.
+    auto sweep = Host::RunOnPool([root = BundleUtility::ManifestCache()] { RemoveKilledSaves(root); });
+    co_await sweep;
     if (!path.empty() && fs::exists(path, ec)) {
-        if (D* d = D::I()) DExtensions::Log(*d, "Cached bundleSource manifest path: " + path, "ReadCachedBundleSourceManifest");
+        if (D* d = D::I())
+            DExtensions::Log(*d, "Cached bundleSource manifest path: " + path, "ReadCachedBundleSourceManifest");
         auto read = ReadCachedBundleSourceManifest(path);
         list = co_await read;
     }

@@ -1,6 +1,11 @@
 #include "resources/Runtime/Download/DownloadTask.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -50,6 +55,18 @@ void RaiseAll(const List& list, Args... args) {
 template <typename List>
 void RemoveOwner(List& list, const void* owner) {
     std::erase_if(list, [&](const auto& entry) { return entry.owner == owner; });
+}
+
+// Flushes a file (or a folder, for the names in it) to the disk; false with errno set when it
+// cannot be.
+bool SyncToDisk(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 std::optional<std::uint64_t> ParseLength(const std::string& text) {
@@ -319,8 +336,14 @@ void DownloadTask::OnComplete(bool afterDownloading, bool moveFile) {
         const std::string tmp = DownloadUtil::GetTmpPath(LocalPath);
         std::error_code ec;
         if (!fs::exists(tmp, ec)) return;
+        // What the transfer appended reaches the disk before the file takes its name, and the new
+        // name after: a power cut cannot leave a complete-looking file shorter than its download.
+        if (!SyncToDisk(tmp, false))
+            throw SystemError("Cannot write " + tmp + ": " + std::strerror(errno), HResult::E_FAIL);
         fs::rename(tmp, LocalPath, ec);
         if (ec) throw SystemError("Cannot move " + tmp + " to " + LocalPath + ": " + ec.message(), HResult::E_FAIL);
+        const fs::path folder = fs::path(LocalPath).parent_path();
+        SyncToDisk(folder.empty() ? "." : folder.string(), true);
     }
     Progress = 1;
     IsDone = true;

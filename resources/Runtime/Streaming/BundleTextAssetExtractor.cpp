@@ -19,6 +19,7 @@
 #include "host/storage/Folders.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/ResourceMgr.h"
+#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor::ResourceManagement {
 
@@ -239,6 +240,8 @@ BundleTextAssetExtractor::BundleHashes BundleTextAssetExtractor::DecodeBundleHas
 Host::Task<> BundleTextAssetExtractor::ExtractAsync(std::function<void(float)> onProgress) {
     std::vector<std::pair<std::string, std::string>> assets;
     std::error_code ec;
+    // Extracted files and the hash list whose writes were killed left their temporaries.
+    RemoveStaleTemporariesIn(TargetDirectory());
     if (!fs::exists(TargetDirectory(), ec)) {
         for (const auto& [bundle, ext] : Patterns()) Collect(bundle, assets);
         if (!assets.empty()) fs::create_directories(TargetDirectory(), ec);

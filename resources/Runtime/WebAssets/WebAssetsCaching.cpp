@@ -14,6 +14,7 @@
 #include "host/render/Texture.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
+#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor {
 
@@ -160,6 +161,8 @@ std::string WebAssetsCaching::CacheFilePath(std::string_view url) {
 Host::Routine WebAssetsCaching::Initialize() {
     WebAssetsCachingManifest manifest;
     const std::string path = CachingPath() + "/" + ManifestName;
+    // Cache files and the record file whose writes were killed left their temporaries.
+    RemoveStaleTemporariesIn(CachingPath());
     std::error_code ec;
     if (fs::exists(path, ec)) {
         const auto bytes = Host::ReadWholeFile(path, kMaxFileBytes);
