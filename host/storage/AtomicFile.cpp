@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace Host {
 
@@ -121,6 +122,19 @@ std::size_t RemoveStaleTemporaries(const std::string& path) {
         ::close(fd);
     }
     if (removed > 0) SyncFolder(dir);
+    return removed;
+}
+
+std::size_t RemoveStaleTemporariesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::set<std::string> targets;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsAtomicTemporary(name)) targets.insert(name.substr(0, name.rfind(".tmp")));
+    }
+    std::size_t removed = 0;
+    for (const auto& target : targets) removed += RemoveStaleTemporaries((fs::path(folder) / target).string());
     return removed;
 }
 

@@ -21,6 +21,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
 // is kept). Call when a store opens its file. The count removed.
 std::size_t RemoveStaleTemporaries(const std::string& path);
 
+// The same for a store of many files: the stale temporaries in `folder`, whichever of its files
+// they were for. The count removed; 0 for a folder that is missing or cannot be listed.
+std::size_t RemoveStaleTemporariesIn(const std::string& folder);
+
 // Whether `fileName` (a bare name) is a temporary file of an atomic write of `targetName`, or of
 // any file when `targetName` is blank.
 bool IsAtomicTemporary(std::string_view fileName, std::string_view targetName = {});

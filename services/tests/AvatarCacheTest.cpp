@@ -142,6 +142,23 @@ TEST_F(AvatarCacheTest, AFailedWriteIsLoggedAndLeavesTheStoredFileWhole) {
     EXPECT_EQ(left, std::vector<std::string>{"inner"});
 }
 
+TEST_F(AvatarCacheTest, TheNextStartRemovesWhatKilledWritesLeftInTheCacheAndKeepsTheCachedAvatars) {
+    const Avatar stored = Full(16, 1);
+    ASSERT_TRUE(SDKFileServer::CacheAvatar("c1", &stored));
+    const std::filesystem::path cached = SDKFileServer::FetchAvatarCacheFilePath("c1", nullptr);
+    // A write of the cached avatar's file, and the first write of another's, killed part-way.
+    const std::vector<std::filesystem::path> left = {cached.string() + ".tmp999999-1",
+                                                     cached.parent_path() / "other.tmp999999-2"};
+    for (const auto& path : left) std::ofstream(path) << "part";
+
+    RestartHost();
+    SDKFileServer::SharedManager();
+    for (const auto& path : left) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    const auto avatar = SDKFileServer::LoadCachedAvatar("c1");
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->data, stored.data);
+}
+
 TEST_F(AvatarCacheTest, SettingIdsReportsAChangeAndNullAndEmptyAreEqual) {
     struct Case {
         std::optional<std::string> current, next;

@@ -15,13 +15,13 @@
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
+#include "host/storage/AtomicFile.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/ResourceSettings.h"
-#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor::ResourceManagement {
 
@@ -94,10 +94,10 @@ Expired ExpiredManifests(const ListPtr& cached, const ListPtr& remote) {
 // The start's clean-up of the manifest cache: the temporaries killed saves left beside the saved
 // lists and in the sources' folders of cached manifests.
 void RemoveKilledSaves(const std::string& root) {
-    RemoveStaleTemporariesIn(root);
+    Host::RemoveStaleTemporariesIn(root);
     std::error_code ec;
     for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec)) RemoveStaleTemporariesIn(it->path().string());
+        if (it->is_directory(ec)) Host::RemoveStaleTemporariesIn(it->path().string());
 }
 
 // The clean-up's file work: the expired cached manifests, then the saved lists of other app

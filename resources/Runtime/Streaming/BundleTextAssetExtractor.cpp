@@ -19,7 +19,6 @@
 #include "host/storage/Folders.h"
 #include "resources/Runtime/Bundle/BundleManager.h"
 #include "resources/Runtime/ResourceMgr.h"
-#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor::ResourceManagement {
 
@@ -241,7 +240,7 @@ Host::Task<> BundleTextAssetExtractor::ExtractAsync(std::function<void(float)> o
     std::vector<std::pair<std::string, std::string>> assets;
     std::error_code ec;
     // Extracted files and the hash list whose writes were killed left their temporaries.
-    RemoveStaleTemporariesIn(TargetDirectory());
+    Host::RemoveStaleTemporariesIn(TargetDirectory());
     if (!fs::exists(TargetDirectory(), ec)) {
         for (const auto& [bundle, ext] : Patterns()) Collect(bundle, assets);
         if (!assets.empty()) fs::create_directories(TargetDirectory(), ec);

@@ -14,7 +14,6 @@
 #include "host/render/Texture.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
-#include "resources/Runtime/Utility/StaleTemporaries.h"
 
 namespace Qor {
 
@@ -162,7 +161,7 @@ Host::Routine WebAssetsCaching::Initialize() {
     WebAssetsCachingManifest manifest;
     const std::string path = CachingPath() + "/" + ManifestName;
     // Cache files and the record file whose writes were killed left their temporaries.
-    RemoveStaleTemporariesIn(CachingPath());
+    Host::RemoveStaleTemporariesIn(CachingPath());
     std::error_code ec;
     if (fs::exists(path, ec)) {
         const auto bytes = Host::ReadWholeFile(path, kMaxFileBytes);

@@ -7,6 +7,7 @@
 
 #include "host/base/Format.h"
 #include "host/loop/EngineLocal.h"
+#include "host/storage/AtomicFile.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Network/Http/VynHttpManager.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -17,12 +18,15 @@ namespace {
 using Network::Http::VynHttpManager;
 using Network::Http::VynHttpResponse;
 
-// Making the client removes this app's folder of the older avatar cache layout.
+// Making the client removes this app's folder of the older avatar cache layout, and what avatar
+// writes killed part-way left in the cache's folder.
 struct Shared {
     explicit Shared(Host::EngineContext&) {
         std::error_code error;
         std::filesystem::remove_all(
             std::filesystem::path(SDKFileServer::OldAvatarCachePath()) / SDKFileServer::AvatarCacheFolderName(), error);
+        Host::RemoveStaleTemporariesIn(
+            (std::filesystem::path(SDKFileServer::AvatarCachePath()) / SDKFileServer::AvatarCacheFolderName()).string());
     }
     SDKFileServer client;
 };
