@@ -585,6 +585,15 @@ protected:
         rt->SetSizeDelta(size);
         return g->AddComponent<T>();
     }
+    // A camera, a canvas and a white text of size 30 centred in a 60 x 44 rectangle at its centre.
+    Text* MakeGlyphText() {
+        MakeCamera();
+        auto* text = Place<Text>(MakeCanvas()->transform(), {0, 0}, {60, 44});
+        text->SetFontSize(30);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(Color::white());
+        return text;
+    }
     // The frame's pixel at a screen point (from the bottom left).
     static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
     // How many pixels `counts` takes inside the 40 x 20 rectangle at the frame's centre (x 12..52,
@@ -850,12 +859,7 @@ TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
 }
 
 TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFontLacks) {
-    MakeCamera();
-    Canvas* canvas = MakeCanvas();
-    auto* text = Place<Text>(canvas->transform(), {0, 0}, {60, 44});
-    text->SetFontSize(30);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(Color::white());
+    Text* text = MakeGlyphText();
     // The lit pixels' rows and columns, from the top left.
     struct Ink {
         int count = 0, top = 1000, left = 1000, right = -1;
@@ -904,12 +908,7 @@ TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFont
 // glyphs.
 TEST_F(GpuCanvasTest, TheContentsFontsDrawChineseAndArabicWithTheirGlyphsNotMissingGlyphBoxes) {
     Folders::SetPackaged(BRASK_TEST_CONTENT);
-    MakeCamera();
-    Canvas* canvas = MakeCanvas();
-    auto* text = Place<Text>(canvas->transform(), {0, 0}, {60, 44});
-    text->SetFontSize(30);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(Color::white());
+    Text* text = MakeGlyphText();
     // The Arabic font's lines are twice its size apart: the line is drawn past the rectangle.
     text->SetVerticalOverflow(VerticalWrapMode::Overflow);
     // The lit pixels of a frame of `shown` drawn with `font`.
@@ -920,10 +919,13 @@ TEST_F(GpuCanvasTest, TheContentsFontsDrawChineseAndArabicWithTheirGlyphsNotMiss
         const FramePixels frame = Frame();
         std::vector<bool> lit(static_cast<std::size_t>(kWidth * kHeight));
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) lit[static_cast<std::size_t>(y * kWidth + x)] = !Near(frame.At(x, y), kClear, 60);
+            for (int x = 0; x < kWidth; ++x)
+                lit[static_cast<std::size_t>(y * kWidth + x)] = !Near(frame.At(x, y), kClear, 60);
         return lit;
     };
-    auto count = [](const std::vector<bool>& lit) { return static_cast<int>(std::count(lit.begin(), lit.end(), true)); };
+    auto count = [](const std::vector<bool>& lit) {
+        return static_cast<int>(std::count(lit.begin(), lit.end(), true));
+    };
     auto apart = [](const std::vector<bool>& a, const std::vector<bool>& b) {
         int n = 0;
         for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -937,7 +939,8 @@ TEST_F(GpuCanvasTest, TheContentsFontsDrawChineseAndArabicWithTheirGlyphsNotMiss
     const auto arabic = Font::Load("Assets/Tolm/Res/Common/Fonts/SFArabic-Regular.ttf");
     ASSERT_TRUE(packaged->loaded() && latin->loaded() && arabic->loaded());
     ASSERT_FALSE(packaged->fallbacks().empty()) << "Fonts/Fallbacks.json lists no font that loads";
-    const std::string title = "\xE7\x82\xB9\xE5\x87\xBB\xE5\xB1\x8F\xE5\xB9\x95\xE5\xBC\x80\xE5\xA7\x8B";  // the title's line
+    const std::string title =
+        "\xE7\x82\xB9\xE5\x87\xBB\xE5\xB1\x8F\xE5\xB9\x95\xE5\xBC\x80\xE5\xA7\x8B";  // the title's line
     const std::string dian = "\xE7\x82\xB9", ji = "\xE5\x87\xBB";
     // An initial beh and an isolated lam, as the right-to-left step leaves Arabic letters.
     const std::string beh = "\xEF\xBA\x91", lam = "\xEF\xBB\x9D";

@@ -299,7 +299,8 @@ TEST_F(TextGeneratorTest, TheDefaultFontTakesTheListedFallbacksPassingOverOnesTh
     TextGenerationSettings s = Settings();
     s.font = nullptr;
     s.fontSize = 30;
-    ASSERT_TRUE(gen.Populate("\xE7\x82\xB9" "A", s));
+    const std::string shown = std::string("\xE7\x82\xB9") + "A";
+    ASSERT_TRUE(gen.Populate(shown, s));
     ASSERT_EQ(gen.fonts().size(), 2u);
     EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, static_cast<float>(font->fallbacks()[0]->Advance(0x70B9, 30)));
     VertexHelper vh;
