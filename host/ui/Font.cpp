@@ -88,9 +88,15 @@ bool Font::Open(const std::string& label, bool fromMemory, const std::string& fa
         err = FT_New_Face(library_->ft, file_.c_str(), index, &face);
     }
     if (err) {
-        const bool missing = !fromMemory && !std::filesystem::exists(file_);
-        Log::Error((missing ? "The font file " + label + " is missing" : "Cannot load the font file " + label) +
-                   " (FreeType error " + std::to_string(err) + "); texts draw with the next font");
+        std::error_code ec;
+        const bool missing = !fromMemory && !std::filesystem::exists(file_, ec);
+        // A content font linked into an installed package names where it leads.
+        const std::string target = missing && std::filesystem::is_symlink(file_, ec)
+                                       ? " (a link to " + std::filesystem::read_symlink(file_, ec).string() + ")"
+                                       : std::string();
+        Log::Error(
+            (missing ? "The font file " + label + target + " is missing" : "Cannot load the font file " + label) +
+            " (FreeType error " + std::to_string(err) + "); texts draw with the next font");
         bytes_.clear();
         return false;
     }

@@ -270,9 +270,9 @@ TEST_F(TextGeneratorTest, ACharacterTheFontLacksIsDrawnByItsFirstFallbackThatHas
 }
 
 // The default font takes the fallbacks the packaged font list names, in its order. A listed font
-// that is missing, or a collection without the family asked for, gives one error naming it and is
-// passed over: the next listed font draws the characters the default font lacks. A list that is
-// no list gives one error naming it and the default font alone.
+// that is missing (a link naming where it leads), or a collection without the family asked for,
+// gives one error naming it and is passed over: the next listed font draws the characters the
+// default font lacks. A list that is no list gives one error naming it and the default font alone.
 TEST_F(TextGeneratorTest, TheDefaultFontTakesTheListedFallbacksPassingOverOnesThatDoNotLoad) {
     namespace fs = std::filesystem;
     const fs::path content = Folders::DefaultPackaged();
@@ -283,17 +283,19 @@ TEST_F(TextGeneratorTest, TheDefaultFontTakesTheListedFallbacksPassingOverOnesTh
     const auto writeList = [&](const std::string& text) {
         ASSERT_TRUE(WriteFileAtomically((fs::path(folder.path()) / "Fonts/Fallbacks.json").string(), text));
     };
-    writeList(R"({"fallbacks": [{"file": "Fonts/NoSuchFont.ttc"},
+    fs::create_symlink("/nonexistent/NoSuchFont.ttc", fs::path(folder.path()) / "Fonts/Linked.ttc");
+    writeList(R"({"fallbacks": [{"file": "Fonts/NoSuchFont.ttc"}, {"file": "Fonts/Linked.ttc"},
                                 {"file": "Fonts/Cjk.ttc", "family": "No Such Family"},
                                 {"file": "Fonts/Cjk.ttc", "family": "Noto Sans CJK SC"}]})");
     Folders::SetPackaged(folder.path());
     const auto font = Font::GetDefault();
     ASSERT_TRUE(font->loaded());
     EXPECT_EQ(logs().Count("Fonts/NoSuchFont.ttc is missing", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("Fonts/Linked.ttc (a link to /nonexistent/NoSuchFont.ttc) is missing", LogType::Error), 1);
     EXPECT_EQ(logs().Count("no face of the family \"No Such Family\"", LogType::Error), 1);
     ASSERT_EQ(font->fallbacks().size(), 1u);
     EXPECT_EQ(Font::GetDefault(), font);
-    EXPECT_EQ(logs().Count("", LogType::Error), 2) << "read once";
+    EXPECT_EQ(logs().Count("", LogType::Error), 3) << "read once";
 
     // "点A": the Chinese character from the fallback's atlas, the Latin one from the font's own.
     TextGenerationSettings s = Settings();
