@@ -267,6 +267,10 @@ TEST_F(FontMapTest, MappedFontsLoadOnceUnmappedOnesStayAndFailedLoadsAreTriedAga
     ASSERT_NE(noto, nullptr);
     EXPECT_EQ(RTLSupport::RemapFont(Named("Fonts/TolmNoto.ttf")), noto) << "the same object, by the name's stem";
     EXPECT_EQ(asked, (std::vector<std::string>{"Assets/Tolm/Res/Common/Fonts/SFArabic-Regular.ttf"}));
+    // What it lacks (the Latin letters of a mixed text) the default font draws, then its fallbacks.
+    const auto standard = Host::Font::GetDefault();
+    ASSERT_EQ(noto->fallbacks().size(), 1 + standard->fallbacks().size());
+    EXPECT_EQ(noto->fallbacks().front(), standard);
     const auto arial = Named("Arial");
     EXPECT_EQ(RTLSupport::RemapFont(arial), arial);
     EXPECT_EQ(RTLSupport::RemapFont(nullptr), nullptr);

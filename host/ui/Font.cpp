@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "host/assets/AssetBundle.h"
@@ -16,12 +19,15 @@
 #include "host/base/Log.h"
 #include "host/base/Utf8.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 
 namespace Host {
 
 namespace {
 constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
+// The fonts asked for the characters the default font has no glyph for, in order.
+constexpr const char* kFallbackList = "Fonts/Fallbacks.json";
 // Without a face, characters are half the size wide and lines 1.15 sizes apart, which is close to
 // a proportional sans font on average.
 constexpr float kFallbackAdvance = 0.5f;
@@ -43,11 +49,11 @@ struct Font::Library {
     }
 };
 
-std::shared_ptr<Font> Font::Load(const std::string& path) {
+std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& family) {
     std::shared_ptr<Font> font(new Font());
     font->file_ = ContentFile::PackagedPath(path);
     font->SetName(path);
-    font->Open(font->file_, false);
+    font->Open(font->file_, false, family);
     return font;
 }
 
@@ -59,7 +65,7 @@ std::shared_ptr<Font> Font::LoadFromMemory(std::string bytes, const std::string&
     return font;
 }
 
-bool Font::Open(const std::string& label, bool fromMemory) {
+bool Font::Open(const std::string& label, bool fromMemory, const std::string& family) {
     library_ = std::make_unique<Library>();
     FT_Face face = nullptr;
     FT_Error err = FT_Init_FreeType(&library_->ft);
@@ -68,14 +74,60 @@ bool Font::Open(const std::string& label, bool fromMemory) {
                                  static_cast<FT_Long>(bytes_.size()), 0, &face);
     else if (!err)
         err = FT_New_Face(library_->ft, file_.c_str(), 0, &face);
+    // A collection holds one face per family: the one asked for is looked up by its name.
+    for (FT_Long index = 1; !err && !family.empty() && face && family != (face->family_name ? face->family_name : "");
+         ++index) {
+        const FT_Long count = face->num_faces;
+        FT_Done_Face(face);
+        face = nullptr;
+        if (index >= count) {
+            Log::Error("The font file " + label + " holds no face of the family \"" + family +
+                       "\"; texts draw with the next font");
+            return false;
+        }
+        err = FT_New_Face(library_->ft, file_.c_str(), index, &face);
+    }
     if (err) {
-        Log::Error("Cannot load the font file " + label + " (FreeType error " + std::to_string(err) +
-                   "); texts use a fallback metric");
+        std::error_code ec;
+        const bool missing = !fromMemory && !std::filesystem::exists(file_, ec);
+        // A content font linked into an installed package names where it leads.
+        const std::string target = missing && std::filesystem::is_symlink(file_, ec)
+                                       ? " (a link to " + std::filesystem::read_symlink(file_, ec).string() + ")"
+                                       : std::string();
+        Log::Error(
+            (missing ? "The font file " + label + target + " is missing" : "Cannot load the font file " + label) +
+            " (FreeType error " + std::to_string(err) + "); texts draw with the next font");
         bytes_.clear();
         return false;
     }
     face_ = face;
     return true;
+}
+
+std::vector<std::shared_ptr<Font>> Font::LoadFallbacks(const std::string& listPath) {
+    std::vector<std::shared_ptr<Font>> fonts;
+    const std::string file = ContentFile::PackagedPath(listPath);
+    // The list is optional: a content folder without it gives the default font alone.
+    if (!std::filesystem::exists(file)) return fonts;
+    const auto bad = [&](const std::string& why) {
+        Log::Error("The font list " + file + " " + why + "; the default font has no fallbacks");
+        return std::vector<std::shared_ptr<Font>>{};
+    };
+    const std::optional<std::string> bytes = ReadWholeFile(file, 1u << 20);
+    if (!bytes) return bad("cannot be read");
+    const nlohmann::json list = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!list.is_object() || !list.contains("fallbacks") || !list["fallbacks"].is_array())
+        return bad("is not {\"fallbacks\": [...]}");
+    // Every entry is checked before any font is read.
+    for (const nlohmann::json& entry : list["fallbacks"])
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string() ||
+            (entry.contains("family") && !entry["family"].is_string()))
+            return bad("holds an entry that is not {\"file\": \"...\", \"family\": \"...\"}: " + entry.dump());
+    for (const nlohmann::json& entry : list["fallbacks"]) {
+        auto font = Load(entry["file"].get<std::string>(), entry.value("family", std::string()));
+        if (font->loaded()) fonts.push_back(std::move(font));
+    }
+    return fonts;
 }
 
 std::shared_ptr<Font> Font::GetDefault() {
@@ -88,7 +140,10 @@ std::shared_ptr<Font> Font::GetDefault() {
     if (last && folder == lastFolder) return last;
     const std::string path = ContentFile::PackagedPath(kDefaultFont);
     auto& slot = loaded[path];
-    if (!slot) slot = Load(path);
+    if (!slot) {
+        slot = Load(path);
+        slot->SetFallbacks(LoadFallbacks(kFallbackList));
+    }
     lastFolder = folder;
     last = slot;
     return slot;

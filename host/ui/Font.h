@@ -47,11 +47,14 @@ struct GlyphBox {
 
 class Font : public Asset {
 public:
-    // Reads the font file at `path` (absolute, or relative to the packaged folder).
-    static std::shared_ptr<Font> Load(const std::string& path);
+    // Reads the font file at `path` (absolute, or relative to the packaged folder). Of a font
+    // collection (".ttc") the face of the family `family` is read, the first face without one.
+    static std::shared_ptr<Font> Load(const std::string& path, const std::string& family = {});
     // Reads a font file's bytes (a bundle's font asset); `label` names it in the error line.
     static std::shared_ptr<Font> LoadFromMemory(std::string bytes, const std::string& label);
-    // The packaged "Fonts/DejaVuSans.ttf", read once per host run.
+    // The packaged "Fonts/DejaVuSans.ttf", read once per packaged folder, with the fallbacks the
+    // packaged "Fonts/Fallbacks.json" lists (content/README.md "Fonts"): a listed font that
+    // cannot be read logs one error naming it and is left out, and the next one serves.
     static std::shared_ptr<Font> GetDefault();
 
     ~Font() override;
@@ -105,9 +108,12 @@ private:
     // Draws the loaded glyph's bitmap into a cell of the atlas whose top-left is (`x0`, `y0`) of
     // the bitmap's own placement; false once the atlas is full.
     bool Place(std::uint64_t key, int cellWidth, int cellHeight, int x0, int y0, Rect& uv);
-    // A face over the file `file_` or, from memory, over `bytes_`; false and an error line naming
-    // `label` when FreeType cannot read it.
-    bool Open(const std::string& label, bool fromMemory);
+    // A face over the file `file_` (of the family `family` in a collection) or, from memory, over
+    // `bytes_`; false and an error line naming `label` when FreeType cannot read it.
+    bool Open(const std::string& label, bool fromMemory, const std::string& family = {});
+    // The fonts the packaged list `listPath` names, in its order; those that cannot be read are
+    // left out, each named in an error line.
+    static std::vector<std::shared_ptr<Font>> LoadFallbacks(const std::string& listPath);
 
     std::string file_;
     std::string bytes_;  // a file read from memory: FreeType reads it as long as the face lives

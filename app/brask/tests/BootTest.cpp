@@ -96,12 +96,17 @@ TEST_F(BootTest, TheStartReadiesTheLocalizationTexts) {
 }
 
 // The repository's packaged bundles serve the right-to-left fonts: a text font of a mapped name
-// is swapped for a packaged font that draws Arabic letters and their joined forms.
+// is swapped for a packaged font that draws Arabic letters and their joined forms, and the
+// default font the Latin letters it has none of.
 TEST_F(BootTest, ThePackagedBundlesServeTheRightToLeftFonts) {
     const std::filesystem::path packaged = std::filesystem::path(BRASK_CONTENT) / "AssetBundles";
     for (const auto& file : std::filesystem::directory_iterator(packaged))
         std::filesystem::copy_file(file.path(), ContentDir() + "/AssetBundles/" + file.path().filename().string(),
                                    std::filesystem::copy_options::overwrite_existing);
+    // The default font, which draws the Latin letters of mixed texts.
+    std::filesystem::create_directories(ContentDir() + "/Fonts");
+    std::filesystem::create_symlink(std::filesystem::path(BRASK_CONTENT) / "Fonts/DejaVuSans.ttf",
+                                    ContentDir() + "/Fonts/DejaVuSans.ttf");
     Boot(std::nullopt);
     const auto named = [](const std::string& name) {
         auto font = Host::Font::Load(std::string(BRASK_CONTENT) + "/Fonts/DejaVuSans.ttf");
@@ -117,6 +122,10 @@ TEST_F(BootTest, ThePackagedBundlesServeTheRightToLeftFonts) {
         ASSERT_TRUE(mapped->loaded()) << name;
         for (char32_t ch : {U'\u0627', U'\u0628', U'\u0644', U'\uFE91', U'\uFEFB'})
             EXPECT_TRUE(mapped->HasCharacter(ch)) << name << " " << static_cast<std::uint32_t>(ch);
+        // Its Latin letters come from the default font.
+        EXPECT_FALSE(mapped->HasCharacter('B')) << name;
+        ASSERT_FALSE(mapped->fallbacks().empty()) << name;
+        EXPECT_TRUE(mapped->fallbacks().front()->HasCharacter('B')) << name;
         EXPECT_EQ(RTLSupport::RemapFont(named(name)), mapped) << "loaded once";
     }
     for (const auto& line : logs().Lines()) EXPECT_EQ(line.message.find("Fonts/"), std::string::npos) << line.message;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/assets/Resources.h"
@@ -20,8 +21,10 @@
 #include "host/render/Sprite.h"
 #include "host/render/tests/TestGltf.h"
 #include "host/scene/SceneManager.h"
+#include "host/storage/Folders.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/Font.h"
 #include "host/ui/Image.h"
 #include "host/ui/Mask.h"
 #include "host/ui/MeshText.h"
@@ -582,6 +585,15 @@ protected:
         rt->SetSizeDelta(size);
         return g->AddComponent<T>();
     }
+    // A camera, a canvas and a white text of size 30 centred in a 60 x 44 rectangle at its centre.
+    Text* MakeGlyphText() {
+        MakeCamera();
+        auto* text = Place<Text>(MakeCanvas()->transform(), {0, 0}, {60, 44});
+        text->SetFontSize(30);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(Color::white());
+        return text;
+    }
     // The frame's pixel at a screen point (from the bottom left).
     static Color32 AtScreen(const FramePixels& frame, int x, int y) { return frame.At(x, frame.height - 1 - y); }
     // How many pixels `counts` takes inside the 40 x 20 rectangle at the frame's centre (x 12..52,
@@ -847,12 +859,7 @@ TEST_F(GpuCanvasTest, MeshTextsDrawTheirGlyphsOnTheCanvasAndInTheWorld) {
 }
 
 TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFontLacks) {
-    MakeCamera();
-    Canvas* canvas = MakeCanvas();
-    auto* text = Place<Text>(canvas->transform(), {0, 0}, {60, 44});
-    text->SetFontSize(30);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(Color::white());
+    Text* text = MakeGlyphText();
     // The lit pixels' rows and columns, from the top left.
     struct Ink {
         int count = 0, top = 1000, left = 1000, right = -1;
@@ -893,6 +900,78 @@ TEST_F(GpuCanvasTest, MarksAreDrawnOverTheirBaseAndAFallbackFontDrawsWhatTheFont
     EXPECT_EQ(none.count, 0);
     EXPECT_GT(fallback.count, plain.count * 3 / 4);
     EXPECT_NEAR(fallback.top, accented.top, 4);
+}
+
+// The content's fonts draw the Chinese of the title and the Arabic the right-to-left texts show with
+// glyphs of their own. A font draws every character it lacks with one and the same missing-glyph
+// box, so two different characters leaving the same ink are boxes, and leaving different ink are
+// glyphs.
+TEST_F(GpuCanvasTest, TheContentsFontsDrawChineseAndArabicWithTheirGlyphsNotMissingGlyphBoxes) {
+    Folders::SetPackaged(BRASK_TEST_CONTENT);
+    Text* text = MakeGlyphText();
+    // The Arabic font's lines are twice its size apart: the line is drawn past the rectangle.
+    text->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    // The lit pixels of a frame of `shown` drawn with `font`.
+    auto inkOf = [&](const std::shared_ptr<Font>& font, const std::string& shown) {
+        text->SetFont(font);
+        text->SetText(shown);
+        text->SetVerticesDirty();
+        const FramePixels frame = Frame();
+        std::vector<bool> lit(static_cast<std::size_t>(kWidth * kHeight));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                lit[static_cast<std::size_t>(y * kWidth + x)] = !Near(frame.At(x, y), kClear, 60);
+        return lit;
+    };
+    auto count = [](const std::vector<bool>& lit) {
+        return static_cast<int>(std::count(lit.begin(), lit.end(), true));
+    };
+    auto apart = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+
+    // The default font as the content sets it up (the Latin font and its listed fallbacks), the
+    // Latin font alone, and the font right-to-left texts swap in for Arabic.
+    const auto packaged = Font::GetDefault();
+    const auto latin = Font::Load(BRASK_TEST_FONT);
+    const auto arabic = Font::Load("Assets/Tolm/Res/Common/Fonts/SFArabic-Regular.ttf");
+    ASSERT_TRUE(packaged->loaded() && latin->loaded() && arabic->loaded());
+    ASSERT_FALSE(packaged->fallbacks().empty()) << "Fonts/Fallbacks.json lists no font that loads";
+    const std::string title =
+        "\xE7\x82\xB9\xE5\x87\xBB\xE5\xB1\x8F\xE5\xB9\x95\xE5\xBC\x80\xE5\xA7\x8B";  // the title's line
+    const std::string dian = "\xE7\x82\xB9", ji = "\xE5\x87\xBB";
+    // An initial beh and an isolated lam, as the right-to-left step leaves Arabic letters.
+    const std::string beh = "\xEF\xBA\x91", lam = "\xEF\xBB\x9D";
+    struct Case {
+        const char* name;
+        std::shared_ptr<Font> font;
+        std::string first, second;
+        bool glyphs;
+    };
+    for (const Case& c : {Case{"Chinese, the default font", packaged, dian, ji, true},
+                          Case{"Chinese, the Latin font alone", latin, dian, ji, false},
+                          Case{"Arabic, the right-to-left font", arabic, beh, lam, true},
+                          Case{"Chinese, the right-to-left font", arabic, dian, ji, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto first = inkOf(c.font, c.first), second = inkOf(c.font, c.second);
+        EXPECT_GT(count(first), 20);
+        EXPECT_GT(count(second), 20);
+        if (c.glyphs)
+            EXPECT_GT(apart(first, second), 40);
+        else
+            EXPECT_LT(apart(first, second), 4);
+    }
+    // Every character of the title's line leaves ink of its own, none the Latin font's box.
+    const auto box = inkOf(latin, dian);
+    for (std::size_t pos = 0; pos < title.size(); pos += 3) {
+        const std::string ch = title.substr(pos, 3);
+        SCOPED_TRACE(ch);
+        const auto drawn = inkOf(packaged, ch);
+        EXPECT_GT(count(drawn), 20);
+        EXPECT_GT(apart(drawn, box), 40);
+    }
 }
 
 TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host/storage/AtomicFile.h"
+#include "host/storage/Folders.h"
 #include "host/testing/HostFixture.h"
+#include "host/testing/TempFolder.h"
 #include "host/ui/TextGenerator.h"
 #include "host/ui/VertexHelper.h"
 
@@ -263,6 +267,61 @@ TEST_F(TextGeneratorTest, ACharacterTheFontLacksIsDrawnByItsFirstFallbackThatHas
     ASSERT_TRUE(gen.Populate("Hi", s));
     EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, 15.0f);
     EXPECT_EQ(DrawnQuads(gen), 0);
+}
+
+// The default font takes the fallbacks the packaged font list names, in its order. A listed font
+// that is missing (a link naming where it leads), or a collection without the family asked for,
+// gives one error naming it and is passed over: the next listed font draws the characters the
+// default font lacks. A list that is no list gives one error naming it and the default font alone.
+TEST_F(TextGeneratorTest, TheDefaultFontTakesTheListedFallbacksPassingOverOnesThatDoNotLoad) {
+    namespace fs = std::filesystem;
+    const fs::path content = Folders::DefaultPackaged();
+    const Testing::TempFolder folder("font-list");
+    fs::create_directories(fs::path(folder.path()) / "Fonts");
+    fs::create_symlink(content / "Fonts/DejaVuSans.ttf", fs::path(folder.path()) / "Fonts/DejaVuSans.ttf");
+    fs::create_symlink(content / "Fonts/NotoSansCJK-Regular.ttc", fs::path(folder.path()) / "Fonts/Cjk.ttc");
+    const auto writeList = [&](const std::string& text) {
+        ASSERT_TRUE(WriteFileAtomically((fs::path(folder.path()) / "Fonts/Fallbacks.json").string(), text));
+    };
+    fs::create_symlink("/nonexistent/NoSuchFont.ttc", fs::path(folder.path()) / "Fonts/Linked.ttc");
+    writeList(R"({"fallbacks": [{"file": "Fonts/NoSuchFont.ttc"}, {"file": "Fonts/Linked.ttc"},
+                                {"file": "Fonts/Cjk.ttc", "family": "No Such Family"},
+                                {"file": "Fonts/Cjk.ttc", "family": "Noto Sans CJK SC"}]})");
+    Folders::SetPackaged(folder.path());
+    const auto font = Font::GetDefault();
+    ASSERT_TRUE(font->loaded());
+    EXPECT_EQ(logs().Count("Fonts/NoSuchFont.ttc is missing", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("Fonts/Linked.ttc (a link to /nonexistent/NoSuchFont.ttc) is missing", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("no face of the family \"No Such Family\"", LogType::Error), 1);
+    ASSERT_EQ(font->fallbacks().size(), 1u);
+    EXPECT_EQ(Font::GetDefault(), font);
+    EXPECT_EQ(logs().Count("", LogType::Error), 3) << "read once";
+
+    // "点A": the Chinese character from the fallback's atlas, the Latin one from the font's own.
+    TextGenerationSettings s = Settings();
+    s.font = nullptr;
+    s.fontSize = 30;
+    const std::string shown = std::string("\xE7\x82\xB9") + "A";
+    ASSERT_TRUE(gen.Populate(shown, s));
+    ASSERT_EQ(gen.fonts().size(), 2u);
+    EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, static_cast<float>(font->fallbacks()[0]->Advance(0x70B9, 30)));
+    VertexHelper vh;
+    gen.AppendQuads(vh, 1.0f, Color32{255, 255, 255, 255});
+    ASSERT_EQ(vh.vertices().size(), 8u);
+    EXPECT_FLOAT_EQ(vh.vertices()[0].uv0.z, 1.0f);
+    EXPECT_FLOAT_EQ(vh.vertices()[4].uv0.z, 0.0f);
+    EXPECT_EQ(DrawnQuads(gen), 2);
+
+    // A list that is not one: the default font alone, the list named once.
+    const Testing::TempFolder other("font-list-bad");
+    fs::create_directories(fs::path(other.path()) / "Fonts");
+    fs::create_symlink(content / "Fonts/DejaVuSans.ttf", fs::path(other.path()) / "Fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(WriteFileAtomically((fs::path(other.path()) / "Fonts/Fallbacks.json").string(),
+                                    R"({"fallbacks": [{"family": "Noto Sans CJK SC"}]})"));
+    Folders::SetPackaged(other.path());
+    EXPECT_TRUE(Font::GetDefault()->fallbacks().empty());
+    EXPECT_EQ(logs().Count("Fonts/Fallbacks.json holds an entry", LogType::Error), 1);
+    Folders::SetPackaged({});
 }
 
 }  // namespace

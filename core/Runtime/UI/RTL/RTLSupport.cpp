@@ -416,8 +416,17 @@ std::shared_ptr<Host::Font> RTLSupport::RemapFont(const std::shared_ptr<Host::Fo
     auto& map = FontMap();
     const auto entry = map.find(FontName(*font));
     if (entry == map.end()) return font;
-    if (!entry->second.font && g_fontLoader)
-        entry->second.font = g_fontLoader(std::string(FontFolder) + entry->second.file);
+    if (!entry->second.font && g_fontLoader) {
+        auto& mapped = entry->second.font;
+        mapped = g_fontLoader(std::string(FontFolder) + entry->second.file);
+        // An Arabic font may hold no Latin letters: the other characters of a mixed text are drawn
+        // by the default font and, past it, by its fallbacks.
+        if (mapped && mapped->fallbacks().empty()) {
+            std::vector<std::shared_ptr<Host::Font>> next{Host::Font::GetDefault()};
+            next.insert(next.end(), next.front()->fallbacks().begin(), next.front()->fallbacks().end());
+            mapped->SetFallbacks(std::move(next));
+        }
+    }
     return entry->second.font;
 }
 

@@ -98,7 +98,8 @@ public:
     static FontLoader SetFontLoader(FontLoader loader);
     // The right-to-left counterpart of a mapped font (by its name without folder and extension),
     // loaded on first use and the same object after; any other font unchanged; none for none. A
-    // failed load gives none and is tried again next time.
+    // failed load gives none and is tried again next time. A loaded font without fallbacks of its
+    // own takes the default font and the default's fallbacks.
     static std::shared_ptr<Host::Font> RemapFont(const std::shared_ptr<Host::Font>& font);
 
     // Left alignments become right ones; every other anchor comes back unchanged.
