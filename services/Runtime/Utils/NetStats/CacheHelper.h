@@ -57,7 +57,7 @@ private:
     std::atomic<int> curCollectCount_{0};
     std::atomic<int> isWriting_{0};
     std::atomic<int> writesInFlight_{0};
-    // On the monotonic clock; none before the first write. Guarded by isWriting_.
+    // On the host's real-time clock (Host::Time); none before the first write. Guarded by isWriting_.
     std::optional<std::int64_t> lastWriteTime_;
     std::mutex queueMutex_;
     std::deque<RequestData> cacheDatas_;
