@@ -250,9 +250,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex,
     auto op = std::make_shared<SceneLoadOperation>();
     SceneLoadOperation* o = op.get();
     StartAsync(
-        op,
-        [buildIndex] { return At(buildIndex); },
-        buildIndex, mode, [o] { o->SetReadProgress(); }, [o](Scene* scene) { o->Finish(scene); });
+        op, [buildIndex] { return At(buildIndex); }, buildIndex, mode, [o] { o->SetReadProgress(); },
+        [o](Scene* scene) { o->Finish(scene); });
     return op;
 }
 

@@ -1,7 +1,5 @@
 // The host's settings per run: what a running host sets goes with it, what is set while none runs
 // is the default every run starts from, and other threads read the run's value.
-#include "host/base/RunSetting.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "host/base/Log.h"
+#include "host/base/RunSetting.h"
 #include "host/device/AppInfo.h"
 #include "host/device/PlatformKind.h"
 #include "host/device/Reachability.h"
