@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/audio/AudioRecorder.h"
+#include "host/base/RunCarry.h"
 #include "host/testing/Recorder.h"
 
 namespace Host::Testing {
@@ -33,6 +34,8 @@ void HostFixture::StartHost() {
 }
 
 void HostFixture::RestartHost() {
+    // The app restarting on the same device: what the test set of the host's settings carries over.
+    Run::CarryIntoNext();
     engine_.reset();
     StartHost();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,10 +54,17 @@ std::vector<Setting> Settings() {
     };
 }
 
-class RunSettingTest : public Testing::HostFixture {};
+// A host of its own, as the app starts one, with the console off.
+std::unique_ptr<Engine> StartHost() {
+    EngineOptions options;
+    options.console = false;
+    return std::make_unique<Engine>(options);
+}
 
-TEST_F(RunSettingTest, WhatARunSetsIsGoneInTheNextRun) {
+TEST(RunSettingRunsTest, WhatARunSetsIsGoneInTheNextRun) {
     for (const Setting& s : Settings()) {
+        const std::string outside = s.read();
+        auto host = StartHost();
         const std::string before = s.read();
         s.change();
         const std::string changed = s.read();
@@ -65,8 +73,26 @@ TEST_F(RunSettingTest, WhatARunSetsIsGoneInTheNextRun) {
         std::string elsewhere;
         std::thread([&] { elsewhere = s.read(); }).join();
         EXPECT_EQ(elsewhere, changed) << s.name;
+        host.reset();
+        EXPECT_EQ(s.read(), outside) << s.name << ", no host";
+        host = StartHost();
+        EXPECT_EQ(s.read(), before) << s.name << ", the next host";
+    }
+}
+
+// A test's restart is the app's on the same device: what the test set stays; the next test's
+// host starts from the defaults again (the case above, and every test after this one).
+class RunSettingTest : public Testing::HostFixture {};
+
+TEST_F(RunSettingTest, ARestartedHostKeepsWhatTheTestSet) {
+    for (const Setting& s : Settings()) {
+        if (std::string(s.name) == "console") continue;  // the fixture's options set it at every start
+        s.change();
+        const std::string changed = s.read();
         RestartHost();
-        EXPECT_EQ(s.read(), before) << s.name;
+        EXPECT_EQ(s.read(), changed) << s.name;
+        RestartHost();
+        EXPECT_EQ(s.read(), changed) << s.name << ", twice";
     }
 }
 
