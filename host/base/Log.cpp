@@ -9,14 +9,23 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "host/base/RunSetting.h"
 #include "host/base/Threads.h"
 #include "host/base/TypeName.h"
 
 namespace Host {
 
 namespace {
-std::atomic<bool> g_console{true};
-std::atomic<LogType> g_consoleLevel{LogType::Log};
+// The console's settings; a run may set its own. Made on first use: lines may come from other
+// files' static initialisers.
+RunSetting<bool>& Console() {
+    static RunSetting<bool> console{true};
+    return console;
+}
+RunSetting<LogType>& ConsoleLevelSetting() {
+    static RunSetting<LogType> level{LogType::Log};
+    return level;
+}
 std::mutex g_consoleMutex;
 
 Log::Received& MainEvent() {
@@ -68,7 +77,7 @@ const char* LogTypeName(LogType type) {
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
-    if (g_console.load() && Severity(type) <= Severity(g_consoleLevel.load())) {
+    if (Console().Get() && Severity(type) <= Severity(ConsoleLevelSetting().Get())) {
         std::lock_guard lock(g_consoleMutex);
         FILE* out = type == LogType::Log ? stdout : stderr;
         if (type == LogType::Log)
@@ -117,14 +126,10 @@ void Log::Exception(std::string_view typeName, std::string_view message, std::st
 Log::Received& Log::MessageReceived() { return MainEvent(); }
 Log::Received& Log::MessageReceivedThreaded() { return ThreadedEvent(); }
 
-void Log::SetConsoleEnabled(bool enabled) { g_console.store(enabled); }
-bool Log::ConsoleEnabled() { return g_console.load(); }
-void Log::SetConsoleLevel(LogType least) {
-    g_consoleLevel.store(least);
-}
-LogType Log::ConsoleLevel() {
-    return g_consoleLevel.load();
-}
+void Log::SetConsoleEnabled(bool enabled) { Console().Set(enabled); }
+bool Log::ConsoleEnabled() { return Console().Get(); }
+void Log::SetConsoleLevel(LogType least) { ConsoleLevelSetting().Set(least); }
+LogType Log::ConsoleLevel() { return ConsoleLevelSetting().Get(); }
 
 void Log::ResetListeners() {
     MainEvent().Clear();

@@ -37,7 +37,8 @@ public:
     // Raised on the logging thread, for every line.
     static Received& MessageReceivedThreaded();
 
-    // Console output (stdout for Log lines, stderr for the rest). On by default.
+    // Console output (stdout for Log lines, stderr for the rest). On by default. The console's two
+    // settings are per run (Host::RunSetting): set while a host runs, they go with it.
     static void SetConsoleEnabled(bool enabled);
     static bool ConsoleEnabled();
     // The least severe lines the console shows: Error shows errors, asserts and exceptions,

@@ -1,11 +1,11 @@
 #include "host/device/AppInfo.h"
 
-#include "host/device/LockedValue.h"
+#include "host/base/RunSetting.h"
 
 namespace Host {
 
 namespace {
-LockedValue<AppInfoValues> g_values;
+RunSetting<AppInfoValues> g_values;
 }  // namespace
 
 AppInfoValues AppInfo::Get() {

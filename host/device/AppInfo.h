@@ -1,5 +1,6 @@
 // Host::AppInfo: what the app says about itself (identifier, version, product name, build flags),
-// set once by the app at start-up; the defaults describe this build. Any thread.
+// set once by the app at start-up; the defaults describe this build. Per run (Host::RunSetting): set
+// while a host runs it goes with that run. Any thread.
 #pragma once
 
 #include <string>
@@ -28,8 +29,6 @@ public:
 
     static AppInfoValues Get();
     static void Set(AppInfoValues values);
-    // Back to the defaults (the test fixture does this after each test).
-    static void Reset() { Set({}); }
 };
 
 }  // namespace Host

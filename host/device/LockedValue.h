@@ -1,5 +1,5 @@
 // Host::LockedValue: a value that any thread reads and replaces whole under a lock, for the host's
-// process-wide settings (app information, device value overrides). Any thread.
+// process-wide settings (device value overrides). Any thread.
 #pragma once
 
 #include <mutex>

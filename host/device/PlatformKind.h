@@ -1,11 +1,11 @@
 // Host::PlatformKind: which platform the system believes it runs on. The desktop kinds take the
-// system's "not on Android" paths; the Android kind makes the Android stand-ins answer. A host
-// setting that tests switch freely. Any thread.
+// system's "not on Android" paths; the Android kind makes the Android stand-ins answer. A setting
+// per run (Host::RunSetting): set while a host runs it goes with that run; a tool that runs no host
+// sets the process's. Any thread.
 #pragma once
 
-#include <atomic>
-
 #include "host/base/EnumNames.h"
+#include "host/base/RunSetting.h"
 
 namespace Host {
 
@@ -27,14 +27,14 @@ constexpr const char* PlatformKindName(PlatformKind kind) {
 
 class Platform {
 public:
-    static PlatformKind Kind() { return Slot().load(); }
-    static void SetKind(PlatformKind kind) { Slot().store(kind); }
+    static PlatformKind Kind() { return Slot().Get(); }
+    static void SetKind(PlatformKind kind) { Slot().Set(kind); }
     static bool IsAndroid() { return Kind() == PlatformKind::Android; }
     static bool IsEditor() { return Kind() == PlatformKind::Editor; }
 
 private:
-    static std::atomic<PlatformKind>& Slot() {
-        static std::atomic<PlatformKind> kind{PlatformKind::LinuxDesktop};
+    static RunSetting<PlatformKind>& Slot() {
+        static RunSetting<PlatformKind> kind{PlatformKind::LinuxDesktop};
         return kind;
     }
 };

@@ -1,10 +1,9 @@
 // Host::Reachability: how the device reaches the network now. A setting the platform (or a test)
-// changes at any time; the default is a local area network. Any thread.
+// changes at any time, per run (Host::RunSetting); the default is a local area network. Any thread.
 #pragma once
 
-#include <atomic>
-
 #include "host/base/EnumNames.h"
+#include "host/base/RunSetting.h"
 
 namespace Host {
 
@@ -13,12 +12,12 @@ HOST_ENUM_NAMES(NetworkReachability, NotReachable, ReachableViaCarrierDataNetwor
 
 class Reachability {
 public:
-    static NetworkReachability Current() { return Slot().load(); }
-    static void Set(NetworkReachability value) { Slot().store(value); }
+    static NetworkReachability Current() { return Slot().Get(); }
+    static void Set(NetworkReachability value) { Slot().Set(value); }
 
 private:
-    static std::atomic<NetworkReachability>& Slot() {
-        static std::atomic<NetworkReachability> value{NetworkReachability::ReachableViaLocalAreaNetwork};
+    static RunSetting<NetworkReachability>& Slot() {
+        static RunSetting<NetworkReachability> value{NetworkReachability::ReachableViaLocalAreaNetwork};
         return value;
     }
 };

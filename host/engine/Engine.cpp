@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_engine) throw std::logic_error("a host is already running");
     g_engine = this;
     context_.Activate();
+    if (options_.console) Log::SetConsoleEnabled(*options_.console);
     Threads::SetMainThread();
 
     Folders::SetPersistent(options_.persistentFolder);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/base/ThreadPool.h"
@@ -52,6 +53,8 @@ struct EngineOptions {
     // `audioDriver` names the device's driver ("dummy", "disk"), empty for the system's choice.
     bool sound = false;
     std::string audioDriver;
+    // The engine log on the console for this run, from its first line; unset: as the process has it.
+    std::optional<bool> console;
 };
 
 class Engine {

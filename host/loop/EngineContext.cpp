@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "host/base/RunSetting.h"
+
 namespace Host {
 
 namespace {
@@ -21,6 +23,8 @@ EngineContext::~EngineContext() {
         value.reset();
     }
     if (g_context == this) g_context = nullptr;
+    // The host has gone: the settings it made for itself go too.
+    Run::End(serial_);
 }
 
 EngineContext* EngineContext::Current() {
@@ -29,6 +33,7 @@ EngineContext* EngineContext::Current() {
 
 void EngineContext::Activate() {
     g_context = this;
+    Run::Begin(serial_);
 }
 
 void* EngineContext::Find(const void* key) const {

@@ -1,5 +1,5 @@
 // Named layers (0-31) and layer masks. The first layers have the engine's usual names; a project
-// may name the rest. Main thread.
+// may name the rest, for its run (named while a host runs, the names go with it). Main thread.
 #pragma once
 
 #include <initializer_list>
@@ -17,7 +17,5 @@ std::string LayerToName(int layer);
 void SetLayerName(int layer, std::string name);
 // Bit mask of the named layers (unknown names add nothing).
 int GetMask(std::initializer_list<std::string_view> names);
-// Back to the defaults: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
-void ResetNames();
 
 }  // namespace Host::Layers

@@ -6,6 +6,7 @@
 #include "host/assets/ContentFile.h"
 #include "host/assets/FrameQueue.h"
 #include "host/base/Log.h"
+#include "host/base/RunSetting.h"
 #include "host/object/World.h"
 #include "host/scene/SceneReader.h"
 
@@ -19,22 +20,37 @@ struct Entry {
     std::string label = {};  // set for a scene of a loaded bundle: the bundle file and the scene path
     std::function<std::optional<std::string>()> read = {};  // and how its file is read
 };
-std::vector<Entry>& List() {
-    static std::vector<Entry> list;
+// The build list; a run may add to it or clear it for itself.
+RunSetting<std::vector<Entry>>& List() {
+    static RunSetting<std::vector<Entry>> list;
     return list;
 }
-int IndexOf(std::string_view name) {
-    auto& l = List();
+int IndexIn(const std::vector<Entry>& l, std::string_view name) {
     for (std::size_t i = 0; i < l.size(); ++i)
         if (l[i].name == name) return static_cast<int>(i);
     return -1;
 }
+int IndexOf(std::string_view name) {
+    return List().Read([name](const std::vector<Entry>& l) { return IndexIn(l, name); });
+}
+int Count() {
+    return List().Read([](const std::vector<Entry>& l) { return static_cast<int>(l.size()); });
+}
+// The entry at `buildIndex`, none past the end.
+std::optional<Entry> At(int buildIndex) {
+    return List().Read([buildIndex](const std::vector<Entry>& l) -> std::optional<Entry> {
+        if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) return std::nullopt;
+        return l[static_cast<std::size_t>(buildIndex)];
+    });
+}
 void Put(Entry entry) {
-    const int i = IndexOf(entry.name);
-    if (i >= 0)
-        List()[i] = std::move(entry);
-    else
-        List().push_back(std::move(entry));
+    List().Update([&entry](std::vector<Entry>& l) {
+        const int i = IndexIn(l, entry.name);
+        if (i >= 0)
+            l[static_cast<std::size_t>(i)] = std::move(entry);
+        else
+            l.push_back(std::move(entry));
+    });
 }
 
 bool CheckHost() {
@@ -47,7 +63,7 @@ bool CheckHost() {
 
 bool CheckIndex(int buildIndex) {
     if (!CheckHost()) return false;
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(List().size())) {
+    if (buildIndex < 0 || buildIndex >= Count()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
         return false;
     }
@@ -164,12 +180,16 @@ bool SceneManager::LoadBuildListFile(const std::string& file) {
 }
 
 std::vector<std::string> SceneManager::BuildList() {
-    std::vector<std::string> out;
-    for (auto& e : List()) out.push_back(e.name);
-    return out;
+    return List().Read([](const std::vector<Entry>& l) {
+        std::vector<std::string> out;
+        for (const auto& e : l) out.push_back(e.name);
+        return out;
+    });
 }
 
-void SceneManager::ClearBuildList() { List().clear(); }
+void SceneManager::ClearBuildList() {
+    List().Update([](std::vector<Entry>& l) { l.clear(); });
+}
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     const int i = CheckName(name);
@@ -182,7 +202,8 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     if (!CheckIndex(buildIndex)) return false;
-    const auto prepared = Prepare(List()[buildIndex], buildIndex);
+    auto entry = At(buildIndex);
+    const auto prepared = entry ? Prepare(std::move(*entry), buildIndex) : std::nullopt;
     return prepared && Activate(*prepared, mode) != nullptr;
 }
 
@@ -230,12 +251,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex,
     auto op = std::make_shared<SceneLoadOperation>();
     SceneLoadOperation* o = op.get();
     StartAsync(
-        op,
-        [buildIndex]() -> std::optional<Entry> {
-            if (buildIndex >= static_cast<int>(List().size())) return std::nullopt;
-            return List()[buildIndex];
-        },
-        buildIndex, mode, [o] { o->SetReadProgress(); }, [o](Scene* scene) { o->Finish(scene); });
+        op, [buildIndex] { return At(buildIndex); }, buildIndex, mode, [o] { o->SetReadProgress(); },
+        [o](Scene* scene) { o->Finish(scene); });
     return op;
 }
 

@@ -27,7 +27,9 @@ public:
     using Source = std::function<void(Scene&)>;
 
     // Adds a scene to the build's list (its build index is its place in the list). A second
-    // registration under the same name replaces the source and keeps the index.
+    // registration under the same name replaces the source and keeps the index. The list is per
+    // run (Host::RunSetting): what a running host adds or clears goes with it; what is added while
+    // none runs, every run starts with.
     static void Register(std::string name, Source source);
     // Adds a scene whose content is a scene file (relative to the packaged folder, or absolute).
     static void RegisterFile(std::string name, std::string file);

@@ -5,18 +5,12 @@
 #include <thread>
 
 #include "host/audio/AudioRecorder.h"
-#include "host/device/AppInfo.h"
-#include "host/device/PlatformKind.h"
-#include "host/device/Reachability.h"
-#include "host/object/Layers.h"
-#include "host/scene/SceneManager.h"
+#include "host/base/RunCarry.h"
 #include "host/testing/Recorder.h"
 
 namespace Host::Testing {
 
 void HostFixture::SetUp() {
-    const char* show = std::getenv("BRASK_TEST_LOG");
-    Log::SetConsoleEnabled(show && *show && *show != '0');
     tempDir_.emplace("brask-test");
     Calls().clear();
     StartHost();
@@ -28,6 +22,8 @@ EngineOptions HostFixture::Options() const {
     o.cacheFolder = TempDir() + "/cache";
     o.virtualClock = true;
     o.threadPoolWorkers = 2;
+    const char* show = std::getenv("BRASK_TEST_LOG");
+    o.console = show && *show && *show != '0';
     return o;
 }
 
@@ -38,6 +34,8 @@ void HostFixture::StartHost() {
 }
 
 void HostFixture::RestartHost() {
+    // The app restarting on the same device: what the test set of the host's settings carries over.
+    Run::CarryIntoNext();
     engine_.reset();
     StartHost();
 }
@@ -62,14 +60,7 @@ void HostFixture::TearDown() {
     engine_.reset();
     Calls().clear();  // what the host's shutdown recorded belongs to no test
     logs_.Detach();
-    SceneManager::ClearBuildList();
-    Layers::ResetNames();
-    Platform::SetKind(PlatformKind::LinuxDesktop);
-    Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
-    AppInfo::Reset();
     tempDir_.reset();
-    Log::SetConsoleEnabled(true);
-    Log::SetConsoleLevel(LogType::Log);
 }
 
 }  // namespace Host::Testing

@@ -1,8 +1,8 @@
 // Host::Testing::HostFixture: the base of every test that needs a running host: a fresh Engine on
 // a virtual clock with its own temporary persistent and cache folders, a log capture, and a
 // complete teardown so that nothing leaks from one test to the next (the recorders' call log is
-// emptied too). Set BRASK_TEST_LOG=1 to see
-// the engine log on the console.
+// emptied too; what a test sets of the host's settings goes with its host). Set BRASK_TEST_LOG=1
+// to see the engine log on the console.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The HTTP statistics: which requests are recorded, when the run's file is written and what it
-// holds, and the upload pass against the loopback collector on a held clock.
+// holds, and the upload pass against the loopback collector. The wall clock is held (the records'
+// stamps); the write throttle and the upload's delay run on the host's clock, moved by steps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,8 +34,9 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    // Waits for the pool's writes with frames in which no time passes.
     bool WritesSettle(const CacheHelper& cache) {
-        return PumpUntil([&] { return cache.WritesInFlight() == 0; });
+        return StepUntil([&] { return cache.WritesInFlight() == 0; });
     }
     Host::Testing::ManualClock clock_{kStart};
 };
@@ -77,7 +79,7 @@ TEST_F(HttpStatsTest, RecordsAreWrittenTwentyAtATimeAtMostOnceASecond) {
     ASSERT_TRUE(WritesSettle(*cache));
     EXPECT_EQ(Lines(path).size(), 20u);
     EXPECT_EQ(cache->QueuedCount(), 20u);
-    clock_.Advance(1000);
+    Step(1, 1.0f);
     put(1);
     ASSERT_TRUE(WritesSettle(*cache));
     EXPECT_EQ(Lines(path).size(), 40u);
@@ -90,7 +92,7 @@ TEST_F(HttpStatsTest, RecordsAreWrittenTwentyAtATimeAtMostOnceASecond) {
     ASSERT_TRUE(absent);
     EXPECT_EQ(absent->Host.value_or(""), "[::1]");
     EXPECT_NE(absent->ToJson().find(R"("method":null)"), std::string::npos);
-    EXPECT_EQ(absent->ToString(), "RequestData: path=/p, result=, costTimeMs=" + std::to_string(kStart + 1000 - 1));
+    EXPECT_EQ(absent->ToString(), "RequestData: path=/p, result=, costTimeMs=" + std::to_string(kStart - 1));
 }
 
 TEST_F(HttpStatsTest, EnteringTheBackgroundWritesWhatIsQueued) {
@@ -129,15 +131,15 @@ protected:
     }
     bool Exists(std::int64_t ageMillis) const { return fs::exists(folder_ + "/" + std::to_string(kStart - ageMillis)); }
     Host::Testing::Services::ServiceServer& Collector() { return collector_->Server("collector"); }
-    // Starts the pass and lets 180 s pass; true once `uploads` files reached the collector.
+    // Starts the pass and lets 180 s of the host's time pass; true once `uploads` files reached the
+    // collector.
     bool RunPass(std::size_t uploads) {
         HttpStatsManager::UploadFileIfNeed();
         UploadHelper::UploadFileIfNeed();  // once per run
-        clock_.Advance(UploadHelper::_sDelaySeconds * 1000 - 1);
-        Step();
+        Step(1, UploadHelper::_sDelaySeconds - 0.01f);
         Vyn::VynThreadMgr::FixedUpdate();
         EXPECT_LT(Collector().Requests().size(), uploads) << "uploaded before 180 s";
-        clock_.Advance(1);
+        Step(1, 0.02f);
         return PumpUntil([&] { return Collector().Requests().size() >= uploads && !fs::exists(folder_ + "/abc"); });
     }
 
@@ -158,7 +160,7 @@ TEST_F(StatsUploadTest, YoungFilesAreUploadedOldAndMisnamedOnesDeletedThisRunsFi
     EXPECT_EQ(sent.status, 200);
     EXPECT_EQ(sent.body, "{}\n");
     EXPECT_EQ(sent.Query("client_id").value_or(""), "brask:1.2.0");
-    EXPECT_EQ(sent.Query("nonce").value_or(""), std::to_string(kStart + UploadHelper::_sDelaySeconds * 1000));
+    EXPECT_EQ(sent.Query("nonce").value_or(""), std::to_string(kStart));  // the held wall clock
     EXPECT_FALSE(sent.Header("Content-Type"));
 }
 

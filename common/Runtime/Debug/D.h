@@ -88,8 +88,9 @@ private:
         Detail::WriteFormatted(type, msg, list);
     }
 
-    // Process-wide: the app's switch for debug lines, set from its command line before a host starts.
+    // Process-wide: it holds nothing; I() hands it out while debug lines are on.
     static D m_Instance;
+    // Process-wide: the app's switch for debug lines, set from its command line before a host starts.
     static std::atomic<bool> _isDebug;
 };
 

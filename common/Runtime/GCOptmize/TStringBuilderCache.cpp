@@ -4,7 +4,7 @@ namespace Qor {
 
 namespace {
 
-// Per thread, so that the cache needs no lock wherever text is built.
+// Process-wide, per thread: scratch builders, so that the cache needs no lock wherever text is built.
 BuilderCache<TStringBuilder>& Cache() {
     thread_local BuilderCache<TStringBuilder> cache(TStringBuilderCache::MAX_BUFFER_SIZE,
                                                     BuilderCache<TStringBuilder>::WhenNoneFits::GrowLastFree);

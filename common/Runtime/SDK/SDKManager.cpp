@@ -17,9 +17,9 @@ namespace Qor {
 
 namespace {
 struct State;
-// Callers on other threads reach the running host's queue through this pointer, so it is guarded
-// with the queue: held while queueing and for a whole drain; re-entrant so that an action may
-// queue more.
+// Process-wide, as one host runs at a time: callers on other threads reach the running host's
+// queue through this pointer, so it is guarded with the queue: held while queueing and for a
+// whole drain; re-entrant so that an action may queue more.
 std::recursive_mutex g_SDKActionLock;
 State* g_live = nullptr;
 

@@ -56,7 +56,7 @@ private:
     // Never creates an asset: a missing one stays none.
     static std::shared_ptr<T> LoadOrCreate() { return SerializedUtils::LoadSerializedFile<T>(); }
 
-    // Derived from the type alone, so the same for every host.
+    // Process-wide: a cached value derived from the type alone, the same for every host.
     static inline std::string m_SerializedPath;
 };
 

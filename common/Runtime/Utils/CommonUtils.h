@@ -82,7 +82,8 @@ public:
     static void TraverseSetLayer(Host::GameObject* obj, int layer);
 
     // The UI hits of the last PassUIEvent, refilled by every call (the list Qor::Common's
-    // PassUIEvent fills: both calls are one).
+    // PassUIEvent fills: both calls are one). Process-wide: a scratch list, read only after a call
+    // of the same run filled it.
     static inline std::vector<Host::RaycastResult>& recastAllResult = Common::recastAllResult();
 
     // Raycasts every UI target at the event's position and hands the event to the first hit that

@@ -23,6 +23,7 @@ public:
 private:
     static void Clear(Dictionary& d) { d.clear(); }
     static ObjectPool<Dictionary>& Pools() {
+        // Process-wide: a pool of scratch dictionaries, emptied when given back.
         static ObjectPool<Dictionary> _listPool(nullptr, [](Dictionary& d) { Clear(d); });
         return _listPool;
     }

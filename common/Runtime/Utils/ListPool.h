@@ -23,6 +23,7 @@ public:
 
 private:
     static ObjectPool<List>& Pools() {
+        // Process-wide: a pool of scratch lists, emptied when given back.
         static ObjectPool<List> _listPool(nullptr, [](List& l) { Clear(l); });
         return _listPool;
     }

@@ -16,6 +16,7 @@ public:
 
 private:
     static ObjectPool<T>& Pools() {
+        // Process-wide: a pool of scratch objects, handed out exactly as given back.
         static ObjectPool<T> _objectPool;
         return _objectPool;
     }

@@ -4,7 +4,8 @@ namespace Qor {
 
 namespace {
 
-// Per thread: the logger formats error lines from any thread, and the cache has no lock.
+// Process-wide, per thread: scratch builders; the logger formats error lines from any thread, and
+// the cache has no lock.
 BuilderCache<std::string>& Cache() {
     thread_local BuilderCache<std::string> cache = [] {
         BuilderCache<std::string> made(StringBuilderCache::MAX_BUFFER_SIZE,

@@ -21,16 +21,16 @@ namespace Qor {
 
 namespace {
 struct State;
-// Callers on other threads reach the running host's queue through this pointer, so it is guarded
-// with the queue: held while queueing and for a whole drain; re-entrant so that a callback may
-// queue more.
+// Process-wide, as one host runs at a time: callers on other threads reach the running host's
+// queue through this pointer, so it is guarded with the queue: held while queueing and for a
+// whole drain; re-entrant so that a callback may queue more.
 std::recursive_mutex g_mainFuncLock;
 State* g_live = nullptr;
-// How many callbacks the queue holds, written under the lock. The main thread's step reads it
-// without the lock, so that a step with nothing queued takes no lock: a worker handing something
-// over then never has to sleep until the main thread lets go of it.
+// Process-wide, beside the pointer: how many callbacks the queue holds, written under the lock.
+// The main thread's step reads it without the lock, so that a step with nothing queued takes no
+// lock: a worker handing something over then never has to sleep until the main thread lets go.
 std::atomic<std::size_t> g_queued{0};
-// The running host's main thread, for IsMainThread on any thread; 0 while no host runs.
+// Process-wide: the running host's main thread, for IsMainThread on any thread; 0 while none runs.
 std::atomic<int> g_mainThreadID{0};
 
 struct State {

@@ -45,7 +45,8 @@ struct Request {
 };
 
 RunShared<Request>& TheRun() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new RunShared<Request>();
     return *run;
 }

@@ -30,7 +30,8 @@ constexpr std::pair<std::string_view, std::string_view> kOperations[] = {
 }  // namespace
 
 ReflectionUtils& ReflectionUtils::GetInstance() {
-    static ReflectionUtils instance;  // holds nothing
+    // Process-wide: it holds nothing.
+    static ReflectionUtils instance;
     return instance;
 }
 

@@ -16,7 +16,8 @@ struct Parameters {
 };
 
 Utils::RunShared<Parameters>& TheRun() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new Utils::RunShared<Parameters>();
     return *run;
 }

@@ -45,7 +45,7 @@ OnVynFinish<std::string> QueuedOnMain(OnVynFinish<std::string> callback) {
 
 GlobalSDK& GlobalSDK::Instance() {
     if (Holder* holder = g_holder.Get()) return holder->sdk;
-    // No host runs: a bridge that finds nothing to keep.
+    // Process-wide: the stand-in for calls made while no host runs; emptied on every read.
     static thread_local GlobalSDK none;
     none._androidChannelObject = {};
     return none;

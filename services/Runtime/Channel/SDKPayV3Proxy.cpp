@@ -18,7 +18,7 @@ Host::EngineLocal<Registry> g_registry;
 
 std::unordered_map<std::string, std::shared_ptr<SDKPayV3Proxy>>& SDKPayV3Proxy::Proxies() {
     if (Registry* registry = g_registry.Get()) return registry->proxies;
-    // No host runs: an empty registry nobody keeps.
+    // Process-wide: the stand-in for calls made while no host runs; emptied on every read.
     static thread_local std::unordered_map<std::string, std::shared_ptr<SDKPayV3Proxy>> none;
     none.clear();
     return none;

@@ -32,7 +32,7 @@ std::shared_ptr<StatsRun> TheStatsRun() {
             [weak](const V3SDKManager::EventArgs&) {
                 if (auto cache = weak.lock()) cache->OnBackgroundChanged();
             },
-            run->cache.get());
+            run.get());
     }
     return run;
 }

@@ -18,7 +18,8 @@ namespace Vyn::Utils {
 
 namespace {
 RunShared<TimerManager>& TheRun() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new RunShared<TimerManager>();
     return *run;
 }

@@ -28,7 +28,8 @@ namespace MailCacheDetail {
 
 namespace {
 Utils::RunShared<Run>& Shared() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new Utils::RunShared<Run>();
     return *run;
 }
@@ -54,7 +55,8 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 Run& State() {
-    static Run none;  // Without a host: a state that is never written to disk by a writer.
+    // Process-wide: the stand-in for calls made while no host runs; no writer puts it on disk.
+    static Run none;
     auto run = TheRun();
     return run ? *run : none;
 }

@@ -77,7 +77,7 @@ void Request(const std::string& path, SDKCore::Method method, std::shared_ptr<SD
 
 SDKPayV3& SDKPayV3::SharedManager() {
     if (FacadeState* state = g_facade.Get()) return state->shared;
-    // No host runs: a facade that keeps nothing, made anew on every read.
+    // Process-wide: the stand-in for calls made while no host runs; made anew on every read.
     static thread_local SDKPayV3 none;
     none = SDKPayV3();
     return none;

@@ -13,10 +13,11 @@
 namespace Vyn::Utils {
 
 namespace {
-// The switches are read on every call from any thread, so they are plain flags; the running
-// host's log state turns them off when it goes, and only a host's log state turns them on.
+// Process-wide: the switches are read on every call from any thread, so they are plain flags; the
+// running host's log state turns them off when it goes, and only a host's log state turns them on.
 std::atomic<bool> g_enableInternalLog{false};
 std::atomic<bool> g_enableCollectLog{false};
+// Process-wide: it holds nothing; I() hands it out while a switch is on.
 LogUtil g_logger;
 
 constexpr const char* kDebugClass = "com.vyn.sdk.debug.Debug";
@@ -48,7 +49,8 @@ void SetSwitch(std::atomic<bool>& flag, bool enable) {
     flag.store(enable, std::memory_order_relaxed);
 }
 
-// Moves on whenever a host's log state is made or ends: threads then look for the current one.
+// Process-wide: moves on whenever a host's log state is made or ends, so that threads look for the
+// current one.
 std::atomic<std::uint64_t> g_runGeneration{1};
 
 // "yyyy-MM-dd HH:mm:ss.fff", written by hand: it stands in every file line.
@@ -97,6 +99,8 @@ std::shared_ptr<LogRun> MakeRun() {
 }
 
 LogRun* CurrentRun() {
+    // Process-wide, per thread: the log state this thread found last, and when; looked up again
+    // once the generation moves.
     thread_local std::shared_ptr<LogRun> held;
     thread_local std::uint64_t heldGeneration = 0;
     const std::uint64_t generation = g_runGeneration.load(std::memory_order_acquire);
@@ -118,7 +122,8 @@ LogCache& CacheOf(LogRun& run) {
 }
 
 RunShared<LogRun>& TheLogRun() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new RunShared<LogRun>();
     return *run;
 }

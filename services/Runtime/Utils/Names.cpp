@@ -68,7 +68,8 @@ Names::ServersNameModel ReadAddress(const nlohmann::json& entry, const std::stri
 Names& Names::SharedInstance() {
     if (Host::Threads::IsMainThread())
         if (NamesRun* shared = g_names.Get()) return shared->names;
-    // No running host (or another thread): an instance that never learns any address.
+    // Process-wide (per thread): the stand-in for calls made while no host runs or off the main
+    // thread; it never learns any address.
     thread_local Names detached;
     return detached;
 }

@@ -17,7 +17,8 @@ struct Run {
 };
 
 RunShared<Run>& TheRun() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* run = new RunShared<Run>();
     return *run;
 }

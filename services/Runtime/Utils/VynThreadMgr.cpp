@@ -39,7 +39,8 @@ struct State {
 };
 
 Utils::RunShared<State>& TheState() {
-    // Never destroyed: a host that ends after the statics still finds it.
+    // Process-wide, never destroyed: only the key of each host's value; a host that ends after the
+    // statics still finds it.
     static auto* state = new Utils::RunShared<State>();
     return *state;
 }

@@ -11,6 +11,7 @@
 namespace Vyn::Chat {
 
 namespace {
+// Process-wide: numeric ids need only be distinct in the process.
 std::atomic<std::int64_t> g_counter{0};
 }  // namespace
 

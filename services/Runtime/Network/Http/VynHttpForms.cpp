@@ -102,7 +102,7 @@ const Host::Bytes& VynHttpUrlEncodedForm::GetData() {
 }
 
 VynHttpMultiPartForm::VynHttpMultiPartForm() {
-    // Distinct among the forms of this process.
+    // Process-wide: a boundary need only be distinct among the forms of this process.
     static std::atomic<std::uint32_t> next{0x1000};
     char hex[16];
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(next.fetch_add(1)));

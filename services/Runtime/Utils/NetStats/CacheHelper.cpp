@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Threads.h"
+#include "host/loop/Time.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Utils::NetStats {
@@ -92,7 +92,7 @@ void CacheHelper::WriteToFileIfNeed() {
     }
     int idle = 0;
     if (!_isWriting.compare_exchange_strong(idle, 1)) return;
-    const std::int64_t now = Host::Clock::MonotonicMilliseconds();
+    const std::int64_t now = Host::Time::RealtimeMilliseconds();
     if (_lastWriteTime && now - *_lastWriteTime < 1000) {
         _isWriting.exchange(0);
         return;

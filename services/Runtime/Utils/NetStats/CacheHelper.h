@@ -57,7 +57,7 @@ private:
     std::atomic<int> _curCollectCount{0};
     std::atomic<int> _isWriting{0};
     std::atomic<int> _writesInFlight{0};
-    // On the monotonic clock; none before the first write. Guarded by _isWriting.
+    // On the host's real-time clock (Host::Time); none before the first write. Guarded by _isWriting.
     std::optional<std::int64_t> _lastWriteTime;
     std::mutex _queueMutex;
     std::deque<RequestData> _cacheDatas;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/base/Lifetime.h"
 #include "host/base/ThreadPool.h"
 #include "services/Runtime/Utils/NetStats/CacheHelper.h"
 #include "services/Runtime/Utils/RunShared.h"
@@ -23,12 +24,18 @@ struct StatsRun {
     std::condition_variable changed;
     bool stopping = false;
     void OnHostQuit() {
+        lifetime.End();
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
         changed.notify_all();
     }
+
+    // Watched by the hub it listens to: its listeners go when the host quits (pool threads may
+    // hold the run a little longer).
+    Host::Lifetime lifetime;
+    Host::WeakGuard Lifeline() const { return lifetime.Guard(); }
 };
 
 // Main thread: the running host's run with its queue made; null without a host.

@@ -11,6 +11,7 @@
 #include "host/base/Text.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
+#include "host/loop/Time.h"
 #include "host/net/WebRequest.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/CommonUtil.h"
@@ -30,7 +31,8 @@ namespace fs = std::filesystem;
 constexpr const char* kTag = "HttpStats";
 // The collector answers a few dozen bytes.
 constexpr std::size_t kMaxReplyBytes = 64u << 10;
-// How often the waiting pass looks at the clock and the stop signal.
+// How often the waiting pass looks at the host's real-time clock (which moves with the frames)
+// and the stop signal.
 constexpr auto kPoll = std::chrono::milliseconds(50);
 
 void Log(const std::string& line) {
@@ -72,7 +74,7 @@ void Pass(const std::shared_ptr<StatsRun>& run, const std::string& fileName, con
     std::int64_t start = 0;
     if (!TryParseInt64(fileName, start)) start = 0;
     const std::int64_t delay = UploadHelper::_sDelaySeconds * 1000LL;
-    if (!WaitUntil(*run, [&] { return Host::Clock::MonotonicMilliseconds() - askedAt >= delay; })) return;
+    if (!WaitUntil(*run, [&] { return Host::Time::RealtimeMilliseconds() - askedAt >= delay; })) return;
     Log(Host::Format("upload file start. thread={0}", Host::Threads::CurrentId()));
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
@@ -111,7 +113,7 @@ void UploadHelper::UploadFileIfNeed() {
     Log(Host::Format("uploadFileIfNeed called, thread={0}", Host::Threads::CurrentId()));
     if (!run->pool) return;
     run->pool->Post([run, fileName = run->cache->CurProcessStatsFileName(), folder = run->cache->Folder(),
-                     askedAt = Host::Clock::MonotonicMilliseconds()] { Pass(run, fileName, folder, askedAt); });
+                     askedAt = Host::Time::RealtimeMilliseconds()] { Pass(run, fileName, folder, askedAt); });
 }
 
 void UploadHelper::UploadFile(const std::string& filePath, UploadCallBack done) {
