@@ -29,6 +29,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/tests/GameSceneFixture.h"
 #include "host/input/InputInjector.h"
@@ -282,6 +283,55 @@ void GameSceneRestartTest::QuitDuringTheToolCountdown(bool ranOut) {
     countdown->levelUpBtn->onClick().Invoke();
     EXPECT_EQ(PlayerManager::I()->HummerLv(), hammer + 1);
     EXPECT_TRUE(ChainReaches(23));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The map's harvestables by name, felled or not (a felled one is inactive, so a plain find misses it).
+Host::GameObject* Harvestable(const char* name) {
+    Host::GameObject* root = Host::GameObject::Find("Resources");
+    Host::Transform* found = root ? root->transform()->Find(name) : nullptr;
+    return found ? found->gameObject() : nullptr;
+}
+
+// Two trees and a rock felled, then a quit before the next save pass: on the same save they are
+// still felled, the others still stand, and the first task counts the felled trees, so one more
+// tree completes it. Nothing brings a felled harvestable back.
+TEST_F(GameSceneRestartTest, FelledTreesAndRocksStayFelledAfterAQuit) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_EQ(CurrentTaskId(), 1) << "the chain opens with chopping trees";
+    const std::vector<const char*> felled = {"Tree1", "Tree2", "Rock1"}, standing = {"Tree3", "Rock2", "Crate1"};
+    for (const char* name : felled) {
+        Host::GameObject* object = Harvestable(name);
+        ASSERT_NE(object, nullptr) << name;
+        Unit* unit = object->GetComponent<Unit>();
+        ASSERT_TRUE(unit && unit->attribute) << name;
+        unit->attribute->TakeDamage(unit->attribute->HealthMax() * 2, nullptr);
+    }
+    StepSeconds(0.5f);
+    for (const char* name : felled) ASSERT_FALSE(Harvestable(name)->activeSelf()) << name << " is felled";
+    const int wood = PlayerManager::I()->resourceManager.GetResourceById(ResourceId::Wood)->amount;
+    ASSERT_GT(wood, 0);
+
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    for (const char* name : felled) {
+        Host::GameObject* object = Harvestable(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->activeSelf()) << name << " stays felled";
+    }
+    for (const char* name : standing) EXPECT_TRUE(Harvestable(name)->activeSelf()) << name << " still stands";
+    EXPECT_EQ(PlayerManager::I()->resourceManager.GetResourceById(ResourceId::Wood)->amount, wood);
+    ASSERT_EQ(CurrentTaskId(), 1);
+    EXPECT_EQ(TaskManger::I()->CurrentTask()->Progress(), 2);
+
+    // A second quit, a while later, keeps them felled too (the saved state is not lost by a run
+    // that changes nothing).
+    StepSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    for (const char* name : felled) EXPECT_FALSE(Harvestable(name)->activeSelf()) << name << " stays felled";
+
+    Unit* third = Harvestable("Tree3")->GetComponent<Unit>();
+    third->attribute->TakeDamage(third->attribute->HealthMax() * 2, nullptr);
+    EXPECT_TRUE(ChainReaches(2)) << "the third tree completes the first task";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
