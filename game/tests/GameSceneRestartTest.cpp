@@ -17,7 +17,9 @@
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
@@ -332,6 +334,52 @@ TEST_F(GameSceneRestartTest, FelledTreesAndRocksStayFelledAfterAQuit) {
     Unit* third = Harvestable("Tree3")->GetComponent<Unit>();
     third->attribute->TakeDamage(third->attribute->HealthMax() * 2, nullptr);
     EXPECT_TRUE(ChainReaches(2)) << "the third tree completes the first task";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The material slots the task panel shows: each shown slot's amount, and whether the amount is
+// shown ("counted") or the slot is ticked as at hand ("done"), as "10 done".
+std::vector<std::string> TaskPanelMaterials() {
+    std::vector<std::string> out;
+    for (UI_InGame* hud : Host::GameObject::Find("Canvas")->GetComponentsInChildren<UI_InGame>())
+        for (const Host::Ref<Host::GameObject>& slot : hud->_costResItems) {
+            ResourceIcon* icon = slot ? slot->GetComponent<ResourceIcon>() : nullptr;
+            if (!icon || !slot->activeInHierarchy()) continue;
+            const bool counted = icon->numText && icon->numText->gameObject()->activeInHierarchy();
+            const bool done = icon->finishIcon && icon->finishIcon->activeInHierarchy();
+            out.push_back((icon->numText ? icon->numText->text() : std::string("?")) + (counted ? " counted" : "") +
+                          (done ? " done" : ""));
+        }
+    return out;
+}
+
+// The hero with plenty of every material repairs the broken statue at its panel: the repair takes
+// what the panels show for it.
+TEST_F(GameSceneRestartTest, TheStatuesRepairTakesWhatItsPanelsShow) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlayUpTo(21));
+    StepSeconds(2);  // the task panel shows the new task
+    const std::vector<ResourceId> kinds = {ResourceId::Wood, ResourceId::Stone, ResourceId::Iron};
+    for (const ResourceId id : kinds) Give(id, 20);
+    std::vector<int> before;
+    for (const ResourceId id : kinds) before.push_back(PlayerManager::I()->resourceManager.GetResourceById(id)->amount);
+    Hero()->transform()->SetPosition(UnitOf(kStatue, UnitType::Athena)->transform()->position());
+    Step(3, kFrame);
+    ASSERT_TRUE(UIManager::I()->IsViewOpen("AthenaFix"));
+    // The repair panel is its one button, and the task panel shows no material for the repair.
+    Host::GameObject* fix = UIManager::I()->GetOpenView("AthenaFix");
+    ASSERT_NE(fix, nullptr);
+    EXPECT_TRUE(fix->GetComponentsInChildren<ResourceIcon>().empty());
+    EXPECT_EQ(TaskPanelMaterials(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(PressTheButtonOf("AthenaFix"));
+    EXPECT_EQ(PlayerManager::I()->AthenaLevel(), 1);
+    std::vector<int> after;
+    for (const ResourceId id : kinds) after.push_back(PlayerManager::I()->resourceManager.GetResourceById(id)->amount);
+    EXPECT_EQ(after, before) << "the repair takes nothing that its panels do not show";
+    ASSERT_TRUE(ChainReaches(22));
+    // The next task's panel, once it is shown, does show its materials (the hammer's), at hand.
+    StepSeconds(2);
+    EXPECT_EQ(TaskPanelMaterials(), (std::vector<std::string>{"10 done", "2 done"}));
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 

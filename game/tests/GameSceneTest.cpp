@@ -305,6 +305,10 @@ TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTa
         SCOPED_TRACE(c.timeline);
         ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
         logs().Clear();
+        // The opening's talk, open by now, is put away first.
+        for (DialogueSystem* opening : world().FindObjectsOfType<DialogueSystem>())
+            UIManager::I()->CloseView(opening->gameObject());
+        Step();
         ASSERT_NE(TimelineManager::I(), nullptr);
         TimelineManager::I()->PlayTimeline(c.timeline);
         Step(150, 1.0f / 30);
@@ -326,7 +330,8 @@ TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTa
 TEST_F(GameSceneTest, ASecondStartResumesTheRescuedVillagerAndTheHerosPlaceFromTheSave) {
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(40));
     ASSERT_NE(SavableComponentManager::I(), nullptr);
-    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 2) << "the scene stores its savers' ids";
+    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 3)
+        << "the scene stores its savers' ids: the hero's, the villager's and the harvestables'";
     EXPECT_NE(VibrationManager::I(), nullptr);
     EXPECT_EQ(world().FindObjectsOfType<HateSystemManager>().size(), 1u);
     const std::vector<NpcBehaviour*> villagers = world().FindObjectsOfType<NpcBehaviour>();
