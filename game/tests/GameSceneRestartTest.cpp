@@ -17,7 +17,9 @@
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/WorkshopUpgrade.h"
 #include "game/Script/Game/Task/TaskManger.h"
+#include "game/Script/Game/UI/ResourceIcon.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/UI/UI_Repair.h"
 #include "game/Script/Game/UI/UI_RepairItem.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
@@ -29,6 +31,7 @@
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/NpcBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Behaviour/ResourceBehavicour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/tests/GameSceneFixture.h"
 #include "host/input/InputInjector.h"
@@ -282,6 +285,101 @@ void GameSceneRestartTest::QuitDuringTheToolCountdown(bool ranOut) {
     countdown->levelUpBtn->onClick().Invoke();
     EXPECT_EQ(PlayerManager::I()->HummerLv(), hammer + 1);
     EXPECT_TRUE(ChainReaches(23));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The map's harvestables by name, felled or not (a felled one is inactive, so a plain find misses it).
+Host::GameObject* Harvestable(const char* name) {
+    Host::GameObject* root = Host::GameObject::Find("Resources");
+    Host::Transform* found = root ? root->transform()->Find(name) : nullptr;
+    return found ? found->gameObject() : nullptr;
+}
+
+// Two trees and a rock felled, then a quit before the next save pass: on the same save they are
+// still felled, the others still stand, and the first task counts the felled trees, so one more
+// tree completes it. Nothing brings a felled harvestable back.
+TEST_F(GameSceneRestartTest, FelledTreesAndRocksStayFelledAfterAQuit) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_EQ(CurrentTaskId(), 1) << "the chain opens with chopping trees";
+    const std::vector<const char*> felled = {"Tree1", "Tree2", "Rock1"}, standing = {"Tree3", "Rock2", "Crate1"};
+    for (const char* name : felled) {
+        Host::GameObject* object = Harvestable(name);
+        ASSERT_NE(object, nullptr) << name;
+        Unit* unit = object->GetComponent<Unit>();
+        ASSERT_TRUE(unit && unit->attribute) << name;
+        unit->attribute->TakeDamage(unit->attribute->HealthMax() * 2, nullptr);
+    }
+    StepSeconds(0.5f);
+    for (const char* name : felled) ASSERT_FALSE(Harvestable(name)->activeSelf()) << name << " is felled";
+    const int wood = PlayerManager::I()->resourceManager.GetResourceById(ResourceId::Wood)->amount;
+    ASSERT_GT(wood, 0);
+
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    for (const char* name : felled) {
+        Host::GameObject* object = Harvestable(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->activeSelf()) << name << " stays felled";
+    }
+    for (const char* name : standing) EXPECT_TRUE(Harvestable(name)->activeSelf()) << name << " still stands";
+    EXPECT_EQ(PlayerManager::I()->resourceManager.GetResourceById(ResourceId::Wood)->amount, wood);
+    ASSERT_EQ(CurrentTaskId(), 1);
+    EXPECT_EQ(TaskManger::I()->CurrentTask()->Progress(), 2);
+
+    // A second quit, a while later, keeps them felled too (the saved state is not lost by a run
+    // that changes nothing).
+    StepSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    for (const char* name : felled) EXPECT_FALSE(Harvestable(name)->activeSelf()) << name << " stays felled";
+
+    Unit* third = Harvestable("Tree3")->GetComponent<Unit>();
+    third->attribute->TakeDamage(third->attribute->HealthMax() * 2, nullptr);
+    EXPECT_TRUE(ChainReaches(2)) << "the third tree completes the first task";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The material slots the task panel shows: each shown slot's amount, and whether the amount is
+// shown ("counted") or the slot is ticked as at hand ("done"), as "10 done".
+std::vector<std::string> TaskPanelMaterials() {
+    std::vector<std::string> out;
+    for (UI_InGame* hud : Host::GameObject::Find("Canvas")->GetComponentsInChildren<UI_InGame>())
+        for (const Host::Ref<Host::GameObject>& slot : hud->_costResItems) {
+            ResourceIcon* icon = slot ? slot->GetComponent<ResourceIcon>() : nullptr;
+            if (!icon || !slot->activeInHierarchy()) continue;
+            const bool counted = icon->numText && icon->numText->gameObject()->activeInHierarchy();
+            const bool done = icon->finishIcon && icon->finishIcon->activeInHierarchy();
+            out.push_back((icon->numText ? icon->numText->text() : std::string("?")) + (counted ? " counted" : "") +
+                          (done ? " done" : ""));
+        }
+    return out;
+}
+
+// The hero with plenty of every material repairs the broken statue at its panel: the repair takes
+// what the panels show for it.
+TEST_F(GameSceneRestartTest, TheStatuesRepairTakesWhatItsPanelsShow) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlayUpTo(21));
+    StepSeconds(2);  // the task panel shows the new task
+    const std::vector<ResourceId> kinds = {ResourceId::Wood, ResourceId::Stone, ResourceId::Iron};
+    for (const ResourceId id : kinds) Give(id, 20);
+    std::vector<int> before;
+    for (const ResourceId id : kinds) before.push_back(PlayerManager::I()->resourceManager.GetResourceById(id)->amount);
+    Hero()->transform()->SetPosition(UnitOf(kStatue, UnitType::Athena)->transform()->position());
+    Step(3, kFrame);
+    ASSERT_TRUE(UIManager::I()->IsViewOpen("AthenaFix"));
+    // The repair panel is its one button, and the task panel shows no material for the repair.
+    Host::GameObject* fix = UIManager::I()->GetOpenView("AthenaFix");
+    ASSERT_NE(fix, nullptr);
+    EXPECT_TRUE(fix->GetComponentsInChildren<ResourceIcon>().empty());
+    EXPECT_EQ(TaskPanelMaterials(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(PressTheButtonOf("AthenaFix"));
+    EXPECT_EQ(PlayerManager::I()->AthenaLevel(), 1);
+    std::vector<int> after;
+    for (const ResourceId id : kinds) after.push_back(PlayerManager::I()->resourceManager.GetResourceById(id)->amount);
+    EXPECT_EQ(after, before) << "the repair takes nothing that its panels do not show";
+    ASSERT_TRUE(ChainReaches(22));
+    // The next task's panel, once it is shown, does show its materials (the hammer's), at hand.
+    StepSeconds(2);
+    EXPECT_EQ(TaskPanelMaterials(), (std::vector<std::string>{"10 done", "2 done"}));
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 

@@ -77,7 +77,8 @@ TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithou
     EXPECT_NE(UIManager::I()->Canvas(), nullptr);
     EXPECT_EQ(world().FindObjectsOfType<UI_InGame>().size(), 1u);
     EXPECT_NE(Host::Camera::main(), nullptr);
-    EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening timeline opens the tutorial";
+    EXPECT_TRUE(UIManager::I()->IsViewOpen("Dialogue")) << "the opening timeline opens its talk";
+    EXPECT_FALSE(UIManager::I()->IsViewOpen("Tutorial")) << "the tutorial waits for the talk to end";
     // The edge indicators sit under the canvas; the camera rig's pieces and the hero's health bar
     // came up with the scene.
     ASSERT_NE(EnemyEdgeIndicatorSystem::I(), nullptr);
@@ -249,6 +250,39 @@ TEST_F(GameSceneTest, TheHeroBesideTheFirstTasksTreesSwingsItsHammerAtThem) {
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
+// A first start: as the chain's first task begins, the opening timeline opens its talk and waits
+// for it; the talk tapped through, the tutorial follows, and once it has been shown a start on
+// the same save opens neither again.
+TEST_F(GameSceneTest, TheOpeningTalkOpensAtTheChainsStartAndTheTutorialFollowsItOnce) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(15));
+    ASSERT_NE(TaskManger::I(), nullptr);
+    ASSERT_NE(TaskManger::I()->CurrentTask(), nullptr);
+    EXPECT_EQ(TaskManger::I()->CurrentTask()->Id(), 1);
+    std::vector<DialogueSystem*> talks = world().FindObjectsOfType<DialogueSystem>();
+    ASSERT_EQ(talks.size(), 1u) << "the talk opens half a second into the first task";
+    EXPECT_EQ(talks[0]->CurrentDialogueID(), 1);
+    Step(150, 1.0f / 30);
+    EXPECT_FALSE(UIManager::I()->IsViewOpen("Tutorial")) << "the timeline waits while the talk lasts";
+    EXPECT_FALSE(PlayerManager::I()->StartTimeLine());
+
+    for (int tap = 0; tap < 20 && UIManager::I()->IsViewOpen("Dialogue"); ++tap) {
+        talks = world().FindObjectsOfType<DialogueSystem>();
+        ASSERT_EQ(talks.size(), 1u);
+        talks[0]->OnDialogueClick();
+        Step(30, 1.0f / 30);
+    }
+    EXPECT_FALSE(UIManager::I()->IsViewOpen("Dialogue")) << "both lines tapped through close the talk";
+    Step(100, 1.0f / 30);
+    EXPECT_TRUE(UIManager::I()->IsViewOpen("Tutorial")) << "the opening goes on to the tutorial";
+    EXPECT_TRUE(PlayerManager::I()->StartTimeLine());
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+
+    RestartHost();
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
+    EXPECT_TRUE(world().FindObjectsOfType<DialogueSystem>().empty()) << "the opening ran once";
+    EXPECT_FALSE(UIManager::I()->IsViewOpen("Tutorial"));
+}
+
 TEST_F(GameSceneTest, AStartOnTheSaveOfAnEarlierRunPlaysTheSceneAgainWithoutComplaint) {
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(150));
     RestartHost();
@@ -271,6 +305,10 @@ TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTa
         SCOPED_TRACE(c.timeline);
         ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
         logs().Clear();
+        // The opening's talk, open by now, is put away first.
+        for (DialogueSystem* opening : world().FindObjectsOfType<DialogueSystem>())
+            UIManager::I()->CloseView(opening->gameObject());
+        Step();
         ASSERT_NE(TimelineManager::I(), nullptr);
         TimelineManager::I()->PlayTimeline(c.timeline);
         Step(150, 1.0f / 30);
@@ -292,7 +330,8 @@ TEST_F(GameSceneTest, TheRescueAndSealTimelinesMoveTheirPiecesOpenAndOpenTheirTa
 TEST_F(GameSceneTest, ASecondStartResumesTheRescuedVillagerAndTheHerosPlaceFromTheSave) {
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(40));
     ASSERT_NE(SavableComponentManager::I(), nullptr);
-    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 2) << "the scene stores its savers' ids";
+    EXPECT_EQ(SavableComponentManager::I()->RegisteredComponentCount(), 3)
+        << "the scene stores its savers' ids: the hero's, the villager's and the harvestables'";
     EXPECT_NE(VibrationManager::I(), nullptr);
     EXPECT_EQ(world().FindObjectsOfType<HateSystemManager>().size(), 1u);
     const std::vector<NpcBehaviour*> villagers = world().FindObjectsOfType<NpcBehaviour>();

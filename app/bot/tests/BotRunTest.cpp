@@ -118,13 +118,14 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
 TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {
     Host::Testing::TempFolder data("brask-bot-save");
     const std::string dir = " --data-dir '" + data.path() + "'";
-    // Quit once the explore volume is done, before the tool bag is picked up.
-    const BotRun first = Bot("--limit 14" + dir);
+    // Quit once the explore volume is done, before the tool bag is picked up (the opening talk,
+    // tapped through first, takes the first seconds).
+    const BotRun first = Bot("--limit 18" + dir);
     EXPECT_EQ(first.status, 1);
     const std::vector<std::string> before = Happenings(first.out);
     ASSERT_TRUE(Has(before, "task 2 Explore completed")) << first.out;
     ASSERT_FALSE(Has(before, "task 3 Collect completed")) << first.out;
-    EXPECT_NE(first.out.find("summary: task 3 Collect not finished within 14 s"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("summary: task 3 Collect not finished within 18 s"), std::string::npos) << first.out;
 
     const std::vector<std::string> again = Happenings(Bot("--limit 40" + dir).out);
     std::vector<std::string> tasks;
