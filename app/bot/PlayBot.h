@@ -71,6 +71,9 @@ private:
     int kills_ = 0;
     bool heroDead_ = false;
     int enemies_ = 0;
+    // The living enemies seen last frame (object id to kind) and the fallen counted by kind.
+    std::map<int, int> living_;
+    std::map<int, int> fallenByKind_;
     int waveState_ = -1;
     int hammer_ = -1, weapon_ = -1, statue_ = -1;
     std::map<int, std::int32_t> stock_;
