@@ -272,9 +272,9 @@ void PlayBot::Observe() {
 
     for (MonsterSpawner* s : world_.FindObjectsOfType<MonsterSpawner>()) {
         const int state = static_cast<int>(s->CurrentState());
-        if (state != waveState_) Tell("wave " + NameOf(s->CurrentState()));
-        waveState_ = state;
-        break;
+        const auto [was, first] = waveStates_.try_emplace(s->SpawnerId(), -1);
+        if (state != was->second) Tell("wave " + std::to_string(s->SpawnerId()) + " " + NameOf(s->CurrentState()));
+        was->second = state;
     }
 
     if (PlayerBehaviour* hero = Hero()) {

@@ -74,7 +74,7 @@ private:
     // The living enemies seen last frame (object id to kind) and the fallen counted by kind.
     std::map<int, int> living_;
     std::map<int, int> fallenByKind_;
-    int waveState_ = -1;
+    std::map<int, int> waveStates_;  // by spawner id
     int hammer_ = -1, weapon_ = -1, statue_ = -1;
     std::map<int, std::int32_t> stock_;
     std::map<std::string, bool> views_;

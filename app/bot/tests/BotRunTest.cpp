@@ -102,6 +102,8 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     // Past the gate: each of the three waves fought to its last enemy, the spear and the statue
     // raised, copper made.
     EXPECT_TRUE(Has(story, "enemies: 1 fell, 0 left")) << run.out;
+    for (const char* wave : {"wave 70001 Completed", "wave 70003 Completed", "wave 70004 Completed"})
+        EXPECT_TRUE(Has(story, wave)) << run.out;
     EXPECT_TRUE(Has(story, "weapon level 2")) << run.out;
     EXPECT_TRUE(Has(story, "resource Copper 1")) << run.out;
     EXPECT_TRUE(Has(story, "resource SpearBadge 1")) << run.out;
