@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Script/Game/Enum/GameEnum.h"
@@ -244,24 +247,34 @@ void PlayBot::Observe() {
         }
     }
 
-    int alive = 0;
+    // Each enemy by its object, so that one falling while another comes in the same frame counts.
+    std::map<int, int> living;
     for (EnemyBehaviour* e : world_.FindObjectsOfType<EnemyBehaviour>()) {
         const Unit* u = e->Unit();
-        if (u && u->attribute && u->attribute->Health() > 0) ++alive;
+        if (u && u->attribute && u->attribute->Health() > 0)
+            living[e->gameObject()->GetInstanceID()] = static_cast<int>(e->EnemyKind());
     }
-    if (alive < enemies_) {
-        kills_ += enemies_ - alive;
-        Tell("enemies: " + std::to_string(enemies_ - alive) + " fell, " + std::to_string(alive) + " left");
-    } else if (alive > enemies_) {
-        Tell("enemies: " + std::to_string(alive - enemies_) + " came, " + std::to_string(alive) + " about");
+    int fell = 0;
+    for (const auto& [id, kind] : living_)
+        if (!living.count(id)) {
+            ++fell;
+            ++fallenByKind_[kind];
+        }
+    const int alive = static_cast<int>(living.size());
+    const int came = alive - (enemies_ - fell);
+    if (fell > 0) {
+        kills_ += fell;
+        Tell("enemies: " + std::to_string(fell) + " fell, " + std::to_string(alive - came) + " left");
     }
+    if (came > 0) Tell("enemies: " + std::to_string(came) + " came, " + std::to_string(alive) + " about");
+    living_ = std::move(living);
     enemies_ = alive;
 
     for (MonsterSpawner* s : world_.FindObjectsOfType<MonsterSpawner>()) {
         const int state = static_cast<int>(s->CurrentState());
-        if (state != waveState_) Tell("wave " + NameOf(s->CurrentState()));
-        waveState_ = state;
-        break;
+        const auto [was, first] = waveStates_.try_emplace(s->SpawnerId(), -1);
+        if (state != was->second) Tell("wave " + std::to_string(s->SpawnerId()) + " " + NameOf(s->CurrentState()));
+        was->second = state;
     }
 
     if (PlayerBehaviour* hero = Hero()) {
@@ -554,6 +567,10 @@ void PlayBot::Summary(bool finished, double limitSeconds, int complaints) {
                   "errors and warnings",
                   completed_, kills_, deaths_, Host::Time::timeAsDouble(), complaints);
     out_ << "summary: " << line << '\n';
+    std::string kinds;
+    for (const auto& [kind, count] : fallenByKind_)
+        kinds += (kinds.empty() ? "" : ", ") + NameOf(static_cast<EnemyType>(kind)) + " " + std::to_string(count);
+    out_ << "summary: enemies fallen by kind: " << (kinds.empty() ? "none" : kinds) << '\n';
     if (finished)
         out_ << "summary: the chain is complete\n";
     else

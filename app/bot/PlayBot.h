@@ -71,7 +71,10 @@ private:
     int kills_ = 0;
     bool heroDead_ = false;
     int enemies_ = 0;
-    int waveState_ = -1;
+    // The living enemies seen last frame (object id to kind) and the fallen counted by kind.
+    std::map<int, int> living_;
+    std::map<int, int> fallenByKind_;
+    std::map<int, int> waveStates_;  // by spawner id
     int hammer_ = -1, weapon_ = -1, statue_ = -1;
     std::map<int, std::int32_t> stock_;
     std::map<std::string, bool> views_;

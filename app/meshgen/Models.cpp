@@ -53,6 +53,44 @@ Model Archer() {
     return m;
 }
 
+// A hulking brute about 2.9 m tall: thick legs, a broad body, long arms and a small head, an iron
+// ball on a short haft in the right hand for its ground smash.
+Model Giant() {
+    Model m{"Giant", Shape(3)};  // hide, leather, iron
+    for (float side : {-1.0f, 1.0f}) {
+        m.shape.Box(1, At(0.3f * side, 0.55f, 0), {0.42f, 1.1f, 0.46f});
+        m.shape.Box(0, At(0.9f * side, 1.55f, 0.05f), {0.34f, 1.1f, 0.36f});
+        m.shape.Box(0, At(0.9f * side, 0.92f, 0.08f), {0.3f, 0.3f, 0.3f});
+        m.shape.Ball(0, At(0.72f * side, 2.2f, 0), {0.32f, 0.26f, 0.32f}, 3, 6);
+    }
+    m.shape.Frustum(0, At(0, 1.1f, 0), 0.62f, 0.72f, 1.2f, 7);
+    m.shape.Box(1, At(0, 1.2f, 0), {1.3f, 0.2f, 1.0f});
+    m.shape.Box(0, At(0, 2.55f, 0.1f), {0.44f, 0.42f, 0.44f});
+    m.shape.Box(2, At(0.9f, 0.95f, 0.55f, {90, 0, 0}), {0.1f, 0.8f, 0.1f});  // the haft
+    m.shape.Ball(2, At(0.9f, 0.95f, 1.05f), {0.38f, 0.38f, 0.38f}, 4, 8);   // the iron ball
+    return m;
+}
+
+// A robed caster: a long robe to the ground, a tall pointed hat, a staff with a glowing orb.
+Model Mage() {
+    Model m{"Mage", Shape(5)};  // robe, skin, leather, wood, orb
+    Person(m.shape, 0, 1, 2);
+    m.shape.Frustum(0, At(0, 0, 0), 0.46f, 0.32f, 0.9f, 8);       // the robe's skirt
+    m.shape.Frustum(0, At(0, 1.74f, 0), 0.36f, 0.34f, 0.06f, 8);  // the hat's brim
+    m.shape.Frustum(0, At(0, 1.8f, 0), 0.22f, 0.0f, 0.65f, 6);    // the hat
+    m.shape.Box(3, At(0.56f, 1.0f, 0.2f), {0.07f, 1.9f, 0.07f});  // the staff
+    m.shape.Ball(4, At(0.56f, 2.02f, 0.2f), {0.16f, 0.16f, 0.16f}, 3, 6);
+    return m;
+}
+
+// A mage's fireball: a core in a ragged shell.
+Model Fireball() {
+    Model m{"Fireball", Shape(2)};  // flame, ember
+    m.shape.Ball(0, At(0, 0, 0), {0.22f, 0.22f, 0.22f}, 3, 6);
+    m.shape.Ball(1, At(0, 0, -0.12f, {0, 30, 0}), {0.3f, 0.26f, 0.36f}, 3, 5);
+    return m;
+}
+
 Model Villager() {
     Model m{"Villager", Shape(4)};  // tunic, skin, leather, straw
     Person(m.shape, 0, 1, 2);
@@ -253,8 +291,9 @@ Model Marker() {
 std::vector<Model> Models() {
     std::vector<Model> out;
     for (Model (*make)() :
-         {Hero,      Swordsman, Archer, Villager,  Tree, Rock, Crate, IronVein, AuraRing, Workshop, Forge,
-          OldBridge, NewBridge, Cage,   SealStone, Gem,  Sack, Altar, FogWall,  Spear,    Marker})
+         {Hero,      Swordsman, Archer, Giant,    Mage,  Fireball, Villager, Tree,   Rock,   Crate,  IronVein,
+          AuraRing,  Workshop,  Forge,  OldBridge, NewBridge, Cage, SealStone, Gem, Sack, Altar, FogWall, Spear,
+          Marker})
         out.push_back(make());
     for (int level = 0; level < 4; ++level) out.push_back(Statue(level));
     return out;
@@ -286,7 +325,8 @@ std::vector<MaterialEntry> Materials() {
         {"GemPurple", lit, {0.70f, 0.22f, 0.95f, 1}},  {"Ember", unlit, {1.00f, 0.48f, 0.12f, 1}},
         {"Flame", unlit, {1.00f, 0.66f, 0.18f, 1}},    {"Rune", unlit, {0.40f, 0.95f, 1.00f, 1}},
         {"Marker", unlit, {1.00f, 0.86f, 0.20f, 1}},   {"Aura", clear, {1.00f, 0.86f, 0.30f, 0.7f}},
-        {"Fog", clear, {0.88f, 0.90f, 0.96f, 0.92f}},
+        {"Fog", clear, {0.88f, 0.90f, 0.96f, 0.92f}},  {"GiantHide", lit, {0.72f, 0.36f, 0.50f, 1}},
+        {"MageRobe", lit, {0.10f, 0.62f, 0.66f, 1}},
     };
 }
 

@@ -172,7 +172,7 @@ TEST_P(GameSceneEnemyDrawTest, AnEnemyPlacedBeforeTheHeroShowsItsKindsColour) {
     EXPECT_GE(CountAlike(frame, x, y, 8, MaterialColour(GetParam().coat)), 30)
         << GetParam().prefab << " at " << x << ", " << y;
     // Each kind's coat is its own: none of the other kind's nor of the hero's tunic there.
-    for (const char* other : {"SwordsmanCoat", "ArcherCoat", "HeroTunic"})
+    for (const char* other : {"SwordsmanCoat", "ArcherCoat", "GiantHide", "MageRobe", "HeroTunic"})
         if (std::string(other) != GetParam().coat) {
             EXPECT_LT(CountAlike(frame, x, y, 8, MaterialColour(other)), 5) << other;
         }
@@ -180,7 +180,9 @@ TEST_P(GameSceneEnemyDrawTest, AnEnemyPlacedBeforeTheHeroShowsItsKindsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneEnemyDrawTest,
                          ::testing::Values(EnemyCase{"prefab/Enemy_1", "SwordsmanCoat"},
-                                           EnemyCase{"prefab/Enemy_2", "ArcherCoat"}));
+                                           EnemyCase{"prefab/Enemy_2", "ArcherCoat"},
+                                           EnemyCase{"prefab/Enemy_3", "GiantHide"},
+                                           EnemyCase{"prefab/Enemy_4", "MageRobe"}));
 
 TEST_F(GameSceneDrawTest, TheHudsBarsShowTheirFillWhereTheCanvasPutsThem) {
     PlayGameScene(90);  // the task panel has come in

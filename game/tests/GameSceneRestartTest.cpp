@@ -4,9 +4,11 @@
 // the game until the defeat view's button replays the wave, after which the chain goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Manager/EventManager.h"
@@ -81,8 +83,10 @@ protected:
         PlayerManager::I()->resourceManager.ChangeResource(id, amount, false);
     }
     static Brask::TaskDataManager& Records() { return PlayerManager::I()->taskDataManager; }
+    // The wave of the Defend task under way, else the first wave.
     MonsterSpawner* Wave() {
-        Unit* unit = UnitOf(kWave, UnitType::Object);
+        const ITask* task = TaskManger::I() ? TaskManger::I()->CurrentTask() : nullptr;
+        Unit* unit = UnitOf(task && task->Type() == TaskType::Defend ? task->ActorId() : kWave, UnitType::Object);
         return unit ? unit->GetComponent<MonsterSpawner>() : nullptr;
     }
     std::vector<EnemyBehaviour*> LiveEnemies() {
@@ -510,6 +514,38 @@ TEST_F(GameSceneRestartTest, TheStatueFallingInTheDefendTaskStopsTimeUntilTheDef
 
 TEST_F(GameSceneRestartTest, TheHeroFallingInTheDefendTaskStopsTimeUntilTheDefeatButtonReplaysTheWave) {
     DefeatWhileDefending(false);
+}
+
+// The last wave is lost as the first is: a save standing at its Defend task starts it again, the
+// statue's fall opens the defeat view, its button replays the wave from the start, and beating it
+// moves the chain on to the gems.
+TEST_F(GameSceneRestartTest, TheLastWaveCanBeLostAndItsDefeatButtonReplaysIt) {
+    constexpr int kLastDefend = 39, kLastWave = 70004;
+    ASSERT_NO_FATAL_FAILURE(Play());
+    const auto& tasks = TaskManger::I()->Tasks();
+    const auto at = std::find_if(tasks.begin(), tasks.end(), [](const auto& t) { return t->Id() == kLastDefend; });
+    ASSERT_NE(at, tasks.end());
+    Brask::ESDataSave::Inst().Save<int>("CurrentTaskIndex", static_cast<int>(at - tasks.begin()));
+    ASSERT_NO_FATAL_FAILURE(QuitAndPlayAgain());
+    ASSERT_EQ(CurrentTaskId(), kLastDefend);
+    MonsterSpawner* wave = Wave();
+    ASSERT_EQ(wave, UnitOf(kLastWave, UnitType::Object)->GetComponent<MonsterSpawner>());
+    EXPECT_TRUE(wave->gameObject()->activeInHierarchy()) << "the trigger rules show the last wave";
+    EXPECT_EQ(wave->TotalMonstersToSpawn(), 30);
+    ASSERT_TRUE(WaveSpawned(3)) << wave->GetSpawnerInfo();
+    Unit* statue = UnitOf(kStatue, UnitType::Athena);
+    ASSERT_NE(statue, nullptr);
+    statue->attribute->TakeDamage(1e6f, LiveEnemies().at(0)->Unit());
+    ASSERT_TRUE(StepUntil([] { return UIManager::I()->IsViewOpen("Defeat"); }, kFrame));
+    EXPECT_EQ(Host::Time::TimeScale(), 0);
+    TapScreenCentre();
+    EXPECT_FALSE(UIManager::I()->IsViewOpen("Defeat"));
+    EXPECT_EQ(statue->attribute->Health(), statue->attribute->HealthMax());
+    EXPECT_EQ(wave->TotalMonstersSpawned(), 0) << "the wave starts over";
+    ASSERT_NO_FATAL_FAILURE(BeatTheWave(60));
+    EXPECT_EQ(wave->TotalMonstersKilled(), 30);
+    EXPECT_TRUE(ChainReaches(32));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "game/Script/Game/UI/UIManager.h"
 #include "game/Script/Game/UI/UI_InGame.h"
 #include "game/Script/Game/Video/LoginVideoBackground.h"
+#include "game/Script/Game/Weapon/Bullet/Bullet.h"
+#include "game/Script/Game/Unit/Behaviour/GiantSmashCollider.h"
 #include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/AreaUnlock.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
@@ -51,7 +53,21 @@
 
 namespace {
 
-class GameSceneTest : public GameSceneFixture {};
+class GameSceneTest : public GameSceneFixture {
+protected:
+    // The wave on map object `actor`, switched on or not.
+    MonsterSpawner* WaveOf(int actor) {
+        for (MonsterSpawner* s : world().FindObjectsOfType<MonsterSpawner>(true))
+            if (const Unit* u = s->GetComponent<Unit>(); u && u->ID() == actor) return s;
+        return nullptr;
+    }
+    // The first living enemy of `kind`, or null.
+    EnemyBehaviour* Living(EnemyType kind) {
+        for (EnemyBehaviour* e : world().FindObjectsOfType<EnemyBehaviour>())
+            if (e->EnemyKind() == kind && e->Unit()->attribute->Health() > 0) return e;
+        return nullptr;
+    }
+};
 
 TEST_F(GameSceneTest, TheBuildListLoadsTheGameSceneAfterTheTitleAndItPlaysWithoutComplaint) {
     ASSERT_TRUE(Host::SceneManager::LoadBuildListFile());
@@ -118,9 +134,8 @@ TEST_F(GameSceneTest, EveryViewTheGameOpensByNameOpensUnderTheViewRootAndLivesAF
 
 TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemiesWhomTheHeroFights) {
     ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
-    const std::vector<MonsterSpawner*> spawners = world().FindObjectsOfType<MonsterSpawner>(true);
-    ASSERT_EQ(spawners.size(), 1u);
-    MonsterSpawner* wave = spawners[0];
+    MonsterSpawner* wave = WaveOf(70001);
+    ASSERT_NE(wave, nullptr);
     EXPECT_FALSE(wave->gameObject()->activeSelf()) << "a trigger rule switches the wave on";
     logs().Clear();
     // Past the gate, as the chain has it by then: its fog lifted, the hero beside a spawn point,
@@ -137,7 +152,7 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     EXPECT_EQ(wave->CurrentState(), MonsterSpawner::SpawnerState::Running)
         << "switched on, the spawner starts itself and waits for the defend task";
     wave->SetIsActive(true);  // as the defend task does
-    // Twenty seconds of the fight, which five enemies may win: what counts is that it was fought.
+    // Twenty seconds of the fight, which eight enemies may win: what counts is that it was fought.
     bool fought = false, ringShown = false, hurt = false;
     std::map<const EnemyBehaviour*, float> born;
     for (int frame = 0; frame < 600; ++frame) {
@@ -155,11 +170,88 @@ TEST_F(GameSceneTest, TheWaveObjectWaitsSwitchedOffAndOnceStartedSpawnsItsEnemie
     const auto living = std::count_if(enemies.begin(), enemies.end(), [](const EnemyBehaviour* e) {
         return e->Unit()->attribute->Health() > 0;
     });
-    EXPECT_EQ(living + wave->TotalMonstersKilled(), 5) << "all five came; the fallen are counted";
+    EXPECT_EQ(living + wave->TotalMonstersKilled(), 8) << "all eight came; the fallen are counted";
     for (const EnemyBehaviour* enemy : enemies) EXPECT_NE(enemy->Unit()->healthBar.Get(), nullptr);
     EXPECT_TRUE(fought) << "the hero's battle sensor found the enemies";
     EXPECT_TRUE(hurt || wave->TotalMonstersKilled() > 0) << "the hero's spears hit enemies, who are on a layer of their own";
     EXPECT_TRUE(ringShown) << "the hero's ring shows in battle";
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The chain's three waves grow, and between them bring every enemy kind: the last one has the
+// giants, whose iron ball smashes the hero it meets, and the mages, who keep away from a hero at
+// their side and cast fireballs.
+TEST_F(GameSceneTest, TheWavesGrowAndTheLastBringsGiantsThatSmashAndMagesThatKiteAndCast) {
+    ASSERT_NO_FATAL_FAILURE(PlayGameScene(10));
+    std::vector<int> sizes;
+    std::map<std::string, int> kinds;  // by the templates' enemy kind
+    for (int actor : {70001, 70003, 70004}) {
+        MonsterSpawner* wave = WaveOf(actor);
+        ASSERT_NE(wave, nullptr) << actor;
+        EXPECT_FALSE(wave->gameObject()->activeSelf()) << actor;
+        sizes.push_back(0);  // counted from the entries: a switched-off spawner has not woken
+        for (const MonsterSpawnConfig& entry : wave->monsterConfigs) {
+            sizes.back() += entry.spawnCount;
+            ASSERT_NE(entry.monsterPrefab, nullptr) << actor;
+            for (const nlohmann::json& c : entry.monsterPrefab->Description()["components"])
+                if (c.value("type", "") == "EnemyBehaviour")
+                    kinds[c["fields"].value("enemyType", "")] += entry.spawnCount;
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{8, 16, 30}));
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"Archer", 15}, {"Giant", 6}, {"Mage", 9}, {"Swordman", 24}}));
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+    logs().Clear();
+
+    ASSERT_TRUE(MapManager::I()->DeactivateFog("Fog_Gate", 1));
+    MonsterSpawner* last = WaveOf(70004);
+    last->gameObject()->SetActive(true);
+    Step();
+    last->SetIsActive(true);
+    PlayerBehaviour* hero = MapManager::I()->player.Get();
+    Attribute* stats = hero->Unit()->attribute.Get();
+    const auto tough = [&] {
+        stats->SetHealthMax(1e6f);
+        stats->SetHealth(1e6f);
+    };
+    tough();
+    const auto step = [&] {
+        Step(1, 1.0f / 30);
+        if (stats->Health() < 1e5f) tough();  // the hero outlives the test's fights
+    };
+    for (int frame = 0; frame < 30 * 40 && !(Living(EnemyType::Giant) && Living(EnemyType::Mage)); ++frame) step();
+    EnemyBehaviour* giant = Living(EnemyType::Giant);
+    EnemyBehaviour* mage = Living(EnemyType::Mage);
+    ASSERT_NE(giant, nullptr);
+    ASSERT_NE(mage, nullptr);
+
+    // The giant, sent at the hero standing before it.
+    const auto meet = [&](EnemyBehaviour* enemy, float distance) {
+        const Host::Vector3 at = enemy->transform()->position();
+        hero->transform()->SetPosition(at + Host::Vector3{distance, 0, 0});
+        enemy->SetCurrentTarget(hero, true);
+    };
+    meet(giant, 2);
+    bool smashed = false;
+    for (int frame = 0; frame < 30 * 15 && !smashed && Host::IsAlive(giant); ++frame) {
+        step();
+        smashed = giant->SmashVolume() && giant->SmashVolume()->IsOpen();
+        if (frame % 30 == 0 && !smashed) meet(giant, 2);
+    }
+    EXPECT_TRUE(smashed) << "the giant's smash lands and opens its volume";
+
+    // The mage, with the hero at its side.
+    ASSERT_TRUE(Host::IsAlive(mage));
+    meet(mage, 2);
+    bool kited = false, cast = false;
+    for (int frame = 0; frame < 30 * 15 && !(kited && cast) && Host::IsAlive(mage); ++frame) {
+        step();
+        kited = kited || mage->IsRetreating();
+        for (const Bullet* b : world().FindObjectsOfType<Bullet>())
+            cast = cast || (b->owner.Get() == mage->gameObject() && b->gameObject()->name().starts_with("Bullet_Fireball"));
+    }
+    EXPECT_TRUE(kited) << "the mage draws back from the hero";
+    EXPECT_TRUE(cast) << "the mage's cast clip looses a fireball";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 

@@ -59,31 +59,62 @@ TEST_F(SpawnerTest, TheWeightedPickTakesTheFirstSlotAboveTheRollAndNeverAWeightO
     EXPECT_EQ(spawner->SelectRandomConfigIndex({2}), -1);  // weights below 1 in all
 }
 
-TEST_F(SpawnerTest, OnlyWeightZeroLeftOrAnEntryWithoutATemplateMeansTheWaveNeverCompletes) {
+TEST_F(SpawnerTest, OnlyWeightZeroLeftMeansTheWaveNeverCompletes) {
     MonsterSpawner* zero = Wave(1, [](MonsterSpawner& s) {
         s.spawnInterval = 1;
         s.monsterConfigs = {Entry(Monster("Never"), 2, 0), Entry(Monster("Orc"), 2, 2)};
     });
-    // Scene data: an entry without a template beside one of weight 0.
-    const Host::Template wave(nlohmann::json::parse(R"({"name": "Wave", "components": [{"type": "MonsterSpawner",
-        "fields": {"spawnerId": 7, "spawnInterval": 1, "autoStart": true,
-                   "monsterConfigs": [{"spawnCount": 1, "weight": 1}, {"spawnCount": 3, "weight": 0}]}}]})"));
-    MonsterSpawner* broken = Host::Instantiate(wave)->GetComponent<MonsterSpawner>();
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(broken->TotalMonstersToSpawn(), 4);
-    EXPECT_EQ(broken->GetRemainingMonsterCount(), 4);
     zero->SetIsActive(true);
-    broken->SetIsActive(true);
     StepUntil(8);
     EXPECT_EQ(spawned, (std::vector<std::string>{"Orc_0", "Orc_1"}));
     EXPECT_EQ(zero->TotalMonstersSpawned(), 2);
     EXPECT_EQ(zero->GetRemainingMonsterCount(), 2);
     EXPECT_EQ(zero->CurrentState(), State::Running);
-    EXPECT_EQ(broken->TotalMonstersSpawned(), 0);
-    EXPECT_EQ(broken->CurrentState(), State::Running);
     EXPECT_TRUE(completions.empty());
-    EXPECT_FALSE(broken->IsCompleted());
-    EXPECT_GE(logs().Count("[MonsterSpawner] 怪物预制体为空: ID_7"), 7);
+}
+
+TEST_F(SpawnerTest, AnEntryWithoutATemplateOrWithAnUnknownEnemyIsDroppedWithOneErrorAndTheRestOfTheWaveCompletes) {
+    auto enemies = std::make_shared<EnemyExcelData>();
+    enemies->items.emplace();
+    EnemyExcelItem row;
+    row.Enemy_HP = 10;
+    enemies->items->push_back(row);
+    AddConfigured<Brask::GameData>(world(), "Data", [&](Brask::GameData& d) { d.SetEnemyExcelData(enemies); });
+    // Scene data: an entry whose template is missing, one of an enemy the table lacks, a good one.
+    const Host::Template wave(nlohmann::json::parse(R"({"name": "Wave", "components": [{"type": "MonsterSpawner",
+        "fields": {"spawnerId": 7, "spawnInterval": 1, "autoStart": true,
+                   "monsterConfigs": [{"monsterId": 0, "monsterPrefab": {"asset": "prefab/NoSuchEnemy"},
+                                       "spawnCount": 4, "weight": 5}]}}]})"));
+    Host::GameObject* made = Host::Instantiate(wave);
+    ASSERT_NE(made, nullptr);
+    MonsterSpawner* broken = made->GetComponent<MonsterSpawner>();
+    MonsterSpawnConfig unknown = Entry(Monster("Ghost"), 3, 5);
+    unknown.monsterId = 9;
+    MonsterSpawner* mixed = Wave(2, [&](MonsterSpawner& s) {
+        s.spawnerId = 8;
+        s.spawnInterval = 1;
+        s.monsterConfigs = {Entry(nullptr, 2, 5), unknown, Entry(Monster("Orc"), 2)};
+    });
+    EXPECT_EQ(broken->TotalMonstersToSpawn(), 0);
+    EXPECT_EQ(mixed->TotalMonstersToSpawn(), 2);
+    EXPECT_EQ(mixed->GetRemainingMonsterCount(), 2);
+    broken->SetIsActive(true);
+    mixed->SetIsActive(true);
+    StepUntil(8);
+    EXPECT_EQ(spawned, (std::vector<std::string>{"Orc_0", "Orc_1"}));
+    EXPECT_TRUE(mixed->IsCompleted());
+    EXPECT_TRUE(broken->IsCompleted());
+    EXPECT_EQ(logs().Count("[MonsterSpawner] 怪物预制体为空: ID_7, 配置 0 (怪物 0)"), 1);
+    EXPECT_EQ(logs().Count("[MonsterSpawner] 怪物预制体为空: ID_8, 配置 0"), 1);
+    EXPECT_EQ(logs().Count("[MonsterSpawner] 敌人表没有怪物 9: ID_8, 配置 1 (Ghost)"), 1);
+    // A replay after a defeat does not bring the dropped entries back.
+    for (Host::Ref<EnemyBehaviour> e : std::vector(mixed->SpawnedMonsters().begin(), mixed->SpawnedMonsters().end()))
+        if (e) Kill(e.Get());
+    mixed->ResetSpawner();
+    mixed->StartSpawner();
+    StepUntil(8);
+    EXPECT_EQ(mixed->TotalMonstersSpawned(), 2);
+    EXPECT_TRUE(mixed->IsCompleted());
 }
 
 TEST_F(SpawnerTest, SpawnsFollowActivationAndTheDelayOneIntervalApartAndCompletionOneIntervalAfterTheLast) {

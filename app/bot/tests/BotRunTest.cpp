@@ -62,8 +62,10 @@ const char* const kOpening[] = {
     "task 27 Defend entered (actor 70001)",         "task 27 Defend completed",
     "task 28 WeaponUpgrade entered (actor 20003)",  "task 28 WeaponUpgrade completed",
     "task 29 Exchange entered (actor 20004)",       "task 29 Exchange completed",
+    "task 38 Defend entered (actor 70003)",         "task 38 Defend completed",
     "task 30 Pray entered (actor 80001)",           "task 30 Pray completed",
     "task 31 AthenaUpgrade entered (actor 30009)",  "task 31 AthenaUpgrade completed",
+    "task 39 Defend entered (actor 70004)",         "task 39 Defend completed",
     "task 32 Collect entered (actor 50002)",        "task 32 Collect completed",
     "task 33 Collect entered (actor 50003)",        "task 33 Collect completed",
     "task 34 Collect entered (actor 50004)",        "task 34 Collect completed",
@@ -82,7 +84,7 @@ const char* const kContentGaps[] = {
 };
 
 TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingTheSameStoryTwice) {
-    const BotRun run = Bot("--limit 400");
+    const BotRun run = Bot("--limit 600");
     const std::vector<std::string> story = Happenings(run.out);
     ASSERT_FALSE(story.empty()) << run.err;
     EXPECT_EQ(story.front(), "title: tap to skip the intro");
@@ -97,8 +99,11 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     EXPECT_TRUE(Has(story, "resource ToolBag 1")) << run.out;
     EXPECT_TRUE(Has(story, "statue level 1")) << run.out;
     EXPECT_TRUE(Has(story, "hammer level 2")) << run.out;
-    // Past the gate: the wave fought to its last enemy, the spear and the statue raised, copper made.
+    // Past the gate: each of the three waves fought to its last enemy, the spear and the statue
+    // raised, copper made.
     EXPECT_TRUE(Has(story, "enemies: 1 fell, 0 left")) << run.out;
+    for (const char* wave : {"wave 70001 Completed", "wave 70003 Completed", "wave 70004 Completed"})
+        EXPECT_TRUE(Has(story, wave)) << run.out;
     EXPECT_TRUE(Has(story, "weapon level 2")) << run.out;
     EXPECT_TRUE(Has(story, "resource Copper 1")) << run.out;
     EXPECT_TRUE(Has(story, "resource SpearBadge 1")) << run.out;
@@ -106,13 +111,16 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     for (const std::string& line : story)
         for (const char* gap : kContentGaps) EXPECT_EQ(line.find(gap), std::string::npos) << line;
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("summary: 20 tasks completed, 5 enemies fell, the hero fell 0 times"), std::string::npos)
+    EXPECT_NE(run.out.find("summary: 22 tasks completed, 54 enemies fell, the hero fell 0 times"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("summary: enemies fallen by kind: Swordman 24, Mage 9, Archer 15, Giant 6\n"),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("summary: the chain is complete"), std::string::npos) << run.out;
     // A healthy play-through: the game logged no error and no warning.
     EXPECT_NE(run.out.find(" s of game time, 0 game errors and warnings\n"), std::string::npos) << run.out;
 
-    EXPECT_EQ(Bot("--limit 400").out, run.out) << "seeded random and the fixed step: the same story";
+    EXPECT_EQ(Bot("--limit 600").out, run.out) << "seeded random and the fixed step: the same story";
 }
 
 TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {

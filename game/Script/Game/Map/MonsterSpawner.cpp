@@ -4,6 +4,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Data/GameData.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
@@ -38,6 +39,7 @@ bool Living(const EnemyBehaviour* enemy) {
 }  // namespace
 
 void MonsterSpawner::Awake() {
+    DropUnusableEntries();
     for (MonsterSpawnConfig& config : monsterConfigs) {
         _totalMonstersToSpawn += config.spawnCount;
         config.Initialize();
@@ -45,6 +47,27 @@ void MonsterSpawner::Awake() {
     if (!defaultTarget)
         if (MapManager* map = MapManager::I())
             if (PlayerBehaviour* hero = map->player.Get()) defaultTarget = hero->transform();
+}
+
+void MonsterSpawner::DropUnusableEntries() {
+    const Brask::GameData* data = Brask::GameData::I();
+    const EnemyExcelData* table = data ? data->EnemyExcelData().get() : nullptr;
+    const bool tableLoaded = table && table->items && !table->items->empty();
+    std::size_t row = 0;
+    std::erase_if(monsterConfigs, [&](const MonsterSpawnConfig& config) {
+        const std::size_t at = row++;
+        if (!config.monsterPrefab) {
+            Qor::D::Error("[MonsterSpawner] 怪物预制体为空: ID_{0}, 配置 {1} (怪物 {2})，本波不生成它", spawnerId, at,
+                          config.monsterId);
+            return true;
+        }
+        if (tableLoaded && !table->GetEnemyExcelItem(config.monsterId)) {
+            Qor::D::Error("[MonsterSpawner] 敌人表没有怪物 {0}: ID_{1}, 配置 {2} ({3})，本波不生成它", config.monsterId,
+                          spawnerId, at, config.monsterPrefab->name());
+            return true;
+        }
+        return false;
+    });
 }
 
 void MonsterSpawner::Start() {

@@ -119,6 +119,10 @@ private:
     void SetMonsterTarget(Host::GameObject* monster, const MonsterSpawnConfig& config);
     void AddMonsterToList(Host::GameObject* monster);
     void CompleteSpawner();
+    // Drops, with one error each, the scene's entries that could never spawn: no template (its
+    // asset did not load) or an enemy the loaded Enemy table has no row for. The wave is made of
+    // the others, so that it can still complete.
+    void DropUnusableEntries();
     // Appends an entry whose id is its index and counts it in; the template's name.
     std::string AppendConfig(std::shared_ptr<Host::Template> prefab, int count, int weight, bool skipSpawnAnimation);
 

@@ -84,6 +84,9 @@ const Host::TypeRegistration EnemyBehaviour::reflection_ =
         .Field("archerSoundConfig", &EnemyBehaviour::archerSoundConfig)
         .Field("giantSoundConfig", &EnemyBehaviour::giantSoundConfig)
         .Field("kingSoundConfig", &EnemyBehaviour::kingSoundConfig)
+        .Field("giantSmashColliderObject", &EnemyBehaviour::giantSmashColliderObject)
+        .Field("projectilePrefab", &EnemyBehaviour::projectilePrefab)
+        .Field("castPoint", &EnemyBehaviour::castPoint)
         // The clips' events call these by name.
         .Method("OnAttackSwing", &EnemyBehaviour::OnAttackSwing)
         .Method("OnFootstep", &EnemyBehaviour::OnFootstep)
