@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
         bot.Frame();
         if (shots) shots->BeforeFrame();
         engine.Step(1, kStep);
-        if (shots && !shots->AfterFrame()) break;
+        // A screenshot that cannot be written ends the screenshots, not the play: the story and its
+        // summary stay true, and the run fails at its end.
+        if (shots) shots->AfterFrame();
     }
     const bool finished = bot.Finished();
     bot.Summary(finished, options->limitSeconds, complaints);

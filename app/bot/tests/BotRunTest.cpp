@@ -144,6 +144,17 @@ TEST(BotRunTest, WithoutAWindowTheScreenshotsAreDrawnOffscreenAndTheStoryStaysTh
         << plain.out;
     EXPECT_EQ(BotProcess::FilesIn(folder), files);
     BotProcess::ExpectPictures(folder, files, 1280, 720);
+
+    // A screenshot that cannot be written fails the run at its end, with the reason; the play and
+    // its story go on.
+    const std::string second = folder + "/" + files[1];
+    std::filesystem::remove(second);
+    std::filesystem::create_directories(second + "/in-the-way");
+    const BotRun failed = Bot("--limit 14 --screenshots '" + folder + "'");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind("brask-bot: cannot write the screenshot " + second + ": ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err.find('\n'), failed.err.size() - 1) << "one line: " << failed.err;
+    EXPECT_EQ(Happenings(failed.out), Happenings(plain.out));
 }
 
 TEST(BotRunTest, AScreenshotFolderThatCannotBeMadeOrAWindowWithoutADisplayStopsTheBotBeforeItPlays) {
