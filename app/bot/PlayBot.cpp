@@ -154,6 +154,11 @@ void PlayBot::Tell(const std::string& what) {
     out_ << stamp << what << '\n';
 }
 
+void PlayBot::TellMoment(const std::string& what) {
+    Tell(what);
+    if (moment_) moment_(what);
+}
+
 void PlayBot::Frame() {
     ++frame_;
     if (!inGame_) {
@@ -202,7 +207,7 @@ void PlayBot::Observe() {
         if (taskIndex_ >= 0 && index > taskIndex_) {
             for (int i = taskIndex_; i < index && i < static_cast<int>(tasks->Tasks().size()); ++i) {
                 const ITask& done = *tasks->Tasks()[static_cast<std::size_t>(i)];
-                Tell("task " + std::to_string(done.Id()) + " " + NameOf(done.Type()) + " completed");
+                TellMoment("task " + std::to_string(done.Id()) + " " + NameOf(done.Type()) + " completed");
                 ++completed_;
             }
         }
@@ -242,7 +247,10 @@ void PlayBot::Observe() {
         for (const UI& view : ui->uis) {
             const bool open = ShownView(*ui, view.name) != nullptr;
             bool& was = views_[view.name];
-            if (open != was) Tell("view " + view.name + (open ? " opened" : " closed"));
+            if (open && !was)
+                TellMoment("view " + view.name + " opened");
+            else if (!open && was)
+                Tell("view " + view.name + " closed");
             was = open;
         }
     }

@@ -1,15 +1,18 @@
 // Brask::Bot::PlayBot: plays the game's task chain as a player would, one frame at a time: it taps
 // past the title, walks the hero along navigation paths with the HUD's joystick, stands by the
 // resources and pick-ups a task is about, lets the hero fight, taps the buttons of the views a task
-// opens and waits out countdowns. It writes the story of the run, one line per happening, to `out`.
+// opens and waits out countdowns. It writes the story of the run, one line per happening, to `out`;
+// the lines of a view opening or a task completed are also handed to the moment listener.
 // Main thread; call Frame() before every frame the engine runs.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/base/Vector2.h"
@@ -29,6 +32,11 @@ public:
     // The title scene runs (the play starts from there).
     static bool TitleShown();
 
+    // Called with each story line (without its time stamp) that opens a view or completes a task,
+    // as it is told.
+    using MomentListener = std::function<void(const std::string& line)>;
+    void SetMomentListener(MomentListener listener) { moment_ = std::move(listener); }
+
     // Reads what changed since the last frame, tells it, and sets the player's input for the next.
     void Frame();
 
@@ -43,6 +51,8 @@ public:
 
 private:
     void Tell(const std::string& what);
+    // Tells it and hands it to the moment listener.
+    void TellMoment(const std::string& what);
     void Observe();
     void TapTitle();
     void Drive();
@@ -59,6 +69,7 @@ private:
 
     Host::World& world_;
     std::ostream& out_;
+    MomentListener moment_;
     std::int64_t frame_ = 0;
     bool inGame_ = false;
     bool titleTapped_ = false;

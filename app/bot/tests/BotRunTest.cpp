@@ -1,52 +1,22 @@
 // The play-through bot as CI runs it: the chain it plays from the title, in order, the same story
-// on a second run, a second start on a first run's save, and how it refuses a bad command line.
+// on a second run, a second start on a first run's save, screenshots drawn offscreen, and how it
+// refuses a bad command line or a folder it cannot use.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/bot/tests/BotProcess.h"
 #include "host/testing/TempFolder.h"
 
 namespace {
 
-struct BotRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-BotRun Bot(const std::string& args) {
-    Host::Testing::TempFolder folder("brask-bot-run");
-    const std::string out = folder.path() + "/stdout", err = folder.path() + "/stderr";
-    const std::string command = std::string("'") + BRASK_BOT_EXE + "' " + args + " > '" + out + "' 2> '" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-}
-
-// The story's lines without their game-time stamps.
-std::vector<std::string> Happenings(const std::string& story) {
-    std::vector<std::string> lines;
-    std::istringstream in(story);
-    for (std::string line; std::getline(in, line);)
-        if (line.size() > 11 && line[0] == '[') lines.push_back(line.substr(11));
-    return lines;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    for (const std::string& l : lines)
-        if (l == line) return true;
-    return false;
-}
+using BotProcess::Bot;
+using BotProcess::BotRun;
+using BotProcess::Happenings;
+using BotProcess::Has;
 
 // The whole chain, as the content lets a player follow it: each task entered, then completed.
 const char* const kOpening[] = {
@@ -157,12 +127,60 @@ TEST(BotRunTest, ABadCommandLineIsRefusedWithItsReasonAndTheUsage) {
         {"--limit 0", "--limit takes a number of seconds above 0"},
         {"--limit nan", "--limit takes a number of seconds above 0"},
         {"--fly", "unknown option --fly"},
+        {"--window 0x720", "--window takes WIDTHxHEIGHT in pixels"},
+        {"--window 640", "--window takes WIDTHxHEIGHT in pixels"},
+        {"--screenshots", "--screenshots needs a value"},
     };
     for (const auto& c : cases) {
         const BotRun run = Bot(c.args);
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find("usage: brask-bot"), std::string::npos) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
+
+TEST(BotRunTest, WithoutAWindowTheScreenshotsAreDrawnOffscreenAndTheStoryStaysTheHeadlessOne) {
+    Host::Testing::TempFolder shots("brask-bot-shots");
+    const std::string folder = shots.path() + "/made/on/demand";
+    const BotRun plain = Bot("--limit 14");
+    const BotRun shot = Bot("--limit 14 --screenshots '" + folder + "'");
+    EXPECT_EQ(shot.status, plain.status) << shot.err;
+    EXPECT_EQ(shot.out, plain.out);
+    const std::vector<std::string> files = BotProcess::MomentFiles(plain.out);
+    ASSERT_EQ(files, (std::vector<std::string>{"001-view-Tutorial-opened.png", "002-task-1-Destroy-completed.png",
+                                               "003-task-2-Explore-completed.png"}))
+        << plain.out;
+    EXPECT_EQ(BotProcess::FilesIn(folder), files);
+    BotProcess::ExpectPictures(folder, files, 1280, 720);
+
+    // A screenshot that cannot be written fails the run at its end, with the reason; the play and
+    // its story go on.
+    const std::string second = folder + "/" + files[1];
+    std::filesystem::remove(second);
+    std::filesystem::create_directories(second + "/in-the-way");
+    const BotRun failed = Bot("--limit 14 --screenshots '" + folder + "'");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind("brask-bot: cannot write the screenshot " + second + ": ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err.find('\n'), failed.err.size() - 1) << "one line: " << failed.err;
+    EXPECT_EQ(Happenings(failed.out), Happenings(plain.out));
+}
+
+TEST(BotRunTest, AScreenshotFolderThatCannotBeMadeOrAWindowWithoutADisplayStopsTheBotBeforeItPlays) {
+    Host::Testing::TempFolder dir("brask-bot-bad");
+    std::ofstream(dir.path() + "/file") << "in the way";
+    const std::string blocked = dir.path() + "/file/shots";
+    const struct {
+        std::string args, prefix, line;
+    } cases[] = {
+        {"--screenshots '" + blocked + "'", "", "brask-bot: cannot use the screenshot folder " + blocked + ": "},
+        {"--window", "env -u DISPLAY -u WAYLAND_DISPLAY", "brask-bot: no display (neither DISPLAY nor WAYLAND_DISPLAY"},
+    };
+    for (const auto& c : cases) {
+        const BotRun run = Bot(c.args, c.prefix);
+        EXPECT_EQ(run.status, 1) << c.args;
+        EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << c.args << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         EXPECT_EQ(run.out, "") << c.args;
     }
 }
