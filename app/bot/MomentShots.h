@@ -1,5 +1,5 @@
 // Brask::Bot::MomentShots: one PNG file per story moment (a view opening, a task completed) in a
-// folder, named in the story's order: "001-view-Tutorial-opened.png", "002-task-1-Destroy-completed.png".
+// folder, named in the story's order: "001-view-Dialogue-opened.png", "002-view-Tutorial-opened.png".
 // Each is the frame drawn right after the moment was told, in the window or offscreen. Main thread.
 #pragma once
 

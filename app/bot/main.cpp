@@ -57,7 +57,7 @@ const char* const kUsage =
     "  --window [WxH]   play in the game's window, of WxH pixels (default 1280x720); the story\n"
     "                   is the headless one\n"
     "  --screenshots DIR  a PNG file in DIR for each view opened and each task completed, in\n"
-    "                   order (001-view-Tutorial-opened.png, ...); drawn offscreen without --window\n"
+    "                   order (001-view-Dialogue-opened.png, ...); drawn offscreen without --window\n"
     "  --verbose        the game's own log on the console between the story's lines\n";
 
 // "WxH" read as the game reads its --window, with its reason when it is no size.

@@ -57,7 +57,7 @@ inline bool Has(const std::vector<std::string>& lines, const std::string& line) 
     return false;
 }
 
-// The files a story's moments (a view opened, a task completed) get, in order: "001-view-Tutorial-opened.png".
+// The files a story's moments (a view opened, a task completed) get, in order: "001-view-Dialogue-opened.png".
 inline std::vector<std::string> MomentFiles(const std::string& story) {
     std::vector<std::string> files;
     for (std::string line : Happenings(story)) {
