@@ -35,6 +35,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kUnhurt = 1e9f;            // health no fight of a benchmark's length takes
 constexpr int kFramesPastLastSpawn = 600;  // the spawn animations, the crowd closing in, the first strikes
+constexpr int kFirstWave = 70001;          // the chain's first wave, by the gate
 
 void KeepAlive(Unit* unit) {
     if (!unit || !unit->attribute) return;
@@ -68,13 +69,16 @@ std::optional<WaveScene> LoadWaveScene(benchmark::State& state, Host::Engine& en
         return std::nullopt;
     }
     engine.Step(10, kFrame);
-    const std::vector<MonsterSpawner*> spawners = engine.world().FindObjectsOfType<MonsterSpawner>(true);
+    // The first of the chain's waves: the one by the gate.
+    MonsterSpawner* first = nullptr;
+    for (MonsterSpawner* spawner : engine.world().FindObjectsOfType<MonsterSpawner>(true))
+        if (spawner->SpawnerId() == kFirstWave) first = spawner;
     MapManager* map = MapManager::I();
-    if (spawners.size() != 1 || !map || !map->player || spawners[0]->monsterConfigs.size() < 2) {
-        state.SkipWithError("the game scene has no hero or no wave of two kinds");
+    if (!first || !map || !map->player || first->monsterConfigs.size() < 2) {
+        state.SkipWithError("the game scene has no hero or no first wave of two kinds");
         return std::nullopt;
     }
-    WaveScene scene{spawners[0], map, map->player.Get()};
+    WaveScene scene{first, map, map->player.Get()};
     KeepAlive(scene.hero->Unit());
     for (AthenaBehaviour* statue : engine.world().FindObjectsOfType<AthenaBehaviour>()) KeepAlive(statue->Unit());
     map->DeactivateFog("Fog_Gate", 1);
