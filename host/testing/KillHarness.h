@@ -15,6 +15,8 @@
 //   chat history database, session list 200  services/tests/ChatFilesKillTest.cpp
 //   login history                       200  services/tests/LoginTableKillTest.cpp
 //   protected store                     200  platform/keystore/tests/ProtectedStoreKillTest.cpp
+//   self-update package, signature,     200  services/tests/HotUpdateFilesKillTest.cpp
+//   version
 //   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
 //   saved bundle source list, cached bundle manifests
 #pragma once

@@ -37,8 +37,9 @@ struct ClientConfig {
     std::string serviceUrl;
     // A PEM file of authorities trusted besides the system's (a development set of services).
     std::string extraCaFile;
-    // Seconds an attempt may take.
-    int timeoutSeconds = 60;
+    // Seconds an attempt may take: with its repeats a call waits at most (maxErrorRetry + 1) times
+    // this on a stalled endpoint, and holds one of the pipeline's few running puts meanwhile.
+    int timeoutSeconds = 10;
 };
 
 struct PutRecordRequest {
