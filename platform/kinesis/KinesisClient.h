@@ -53,7 +53,8 @@ struct PutRecordResponse {
     // The status of the last attempt's answer; 0 when none came (see error).
     int httpStatusCode = 0;
     std::string sequenceNumber;
-    // Why the call ended without an answer, "" when one came.
+    // Why the call ended without an answer, or with a 200 that names no sequence number; "" for
+    // an answer.
     std::string error;
     int attempts = 0;
 };
