@@ -183,28 +183,49 @@ protected:
         return n;
     }
 
+    // The character's login, the mail's start and the chat's login while the services are whole.
+    void StartWhole() {
+        Vyn::Chat::GlobalValues::SetExternalChatHandler(std::make_shared<Vyn::Testing::RecordingHandler>(calls));
+        PutMail(1);
+        PutMail(2);
+        LogIn();
+        for (int i = 0; i < 30 && !operations.back().answered; ++i) Second();
+        ASSERT_EQ(operations.back().answer, "ok");
+        Vyn::SDKMail::Init(nullptr, nullptr, nullptr, [this] { ++synced; });
+        chat = std::make_unique<ChatClient>(std::make_shared<Vyn::Testing::RecordingHandler>(calls), "", false, true, 5,
+                                            0);
+        chat->Login(5);
+        for (int i = 0; i < 30 && (synced == 0 || Count("OnLogin true") == 0); ++i) Second();
+        ASSERT_GE(synced, 1);
+        ASSERT_EQ(Count("OnLogin true"), 1);
+    }
+    void ReadMail(std::int64_t id) {
+        const std::size_t index = operations.size();
+        Begin("mail read");
+        Vyn::SDKMail::ReadMail(std::to_string(id), [this, index](bool success, const std::string&, const auto&) {
+            Answer(index, success ? "ok" : "failed");
+        });
+    }
+    // The longest wait of each kind of operation; fails for one never answered.
+    std::map<std::string, double> Longest() {
+        std::map<std::string, double> longest;
+        for (const auto& op : operations) {
+            EXPECT_TRUE(op.answered) << op.kind << " sent at " << op.sent << " s was never answered";
+            if (op.answered) longest[op.kind] = std::max(longest[op.kind], *op.answered - op.sent);
+        }
+        return longest;
+    }
+
     std::vector<Operation> operations;
     std::vector<std::pair<std::size_t, Host::Task<bool>>> updates;
     std::set<std::int64_t> mails;
     std::vector<std::string> calls;
     std::unique_ptr<ChatClient> chat;
+    int synced = 0;
 };
 
 TEST_F(ServicesSoakTest, UnderFaultsForTwentyMinutesOfPlayEveryOperationAnswersInTimeAndNothingIsLost) {
-    Vyn::Chat::GlobalValues::SetExternalChatHandler(std::make_shared<Vyn::Testing::RecordingHandler>(calls));
-    PutMail(1);
-    PutMail(2);
-    // The character's login and mail start while the services are whole; the faults come after.
-    LogIn();
-    for (int i = 0; i < 30 && !operations.back().answered; ++i) Second();
-    ASSERT_EQ(operations.back().answer, "ok");
-    int synced = 0;
-    Vyn::SDKMail::Init(nullptr, nullptr, nullptr, [&] { ++synced; });
-    chat = std::make_unique<ChatClient>(std::make_shared<Vyn::Testing::RecordingHandler>(calls), "", false, true, 5, 0);
-    chat->Login(5);
-    for (int i = 0; i < 30 && (synced == 0 || Count("OnLogin true") == 0); ++i) Second();
-    ASSERT_GE(synced, 1);
-    ASSERT_EQ(Count("OnLogin true"), 1);
+    ASSERT_NO_FATAL_FAILURE(StartWhole());
     ASSERT_NO_FATAL_FAILURE(Faults("all:latency=30,5xx=12%,reset=5%,cut=5%,garbage=5%,stall=4%,seed=118"));
 
     // Twenty minutes of play: new mail every 20 s, a message every 7 s, the chat's connection lost
@@ -242,14 +263,9 @@ TEST_F(ServicesSoakTest, UnderFaultsForTwentyMinutesOfPlayEveryOperationAnswersI
     }
 
     // Every operation answered once, within a bound a player accepts.
-    std::map<std::string, double> longest;
+    auto longest = Longest();
     std::map<std::string, std::map<std::string, int>> answers;
-    for (const auto& op : operations) {
-        SCOPED_TRACE(op.kind);
-        ASSERT_TRUE(op.answered) << "an operation sent at " << op.sent << " s was never answered";
-        longest[op.kind] = std::max(longest[op.kind], *op.answered - op.sent);
-        ++answers[op.kind][op.answer];
-    }
+    for (const auto& op : operations) ++answers[op.kind][op.answer];
     // Messages: each acknowledged or answered as failed; those not answered as failed reached the
     // chat proxy.
     const int complete = Count("OnSendMessageComplete"), failed = Count("OnSendMessageFailed");
@@ -281,6 +297,31 @@ TEST_F(ServicesSoakTest, UnderFaultsForTwentyMinutesOfPlayEveryOperationAnswersI
     EXPECT_TRUE(chat->IsOnline());
     for (const auto& [kind, seconds] : longest) EXPECT_LE(seconds, 35.0) << kind;
     EXPECT_EQ(failedAtOnce, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesSoakTest, WithEveryServiceStalledEachOperationAnswersWithinSecondsAsFailed) {
+    ASSERT_NO_FATAL_FAILURE(StartWhole());
+    // No service answers any more (the chat proxy aside): only the client's time-outs end the waits.
+    ASSERT_NO_FATAL_FAILURE(Faults("all:stall=100%"));
+    LogIn();
+    CheckSelfUpdate();
+    ReadMail(1);
+    for (int i = 0; i < 240 && std::any_of(operations.begin() + 1, operations.end(),
+                                           [](const Operation& op) { return !op.answered; });
+         ++i) {
+        Second();
+        PollSelfUpdates();
+    }
+    const auto longest = Longest();
+    std::string summary = "services stalled:";
+    for (const auto& [kind, seconds] : longest) summary += Host::Format(" {0} {1:F1} s", kind, seconds);
+    std::printf("%s\n", summary.c_str());
+    for (std::size_t i = 1; i < operations.size(); ++i) EXPECT_NE(operations[i].answer, "ok") << operations[i].kind;
+    for (const auto& [kind, seconds] : longest) EXPECT_LE(seconds, 35.0) << kind;
 }
 
 }  // namespace
