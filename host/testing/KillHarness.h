@@ -18,7 +18,8 @@
 //   self-update package, signature,     200  services/tests/HotUpdateFilesKillTest.cpp
 //   version
 //   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
-//   saved bundle source list, cached bundle manifests
+//   saved bundle source list, cached bundle manifests, web request download and its .part,
+//   logo bundle copy
 #pragma once
 
 #include <chrono>
