@@ -124,6 +124,16 @@ void CheckDownloaded(const std::string& path, std::uint64_t k, bool partial) {
         throw std::runtime_error(path + (partial ? " is not the start of its download" : " is not whole"));
 }
 
+// The version a file holds whole, none when there is no file; throws for a file that is not whole.
+std::optional<std::uint64_t> WholeVersion(const std::string& path) {
+    if (!fs::exists(path)) return std::nullopt;
+    const auto bytes = Host::ReadWholeFile(path);
+    if (!bytes || !bytes->starts_with("version ")) throw std::runtime_error(path + " is not whole");
+    const std::uint64_t k = std::stoull(bytes->substr(8));
+    CheckDownloaded(path, k, false);
+    return k;
+}
+
 void CheckNoTemporaries(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
@@ -247,12 +257,7 @@ Host::Testing::KillTarget WebDownloadTarget(const std::string& dir) {
                 if (!part || (part->size() >= 16 && !part->starts_with("version ")))
                     throw std::runtime_error("the .part is no start of a download");
             }
-            if (!fs::exists(path)) return std::nullopt;
-            const auto bytes = Host::ReadWholeFile(path);
-            if (!bytes || !bytes->starts_with("version ")) throw std::runtime_error(path + " is not whole");
-            const std::uint64_t k = std::stoull(bytes->substr(8));
-            CheckDownloaded(path, k, false);
-            return k;
+            return WholeVersion(path);
         },
     };
 }
@@ -276,12 +281,7 @@ Host::Testing::KillTarget LogoCopyTarget(const std::string& dir) {
                 temporaries +=
                     Host::IsAtomicTemporary(entry.path().filename().string(), BundleUtility::LogoLoadingPrefabName());
             if (temporaries > 1) throw std::runtime_error(std::to_string(temporaries) + " temporaries of the copy");
-            if (!fs::exists(copy)) return std::nullopt;
-            const auto bytes = Host::ReadWholeFile(copy);
-            if (!bytes || !bytes->starts_with("version ")) throw std::runtime_error(copy + " is not whole");
-            const std::uint64_t k = std::stoull(bytes->substr(8));
-            CheckDownloaded(copy, k, false);
-            return k;
+            return WholeVersion(copy);
         },
     };
 }
