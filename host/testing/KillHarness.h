@@ -15,8 +15,11 @@
 //   chat history database, session list 200  services/tests/ChatFilesKillTest.cpp
 //   login history                       200  services/tests/LoginTableKillTest.cpp
 //   protected store                     200  platform/keystore/tests/ProtectedStoreKillTest.cpp
+//   self-update package, signature,     200  services/tests/HotUpdateFilesKillTest.cpp
+//   version
 //   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
-//   saved bundle source list, cached bundle manifests
+//   saved bundle source list, cached bundle manifests, web request download and its .part,
+//   logo bundle copy
 #pragma once
 
 #include <chrono>

@@ -2,10 +2,15 @@
 // queue, the retry tiers and their files, the start-up scan, eviction, and what bad files get.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Preferences.h"
+#include "host/testing/services/Faults.h"
 #include "integration/Script/Analytics/KinesisAnalytics.h"
 #include "integration/tests/AnalyticsFixture.h"
 #include "integration/tests/RecordTestSupport.h"
@@ -28,6 +33,15 @@ protected:
         return found == streams.end() ? std::vector<Host::Testing::Services::StreamRecord>{} : found->second;
     }
     void Trace(std::int64_t sid) { KinesisAnalytics::TraceEvent(kEvent, kStream, Event(sid)); }
+    // Frames of no time until `done` holds, for up to `limit` of this machine's time: the requests'
+    // threads catch up with a clock that runs ahead of them.
+    void Settle(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Step(1, 0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     bool Idle() {
         return StepUntil([&] { return Pipeline().CurRunningRequestNum() == 0; });
     }
@@ -151,6 +165,78 @@ TEST_F(KinesisAnalyticsTest, StatusesOtherThan200FailAndOnlyRepeatableFailuresAr
     EXPECT_EQ(stream.Requests("/").size(), 11u);
     EXPECT_EQ(Pipeline().Tier(0).size(), 2u);
     EXPECT_EQ(Listing(Dir()).size(), 2u);
+}
+
+TEST_F(KinesisAnalyticsTest, AStalledPutEndsByItsTimeOutWithinSecondsOfGameTime) {
+    KinesisAnalytics::Init(false);
+    auto& stream = set_->Server("stream");
+    stream.HoldNext("/", 1);
+    Trace(1);
+    ASSERT_TRUE(stream.WaitForHeld(1, std::chrono::seconds(20)));
+    // The first attempt gets no answer: the client gives up on it and tries again, and the second
+    // is answered.
+    int seconds = 0;
+    while (stream.Requests("/").size() < 2 && seconds < 120) {
+        Second();
+        ++seconds;
+        Settle([&] { return stream.Requests("/").size() >= 2; }, std::chrono::milliseconds(500));
+    }
+    EXPECT_LE(seconds, 15) << "a stalled attempt waited " << seconds << " s";
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 1; }));
+}
+
+TEST_F(KinesisAnalyticsTest, UnderFaultsEveryTracedRecordReachesTheStreamOnceWhole) {
+    std::string error;
+    auto plan = Host::Testing::Services::FaultPlan::Parse(
+        "stream:latency=20,5xx=15%,reset=6%,cut=6%,garbage=6%,stall=2%,seed=131", error);
+    ASSERT_TRUE(plan) << error;
+    ASSERT_TRUE(set_->SetFaults(*plan, error)) << error;
+    KinesisAnalytics::Init(false);
+    // Four minutes of play, a record every two seconds.
+    constexpr int kRecords = 120;
+    for (int sid = 1; sid <= kRecords; ++sid) {
+        Trace(sid);
+        for (int s = 0; s < 2; ++s) {
+            Second();
+            Settle([&] { return Pipeline().CurRunningRequestNum() == 0; }, std::chrono::milliseconds(100));
+        }
+    }
+    int faults = 0;
+    for (const auto& r : set_->Server("stream").Requests()) faults += r.fault != Host::Testing::Services::Fault::None;
+
+    // Whole again: what is left comes through the retry tiers, and what ran out of tries comes
+    // back with the next start.
+    set_->SetFaults({}, error);
+    const auto stored = [&] {
+        std::set<std::int64_t> sids;
+        for (const auto& record : Stored()) sids.insert(SidOf(record.data));
+        return sids;
+    };
+    const auto drained = [&] {
+        // A second of game time each once the running puts have ended (they take what time this
+        // machine needs).
+        for (int i = 0; i < 600 && Pipeline().CurCachedDataNum() + Pipeline().WaitingInMemory() > 0; ++i) {
+            Second();
+            Settle([&] { return Pipeline().CurRunningRequestNum() == 0; }, std::chrono::seconds(5));
+        }
+        return Idle();
+    };
+    ASSERT_TRUE(drained());
+    const std::size_t beforeRestart = stored().size();
+    Restart();
+    KinesisAnalytics::Init(false);
+    ASSERT_TRUE(drained());
+    const auto sids = stored();
+    int lost = 0;
+    for (int sid = 1; sid <= kRecords; ++sid) lost += sids.count(sid) == 0;
+    std::printf(
+        "analytics soak: %d records, %zu requests, %d faults met, %zu stored before the restart, %zu puts "
+        "stored, items lost: %d\n",
+        kRecords, set_->Server("stream").Requests().size(), faults, beforeRestart, Stored().size(), lost);
+    EXPECT_GT(faults, 0);
+    EXPECT_EQ(lost, 0) << "cached " << Pipeline().CurCachedDataNum() << ", waiting " << Pipeline().WaitingInMemory()
+                       << ", running " << Pipeline().CurRunningRequestNum() << ", files " << Listing(Dir()).size();
+    EXPECT_TRUE(Listing(Dir()).empty());
 }
 
 TEST_F(KinesisAnalyticsTest, AnUnreachableEndpointIsAnErrorAndTheRecordIsCached) {

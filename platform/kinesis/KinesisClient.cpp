@@ -105,6 +105,10 @@ void KinesisClient::Finished(Call& call, Host::WebRequest& web) {
         const auto answer = nlohmann::json::parse(web.Text(), nullptr, false);
         if (answer.is_object() && answer.contains("SequenceNumber") && answer["SequenceNumber"].is_string())
             response.sequenceNumber = answer["SequenceNumber"].get<std::string>();
+        // A success that does not say where the record went (a body cut short or garbled on the
+        // way) may not have stored it: it is a failure, kept for a later try.
+        if (response.httpStatusCode == 200 && response.sequenceNumber.empty())
+            response.error = "The answer to PutRecord holds no sequence number";
     } else {
         response.error = web.Error().empty() ? Host::ToString(web.State()) : web.Error();
     }

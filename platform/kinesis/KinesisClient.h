@@ -37,8 +37,9 @@ struct ClientConfig {
     std::string serviceUrl;
     // A PEM file of authorities trusted besides the system's (a development set of services).
     std::string extraCaFile;
-    // Seconds an attempt may take.
-    int timeoutSeconds = 60;
+    // Seconds an attempt may take: with its repeats a call waits at most (maxErrorRetry + 1) times
+    // this on a stalled endpoint, and holds one of the pipeline's few running puts meanwhile.
+    int timeoutSeconds = 10;
 };
 
 struct PutRecordRequest {
@@ -52,7 +53,8 @@ struct PutRecordResponse {
     // The status of the last attempt's answer; 0 when none came (see error).
     int httpStatusCode = 0;
     std::string sequenceNumber;
-    // Why the call ended without an answer, "" when one came.
+    // Why the call ended without an answer, or with a 200 that names no sequence number; "" for
+    // an answer.
     std::string error;
     int attempts = 0;
 };

@@ -1,6 +1,7 @@
 // The files the resource system keeps, under kill -9: the bundle cache (each version's data and
 // record, downloaded through its partial file), plain resumable downloads, the saved list of
-// bundle sources and the cached bundle manifests. Each child runs a host of its own with a content server, and writes
+// bundle sources, the cached bundle manifests, the host's downloads to a file and the logo
+// bundle's copy. Each child runs a host of its own with a content server, and writes
 // through the system's own paths; after each kill the parent reads the files as a start reads them.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "host/base/Log.h"
 #include "host/device/PlatformKind.h"
 #include "host/engine/Engine.h"
+#include "host/net/WebRequest.h"
 #include "host/storage/AtomicFile.h"
 #include "host/testing/KillHarness.h"
 #include "host/testing/TempFolder.h"
@@ -30,10 +32,12 @@
 #include "resources/Runtime/Bundle/BundleManifestDownloader.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 #include "resources/Runtime/Bundle/BundleSourceMgr.h"
+#include "resources/Runtime/Bundle/BundleUtility.h"
 #include "resources/Runtime/Bundle/CacheWatcher.h"
 #include "resources/Runtime/Bundle/Crc32.h"
 #include "resources/Runtime/Download/BundleWebRequest.h"
 #include "resources/Runtime/Download/DownloadTask.h"
+#include "resources/Runtime/Streaming/BundleDownloader.h"
 
 namespace {
 
@@ -118,6 +122,16 @@ void CheckDownloaded(const std::string& path, std::uint64_t k, bool partial) {
     const std::string whole = Content(k);
     if (partial ? whole.compare(0, bytes->size(), *bytes) != 0 || bytes->size() > whole.size() : *bytes != whole)
         throw std::runtime_error(path + (partial ? " is not the start of its download" : " is not whole"));
+}
+
+// The version a file holds whole, none when there is no file; throws for a file that is not whole.
+std::optional<std::uint64_t> WholeVersion(const std::string& path) {
+    if (!fs::exists(path)) return std::nullopt;
+    const auto bytes = Host::ReadWholeFile(path);
+    if (!bytes || !bytes->starts_with("version ")) throw std::runtime_error(path + " is not whole");
+    const std::uint64_t k = std::stoull(bytes->substr(8));
+    CheckDownloaded(path, k, false);
+    return k;
 }
 
 void CheckNoTemporaries(const fs::path& folder) {
@@ -217,6 +231,57 @@ Host::Testing::KillTarget DownloadsTarget(const std::string& dir) {
                 if (!partial) newest = std::max(newest.value_or(0), *k);
             }
             return newest;
+        },
+    };
+}
+
+// State n: version n fetched over the file through the host's download to a file (its ".part"
+// moved into place once whole), as the video and web downloads fetch theirs. A kill leaves the
+// file whole or as it was, and at most the start of a download in the ".part", which the next
+// download of the file writes over.
+Host::Testing::KillTarget WebDownloadTarget(const std::string& dir) {
+    const std::string path = dir + "/persistent/web/download.bin";
+    return {
+        "web request download and its .part",
+        [dir, path](std::uint64_t n) {
+            ChildWorld& w = World(dir);
+            fs::create_directories(fs::path(path).parent_path());
+            auto request = Host::WebRequest::GetToFile(w.Serve("w", n), path);
+            request->Send();
+            if (!StepUntil(w.engine, [&] { return request->IsDone(); }) || !request->Error().empty())
+                throw std::runtime_error("version " + std::to_string(n) + " was not downloaded");
+        },
+        [path]() -> std::optional<std::uint64_t> {
+            if (fs::exists(path + ".part")) {
+                const auto part = Host::ReadWholeFile(path + ".part");
+                if (!part || (part->size() >= 16 && !part->starts_with("version ")))
+                    throw std::runtime_error("the .part is no start of a download");
+            }
+            return WholeVersion(path);
+        },
+    };
+}
+
+// State n: version n of the logo bundle received and copied to the persistent folder, as its
+// download does. Each copy removes what an interrupted one left: at most one temporary is ever
+// beside it.
+Host::Testing::KillTarget LogoCopyTarget(const std::string& dir) {
+    const std::string copy = dir + "/persistent/" + BundleUtility::LogoLoadingPrefabName();
+    return {
+        "logo bundle copy",
+        [dir](std::uint64_t n) {
+            World(dir);
+            const std::string received = dir + "/received/logo";
+            if (!Host::WriteFileAtomically(received, Content(n))) throw std::runtime_error("cannot receive the logo");
+            BundleDownloader::PreprocessSpecialBundle(BundleUtility::LogoLoadingPrefabName(), received);
+        },
+        [dir, copy]() -> std::optional<std::uint64_t> {
+            int temporaries = 0;
+            for (const auto& entry : fs::directory_iterator(dir + "/persistent"))
+                temporaries +=
+                    Host::IsAtomicTemporary(entry.path().filename().string(), BundleUtility::LogoLoadingPrefabName());
+            if (temporaries > 1) throw std::runtime_error(std::to_string(temporaries) + " temporaries of the copy");
+            return WholeVersion(copy);
         },
     };
 }
@@ -325,14 +390,15 @@ TEST(ResourceFilesKillTest, TheResourceFilesKilledMidWriteHoldOneWholeEarlierSta
     const Host::PlatformKind kind = Host::Platform::Kind();
     Host::Platform::SetKind(Host::PlatformKind::Android);
     const auto report = Host::Testing::RunKills(
-        {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir), ManifestCacheTarget(dir)},
+        {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir), ManifestCacheTarget(dir),
+         WebDownloadTarget(dir), LogoCopyTarget(dir)},
         // A state is up to two downloads and a synced save: the children live long enough to finish some.
         {.kills = 200, .minLife = std::chrono::milliseconds(5), .maxLife = std::chrono::milliseconds(100)});
     Host::Platform::SetKind(kind);
     for (const auto& failure : report.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(report.kills, 200);
-    ASSERT_EQ(report.midSaveOf.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(report.midSaveOf.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_GT(report.midSaveOf[i], 0) << i;
         EXPECT_GT(report.lastRead[i], 20u) << i;
     }

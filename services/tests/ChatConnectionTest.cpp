@@ -64,7 +64,10 @@ protected:
         nlohmann::json entry = nlohmann::json::object();
         for (const std::string suffix : {"", "2", "3"})
             for (const auto& [key, value] : {std::pair<std::string, std::string>{"host", "127.0.0.1"},
-                                             {"https_port", port}, {"port", port}, {"path", ""}, {"schema", "https"}})
+                                             {"https_port", port},
+                                             {"port", port},
+                                             {"path", ""},
+                                             {"schema", "https"}})
                 entry[key + suffix] = value;
         const nlohmann::json locate = {{"ttl", 1800}, {"servers", {{"cproxy", entry}}}};
         ASSERT_TRUE(Vyn::Names::SharedInstance().ParsingInitCallback(locate.dump()));
@@ -87,9 +90,8 @@ protected:
         ASSERT_TRUE(connection->IsOnline);
     }
     int Logins() const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
-            return c.rfind("login ", 0) == 0;
-        }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("login ", 0) == 0; }));
     }
     bool Armed(const char* id) const { return timers->HasTimer(id); }
 
@@ -108,9 +110,12 @@ TEST_F(ChatConnectionTest, TheLoginIsRefusedByTheFirstMissingInputInOrder) {
     };
     const std::vector<Case> cases = {
         {"no password", [] { Vyn::Utils::GlobalUtil::Slots()->sCharacterJwtToken.Set(""); }, "password error"},
-        {"no character", [] { Vyn::V3SDKManager::Instance()->CharacterInfo().CharacterId = ""; },
-         "characterId error"},
-        {"no game id", [] { Vyn::SDKAppInfo::Use({"", "1.0"}); }, "gameid error"},
+        {"no character", [] { Vyn::V3SDKManager::Instance()->CharacterInfo().CharacterId = ""; }, "characterId error"},
+        {"no game id",
+         [] {
+             Vyn::SDKAppInfo::Use({"", "1.0"});
+         },
+         "gameid error"},
         {"port no number", [] { UseChatEndpoint("76x"); }, "serverurl error"},
         {"port beyond 32 bits", [] { UseChatEndpoint("4294967296"); }, "serverurl error"},
         {"chat closed", [] { Vyn::V3SDKManager::Instance()->ServiceStatus().ChatServiceOpened = false; },
@@ -159,14 +164,44 @@ TEST_F(ChatConnectionTest, TheRoadsIntoTheConnectStep) {
     EXPECT_EQ(manager->sessionListUser, "u2");
 
     // Every login empties the reply table.
-    manager->RegisterStanzaCallback("late", WsChatMessageType::ChatAck, [this](const std::string&) {
-        calls.push_back("late reply");
-    });
+    manager->RegisterStanzaCallback("late", WsChatMessageType::ChatAck,
+                                    [this](const std::string&) { calls.push_back("late reply"); });
     client->Login(5);
     EXPECT_FALSE(manager->HasStanzaCallback("late"));
     manager->OnReceiveStanza(Stanza("chat_ack", "late"));
     Pump();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "late reply"), 0);
+}
+
+TEST_F(ChatConnectionTest, AMessageTheLostConnectionNeverAcknowledgedAnswersAsFailedAtTheNextLogin) {
+    auto client = MakeClient(false);
+    LogIn(*client);
+    const auto text = ChatClient::CreateTextPayloadValue("hi", std::nullopt);
+    const std::string acknowledged = client->SendMessage("a@chat", MsgType::PeerToPeer, text);
+    const std::string lost = client->SendMessage("a@chat", MsgType::PeerToPeer, text);
+    Pump(2);
+    Take();  // the session list's updates
+    manager->OnReceiveStanza(Stanza("chat_ack", acknowledged));
+    Pump(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"OnSendMessageComplete"}));
+
+    // The connection went; the new one never brings the other's acknowledgement.
+    online = false;
+    client->ReConnect();
+    Pump();
+    LoginAnswer();
+    auto got = Take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"OnLogin true ",
+                                             "OnSendMessageFailed false the connection was lost before the server "
+                                             "acknowledged it",
+                                             "login c1 127.0.0.1:7666"}));
+    // Answered once: a late acknowledgement, or another login, tells nothing more.
+    manager->OnReceiveStanza(Stanza("chat_ack", lost));
+    client->ReConnect();
+    Pump();
+    LoginAnswer();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"login c1 127.0.0.1:7666", "OnLogin true "}));
 }
 
 TEST_F(ChatConnectionTest, AFailingConnectStepOrARefusedLoginIsAFailedLogin) {
@@ -335,8 +370,8 @@ TEST_F(ChatConnectionTest, FullChatUserIdsAndReferredCharacterIds) {
         return std::optional<ChatMessage>(message);
     };
     EXPECT_EQ(WsChatManager::GetCharacterId(referred(R"({"playerID":"p9"})")), "p9");
-    for (const auto& meta : std::vector<std::optional<std::string>>{
-             std::nullopt, "", "  ", "[1]", "not json", R"({"other":1})", R"({"playerID":5})"})
+    for (const auto& meta : std::vector<std::optional<std::string>>{std::nullopt, "", "  ", "[1]", "not json",
+                                                                    R"({"other":1})", R"({"playerID":5})"})
         EXPECT_EQ(WsChatManager::GetCharacterId(referred(meta)), "") << meta.value_or("null");
     EXPECT_EQ(WsChatManager::GetCharacterId(std::nullopt), "");
 }

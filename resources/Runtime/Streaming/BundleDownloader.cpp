@@ -105,8 +105,11 @@ void BundleDownloader::PreprocessSpecialBundle(const std::string& bundleName, co
     const std::string special = BundleUtility::LogoLoadingPrefabName();
     if (bundleName.find(special) == std::string::npos) return;
     const auto bytes = Host::ReadWholeFile(receivedFile);
+    const std::string copy = Host::Folders::Persistent() + "/" + special;
+    // What a copy a crash interrupted left beside it goes now.
+    Host::RemoveStaleTemporaries(copy);
     std::string error;
-    if (!bytes || !Host::WriteFileAtomically(Host::Folders::Persistent() + "/" + special, *bytes, &error))
+    if (!bytes || !Host::WriteFileAtomically(copy, *bytes, &error))
         D::Error("Failed to write " + special + ": " + (bytes ? error : "cannot read " + receivedFile));
 }
 

@@ -91,6 +91,7 @@ void WsChatManager::InvokeStanzaCallbacks(const std::string& stanza, const std::
     // A stanza of another type reusing a request's msg_id is no reply to it.
     if (it == newStanzaCallbacks.end() || it->second.expected != type || !it->second.callback) return;
     const StanzaCallback callback = it->second.callback;
+    it->second.lost = nullptr;  // answered: a later loss of the connection does not fail it
     try {
         callback(stanza);
     } catch (const std::exception& e) {

@@ -29,6 +29,8 @@ using Platform::Android::Value;
 
 Host::EngineLocal<WsChatManager> g_manager;
 
+constexpr const char* kConnectionLost = "the connection was lost before the server acknowledged it";
+
 void Log(const std::string& line) {
     if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
@@ -109,6 +111,7 @@ void WsChatManager::Login(std::string clientID, std::string characterId, std::st
     _serverUrl = std::move(serverUrl);
     _serverPort = serverPort;
     _loginTimeout = loginTimeout;
+    FailUnanswered();
     newStanzaCallbacks.clear();
     if (V3SDKManager* hub = V3SDKManager::Instance())
         hub->RegisterEvent(
@@ -260,7 +263,21 @@ void WsChatManager::OnReceiveLoginResult(const std::string& json) {
     }
 }
 
+void WsChatManager::FailUnanswered() {
+    std::vector<std::function<void(const std::string&)>> lost;
+    for (auto it = newStanzaCallbacks.begin(); it != newStanzaCallbacks.end();) {
+        if (it->second.lost) {
+            lost.push_back(std::move(it->second.lost));
+            it = newStanzaCallbacks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& fail : lost) fail(kConnectionLost);
+}
+
 void WsChatManager::OnLoginSuccess(bool autoReconnect, ReconnectType type, bool isSameUser) {
+    FailUnanswered();
     if (!isSameUser || !sessionListUser) InitSessionList(_userName);
     GetPrivateSessionListFromServer();
     DeleteExpiredMessagesAsync();

@@ -244,7 +244,12 @@ private:
     struct Entry {
         WsChatMessageType expected;
         StanzaCallback callback;
+        // Answers the request as failed when its connection is gone before its reply came.
+        std::function<void(const std::string& error)> lost = nullptr;
     };
+    // The requests still waiting for their replies are answered as lost (a new login's connection
+    // will never bring those replies).
+    void FailUnanswered();
 
     class ChatCoreListener;
 
@@ -261,8 +266,9 @@ private:
     // Registers `reply` under `msgId` for stanzas of `expected`, then sends the request.
     template <typename T>
     void Request(WsChatMessageType type, const std::string& msgId, T content, WsChatMessageType expected,
-                 StanzaCallback reply) {
+                 StanzaCallback reply, std::function<void(const std::string& error)> lost = nullptr) {
         RegisterStanzaCallback(msgId, expected, std::move(reply));
+        if (lost) newStanzaCallbacks[msgId].lost = std::move(lost);
         WsChatMessage<T> request;
         request.Type = type;
         request.MessageId = msgId;

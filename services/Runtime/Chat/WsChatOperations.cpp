@@ -9,6 +9,7 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Auth/VynGameTime.h"
 #include "services/Runtime/Chat/Core/Id.h"
+#include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Chat/WsChatManager.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -69,7 +70,11 @@ std::string WsChatManager::SendMessage(const std::string& to, MsgType messageTyp
     content.ReferCharacterId = GetCharacterId(referMsg);
     Log("UpdateSessionList...SendMessage invoked");
     UpdateSessionList(local);
-    Request(WsChatMessageType::Chat, msgId, std::move(content), WsChatMessageType::ChatAck, SendMessageReply(local));
+    Request(WsChatMessageType::Chat, msgId, std::move(content), WsChatMessageType::ChatAck, SendMessageReply(local),
+            [local](const std::string& error) {
+                Log("WsChatManager send message callback failed. " + error);
+                GlobalValues::chatClientHandler().OnSendMessageFailed(local, error);
+            });
     return msgId;
 }
 

@@ -95,6 +95,7 @@ std::string HotUpdateLoader::SignaturePath() const {
 Host::Task<bool> HotUpdateLoader::LoadLocalDll() {
     const auto self = shared_from_this();
     try {
+        HotUpdatePackage::RemoveInterruptedWrites(UpdateDllPath, HotUpdateResVersionManager::VersionFilePath());
         const std::string path = PackagePath();
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {

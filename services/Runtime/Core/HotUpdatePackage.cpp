@@ -14,6 +14,7 @@
 #include "host/base/Base64.h"
 #include "host/base/Digest.h"
 #include "host/base/Ed25519.h"
+#include "host/storage/AtomicFile.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
@@ -200,33 +201,14 @@ Host::Bytes HotUpdatePackage::ReadFile(const std::string& path, std::size_t maxB
 }
 
 void HotUpdatePackage::WriteFileAtomically(const std::string& path, Host::ByteView bytes) {
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec) throw std::runtime_error("cannot make " + target.parent_path().string() + ": " + ec.message());
-    }
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + tmp + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    int code = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (code == 0 && ::fsync(fd) != 0) code = errno;
-    if (::close(fd) != 0 && code == 0) code = errno;
-    if (code == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) code = errno;
-    if (code != 0) {
-        ::unlink(tmp.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(code));
-    }
+    std::string error;
+    if (!Host::WriteFileAtomically(path, bytes.AsText(), &error))
+        throw std::runtime_error("cannot write " + path + ": " + error);
+}
+
+void HotUpdatePackage::RemoveInterruptedWrites(const std::string& folder, const std::string& versionFile) {
+    Host::RemoveStaleTemporariesIn(folder);
+    Host::RemoveStaleTemporaries(versionFile);
 }
 
 }  // namespace Vyn

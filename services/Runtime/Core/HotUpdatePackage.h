@@ -54,9 +54,12 @@ struct HotUpdatePackage {
     // The whole file; throws std::runtime_error when it cannot be read or holds more than
     // `maxBytes`.
     static Host::Bytes ReadFile(const std::string& path, std::size_t maxBytes);
-    // Makes the folder, writes `bytes` to "<path>.tmp", flushes it to the disk and renames it over
-    // `path`; throws std::runtime_error (the old file stays) on failure.
+    // Makes the folder and writes `bytes` over `path` whole (Host::WriteFileAtomically); throws
+    // std::runtime_error (the old file stays) on failure.
     static void WriteFileAtomically(const std::string& path, Host::ByteView bytes);
+    // Removes what writes a crash interrupted left: the temporaries in the package's `folder` and
+    // beside `versionFile`. Called when the stored package is loaded at start.
+    static void RemoveInterruptedWrites(const std::string& folder, const std::string& versionFile);
 };
 HOST_ENUM_NAMES(HotUpdatePackage::Refusal, None, NotZip, NoCodeEntry, TooLarge, Damaged);
 

@@ -1,0 +1,84 @@
+// The self-update's stored files under kill -9: a download stores the package, then its signature,
+// then the version, each written whole; a kill anywhere leaves every file whole, none ahead of the
+// one written before it, and the next start removes what an interrupted write left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/testing/KillHarness.h"
+#include "host/testing/TempFolder.h"
+#include "services/Runtime/Core/HotUpdatePackage.h"
+#include "services/Runtime/Core/HotUpdateResVersionManager.h"
+#include "services/tests/VynLogFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Vyn::HotUpdatePackage;
+using Vyn::HotUpdateResVersionManager;
+
+// The bytes of state n of a file: its name, the number and a tail whose length the number gives.
+std::string Content(const std::string& name, std::uint64_t n) {
+    return name + " " + std::to_string(n) + " " + std::string(n * 7919 % 60000, 'x');
+}
+
+// The state a file holds; 0 when there is none. Throws for a file that is not whole.
+std::uint64_t Held(const std::string& path, const std::string& name) {
+    if (!fs::exists(path)) return 0;
+    const auto bytes = HotUpdatePackage::ReadFile(path, 1u << 20);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::uint64_t n = text.rfind(name + " ", 0) == 0 ? std::stoull(text.substr(name.size() + 1)) : 0;
+    if (n == 0 || text != Content(name, n)) throw std::runtime_error(path + " is not whole");
+    return n;
+}
+
+Host::Testing::KillTarget SelfUpdateTarget(const std::string& folder) {
+    const std::string package = folder + "/Vyn.HotUpdate.dll.bytes";
+    const std::string signature = folder + "/" + HotUpdatePackage::kSignatureName;
+    const std::string version = folder + "/resource_version.json";
+    return {
+        "self-update package, signature, version",
+        [=](std::uint64_t n) {
+            HotUpdatePackage::WriteFileAtomically(package, Host::ByteView(Content("package", n)));
+            HotUpdatePackage::WriteFileAtomically(signature, Host::ByteView(Content("signature", n)));
+            HotUpdatePackage::WriteFileAtomically(version,
+                                                  Host::ByteView(HotUpdateResVersionManager::Write(std::to_string(n))));
+        },
+        [=]() -> std::optional<std::uint64_t> {
+            // As the next start does before it loads the package.
+            HotUpdatePackage::RemoveInterruptedWrites(folder, version);
+            std::vector<std::uint64_t> held{Held(package, "package"), Held(signature, "signature"), 0};
+            if (fs::exists(version)) {
+                const auto bytes = HotUpdatePackage::ReadFile(version, 4096);
+                const auto info = HotUpdateResVersionManager::Read(std::string(bytes.begin(), bytes.end()));
+                if (!info || !info->Version) throw std::runtime_error("the version file holds no version");
+                held[2] = std::stoull(*info->Version);
+            }
+            return Host::Testing::StateOfOrderedWrites(held, "file");
+        },
+        package,
+    };
+}
+
+class HotUpdateFilesKillTest : public Vyn::Testing::VynLogFixture {};
+
+TEST_F(HotUpdateFilesKillTest, AKilledStoreLeavesWholeFilesInOrderAndNoTemporary) {
+    Host::Testing::TempFolder folder{"hotupdate-kill"};
+    const auto report = Host::Testing::RunKills({SelfUpdateTarget(folder.path())}, {.kills = 200});
+    for (const auto& failure : report.failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(report.kills, 200);
+    EXPECT_GT(report.midSaveOf[0], 0);
+    EXPECT_GT(report.lastRead[0], 50u);
+    // Nothing but the three files is left, of whatever name an interrupted write chose.
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "Vyn.HotUpdate.dll.bytes" || name == HotUpdatePackage::kSignatureName ||
+                    name == "resource_version.json")
+            << name;
+    }
+}
+
+}  // namespace
