@@ -1,5 +1,6 @@
-# brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] [NO_LEAK_CHECK] SOURCES <files...> LIBS <libs...>)
-# One test executable for a module folder; every case is registered with CTest. VIRTUAL_DISPLAY:
+# brask_add_tests(NAME <exe> [VIRTUAL_DISPLAY] [NO_LEAK_CHECK] [TIMEOUT <s>] SOURCES <files...> LIBS <libs...>)
+# One test executable for a module folder; every case is registered with CTest, with a time limit
+# of 300 s unless TIMEOUT gives another. VIRTUAL_DISPLAY:
 # its cases open windows, so each runs under a virtual X display of its own (xvfb-run).
 # NO_LEAK_CHECK: its cases run without the leak check at exit (scripts/test's whole runs skip it
 # for *_gpu_tests too). The sanitizer runtime of our compilers guesses the bounds of a dynamic TLS
@@ -14,8 +15,11 @@ function(brask_add_tests)
   if(NOT BRASK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "VIRTUAL_DISPLAY;NO_LEAK_CHECK" "NAME" "SOURCES;LIBS" ${ARGN})
-  set(properties TIMEOUT 300)
+  cmake_parse_arguments(T "VIRTUAL_DISPLAY;NO_LEAK_CHECK" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
   if(T_NO_LEAK_CHECK)
     list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
   endif()

@@ -10,23 +10,24 @@
 
 namespace {
 
-// The chain's first part: four tasks, the repair's and the tool upgrade's views among the moments.
-// The whole chain takes about 25 times as long in the window as headless (a sanitized build drawing
-// every frame in software), so the test plays this part; in the window it takes about 35 s.
-constexpr const char* kPart = "--limit 50";
+// The whole chain, its three waves among it. In a window it takes about 30 times as long as
+// headless (a sanitized build drawing every frame in software): some 4 minutes at 320x180.
+constexpr const char* kChain = "--limit 600";
 
 TEST(BotWindowTest, InAWindowTheBotTellsTheHeadlessStoryAndWritesAScreenshotOfEachMoment) {
     Host::Testing::TempFolder shots("brask-bot-window");
-    const BotProcess::BotRun headless = BotProcess::Bot(kPart);
+    const BotProcess::BotRun headless = BotProcess::Bot(kChain);
     const BotProcess::BotRun shown =
-        BotProcess::Bot(std::string(kPart) + " --window 320x180 --screenshots '" + shots.path() + "'");
+        BotProcess::Bot(std::string(kChain) + " --window 320x180 --screenshots '" + shots.path() + "'");
     ASSERT_FALSE(headless.out.empty()) << headless.err;
     EXPECT_EQ(shown.status, headless.status) << shown.err;
     // Every line alike: the task order, the counts, the game-time stamps, the summary.
     EXPECT_EQ(shown.out, headless.out);
     const std::vector<std::string> story = BotProcess::Happenings(headless.out);
-    for (const char* line : {"task 21 Repair completed", "view AthenaFix opened", "view ToolUpgrade opened"})
-        EXPECT_TRUE(BotProcess::Has(story, line)) << "the part reaches " << line << "\n" << headless.out;
+    for (const char* line : {"view AthenaFix opened", "wave 70001 Completed", "wave 70003 Completed",
+                             "wave 70004 Completed", "the chain is complete"})
+        EXPECT_TRUE(BotProcess::Has(story, line)) << "the chain reaches " << line << "\n" << headless.out;
+    EXPECT_EQ(shown.status, 0) << shown.out;
 
     const std::vector<std::string> files = BotProcess::MomentFiles(headless.out);
     EXPECT_EQ(BotProcess::FilesIn(shots.path()), files);
