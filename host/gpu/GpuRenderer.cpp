@@ -582,11 +582,11 @@ GLuint GpuRenderer::State::TextureOf(const std::shared_ptr<Texture>& texture, bo
     if (!texture || texture->IsDestroyed()) return white;
     if (auto target = targets.find(texture.get()); target != targets.end() && target->second.owner.lock() == texture)
         return target->second.colour;
-    // Pixels held on the CPU side: an image's, or what a video player drew into a render texture
-    // that no camera draws into. A texture known only by its size draws as white.
+    // Pixels held on the CPU side: an image's (readable or not), or what a video player drew into a
+    // render texture that no camera draws into. A texture known only by its size draws as white.
     const std::vector<Color32>* pixels = nullptr;
     if (auto* image = dynamic_cast<Texture2D*>(texture.get()))
-        pixels = &image->GetPixels32();
+        pixels = &image->DrawnPixels();
     else if (auto* drawn = dynamic_cast<RenderTexture*>(texture.get()))
         pixels = &drawn->GetPixels32();
     if (!pixels || pixels->empty()) return white;

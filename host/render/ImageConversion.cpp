@@ -48,7 +48,10 @@ bool ImageConversion::Load(Texture2D& texture, ByteView data, bool headerOnly, b
     texture.width_ = image.width;
     texture.height_ = image.height;
     texture.readable_ = keepPixels;
+    // Decoded but not readable: drawn, not seen by scripts; a header alone has no pixels at all.
     texture.pixels_ = keepPixels ? std::move(image.pixels) : std::vector<Color32>();
+    texture.drawOnly_ = keepPixels ? std::vector<Color32>() : std::move(image.pixels);
+    ++texture.updateCount_;
     return true;
 }
 

@@ -115,10 +115,10 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
     ++updateCount_;
-    if (makeNoLongerReadable) {
+    if (makeNoLongerReadable && readable_) {
         readable_ = false;
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        drawOnly_ = std::move(pixels_);
+        pixels_ = {};
     }
 }
 
@@ -163,6 +163,7 @@ void Texture2D::LoadFile() {
     width_ = image.width;
     height_ = image.height;
     pixels_ = std::move(image.pixels);
+    drawOnly_ = {};
     readable_ = true;
     ++updateCount_;
 }

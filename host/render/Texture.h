@@ -69,6 +69,9 @@ public:
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
     // False once decoded with markNonReadable or given only its size from an image header.
     bool isReadable() const { return readable_; }
+    // The pixels the renderer draws: the readable ones, or those a texture made non-readable keeps
+    // for drawing only (as a GPU keeps them); empty for a texture known only by its size.
+    const std::vector<Color32>& DrawnPixels() const { return readable_ ? pixels_ : drawOnly_; }
     TextureFormat format() const { return format_; }
     int mipmapCount() const { return mipmapCount_; }
 
@@ -96,6 +99,8 @@ private:
 
     std::string file_;
     std::vector<Color32> pixels_;
+    // The pixels of a texture made non-readable, which scripts no longer see.
+    std::vector<Color32> drawOnly_;
     bool readable_ = true;
     TextureFormat format_ = TextureFormat::RGBA32;
     int mipmapCount_ = 1;

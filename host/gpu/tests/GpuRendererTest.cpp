@@ -9,6 +9,7 @@
 #include "host/gpu/tests/GpuFixture.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
+#include "host/render/ImageConversion.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
@@ -341,6 +342,28 @@ TEST_F(GpuSceneTest, TexturesAndTheirOverridesAreSampled) {
     FramePixels frame = Frame();
     EXPECT_TRUE(Near(frame.At(kWidth / 2 - 4, kHeight / 2), kRed));
     EXPECT_TRUE(Near(frame.At(kWidth / 2 + 4, kHeight / 2), kBlue));
+
+    // Made non-readable, a texture is still drawn with its pixels (scripts read none of them),
+    // as is an image decoded non-readable.
+    for (const bool decoded : {false, true}) {
+        auto unreadable = RedThenBlue();
+        if (decoded) {
+            const std::optional<Bytes> png = ImageConversion::EncodeToPNG(*unreadable);
+            ASSERT_TRUE(png);
+            auto image = std::make_shared<Texture2D>();
+            ASSERT_TRUE(ImageConversion::LoadImage(*image, *png, true));
+            image->SetFilterMode(FilterMode::Point);
+            unreadable = image;
+        } else {
+            unreadable->Apply(false, true);
+        }
+        EXPECT_FALSE(unreadable->isReadable());
+        EXPECT_TRUE(unreadable->GetPixels32().empty());
+        material->SetMainTexture(unreadable);
+        frame = Frame();
+        EXPECT_TRUE(Near(frame.At(kWidth / 2 - 4, kHeight / 2), kRed)) << "decoded " << decoded;
+        EXPECT_TRUE(Near(frame.At(kWidth / 2 + 4, kHeight / 2), kBlue)) << "decoded " << decoded;
+    }
 
     // A texture too large to draw: the stand-in colour and one error naming it.
     auto huge = std::make_shared<Texture2D>(5000, 2, TextureFormat::RGBA32, false);
