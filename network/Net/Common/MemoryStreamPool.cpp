@@ -18,7 +18,7 @@ struct PoolQueue {
     std::size_t head = 0;
     std::size_t count = 0;
 
-    void Push(std::shared_ptr<PooledMemoryStream> stream) {
+    void Push(std::shared_ptr<PooledMemoryStream>&& stream) {
         if (count == ring.size()) {
             std::vector<std::shared_ptr<PooledMemoryStream>> grown(ring.size() * 2);
             for (std::size_t i = 0; i < count; ++i) grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
@@ -43,11 +43,12 @@ PoolQueue& poolQueue() {
     return *queue;
 }
 
-// A thread's own few idle streams, in front of the shared queue, oldest first: a thread that takes
-// and gives back streams one at a time (a receive loop, a pump) meets the shared queue's lock once
-// for a batch of them. They move between the two a batch at a time.
+// A thread's own idle streams, in front of the shared queue, oldest first: a thread that takes and
+// gives back streams one at a time (a receive loop, a pump) meets the shared queue's lock once for
+// a batch of them. They move between the two a batch at a time. A thread's share holds a pump
+// pass's worth (50 messages), so that a thread that both receives and pumps keeps to its own.
 struct LocalStreams {
-    static constexpr std::size_t Size = 16;
+    static constexpr std::size_t Size = 64;
     static constexpr std::size_t Batch = Size / 2;
     std::array<std::shared_ptr<PooledMemoryStream>, Size> ring;
     std::size_t head = 0;
@@ -56,7 +57,7 @@ struct LocalStreams {
     // At the thread's exit, what it kept goes back to the shared queue.
     ~LocalStreams() { Spill(Size); }
 
-    void Push(std::shared_ptr<PooledMemoryStream> stream) {
+    void Push(std::shared_ptr<PooledMemoryStream>&& stream) {
         ring[(head + count) % Size] = std::move(stream);
         ++count;
     }
@@ -69,7 +70,14 @@ struct LocalStreams {
     // The oldest `n` into the shared queue, under its lock.
     void Spill(std::size_t n) {
         std::lock_guard lock(s_LockHelper);
-        for (std::size_t i = 0; i < n && count > 0; ++i) poolQueue().Push(Pop());
+        PoolQueue& queue = poolQueue();
+        for (std::size_t i = 0; i < n && count > 0; ++i) queue.Push(Pop());
+    }
+    // Up to a batch of the shared queue's oldest, under its lock.
+    void Fill() {
+        std::lock_guard lock(s_LockHelper);
+        PoolQueue& queue = poolQueue();
+        for (std::size_t i = 0; i < Batch && queue.count > 0; ++i) Push(queue.Pop());
     }
 };
 
@@ -82,15 +90,11 @@ LocalStreams* ThisThread() {
 }  // namespace
 
 std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
-    LocalStreams* local = ThisThread();
-    if (local && local->count == 0) {
-        std::lock_guard lock(s_LockHelper);
-        for (std::size_t i = 0; i < LocalStreams::Batch && poolQueue().count > 0; ++i) local->Push(poolQueue().Pop());
-    }
     std::shared_ptr<PooledMemoryStream> stream;
-    if (local && local->count > 0) {
-        stream = local->Pop();
-    } else if (!local) {
+    if (LocalStreams* local = ThisThread()) {
+        if (local->count == 0) local->Fill();
+        if (local->count > 0) stream = local->Pop();
+    } else {
         std::lock_guard lock(s_LockHelper);
         if (poolQueue().count > 0) stream = poolQueue().Pop();
     }
@@ -105,11 +109,11 @@ void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream
     LocalStreams* local = ThisThread();
     if (!local) {
         std::lock_guard lock(s_LockHelper);
-        poolQueue().Push(stream);
+        poolQueue().Push(std::shared_ptr<PooledMemoryStream>(stream));
         return;
     }
     if (local->count == LocalStreams::Size) local->Spill(LocalStreams::Batch);
-    local->Push(stream);
+    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
 }
 
 std::size_t MemoryStreamPool::IdleCount() {
