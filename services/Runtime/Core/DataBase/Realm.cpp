@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <utility>
 
 namespace Vyn {
@@ -9,6 +10,12 @@ namespace Vyn {
 namespace {
 
 using Chat::ChatMessageDataBaseModel;
+
+// How the writer gathers a run of rows into one transaction: the pause it waits for more, the
+// longest it gathers and the most rows it takes.
+constexpr auto kGatherPause = std::chrono::microseconds(200);
+constexpr auto kGatherLimit = std::chrono::milliseconds(20);
+constexpr std::size_t kGatherRows = 10000;
 
 constexpr const char* kColumns =
     R"("Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage","MessageType")";
@@ -181,6 +188,9 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
         // than the library's 1,000: the copy held up the writes, and the same pages, written again
         // by each batch, are copied once for four times as many batches.
         Exec("PRAGMA wal_autocheckpoint=4000");
+        // A page cache of 16 MiB rather than the library's 2 MiB: a batch's rows land all over the
+        // "From" index, whose pages would otherwise be read back from the files for every batch.
+        Exec("PRAGMA cache_size=-16384");
         const int version = UserVersion();
         if (version > kSchemaVersion) throw RealmError(path_ + " holds schema version " + std::to_string(version));
         if (version < kSchemaVersion) {
@@ -314,6 +324,18 @@ void Realm::WriterLoop() {
             std::unique_lock q(queueMutex_);
             queued_.wait(q, [this] { return !queue_.empty() || closing_; });
             if (queue_.empty()) return;
+            // Rows that come in a run (a synchronisation, a busy conversation) go in one transaction:
+            // while the queue still grows, the writer waits a pause more, up to a bound. A lone row
+            // waits one pause, little beside its commit's sync.
+            const auto bound = std::chrono::steady_clock::now() + kGatherLimit;
+            for (std::size_t seen = 0; !closing_ && queue_.size() != seen && queue_.size() < kGatherRows &&
+                                       std::chrono::steady_clock::now() < bound;) {
+                seen = queue_.size();
+                // Not on the condition: every row added would wake the writer.
+                q.unlock();
+                std::this_thread::sleep_for(kGatherPause);
+                q.lock();
+            }
         }
         // The rows that came while the last commit was under way go in this one.
         const Call call(*this);

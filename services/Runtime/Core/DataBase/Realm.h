@@ -5,7 +5,9 @@
 // thread are serialised on the handle; once closed, every call fails with RealmError.
 //
 // Queued adds (AddAsync): one writer thread per handle takes every row queued so far and adds
-// them in one transaction, so rows that arrive while a commit is under way share the next one.
+// them in one transaction, so rows that arrive while a commit is under way share the next one;
+// before it takes them it waits while rows still arrive (a pause at a time, 20 ms at most), so
+// that a burst goes in one transaction rather than a first row alone and then the rest.
 // A row is stored once its transaction has committed; its task ends then (or with its own
 // error). Until then the row is only in the queue: every other call of the handle first writes
 // what is queued, so a read or write after an add sees it, and closing writes it before the file
