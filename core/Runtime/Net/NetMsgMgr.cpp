@@ -49,12 +49,12 @@ class StreamRing {
 public:
     std::size_t size() const { return m_Count; }
     bool empty() const { return m_Count == 0; }
-    void push_back(NetMsgMgr::Stream stream) {
+    void push_back(NetMsgMgr::Stream&& stream) {
         Room();
         m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = std::move(stream);
         ++m_Count;
     }
-    void push_front(NetMsgMgr::Stream stream) {
+    void push_front(NetMsgMgr::Stream&& stream) {
         Room();
         m_Head = (m_Head + m_Ring.size() - 1) & (m_Ring.size() - 1);
         m_Ring[m_Head] = std::move(stream);
@@ -156,7 +156,7 @@ private:
 };
 
 // Inside a HookRun.
-void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
+[[gnu::always_inline]] inline void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
     if (state.hooks.empty()) {
         // No hook takes it: it goes back to the pool here.
         MemoryStreamPool::Release(stream);

@@ -87,12 +87,12 @@ LocalStreams* ThisThread() {
     return Helper::PerThread<LocalStreams>::Get();
 }
 
-}  // namespace
-
-std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
+// Get when the thread's share is empty or gone (under the shared queue's lock), and Release when
+// it is full or gone: out of line, so that the common case stays short.
+[[gnu::noinline]] std::shared_ptr<PooledMemoryStream> GetShared(LocalStreams* local) {
     std::shared_ptr<PooledMemoryStream> stream;
-    if (LocalStreams* local = ThisThread()) {
-        if (local->count == 0) local->Fill();
+    if (local) {
+        local->Fill();
         if (local->count > 0) stream = local->Pop();
     } else {
         std::lock_guard lock(s_LockHelper);
@@ -103,16 +103,31 @@ std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
     return stream;
 }
 
-void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
-    // The idle mark is taken atomically: a second release, on this thread or another, finds it set.
-    if (!stream || !stream->SetIdle(true)) return;
-    LocalStreams* local = ThisThread();
+[[gnu::noinline]] void ReleaseShared(LocalStreams* local, const std::shared_ptr<PooledMemoryStream>& stream) {
     if (!local) {
         std::lock_guard lock(s_LockHelper);
         poolQueue().Push(std::shared_ptr<PooledMemoryStream>(stream));
         return;
     }
-    if (local->count == LocalStreams::Size) local->Spill(LocalStreams::Batch);
+    local->Spill(LocalStreams::Batch);
+    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
+}
+
+}  // namespace
+
+std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
+    LocalStreams* local = ThisThread();
+    if (!local || local->count == 0) return GetShared(local);
+    std::shared_ptr<PooledMemoryStream> stream = local->Pop();
+    stream->SetIdle(false);
+    return stream;
+}
+
+void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
+    // The idle mark is taken atomically: a second release, on this thread or another, finds it set.
+    if (!stream || !stream->SetIdle(true)) return;
+    LocalStreams* local = ThisThread();
+    if (!local || local->count == LocalStreams::Size) return ReleaseShared(local, stream);
     local->Push(std::shared_ptr<PooledMemoryStream>(stream));
 }
 
