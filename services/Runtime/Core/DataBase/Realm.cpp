@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace Vyn {
@@ -12,9 +14,9 @@ namespace {
 using Chat::ChatMessageDataBaseModel;
 
 // How the writer gathers a run of rows into one transaction: the pause it waits for more, the
-// longest it gathers and the most rows it takes.
+// longest it gathers (the handle's other calls wait meanwhile) and the most rows it takes.
 constexpr auto kGatherPause = std::chrono::microseconds(200);
-constexpr auto kGatherLimit = std::chrono::milliseconds(20);
+constexpr auto kGatherLimit = std::chrono::milliseconds(10);
 constexpr std::size_t kGatherRows = 10000;
 
 constexpr const char* kColumns =
@@ -149,7 +151,9 @@ void BindFilters(Statement& s, const RealmQuery& q) {
 // are completed once the lock has gone, so that what waits on them may call the handle again.
 class Realm::Call {
 public:
-    explicit Call(const Realm& realm) : lock_(realm.mutex_) { written_ = realm.WriteQueued(); }
+    explicit Call(const Realm& realm, bool gather = false) : lock_(realm.mutex_) {
+        written_ = realm.WriteQueued(gather);
+    }
     ~Call() {
         lock_.unlock();
         for (Pending& p : written_) {
@@ -292,7 +296,7 @@ void Realm::Insert(const ChatMessageDataBaseModel& row) const {
     s.Step();
 }
 
-std::vector<Realm::Pending> Realm::WriteQueued() const {
+std::vector<Realm::Pending> Realm::WriteQueued(bool gather) const {
     std::vector<Pending> rows;
     {
         std::lock_guard q(queueMutex_);
@@ -301,15 +305,27 @@ std::vector<Realm::Pending> Realm::WriteQueued() const {
     if (rows.empty()) return rows;
     try {
         Transaction transaction(Handle(), [this](const char* sql) { Exec(sql); });
-        for (Pending& p : rows) {
-            try {
-                Insert(p.row);
-            } catch (const RealmError&) {
-                // A refused row (its key is stored) fails alone; a failure that ended the
-                // transaction fails them all.
-                if (sqlite3_get_autocommit(db_)) throw;
-                p.error = std::current_exception();
+        const auto bound = std::chrono::steady_clock::now() + kGatherLimit;
+        for (std::size_t next = 0;;) {
+            for (; next < rows.size(); ++next) {
+                Pending& p = rows[next];
+                try {
+                    Insert(p.row);
+                } catch (const RealmError&) {
+                    // A refused row (its key is stored) fails alone; a failure that ended the
+                    // transaction fails them all.
+                    if (sqlite3_get_autocommit(db_)) throw;
+                    p.error = std::current_exception();
+                }
             }
+            if (!gather || rows.size() >= kGatherRows || std::chrono::steady_clock::now() >= bound) break;
+            // Rows that come in a run (a synchronisation, a busy conversation) join the transaction
+            // while they keep coming; it commits once a pause brings none.
+            std::this_thread::sleep_for(kGatherPause);
+            std::lock_guard q(queueMutex_);
+            if (queue_.empty() || closing_) break;
+            rows.insert(rows.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+            queue_.clear();
         }
         transaction.Commit();
     } catch (const RealmError&) {
@@ -324,21 +340,10 @@ void Realm::WriterLoop() {
             std::unique_lock q(queueMutex_);
             queued_.wait(q, [this] { return !queue_.empty() || closing_; });
             if (queue_.empty()) return;
-            // Rows that come in a run (a synchronisation, a busy conversation) go in one transaction:
-            // while the queue still grows, the writer waits a pause more, up to a bound. A lone row
-            // waits one pause, little beside its commit's sync.
-            const auto bound = std::chrono::steady_clock::now() + kGatherLimit;
-            for (std::size_t seen = 0; !closing_ && queue_.size() != seen && queue_.size() < kGatherRows &&
-                                       std::chrono::steady_clock::now() < bound;) {
-                seen = queue_.size();
-                // Not on the condition: every row added would wake the writer.
-                q.unlock();
-                std::this_thread::sleep_for(kGatherPause);
-                q.lock();
-            }
         }
-        // The rows that came while the last commit was under way go in this one.
-        const Call call(*this);
+        // The rows that came while the last commit was under way go in this one, with those that
+        // follow them closely.
+        const Call call(*this, true);
     }
 }
 
