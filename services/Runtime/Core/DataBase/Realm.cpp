@@ -13,10 +13,11 @@ namespace {
 
 using Chat::ChatMessageDataBaseModel;
 
-// How the writer gathers a run of rows into one transaction: the pause it waits for more, the
-// longest it gathers (the handle's other calls wait meanwhile) and the most rows it takes.
-constexpr auto kGatherPause = std::chrono::microseconds(200);
-constexpr auto kGatherLimit = std::chrono::milliseconds(10);
+// How far the writer gathers a run of rows into one transaction: how long it looks for more once
+// the queue is empty (a producer of a run adds a row every few microseconds), the longest it
+// gathers (the handle's other calls wait meanwhile) and the most rows it takes.
+constexpr auto kGatherLook = std::chrono::microseconds(50);
+constexpr auto kGatherLimit = std::chrono::milliseconds(20);
 constexpr std::size_t kGatherRows = 10000;
 
 constexpr const char* kColumns =
@@ -320,18 +321,32 @@ std::vector<Realm::Pending> Realm::WriteQueued(bool gather) const {
             }
             if (!gather || rows.size() >= kGatherRows || std::chrono::steady_clock::now() >= bound) break;
             // Rows that come in a run (a synchronisation, a busy conversation) join the transaction
-            // while they keep coming; it commits once a pause brings none.
-            std::this_thread::sleep_for(kGatherPause);
-            std::lock_guard q(queueMutex_);
-            if (queue_.empty() || closing_) break;
-            rows.insert(rows.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
-            queue_.clear();
+            // while they keep coming: those queued while the last ones went in are added too, and it
+            // commits once none came meanwhile, nor in a short look after.
+            if (!TakeQueued(rows)) break;
         }
         transaction.Commit();
     } catch (const RealmError&) {
         for (Pending& p : rows) p.error = std::current_exception();
     }
     return rows;
+}
+
+bool Realm::TakeQueued(std::vector<Pending>& rows) const {
+    const auto until = std::chrono::steady_clock::now() + kGatherLook;
+    for (;;) {
+        {
+            std::lock_guard q(queueMutex_);
+            if (closing_) return false;
+            if (!queue_.empty()) {
+                rows.insert(rows.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+                queue_.clear();
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
 }
 
 void Realm::WriterLoop() {

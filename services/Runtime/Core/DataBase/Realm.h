@@ -6,8 +6,8 @@
 //
 // Queued adds (AddAsync): one writer thread per handle takes every row queued so far and adds
 // them in one transaction, so rows that arrive while a commit is under way share the next one;
-// rows that keep arriving while it adds them join that transaction (a pause at a time, 10 ms at
-// most), so that a burst goes in one transaction rather than a first row alone and then the rest.
+// rows queued while it adds them join that transaction (for 20 ms at most), so that a burst goes
+// in one transaction rather than a first row alone and then the rest.
 // A row is stored once its transaction has committed; its task ends then (or with its own
 // error). Until then the row is only in the queue: every other call of the handle first writes
 // what is queued, so a read or write after an add sees it, and closing writes it before the file
@@ -107,6 +107,9 @@ private:
     // Under mutex_: adds every queued row in one transaction; the rows, each with its outcome.
     // `gather` (the writer): rows queued meanwhile join it while they keep coming (see Realm.cpp).
     std::vector<Pending> WriteQueued(bool gather = false) const;
+    // Appends what is queued, looking for a short while when nothing is; false when nothing came
+    // (or the handle closes).
+    bool TakeQueued(std::vector<Pending>& rows) const;
     void WriterLoop();
     void StopWriter();
 
