@@ -280,7 +280,7 @@ void MessageMgr::HandleMessage(MsgPtr message) {
         State& state;
         explicit Depth(State& s) : state(s) { ++state.dispatchDepth; }
         ~Depth() {
-            if (--state.dispatchDepth > 0) return;
+            if (--state.dispatchDepth > 0 || state.retired.empty()) return;
             // Let go outside the state: a callback's captures may call back in as they go.
             const auto retired = std::move(state.retired);
             state.retired.clear();

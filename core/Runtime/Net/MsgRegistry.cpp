@@ -48,23 +48,27 @@ Local* ThisThread() {
     return Helper::PerThread<Local>::Get();
 }
 
+// The thread's entry of the id, its copy renewed first when out of date.
+[[gnu::noinline]] LocalEntry* FindAfterRenewal(Local& local, std::uint32_t id, std::uint64_t generation) {
+    if (local.generation != generation) {
+        std::lock_guard lock(g_lock);
+        for (const auto& [key, entry] : g_byId) local.byId[key].prototype = entry.prototype;
+        local.generation = generation;
+    }
+    auto found = local.byId.find(id);
+    if (found == local.byId.end()) return nullptr;
+    local.lastId = id;
+    local.last = &found->second;
+    return local.last;
+}
+
 // This thread's entry of the id; none for an id not registered or a thread at its exit.
-LocalEntry* FindLocal(std::uint32_t id) {
+inline LocalEntry* FindLocal(std::uint32_t id) {
     Local* local = ThisThread();
     if (!local) return nullptr;
     const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
-    if (local->generation != generation) {
-        std::lock_guard lock(g_lock);
-        for (const auto& [key, entry] : g_byId) local->byId[key].prototype = entry.prototype;
-        local->generation = generation;
-    } else if (local->last && local->lastId == id) {
-        return local->last;
-    }
-    auto found = local->byId.find(id);
-    if (found == local->byId.end()) return nullptr;
-    local->lastId = id;
-    local->last = &found->second;
-    return local->last;
+    if (local->generation == generation && local->last && local->lastId == id) return local->last;
+    return FindAfterRenewal(*local, id, generation);
 }
 }  // namespace
 

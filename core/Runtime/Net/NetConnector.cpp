@@ -196,39 +196,45 @@ std::size_t NetConnector::Inflate(std::span<const std::uint8_t> data) {
     return count;
 }
 
+bool NetConnector::Unwrap(Net::Common::PooledMemoryStream& stream) {
+    const std::size_t length = stream.Length();
+    std::uint8_t* buffer = stream.GetBuffer();
+    std::unique_lock lock(m_BuffLock);
+    try {
+        const std::size_t count = Inflate({buffer + 1, length - 1});
+        stream.SetLength(0);
+        stream.SetPosition(0);
+        stream.Write({m_TempBuff.data(), count});
+        stream.SetPosition(0);
+        return true;
+    } catch (const std::exception& e) {
+        lock.unlock();
+        const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
+        D::Error("uncompress failed " + std::string(e.what()) + "\n " + caught.stackTrace);
+        return false;
+    }
+}
+
 void NetConnector::Handle(std::shared_ptr<Net::Common::PooledMemoryStream> stream) {
     if (!stream) return;
-    const std::size_t length = stream->Length();
-    if (length == 0) {
+    if (stream->Length() == 0) {
         // A payload carries at least its flag byte.
         D::Error("[NetConnector] empty payload dropped");
         MemoryStreamPool::Release(stream);
         return;
     }
-    std::uint8_t* buffer = stream->GetBuffer();
-    switch (buffer[0]) {
+    switch (stream->GetBuffer()[0]) {
         case static_cast<std::uint8_t>(NetFlag::None):
             // The flag goes; the message stays where it is.
             stream->DropFront(1);
             stream->SetPosition(0);
             break;
-        case static_cast<std::uint8_t>(NetFlag::Compress): {
-            std::unique_lock lock(m_BuffLock);
-            try {
-                const std::size_t count = Inflate({buffer + 1, length - 1});
-                stream->SetLength(0);
-                stream->SetPosition(0);
-                stream->Write({m_TempBuff.data(), count});
-                stream->SetPosition(0);
-            } catch (const std::exception& e) {
-                lock.unlock();
-                const auto caught = Host::CaughtException::Of(std::current_exception(), Host::WithStackTrace{});
-                D::Error("uncompress failed " + std::string(e.what()) + "\n " + caught.stackTrace);
+        case static_cast<std::uint8_t>(NetFlag::Compress):
+            if (!Unwrap(*stream)) {
                 MemoryStreamPool::Release(stream);
                 return;
             }
             break;
-        }
         default: break;
     }
     if (!NetMsgMgr::AddMsg(std::move(stream))) {

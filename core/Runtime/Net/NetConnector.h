@@ -92,6 +92,9 @@ public:
 private:
     // Runs `step` on the main thread at the next frame while this connector lives.
     void Post(std::function<void(NetConnector&)> step);
+    // Replaces a compressed payload (flag byte and zlib stream) by the message it inflates to;
+    // false, after the error line, when it does not inflate.
+    bool Unwrap(Net::Common::PooledMemoryStream& stream);
     // Inflates `data` into m_TempBuff under the buffer lock; the inflated count, or throws.
     std::size_t Inflate(std::span<const std::uint8_t> data);
     // The client's live connection while m_Connection is set.

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/Runtime/Collection/InsertionOrderedMap.h"
@@ -42,17 +43,18 @@ private:
     std::atomic<bool> m_Held{false};
 };
 
-// Oldest first; a ring whose size is a power of two, grown by doubling, so that steady traffic
-// touches no heap.
+// Oldest first; a ring whose size is a power of two, made on the first push and grown by
+// doubling, so that steady traffic touches no heap. Two rings trade contents with Swap.
 class StreamRing {
 public:
     std::size_t size() const { return m_Count; }
-    void push_back(NetMsgMgr::Stream stream) {
+    bool empty() const { return m_Count == 0; }
+    void push_back(NetMsgMgr::Stream&& stream) {
         Room();
         m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = std::move(stream);
         ++m_Count;
     }
-    void push_front(NetMsgMgr::Stream stream) {
+    void push_front(NetMsgMgr::Stream&& stream) {
         Room();
         m_Head = (m_Head + m_Ring.size() - 1) & (m_Ring.size() - 1);
         m_Ring[m_Head] = std::move(stream);
@@ -64,17 +66,26 @@ public:
         --m_Count;
         return stream;
     }
+    NetMsgMgr::Stream pop_back() {
+        --m_Count;
+        return std::move(m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)]);
+    }
+    void Swap(StreamRing& other) noexcept {
+        m_Ring.swap(other.m_Ring);
+        std::swap(m_Head, other.m_Head);
+        std::swap(m_Count, other.m_Count);
+    }
 
 private:
     void Room() {
         if (m_Count < m_Ring.size()) return;
-        std::vector<NetMsgMgr::Stream> grown(m_Ring.size() * 2);
+        std::vector<NetMsgMgr::Stream> grown(std::max<std::size_t>(64, m_Ring.size() * 2));
         for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Ring[(m_Head + i) & (m_Ring.size() - 1)]);
         m_Ring = std::move(grown);
         m_Head = 0;
     }
 
-    std::vector<NetMsgMgr::Stream> m_Ring = std::vector<NetMsgMgr::Stream>(64);
+    std::vector<NetMsgMgr::Stream> m_Ring;
     std::size_t m_Head = 0;
     std::size_t m_Count = 0;
 };
@@ -96,10 +107,21 @@ std::uint32_t SystemTick() {
 struct State {
     explicit State(Host::EngineContext&) {}
     ~State() { NetMsgMgr::Clear(); }
-    InsertionOrderedMap<std::string, NetMsgMgr::RecvHook> hooks;
+    // On the heap, so that a hook running in a pass stays where it is while the hooks change (a
+    // hook may add, replace or remove hooks).
+    InsertionOrderedMap<std::string, std::unique_ptr<const NetMsgMgr::RecvHook>> hooks;
     NetMsgMgr::TickSource tick;
     // Room for a pump pass's messages, taken from the queue at once.
-    std::vector<NetMsgMgr::Stream> batch;
+    StreamRing batch;
+    // Hook calls under way (a hook may pump again), and the hooks replaced or removed meanwhile,
+    // kept until the outermost call ends: one of them may be running.
+    int invoking = 0;
+    std::vector<std::unique_ptr<const NetMsgMgr::RecvHook>> retired;
+
+    // Keeps a hook that goes while one may be running.
+    void Retire(std::unique_ptr<const NetMsgMgr::RecvHook> hook) {
+        if (invoking > 0 && hook) retired.push_back(std::move(hook));
+    }
 };
 Host::EngineLocal<State> g_state;
 
@@ -115,19 +137,38 @@ void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     DExtensions::Log(*d, Host::Format("---------- Receive new msg ----------\n{0}\n", text), "AddMsg");
 }
 
-void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
+// Counts a run of hook calls (a pass, or a call from outside one); the hooks that went meanwhile
+// are let go once the outermost run ends.
+class HookRun {
+public:
+    explicit HookRun(State& state) : state_(state) { ++state_.invoking; }
+    ~HookRun() {
+        if (--state_.invoking > 0 || state_.retired.empty()) return;
+        // Let go outside the state: a hook's captures may call back in as they go.
+        const auto retired = std::move(state_.retired);
+        state_.retired.clear();
+    }
+    HookRun(const HookRun&) = delete;
+    HookRun& operator=(const HookRun&) = delete;
+
+private:
+    State& state_;
+};
+
+// Inside a HookRun.
+[[gnu::always_inline]] inline void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
     if (state.hooks.empty()) {
         // No hook takes it: it goes back to the pool here.
         MemoryStreamPool::Release(stream);
         return;
     }
-    // By index, with a copy of each hook (a function pointer for the "MessageMgr" one): a hook may
-    // add or remove hooks.
+    // By index, and without a copy of the hook: a hook may add or remove hooks, and one that goes
+    // while it runs is kept until the run ends.
     for (std::size_t i = 0; i < state.hooks.size(); ++i) {
-        const NetMsgMgr::RecvHook hook = (state.hooks.begin() + static_cast<std::ptrdiff_t>(i))->second;
-        if (!hook) continue;
+        const NetMsgMgr::RecvHook* hook = (state.hooks.begin() + static_cast<std::ptrdiff_t>(i))->second.get();
+        if (!hook || !*hook) continue;
         try {
-            hook(stream);
+            (*hook)(stream);
         } catch (const std::exception& e) {
             const std::string name =
                 i < state.hooks.size() ? (state.hooks.begin() + static_cast<std::ptrdiff_t>(i))->first : "";
@@ -159,45 +200,63 @@ bool NetMsgMgr::AddMsg(Stream stream) {
 void NetMsgMgr::FixedUpdate() {
     State* state = g_state.Get();
     if (!state) return;
-    const TickSource tick = state->tick ? state->tick : TickSource(&SystemTick);
+    // The running host's clock, kept for the pass; without one the coarse clock is read directly.
+    const TickSource custom = state->tick;
+    const auto tick = [&custom] { return custom ? custom() : SystemTick(); };
     const std::uint32_t start = tick();
-    // The pass's messages leave the queue under one lock; those the time budget leaves untouched go
-    // back to its front, ahead of anything that arrived meanwhile. The batch's room is the state's,
-    // lent for the pass (a hook that pumps again gets room of its own).
-    std::vector<Stream> batch;
-    batch.swap(state->batch);
-    batch.reserve(MAX_INVOKE_COUNT);
+    // The pass's messages leave the queue under one lock (the whole queue, ring and all, when it
+    // holds no more than a pass takes); those the time budget leaves untouched go back to its
+    // front, ahead of anything that arrived meanwhile. The batch's room is the state's, lent for
+    // the pass (a hook that pumps again gets room of its own).
+    StreamRing batch;
+    batch.Swap(state->batch);
     {
         std::lock_guard lock(g_queueLock);
-        const std::size_t count = std::min<std::size_t>(g_queue.size(), MAX_INVOKE_COUNT);
-        for (std::size_t i = 0; i < count; ++i) batch.push_back(g_queue.pop_front());
+        if (g_queue.size() <= static_cast<std::size_t>(MAX_INVOKE_COUNT))
+            batch.Swap(g_queue);
+        else
+            for (int i = 0; i < MAX_INVOKE_COUNT; ++i) batch.push_back(g_queue.pop_front());
     }
-    std::size_t next = 0;
-    while (next < batch.size() &&
-           static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
-        const Stream stream = std::move(batch[next++]);
-        InvokeHooks(*state, stream);
+    {
+        const HookRun run(*state);
+        while (!batch.empty() &&
+               static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
+            const Stream stream = batch.pop_front();
+            InvokeHooks(*state, stream);
+        }
     }
-    if (next < batch.size()) {
+    if (!batch.empty()) {
         std::lock_guard lock(g_queueLock);
-        for (std::size_t i = batch.size(); i > next; --i) g_queue.push_front(std::move(batch[i - 1]));
+        while (!batch.empty()) g_queue.push_front(batch.pop_back());
     }
-    batch.clear();
-    if (batch.capacity() > state->batch.capacity()) state->batch.swap(batch);
+    batch.Swap(state->batch);
 }
 
 void NetMsgMgr::AddListener(const std::string& name, RecvHook hook) {
-    if (State* state = g_state.Get()) state->hooks.Set(name, std::move(hook));
+    State* state = g_state.Get();
+    if (!state) return;
+    auto made = std::make_unique<const RecvHook>(std::move(hook));
+    if (auto* present = state->hooks.Find(name)) {
+        state->Retire(std::exchange(*present, std::move(made)));
+        return;
+    }
+    state->hooks.Add(name, std::move(made));
 }
 
 void NetMsgMgr::RemoveListener(const std::string& name) {
-    if (State* state = g_state.Get()) state->hooks.Remove(name);
+    State* state = g_state.Get();
+    if (!state) return;
+    if (auto* present = state->hooks.Find(name)) {
+        state->Retire(std::move(*present));
+        state->hooks.Remove(name);
+    }
 }
 
 void NetMsgMgr::InvokeRecvHook(const Stream& stream) {
-    if (State* state = g_state.Get())
+    if (State* state = g_state.Get()) {
+        const HookRun run(*state);
         InvokeHooks(*state, stream);
-    else
+    } else
         MemoryStreamPool::Release(stream);
 }
 
@@ -230,7 +289,7 @@ void NetMsgMgr::Clear() {
     StreamRing drop;
     {
         std::lock_guard lock(g_queueLock);
-        std::swap(drop, g_queue);
+        drop.Swap(g_queue);
     }
     while (drop.size() > 0) MemoryStreamPool::Release(drop.pop_front());
 }

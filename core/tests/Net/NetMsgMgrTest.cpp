@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/tests/Net/NetFixture.h"
@@ -105,6 +106,32 @@ TEST_F(NetMsgMgrTest, ASecondHookUnderOneNameReplacesTheFirst) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 2);
     NetMsgMgr::RemoveListener("hook");
+}
+
+TEST_F(NetMsgMgrTest, AHookMayRemoveOrReplaceItselfWhileItRuns) {
+    // Each reads what it holds after its own removal: a hook outlives the call that removes it.
+    for (const bool replace : {false, true}) {
+        std::vector<std::string> calls;
+        const std::string held(40, replace ? 'r' : 'd');
+        NetMsgMgr::AddListener("self", [&calls, held, replace](const NetMsgMgr::Stream& stream) {
+            if (replace)
+                NetMsgMgr::AddListener("self", [&calls](const NetMsgMgr::Stream& again) {
+                    calls.push_back("again");
+                    Net::Common::MemoryStreamPool::Release(again);
+                });
+            else
+                NetMsgMgr::RemoveListener("self");
+            calls.push_back(held);
+            Net::Common::MemoryStreamPool::Release(stream);
+        });
+        QueueCount(2);
+        NetMsgMgr::FixedUpdate();
+        const std::vector<std::string> expected =
+            replace ? std::vector<std::string>{held, "again"} : std::vector<std::string>{held};
+        EXPECT_EQ(calls, expected);
+        NetMsgMgr::RemoveListener("self");
+        NetMsgMgr::Clear();
+    }
 }
 
 TEST_F(NetMsgMgrTest, TheDebugDumpShowsTheIdAndTheBytes) {

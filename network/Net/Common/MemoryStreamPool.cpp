@@ -18,7 +18,7 @@ struct PoolQueue {
     std::size_t head = 0;
     std::size_t count = 0;
 
-    void Push(std::shared_ptr<PooledMemoryStream> stream) {
+    void Push(std::shared_ptr<PooledMemoryStream>&& stream) {
         if (count == ring.size()) {
             std::vector<std::shared_ptr<PooledMemoryStream>> grown(ring.size() * 2);
             for (std::size_t i = 0; i < count; ++i) grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
@@ -43,11 +43,12 @@ PoolQueue& poolQueue() {
     return *queue;
 }
 
-// A thread's own few idle streams, in front of the shared queue, oldest first: a thread that takes
-// and gives back streams one at a time (a receive loop, a pump) meets the shared queue's lock once
-// for a batch of them. They move between the two a batch at a time.
+// A thread's own idle streams, in front of the shared queue, oldest first: a thread that takes and
+// gives back streams one at a time (a receive loop, a pump) meets the shared queue's lock once for
+// a batch of them. They move between the two a batch at a time. A thread's share holds a pump
+// pass's worth (50 messages), so that a thread that both receives and pumps keeps to its own.
 struct LocalStreams {
-    static constexpr std::size_t Size = 16;
+    static constexpr std::size_t Size = 64;
     static constexpr std::size_t Batch = Size / 2;
     std::array<std::shared_ptr<PooledMemoryStream>, Size> ring;
     std::size_t head = 0;
@@ -56,7 +57,7 @@ struct LocalStreams {
     // At the thread's exit, what it kept goes back to the shared queue.
     ~LocalStreams() { Spill(Size); }
 
-    void Push(std::shared_ptr<PooledMemoryStream> stream) {
+    void Push(std::shared_ptr<PooledMemoryStream>&& stream) {
         ring[(head + count) % Size] = std::move(stream);
         ++count;
     }
@@ -69,7 +70,14 @@ struct LocalStreams {
     // The oldest `n` into the shared queue, under its lock.
     void Spill(std::size_t n) {
         std::lock_guard lock(s_LockHelper);
-        for (std::size_t i = 0; i < n && count > 0; ++i) poolQueue().Push(Pop());
+        PoolQueue& queue = poolQueue();
+        for (std::size_t i = 0; i < n && count > 0; ++i) queue.Push(Pop());
+    }
+    // Up to a batch of the shared queue's oldest, under its lock.
+    void Fill() {
+        std::lock_guard lock(s_LockHelper);
+        PoolQueue& queue = poolQueue();
+        for (std::size_t i = 0; i < Batch && queue.count > 0; ++i) Push(queue.Pop());
     }
 };
 
@@ -79,18 +87,14 @@ LocalStreams* ThisThread() {
     return Helper::PerThread<LocalStreams>::Get();
 }
 
-}  // namespace
-
-std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
-    LocalStreams* local = ThisThread();
-    if (local && local->count == 0) {
-        std::lock_guard lock(s_LockHelper);
-        for (std::size_t i = 0; i < LocalStreams::Batch && poolQueue().count > 0; ++i) local->Push(poolQueue().Pop());
-    }
+// Get when the thread's share is empty or gone (under the shared queue's lock), and Release when
+// it is full or gone: out of line, so that the common case stays short.
+[[gnu::noinline]] std::shared_ptr<PooledMemoryStream> GetShared(LocalStreams* local) {
     std::shared_ptr<PooledMemoryStream> stream;
-    if (local && local->count > 0) {
-        stream = local->Pop();
-    } else if (!local) {
+    if (local) {
+        local->Fill();
+        if (local->count > 0) stream = local->Pop();
+    } else {
         std::lock_guard lock(s_LockHelper);
         if (poolQueue().count > 0) stream = poolQueue().Pop();
     }
@@ -99,17 +103,32 @@ std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
     return stream;
 }
 
+[[gnu::noinline]] void ReleaseShared(LocalStreams* local, const std::shared_ptr<PooledMemoryStream>& stream) {
+    if (!local) {
+        std::lock_guard lock(s_LockHelper);
+        poolQueue().Push(std::shared_ptr<PooledMemoryStream>(stream));
+        return;
+    }
+    local->Spill(LocalStreams::Batch);
+    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
+}
+
+}  // namespace
+
+std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
+    LocalStreams* local = ThisThread();
+    if (!local || local->count == 0) return GetShared(local);
+    std::shared_ptr<PooledMemoryStream> stream = local->Pop();
+    stream->SetIdle(false);
+    return stream;
+}
+
 void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
     // The idle mark is taken atomically: a second release, on this thread or another, finds it set.
     if (!stream || !stream->SetIdle(true)) return;
     LocalStreams* local = ThisThread();
-    if (!local) {
-        std::lock_guard lock(s_LockHelper);
-        poolQueue().Push(stream);
-        return;
-    }
-    if (local->count == LocalStreams::Size) local->Spill(LocalStreams::Batch);
-    local->Push(stream);
+    if (!local || local->count == LocalStreams::Size) return ReleaseShared(local, stream);
+    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
 }
 
 std::size_t MemoryStreamPool::IdleCount() {

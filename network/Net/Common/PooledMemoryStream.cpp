@@ -24,15 +24,6 @@ void PooledMemoryStream::PrepareExtend(std::size_t end) {
     }
 }
 
-void PooledMemoryStream::Write(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return;
-    std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
-}
-
-void PooledMemoryStream::WriteByte(std::uint8_t value) {
-    *Extend(1) = value;
-}
-
 std::size_t PooledMemoryStream::Read(std::uint8_t* out, std::size_t count) {
     if (position_ >= length_) return 0;
     const std::size_t n = std::min(count, length_ - position_);
@@ -41,28 +32,9 @@ std::size_t PooledMemoryStream::Read(std::uint8_t* out, std::size_t count) {
     return n;
 }
 
-bool PooledMemoryStream::SetIdle(bool idle) {
-    if (!idle) {
-        isIdle_.store(false, std::memory_order_release);
-        return true;
-    }
-    if (isIdle_.exchange(true, std::memory_order_acq_rel)) return false;
-    start_ = 0;
-    position_ = 0;
-    length_ = 0;
-    return true;
-}
-
 int PooledMemoryStream::ReadByte() {
     if (position_ >= length_) return -1;
     return GetBuffer()[position_++];
-}
-
-void PooledMemoryStream::DropFront(std::size_t count) {
-    count = std::min(count, length_);
-    start_ += count;
-    length_ -= count;
-    position_ = position_ > count ? position_ - count : 0;
 }
 
 }  // namespace Net::Common

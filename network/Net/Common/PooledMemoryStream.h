@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -44,11 +45,18 @@ public:
     // Drops the first `count` bytes of the content (all of it at most) without moving the rest;
     // the position moves back with them, to 0 at the least. The room they took is the stream's
     // again once it is emptied in the pool.
-    void DropFront(std::size_t count);
+    void DropFront(std::size_t count) {
+        if (count > length_) count = length_;
+        start_ += count;
+        length_ -= count;
+        position_ = position_ > count ? position_ - count : 0;
+    }
 
     // Writes at the position and moves it behind the bytes; the length grows to cover them.
-    void Write(std::span<const std::uint8_t> bytes);
-    void WriteByte(std::uint8_t value);
+    void Write(std::span<const std::uint8_t> bytes) {
+        if (!bytes.empty()) std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
+    }
+    void WriteByte(std::uint8_t value) { *Extend(1) = value; }
     // Makes `count` bytes at the position part of the content and moves the position behind them;
     // returns where they start, for the caller to fill (valid until the stream grows again).
     std::uint8_t* Extend(std::size_t count) {
@@ -69,7 +77,17 @@ public:
     // For MemoryStreamPool alone: marks the stream idle, emptied (position and length 0, capacity
     // kept), or in use again. Marking it idle answers false when it already was, so that of two
     // releases, on any threads, one alone gives it back.
-    bool SetIdle(bool idle);
+    bool SetIdle(bool idle) {
+        if (!idle) {
+            isIdle_.store(false, std::memory_order_release);
+            return true;
+        }
+        if (isIdle_.exchange(true, std::memory_order_acq_rel)) return false;
+        start_ = 0;
+        position_ = 0;
+        length_ = 0;
+        return true;
+    }
 
 private:
     void Reserve(std::size_t capacity);

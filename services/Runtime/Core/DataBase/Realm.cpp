@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace Vyn {
@@ -9,6 +12,13 @@ namespace Vyn {
 namespace {
 
 using Chat::ChatMessageDataBaseModel;
+
+// How far the writer gathers a run of rows into one transaction: how long it looks for more once
+// the queue is empty (a producer of a run adds a row every few microseconds), the longest it
+// gathers (the handle's other calls wait meanwhile) and the most rows it takes.
+constexpr auto kGatherLook = std::chrono::microseconds(50);
+constexpr auto kGatherLimit = std::chrono::milliseconds(20);
+constexpr std::size_t kGatherRows = 10000;
 
 constexpr const char* kColumns =
     R"("Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage","MessageType")";
@@ -142,7 +152,9 @@ void BindFilters(Statement& s, const RealmQuery& q) {
 // are completed once the lock has gone, so that what waits on them may call the handle again.
 class Realm::Call {
 public:
-    explicit Call(const Realm& realm) : lock_(realm.mutex_) { written_ = realm.WriteQueued(); }
+    explicit Call(const Realm& realm, bool gather = false) : lock_(realm.mutex_) {
+        written_ = realm.WriteQueued(gather);
+    }
     ~Call() {
         lock_.unlock();
         for (Pending& p : written_) {
@@ -181,6 +193,9 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
         // than the library's 1,000: the copy held up the writes, and the same pages, written again
         // by each batch, are copied once for four times as many batches.
         Exec("PRAGMA wal_autocheckpoint=4000");
+        // A page cache of 16 MiB rather than the library's 2 MiB: a batch's rows land all over the
+        // "From" index, whose pages would otherwise be read back from the files for every batch.
+        Exec("PRAGMA cache_size=-16384");
         const int version = UserVersion();
         if (version > kSchemaVersion) throw RealmError(path_ + " holds schema version " + std::to_string(version));
         if (version < kSchemaVersion) {
@@ -282,7 +297,7 @@ void Realm::Insert(const ChatMessageDataBaseModel& row) const {
     s.Step();
 }
 
-std::vector<Realm::Pending> Realm::WriteQueued() const {
+std::vector<Realm::Pending> Realm::WriteQueued(bool gather) const {
     std::vector<Pending> rows;
     {
         std::lock_guard q(queueMutex_);
@@ -291,21 +306,47 @@ std::vector<Realm::Pending> Realm::WriteQueued() const {
     if (rows.empty()) return rows;
     try {
         Transaction transaction(Handle(), [this](const char* sql) { Exec(sql); });
-        for (Pending& p : rows) {
-            try {
-                Insert(p.row);
-            } catch (const RealmError&) {
-                // A refused row (its key is stored) fails alone; a failure that ended the
-                // transaction fails them all.
-                if (sqlite3_get_autocommit(db_)) throw;
-                p.error = std::current_exception();
+        const auto bound = std::chrono::steady_clock::now() + kGatherLimit;
+        for (std::size_t next = 0;;) {
+            for (; next < rows.size(); ++next) {
+                Pending& p = rows[next];
+                try {
+                    Insert(p.row);
+                } catch (const RealmError&) {
+                    // A refused row (its key is stored) fails alone; a failure that ended the
+                    // transaction fails them all.
+                    if (sqlite3_get_autocommit(db_)) throw;
+                    p.error = std::current_exception();
+                }
             }
+            if (!gather || rows.size() >= kGatherRows || std::chrono::steady_clock::now() >= bound) break;
+            // Rows that come in a run (a synchronisation, a busy conversation) join the transaction
+            // while they keep coming: those queued while the last ones went in are added too, and it
+            // commits once none came meanwhile, nor in a short look after.
+            if (!TakeQueued(rows)) break;
         }
         transaction.Commit();
     } catch (const RealmError&) {
         for (Pending& p : rows) p.error = std::current_exception();
     }
     return rows;
+}
+
+bool Realm::TakeQueued(std::vector<Pending>& rows) const {
+    const auto until = std::chrono::steady_clock::now() + kGatherLook;
+    for (;;) {
+        {
+            std::lock_guard q(queueMutex_);
+            if (closing_) return false;
+            if (!queue_.empty()) {
+                rows.insert(rows.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+                queue_.clear();
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
 }
 
 void Realm::WriterLoop() {
@@ -315,8 +356,9 @@ void Realm::WriterLoop() {
             queued_.wait(q, [this] { return !queue_.empty() || closing_; });
             if (queue_.empty()) return;
         }
-        // The rows that came while the last commit was under way go in this one.
-        const Call call(*this);
+        // The rows that came while the last commit was under way go in this one, with those that
+        // follow them closely.
+        const Call call(*this, true);
     }
 }
 

@@ -5,7 +5,9 @@
 // thread are serialised on the handle; once closed, every call fails with RealmError.
 //
 // Queued adds (AddAsync): one writer thread per handle takes every row queued so far and adds
-// them in one transaction, so rows that arrive while a commit is under way share the next one.
+// them in one transaction, so rows that arrive while a commit is under way share the next one;
+// rows queued while it adds them join that transaction (for 20 ms at most), so that a burst goes
+// in one transaction rather than a first row alone and then the rest.
 // A row is stored once its transaction has committed; its task ends then (or with its own
 // error). Until then the row is only in the queue: every other call of the handle first writes
 // what is queued, so a read or write after an add sees it, and closing writes it before the file
@@ -103,7 +105,11 @@ private:
     sqlite3_stmt* Prepared(const std::string& sql) const;
     void Insert(const Chat::ChatMessageDataBaseModel& row) const;
     // Under mutex_: adds every queued row in one transaction; the rows, each with its outcome.
-    std::vector<Pending> WriteQueued() const;
+    // `gather` (the writer): rows queued meanwhile join it while they keep coming (see Realm.cpp).
+    std::vector<Pending> WriteQueued(bool gather = false) const;
+    // Appends what is queued, looking for a short while when nothing is; false when nothing came
+    // (or the handle closes).
+    bool TakeQueued(std::vector<Pending>& rows) const;
     void WriterLoop();
     void StopWriter();
 
