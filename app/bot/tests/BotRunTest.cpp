@@ -143,13 +143,14 @@ TEST(BotRunTest, ABadCommandLineIsRefusedWithItsReasonAndTheUsage) {
 TEST(BotRunTest, WithoutAWindowTheScreenshotsAreDrawnOffscreenAndTheStoryStaysTheHeadlessOne) {
     Host::Testing::TempFolder shots("brask-bot-shots");
     const std::string folder = shots.path() + "/made/on/demand";
-    const BotRun plain = Bot("--limit 14");
-    const BotRun shot = Bot("--limit 14 --screenshots '" + folder + "'");
+    const BotRun plain = Bot("--limit 18");
+    const BotRun shot = Bot("--limit 18 --screenshots '" + folder + "'");
     EXPECT_EQ(shot.status, plain.status) << shot.err;
     EXPECT_EQ(shot.out, plain.out);
     const std::vector<std::string> files = BotProcess::MomentFiles(plain.out);
-    ASSERT_EQ(files, (std::vector<std::string>{"001-view-Tutorial-opened.png", "002-task-1-Destroy-completed.png",
-                                               "003-task-2-Explore-completed.png"}))
+    // The opening talk, the tutorial and the first two tasks.
+    ASSERT_EQ(files, (std::vector<std::string>{"001-view-Dialogue-opened.png", "002-view-Tutorial-opened.png",
+                                               "003-task-1-Destroy-completed.png", "004-task-2-Explore-completed.png"}))
         << plain.out;
     EXPECT_EQ(BotProcess::FilesIn(folder), files);
     BotProcess::ExpectPictures(folder, files, 1280, 720);
@@ -159,7 +160,7 @@ TEST(BotRunTest, WithoutAWindowTheScreenshotsAreDrawnOffscreenAndTheStoryStaysTh
     const std::string second = folder + "/" + files[1];
     std::filesystem::remove(second);
     std::filesystem::create_directories(second + "/in-the-way");
-    const BotRun failed = Bot("--limit 14 --screenshots '" + folder + "'");
+    const BotRun failed = Bot("--limit 18 --screenshots '" + folder + "'");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.rfind("brask-bot: cannot write the screenshot " + second + ": ", 0), 0u) << failed.err;
     EXPECT_EQ(failed.err.find('\n'), failed.err.size() - 1) << "one line: " << failed.err;
