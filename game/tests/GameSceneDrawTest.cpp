@@ -20,7 +20,10 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/UI/DamageText_Scavenge.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Video/LoginVideoBackground.h"
@@ -578,6 +581,59 @@ TEST_F(GameScenePhoneDrawTest, OnAWidePhoneTheHudKeepsToTheSafeAreaAndItsPanelBa
     EXPECT_LT(nx, right);
     EXPECT_GT(ny, 0);
     EXPECT_LT(ny, kPhoneHeight);
+}
+
+TEST_F(GameScenePhoneDrawTest, TheTalksButtonAndAnArrowToAnEnemyOffTheScreenLieInsideTheSafeArea) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    // The opening talk's tap button, in the bottom right corner: all of it on the screen.
+    Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue");
+    ASSERT_NE(talk, nullptr);
+    const Box touch = BoxOf(talk->transform()->Find("Touch"), kPhoneHeight);
+    EXPECT_GE(touch.left, kNotch);
+    EXPECT_LE(touch.right, kPhoneWidth - kNotch);
+    EXPECT_GE(touch.top, 0);
+    EXPECT_LE(touch.bottom, kPhoneHeight) << "the talk's button runs off the bottom of the screen";
+    // Hidden for the moment (not closed, which would let the opening go on): it would cover the arrow.
+    talk->SetActive(false);
+
+    ASSERT_NE(EnemyEdgeIndicatorSystem::I(), nullptr);
+    // An archer behind the camera and to the left, within the warning distance.
+    const auto prefab = Host::Resources::Load<Host::Template>("prefab/Enemy_2");
+    ASSERT_NE(prefab, nullptr);
+    Host::InstantiateOptions place;
+    place.position = hero->transform()->position() + Host::Vector3{-8, 0, -11};
+    Host::GameObject* enemy = Host::Instantiate(*prefab, place);
+    ASSERT_NE(enemy, nullptr);
+    Step(10, 1.0f / 30);
+    int x = 0, y = 0;
+    Project(enemy->transform()->position(), x, y);
+    ASSERT_TRUE(x < 0 || x >= kPhoneWidth || y < 0 || y >= kPhoneHeight) << "on screen at " << x << ", " << y;
+    EnemyEdgeIndicator* arrow = EnemyEdgeIndicatorSystem::I()->IndicatorFor(enemy->GetComponent<EnemyBehaviour>());
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->IsShowing());
+    const Box b = BoxOf(arrow->transform(), kPhoneHeight);
+    EXPECT_GE(b.left, kNotch) << "clear of the notch";
+    EXPECT_LE(b.right, kPhoneWidth - kNotch);
+    EXPECT_GE(b.top, 0);
+    EXPECT_LE(b.bottom, kPhoneHeight);
+    // The canvas keeps the reference layout's scale on a screen 1080 pixels high: no smaller than
+    // the arrow's far size there.
+    const EnemyEdgeIndicatorSystem& system = *EnemyEdgeIndicatorSystem::I();
+    EXPECT_GE(b.right - b.left + 1, static_cast<int>(system.indicatorSize * system.farScale));
+
+    // Drawn: its box differs from the next frame's, drawn without it (the canvas takes the change
+    // in the frame).
+    const Host::FramePixels with = Draw();
+    arrow->gameObject()->SetActive(false);
+    Step(1, 1.0f / 30);
+    const Host::FramePixels without = Draw();
+    int changed = 0;
+    for (int py = std::max(b.top, 0); py <= std::min(b.bottom, kPhoneHeight - 1); ++py)
+        for (int px = std::max(b.left, 0); px <= std::min(b.right, kPhoneWidth - 1); ++px)
+            changed += !Near(with.At(px, py), without.At(px, py), 8);
+    EXPECT_GE(changed, (b.right - b.left) * (b.bottom - b.top) / 8) << changed << " pixels of the arrow's box";
 }
 
 }  // namespace
