@@ -19,6 +19,8 @@
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Map/NavigationManager.h"
+#include "game/Script/Game/Marker/NavigationArrow.h"
 #include "game/Script/Game/UI/DamageText_Scavenge.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
@@ -634,6 +636,36 @@ TEST_F(GameScenePhoneDrawTest, TheTalksButtonAndAnArrowToAnEnemyOffTheScreenLieI
         for (int px = std::max(b.left, 0); px <= std::min(b.right, kPhoneWidth - 1); ++px)
             changed += !Near(with.At(px, py), without.At(px, py), 8);
     EXPECT_GE(changed, (b.right - b.left) * (b.bottom - b.top) / 8) << changed << " pixels of the arrow's box";
+}
+
+TEST_F(GameScenePhoneDrawTest, TheGuideArrowsRunOnTheGroundBeforeTheHeroInTheirColour) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(NavigationManager::I(), nullptr);
+    // The opening talk hidden for the moment: its panel covers the ground before the hero.
+    if (Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue")) talk->SetActive(false);
+    Host::GameObject* goal = Create("Goal");
+    goal->transform()->SetPosition(hero->transform()->position() + Host::Vector3{6, 0, 6});
+    NavigationManager::I()->StartNavigation(goal);
+    Step(30, 1.0f / 30);
+    ASSERT_TRUE(NavigationManager::I()->IsNavigationActive());
+    const Host::FramePixels frame = Draw();
+
+    // Each arrow out on the path at its full size (the others still wait or grow) shows its own
+    // colour where it stands, inside the safe area.
+    int shown = 0, out = 0;
+    for (NavigationArrow* arrow : world().FindObjectsOfType<NavigationArrow>()) {
+        if (arrow->transform()->localScale().x < 0.9f) continue;
+        ++out;
+        int x = 0, y = 0;
+        Project(arrow->transform()->position(), x, y);
+        EXPECT_GT(x, kNotch);
+        EXPECT_LT(x, kPhoneWidth - kNotch);
+        shown += CountAlike(frame, x, y, 12, arrow->OriginalColor()) >= 20;
+    }
+    EXPECT_GT(out, 0) << "arrows out on the path";
+    EXPECT_EQ(shown, out) << shown << " of " << out << " arrows drawn in their colour";
 }
 
 }  // namespace
