@@ -130,6 +130,14 @@ protected:
         return map && map->player ? map->player.Get() : nullptr;
     }
 
+    // The fill of the hero's health bar over his head.
+    Host::RectTransform* HealthFillOf(const PlayerBehaviour& hero) {
+        for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
+            if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero.transform()))
+                return dynamic_cast<Host::RectTransform*>(image->transform());
+        return nullptr;
+    }
+
     // The frame's size; a fixture of another screen sets it before SetUp.
     int width_ = kWidth;
     int height_ = kHeight;
@@ -246,10 +254,7 @@ TEST_F(GameSceneDrawTest, TheLastWaveBringsGiantsAndMagesInTheirColoursAboutTheH
     Project(hero->transform()->position() + Host::Vector3{0, 1.1f, 0}, x, y);
     EXPECT_GE(CountAlike(frame, x, y, 8, MaterialColour("HeroTunic")), 20)
         << "the hero among them at " << x << ", " << y;
-    Host::RectTransform* healthFill = nullptr;
-    for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
-        if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero->transform()))
-            healthFill = dynamic_cast<Host::RectTransform*>(image->transform());
+    Host::RectTransform* healthFill = HealthFillOf(*hero);
     ASSERT_NE(healthFill, nullptr);
     const Host::Vector3 middle = (healthFill->GetWorldCorners()[0] + healthFill->GetWorldCorners()[2]) * 0.5f;
     Project(middle, x, y);
@@ -565,10 +570,7 @@ TEST_F(GameScenePhoneDrawTest, OnAWidePhoneTheHudKeepsToTheSafeAreaAndItsPanelBa
     Centre(*dynamic_cast<Host::RectTransform*>(progress->transform()), 0.25f, x, y);
     EXPECT_GE(CountAlike(frame, x, y, 3, progress->color()), 30) << "the progress's filled half at " << x << ", " << y;
     // The hero's health bar over his head.
-    Host::RectTransform* healthFill = nullptr;
-    for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
-        if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero->transform()))
-            healthFill = dynamic_cast<Host::RectTransform*>(image->transform());
+    Host::RectTransform* healthFill = HealthFillOf(*hero);
     ASSERT_NE(healthFill, nullptr);
     Project((healthFill->GetWorldCorners()[0] + healthFill->GetWorldCorners()[2]) * 0.5f, x, y);
     EXPECT_GE(CountAlike(frame, x, y, 2, healthFill->gameObject()->GetComponent<Host::Image>()->color()), 15)
