@@ -1,4 +1,4 @@
-// Camera drag, glide, zoom with its sticky limits, follow with a finger's shift, and bounds.
+// Camera drag, glide, zoom with its sticky limits, follow with two fingers' shift, and bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,13 +159,18 @@ TEST_F(CameraDragZoomTest, ASecondFingerTurnsADragIntoAPinchAndALeftoverFingerDo
     EXPECT_EQ(inertia->CurrentTouchState(), State::None);
 }
 
-TEST_F(CameraDragZoomTest, AFingerShiftsTheFollowWithinItsLimits) {
+TEST_F(CameraDragZoomTest, TwoFingersShiftTheFollowWithinItsLimitsAndLetGoItSpringsBack) {
     auto* follow = Create("Rig")->AddComponent<CameraFollowWithDrag>();
     follow->target = hero;
     follow->followSmoothness = 1;
+    follow->returnSmoothness = 0.5f;
+    // Two fingers land together and move side by side; the first one's movement is the drag's.
     InputInjector::BeginTouch(1, {500, 250});
+    InputInjector::BeginTouch(2, {600, 250});
     Step();
+    EXPECT_TRUE(follow->IsDragging());
     InputInjector::MoveTouch(1, {300, 350});  // 200 left, 100 up: +2 on x, -1 on z
+    InputInjector::MoveTouch(2, {400, 350});
     Step();
     ExpectNear(follow->DragOffset(), {2, 0, -1});
     ExpectNear(follow->transform()->position(), {2, 0, -1});
@@ -174,14 +179,64 @@ TEST_F(CameraDragZoomTest, AFingerShiftsTheFollowWithinItsLimits) {
     EXPECT_FLOAT_EQ(follow->DragOffset().x, 10);
     InputInjector::MoveTouch(1, {-3000, 350});
     Step();
-    EXPECT_FLOAT_EQ(follow->DragOffset().x, 10);
-    InputInjector::EndTouch(1);
-    Step();
-    // The shift stays; a smooth follow covers its share of the way each frame.
+    EXPECT_FLOAT_EQ(follow->DragOffset().x, 10) << "at the limit, more dragging changes nothing";
+    // Held still, the shift stays; a smooth follow covers its share of the way each frame.
     follow->followSmoothness = 0.5f;
     hero->SetPosition({0, 4, 0});
     Step();
     ExpectNear(follow->transform()->position(), {10, 2, -1});
+
+    // One finger lifted ends the drag: the shift springs back, half of it each frame, to nothing.
+    follow->followSmoothness = 1;
+    InputInjector::EndTouch(2);
+    Step();
+    EXPECT_FALSE(follow->IsDragging());
+    ExpectNear(follow->DragOffset(), {5, 0, -0.5f});
+    // The finger left down moves nothing.
+    InputInjector::MoveTouch(1, {500, 250});
+    Step();
+    ExpectNear(follow->DragOffset(), {2.5f, 0, -0.25f});
+    InputInjector::EndTouch(1);
+    Step(14);
+    EXPECT_EQ(follow->DragOffset().Magnitude(), 0.0f);
+    ExpectNear(follow->transform()->position(), {0, 4, 0});
+}
+
+TEST_F(CameraDragZoomTest, OneFingerOrAHeldFingerWithASecondBesideItLeavesTheFollowOnItsTarget) {
+    auto* follow = Create("Rig")->AddComponent<CameraFollowWithDrag>();
+    follow->target = hero;
+    follow->followSmoothness = 1;
+    // One finger (the joystick's) moves nothing.
+    InputInjector::BeginTouch(1, {100, 100});
+    Step();
+    InputInjector::MoveTouch(1, {300, 200});
+    Step();
+    EXPECT_FALSE(follow->IsDragging());
+    ExpectNear(follow->DragOffset(), {0, 0, 0});
+    // Held past the moment fingers count as landing together, a second finger does not make it a
+    // drag, whichever of them moves.
+    Step(static_cast<int>(CameraFollowWithDrag::kFingersTogether / kCameraFrame) + 2);
+    InputInjector::BeginTouch(2, {700, 300});
+    Step();
+    InputInjector::MoveTouch(1, {100, 100});
+    InputInjector::MoveTouch(2, {500, 200});
+    Step();
+    EXPECT_FALSE(follow->IsDragging());
+    ExpectNear(follow->DragOffset(), {0, 0, 0});
+    ExpectNear(follow->transform()->position(), {0, 0, 0});
+    // All lifted, two landing a few frames apart drag again.
+    InputInjector::EndTouch(1);
+    InputInjector::EndTouch(2);
+    Step(2);
+    InputInjector::BeginTouch(3, {500, 250});
+    Step(3);
+    InputInjector::BeginTouch(4, {600, 250});
+    Step();
+    InputInjector::MoveTouch(3, {400, 250});
+    InputInjector::MoveTouch(4, {500, 250});
+    Step();
+    EXPECT_TRUE(follow->IsDragging());
+    ExpectNear(follow->DragOffset(), {1, 0, 0});
 }
 
 TEST_F(CameraDragZoomTest, BoundsPutTheObjectBackInsideTheRectangle) {

@@ -1,7 +1,8 @@
 // The packaged game scene drawn offscreen by the GPU renderer: the hero in his colours where the
 // camera looks, the ground around him, an enemy of each kind placed before him in its own colours,
-// the HUD's bars where the canvas puts them, and the views on their panels; and the title scene
-// with its title over its clip. Colours are told apart by their shade (each channel over the
+// the last wave's giants and mages about him, the HUD's bars where the canvas puts them (also on a
+// wide phone's screen with a notch), and the views on their panels; and the title scene with its
+// title over its clip. Colours are told apart by their shade (each channel over the
 // brightest), so that light and shadow do not change them; no image files are compared.
 #include <gtest/gtest.h>
 
@@ -17,8 +18,16 @@
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Map/MonsterSpawner.h"
+#include "game/Script/Game/Map/NavigationManager.h"
+#include "game/Script/Game/Marker/NavigationArrow.h"
+#include "game/Script/Game/UI/DamageText_Scavenge.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
+#include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/tests/GameSceneFixture.h"
 #include "host/assets/Resources.h"
@@ -76,9 +85,9 @@ protected:
         // Mesa's software driver on the calling thread and without a disk cache (see GpuFixture).
         ::setenv("LP_NUM_THREADS", "0", 0);
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        Host::Screen::SetResolution(kWidth, kHeight, false);
+        Host::Screen::SetResolution(width_, height_, false);
         std::string error;
-        context_ = Host::OffscreenContext::Create(kWidth, kHeight, error);
+        context_ = Host::OffscreenContext::Create(width_, height_, error);
         ASSERT_NE(context_, nullptr) << error;
         renderer_ = std::make_unique<Host::GpuRenderer>();
         ASSERT_TRUE(renderer_->Init(error)) << error;
@@ -90,15 +99,15 @@ protected:
     }
 
     Host::FramePixels Draw() {
-        renderer_->Draw(world(), kWidth, kHeight, context_->framebuffer());
+        renderer_->Draw(world(), width_, height_, context_->framebuffer());
         return renderer_->ReadPixels();
     }
 
     // The frame's pixel where the main camera shows the world point (x from the left, y from the top).
-    static void Project(Host::Vector3 at, int& x, int& y) {
+    void Project(Host::Vector3 at, int& x, int& y) const {
         const Host::Vector3 s = Host::Camera::main()->WorldToScreenPoint(at);
         x = static_cast<int>(s.x);
-        y = kHeight - 1 - static_cast<int>(s.y);
+        y = height_ - 1 - static_cast<int>(s.y);
     }
     // The pixels of the box of `radius` about (x, y) whose shade is that of `colour`.
     static int CountAlike(const Host::FramePixels& frame, int x, int y, int radius, Host::Color colour) {
@@ -108,10 +117,10 @@ protected:
         return n;
     }
     // The centre of a screen-space UI rectangle, as frame pixels.
-    static void Centre(const Host::RectTransform& rect, float across, int& x, int& y) {
+    void Centre(const Host::RectTransform& rect, float across, int& x, int& y) const {
         const auto corners = rect.GetWorldCorners();
         x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * across);
-        y = kHeight - 1 - static_cast<int>((corners[0].y + corners[2].y) / 2);
+        y = height_ - 1 - static_cast<int>((corners[0].y + corners[2].y) / 2);
     }
 
     Host::GpuRenderer& renderer() { return *renderer_; }
@@ -120,6 +129,18 @@ protected:
         MapManager* map = MapManager::I();
         return map && map->player ? map->player.Get() : nullptr;
     }
+
+    // The fill of the hero's health bar over his head.
+    Host::RectTransform* HealthFillOf(const PlayerBehaviour& hero) {
+        for (Host::Image* image : world().FindObjectsOfType<Host::Image>())
+            if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero.transform()))
+                return dynamic_cast<Host::RectTransform*>(image->transform());
+        return nullptr;
+    }
+
+    // The frame's size; a fixture of another screen sets it before SetUp.
+    int width_ = kWidth;
+    int height_ = kHeight;
 
 private:
     std::unique_ptr<Host::OffscreenContext> context_;
@@ -183,6 +204,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneEnemyDrawTest,
                                            EnemyCase{"prefab/Enemy_2", "ArcherCoat"},
                                            EnemyCase{"prefab/Enemy_3", "GiantHide"},
                                            EnemyCase{"prefab/Enemy_4", "MageRobe"}));
+
+// The pixels of the whole frame whose shade is that of `colour`.
+int CountAlikeInFrame(const Host::FramePixels& frame, Host::Color colour) {
+    int n = 0;
+    for (const Host::Color32 c : frame.pixels) n += Alike(ShadeOf(c), ShadeOf(colour));
+    return n;
+}
+
+TEST_F(GameSceneDrawTest, TheLastWaveBringsGiantsAndMagesInTheirColoursAboutTheHeroUnderHisHealthBar) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    const Host::FramePixels before = Draw();
+    // The third wave, brought before the hero (its spawn points eight units to either side and
+    // eight on), spawning quickly and sent at him.
+    MonsterSpawner* spawner = nullptr;
+    for (MonsterSpawner* s : world().FindObjectsOfType<MonsterSpawner>(true))
+        if (s->spawnerId == 70004) spawner = s;
+    ASSERT_NE(spawner, nullptr) << "the third wave, switched off until its task comes";
+    Host::GameObject* wave = spawner->gameObject();
+    ASSERT_FALSE(wave->activeSelf());
+    wave->transform()->SetPosition(hero->transform()->position() + Host::Vector3{0, 0, -4});
+    spawner->spawnInterval = 0.05f;
+    spawner->initialDelay = 0;
+    spawner->defaultTarget = hero->transform();
+    int giants = 0, mages = 0;
+    spawner->OnMonsterSpawned.Add(this, [&](Host::GameObject* g) {
+        giants += g->name().rfind("Enemy_3", 0) == 0;
+        mages += g->name().rfind("Enemy_4", 0) == 0;
+    });
+    spawner->SetIsActive(true);
+    wave->SetActive(true);
+    for (int i = 0; i < 150 && !spawner->IsAllMonstersSpawned(); ++i) Step(1, 1.0f / 30);
+    ASSERT_TRUE(spawner->IsAllMonstersSpawned()) << spawner->TotalMonstersSpawned();
+    Step(30, 1.0f / 30);
+    const Host::FramePixels frame = Draw();
+
+    spawner->OnMonsterSpawned.RemoveAll(this);
+    EXPECT_EQ(giants, 4);
+    EXPECT_EQ(mages, 6);
+    // Each kind's coat fills a good deal more of the frame than before the wave came.
+    for (const char* coat : {"GiantHide", "MageRobe", "SwordsmanCoat", "ArcherCoat"}) {
+        const int added =
+            CountAlikeInFrame(frame, MaterialColour(coat)) - CountAlikeInFrame(before, MaterialColour(coat));
+        EXPECT_GE(added, 100) << coat;
+    }
+    int x = 0, y = 0;
+    Project(hero->transform()->position() + Host::Vector3{0, 1.1f, 0}, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 8, MaterialColour("HeroTunic")), 20)
+        << "the hero among them at " << x << ", " << y;
+    Host::RectTransform* healthFill = HealthFillOf(*hero);
+    ASSERT_NE(healthFill, nullptr);
+    const Host::Vector3 middle = (healthFill->GetWorldCorners()[0] + healthFill->GetWorldCorners()[2]) * 0.5f;
+    Project(middle, x, y);
+    const Host::Color fill = healthFill->gameObject()->GetComponent<Host::Image>()->color();
+    EXPECT_GE(CountAlike(frame, x, y, 1, fill), 3) << "the hero's health bar over the crowd at " << x << ", " << y;
+}
 
 TEST_F(GameSceneDrawTest, TheHudsBarsShowTheirFillWhereTheCanvasPutsThem) {
     PlayGameScene(90);  // the task panel has come in
@@ -251,12 +329,12 @@ TEST_F(GameSceneDrawTest, TheTasksIconIsDrawnFromItsSpriteARoundBadgeOverThePane
 struct Box {
     int left, top, right, bottom;
 };
-Box BoxOf(const Host::Transform* transform) {
+Box BoxOf(const Host::Transform* transform, int frameHeight = kHeight) {
     const auto* rect = dynamic_cast<const Host::RectTransform*>(transform);
     if (!rect) return {0, 0, -1, -1};
     const auto corners = rect->GetWorldCorners();
-    return {static_cast<int>(corners[0].x), kHeight - 1 - static_cast<int>(corners[2].y),
-            static_cast<int>(corners[2].x), kHeight - 1 - static_cast<int>(corners[0].y)};
+    return {static_cast<int>(corners[0].x), frameHeight - 1 - static_cast<int>(corners[2].y),
+            static_cast<int>(corners[2].x), frameHeight - 1 - static_cast<int>(corners[0].y)};
 }
 bool Near(Host::Color32 a, Host::Color32 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -425,6 +503,171 @@ TEST_F(GameSceneDrawTest, TheTitleSceneShowsItsTitleOverItsBackgroundClip) {
         matched += Near(frame.At(x, y), clip, 24);
     }
     EXPECT_GE(matched, tried - 1) << "the clip shows behind the title";
+}
+
+// A phone's wide screen, 2400 x 1080 in landscape, with a notch 110 pixels deep on its left: the
+// HUD keeps to the safe area (the inset mirrored on the right), and what it draws is there.
+constexpr int kPhoneWidth = 2400;
+constexpr int kPhoneHeight = 1080;
+constexpr int kNotch = 110;
+
+class GameScenePhoneDrawTest : public GameSceneDrawTest {
+protected:
+    GameScenePhoneDrawTest() {
+        width_ = kPhoneWidth;
+        height_ = kPhoneHeight;
+    }
+    void SetUp() override {
+        GameSceneDrawTest::SetUp();
+        Host::Screen::SetSafeArea(Host::Rect{kNotch, 0, kPhoneWidth - kNotch, kPhoneHeight});
+    }
+    // The pixels of the box about (x, y) no brighter than `share` of the same box `dx` further right.
+    static bool Darker(const Host::FramePixels& frame, int x, int y, int dx, float share) {
+        const auto light = [&](int px, int py) {
+            int sum = 0;
+            for (int j = -2; j <= 2; ++j)
+                for (int i = -2; i <= 2; ++i) {
+                    const Host::Color32 c = frame.At(px + i, py + j);
+                    sum += c.r + c.g + c.b;
+                }
+            return sum;
+        };
+        return light(x, y) < share * light(x + dx, y);
+    }
+};
+
+TEST_F(GameScenePhoneDrawTest, OnAWidePhoneTheHudKeepsToTheSafeAreaAndItsPanelBarsAndNumbersAreDrawn) {
+    PlayGameScene(90);  // the task panel has come in
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    Host::GameObject* hud = world().Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    const int right = kPhoneWidth - kNotch;
+    for (const char* part : {"Bar", "TaskPanel", "HudToolIcon", "Weapon", "Joystick", "StatueBar"}) {
+        Host::Transform* t = hud->transform()->Find(part);
+        ASSERT_NE(t, nullptr) << part;
+        const Box b = BoxOf(t, kPhoneHeight);
+        EXPECT_GE(b.left, kNotch - 1) << part << " clear of the notch";
+        EXPECT_LE(b.right, right + 1) << part << " as far from the other edge";
+        EXPECT_GE(b.top, -1) << part;
+        EXPECT_LE(b.bottom, kPhoneHeight) << part;
+    }
+    Host::Transform* panel = hud->transform()->Find("TaskPanel");
+    const Box p = BoxOf(panel, kPhoneHeight);
+    EXPECT_GT(p.right - p.left, 400) << "scaled up with the screen";
+    auto* progress =
+        panel->Find("Progress/Bar") ? panel->Find("Progress/Bar")->gameObject()->GetComponent<Host::Image>() : nullptr;
+    ASSERT_NE(progress, nullptr) << "the task panel's progress bar";
+    progress->SetFillAmount(0.5f);
+    hero->Unit()->ShowDamage(7, ::Unit::DamageType::Normal, false);
+    Step(3, 1.0f / 30);
+    const Host::FramePixels frame = Draw();
+
+    // The panel darkens what lies behind it, right up to its edge by the notch.
+    EXPECT_TRUE(Darker(frame, p.left + 6, (p.top + p.bottom) / 2, p.right - p.left + 30, 0.75f))
+        << "the task panel at " << p.left << ", " << p.top;
+    int x = 0, y = 0;
+    Centre(*dynamic_cast<Host::RectTransform*>(progress->transform()), 0.25f, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 3, progress->color()), 30) << "the progress's filled half at " << x << ", " << y;
+    // The hero's health bar over his head.
+    Host::RectTransform* healthFill = HealthFillOf(*hero);
+    ASSERT_NE(healthFill, nullptr);
+    Project((healthFill->GetWorldCorners()[0] + healthFill->GetWorldCorners()[2]) * 0.5f, x, y);
+    EXPECT_GE(CountAlike(frame, x, y, 2, healthFill->gameObject()->GetComponent<Host::Image>()->color()), 15)
+        << "the health bar at " << x << ", " << y;
+    // The hit's number over the hero, inside the safe area.
+    const std::vector<DamageText_Scavenge*> numbers = world().FindObjectsOfType<DamageText_Scavenge>();
+    ASSERT_EQ(numbers.size(), 1u) << "the damage number";
+    const Host::Vector3 at = numbers[0]->transform()->position();
+    int nx = 0, ny = 0;
+    Project(at, nx, ny);
+    EXPECT_GT(nx, kNotch);
+    EXPECT_LT(nx, right);
+    EXPECT_GT(ny, 0);
+    EXPECT_LT(ny, kPhoneHeight);
+}
+
+TEST_F(GameScenePhoneDrawTest, TheTalksButtonAndAnArrowToAnEnemyOffTheScreenLieInsideTheSafeArea) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    // The opening talk's tap button, in the bottom right corner: all of it on the screen.
+    Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue");
+    ASSERT_NE(talk, nullptr);
+    const Box touch = BoxOf(talk->transform()->Find("Touch"), kPhoneHeight);
+    EXPECT_GE(touch.left, kNotch);
+    EXPECT_LE(touch.right, kPhoneWidth - kNotch);
+    EXPECT_GE(touch.top, 0);
+    EXPECT_LE(touch.bottom, kPhoneHeight) << "the talk's button runs off the bottom of the screen";
+    // Hidden for the moment (not closed, which would let the opening go on): it would cover the arrow.
+    talk->SetActive(false);
+
+    ASSERT_NE(EnemyEdgeIndicatorSystem::I(), nullptr);
+    // An archer behind the camera and to the left, within the warning distance.
+    const auto prefab = Host::Resources::Load<Host::Template>("prefab/Enemy_2");
+    ASSERT_NE(prefab, nullptr);
+    Host::InstantiateOptions place;
+    place.position = hero->transform()->position() + Host::Vector3{-8, 0, -11};
+    Host::GameObject* enemy = Host::Instantiate(*prefab, place);
+    ASSERT_NE(enemy, nullptr);
+    Step(10, 1.0f / 30);
+    int x = 0, y = 0;
+    Project(enemy->transform()->position(), x, y);
+    ASSERT_TRUE(x < 0 || x >= kPhoneWidth || y < 0 || y >= kPhoneHeight) << "on screen at " << x << ", " << y;
+    EnemyEdgeIndicator* arrow = EnemyEdgeIndicatorSystem::I()->IndicatorFor(enemy->GetComponent<EnemyBehaviour>());
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->IsShowing());
+    const Box b = BoxOf(arrow->transform(), kPhoneHeight);
+    EXPECT_GE(b.left, kNotch) << "clear of the notch";
+    EXPECT_LE(b.right, kPhoneWidth - kNotch);
+    EXPECT_GE(b.top, 0);
+    EXPECT_LE(b.bottom, kPhoneHeight);
+    // The canvas keeps the reference layout's scale on a screen 1080 pixels high: no smaller than
+    // the arrow's far size there.
+    const EnemyEdgeIndicatorSystem& system = *EnemyEdgeIndicatorSystem::I();
+    EXPECT_GE(b.right - b.left + 1, static_cast<int>(system.indicatorSize * system.farScale));
+
+    // Drawn: its box differs from the next frame's, drawn without it (the canvas takes the change
+    // in the frame).
+    const Host::FramePixels with = Draw();
+    arrow->gameObject()->SetActive(false);
+    Step(1, 1.0f / 30);
+    const Host::FramePixels without = Draw();
+    int changed = 0;
+    for (int py = std::max(b.top, 0); py <= std::min(b.bottom, kPhoneHeight - 1); ++py)
+        for (int px = std::max(b.left, 0); px <= std::min(b.right, kPhoneWidth - 1); ++px)
+            changed += !Near(with.At(px, py), without.At(px, py), 8);
+    EXPECT_GE(changed, (b.right - b.left) * (b.bottom - b.top) / 8) << changed << " pixels of the arrow's box";
+}
+
+TEST_F(GameScenePhoneDrawTest, TheGuideArrowsRunOnTheGroundBeforeTheHeroInTheirColour) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(NavigationManager::I(), nullptr);
+    // The opening talk hidden for the moment: its panel covers the ground before the hero.
+    if (Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue")) talk->SetActive(false);
+    Host::GameObject* goal = Create("Goal");
+    goal->transform()->SetPosition(hero->transform()->position() + Host::Vector3{6, 0, 6});
+    NavigationManager::I()->StartNavigation(goal);
+    Step(30, 1.0f / 30);
+    ASSERT_TRUE(NavigationManager::I()->IsNavigationActive());
+    const Host::FramePixels frame = Draw();
+
+    // Each arrow out on the path at its full size (the others still wait or grow) shows its own
+    // colour where it stands, inside the safe area.
+    int shown = 0, out = 0;
+    for (NavigationArrow* arrow : world().FindObjectsOfType<NavigationArrow>()) {
+        if (arrow->transform()->localScale().x < 0.9f) continue;
+        ++out;
+        int x = 0, y = 0;
+        Project(arrow->transform()->position(), x, y);
+        EXPECT_GT(x, kNotch);
+        EXPECT_LT(x, kPhoneWidth - kNotch);
+        shown += CountAlike(frame, x, y, 12, arrow->OriginalColor()) >= 20;
+    }
+    EXPECT_GT(out, 0) << "arrows out on the path";
+    EXPECT_EQ(shown, out) << shown << " of " << out << " arrows drawn in their colour";
 }
 
 }  // namespace

@@ -85,8 +85,14 @@ inline bool HeroBlue(Host::Color32 c) {
     return c.b >= 100 && c.b > c.r + 60 && c.b > c.g + 50;
 }
 
+// The seal's rune, unlit cyan.
+inline bool RuneCyan(Host::Color32 c) {
+    return c.r < 150 && c.g > 200 && c.b > 220;
+}
+
 // Each of `files` in `folder` is a PNG of width x height with something drawn in it (many colours,
-// not a flat fill), and the first task's completion shows the hero.
+// not a flat fill); the first task's completion shows the hero, and the chain's end, the seal's,
+// shows him by the seal's stone with its rune.
 inline void ExpectPictures(const std::string& folder, const std::vector<std::string>& files, int width, int height) {
     for (const std::string& name : files) {
         Host::DecodedImage image;
@@ -97,15 +103,25 @@ inline void ExpectPictures(const std::string& folder, const std::vector<std::str
         EXPECT_EQ(image.width, width) << name;
         EXPECT_EQ(image.height, height) << name;
         std::set<std::uint32_t> colours;
-        int blue = 0;
-        for (const Host::Color32 c : image.pixels) {
+        int blue = 0, rune = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            const Host::Color32 c = image.pixels[i];
             colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
             if (HeroBlue(c)) ++blue;
+            // The rune is counted in the middle half of the picture only, away from the HUD's icons.
+            const int x = static_cast<int>(i % static_cast<std::size_t>(image.width));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(image.width));
+            const bool middle =
+                x >= image.width / 4 && x < image.width * 3 / 4 && y >= image.height / 4 && y < image.height * 3 / 4;
+            if (middle && RuneCyan(c)) ++rune;
         }
         EXPECT_GT(colours.size(), 64u) << name << " is nearly one flat colour";
-        // At 320x180 the hero covers about 60 pixels.
-        if (name.ends_with("-task-1-Destroy-completed.png")) {
+        // At 320x180 the hero covers about 60 pixels, the rune about 20.
+        if (name.ends_with("-task-1-Destroy-completed.png") || name.ends_with("-task-37-Activate-completed.png")) {
             EXPECT_GE(blue, width * height / 3000) << name << " does not show the hero";
+        }
+        if (name.ends_with("-task-37-Activate-completed.png")) {
+            EXPECT_GE(rune, width * height / 5000) << name << " does not show the seal's rune";
         }
     }
 }

@@ -90,7 +90,15 @@ TEST(BotRunTest, ThePlayThroughTapsPastTheTitleAndPlaysTheChainInOrderTellingThe
     // A healthy play-through: the game logged no error and no warning.
     EXPECT_NE(run.out.find(" s of game time, 0 game errors and warnings\n"), std::string::npos) << run.out;
 
-    EXPECT_EQ(Bot("--limit 600").out, run.out) << "seeded random and the fixed step: the same story";
+    // Again, with a screenshot of each moment, drawn offscreen: the seal's end among them.
+    Host::Testing::TempFolder shots("brask-bot-chain");
+    EXPECT_EQ(Bot("--limit 600 --screenshots '" + shots.path() + "'").out, run.out)
+        << "seeded random and the fixed step: the same story";
+    const std::vector<std::string> files = BotProcess::MomentFiles(run.out);
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(files.back().ends_with("-task-37-Activate-completed.png")) << files.back();
+    EXPECT_EQ(BotProcess::FilesIn(shots.path()), files);
+    BotProcess::ExpectPictures(shots.path(), files, 1280, 720);
 }
 
 TEST(BotRunTest, QuittingMidChainAndStartingAgainOnTheSameSaveResumesTheChainAndTheStock) {
@@ -148,6 +156,7 @@ TEST(BotRunTest, WithoutAWindowTheScreenshotsAreDrawnOffscreenAndTheStoryStaysTh
     EXPECT_EQ(shot.status, plain.status) << shot.err;
     EXPECT_EQ(shot.out, plain.out);
     const std::vector<std::string> files = BotProcess::MomentFiles(plain.out);
+    // The opening talk, the tutorial and the first two tasks.
     ASSERT_EQ(files, (std::vector<std::string>{"001-view-Dialogue-opened.png", "002-view-Tutorial-opened.png",
                                                "003-task-1-Destroy-completed.png", "004-task-2-Explore-completed.png"}))
         << plain.out;

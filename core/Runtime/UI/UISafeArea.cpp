@@ -19,6 +19,14 @@
 
 namespace Qor {
 
+// A scene puts it on a panel by its name; the conform and mirror switches are the scene's to set.
+const Host::TypeRegistration UISafeArea::reflection_ = Host::RegisterType<UISafeArea>("Qor.UISafeArea")
+                                                           .Base<Host::Behaviour>()
+                                                           .Field("ConformX", &UISafeArea::ConformX)
+                                                           .Field("ConformY", &UISafeArea::ConformY)
+                                                           .Field("MirrorX", &UISafeArea::MirrorX)
+                                                           .Field("MirrorY", &UISafeArea::MirrorY);
+
 int UISafeArea::StatusBarHeight = 0;
 std::string UISafeArea::_deviceModel;
 SimDevice UISafeArea::Sim = SimDevice::None;

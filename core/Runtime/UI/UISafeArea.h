@@ -13,6 +13,7 @@
 #include "host/base/EnumNames.h"
 #include "host/base/Rect.h"
 #include "host/object/Component.h"
+#include "host/reflect/TypeRegistration.h"
 
 namespace Host {
 class RectTransform;
@@ -32,6 +33,7 @@ HOST_ENUM_NAMES(SimDevice, None, iPhoneX, iPhoneXsMax, Pixel3XL_LSL, Pixel3XL_LS
 
 class UISafeArea : public Host::Behaviour {
 public:
+    HOST_REFLECTED;
     Host::RectTransform* Panel = nullptr;
     // The safe area applied last, before mirroring.
     Host::Rect LastSafeArea{0, 0, 0, 0};

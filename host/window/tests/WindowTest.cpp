@@ -17,6 +17,7 @@
 #include "host/storage/AtomicFile.h"
 #include "host/testing/TempFolder.h"
 #include "host/testing/UiFixture.h"
+#include "host/testing/WindowEvents.h"
 #include "host/ui/InputField.h"
 #include "host/ui/Text.h"
 #include "host/window/ScreenPresenter.h"
@@ -61,18 +62,6 @@ protected:
     }
 };
 
-// The mouse of the test's own events; the virtual display's pointer, which SDL also reports (as
-// it enters the window), would move the fingers the test puts down.
-constexpr Uint32 kScriptedMouse = 77;
-int OnlyScriptedMouse(void*, SDL_Event* e) {
-    switch (e->type) {
-        case SDL_MOUSEMOTION: return e->motion.which == kScriptedMouse;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e->button.which == kScriptedMouse;
-        default: return 1;
-    }
-}
-
 class WindowTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
@@ -83,64 +72,25 @@ protected:
         presenter = ScreenPresenter::InWindow(engine(), std::move(window), error);
         ASSERT_NE(presenter, nullptr) << error;
         probe = Create("Probe")->AddComponent<Probe>();
-        SDL_SetEventFilter(OnlyScriptedMouse, nullptr);
+        events = std::make_unique<Testing::WindowEvents>(presenter->window()->id());
     }
     void TearDown() override {
-        SDL_SetEventFilter(nullptr, nullptr);
+        events.reset();
         presenter.reset();
         UiFixture::TearDown();
     }
     Window& window() { return *presenter->window(); }
 
-    void Push(SDL_Event e) {
-        e.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = window().id();
-            e.motion.which = kScriptedMouse;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = window().id();
-            e.button.which = kScriptedMouse;
-            e.button.button = button;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
-    void Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = window().id();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.repeat = repeat ? 1 : 0;
-        e.key.keysym.sym = sym;
-        Push(e);
-    }
-    void Type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = window().id();
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        Push(e);
-    }
-    void WindowEvent(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = window().id();
-        e.window.event = what;
-        Push(e);
-    }
+    static void Push(SDL_Event e) { Testing::WindowEvents::Push(e); }
+    void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) { events->Mouse(type, x, y, button); }
+    void Key(Uint32 type, SDL_Keycode sym, bool repeat = false) { events->Key(type, sym, repeat); }
+    void Type(const char* text) { events->Type(text); }
+    void WindowEvent(Uint8 what) { events->WindowEvent(what); }
     // The fingers of the last frame.
     const std::vector<Probe::Finger>& Fingers() const { return probe->fingers.back(); }
 
     std::unique_ptr<ScreenPresenter> presenter;
+    std::unique_ptr<Testing::WindowEvents> events;
     Probe* probe = nullptr;
 };
 
