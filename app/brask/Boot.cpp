@@ -12,11 +12,21 @@
 #include "host/base/OperationCanceled.h"
 #include "host/device/PlatformKind.h"
 #include "host/loop/Application.h"
+#include "host/loop/EngineContext.h"
 #include "host/routine/TaskWaits.h"
 #include "host/scene/SceneManager.h"
 #include "resources/Runtime/ResourceMgr.h"
 
 namespace Brask::App {
+
+namespace {
+
+bool HostGoing() {
+    const Host::EngineContext* engine = Host::EngineContext::Current();
+    return !engine || engine->IsShutDown();
+}
+
+}  // namespace
 
 Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int32_t> displayKey,
                   std::function<void()> beforeFirstScene) {
@@ -42,12 +52,15 @@ Host::Task<> Boot(std::optional<std::string> contentRoot, std::optional<std::int
     } catch (...) {
         failure = std::current_exception();
     }
-    // The host quit before the start ended: no scene to load any more.
-    if (canceled) co_return;
+    // The host quit before the start ended: no scene to load any more. A start that ends while
+    // the host shuts down (a run of a few frames) resumes here in its last drain, when the run's
+    // state is gone: nothing of the boot may run then.
+    if (canceled || HostGoing()) co_return;
     if (failure) Host::Log::Error("The resource system did not start: " + Host::CaughtException::Of(failure).message);
     if (!failure && streamed) {
         auto streaming = StartStreaming(displayKey);
         co_await streaming;
+        if (HostGoing()) co_return;
     }
     if (beforeFirstScene) beforeFirstScene();
     if (Host::SceneManager::BuildList().empty() && !Host::SceneManager::LoadBuildListFile())

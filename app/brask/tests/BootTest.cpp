@@ -2,8 +2,10 @@
 // first scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/brask/Boot.h"
 #include "app/bundlepack/BundlePacker.h"
@@ -73,6 +75,28 @@ TEST_F(BootTest, TheFirstSceneComesOnceTheResourceSystemReadsThePackagedBundles)
     EXPECT_EQ(Host::SceneManager::GetActiveScene()->name(), "First");
     EXPECT_FALSE(logs().Contains("Set resource root path"));
     EXPECT_EQ(logs().Count("", Host::LogType::Error), 0);
+}
+
+TEST_F(BootTest, AStartThatEndsWhileTheHostShutsDownGoesNoFurther) {
+    // The resource system's start works on the pool: a host quitting at once (a run of a few
+    // frames) finishes it in its shutdown, when the run's state is gone. What comes before the
+    // first scene (the patches) and the scene itself must not run then. Each run quits a frame
+    // later, its pool work done meanwhile, so that one of them quits with the start's last step
+    // handed back and not yet run.
+    int before = 0, ended = 0;
+    for (int frames = 0; frames < 12 && ended == 0; ++frames) {
+        auto boot = Brask::App::Boot(std::nullopt, std::nullopt, [&before] { ++before; });
+        for (int f = 0; f < frames; ++f) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const bool done = boot.IsCompleted();
+        RestartHost();
+        EXPECT_TRUE(boot.IsCompleted()) << frames;
+        EXPECT_FALSE(boot.IsFaulted()) << frames;
+        if (done) ++ended;
+    }
+    EXPECT_EQ(before, ended) << "only a start that ended while its host ran goes on";
 }
 
 TEST_F(BootTest, TheContentRootIsTheResourceSystemsRootPath) {
