@@ -1,6 +1,7 @@
 // Host::Gpu::Program: the renderer's GLSL ES 3.00 shaders: a lit or unlit surface (texture times
 // vertex and instance colour, the directional light with its shadow map, the ambient light, fog),
-// its depth-only sibling for the shadow map, and the sky. Main thread, with a context current.
+// its depth-only sibling for the shadow map, the sky, and the bloom's passes. Main thread, with a
+// context current.
 #pragma once
 
 #include <string>
@@ -55,6 +56,24 @@ struct SkyProgram {
     int spread = -1;
     int sky = -1;
     int ground = -1;
+
+    bool Build(std::string& error);
+    void Free();
+};
+
+// The bloom's passes, each a triangle over the whole viewport reading `source` (texture unit 0)
+// over its `rect` (u0, v0, u1, v1): the bright parts inside `keep` (the same form) at reduced size,
+// a Gaussian blur along `step` (one texel across or down), and the image with the two blurred
+// levels (units 1 and 2) added, times `intensity`.
+struct BloomProgram {
+    enum Pass { Bright = 0, Blur = 1, Composite = 2 };
+    unsigned id = 0;
+    int pass = -1;
+    int rect = -1;
+    int keep = -1;
+    int threshold = -1;
+    int step = -1;
+    int intensity = -1;
 
     bool Build(std::string& error);
     void Free();
