@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
 #include <vector>
 
 namespace Host::Gpu {
@@ -104,16 +105,15 @@ precision mediump float;
 void main() {}
 )";
 
-// A triangle over the whole view at the far plane: its position, and that position over u_rect
-// (u0, v0, u1, v1) as uvs. The sky's colour by the height of the view direction through each pixel.
+// A triangle over the whole view at the far plane, with its position and its uvs over the view.
+// The sky's colour by the height of the view direction through each pixel.
 constexpr const char* kScreenVertex = R"(#version 300 es
-uniform vec4 u_rect;
 out vec2 v_ndc;
 out vec2 v_uv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
-    v_uv = mix(u_rect.xy, u_rect.zw, p * 0.5 + 0.5);
+    v_uv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -135,39 +135,34 @@ void main() {
 }
 )";
 
-constexpr const char* kBloomFragment = R"(#version 300 es
+// After the version line and the pass's PASS number.
+constexpr const char* kBloomFragment = R"(
 precision highp float;
 in vec2 v_uv;
 uniform sampler2D u_source;
-uniform sampler2D u_near;
 uniform sampler2D u_wide;
-uniform int u_pass;
-uniform vec4 u_keep;
 uniform float u_threshold;
 uniform vec2 u_step;
 uniform float u_intensity;
 out vec4 o_colour;
 void main() {
-    if (u_pass == 0) {
-        // Filtered down from the full-size image; what lies outside the camera's rectangle is not
-        // its image.
-        vec3 c = texture(u_source, v_uv).rgb;
-        bool inside = all(greaterThanEqual(v_uv, u_keep.xy)) && all(lessThanEqual(v_uv, u_keep.zw));
-        float peak = max(c.r, max(c.g, c.b));
-        o_colour = vec4(inside ? c * smoothstep(u_threshold - 0.1, u_threshold + 0.1, peak) : vec3(0.0), 1.0);
-    } else if (u_pass == 1) {
-        const float w[5] = float[5](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-        vec3 c = texture(u_source, v_uv).rgb * w[0];
-        for (int i = 1; i < 5; ++i) {
-            c += texture(u_source, v_uv + u_step * float(i)).rgb * w[i];
-            c += texture(u_source, v_uv - u_step * float(i)).rgb * w[i];
-        }
-        o_colour = vec4(c, 1.0);
-    } else {
-        vec4 c = texture(u_source, v_uv);
-        vec3 glow = texture(u_near, v_uv).rgb + texture(u_wide, v_uv).rgb;
-        o_colour = vec4(c.rgb + glow * u_intensity, c.a);
+    vec3 c = texture(u_source, v_uv).rgb;
+#if PASS == 0
+    c *= smoothstep(u_threshold - 0.1, u_threshold + 0.1, max(c.r, max(c.g, c.b)));
+#elif PASS == 1
+    // Nine texels' Gaussian weights in five filtered reads (each side's pairs read between their
+    // texels).
+    const float offset[3] = float[3](0.0, 1.3846153846, 3.2307692308);
+    const float weight[3] = float[3](0.2270270270, 0.3162162162, 0.0702702703);
+    c *= weight[0];
+    for (int i = 1; i < 3; ++i) {
+        c += texture(u_source, v_uv + u_step * offset[i]).rgb * weight[i];
+        c += texture(u_source, v_uv - u_step * offset[i]).rgb * weight[i];
     }
+#else
+    c = (c + texture(u_wide, v_uv).rgb) * u_intensity;
+#endif
+    o_colour = vec4(c, 1.0);
 }
 )";
 
@@ -251,19 +246,17 @@ bool SkyProgram::Build(std::string& error) {
     return true;
 }
 
-bool BloomProgram::Build(std::string& error) {
-    id = Link(kScreenVertex, kBloomFragment, error);
+bool BloomProgram::Build(Pass pass, std::string& error) {
+    const std::string fragment =
+        "#version 300 es\n#define PASS " + std::to_string(static_cast<int>(pass)) + kBloomFragment;
+    id = Link(kScreenVertex, fragment.c_str(), error);
     if (!id) return false;
-    pass = glGetUniformLocation(id, "u_pass");
-    rect = glGetUniformLocation(id, "u_rect");
-    keep = glGetUniformLocation(id, "u_keep");
     threshold = glGetUniformLocation(id, "u_threshold");
     step = glGetUniformLocation(id, "u_step");
     intensity = glGetUniformLocation(id, "u_intensity");
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "u_source"), 0);
-    glUniform1i(glGetUniformLocation(id, "u_near"), 1);
-    glUniform1i(glGetUniformLocation(id, "u_wide"), 2);
+    glUniform1i(glGetUniformLocation(id, "u_wide"), 1);
     glUseProgram(0);
     return true;
 }

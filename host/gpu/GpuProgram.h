@@ -61,21 +61,17 @@ struct SkyProgram {
     void Free();
 };
 
-// The bloom's passes, each a triangle over the whole viewport reading `source` (texture unit 0)
-// over its `rect` (u0, v0, u1, v1): the bright parts inside `keep` (the same form) at reduced size,
-// a Gaussian blur along `step` (one texel across or down), and the image with the two blurred
-// levels (units 1 and 2) added, times `intensity`.
+// One of the bloom's passes, a triangle over the whole viewport reading `source` (texture unit 0):
+// its bright parts, a Gaussian blur along `step` (one texel across or down), or the glow of two
+// blurred levels (the second on unit 1) times `intensity`, to be added to the image.
 struct BloomProgram {
-    enum Pass { Bright = 0, Blur = 1, Composite = 2 };
+    enum Pass { Bright = 0, Blur = 1, Glow = 2 };
     unsigned id = 0;
-    int pass = -1;
-    int rect = -1;
-    int keep = -1;
     int threshold = -1;
     int step = -1;
     int intensity = -1;
 
-    bool Build(std::string& error);
+    bool Build(Pass pass, std::string& error);
     void Free();
 };
 

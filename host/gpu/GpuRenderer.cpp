@@ -265,7 +265,8 @@ struct GpuRenderer::State {
     Gpu::Program surface;
     Gpu::Program depth;
     Gpu::SkyProgram sky;
-    Gpu::BloomProgram bloomProgram;
+    // By pass.
+    Gpu::BloomProgram bloomPasses[3];
     GLuint white = 0;
     GLuint instances = 0;
     GLuint stripVao = 0;
@@ -276,12 +277,11 @@ struct GpuRenderer::State {
     std::shared_ptr<Mesh> quad;
 
     std::unordered_map<const Texture*, TargetTexture> targets;
-    // The glow of this frame's post-processing volumes (0: none), and what it is drawn through: a
-    // camera's image at its target's size, then its bright parts at half and at a quarter of that
-    // (each level with a second target its blur goes through).
+    // The glow of this frame's post-processing volumes (0: none), and what it is drawn through: the
+    // bright parts of a camera's image at half and at a quarter of its size (each level with a
+    // second target its blur goes through).
     std::vector<PostProcessVolume*> volumes;
     float bloom = 0.0f;
-    TargetTexture bloomScene;
     TargetTexture bloomHalf[2];
     TargetTexture bloomQuarter[2];
     std::unordered_map<const Mesh*, MeshGpu> meshes;
@@ -362,10 +362,9 @@ struct GpuRenderer::State {
     // The bloom intensity the enabled global volumes give: lowest priority first, each moves it
     // towards its image-enhancement effect's value by its weight (0 when none sets one).
     float BloomIntensity();
-    // Makes the bloom's targets for a width x height target; false when it is too large to glow.
-    bool PrepareBloom(int width, int height);
-    // Adds the glow of the camera's image in bloomScene to it, into `viewport` of `framebuffer`.
-    void DrawBloom(GLuint framebuffer, int width, int height, const int viewport[4]);
+    // Adds the glow of the camera's image in `viewport` of `framebuffer` to it (none when the
+    // viewport is larger than a texture may be).
+    void DrawBloom(GLuint framebuffer, const int viewport[4]);
     // The skybox material's gradient over the view; false without one.
     bool DrawSky(const Camera& camera, float aspect);
     // The render settings' fog on the surface program (`on` false: none).
@@ -466,7 +465,7 @@ void GpuRenderer::State::Free(MeshGpu& m) {
 void GpuRenderer::State::Free() {
     if (!ready) return;
     for (auto& [key, t] : targets) Free(t);
-    for (TargetTexture* t : {&bloomScene, &bloomHalf[0], &bloomHalf[1], &bloomQuarter[0], &bloomQuarter[1]}) Free(*t);
+    for (TargetTexture* t : {&bloomHalf[0], &bloomHalf[1], &bloomQuarter[0], &bloomQuarter[1]}) Free(*t);
     for (auto& [key, m] : meshes) Free(m);
     for (auto& [key, t] : textures)
         if (t.id) glDeleteTextures(1, &t.id);
@@ -477,7 +476,7 @@ void GpuRenderer::State::Free() {
     surface.Free();
     depth.Free();
     sky.Free();
-    bloomProgram.Free();
+    for (Gpu::BloomProgram& p : bloomPasses) p.Free();
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -488,7 +487,10 @@ void GpuRenderer::State::Free() {
 }
 
 bool GpuRenderer::State::Init(std::string& error) {
-    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error) || !bloomProgram.Build(error)) {
+    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error) ||
+        !bloomPasses[0].Build(Gpu::BloomProgram::Bright, error) ||
+        !bloomPasses[1].Build(Gpu::BloomProgram::Blur, error) ||
+        !bloomPasses[2].Build(Gpu::BloomProgram::Glow, error)) {
         error = "GPU renderer: " + error;
         return false;
     }
@@ -1379,20 +1381,6 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     Matrix lightViewProjection;
     const bool shadows = sun && sun->shadows() != LightShadows::None && RenderShadowMap(*sun, lightViewProjection);
 
-    // With a glow the camera draws into a target of its own (starting from what it draws over when
-    // it clears no colour), and the glow is added on the way back.
-    const GLuint shown = framebuffer;
-    const bool glow = bloom > 0.0f && PrepareBloom(width, height);
-    if (glow) {
-        framebuffer = bloomScene.framebuffer;
-        const Camera::ClearFlags clear = camera.clearFlags();
-        if (clear == Camera::ClearFlags::Depth || clear == Camera::ClearFlags::Nothing) {
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
@@ -1409,10 +1397,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
             break;
         }
         case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing:
-            // The glow's own target holds no depth from the cameras before.
-            if (glow) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            break;
+        case Camera::ClearFlags::Nothing: break;
     }
 
     glUseProgram(surface.id);
@@ -1458,7 +1443,7 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
     DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
     DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);
-    if (glow) DrawBloom(shown, width, height, viewport);
+    if (bloom > 0.0f) DrawBloom(framebuffer, viewport);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -1481,44 +1466,37 @@ float GpuRenderer::State::BloomIntensity() {
     return intensity;
 }
 
-bool GpuRenderer::State::PrepareBloom(int width, int height) {
-    if (width > kMaxTextureSize || height > kMaxTextureSize) return false;
-    const int hw = (width + 1) / 2, hh = (height + 1) / 2;
+void GpuRenderer::State::DrawBloom(GLuint framebuffer, const int viewport[4]) {
+    const int vw = viewport[2], vh = viewport[3];
+    if (vw > kMaxTextureSize || vh > kMaxTextureSize) return;
+    const int hw = (vw + 1) / 2, hh = (vh + 1) / 2;
     const int qw = (hw + 1) / 2, qh = (hh + 1) / 2;
-    MakeTarget(bloomScene, width, height, true);
     for (TargetTexture& t : bloomHalf) MakeTarget(t, hw, hh, false);
     for (TargetTexture& t : bloomQuarter) MakeTarget(t, qw, qh, false);
-    return true;
-}
-
-void GpuRenderer::State::DrawBloom(GLuint framebuffer, int width, int height, const int viewport[4]) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(bloomProgram.id);
+    // The image filtered down to half its size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomHalf[1].framebuffer);
+    glBlitFramebuffer(viewport[0], viewport[1], viewport[0] + vw, viewport[1] + vh, 0, 0, hw, hh, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+
     glBindVertexArray(0);
     // No target is read while it is drawn into.
-    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
-        glActiveTexture(unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    // The camera's rectangle in the image's uvs.
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float keep[4] = {static_cast<float>(viewport[0]) / w, static_cast<float>(viewport[1]) / h,
-                           static_cast<float>(viewport[0] + viewport[2]) / w,
-                           static_cast<float>(viewport[1] + viewport[3]) / h};
-    glUniform4f(bloomProgram.keep, keep[0], keep[1], keep[2], keep[3]);
-    glUniform4f(bloomProgram.rect, 0, 0, 1, 1);
-    glUniform1f(bloomProgram.threshold, kBloomThreshold);
-    glUniform1f(bloomProgram.intensity, bloom);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
     using Pass = Gpu::BloomProgram::Pass;
     auto draw = [&](GLuint from, Pass kind, float dx, float dy) {
+        const Gpu::BloomProgram& p = bloomPasses[kind];
+        glUseProgram(p.id);
+        glUniform1f(p.threshold, kBloomThreshold);
+        glUniform2f(p.step, dx, dy);
+        glUniform1f(p.intensity, bloom);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, from);
-        glUniform1i(bloomProgram.pass, kind);
-        glUniform2f(bloomProgram.step, dx, dy);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         Count(3, 1, 3);
     };
@@ -1527,26 +1505,24 @@ void GpuRenderer::State::DrawBloom(GLuint framebuffer, int width, int height, co
         glViewport(0, 0, into.width, into.height);
         draw(from.colour, kind, dx, dy);
     };
-    const float hw = static_cast<float>(bloomHalf[0].width), hh = static_cast<float>(bloomHalf[0].height);
-    const float qh = static_cast<float>(bloomQuarter[0].height);
-    pass(bloomHalf[0], bloomScene, Pass::Bright, 0, 0);
-    pass(bloomHalf[1], bloomHalf[0], Pass::Blur, 1 / hw, 0);
-    pass(bloomHalf[0], bloomHalf[1], Pass::Blur, 0, 1 / hh);
+    pass(bloomHalf[0], bloomHalf[1], Pass::Bright, 0, 0);
+    pass(bloomHalf[1], bloomHalf[0], Pass::Blur, 1.0f / static_cast<float>(hw), 0);
+    pass(bloomHalf[0], bloomHalf[1], Pass::Blur, 0, 1.0f / static_cast<float>(hh));
     // The wider level: its first pass also takes the blurred half down to a quarter.
-    pass(bloomQuarter[1], bloomHalf[0], Pass::Blur, 2 / hw, 0);
-    pass(bloomQuarter[0], bloomQuarter[1], Pass::Blur, 0, 1 / qh);
+    pass(bloomQuarter[1], bloomHalf[0], Pass::Blur, 2.0f / static_cast<float>(hw), 0);
+    pass(bloomQuarter[0], bloomQuarter[1], Pass::Blur, 0, 1.0f / static_cast<float>(qh));
 
-    // The image over the camera's rectangle, with both levels added.
+    // Both levels added over the camera's rectangle, its alpha kept.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glViewport(viewport[0], viewport[1], vw, vh);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomHalf[0].colour);
-    glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, bloomQuarter[0].colour);
-    glUniform4f(bloomProgram.rect, keep[0], keep[1], keep[2], keep[3]);
-    draw(bloomScene.colour, Pass::Composite, 0, 0);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    draw(bloomHalf[0].colour, Pass::Glow, 0, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);

@@ -1102,6 +1102,21 @@ TEST_F(GpuBloomTest, WithoutAnEnabledGlowingGlobalVolumeTheFrameIsExactlyAsWitho
     }
 }
 
+TEST_F(GpuBloomTest, VolumesBlendByPriorityAndWeight) {
+    MakeBlackCamera();
+    MakeSquare();
+    PostProcessVolume* alone = MakeVolume(0.4f);
+    const FramePixels expected = Frame();
+    ASSERT_GT(Beside(expected, 1), 0);
+    world().DestroyImmediate(alone->gameObject());
+    // Made first but above: the higher priority moves the lower one's 0.8 halfway towards 0.
+    PostProcessVolume* above = MakeVolume(0.0f);
+    above->SetPriority(1);
+    above->SetWeight(0.5f);
+    MakeVolume(0.8f);
+    EXPECT_TRUE(Frame().pixels == expected.pixels);
+}
+
 TEST_F(GpuBloomTest, TheScreensOverlayCanvasIsDrawnCrispOverTheGlowAndACameraCanvasGlows) {
     Camera* camera = MakeBlackCamera();
     MakeVolume(1.0f);
