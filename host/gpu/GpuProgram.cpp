@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
 #include <vector>
 
 namespace Host::Gpu {
@@ -104,13 +105,15 @@ precision mediump float;
 void main() {}
 )";
 
-// A triangle over the whole view at the far plane; the sky's colour by the height of the view
-// direction through each pixel.
-constexpr const char* kSkyVertex = R"(#version 300 es
+// A triangle over the whole view at the far plane, with its position and its uvs over the view.
+// The sky's colour by the height of the view direction through each pixel.
+constexpr const char* kScreenVertex = R"(#version 300 es
 out vec2 v_ndc;
+out vec2 v_uv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
+    v_uv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -129,6 +132,37 @@ out vec4 o_colour;
 void main() {
     vec3 d = normalize(u_forward + v_ndc.x * u_spread.x * u_right + v_ndc.y * u_spread.y * u_up);
     o_colour = vec4(mix(u_ground, u_sky, smoothstep(-0.05, 0.05, d.y)), 1.0);
+}
+)";
+
+// After the version line and the pass's PASS number.
+constexpr const char* kBloomFragment = R"(
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform sampler2D u_wide;
+uniform float u_threshold;
+uniform vec2 u_step;
+uniform float u_intensity;
+out vec4 o_colour;
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+#if PASS == 0
+    c *= smoothstep(u_threshold - 0.1, u_threshold + 0.1, max(c.r, max(c.g, c.b)));
+#elif PASS == 1
+    // Nine texels' Gaussian weights in five filtered reads (each side's pairs read between their
+    // texels).
+    const float offset[3] = float[3](0.0, 1.3846153846, 3.2307692308);
+    const float weight[3] = float[3](0.2270270270, 0.3162162162, 0.0702702703);
+    c *= weight[0];
+    for (int i = 1; i < 3; ++i) {
+        c += texture(u_source, v_uv + u_step * offset[i]).rgb * weight[i];
+        c += texture(u_source, v_uv - u_step * offset[i]).rgb * weight[i];
+    }
+#else
+    c = (c + texture(u_wide, v_uv).rgb) * u_intensity;
+#endif
+    o_colour = vec4(c, 1.0);
 }
 )";
 
@@ -201,7 +235,7 @@ bool Program::Build(bool depthOnly, std::string& error) {
 }
 
 bool SkyProgram::Build(std::string& error) {
-    id = Link(kSkyVertex, kSkyFragment, error);
+    id = Link(kScreenVertex, kSkyFragment, error);
     if (!id) return false;
     right = glGetUniformLocation(id, "u_right");
     up = glGetUniformLocation(id, "u_up");
@@ -210,6 +244,26 @@ bool SkyProgram::Build(std::string& error) {
     sky = glGetUniformLocation(id, "u_sky");
     ground = glGetUniformLocation(id, "u_ground");
     return true;
+}
+
+bool BloomProgram::Build(Pass pass, std::string& error) {
+    const std::string fragment =
+        "#version 300 es\n#define PASS " + std::to_string(static_cast<int>(pass)) + kBloomFragment;
+    id = Link(kScreenVertex, fragment.c_str(), error);
+    if (!id) return false;
+    threshold = glGetUniformLocation(id, "u_threshold");
+    step = glGetUniformLocation(id, "u_step");
+    intensity = glGetUniformLocation(id, "u_intensity");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "u_source"), 0);
+    glUniform1i(glGetUniformLocation(id, "u_wide"), 1);
+    glUseProgram(0);
+    return true;
+}
+
+void BloomProgram::Free() {
+    if (id) glDeleteProgram(id);
+    id = 0;
 }
 
 void SkyProgram::Free() {

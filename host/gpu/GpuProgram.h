@@ -1,6 +1,7 @@
 // Host::Gpu::Program: the renderer's GLSL ES 3.00 shaders: a lit or unlit surface (texture times
 // vertex and instance colour, the directional light with its shadow map, the ambient light, fog),
-// its depth-only sibling for the shadow map, and the sky. Main thread, with a context current.
+// its depth-only sibling for the shadow map, the sky, and the bloom's passes. Main thread, with a
+// context current.
 #pragma once
 
 #include <string>
@@ -57,6 +58,20 @@ struct SkyProgram {
     int ground = -1;
 
     bool Build(std::string& error);
+    void Free();
+};
+
+// One of the bloom's passes, a triangle over the whole viewport reading `source` (texture unit 0):
+// its bright parts, a Gaussian blur along `step` (one texel across or down), or the glow of two
+// blurred levels (the second on unit 1) times `intensity`, to be added to the image.
+struct BloomProgram {
+    enum Pass { Bright = 0, Blur = 1, Glow = 2 };
+    unsigned id = 0;
+    int threshold = -1;
+    int step = -1;
+    int intensity = -1;
+
+    bool Build(Pass pass, std::string& error);
     void Free();
 };
 

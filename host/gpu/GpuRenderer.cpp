@@ -10,6 +10,7 @@
 #include "host/base/Log.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/ParticleSystemRenderer.h"
+#include "host/effects/PostProcessVolume.h"
 #include "host/gpu/GpuMath.h"
 #include "host/gpu/GpuProgram.h"
 #include "host/object/GameObject.h"
@@ -51,6 +52,8 @@ constexpr float kShadowDistance = 60.0f;
 // Queues from here on are drawn after the opaque ones, blended.
 constexpr int kTransparentQueue = 2501;
 constexpr Color kStandIn{1.0f, 0.0f, 1.0f, 1.0f};
+// Colours whose brightest channel passes this (within a soft edge of 0.1) glow.
+constexpr float kBloomThreshold = 0.8f;
 
 // A camera's target texture as the GPU holds it.
 struct TargetTexture {
@@ -262,6 +265,8 @@ struct GpuRenderer::State {
     Gpu::Program surface;
     Gpu::Program depth;
     Gpu::SkyProgram sky;
+    // By pass.
+    Gpu::BloomProgram bloomPasses[3];
     GLuint white = 0;
     GLuint instances = 0;
     GLuint stripVao = 0;
@@ -272,6 +277,13 @@ struct GpuRenderer::State {
     std::shared_ptr<Mesh> quad;
 
     std::unordered_map<const Texture*, TargetTexture> targets;
+    // The glow of this frame's post-processing volumes (0: none), and what it is drawn through: the
+    // bright parts of a camera's image at half and at a quarter of its size (each level with a
+    // second target its blur goes through).
+    std::vector<PostProcessVolume*> volumes;
+    float bloom = 0.0f;
+    TargetTexture bloomHalf[2];
+    TargetTexture bloomQuarter[2];
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;
     std::unordered_map<const SkinnedMeshRenderer*, SkinnedGpu> skinned;
@@ -332,6 +344,9 @@ struct GpuRenderer::State {
     ~State() { Free(); }
     void Free();
     static void Free(TargetTexture& t);
+    // A w x h colour texture (filtered, clamped at its edges), with a depth and stencil buffer when
+    // asked, as a framebuffer; a target of that size already is kept (its owner in every case).
+    static void MakeTarget(TargetTexture& t, int w, int h, bool depth);
     static void Free(MeshGpu& m);
     // The mesh's vertices as its buffers hold them: position, normal and uv, 8 floats each.
     static void Interleave(const Mesh& mesh, std::vector<float>& out);
@@ -344,6 +359,12 @@ struct GpuRenderer::State {
     void Prune();
 
     void DrawCamera(Camera& camera, GLuint framebuffer, int width, int height);
+    // The bloom intensity the enabled global volumes give: lowest priority first, each moves it
+    // towards its image-enhancement effect's value by its weight (0 when none sets one).
+    float BloomIntensity();
+    // Adds the glow of the camera's image in `viewport` of `framebuffer` to it (none when the
+    // viewport is larger than a texture may be).
+    void DrawBloom(GLuint framebuffer, const int viewport[4]);
     // The skybox material's gradient over the view; false without one.
     bool DrawSky(const Camera& camera, float aspect);
     // The render settings' fog on the surface program (`on` false: none).
@@ -396,6 +417,31 @@ void GpuRenderer::State::Free(TargetTexture& t) {
     t = {};
 }
 
+void GpuRenderer::State::MakeTarget(TargetTexture& t, int w, int h, bool depth) {
+    if (t.framebuffer && t.width == w && t.height == h) return;
+    std::weak_ptr<Texture> owner = std::move(t.owner);
+    Free(t);
+    t.owner = std::move(owner);
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    if (depth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+}
+
 void GpuRenderer::State::Interleave(const Mesh& mesh, std::vector<float>& out) {
     const auto& positions = mesh.vertices();
     const auto& normals = mesh.normals();
@@ -419,6 +465,7 @@ void GpuRenderer::State::Free(MeshGpu& m) {
 void GpuRenderer::State::Free() {
     if (!ready) return;
     for (auto& [key, t] : targets) Free(t);
+    for (TargetTexture* t : {&bloomHalf[0], &bloomHalf[1], &bloomQuarter[0], &bloomQuarter[1]}) Free(*t);
     for (auto& [key, m] : meshes) Free(m);
     for (auto& [key, t] : textures)
         if (t.id) glDeleteTextures(1, &t.id);
@@ -429,6 +476,7 @@ void GpuRenderer::State::Free() {
     surface.Free();
     depth.Free();
     sky.Free();
+    for (Gpu::BloomProgram& p : bloomPasses) p.Free();
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -439,7 +487,10 @@ void GpuRenderer::State::Free() {
 }
 
 bool GpuRenderer::State::Init(std::string& error) {
-    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error)) {
+    if (!surface.Build(false, error) || !depth.Build(true, error) || !sky.Build(error) ||
+        !bloomPasses[0].Build(Gpu::BloomProgram::Bright, error) ||
+        !bloomPasses[1].Build(Gpu::BloomProgram::Blur, error) ||
+        !bloomPasses[2].Build(Gpu::BloomProgram::Glow, error)) {
         error = "GPU renderer: " + error;
         return false;
     }
@@ -508,26 +559,11 @@ TargetTexture* GpuRenderer::State::TargetOf(const std::shared_ptr<RenderTexture>
     if (w < 1 || h < 1 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
     TargetTexture& t = targets[texture.get()];
     // A texture freed and another made at the same address is not the same target.
-    if (t.owner.lock() != texture || t.width != w || t.height != h) {
+    if (t.owner.lock() != texture) {
         Free(t);
         t.owner = texture;
-        t.width = w;
-        t.height = h;
-        glGenTextures(1, &t.colour);
-        glBindTexture(GL_TEXTURE_2D, t.colour);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glGenFramebuffers(1, &t.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
+    MakeTarget(t, w, h, true);
     return &t;
 }
 
@@ -1407,11 +1443,88 @@ void GpuRenderer::State::DrawCamera(Camera& camera, GLuint framebuffer, int widt
     const int viewport[4] = {x0, y0, x1 - x0, y1 - y0};
     DrawCanvases(RenderMode::WorldSpace, &camera, viewProjection, viewport);
     DrawCanvases(RenderMode::ScreenSpaceCamera, &camera, viewProjection, viewport);
+    if (bloom > 0.0f) DrawBloom(framebuffer, viewport);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+float GpuRenderer::State::BloomIntensity() {
+    std::stable_sort(volumes.begin(), volumes.end(), [](const PostProcessVolume* a, const PostProcessVolume* b) {
+        return a->priority() < b->priority();
+    });
+    float intensity = 0.0f;
+    for (PostProcessVolume* v : volumes) {
+        if (!v->isActiveAndEnabled() || !v->isGlobal() || !v->HasProfile()) continue;
+        const ImageEnhancement* effect = v->profile()->Find<ImageEnhancement>();
+        if (!effect || !effect->active || !effect->bloomIntensity.overrideState) continue;
+        intensity += (effect->bloomIntensity.value - intensity) * v->weight();
+    }
+    return intensity;
+}
+
+void GpuRenderer::State::DrawBloom(GLuint framebuffer, const int viewport[4]) {
+    const int vw = viewport[2], vh = viewport[3];
+    if (vw > kMaxTextureSize || vh > kMaxTextureSize) return;
+    const int hw = (vw + 1) / 2, hh = (vh + 1) / 2;
+    const int qw = (hw + 1) / 2, qh = (hh + 1) / 2;
+    for (TargetTexture& t : bloomHalf) MakeTarget(t, hw, hh, false);
+    for (TargetTexture& t : bloomQuarter) MakeTarget(t, qw, qh, false);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    // The image filtered down to half its size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomHalf[1].framebuffer);
+    glBlitFramebuffer(viewport[0], viewport[1], viewport[0] + vw, viewport[1] + vh, 0, 0, hw, hh, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+
+    glBindVertexArray(0);
+    // No target is read while it is drawn into.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    using Pass = Gpu::BloomProgram::Pass;
+    auto draw = [&](GLuint from, Pass kind, float dx, float dy) {
+        const Gpu::BloomProgram& p = bloomPasses[kind];
+        glUseProgram(p.id);
+        glUniform1f(p.threshold, kBloomThreshold);
+        glUniform2f(p.step, dx, dy);
+        glUniform1f(p.intensity, bloom);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, from);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        Count(3, 1, 3);
+    };
+    auto pass = [&](const TargetTexture& into, const TargetTexture& from, Pass kind, float dx, float dy) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into.framebuffer);
+        glViewport(0, 0, into.width, into.height);
+        draw(from.colour, kind, dx, dy);
+    };
+    pass(bloomHalf[0], bloomHalf[1], Pass::Bright, 0, 0);
+    pass(bloomHalf[1], bloomHalf[0], Pass::Blur, 1.0f / static_cast<float>(hw), 0);
+    pass(bloomHalf[0], bloomHalf[1], Pass::Blur, 0, 1.0f / static_cast<float>(hh));
+    // The wider level: its first pass also takes the blurred half down to a quarter.
+    pass(bloomQuarter[1], bloomHalf[0], Pass::Blur, 2.0f / static_cast<float>(hw), 0);
+    pass(bloomQuarter[0], bloomQuarter[1], Pass::Blur, 0, 1.0f / static_cast<float>(qh));
+
+    // Both levels added over the camera's rectangle, its alpha kept.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(viewport[0], viewport[1], vw, vh);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomQuarter[0].colour);
+    draw(bloomHalf[0].colour, Pass::Glow, 0, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -1502,6 +1615,8 @@ void GpuRenderer::Draw(World& world, int width, int height, unsigned framebuffer
     });
     world.FindObjectsOfType(s.canvases);
     world.FindObjectsOfType(s.worldTexts);
+    world.FindObjectsOfType(s.volumes);
+    s.bloom = s.BloomIntensity();
     for (Camera* camera : s.cameras) {
         if (const auto& texture = camera->targetTexture()) {
             if (TargetTexture* t = s.TargetOf(texture)) s.DrawCamera(*camera, t->framebuffer, t->width, t->height);

@@ -3,7 +3,9 @@
 // meshes lit by the directional light with its shadow map, transparent meshes blended, sprites,
 // lines, particles and world texts, all in the render settings' fog; then the canvases (world ones
 // in the scene, camera ones over their camera's view, overlays over all; masks clip by the stencil
-// of their graphic's shape, rect masks by scissor). Cameras with a target texture draw into it.
+// of their graphic's shape, rect masks by scissor). A camera's image, its canvases included, glows
+// where the enabled global post-processing volumes give a bloom intensity; the overlays are drawn
+// over it crisp. Cameras with a target texture draw into it.
 // Fills the screen buffer and the render counters from what it drew. Main thread, with its
 // context current.
 #pragma once

@@ -6,6 +6,7 @@
 #include "host/assets/Resources.h"
 #include "host/effects/ParticleSystem.h"
 #include "host/effects/ParticleSystemRenderer.h"
+#include "host/effects/PostProcessVolume.h"
 #include "host/gpu/tests/GpuFixture.h"
 #include "host/object/GameObject.h"
 #include "host/render/Camera.h"
@@ -1014,6 +1015,145 @@ TEST_F(GpuCanvasTest, ACameraCanvasDrawsOverItsCamerasViewOnly) {
     EXPECT_TRUE(Near(AtScreen(frame, 10, 6), kGreen));
     EXPECT_TRUE(Near(AtScreen(frame, 10, 40), kBlue));
     EXPECT_TRUE(Near(AtScreen(frame, 50, 6), kClear));
+}
+
+}  // namespace
+
+namespace {
+
+// A white square 8 pixels across at the centre of a black frame (an orthographic camera showing a
+// pixel a unit), and a global volume whose profile glows.
+class GpuBloomTest : public GpuCanvasTest {
+protected:
+    static constexpr Color32 kBlack{0, 0, 0, 255};
+
+    Camera* MakeBlackCamera() {
+        Camera* camera = MakeCamera();
+        camera->SetBackgroundColor(Color::black());
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(kHeight / 2.0f);
+        return camera;
+    }
+    void MakeSquare() { Shape(PrimitiveType::Cube, {0, 0, 0}, 8, Flat(Color::white())); }
+    PostProcessVolume* MakeVolume(float bloom) {
+        auto* volume = Create("Volume")->AddComponent<PostProcessVolume>();
+        volume->profile()->Add<ImageEnhancement>()->bloomIntensity.Override(bloom);
+        return volume;
+    }
+    // The brightness `d` pixels right of the square's right edge (x 36) on its middle row.
+    static int Beside(const FramePixels& frame, int d) { return Brightness(AtScreen(frame, 35 + d, kHeight / 2)); }
+};
+
+TEST_F(GpuBloomTest, ABrightSquareGlowsIntoItsSurroundingsFallingOffWithDistance) {
+    MakeBlackCamera();
+    MakeSquare();
+    MakeVolume(0.5f);
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 32, 24), {255, 255, 255, 255}));
+    const int near = Beside(frame, 1), mid = Beside(frame, 4), far = Beside(frame, 9);
+    EXPECT_GT(near, 3 * 20) << "the glow just outside the square";
+    EXPECT_GT(near, mid);
+    EXPECT_GT(mid, far);
+    // The same above it, and nothing in the frame's corner.
+    EXPECT_GT(Brightness(AtScreen(frame, 32, 29)), 3 * 20);
+    EXPECT_EQ(AtScreen(frame, 1, 1), kBlack);
+    // The glow adds light: it is grey, never coloured.
+    const Color32 glow = AtScreen(frame, 37, kHeight / 2);
+    EXPECT_TRUE(glow.r == glow.g && glow.g == glow.b) << int(glow.r) << ", " << int(glow.g) << ", " << int(glow.b);
+}
+
+TEST_F(GpuBloomTest, AHigherIntensityGlowsMore) {
+    MakeBlackCamera();
+    MakeSquare();
+    PostProcessVolume* volume = MakeVolume(0.2f);
+    const FramePixels low = Frame();
+    volume->profile()->Find<ImageEnhancement>()->bloomIntensity.Override(0.8f);
+    const FramePixels high = Frame();
+    for (int d : {1, 3, 6}) EXPECT_GT(Beside(high, d), Beside(low, d)) << d;
+}
+
+TEST_F(GpuBloomTest, WithoutAnEnabledGlowingGlobalVolumeTheFrameIsExactlyAsWithoutOne) {
+    MakeBlackCamera();
+    MakeSquare();
+    const FramePixels plain = Frame();
+    const int plainCalls = renderer().drawCalls();
+    ASSERT_EQ(Beside(plain, 1), 0);
+    struct Case {
+        const char* name;
+        void (*change)(PostProcessVolume&);
+    };
+    for (const Case& c : {
+             Case{"intensity 0",
+                  [](PostProcessVolume& v) { v.profile()->Find<ImageEnhancement>()->bloomIntensity.Override(0); }},
+             Case{"volume disabled", [](PostProcessVolume& v) { v.SetEnabled(false); }},
+             Case{"object inactive", [](PostProcessVolume& v) { v.gameObject()->SetActive(false); }},
+             Case{"weight 0", [](PostProcessVolume& v) { v.SetWeight(0); }},
+             Case{"not global", [](PostProcessVolume& v) { v.SetIsGlobal(false); }},
+             Case{"effect off", [](PostProcessVolume& v) { v.profile()->Find<ImageEnhancement>()->active = false; }},
+             Case{"no effect", [](PostProcessVolume& v) { v.profile()->Remove<ImageEnhancement>(); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        PostProcessVolume* volume = MakeVolume(0.8f);
+        c.change(*volume);
+        const FramePixels frame = Frame();
+        EXPECT_EQ(renderer().drawCalls(), plainCalls) << "no passes of its own";
+        EXPECT_TRUE(frame.pixels == plain.pixels);
+        world().DestroyImmediate(volume->gameObject());
+    }
+}
+
+TEST_F(GpuBloomTest, VolumesBlendByPriorityAndWeight) {
+    MakeBlackCamera();
+    MakeSquare();
+    PostProcessVolume* alone = MakeVolume(0.4f);
+    const FramePixels expected = Frame();
+    ASSERT_GT(Beside(expected, 1), 0);
+    world().DestroyImmediate(alone->gameObject());
+    // Made first but above: the higher priority moves the lower one's 0.8 halfway towards 0.
+    PostProcessVolume* above = MakeVolume(0.0f);
+    above->SetPriority(1);
+    above->SetWeight(0.5f);
+    MakeVolume(0.8f);
+    EXPECT_TRUE(Frame().pixels == expected.pixels);
+}
+
+TEST_F(GpuBloomTest, TheScreensOverlayCanvasIsDrawnCrispOverTheGlowAndACameraCanvasGlows) {
+    Camera* camera = MakeBlackCamera();
+    MakeVolume(1.0f);
+    // An overlay square on the left, a camera canvas's on the right.
+    Place<Image>(MakeCanvas()->transform(), {-16, 0}, {8, 8})->SetColor(Color::white());
+    Canvas* seen = MakeCanvas();
+    seen->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    seen->SetWorldCamera(camera);
+    seen->SetPlaneDistance(2);
+    Place<Image>(seen->transform(), {16, 0}, {8, 8})->SetColor(Color::white());
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(AtScreen(frame, 48, 24), {255, 255, 255, 255}));
+    for (int d : {1, 3}) {
+        EXPECT_EQ(AtScreen(frame, 12 - d, 24), kBlack) << d;
+        EXPECT_GT(Brightness(AtScreen(frame, 51 + d, 24)), 3 * 20) << d;
+    }
+}
+
+TEST_F(GpuBloomTest, ACameraOverAnotherGlowsOnlyInItsRectangleAndKeepsWhatItDoesNotClear) {
+    // A grey camera below that shows nothing; over its left half one that clears only depth and
+    // shows the square.
+    Camera* below = MakeCamera();
+    below->SetDepth(-1);
+    below->SetCullingMask(0);
+    Camera* left = MakeBlackCamera();
+    left->SetRect({0, 0, 0.5f, 1});
+    left->SetClearFlags(Camera::ClearFlags::Depth);
+    MakeSquare();
+    MakeVolume(1.0f);
+    const FramePixels frame = Frame();
+    // The grey below shows through the upper camera with its glow added near the square only.
+    EXPECT_TRUE(Near(AtScreen(frame, 16, 24), {255, 255, 255, 255}));
+    EXPECT_GT(Brightness(AtScreen(frame, 16, 30)), Brightness(kClear) + 3 * 15);
+    EXPECT_TRUE(Near(AtScreen(frame, 2, 46), kClear, 3));
+    // None of it crosses into the camera below's half.
+    EXPECT_EQ(AtScreen(frame, 33, 24), kClear);
 }
 
 }  // namespace
