@@ -329,10 +329,13 @@ TEST_F(GameSceneDrawTest, TheTasksIconIsDrawnFromItsSpriteARoundBadgeOverThePane
 struct Box {
     int left, top, right, bottom;
 };
-Box BoxOf(const Host::Transform* transform, int frameHeight = kHeight) {
+// On an overlay canvas, or through `camera` on a camera canvas.
+Box BoxOf(const Host::Transform* transform, int frameHeight = kHeight, const Host::Camera* camera = nullptr) {
     const auto* rect = dynamic_cast<const Host::RectTransform*>(transform);
     if (!rect) return {0, 0, -1, -1};
-    const auto corners = rect->GetWorldCorners();
+    auto corners = rect->GetWorldCorners();
+    if (camera)
+        for (Host::Vector3& corner : corners) corner = camera->WorldToScreenPoint(corner);
     return {static_cast<int>(corners[0].x), frameHeight - 1 - static_cast<int>(corners[2].y),
             static_cast<int>(corners[2].x), frameHeight - 1 - static_cast<int>(corners[0].y)};
 }
@@ -479,7 +482,10 @@ TEST_F(GameSceneDrawTest, TheTitleSceneShowsItsTitleOverItsBackgroundClip) {
 
     // The title's letters: its text's colour inside its rectangle, on a good share of it.
     const Host::Color32 ink = Host::Color32(title->GetComponent<Host::Text>()->color());
-    const Box t = BoxOf(title->transform());
+    // The title's canvas is drawn through the title's camera (so that the scene's glow reaches it).
+    Host::GameObject* camera = world().Find("TitleCamera");
+    ASSERT_TRUE(camera && camera->GetComponent<Host::Camera>());
+    const Box t = BoxOf(title->transform(), kHeight, camera->GetComponent<Host::Camera>());
     ASSERT_GT(t.right - t.left, 40);
     EXPECT_GE(t.top, 0) << "the title lies inside the frame";
     int letters = 0, area = 0;
@@ -488,6 +494,22 @@ TEST_F(GameSceneDrawTest, TheTitleSceneShowsItsTitleOverItsBackgroundClip) {
             letters += Near(frame.At(x, y), ink, 24);
     EXPECT_GT(letters, area / 50) << letters << " of " << area;
     EXPECT_LT(letters, area / 2) << "letters, not a block";
+
+    // The title glows: the scene's post-process volume blooms the bright letters into what lies
+    // about them; the same frame without the volume is darker there.
+    Host::GameObject* volume = world().Find("PostProcessVolume");
+    ASSERT_TRUE(volume);
+    volume->SetActive(false);
+    const Host::FramePixels plain = Draw();
+    volume->SetActive(true);
+    long glowing = 0, unlit = 0;
+    for (int y = std::max(t.top, 0); y <= std::min(t.bottom, kHeight - 1); ++y)
+        for (int x = std::max(t.left, 0); x <= std::min(t.right, kWidth - 1); ++x) {
+            const Host::Color32 a = frame.At(x, y), b = plain.At(x, y);
+            glowing += a.r + a.g + a.b;
+            unlit += b.r + b.g + b.b;
+        }
+    EXPECT_GT(glowing, unlit + area) << glowing << " against " << unlit << " without the glow";
 
     // Beside it, the clip's frame as the video wrote it into its texture, stretched over the screen.
     const auto texture = videos[0]->RenderTexture();

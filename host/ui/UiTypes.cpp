@@ -5,6 +5,7 @@
 #include "host/base/Log.h"
 #include "host/object/GameObject.h"
 #include "host/reflect/TransformExtension.h"
+#include "host/render/Camera.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -27,6 +28,7 @@ const TypeRegistration Canvas::reflection_ = RegisterType<Canvas>("Host.Canvas")
                                                  .Base<Behaviour>()
                                                  .Module("Host")
                                                  .Field("renderMode", &Canvas::renderMode_)
+                                                 .Field("worldCamera", &Canvas::worldCamera_)
                                                  .Field("planeDistance", &Canvas::planeDistance_)
                                                  .Field("sortingOrder", &Canvas::sortingOrder_)
                                                  .Field("overrideSorting", &Canvas::overrideSorting_);
