@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -156,6 +157,14 @@ Font::~Font() {
 
 bool Font::HasCharacter(std::uint32_t ch) const {
     return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), ch) != 0;
+}
+
+void Font::NoteMissingCharacter(std::uint32_t ch) {
+    if (missingTold_.size() >= 32 || !missingTold_.insert(ch).second) return;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    Log::Error("The font " + (file_.empty() ? name() : file_) + " and its fallbacks have no glyph for " + code +
+               "; it is drawn as the font's missing-glyph box");
 }
 
 std::uint64_t Font::Key(std::uint32_t ch, int size, FontStyle style) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/assets/Asset.h"
@@ -68,6 +69,9 @@ public:
     // list is asked: theirs are not).
     const std::vector<std::shared_ptr<Font>>& fallbacks() const { return fallbacks_; }
     void SetFallbacks(std::vector<std::shared_ptr<Font>> fonts) { fallbacks_ = std::move(fonts); }
+    // A text laid out in this font holds `ch`, which neither it nor its fallbacks draw: one error
+    // naming the font and the character, once per character (the first 32 of a font).
+    void NoteMissingCharacter(std::uint32_t ch);
 
     // Shapes a run of characters, in the order they are shown left to right (right-to-left text
     // comes already in that order), at a pixel size: the glyphs, left to right, their clusters
@@ -123,6 +127,7 @@ private:
     void* shaper_ = nullptr;
     void* face_ = nullptr;  // FT_Face; FreeType stays out of this header
     std::unordered_map<std::uint64_t, int> advances_;
+    std::unordered_set<std::uint32_t> missingTold_;
     std::unordered_map<int, float> lineHeights_;
     // The atlas, filled in rows from its top left.
     std::shared_ptr<Texture2D> atlas_;

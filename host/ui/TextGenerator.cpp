@@ -13,6 +13,14 @@ namespace Host {
 
 namespace {
 
+// Whether a character shows as a glyph: controls, joiners, direction marks and variation
+// selectors draw nothing of their own, so no font lacks them.
+bool Drawable(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F || ch == 0xAD || ch == 0xFEFF) return false;
+    if ((ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2060 && ch <= 0x206F)) return false;
+    return !(ch >= 0xFE00 && ch <= 0xFE0F);
+}
+
 enum class Kind { Glyph, Space, Break, Markup, QuadStart, Trail };
 
 // One UTF-16 unit of the input: its advance and what it draws.
@@ -276,12 +284,16 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
         const Kind kind = ch == U' ' ? Kind::Space : ch == U'\n' ? Kind::Break : Kind::Glyph;
         float width = 0.0f;
         std::uint8_t drawnBy = 0;
-        if (kind == Kind::Glyph && fonts_.size() > 1 && !font->HasCharacter(ch))
+        // ASCII is asked of the font only when it has fallbacks (a Latin font has it all).
+        const bool own = kind != Kind::Glyph || (fonts_.size() == 1 && ch < 0x80) || font->HasCharacter(ch);
+        if (!own) {
             for (std::size_t k = 1; k < fonts_.size(); ++k)
                 if (fonts_[k]->HasCharacter(ch)) {
                     drawnBy = static_cast<std::uint8_t>(k);
                     break;
                 }
+            if (drawnBy == 0 && font->loaded() && Drawable(ch)) font->NoteMissingCharacter(ch);
+        }
         if (kind != Kind::Break) {
             // Most characters are ASCII: each is asked of the font once per layout.
             if (drawnBy != 0) {

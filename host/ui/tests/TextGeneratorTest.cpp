@@ -267,6 +267,23 @@ TEST_F(TextGeneratorTest, ACharacterTheFontLacksIsDrawnByItsFirstFallbackThatHas
     ASSERT_TRUE(gen.Populate("Hi", s));
     EXPECT_FLOAT_EQ(gen.characters()[0].charWidth, 15.0f);
     EXPECT_EQ(DrawnQuads(gen), 0);
+    EXPECT_EQ(logs().Count("no glyph", LogType::Error), 0) << "a font that does not load was named once already";
+}
+
+TEST_F(TextGeneratorTest, ACharacterNoFontOfTheChainDrawsIsNamedOnceAndTheTextStillLaysOut) {
+    // The packaged font alone has no ideographs and no private-use glyphs; joiners draw nothing.
+    const auto latin = Font::GetDefault();
+    const auto alone = Font::Load(latin->file());
+    ASSERT_TRUE(alone && alone->loaded());
+    TextGenerationSettings s = Settings();
+    s.font = alone;
+    ASSERT_TRUE(gen.Populate("A\u4e2d\u200dB\ue000", s));
+    ASSERT_TRUE(gen.Populate("\u4e2d\u4e2d again", s));
+    EXPECT_EQ(gen.characters().size(), 8u) << "the text lays out, the lacking characters among it";
+    EXPECT_EQ(logs().Count("and its fallbacks have no glyph for U+4E2D", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("and its fallbacks have no glyph for U+E000", LogType::Error), 1);
+    EXPECT_EQ(logs().Count("no glyph for U+200D", LogType::Error), 0);
+    EXPECT_EQ(logs().Count("no glyph", LogType::Error), 2);
 }
 
 // The default font takes the fallbacks the packaged font list names, in its order. A listed font
