@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/base/EnumNames.h"
+
 namespace Host::Gpu {
 
 // Vertex attribute slots the renderer's buffers fill.
@@ -74,5 +76,6 @@ struct BloomProgram {
     bool Build(Pass pass, std::string& error);
     void Free();
 };
+HOST_ENUM_NAMES(BloomProgram::Pass, Bright, Blur, Glow);
 
 }  // namespace Host::Gpu
