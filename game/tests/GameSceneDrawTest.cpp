@@ -35,6 +35,7 @@
 #include "game/tests/GameSceneFixture.h"
 #include "host/assets/Resources.h"
 #include "host/assets/Template.h"
+#include "host/effects/Random.h"
 #include "host/gpu/GpuRenderer.h"
 #include "host/gpu/OffscreenContext.h"
 #include "host/object/GameObject.h"
@@ -89,6 +90,9 @@ protected:
         ::setenv("LP_NUM_THREADS", "0", 0);
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         Host::Screen::SetResolution(width_, height_, false);
+        // The same draws of chance in every run and order: where a wave's monsters stand and how a
+        // hit jitters come from them.
+        Host::Random::InitState(7);
         std::string error;
         context_ = Host::OffscreenContext::Create(width_, height_, error);
         ASSERT_NE(context_, nullptr) << error;
