@@ -1,9 +1,10 @@
 // The packaged game scene drawn offscreen by the GPU renderer: the hero in his colours where the
-// camera looks, the ground around him, an enemy of each kind placed before him in its own colours,
-// the last wave's giants and mages about him, the HUD's bars where the canvas puts them (also on a
-// wide phone's screen with a notch), and the views on their panels; and the title scene with its
-// title over its clip. Colours are told apart by their shade (each channel over the
-// brightest), so that light and shadow do not change them; no image files are compared.
+// camera looks, the ground around him, an enemy of each kind placed before him in its own colours
+// and an enemy's hit flash while it lasts, the last wave's giants and mages about him, the HUD's
+// bars where the canvas puts them (also on a wide phone's screen with a notch), and the views on
+// their panels; and the title scene with its title over its clip. Colours are told apart by their
+// shade (each channel over the brightest), so that light and shadow do not change them; no image
+// files are compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,13 +26,16 @@
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicator.h"
 #include "game/Script/Game/UI/Indicator/EnemyEdgeIndicatorSystem.h"
 #include "game/Script/Game/UI/UIManager.h"
+#include "game/Script/Game/Unit/Attribute.h"
 #include "game/Script/Game/Unit/Behaviour/EnemyBehaviour.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
+#include "game/Script/Game/Unit/HitFeedback.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "game/Script/Game/Video/LoginVideoBackground.h"
 #include "game/tests/GameSceneFixture.h"
 #include "host/assets/Resources.h"
 #include "host/assets/Template.h"
+#include "host/effects/Random.h"
 #include "host/gpu/GpuRenderer.h"
 #include "host/gpu/OffscreenContext.h"
 #include "host/object/GameObject.h"
@@ -86,6 +90,9 @@ protected:
         ::setenv("LP_NUM_THREADS", "0", 0);
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         Host::Screen::SetResolution(width_, height_, false);
+        // The same draws of chance in every run and order: where a wave's monsters stand and how a
+        // hit jitters come from them.
+        Host::Random::InitState(7);
         std::string error;
         context_ = Host::OffscreenContext::Create(width_, height_, error);
         ASSERT_NE(context_, nullptr) << error;
@@ -136,6 +143,56 @@ protected:
             if (image->gameObject()->name() == "Fill" && image->transform()->IsChildOf(hero.transform()))
                 return dynamic_cast<Host::RectTransform*>(image->transform());
         return nullptr;
+    }
+
+    // Hurts an archer placed before the hero through the game's damage path and checks that its
+    // hit flash shows where it stands for a moment, in the flash's colour, and not before or after.
+    // `left` and `right` bound where on the frame the enemy must show (the safe area on a phone).
+    void CheckAnEnemysHitFlash(int left, int right) {
+        PlayGameScene(60);
+        PlayerBehaviour* hero = Hero();
+        ASSERT_NE(hero, nullptr);
+        // The opening talk hidden for the moment: its panel may cover the enemy.
+        if (Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue")) talk->SetActive(false);
+        const auto prefab = Host::Resources::Load<Host::Template>("prefab/Enemy_2");
+        ASSERT_NE(prefab, nullptr);
+        Host::InstantiateOptions at;
+        at.position = hero->transform()->position() + Host::Vector3{-3, 0, 2};
+        Host::GameObject* enemy = Host::Instantiate(*prefab, at);
+        ASSERT_NE(enemy, nullptr);
+        // Named as a wave names its monsters: the feedback leaves out what lies under a copy's mark.
+        enemy->SetName("Enemy_2_1");
+        Step(2, 1.0f / 30);
+        HitFeedback* feedback = enemy->GetComponent<HitFeedback>();
+        ASSERT_NE(feedback, nullptr);
+        const Host::Color flash = feedback->enemyFlashColor;
+        ASSERT_FALSE(Alike(ShadeOf(flash), ShadeOf(MaterialColour("ArcherCoat")))) << "told apart from the coat";
+        const auto flashAt = [&](const Host::FramePixels& frame, int& x, int& y) {
+            Project(enemy->transform()->position() + Host::Vector3{0, 1.1f, 0}, x, y);
+            return CountAlike(frame, x, y, 8, flash);
+        };
+        int x = 0, y = 0;
+        const int before = flashAt(Draw(), x, y);
+        EXPECT_GT(x, left);
+        EXPECT_LT(x, right);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(y, height_);
+        EXPECT_LT(before, 5) << "the flash's colour at " << x << ", " << y << " before the hit";
+
+        Attribute* stats = enemy->GetComponent<Attribute>();
+        ASSERT_NE(stats, nullptr);
+        ASSERT_GT(stats->Health(), 1);
+        stats->TakeDamage(1, hero->Unit());
+        ASSERT_EQ(feedback->PlayCount(), 1) << "the hit plays the enemy's feedback";
+        ASSERT_TRUE(feedback->IsPlaying()) << feedback->Renderers().size() << " renderers kept";
+        Step(1, 1.0f / 30);
+        EXPECT_GE(flashAt(Draw(), x, y), 30) << "the flash at " << x << ", " << y;
+        EXPECT_GT(x, left);
+        EXPECT_LT(x, right);
+        // It lasts the freeze only.
+        Step(10, 1.0f / 30);
+        EXPECT_FALSE(feedback->IsPlaying());
+        EXPECT_LT(flashAt(Draw(), x, y), 5) << "the flash over at " << x << ", " << y;
     }
 
     // The frame's size; a fixture of another screen sets it before SetUp.
@@ -204,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneEnemyDrawTest,
                                            EnemyCase{"prefab/Enemy_2", "ArcherCoat"},
                                            EnemyCase{"prefab/Enemy_3", "GiantHide"},
                                            EnemyCase{"prefab/Enemy_4", "MageRobe"}));
+
+TEST_F(GameSceneDrawTest, AnEnemyStruckBeforeTheHeroFlashesInItsHitColourForAMoment) {
+    CheckAnEnemysHitFlash(0, kWidth);
+}
 
 // The pixels of the whole frame whose shade is that of `colour`.
 int CountAlikeInFrame(const Host::FramePixels& frame, Host::Color colour) {
@@ -607,6 +668,10 @@ TEST_F(GameScenePhoneDrawTest, OnAWidePhoneTheHudKeepsToTheSafeAreaAndItsPanelBa
     EXPECT_LT(nx, right);
     EXPECT_GT(ny, 0);
     EXPECT_LT(ny, kPhoneHeight);
+}
+
+TEST_F(GameScenePhoneDrawTest, AnEnemyStruckBeforeTheHeroFlashesInsideTheSafeArea) {
+    CheckAnEnemysHitFlash(kNotch, kPhoneWidth - kNotch);
 }
 
 TEST_F(GameScenePhoneDrawTest, TheTalksButtonAndAnArrowToAnEnemyOffTheScreenLieInsideTheSafeArea) {
