@@ -19,6 +19,7 @@
 #include "game/Script/Game/Enum/GameEnum.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/UI/ItemDropController.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/NavigationManager.h"
 #include "game/Script/Game/Marker/NavigationArrow.h"
@@ -264,6 +265,54 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneEnemyDrawTest,
 
 TEST_F(GameSceneDrawTest, AnEnemyStruckBeforeTheHeroFlashesInItsHitColourForAMoment) {
     CheckAnEnemysHitFlash(0, kWidth);
+}
+
+// A felled tree's wood: its drop pops up in the world where the tree stood, drawn there, then flies
+// on the screen to the HUD's wood icon, drawn on its way, and counts in when it arrives.
+TEST_F(GameSceneDrawTest, AnItemDropPopsUpInTheWorldThenFliesToItsHudIconDrawnOnTheWay) {
+    PlayGameScene(60);
+    PlayerBehaviour* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    if (Host::GameObject* talk = UIManager::I()->GetOpenView("Dialogue")) talk->SetActive(false);
+    Step(1, 1.0f / 30);
+    const Host::Vector3 at = hero->transform()->position() + Host::Vector3{2, 0, 1};
+    const Host::FramePixels before = Draw();
+    MapManager::I()->CreateItemDrops(at, Resource(Brask::GameEnum::ResourceId::Wood, 1), 1);
+    const std::vector<ItemDropController*> drops = world().FindObjectsOfType<ItemDropController>();
+    ASSERT_EQ(drops.size(), 1u);
+    Host::GameObject* drop = drops[0]->gameObject();
+    const Host::Ref<Host::GameObject> going(drop);
+    auto* inWorld = drop->GetComponentInChildren<Host::SpriteRenderer>(true);
+    auto* onScreen = drop->GetComponentInChildren<Host::Image>(true);
+    ASSERT_TRUE(inWorld && onScreen);
+    // The pixels of the box of `radius` about (x, y) that the drop changed.
+    const auto changed = [&before](const Host::FramePixels& frame, int x, int y, int radius) {
+        int n = 0;
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) n += frame.At(x + dx, y + dy) != before.At(x + dx, y + dy);
+        return n;
+    };
+    Step(3, 1.0f / 30);
+    ASSERT_TRUE(inWorld->gameObject()->activeInHierarchy()) << "the pop is in the world";
+    int x = 0, y = 0;
+    Project(drop->transform()->position(), x, y);
+    EXPECT_GE(changed(Draw(), x, y, 12), 20) << "the drop drawn where it pops, at " << x << ", " << y;
+
+    // Then on the screen, flying.
+    bool flying = false;
+    for (int frame = 0; frame < 120 && !flying; ++frame) {
+        Step(1, 1.0f / 30);
+        flying = onScreen->gameObject()->activeInHierarchy();
+    }
+    ASSERT_TRUE(flying) << "the drop turns into its screen icon";
+    Step(3, 1.0f / 30);
+    ASSERT_TRUE(Host::IsAlive(going)) << "still on its way";
+    Centre(*static_cast<Host::RectTransform*>(onScreen->transform()), 0.5f, x, y);
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, kWidth);
+    EXPECT_GE(changed(Draw(), x, y, 12), 20) << "the icon drawn on its way, at " << x << ", " << y;
+    for (int frame = 0; frame < 240 && Host::IsAlive(going); ++frame) Step(1, 1.0f / 30);
+    EXPECT_FALSE(Host::IsAlive(going)) << "arrived";
 }
 
 // The pixels of the whole frame whose shade is that of `colour`.
