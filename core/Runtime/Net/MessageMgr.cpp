@@ -14,6 +14,7 @@
 #include "core/Runtime/Net/GameServer.h"
 #include "core/Runtime/Net/MsgRegistry.h"
 #include "core/Runtime/Net/NetMsgMgr.h"
+#include "core/Runtime/Net/RetiredCallbacks.h"
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
@@ -74,10 +75,9 @@ struct State {
     int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
     bool dispachingCachedMsg = false;
     bool passPending = false;
-    // Dispatches under way (a handler may dispatch again), and the callbacks removed meanwhile,
-    // kept until the outermost one ends: one of them may be running.
-    int dispatchDepth = 0;
-    std::vector<std::unique_ptr<const MessageMgr::Callback>> retired;
+    // The callbacks removed while a dispatch runs (a handler may dispatch again), kept until the
+    // outermost one ends: one of them may be running.
+    RetiredCallbacks<MessageMgr::Callback> retired;
     MessageMgr::Filter LogMessageFilter;
 };
 Host::EngineLocal<State> g_state;
@@ -101,7 +101,7 @@ template <typename Pick>
 void RemoveHandlers(State& state, std::vector<MessageHandler>& list, Pick drop) {
     std::erase_if(list, [&](MessageHandler& handler) {
         if (!drop(handler)) return false;
-        if (state.dispatchDepth > 0 && handler.callback) state.retired.push_back(std::move(handler.callback));
+        state.retired.Retire(std::move(handler.callback));
         return true;
     });
 }
@@ -276,16 +276,7 @@ void MessageMgr::HandleMessage(MsgPtr message) {
     }
     // The count is read again after every call: a handler may register or remove handlers, and
     // what it removes stays until the outermost dispatch ends.
-    struct Depth {
-        State& state;
-        explicit Depth(State& s) : state(s) { ++state.dispatchDepth; }
-        ~Depth() {
-            if (--state.dispatchDepth > 0 || state.retired.empty()) return;
-            // Let go outside the state: a callback's captures may call back in as they go.
-            const auto retired = std::move(state.retired);
-            state.retired.clear();
-        }
-    } depth(*state);
+    const RetiredCallbacks<Callback>::CallRun run(state->retired);
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Callback* callback = (*list)[i].callback.get();
         if (!callback || !*callback) continue;

@@ -11,6 +11,7 @@
 #include "common/Runtime/Collection/InsertionOrderedMap.h"
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Debug/DExtensions.h"
+#include "core/Runtime/Net/RetiredCallbacks.h"
 #include "core/Runtime/Utils/NetUtils.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
@@ -113,15 +114,9 @@ struct State {
     NetMsgMgr::TickSource tick;
     // Room for a pump pass's messages, taken from the queue at once.
     StreamRing batch;
-    // Hook calls under way (a hook may pump again), and the hooks replaced or removed meanwhile,
-    // kept until the outermost call ends: one of them may be running.
-    int invoking = 0;
-    std::vector<std::unique_ptr<const NetMsgMgr::RecvHook>> retired;
-
-    // Keeps a hook that goes while one may be running.
-    void Retire(std::unique_ptr<const NetMsgMgr::RecvHook> hook) {
-        if (invoking > 0 && hook) retired.push_back(std::move(hook));
-    }
+    // The hooks replaced or removed while hooks are called (a hook may pump again), kept until the
+    // outermost run of calls ends: one of them may be running.
+    RetiredCallbacks<NetMsgMgr::RecvHook> retired;
 };
 Host::EngineLocal<State> g_state;
 
@@ -137,25 +132,7 @@ void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     DExtensions::Log(*d, Host::Format("---------- Receive new msg ----------\n{0}\n", text), "AddMsg");
 }
 
-// Counts a run of hook calls (a pass, or a call from outside one); the hooks that went meanwhile
-// are let go once the outermost run ends.
-class HookRun {
-public:
-    explicit HookRun(State& state) : state_(state) { ++state_.invoking; }
-    ~HookRun() {
-        if (--state_.invoking > 0 || state_.retired.empty()) return;
-        // Let go outside the state: a hook's captures may call back in as they go.
-        const auto retired = std::move(state_.retired);
-        state_.retired.clear();
-    }
-    HookRun(const HookRun&) = delete;
-    HookRun& operator=(const HookRun&) = delete;
-
-private:
-    State& state_;
-};
-
-// Inside a HookRun.
+// Inside a run of the state's retired hooks.
 [[gnu::always_inline]] inline void InvokeHooks(State& state, const NetMsgMgr::Stream& stream) {
     if (state.hooks.empty()) {
         // No hook takes it: it goes back to the pool here.
@@ -218,7 +195,7 @@ void NetMsgMgr::FixedUpdate() {
             for (int i = 0; i < MAX_INVOKE_COUNT; ++i) batch.push_back(g_queue.pop_front());
     }
     {
-        const HookRun run(*state);
+        const RetiredCallbacks<RecvHook>::CallRun run(state->retired);
         while (!batch.empty() &&
                static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
             const Stream stream = batch.pop_front();
@@ -237,7 +214,7 @@ void NetMsgMgr::AddListener(const std::string& name, RecvHook hook) {
     if (!state) return;
     auto made = std::make_unique<const RecvHook>(std::move(hook));
     if (auto* present = state->hooks.Find(name)) {
-        state->Retire(std::exchange(*present, std::move(made)));
+        state->retired.Retire(std::exchange(*present, std::move(made)));
         return;
     }
     state->hooks.Add(name, std::move(made));
@@ -247,14 +224,14 @@ void NetMsgMgr::RemoveListener(const std::string& name) {
     State* state = g_state.Get();
     if (!state) return;
     if (auto* present = state->hooks.Find(name)) {
-        state->Retire(std::move(*present));
+        state->retired.Retire(std::move(*present));
         state->hooks.Remove(name);
     }
 }
 
 void NetMsgMgr::InvokeRecvHook(const Stream& stream) {
     if (State* state = g_state.Get()) {
-        const HookRun run(*state);
+        const RetiredCallbacks<RecvHook>::CallRun run(state->retired);
         InvokeHooks(*state, stream);
     } else
         MemoryStreamPool::Release(stream);
