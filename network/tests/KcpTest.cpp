@@ -5,10 +5,12 @@
 #include <string>
 
 #include "network/Net/Udp/Common/Kcp.h"
+#include "network/tests/KcpWire.h"
 
 namespace {
 
 using Net::Udp::Common::Kcp;
+using NetTest::Segments;
 
 // Two ends over a seeded link that drops `loss` of the datagrams and holds the rest for 5 to 40 ms,
 // so that they also arrive out of order; the clock moves 10 ms a step.
@@ -83,26 +85,6 @@ TEST(KcpTest, EveryMessageArrivesOnceAndInOrderOverALossyReorderingLink) {
     }
     ASSERT_EQ(got.size(), sent.size());
     EXPECT_TRUE(got == sent);
-}
-
-struct Header {
-    std::uint32_t conv, ts, sn, una, len;
-    std::uint8_t cmd, frg;
-    std::uint16_t wnd;
-};
-
-std::vector<Header> Segments(const Host::Bytes& d) {
-    std::vector<Header> out;
-    for (std::size_t at = 0; at + 24 <= d.size();) {
-        const auto u32 = [&](std::size_t o) {
-            return static_cast<std::uint32_t>(d[at + o] | d[at + o + 1] << 8 | d[at + o + 2] << 16 | d[at + o + 3] << 24);
-        };
-        Header h{u32(0), u32(8), u32(12), u32(16), u32(20), d[at + 4], d[at + 5],
-                 static_cast<std::uint16_t>(d[at + 6] | d[at + 7] << 8)};
-        out.push_back(h);
-        at += 24 + h.len;
-    }
-    return out;
 }
 
 TEST(KcpTest, FragmentsCountDownAndASkippedSegmentIsResentAfterTwoAcknowledgements) {
