@@ -87,6 +87,27 @@ TEST(KcpTest, EveryMessageArrivesOnceAndInOrderOverALossyReorderingLink) {
     EXPECT_TRUE(got == sent);
 }
 
+TEST(KcpTest, MessagesOfUpTo255FragmentsArriveWholeAndInOrderOverALossyLink) {
+    Link link(0.1, 20261231);
+    const std::size_t largest = static_cast<std::size_t>(link.a->MaxMessageSize());
+    std::vector<Host::Bytes> sent;
+    for (std::size_t size : {largest, std::size_t{1}, largest / 3, largest - 1}) {
+        Host::Bytes m(size);
+        for (std::size_t i = 0; i < size; ++i) m[i] = static_cast<std::uint8_t>(i * 31 + sent.size());
+        ASSERT_TRUE(link.a->Send(m));
+        sent.push_back(std::move(m));
+    }
+    std::vector<Host::Bytes> got;
+    for (int step = 0; step < 60000 && got.size() < sent.size(); ++step) {
+        link.Step();
+        Host::Bytes m;
+        while (link.b->Recv(m)) got.push_back(m);
+    }
+    ASSERT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+    EXPECT_EQ(link.b->DroppedSegments(), 0u);
+}
+
 TEST(KcpTest, FragmentsCountDownAndASkippedSegmentIsResentAfterTwoAcknowledgements) {
     Link link(0, 1);
     // Three segments in one message: fragment numbers 2, 1, 0.

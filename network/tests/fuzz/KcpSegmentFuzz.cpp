@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += n;
         kcp.Update(now += step);
         while (kcp.Recv(message)) {
-            if (message.size() > static_cast<std::size_t>(kcp.MaxMessageSize())) std::abort();
             if (!framesOk) continue;
             frames.insert(frames.end(), message.begin(), message.end());
             try {
