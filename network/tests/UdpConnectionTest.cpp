@@ -12,6 +12,7 @@
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
 #include "network/Net/Udp/Common/AesKeyIV.h"
+#include "network/Net/Udp/Common/Kcp.h"
 #include "network/Net/Udp/Common/UDPConnection.h"
 #include "network/tests/UdpFixture.h"
 
@@ -195,6 +196,25 @@ TEST_F(UdpConnectionTest, SendsBeyondAFullWindowQueueUntilAPeerThatNeverAcknowle
     // Closed: dropped.
     connection->Send(Text("late"), 0, 4);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(UdpConnectionTest, ASegmentNumberedAsTheFirstOfAMessageLargerThanTheWindowIsDroppedAndThePacketsAfterItArrive) {
+    Key();
+    // The peer's next message goes out as one segment claiming 40 more fragments after it, more
+    // than the receive window of 32 holds.
+    peer.tamper = [](Host::Bytes& d) {
+        if (d.size() > 24 && d[4] == Net::Udp::Common::Kcp::CMD_PUSH) d[5] = 40;
+    };
+    peer.SendMessage(Host::Bytes{0xEE});
+    peer.tamper = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        const Host::Bytes frame = Frame("after " + std::to_string(i), i);
+        peer.SendMessage(frame);
+    }
+    ASSERT_TRUE(StepUntil([&] { return handler.ReceivedCount() == 3; }));
+    EXPECT_EQ(handler.Received(), (std::vector<std::string>{"after 0", "after 1", "after 2"}));
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(connection->RecvIdx(), 3);
 }
 
 struct FailureCase {
