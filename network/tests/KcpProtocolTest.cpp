@@ -227,6 +227,8 @@ struct BlockCase {
     // Messages whole among them (kept), segments dropped.
     std::vector<Host::Bytes> kept;
     std::uint64_t dropped;
+    // The data bytes of each of those segments (their fragment number repeated).
+    std::size_t bytes = 1;
 };
 
 class KcpUnformable : public KcpProtocolTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -237,7 +239,7 @@ TEST_P(KcpUnformable, SegmentsThatCanMakeNoMessageAreAcknowledgedAndDroppedAndTh
     const BlockCase& c = GetParam();
     std::uint32_t sn = 0;
     for (std::uint8_t frg : c.first) {
-        kcp.Input(Datagram({Seg(Kcp::CMD_PUSH, sn, 0, 32, frg, {frg}, 800)}));
+        kcp.Input(Datagram({Seg(Kcp::CMD_PUSH, sn, 0, 32, frg, Host::Bytes(c.bytes, frg), 800)}));
         ++sn;
     }
     for (std::uint8_t i = 0; i < 40; ++i) kcp.Input(Datagram({Seg(Kcp::CMD_PUSH, sn++, 0, 32, 0, {'m', i}, 800)}));
@@ -264,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KcpUnformable,
     ::testing::Values(BlockCase{"first_of_41_alone", {40}, {}, 1}, BlockCase{"first_of_32_alone", {31}, {}, 1},
                       BlockCase{"first_of_256", CountDown(255), {}, 256},
-                      BlockCase{"count_broken_off", {3, 2, 5, 4, 3, 2, 1, 0}, {{5, 4, 3, 2, 1, 0}}, 2}),
+                      BlockCase{"count_broken_off", {3, 2, 5, 4, 3, 2, 1, 0}, {{5, 4, 3, 2, 1, 0}}, 2},
+                      // 7 segments of 60000 bytes: more than 255 of 1376.
+                      BlockCase{"longer_than_any_message", CountDown(6), {}, 7, 60000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KcpLargeMessageTest, AMessageOf255FragmentsCrossesAReceiveWindowOf32WholeAndOneMoreIsRefused) {

@@ -174,27 +174,37 @@ void Kcp::Gather(Segment seg) {
     const int frg = seg.frg;
     if (m_NextFrg >= 0 && frg != m_NextFrg) {
         // The numbers broke off: what was gathered can never be whole.
-        m_Dropped += static_cast<std::uint64_t>(m_GatheredCount);
-        m_Gathering.clear();
-        m_GatheredCount = 0;
+        DropGathered();
         m_NextFrg = -1;
     }
     // A first fragment numbered past what a message may have: the message is dropped whole.
     if (m_NextFrg < 0) m_Discarding = frg >= MaxFragments;
-    ++m_GatheredCount;
-    if (m_Discarding)
+    // So is one longer than any sender makes, as soon as it is.
+    if (!m_Discarding && m_GatheredBytes + seg.data.size() > static_cast<std::size_t>(MaxMessageSize())) {
+        DropGathered();
+        m_Discarding = true;
+    }
+    if (m_Discarding) {
         ++m_Dropped;
-    else
+    } else {
+        m_GatheredBytes += seg.data.size();
         m_Gathering.push_back(std::move(seg));
+    }
     if (frg > 0) {
         m_NextFrg = frg - 1;
         return;
     }
     for (Segment& whole : m_Gathering) m_RcvQueue.push_back(std::move(whole));
     m_Gathering.clear();
-    m_GatheredCount = 0;
+    m_GatheredBytes = 0;
     m_NextFrg = -1;
     m_Discarding = false;
+}
+
+void Kcp::DropGathered() {
+    m_Dropped += m_Gathering.size();
+    m_Gathering.clear();
+    m_GatheredBytes = 0;
 }
 
 bool Kcp::Input(std::span<const std::uint8_t> datagram) {

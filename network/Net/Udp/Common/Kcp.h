@@ -52,7 +52,8 @@ public:
     // Reads one datagram from the peer; false for one that is not made of whole segments of this
     // conversation (the segments before the fault are kept). Segments that cannot make a message
     // (a first fragment numbered MaxFragments or more, a message whose fragment numbers do not
-    // count down to 0) are acknowledged and dropped, so that the messages after them arrive.
+    // count down to 0 or whose bytes pass MaxMessageSize) are acknowledged and dropped, so that the
+    // messages after them arrive.
     bool Input(std::span<const std::uint8_t> datagram);
     // Advances the clock; flushes when the interval has passed.
     void Update(std::uint32_t current);
@@ -101,6 +102,7 @@ private:
     // gathered, and whole messages on to the receive queue.
     void MoveReady();
     void Gather(Segment seg);
+    void DropGathered();
     std::uint16_t WndUnused() const;
     void Emit(Host::Bytes& buffer);
 
@@ -134,12 +136,12 @@ private:
     std::deque<Segment> m_SndQueue;
     // Whole messages only.
     std::deque<Segment> m_RcvQueue;
-    // The message being gathered: its segments so far, the fragment number its next one carries
-    // (-1: none under way), and whether it is dropped rather than kept.
+    // The message being gathered: its segments and bytes so far, the fragment number its next one
+    // carries (-1: none under way), and whether it is dropped rather than kept.
     std::vector<Segment> m_Gathering;
+    std::size_t m_GatheredBytes = 0;
     int m_NextFrg = -1;
     bool m_Discarding = false;
-    int m_GatheredCount = 0;
     std::uint64_t m_Dropped = 0;
     std::deque<Segment> m_SndBuf;
     std::deque<Segment> m_RcvBuf;
