@@ -5,10 +5,12 @@
 #include <string>
 
 #include "network/Net/Udp/Common/Kcp.h"
+#include "network/tests/KcpWire.h"
 
 namespace {
 
 using Net::Udp::Common::Kcp;
+using NetTest::Segments;
 
 // Two ends over a seeded link that drops `loss` of the datagrams and holds the rest for 5 to 40 ms,
 // so that they also arrive out of order; the clock moves 10 ms a step.
@@ -85,24 +87,25 @@ TEST(KcpTest, EveryMessageArrivesOnceAndInOrderOverALossyReorderingLink) {
     EXPECT_TRUE(got == sent);
 }
 
-struct Header {
-    std::uint32_t conv, ts, sn, una, len;
-    std::uint8_t cmd, frg;
-    std::uint16_t wnd;
-};
-
-std::vector<Header> Segments(const Host::Bytes& d) {
-    std::vector<Header> out;
-    for (std::size_t at = 0; at + 24 <= d.size();) {
-        const auto u32 = [&](std::size_t o) {
-            return static_cast<std::uint32_t>(d[at + o] | d[at + o + 1] << 8 | d[at + o + 2] << 16 | d[at + o + 3] << 24);
-        };
-        Header h{u32(0), u32(8), u32(12), u32(16), u32(20), d[at + 4], d[at + 5],
-                 static_cast<std::uint16_t>(d[at + 6] | d[at + 7] << 8)};
-        out.push_back(h);
-        at += 24 + h.len;
+TEST(KcpTest, MessagesOfUpTo255FragmentsArriveWholeAndInOrderOverALossyLink) {
+    Link link(0.1, 20261231);
+    const std::size_t largest = static_cast<std::size_t>(link.a->MaxMessageSize());
+    std::vector<Host::Bytes> sent;
+    for (std::size_t size : {largest, std::size_t{1}, largest / 3, largest - 1}) {
+        Host::Bytes m(size);
+        for (std::size_t i = 0; i < size; ++i) m[i] = static_cast<std::uint8_t>(i * 31 + sent.size());
+        ASSERT_TRUE(link.a->Send(m));
+        sent.push_back(std::move(m));
     }
-    return out;
+    std::vector<Host::Bytes> got;
+    for (int step = 0; step < 60000 && got.size() < sent.size(); ++step) {
+        link.Step();
+        Host::Bytes m;
+        while (link.b->Recv(m)) got.push_back(m);
+    }
+    ASSERT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+    EXPECT_EQ(link.b->DroppedSegments(), 0u);
 }
 
 TEST(KcpTest, FragmentsCountDownAndASkippedSegmentIsResentAfterTwoAcknowledgements) {

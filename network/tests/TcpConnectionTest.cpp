@@ -392,4 +392,53 @@ TEST(TcpConnectionTest, AFrameThatFailsToDecodeClosesWithItsMessageAndKeepsTheIn
     EXPECT_EQ(p.serverHandler.Events().back(), "Close");
 }
 
+TEST(TcpConnectionTest, FramesOfTheQueuedTheDirectAndTheAsynchronousPathLeaveInTheOrderTheyWereEncoded) {
+    ConnectedPair p;
+    p.client->Initialize();
+    p.server->Initialize();
+    // Past one wrap of the packet index: a frame out of order would fail to decode and close.
+    std::vector<std::string> sent;
+    for (int i = 0; i < 90; ++i) {
+        sent.push_back("frame " + std::to_string(i));
+        const std::string& text = sent.back();
+        const int n = static_cast<int>(text.size());
+        if (i % 3 == 0)
+            p.client->Send(Text(text), 0, n);
+        else if (i % 3 == 1)
+            p.client->SendNow(Text(text), 0, n);
+        else
+            p.client->SendAsync(Text(text), 0, n);
+    }
+    ASSERT_TRUE(WaitFor([&] { return p.serverHandler.ReceivedCount() == sent.size(); }));
+    EXPECT_EQ(p.serverHandler.Received(), sent);
+    EXPECT_TRUE(p.server->Running());
+    EXPECT_EQ(p.server->RecvIdx(), 90 % 31);
+}
+
+class TcpDirectSendFailure : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TcpDirectSendFailure, AFailedWriteIsLoggedWithItsMessageAndClosesTheConnectionOnce) {
+    Host::Testing::LogCapture log;
+    ConnectedPair p;
+    p.client->Initialize();
+    // The client can write no more; the peer, never started, closes nothing.
+    p.sockets.client->Shutdown(Host::SocketShutdown::Send);
+    if (GetParam())
+        p.client->SendAsync(Text("x"), 0, 1);
+    else
+        p.client->SendNow(Text("x"), 0, 1);
+    ASSERT_TRUE(WaitFor([&] { return !p.client->Running() && p.clientHandler.Events().size() == 5; }));
+    EXPECT_EQ(p.clientHandler.Events(),
+              (std::vector<std::string>{"Initialize", "Connected", "Removed", "Disconnected", "Close"}));
+    EXPECT_FALSE(log.Messages(Host::LogType::Error).empty());
+    // Closed: dropped without a word.
+    const std::size_t errors = log.Messages(Host::LogType::Error).size();
+    p.client->SendNow(Text("late"), 0, 4);
+    p.client->SendAsync(Text("late"), 0, 4);
+    EXPECT_EQ(log.Messages(Host::LogType::Error).size(), errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TcpDirectSendFailure, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "async" : "now"); });
+
 }  // namespace

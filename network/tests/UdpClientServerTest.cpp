@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 
 #include "host/base/Format.h"
 #include "host/net/NetworkSystem.h"
@@ -322,6 +323,12 @@ TEST_F(UdpClientServerTest, OverALoopbackLinkLosingATenthOfItsDatagramsEveryMess
             ASSERT_TRUE(WaitFor([&] { return handler.ReceivedCount() == sent.size(); })) << i;
         }
     }
+    // Then one of 73 fragments, more than twice the receive window, gathered through the loss.
+    std::string large(100000, ' ');
+    std::mt19937 letters(3);
+    for (char& ch : large) ch = static_cast<char>('A' + letters() % 26);
+    sent.push_back(large);
+    client->Connection()->Send(Text(large), 0, static_cast<int>(large.size()));
     ASSERT_TRUE(WaitFor([&] { return handler.ReceivedCount() >= sent.size(); }));
     EXPECT_EQ(handler.Received(), sent);
     ASSERT_EQ(ServerHandlers(), 1u);

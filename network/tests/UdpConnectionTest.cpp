@@ -12,6 +12,7 @@
 #include "network/Net/Common/CPack.h"
 #include "network/Net/Common/NetException.h"
 #include "network/Net/Udp/Common/AesKeyIV.h"
+#include "network/Net/Udp/Common/Kcp.h"
 #include "network/Net/Udp/Common/UDPConnection.h"
 #include "network/tests/UdpFixture.h"
 
@@ -158,14 +159,62 @@ TEST_F(UdpConnectionTest, FortySendsLeaveThirtyTwoSegmentsAtOnceAgainstTheWindow
     EXPECT_EQ(count(), 32u);
 }
 
-TEST_F(UdpConnectionTest, APacketTooLargeForOneMessageIsRefusedBeforeEncoding) {
+TEST_F(UdpConnectionTest, APacketOfTheLargestMessageArrivesWholeAndOneByteMoreIsNotSentButLogged) {
     Key();
-    const Host::Bytes big(static_cast<std::size_t>(connection->MaxPayloadSize()) + 1, 7);
-    EXPECT_THROW(connection->Send(big, 0, static_cast<int>(big.size())), Net::Common::NetException);
-    // Index and keystream stayed in step: the next packet reads as the first.
+    Host::Testing::LogCapture log;
+    // 255 fragments, seven times the receive window.
+    std::string largest(static_cast<std::size_t>(connection->MaxPayloadSize()), 'x');
+    for (std::size_t i = 0; i < largest.size(); ++i) largest[i] = static_cast<char>('a' + (i * 7919 + i / 13) % 26);
+    const Host::Bytes tooBig(largest.size() + 1, 7);
+    EXPECT_NO_THROW(connection->Send(tooBig, 0, static_cast<int>(tooBig.size())));
+    EXPECT_TRUE(
+        log.Contains(Host::Format("A packet of {0} bytes is larger than the {1} bytes one message carries; not sent",
+                                  tooBig.size(), largest.size()),
+                     Host::LogType::Error));
+    // Index and keystream stayed in step: the next packets read as the first and the second.
+    connection->Send(Text(largest), 0, static_cast<int>(largest.size()));
+    EXPECT_EQ(NextPacket(0), largest);
     connection->Send(Text("after"), 0, 5);
-    EXPECT_EQ(NextPacket(0), "after");
+    EXPECT_EQ(NextPacket(1), "after");
     EXPECT_EQ(closes, 0);
+}
+
+TEST_F(UdpConnectionTest, SendsBeyondAFullWindowQueueUntilAPeerThatNeverAcknowledgesLeavesTooManyThenItCloses) {
+    Key();
+    Host::Testing::LogCapture log;
+    // The peer reads nothing from here on: every send is taken and none throws.
+    int sent = 0;
+    while (closes == 0 && sent <= UDPConnection::MaxWaitSnd) {
+        EXPECT_NO_THROW(connection->Send(Text("m"), 0, 1));
+        ++sent;
+    }
+    EXPECT_EQ(sent, UDPConnection::MaxWaitSnd + 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(log.Contains(Host::Format("{0}: {1} segments wait for the peer; connection closed", connection->Key(),
+                                          UDPConnection::MaxWaitSnd),
+                             Host::LogType::Error));
+    // Closed: dropped.
+    connection->Send(Text("late"), 0, 4);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(UdpConnectionTest, ASegmentNumberedAsTheFirstOfAMessageLargerThanTheWindowIsDroppedAndThePacketsAfterItArrive) {
+    Key();
+    // The peer's next message goes out as one segment claiming 40 more fragments after it, more
+    // than the receive window of 32 holds.
+    peer.tamper = [](Host::Bytes& d) {
+        if (d.size() > 24 && d[4] == Net::Udp::Common::Kcp::CMD_PUSH) d[5] = 40;
+    };
+    peer.SendMessage(Host::Bytes{0xEE});
+    peer.tamper = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        const Host::Bytes frame = Frame("after " + std::to_string(i), i);
+        peer.SendMessage(frame);
+    }
+    ASSERT_TRUE(StepUntil([&] { return handler.ReceivedCount() == 3; }));
+    EXPECT_EQ(handler.Received(), (std::vector<std::string>{"after 0", "after 1", "after 2"}));
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(connection->RecvIdx(), 3);
 }
 
 struct FailureCase {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     Host::IpEndPoint EndPoint() const { return socket->LocalEndPoint(); }
     void SendRaw(std::span<const std::uint8_t> datagram) {
         Host::SocketError error;
+        if (tamper) {
+            Host::Bytes changed(datagram.begin(), datagram.end());
+            tamper(changed);
+            socket->SendTo(changed, remote, error);
+            return;
+        }
         socket->SendTo(datagram, remote, error);
     }
     // One message, sent at once.
@@ -80,6 +87,8 @@ public:
     std::unique_ptr<Net::Udp::Common::Kcp> kcp;
     std::vector<Host::Bytes> datagrams;
     std::vector<Host::Bytes> messages;
+    // While set, changes each datagram the protocol writes before it leaves.
+    std::function<void(Host::Bytes&)> tamper;
 };
 
 // The push segments of a datagram: (sn, payload).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/base/Log.h"
+#include "host/base/ThreadPool.h"
 #include "network/Net/Common/BufferManager.h"
 #include "network/Net/Common/DeliverFrame.h"
 #include "network/Net/Common/MemoryStreamPool.h"
@@ -56,20 +57,117 @@ void TCPConnection::Initialize() {
     m_SendThread.Start([self = shared_from_this()](std::stop_token) { self->SendLoop(); });
 }
 
-void TCPConnection::Send(std::span<const std::uint8_t> bytes, int offset, int length) {
-    std::unique_lock lock(m_SendLock);
-    if (!m_Running) return;
+std::shared_ptr<PooledMemoryStream> TCPConnection::Encode(std::span<const std::uint8_t> bytes, int offset, int length,
+                                                          std::uint64_t& order) {
     auto stream = MemoryStreamPool::Get();
     try {
         m_Pack->Encode(bytes, *stream, offset, length, &m_AesEncryptor, m_SendIdx, m_CCCFlag);
-        m_SendIdx = (m_SendIdx + 1) % 31;
-        if (!m_SendDataPool.Add(stream)) MemoryStreamPool::Release(stream);
     } catch (const std::exception& e) {
         MemoryStreamPool::Release(stream);
-        lock.unlock();
         Host::Log::Error(e.what());
+        return nullptr;
+    }
+    m_SendIdx = (m_SendIdx + 1) % 31;
+    order = m_NextOrder++;
+    return stream;
+}
+
+void TCPConnection::Send(std::span<const std::uint8_t> bytes, int offset, int length) {
+    std::unique_lock lock(m_SendLock);
+    if (!m_Running) return;
+    std::uint64_t order = 0;
+    auto stream = Encode(bytes, offset, length, order);
+    if (!stream) {
+        lock.unlock();
+        Close();
+        return;
+    }
+    std::lock_guard queued(m_QueuedLock);
+    if (m_SendDataPool.Add(stream))
+        m_QueuedOrders.push_back(order);
+    else
+        MemoryStreamPool::Release(stream);
+}
+
+std::shared_ptr<PooledMemoryStream> TCPConnection::EncodeToWrite(std::span<const std::uint8_t> bytes, int offset,
+                                                                  int length, std::uint64_t& order) {
+    std::unique_lock lock(m_SendLock);
+    if (!m_Running) return nullptr;
+    auto stream = Encode(bytes, offset, length, order);
+    // The frames before it are written by their own threads; the send lock is not held meanwhile.
+    lock.unlock();
+    if (!stream) Close();
+    return stream;
+}
+
+void TCPConnection::SendNow(std::span<const std::uint8_t> bytes, int offset, int length) {
+    std::uint64_t order = 0;
+    auto stream = EncodeToWrite(bytes, offset, length, order);
+    if (!stream) return;
+    try {
+        WriteInTurn(stream, order);
+    } catch (const std::exception& e) {
+        WriteFailed(e);
+    }
+}
+
+namespace {
+
+// The workers of SendAsync, shared by every connection.
+Host::ThreadPool& WritePool() {
+    static Host::ThreadPool pool(4);
+    return pool;
+}
+
+}  // namespace
+
+void TCPConnection::SendAsync(std::span<const std::uint8_t> bytes, int offset, int length) {
+    std::uint64_t order = 0;
+    auto stream = EncodeToWrite(bytes, offset, length, order);
+    if (!stream) return;
+    const bool posted = WritePool().Post([self = shared_from_this(), stream, order] {
+        try {
+            self->WriteInTurn(stream, order);
+        } catch (const std::exception& e) {
+            self->WriteFailed(e);
+        }
+    });
+    if (!posted) {
+        MemoryStreamPool::Release(stream);
         Close();
     }
+}
+
+bool TCPConnection::WriteInTurn(const std::shared_ptr<PooledMemoryStream>& frame, std::uint64_t order) {
+    std::unique_lock lock(m_WriteLock);
+    m_WriteTurn.wait(lock, [&] { return m_WriteOrder == order || !m_Running; });
+    if (!m_Running) {
+        MemoryStreamPool::Release(frame);
+        return false;
+    }
+    struct Next {
+        TCPConnection& self;
+        ~Next() {
+            ++self.m_WriteOrder;
+            self.m_WriteTurn.notify_all();
+        }
+    } next{*this};
+    try {
+        auto socket = Socket();
+        if (!socket) throw Host::SocketException(Host::SocketError::NotConnected);
+        // A whole frame in one write: the peer reads the same bytes, in far fewer segments.
+        socket->SendAll(frame->Data());
+    } catch (...) {
+        MemoryStreamPool::Release(frame);
+        throw;
+    }
+    MemoryStreamPool::Release(frame);
+    return true;
+}
+
+void TCPConnection::WriteFailed(const std::exception& e) {
+    Host::Log::Error(e.what());
+    Close();
 }
 
 void TCPConnection::Close() {
@@ -92,6 +190,11 @@ void TCPConnection::Close() {
     }
     IOCPConn::Close(socket);
     m_SendDataPool.CompleteAdding();
+    {
+        // Writers waiting for their turn drop their frames.
+        std::lock_guard writing(m_WriteLock);
+    }
+    m_WriteTurn.notify_all();
     CloseCallback close;
     {
         std::lock_guard lock(m_CloseLock);
@@ -148,10 +251,9 @@ void TCPConnection::SendLoop() {
         try {
             WriteFrames(frames);
         } catch (const std::exception& e) {
-            Host::Log::Error(e.what());
             for (const auto& frame : frames) MemoryStreamPool::Release(frame);
             frames.clear();
-            Close();
+            WriteFailed(e);
             break;
         }
     }
@@ -160,13 +262,16 @@ void TCPConnection::SendLoop() {
 }
 
 void TCPConnection::WriteFrames(std::deque<std::shared_ptr<PooledMemoryStream>>& frames) {
-    auto socket = Socket();
-    if (!socket) throw Host::SocketException(Host::SocketError::NotConnected);
     while (!frames.empty()) {
-        // A whole frame in one write: the peer reads the same bytes, in far fewer segments.
-        socket->SendAll(frames.front()->Data());
-        MemoryStreamPool::Release(frames.front());
+        std::uint64_t order = 0;
+        {
+            std::lock_guard queued(m_QueuedLock);
+            order = m_QueuedOrders.front();
+            m_QueuedOrders.pop_front();
+        }
+        auto frame = std::move(frames.front());
         frames.pop_front();
+        if (!WriteInTurn(frame, order)) return;
     }
 }
 

@@ -42,6 +42,13 @@ public:
     void Initialize() override;
     // Dropped silently unless running.
     void Send(std::span<const std::uint8_t> bytes, int offset, int length) override;
+    // Two more ways out, which nothing in the package uses: SendNow encodes and writes the frame
+    // on the calling thread before it returns; SendAsync encodes and hands the whole frame to a
+    // write on a worker of the package's write pool. Frames of every path leave in the order they
+    // were encoded, whatever thread writes them. A failed write is logged with its message and
+    // closes the connection; unless running, the payload is dropped as by Send.
+    void SendNow(std::span<const std::uint8_t> bytes, int offset, int length);
+    void SendAsync(std::span<const std::uint8_t> bytes, int offset, int length);
     void Close() override;
     Net::Common::IHandlerMessage* Handler() const override { return m_Handler.load(); }
     bool Running() const override { return m_Running.load(); }
@@ -61,6 +68,18 @@ private:
     void SendLoop();
     // Writes the frames in order, each whole, and gives their streams back to the pool.
     void WriteFrames(std::deque<std::shared_ptr<Net::Common::PooledMemoryStream>>& frames);
+    // Under m_SendLock: encodes one payload into a pooled stream and gives it the next place in
+    // the write order; none (an error logged, the connection to be closed) when encoding fails.
+    std::shared_ptr<Net::Common::PooledMemoryStream> Encode(std::span<const std::uint8_t> bytes, int offset, int length,
+                                                            std::uint64_t& order);
+    // Takes m_SendLock for Encode unless closed; closes when encoding fails.
+    std::shared_ptr<Net::Common::PooledMemoryStream> EncodeToWrite(std::span<const std::uint8_t> bytes, int offset,
+                                                                   int length, std::uint64_t& order);
+    // Waits for the frame's turn, writes it whole and gives its stream back; false when the
+    // connection closed first (the frame dropped). Throws what the write throws.
+    bool WriteInTurn(const std::shared_ptr<Net::Common::PooledMemoryStream>& frame, std::uint64_t order);
+    // Logs a failed write and closes.
+    void WriteFailed(const std::exception& e);
 
     std::atomic<Net::Common::IHandlerMessage*> m_Handler;
     Net::Common::IPack* m_Pack;
@@ -80,6 +99,14 @@ private:
     std::atomic<int> m_RecvIdx{0};
     std::uint8_t m_CCCFlag;
     std::mutex m_SendLock;
+    // The write order: places given under m_SendLock, the next to write under m_WriteLock; the
+    // places of the frames in the send queue, front first (m_QueuedLock).
+    std::uint64_t m_NextOrder = 0;
+    std::mutex m_WriteLock;
+    std::condition_variable m_WriteTurn;
+    std::uint64_t m_WriteOrder = 0;
+    std::mutex m_QueuedLock;
+    std::deque<std::uint64_t> m_QueuedOrders;
     // Made with the connection, so that handlers may send from HandleInitialize and HandleConnected.
     Host::BlockingQueue<std::shared_ptr<Net::Common::PooledMemoryStream>> m_SendDataPool;
     Host::Thread m_RecvThread{"IOCPConn"};

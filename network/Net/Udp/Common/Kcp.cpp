@@ -55,7 +55,7 @@ void Kcp::WndSize(int sendWindow, int receiveWindow) {
 
 bool Kcp::Send(std::span<const std::uint8_t> message) {
     const int count = message.empty() ? 1 : static_cast<int>((message.size() + m_Mss - 1) / m_Mss);
-    if (count > FragmentLimit()) return false;
+    if (count > MaxFragments) return false;
     for (int i = 0; i < count; ++i) {
         const std::size_t from = static_cast<std::size_t>(i) * m_Mss;
         const std::size_t size = std::min<std::size_t>(m_Mss, message.size() - from);
@@ -92,17 +92,16 @@ bool Kcp::Recv(Host::Bytes& out) {
         out.insert(out.end(), seg.data.begin(), seg.data.end());
         if (seg.frg == 0) break;
     }
-    while (!m_RcvBuf.empty() && m_RcvBuf.front().sn == m_RcvNxt && m_RcvQueue.size() < static_cast<std::size_t>(m_RcvWnd)) {
-        m_RcvQueue.push_back(std::move(m_RcvBuf.front()));
-        m_RcvBuf.pop_front();
-        ++m_RcvNxt;
-    }
+    MoveReady();
     // The window opened again: tell the peer at the next flush.
     if (recover && m_RcvQueue.size() < static_cast<std::size_t>(m_RcvWnd)) m_ProbeTell = true;
     return true;
 }
 
 void Kcp::UpdateAck(std::int32_t rtt) {
+    // The time stamp is the peer's echo of ours: one far in the past is stale or made up, and
+    // beyond the longest time-out it would only overflow the estimates.
+    rtt = std::min<std::int32_t>(rtt, static_cast<std::int32_t>(kRtoMax));
     if (m_RxSrtt == 0) {
         m_RxSrtt = rtt;
         m_RxRttval = rtt / 2;
@@ -155,11 +154,57 @@ void Kcp::ParseData(Segment seg) {
         it = prev;
     }
     if (!repeat) m_RcvBuf.insert(it, std::move(seg));
-    while (!m_RcvBuf.empty() && m_RcvBuf.front().sn == m_RcvNxt && m_RcvQueue.size() < static_cast<std::size_t>(m_RcvWnd)) {
-        m_RcvQueue.push_back(std::move(m_RcvBuf.front()));
+    MoveReady();
+}
+
+void Kcp::MoveReady() {
+    while (!m_RcvBuf.empty() && m_RcvBuf.front().sn == m_RcvNxt) {
+        // A full queue takes no new message, but the one under way goes on gathering: a message
+        // larger than the window would otherwise never complete.
+        const bool continues = m_NextFrg >= 0 && m_RcvBuf.front().frg == m_NextFrg;
+        if (!continues && m_RcvQueue.size() >= static_cast<std::size_t>(m_RcvWnd)) break;
+        Segment seg = std::move(m_RcvBuf.front());
         m_RcvBuf.pop_front();
         ++m_RcvNxt;
+        Gather(std::move(seg));
     }
+}
+
+void Kcp::Gather(Segment seg) {
+    const int frg = seg.frg;
+    if (m_NextFrg >= 0 && frg != m_NextFrg) {
+        // The numbers broke off: what was gathered can never be whole.
+        DropGathered();
+        m_NextFrg = -1;
+    }
+    // A first fragment numbered past what a message may have: the message is dropped whole.
+    if (m_NextFrg < 0) m_Discarding = frg >= MaxFragments;
+    // So is one longer than any sender makes, as soon as it is.
+    if (!m_Discarding && m_GatheredBytes + seg.data.size() > static_cast<std::size_t>(MaxMessageSize())) {
+        DropGathered();
+        m_Discarding = true;
+    }
+    if (m_Discarding) {
+        ++m_Dropped;
+    } else {
+        m_GatheredBytes += seg.data.size();
+        m_Gathering.push_back(std::move(seg));
+    }
+    if (frg > 0) {
+        m_NextFrg = frg - 1;
+        return;
+    }
+    for (Segment& whole : m_Gathering) m_RcvQueue.push_back(std::move(whole));
+    m_Gathering.clear();
+    m_GatheredBytes = 0;
+    m_NextFrg = -1;
+    m_Discarding = false;
+}
+
+void Kcp::DropGathered() {
+    m_Dropped += m_Gathering.size();
+    m_Gathering.clear();
+    m_GatheredBytes = 0;
 }
 
 bool Kcp::Input(std::span<const std::uint8_t> datagram) {
@@ -258,6 +303,29 @@ void Kcp::Flush() {
     m_AckList.clear();
     header.sn = 0;
     header.ts = 0;
+
+    // The peer's window is closed: nothing new goes out, and the window is asked for after a wait
+    // that grows with every ask, in case the peer's tell that it opened again was lost.
+    if (m_RmtWnd == 0) {
+        if (m_ProbeWait == 0) {
+            m_ProbeWait = ProbeInit;
+            m_TsProbe = m_Current + m_ProbeWait;
+        } else if (Diff(m_Current, m_TsProbe) >= 0) {
+            m_ProbeWait = std::max(m_ProbeWait, ProbeInit);
+            m_ProbeWait = std::min(m_ProbeWait + m_ProbeWait / 2, ProbeLimit);
+            m_TsProbe = m_Current + m_ProbeWait;
+            m_ProbeAsk = true;
+        }
+    } else {
+        m_ProbeWait = 0;
+        m_TsProbe = 0;
+    }
+    if (m_ProbeAsk) {
+        header.cmd = CMD_WASK;
+        room(OVERHEAD);
+        Encode(header, buffer);
+        m_ProbeAsk = false;
+    }
     if (m_ProbeTell) {
         header.cmd = CMD_WINS;
         room(OVERHEAD);
@@ -267,8 +335,6 @@ void Kcp::Flush() {
 
     std::uint32_t cwnd = std::min<std::uint32_t>(static_cast<std::uint32_t>(m_SndWnd), static_cast<std::uint32_t>(m_RmtWnd));
     if (!m_NoCwnd) cwnd = std::min(cwnd, m_Cwnd);
-    // A peer with a closed window still gets one segment, as a probe.
-    cwnd = std::max<std::uint32_t>(cwnd, 1);
     while (Diff(m_SndNxt, m_SndUna + cwnd) < 0 && !m_SndQueue.empty()) {
         Segment seg = std::move(m_SndQueue.front());
         m_SndQueue.pop_front();

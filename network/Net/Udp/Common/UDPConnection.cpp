@@ -6,15 +6,14 @@
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "network/Crypto/Rsa.h"
-#include "network/Helper/NetHelper.h"
 #include "network/Net/Common/DeliverFrame.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/NetException.h"
 #include "network/Net/Udp/Common/AesKeyIV.h"
+#include "network/Net/Udp/Common/SplitBuffer.h"
 
 namespace Net::Udp::Common {
 
-using Helper::NetHelper;
 using Net::Common::NetException;
 using Net::Common::PooledStreamScope;
 
@@ -186,56 +185,54 @@ void UDPConnection::Exchange() {
 }
 
 void UDPConnection::Frames() {
-    std::size_t at = m_RcvRead;
-    while (m_RcvBuffer.size() - at >= static_cast<std::size_t>(NetHelper::PackHeadSize) && !m_Closed) {
-        const std::int32_t n = NetHelper::ToInt32(m_RcvBuffer, static_cast<int>(at));
-        if (n < 0 || n > NetHelper::MaxFrameSize())
-            throw NetException("Recv error frame length " + std::to_string(n) + ", outside 0 to " +
-                               std::to_string(NetHelper::MaxFrameSize()));
-        const std::size_t frame = static_cast<std::size_t>(n) + NetHelper::PackHeadSize;
-        // The rest of the frame comes with later messages.
-        if (m_RcvBuffer.size() - at < frame) break;
-        at += NetHelper::PackHeadSize;
-        m_RcvRead = at + static_cast<std::size_t>(n);
-        Net::Common::DeliverFrame(*m_Pack, m_RcvBuffer, static_cast<int>(at), n,
-                                  m_AesDecryptor ? &*m_AesDecryptor : nullptr, m_RecvIdx, m_Handler);
-        at = m_RcvRead;
-    }
-    m_RcvBuffer.erase(m_RcvBuffer.begin(), m_RcvBuffer.begin() + static_cast<std::ptrdiff_t>(m_RcvRead));
-    m_RcvRead = 0;
+    SplitBuffer(m_RcvBuffer, m_RcvRead, [this](std::span<const std::uint8_t> buffer, int offset, int size) {
+        if (m_Closed) return;
+        Net::Common::DeliverFrame(*m_Pack, buffer, offset, size, m_AesDecryptor ? &*m_AesDecryptor : nullptr, m_RecvIdx,
+                                  m_Handler);
+    });
 }
 
-void UDPConnection::HandToKcp(std::span<const std::uint8_t> message) {
+bool UDPConnection::HandToKcp(std::span<const std::uint8_t> message) {
+    // A full send window is written out first, so that the message waits behind no more than it.
     if (m_Kcp->WaitSnd() >= m_Kcp->SendWindow()) m_Kcp->Flush();
     m_NextUpdateTime = 0;
     const bool taken = m_Kcp->Send(message);
     if (m_Kcp->WaitSnd() >= m_Kcp->SendWindow()) m_Kcp->Flush();
-    if (!taken) throw NetException(Host::Format("A frame of {0} bytes does not fit one message", message.size()));
+    return taken;
 }
 
 void UDPConnection::Send(std::span<const std::uint8_t> bytes, int offset, int length) {
     if (m_Closed) return;
-    std::lock_guard lock(m_SendLock);
+    std::unique_lock lock(m_SendLock);
     {
         std::lock_guard kcp(m_LockKcp);
         if (!m_Kcp) throw NetException("Send before Initialize");
-        if (length > m_Kcp->MaxMessageSize() || FrameBound(length) > m_Kcp->MaxMessageSize())
-            throw NetException(Host::Format("A packet of {0} bytes is larger than the {1} bytes one message carries",
-                                            length, MaxPayloadSize()));
-        if (m_Kcp->WaitSnd() >= MaxWaitSnd)
-            throw NetException(Host::Format("Send queue full: {0} segments wait for the peer", m_Kcp->WaitSnd()));
+        // Refused before it is encoded, so that the packet index and the keystream stay in step
+        // with the peer and the packets after it are read.
+        if (length > m_Kcp->MaxMessageSize() || FrameBound(length) > m_Kcp->MaxMessageSize()) {
+            Host::Log::Error(
+                Host::Format("A packet of {0} bytes is larger than the {1} bytes one message carries; not sent", length,
+                             MaxPayloadSize()));
+            return;
+        }
     }
-    PooledStreamScope stream;
-    m_Pack->Encode(bytes, *stream, offset, length, m_AesEncryptor ? &*m_AesEncryptor : nullptr, m_SendIdx, m_CCCFlag);
-    m_SendIdx = (m_SendIdx + 1) % 31;
-    try {
+    bool stalled = false;
+    {
+        PooledStreamScope stream;
+        m_Pack->Encode(bytes, *stream, offset, length, m_AesEncryptor ? &*m_AesEncryptor : nullptr, m_SendIdx,
+                       m_CCCFlag);
+        m_SendIdx = (m_SendIdx + 1) % 31;
         std::lock_guard kcp(m_LockKcp);
-        HandToKcp(stream->Data());
-    } catch (const NetException&) {
-        // The packet index has moved on without the packet: the peer could read nothing after it.
-        Close();
-        throw;
+        if (!HandToKcp(stream->Data()))
+            Host::Log::Error(Host::Format("A frame of {0} bytes does not fit one message", stream->Length()));
+        stalled = m_Kcp->WaitSnd() > MaxWaitSnd;
     }
+    if (!stalled) return;
+    // A peer that has left this much unacknowledged answers no more: the connection ends rather
+    // than holding ever more for it.
+    lock.unlock();
+    Host::Log::Error(Host::Format("{0}: {1} segments wait for the peer; connection closed", m_Key, MaxWaitSnd));
+    Close();
 }
 
 void UDPConnection::Close() {

@@ -36,7 +36,8 @@ public:
     static constexpr std::uint32_t Conv = 10086;
     // Datagrams held for the next Update; more are dropped.
     static constexpr std::size_t MaxPendingDatagrams = 512;
-    // Segments queued or in flight; a Send beyond it is refused.
+    // Segments queued or in flight; a Send that leaves more closes the connection (its peer has
+    // stopped acknowledging).
     static constexpr int MaxWaitSnd = 4096;
 
     // `pack` is borrowed and outlives the connection. `rsa` is the server's public key on the
@@ -51,9 +52,10 @@ public:
     void Receive(std::span<const std::uint8_t> bytes, int offset, int length) override;
     // Failures of the exchange or of a frame are logged and close the connection.
     void Update() override;
-    // After the exchange only (the codec refuses to encode without a keystream). NetException for a
-    // packet the protocol cannot carry as one message or while its send queue is full, refused
-    // before anything is encoded; dropped once closed.
+    // After the exchange only (the codec refuses to encode without a keystream); dropped once
+    // closed. A packet larger than one message carries (MaxPayloadSize) is not sent: an error line,
+    // and the packets after it go on as if it had not been offered. A full send window is written
+    // out first and the packet queued behind it.
     void Send(std::span<const std::uint8_t> bytes, int offset, int length) override;
     // Calls the close callback the first time; closes no socket and calls no handler operation.
     void Close() override;
@@ -76,8 +78,8 @@ public:
 
 private:
     void Output(std::span<const std::uint8_t> datagram);
-    // Under m_LockKcp.
-    void HandToKcp(std::span<const std::uint8_t> message);
+    // Under m_LockKcp; false when the protocol refused the message.
+    bool HandToKcp(std::span<const std::uint8_t> message);
     void ReceivedData();
     void Exchange();
     void Frames();
