@@ -456,8 +456,7 @@ TEST_F(KinesisAnalyticsTest, BadCredentialAnswersAreOneErrorEachAndTheRecordsWai
          credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","Expiration":)" + later),
          "holds no usable credentials", nullptr},
         {"a key id that would break the header",
-         credentials(R"("AccessKeyId":"ASIA0000 0000/0001","SecretKey":"s","SessionToken":"t","Expiration":)" +
-                     later),
+         credentials(R"("AccessKeyId":"ASIA0000 0000/0001","SecretKey":"s","SessionToken":"t","Expiration":)" + later),
          "holds no usable credentials", nullptr},
         {"an expiration that is no number",
          credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","SessionToken":"t","Expiration":"soon")"),
@@ -506,9 +505,10 @@ TEST_F(KinesisAnalyticsTest, ASignatureTheStreamRefusesIsOneErrorAndTheRecordWai
     Trace(1);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(logs().Count("", Host::LogType::Error), 1);
-    EXPECT_TRUE(logs().Contains("Exception: The stream refused the request's credentials or signature: "
-                                "InvalidSignatureException",
-                                Host::LogType::Error));
+    EXPECT_TRUE(
+        logs().Contains("Exception: The stream refused the request's credentials or signature: "
+                        "InvalidSignatureException",
+                        Host::LogType::Error));
     EXPECT_EQ(set_->Server("stream").Requests("/").size(), 1u);
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(Pipeline().Tier(0).size(), 1u);

@@ -30,8 +30,8 @@ bool PlainText(const nlohmann::json& value, std::size_t max) {
 bool KeyId(const nlohmann::json& value) {
     if (!PlainText(value, 128)) return false;
     const auto& text = value.get_ref<const std::string&>();
-    return text.size() >= 16 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return text.size() >= 16 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 // "<__type>: <message>" of a refusal, or its status.

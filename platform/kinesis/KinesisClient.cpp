@@ -107,10 +107,11 @@ void KinesisClient::PutRecordAsync(PutRecordRequest request, Completion done) {
 void KinesisClient::Attempt(Call& call) {
     ++call.attempts;
     Call* const target = &call;
-    credentials_->Get([this, target, alive = std::weak_ptr<const bool>(alive_)](
-                          const SigningCredentials* credentials, const std::string& error) {
+    credentials_->Get([this, target, alive = std::weak_ptr<const bool>(alive_)](const SigningCredentials* credentials,
+                                                                                const std::string& error) {
         if (alive.expired()) return;
-        const bool running = std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) { return c.get() == target; });
+        const bool running =
+            std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) { return c.get() == target; });
         if (!running) return;
         if (!credentials) {
             PutRecordResponse response;

@@ -15,26 +15,17 @@ namespace {
 
 constexpr const char* kAlgorithm = "AWS4-HMAC-SHA256";
 
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-// Every byte but the unreserved ones as "%XX" (upper-case), '/' too unless `keepSlash`.
+// Every byte but letters, digits and "-._~" as "%XX" (upper-case), '/' too unless `keepSlash`.
 std::string UriEncode(std::string_view text, bool keepSlash) {
-    static const char* const kHex = "0123456789ABCDEF";
+    if (!keepSlash) return Host::WebRequest::EscapeFormText(text);
     std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (Unreserved(c) || (keepSlash && c == '/')) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
+    for (std::size_t at = 0;;) {
+        const std::size_t slash = text.find('/', at);
+        out += Host::WebRequest::EscapeFormText(text.substr(at, slash == std::string_view::npos ? slash : slash - at));
+        if (slash == std::string_view::npos) return out;
+        out += '/';
+        at = slash + 1;
     }
-    return out;
 }
 
 int HexValue(char c) {
@@ -165,7 +156,8 @@ SignedRequest Sign(const SigningRequest& request, const SigningCredentials& cred
     std::vector<std::pair<std::string, std::string>> headers;
     const Host::WebHeaders* const lists[] = {&request.headers, &signedRequest.headers};
     for (const Host::WebHeaders* list : lists)
-        for (const auto& [name, value] : *list) headers.emplace_back(Host::TextUtil::ToLowerAscii(name), TrimmedValue(value));
+        for (const auto& [name, value] : *list)
+            headers.emplace_back(Host::TextUtil::ToLowerAscii(name), TrimmedValue(value));
     std::stable_sort(headers.begin(), headers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string canonicalHeaders;
     std::string signedHeaders;
@@ -180,18 +172,17 @@ SignedRequest Sign(const SigningRequest& request, const SigningCredentials& cred
         signedHeaders += headers[i].first;
     }
 
-    signedRequest.canonicalRequest = request.method + "\n" + CanonicalUri(url.path) + "\n" +
-                                     CanonicalQuery(url.query) + "\n" + canonicalHeaders + "\n" + signedHeaders +
-                                     "\n" + Host::Digest::Sha256Hex(request.body);
+    signedRequest.canonicalRequest = request.method + "\n" + CanonicalUri(url.path) + "\n" + CanonicalQuery(url.query) +
+                                     "\n" + canonicalHeaders + "\n" + signedHeaders + "\n" +
+                                     Host::Digest::Sha256Hex(request.body);
     const std::string scope = date + "/" + request.region + "/" + request.service + "/aws4_request";
     signedRequest.stringToSign = std::string(kAlgorithm) + "\n" + amzDate + "\n" + scope + "\n" +
                                  Host::Digest::Sha256Hex(signedRequest.canonicalRequest);
     signedRequest.signature = Host::Digest::HmacSha256Hex(
         SigningKey(credentials.secretKey, date, request.region, request.service), signedRequest.stringToSign);
-    signedRequest.headers.emplace_back("Authorization", std::string(kAlgorithm) +
-                                                            " Credential=" + credentials.accessKeyId + "/" + scope +
-                                                            ", SignedHeaders=" + signedHeaders +
-                                                            ", Signature=" + signedRequest.signature);
+    signedRequest.headers.emplace_back(
+        "Authorization", std::string(kAlgorithm) + " Credential=" + credentials.accessKeyId + "/" + scope +
+                             ", SignedHeaders=" + signedHeaders + ", Signature=" + signedRequest.signature);
     return signedRequest;
 }
 

@@ -103,7 +103,8 @@ std::optional<Reply> ServiceSet::RefuseStreamSignature(const RecordedRequest& re
     for (const char* required : {"host", "x-amz-date", "x-amz-security-token", "x-amz-target"})
         if (std::find(header->signedHeaders.begin(), header->signedHeaders.end(), required) ==
             header->signedHeaders.end())
-            return Refusal(400, "IncompleteSignatureException", std::string("The header ") + required + " is not signed.");
+            return Refusal(400, "IncompleteSignatureException",
+                           std::string("The header ") + required + " is not signed.");
     const auto signedAt = ParseAmzDate(request.Header("X-Amz-Date").value_or(""));
     if (!signedAt || request.Header("X-Amz-Date")->substr(0, 8) != header->date)
         return Refusal(400, "IncompleteSignatureException", "X-Amz-Date is missing or does not match the scope.");

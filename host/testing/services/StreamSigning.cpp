@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "host/base/Digest.h"
+#include "host/net/WebRequest.h"
 
 namespace Host::Testing::Services {
 
@@ -16,20 +16,14 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// RFC 3986 encoding: letters, digits and "-._~" stay, every other byte is "%XX" (upper case).
+// RFC 3986 encoding: letters, digits and "-._~" stay, every other byte is "%XX" (upper case),
+// '/' too unless `slash`.
 std::string Encode(std::string_view text, bool slash) {
     std::string out;
-    char escape[4];
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (slash && c == '/')) {
-            out += ch;
-        } else {
-            std::snprintf(escape, sizeof escape, "%%%02X", c);
-            out += escape;
-        }
-    }
-    return out;
+    std::size_t at = 0;
+    for (std::size_t next; slash && (next = text.find('/', at)) != std::string_view::npos; at = next + 1)
+        out += WebRequest::EscapeFormText(text.substr(at, next - at)) + "/";
+    return out + WebRequest::EscapeFormText(text.substr(at));
 }
 
 // Outer blanks gone, inner runs of blanks as one.
@@ -112,13 +106,13 @@ std::string ExpectedSignature(const RecordedRequest& request, const SignatureHea
                               const std::string& secretKey) {
     const std::string amzDate = request.Header("X-Amz-Date").value_or("");
     // The path arrives decoded: it is encoded for the wire, then once more.
-    std::string canonical = request.method + "\n" + Encode(Encode(request.path.empty() ? "/" : request.path, true), true) + "\n";
+    std::string canonical =
+        request.method + "\n" + Encode(Encode(request.path.empty() ? "/" : request.path, true), true) + "\n";
 
     std::vector<std::pair<std::string, std::string>> query;
     for (const auto& [name, value] : request.query) query.emplace_back(Encode(name, false), Encode(value, false));
     std::sort(query.begin(), query.end());
-    for (std::size_t i = 0; i < query.size(); ++i)
-        canonical += (i ? "&" : "") + query[i].first + "=" + query[i].second;
+    for (std::size_t i = 0; i < query.size(); ++i) canonical += (i ? "&" : "") + query[i].first + "=" + query[i].second;
     canonical += "\n";
 
     std::string names;

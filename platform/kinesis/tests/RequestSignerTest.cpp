@@ -1,10 +1,9 @@
 // Request signing against the worked examples of the algorithm's published description: the
 // derived signing key, and requests with their canonical form, string to sign and signature.
-#include "platform/kinesis/RequestSigner.h"
-
 #include <gtest/gtest.h>
 
 #include "host/base/Digest.h"
+#include "platform/kinesis/RequestSigner.h"
 
 namespace Platform::Kinesis {
 namespace {
@@ -39,14 +38,28 @@ TEST(RequestSignerTest, TheWorkedExamplesSignAsPublished) {
         std::string signedHeaders;
         std::string signature;
     } cases[] = {
-        {"get-vanilla", "GET", "https://example.amazonaws.com/", {}, "", "host;x-amz-date",
+        {"get-vanilla",
+         "GET",
+         "https://example.amazonaws.com/",
+         {},
+         "",
+         "host;x-amz-date",
          "5fa00fa31553b73ebf1942676e86291e8372ff2a2260956d9b8aae1d763fbf31"},
         // Query fields sorted by name, the default port left out of the host.
-        {"get-vanilla-query-order-key-case", "GET", "https://example.amazonaws.com:443/?Param2=value2&Param1=value1",
-         {}, "", "host;x-amz-date", "b97d918cfa904a5beff61c982a1b6f458b799221646efd99d3219ec94cdf2500"},
+        {"get-vanilla-query-order-key-case",
+         "GET",
+         "https://example.amazonaws.com:443/?Param2=value2&Param1=value1",
+         {},
+         "",
+         "host;x-amz-date",
+         "b97d918cfa904a5beff61c982a1b6f458b799221646efd99d3219ec94cdf2500"},
         // A body, and a header of the caller's signed with the others in name order.
-        {"post-x-www-form-urlencoded", "POST", "https://example.amazonaws.com/",
-         {{"Content-Type", "application/x-www-form-urlencoded"}}, "Param1=value1", "content-type;host;x-amz-date",
+        {"post-x-www-form-urlencoded",
+         "POST",
+         "https://example.amazonaws.com/",
+         {{"Content-Type", "application/x-www-form-urlencoded"}},
+         "Param1=value1",
+         "content-type;host;x-amz-date",
          "ff11897932ad3f4e8b18135d722051e5ac45fc38421b1da7b9d196a0fe09473a"},
     };
     for (const auto& c : cases) {
@@ -67,10 +80,12 @@ TEST(RequestSignerTest, TheWorkedExamplesSignAsPublished) {
         EXPECT_EQ(HeaderOf(s, "X-Amz-Date"), "20150830T123600Z");
         EXPECT_EQ(HeaderOf(s, "X-Amz-Security-Token"), "<none>");
     }
-    const SignedRequest vanilla = Sign(
-        {.method = "GET", .url = "https://example.amazonaws.com/", .region = "us-east-1", .service = "service",
-         .utcMilliseconds = kExampleTime},
-        kExample);
+    const SignedRequest vanilla = Sign({.method = "GET",
+                                        .url = "https://example.amazonaws.com/",
+                                        .region = "us-east-1",
+                                        .service = "service",
+                                        .utcMilliseconds = kExampleTime},
+                                       kExample);
     EXPECT_EQ(vanilla.canonicalRequest,
               "GET\n/\n\nhost:example.amazonaws.com\nx-amz-date:20150830T123600Z\n\nhost;x-amz-date\n"
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -81,14 +96,14 @@ TEST(RequestSignerTest, TheWorkedExamplesSignAsPublished) {
 
 TEST(RequestSignerTest, ASessionTokenIsSentAndSignedAndEveryPartOfTheRequestCounts) {
     const SigningCredentials withToken{"ASIAEXAMPLE0000001", "secret", "token+/="};
-    const SigningRequest base{.method = "POST",
-                              .url = "https://127.0.0.1:8443/",
-                              .headers = {{"X-Amz-Target", "Kinesis_20131202.PutRecord"},
-                                          {"Content-Type", "application/x-amz-json-1.1"}},
-                              .body = R"({"StreamName":"s"})",
-                              .region = "us-west-2",
-                              .service = "kinesis",
-                              .utcMilliseconds = kExampleTime};
+    const SigningRequest base{
+        .method = "POST",
+        .url = "https://127.0.0.1:8443/",
+        .headers = {{"X-Amz-Target", "Kinesis_20131202.PutRecord"}, {"Content-Type", "application/x-amz-json-1.1"}},
+        .body = R"({"StreamName":"s"})",
+        .region = "us-west-2",
+        .service = "kinesis",
+        .utcMilliseconds = kExampleTime};
     const SignedRequest s = Sign(base, withToken);
     EXPECT_EQ(HeaderOf(s, "Host"), "127.0.0.1:8443");
     EXPECT_EQ(HeaderOf(s, "X-Amz-Security-Token"), "token+/=");

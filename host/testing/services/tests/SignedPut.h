@@ -48,8 +48,12 @@ inline httplib::Headers SignedPutHeaders(const ServiceServer& stream, const std:
                        {"X-Amz-Security-Token", c.sessionToken},
                        {"X-Amz-Target", "Kinesis_20131202.PutRecord"}};
     request.body = body;
-    SignatureHeader header{c.accessKeyId, std::string(date, 8), region, "kinesis",
-                           {"content-type", "host", "x-amz-date", "x-amz-security-token", "x-amz-target"}, ""};
+    SignatureHeader header{c.accessKeyId,
+                           std::string(date, 8),
+                           region,
+                           "kinesis",
+                           {"content-type", "host", "x-amz-date", "x-amz-security-token", "x-amz-target"},
+                           ""};
     const std::string signature = ExpectedSignature(request, header, c.secretKey);
     httplib::Headers headers;
     for (const auto& [name, value] : request.headers)

@@ -1,13 +1,12 @@
 // The stand-in's signature check against the worked examples of the signing algorithm's published
 // description, and the stream's refusals of puts that are not signed with good credentials of its
 // identity service.
-#include "host/testing/services/StreamSigning.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "host/testing/services/ServiceSet.h"
+#include "host/testing/services/StreamSigning.h"
 #include "host/testing/services/tests/SignedPut.h"
 #include "host/testing/services/tests/TestClient.h"
 
@@ -27,13 +26,24 @@ TEST(StreamSigningTest, TheWorkedExamplesVerifyAsPublished) {
         std::string body;
         std::string authorization;
     } cases[] = {
-        {"get-vanilla", "GET", {}, {}, "",
+        {"get-vanilla",
+         "GET",
+         {},
+         {},
+         "",
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
          "SignedHeaders=host;x-amz-date, Signature=5fa00fa31553b73ebf1942676e86291e8372ff2a2260956d9b8aae1d763fbf31"},
-        {"get-vanilla-query-order-key-case", "GET", {{"Param2", "value2"}, {"Param1", "value1"}}, {}, "",
+        {"get-vanilla-query-order-key-case",
+         "GET",
+         {{"Param2", "value2"}, {"Param1", "value1"}},
+         {},
+         "",
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
          "SignedHeaders=host;x-amz-date, Signature=b97d918cfa904a5beff61c982a1b6f458b799221646efd99d3219ec94cdf2500"},
-        {"post-x-www-form-urlencoded", "POST", {}, {{"Content-Type", "application/x-www-form-urlencoded"}},
+        {"post-x-www-form-urlencoded",
+         "POST",
+         {},
+         {{"Content-Type", "application/x-www-form-urlencoded"}},
          "Param1=value1",
          "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
          "SignedHeaders=content-type;host;x-amz-date, "
@@ -46,9 +56,8 @@ TEST(StreamSigningTest, TheWorkedExamplesVerifyAsPublished) {
         request.path = "/";
         request.query = c.query;
         // Headers the request carries but does not sign count for nothing.
-        request.headers = {{"Host", "example.amazonaws.com"},
-                           {"X-Amz-Date", "20150830T123600Z"},
-                           {"User-Agent", "loopback"}};
+        request.headers = {
+            {"Host", "example.amazonaws.com"}, {"X-Amz-Date", "20150830T123600Z"}, {"User-Agent", "loopback"}};
         request.headers.insert(request.headers.end(), c.extraHeaders.begin(), c.extraHeaders.end());
         request.body = c.body;
         const auto header = ParseSignatureHeader(c.authorization);
@@ -72,13 +81,16 @@ TEST(StreamSigningTest, MalformedAuthorizationHeadersAreNotRead) {
              "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/2015083/us-east-1/service/aws4_request, SignedHeaders=host, " +
                  sig,
              "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
-             "SignedHeaders=x-amz-date;host, " + sig,
+             "SignedHeaders=x-amz-date;host, " +
+                 sig,
              "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
-             "SignedHeaders=Host, " + sig,
+             "SignedHeaders=Host, " +
+                 sig,
              "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
              "SignedHeaders=host, Signature=abc",
              "AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/service/aws4_request, "
-             "SignedHeaders=host, " + sig + ", " + sig,
+             "SignedHeaders=host, " +
+                 sig + ", " + sig,
          })
         EXPECT_FALSE(ParseSignatureHeader(header)) << header;
 }
@@ -136,7 +148,10 @@ TEST_F(StreamPutTest, OnlyAPutSignedWithGoodIssuedCredentialsIsTaken) {
         int status;
         std::string type;
     } cases[] = {
-        {"no signature", {{"X-Amz-Target", "Kinesis_20131202.PutRecord"}}, kBody, 403,
+        {"no signature",
+         {{"X-Amz-Target", "Kinesis_20131202.PutRecord"}},
+         kBody,
+         403,
          "MissingAuthenticationTokenException"},
         {"wrong secret", SignedPutHeaders(stream, kBody, wrongSecret), kBody, 400, "InvalidSignatureException"},
         {"body changed on the way", SignedPutHeaders(stream, kBody, c),
@@ -173,7 +188,8 @@ TEST_F(StreamPutTest, TheIdentityServiceIssuesOnlyForItsOwnIdentities) {
     auto unknown = call("AWSCognitoIdentityService.GetCredentialsForIdentity", R"({"IdentityId":"us-west-2:nope"})");
     EXPECT_EQ(unknown->status, 400);
     EXPECT_EQ(TypeOf(unknown), "ResourceNotFoundException");
-    EXPECT_EQ(TypeOf(call("AWSCognitoIdentityService.GetId", R"({"IdentityPoolId":"no-colon"})")), "ValidationException");
+    EXPECT_EQ(TypeOf(call("AWSCognitoIdentityService.GetId", R"({"IdentityPoolId":"no-colon"})")),
+              "ValidationException");
     EXPECT_EQ(TypeOf(call("AWSCognitoIdentityService.GetId", "{")), "ValidationException");
     EXPECT_EQ(TypeOf(call("AWSCognitoIdentityService.Other", "{}")), "UnknownOperationException");
     EXPECT_TRUE(set_->IssuedStreamCredentials().empty());
