@@ -465,8 +465,8 @@ TEST_F(KinesisAnalyticsTest, BadCredentialAnswersAreOneErrorEachAndTheRecordsWai
          credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","SessionToken":"t","Expiration":1000)"),
          "the identity service's credentials have expired already", nullptr},
         // A refusal of the identity: the next exchange asks for a new one.
-        {"identity refused", Reply{400, R"({"__type":"NotAuthorizedException","message":"gone"})"},
-         "the identity service refused GetCredentialsForIdentity: NotAuthorizedException: gone", nullptr},
+        {"identity refused", Reply{400, R"({"__type":"com.example#NotAuthorizedException","message":"gone\n"})"},
+         "the identity service refused GetCredentialsForIdentity: NotAuthorizedException: gone?", nullptr},
         {"no usable identity", Reply{200, R"({"IdentityId":5})"}, "answer to GetId names no usable identity",
          "AWSCognitoIdentityService.GetId"},
     };

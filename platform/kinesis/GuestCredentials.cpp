@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "host/base/Clock.h"
 #include "host/base/Format.h"
 #include "host/base/Json.h"
 #include "host/net/WebRequest.h"
+#include "platform/kinesis/ServiceRefusal.h"
 
 namespace Platform::Kinesis {
 
@@ -34,27 +34,13 @@ bool KeyId(const nlohmann::json& value) {
                                             [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// "<__type>: <message>" of a refusal, or its status.
-std::string Refusal(const Host::WebRequest& web) {
-    std::string type;
-    std::string message;
-    if (const auto answer = Host::ParseJson(web.Text(), nullptr, {.maxBytes = kMaxAnswerBytes, .maxDepth = 8});
-        answer && answer->is_object()) {
-        if (const auto t = answer->find("__type"); t != answer->end() && t->is_string()) type = t->get<std::string>();
-        for (const char* key : {"message", "Message"})
-            if (const auto m = answer->find(key); m != answer->end() && m->is_string()) message = m->get<std::string>();
-    }
-    std::string text = type.empty() ? "status " + std::to_string(web.ResponseCode()) : type;
-    if (!message.empty()) text += ": " + message;
-    return text;
-}
-
 // Why the request gave no 200 answer, or "" for one.
 std::string Failure(const Host::WebRequest& web, const char* call) {
     if (web.State() != Host::WebRequestState::Finished)
         return Host::Format("the identity service gave no answer to {0}: {1}", call,
                             web.Error().empty() ? Host::ToString(web.State()) : web.Error());
-    if (web.ResponseCode() != 200) return Host::Format("the identity service refused {0}: {1}", call, Refusal(web));
+    if (web.ResponseCode() != 200)
+        return Host::Format("the identity service refused {0}: {1}", call, ReadRefusal(web).Text(web.ResponseCode()));
     return {};
 }
 
@@ -124,10 +110,10 @@ void GuestCredentials::GetIdAnswered(Host::WebRequest& web) {
 void GuestCredentials::CredentialsAnswered(Host::WebRequest& web) {
     if (std::string error = Failure(web, "GetCredentialsForIdentity"); !error.empty()) {
         // An identity the service does not know (any more) is asked for afresh next time.
-        if (web.State() == Host::WebRequestState::Finished && web.ResponseCode() == 400 &&
-            (error.find("ResourceNotFoundException") != std::string::npos ||
-             error.find("NotAuthorizedException") != std::string::npos))
-            identityId_.clear();
+        if (web.State() == Host::WebRequestState::Finished && web.ResponseCode() == 400) {
+            const std::string type = ReadRefusal(web).type;
+            if (type == "ResourceNotFoundException" || type == "NotAuthorizedException") identityId_.clear();
+        }
         return Finish(error);
     }
     const auto answer = AnswerObject(web);

@@ -8,6 +8,7 @@
 #include "host/base/Format.h"
 #include "host/base/Json.h"
 #include "host/net/WebRequest.h"
+#include "platform/kinesis/ServiceRefusal.h"
 
 namespace Platform::Kinesis {
 
@@ -27,24 +28,17 @@ bool WorthRepeating(const Host::WebRequest& request) {
     }
 }
 
-// The "__type" of a refusal that says the credentials or the signature did not do ("" for any
-// other answer): such credentials are not used again.
+// The text of a refusal that says the credentials or the signature did not do ("" for any other
+// answer): such credentials are not used again.
 std::string CredentialsRefusal(const Host::WebRequest& web) {
     if (web.State() != Host::WebRequestState::Finished) return {};
     const long status = web.ResponseCode();
     if (status != 400 && status != 403) return {};
-    const auto answer = Host::ParseJson(web.Text(), nullptr, {.maxBytes = kMaxAnswerBytes, .maxDepth = 8});
-    if (!answer || !answer->is_object() || !answer->contains("__type") || !(*answer)["__type"].is_string()) return {};
-    const std::string type = (*answer)["__type"].get<std::string>();
-    for (const char* refusal : {"ExpiredTokenException", "UnrecognizedClientException", "InvalidSignatureException",
-                                "IncompleteSignatureException", "MissingAuthenticationTokenException",
-                                "InvalidClientTokenId", "AccessDeniedException"})
-        if (type == refusal) {
-            std::string text = type;
-            if (answer->contains("message") && (*answer)["message"].is_string())
-                text += ": " + (*answer)["message"].get<std::string>();
-            return text;
-        }
+    const ServiceRefusal refusal = ReadRefusal(web);
+    for (const char* type : {"ExpiredTokenException", "UnrecognizedClientException", "InvalidSignatureException",
+                             "IncompleteSignatureException", "MissingAuthenticationTokenException",
+                             "InvalidClientTokenId", "AccessDeniedException"})
+        if (refusal.type == type) return refusal.Text(status);
     return {};
 }
 
