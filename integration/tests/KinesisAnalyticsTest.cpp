@@ -10,6 +10,7 @@
 
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Preferences.h"
+#include "host/testing/ManualClock.h"
 #include "host/testing/services/Faults.h"
 #include "integration/Script/Analytics/KinesisAnalytics.h"
 #include "integration/tests/AnalyticsFixture.h"
@@ -18,7 +19,12 @@
 namespace Qor {
 namespace {
 
+using Host::Testing::Services::RecordedRequest;
 using Host::Testing::Services::Reply;
+
+std::string TargetOf(const RecordedRequest& request) {
+    return request.Header("X-Amz-Target").value_or("");
+}
 
 class KinesisAnalyticsTest : public Testing::AnalyticsFixture {
 protected:
@@ -41,6 +47,11 @@ protected:
             Step(1, 0.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+    // Frames until `count` puts are held at the stream: a put goes out once the guest credentials
+    // have come, at a later frame.
+    bool Held(Host::Testing::Services::ServiceServer& stream, int count) {
+        return StepUntil([&] { return stream.HeldCount() >= count; });
     }
     bool Idle() {
         return StepUntil([&] { return Pipeline().CurRunningRequestNum() == 0; });
@@ -72,7 +83,7 @@ TEST_F(KinesisAnalyticsTest, FivePutsRunAndTheSixthWaitsForTheFirstUpdateAfterOn
     auto& stream = set_->Server("stream");
     stream.HoldNext("/", 5);
     for (int sid = 1; sid <= 6; ++sid) Trace(sid);
-    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    ASSERT_TRUE(Held(stream, 5));
     EXPECT_EQ(Pipeline().CurRunningRequestNum(), 5);
     EXPECT_EQ(Pipeline().WaitingInMemory(), 1u);
     Second();  // every put still runs: the sixth stays
@@ -172,7 +183,7 @@ TEST_F(KinesisAnalyticsTest, AStalledPutEndsByItsTimeOutWithinSecondsOfGameTime)
     auto& stream = set_->Server("stream");
     stream.HoldNext("/", 1);
     Trace(1);
-    ASSERT_TRUE(stream.WaitForHeld(1, std::chrono::seconds(20)));
+    ASSERT_TRUE(Held(stream, 1));
     // The first attempt gets no answer: the client gives up on it and tries again, and the second
     // is answered.
     int seconds = 0;
@@ -324,9 +335,9 @@ TEST_F(KinesisAnalyticsTest, EvictionDeletesOnlyHeldFilesAndNeverARunningPutsFil
     auto& stream = set_->Server("stream");
     stream.HoldNext("/", 10);
     Second();  // the first file's record is put and held
-    ASSERT_TRUE(stream.WaitForHeld(1, std::chrono::seconds(20)));
+    ASSERT_TRUE(Held(stream, 1));
     for (int sid = 1; sid <= 4; ++sid) Trace(sid);  // five running
-    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    ASSERT_TRUE(Held(stream, 5));
     Trace(5);  // waits in memory: 500 held
     EXPECT_EQ(Pipeline().CurCachedDataNum(), 500);
     logs().Clear();
@@ -346,7 +357,7 @@ TEST_F(KinesisAnalyticsTest, WaitingRecordsLeaveMemoryOldestFirst) {
     auto& stream = set_->Server("stream");
     stream.HoldNext("/", 5);
     for (int sid = 1; sid <= 505; ++sid) Trace(sid);
-    ASSERT_TRUE(stream.WaitForHeld(5, std::chrono::seconds(20)));
+    ASSERT_TRUE(Held(stream, 5));
     EXPECT_EQ(Pipeline().WaitingInMemory(), 500u);
     Trace(506);  // the oldest waiting record (6) is dropped
     EXPECT_EQ(Pipeline().WaitingInMemory(), 500u);
@@ -367,6 +378,146 @@ TEST_F(KinesisAnalyticsTest, WithoutAServicesFileThereIsNoStreamToReachAndNothin
     Trace(1);
     Step(1, 0.0f);
     EXPECT_TRUE(set_->Server("stream").Requests().empty());
+}
+
+TEST_F(KinesisAnalyticsTest, GuestCredentialsAreKeptUntilShortlyBeforeTheyExpireAndThenRenewed) {
+    Host::Testing::ManualClock clock(Host::Clock::UtcUnixMilliseconds());
+    KinesisAnalytics::Init(false);
+    auto& identity = set_->Server("identity");
+    const auto put = [&](std::int64_t sid) {
+        Trace(sid);
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(Stored().size(), static_cast<std::size_t>(sid));
+        // The put's signature names the newest credentials the identity service issued.
+        const auto issued = set_->IssuedStreamCredentials();
+        const std::string authorization = set_->Server("stream").Requests("/").back().Header("Authorization").value();
+        EXPECT_NE(authorization.find("Credential=" + issued.back().accessKeyId + "/"), std::string::npos);
+        return issued.size();
+    };
+    EXPECT_EQ(put(1), 1u);
+    ASSERT_EQ(identity.Requests("/").size(), 2u);
+    EXPECT_EQ(TargetOf(identity.Requests("/")[0]), "AWSCognitoIdentityService.GetId");
+    EXPECT_NE(identity.Requests("/")[0].body.find(kPoolGuid), std::string::npos);
+    EXPECT_EQ(TargetOf(identity.Requests("/")[1]), "AWSCognitoIdentityService.GetCredentialsForIdentity");
+
+    clock.Advance(54 * 60'000);  // six minutes before they expire: still kept
+    EXPECT_EQ(put(2), 1u);
+    EXPECT_EQ(identity.Requests("/").size(), 2u);
+    clock.Advance(2 * 60'000);  // four minutes before: renewed for the same identity
+    EXPECT_EQ(put(3), 2u);
+    ASSERT_EQ(identity.Requests("/").size(), 3u);
+    EXPECT_EQ(TargetOf(identity.Requests("/")[2]), "AWSCognitoIdentityService.GetCredentialsForIdentity");
+    clock.Advance(61 * 60'000);  // past their end
+    EXPECT_EQ(put(4), 3u);
+
+    // Ended early by the service: the put is refused, the record waits, and the next put renews.
+    set_->ExpireStreamCredentials();
+    logs().Clear();
+    Trace(5);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(logs().Count("The stream refused the request's credentials or signature: ExpiredTokenException",
+                           Host::LogType::Error),
+              1);
+    EXPECT_EQ(Pipeline().Tier(0).size(), 1u);
+    EXPECT_EQ(Stored().size(), 4u);
+    Second();
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 5; }));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(set_->IssuedStreamCredentials().size(), 4u);
+    EXPECT_TRUE(Listing(Dir()).empty());
+    EXPECT_EQ(logs().Count("", Host::LogType::Error), 1);
+    for (const auto& issued : set_->IssuedStreamCredentials()) {
+        EXPECT_FALSE(logs().Contains(issued.secretKey));
+        EXPECT_FALSE(logs().Contains(issued.sessionToken));
+    }
+}
+
+TEST_F(KinesisAnalyticsTest, BadCredentialAnswersAreOneErrorEachAndTheRecordsWaitInTheCache) {
+    Host::Testing::ManualClock clock(Host::Clock::UtcUnixMilliseconds());
+    KinesisAnalytics::Init(false);
+    Trace(1);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Stored().size(), 1u);
+    auto& identity = set_->Server("identity");
+    const auto credentials = [&](const std::string& fields) {
+        return Reply{200, R"({"IdentityId":"us-west-2:x","Credentials":{)" + fields + "}}"};
+    };
+    const std::string later = std::to_string(Host::Clock::UtcUnixMilliseconds() / 1000 + 7200 + 3600);
+    const struct {
+        const char* name;
+        Reply answer;
+        std::string line;
+        const char* target;
+    } cases[] = {
+        {"not JSON", Reply{200, "Credentials: none"}, "GetCredentialsForIdentity holds no usable credentials",
+         "AWSCognitoIdentityService.GetCredentialsForIdentity"},
+        {"no credentials", Reply{200, R"({"IdentityId":"us-west-2:x"})"}, "holds no usable credentials", nullptr},
+        {"no session token",
+         credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","Expiration":)" + later),
+         "holds no usable credentials", nullptr},
+        {"a key id that would break the header",
+         credentials(R"("AccessKeyId":"ASIA0000 0000/0001","SecretKey":"s","SessionToken":"t","Expiration":)" + later),
+         "holds no usable credentials", nullptr},
+        {"an expiration that is no number",
+         credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","SessionToken":"t","Expiration":"soon")"),
+         "holds no usable credentials", nullptr},
+        {"expired already",
+         credentials(R"("AccessKeyId":"ASIA0000000000000001","SecretKey":"s","SessionToken":"t","Expiration":1000)"),
+         "the identity service's credentials have expired already", nullptr},
+        // A refusal of the identity: the next exchange asks for a new one.
+        {"identity refused", Reply{400, R"({"__type":"com.example#NotAuthorizedException","message":"gone\n"})"},
+         "the identity service refused GetCredentialsForIdentity: NotAuthorizedException: gone?", nullptr},
+        {"no usable identity", Reply{200, R"({"IdentityId":5})"}, "answer to GetId names no usable identity",
+         "AWSCognitoIdentityService.GetId"},
+    };
+    std::size_t waiting = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.Advance(60 * 60'000);  // the kept credentials are due
+        identity.FailNext("/", 1, c.answer);
+        const std::size_t asked = identity.Requests("/").size();
+        logs().Clear();
+        Trace(static_cast<std::int64_t>(2 + waiting));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(logs().Count("", Host::LogType::Error), 1);
+        EXPECT_EQ(logs().Count("Exception: No guest credentials: the identity service", Host::LogType::Error), 1);
+        EXPECT_EQ(logs().Count(c.line, Host::LogType::Error), 1);
+        EXPECT_EQ(identity.Requests("/").size(), asked + 1);
+        if (c.target) {
+            EXPECT_EQ(TargetOf(identity.Requests("/").back()), c.target);
+        }
+        EXPECT_EQ(Pipeline().Tier(0).size(), ++waiting);
+        EXPECT_EQ(Stored().size(), 1u);
+    }
+    // The service answers well again: the waiting records go out through the retry tier.
+    for (int s = 0; s < 30 && Stored().size() < 1 + waiting; ++s) {
+        Second();
+        ASSERT_TRUE(Idle());
+    }
+    EXPECT_EQ(Stored().size(), 1 + waiting);
+    EXPECT_TRUE(Listing(Dir()).empty());
+}
+
+TEST_F(KinesisAnalyticsTest, ASignatureTheStreamRefusesIsOneErrorAndTheRecordWaitsInTheCache) {
+    // Scoped to a region the stream is not in: its signature does not verify there.
+    kinesis_->region = "us-west-2;us-east-1";
+    KinesisAnalytics::Init(false);
+    Trace(1);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(logs().Count("", Host::LogType::Error), 1);
+    EXPECT_TRUE(
+        logs().Contains("Exception: The stream refused the request's credentials or signature: "
+                        "InvalidSignatureException",
+                        Host::LogType::Error));
+    EXPECT_EQ(set_->Server("stream").Requests("/").size(), 1u);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(Pipeline().Tier(0).size(), 1u);
+    EXPECT_EQ(Listing(Dir()).size(), 1u);
+    // The refused credentials are not used again: the retry asks for new ones.
+    Second();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(set_->IssuedStreamCredentials().size(), 2u);
+    EXPECT_EQ(Pipeline().Tier(1).size(), 1u);
 }
 
 TEST_F(KinesisAnalyticsTest, SettingsAreCheckedAndNotStartedRecordsAreOnlyNumbered) {

@@ -1,8 +1,11 @@
-// Platform::Kinesis::KinesisClient: a stand-in for the stream service's client with an identity
-// pool's guest credentials. It sends each put-record call as the service's JSON request over
-// HTTP(S) to the endpoint its configuration names, and repeats a call that fails in a way worth
-// repeating (no answer, 429, 5xx) up to the configured number of times. It fetches no credentials
-// and signs nothing. Main thread; completions come on the main thread at a later frame.
+// Platform::Kinesis::KinesisClient: the stream service's client with an identity pool's guest
+// credentials. It sends each put-record call as the service's JSON request over HTTPS to the
+// endpoint its configuration names, signed (signature version 4) with the guest credentials, and
+// repeats a call that fails in a way worth repeating (no answer, 429, 5xx) up to the configured
+// number of times, each attempt signed anew. A refusal of the credentials or the signature drops
+// the kept credentials, so that the next call asks for new ones, and is not repeated. Main thread;
+// completions come on the main thread, at a later frame unless the call fails before it is sent
+// (no credentials can be asked for).
 #pragma once
 
 #include <functional>
@@ -10,27 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/kinesis/GuestCredentials.h"
+
 namespace Host {
 class WebRequest;
 }
 
 namespace Platform::Kinesis {
 
-// The guest credentials of an identity pool. The stand-in keeps the pool id only to hand it
-// nowhere: it is never sent or logged.
-class GuestCredentials {
-public:
-    GuestCredentials(std::string poolId, std::string region) : poolId_(std::move(poolId)), region_(std::move(region)) {}
-    const std::string& Region() const { return region_; }
-
-private:
-    std::string poolId_;
-    std::string region_;
-};
-
 struct ClientConfig {
-    // The stream's region.
+    // The stream's region (the signature's scope).
     std::string region;
+    // The service name of the signature's scope.
+    std::string signingService = "kinesis";
     // How often a failed call is repeated before it is reported.
     int maxErrorRetry = 5;
     // Where the calls go ("https://127.0.0.1:8443/"); a client without one cannot put.
@@ -53,8 +48,8 @@ struct PutRecordResponse {
     // The status of the last attempt's answer; 0 when none came (see error).
     int httpStatusCode = 0;
     std::string sequenceNumber;
-    // Why the call ended without an answer, or with a 200 that names no sequence number; "" for
-    // an answer.
+    // Why the call ended without an answer, without credentials, with a refusal of its
+    // credentials or signature, or with a 200 that names no sequence number; "" otherwise.
     std::string error;
     int attempts = 0;
 };
@@ -73,7 +68,7 @@ public:
     KinesisClient& operator=(const KinesisClient&) = delete;
 
     // Starts one call; `done` is called once with its outcome. Throws std::runtime_error (and
-    // calls nothing) when the configuration names no endpoint.
+    // calls nothing) when the configuration names no endpoint or the client has no credentials.
     void PutRecordAsync(PutRecordRequest request, Completion done);
 
     const ClientConfig& Config() const { return config_; }
@@ -83,11 +78,15 @@ public:
 private:
     struct Call;
     void Attempt(Call& call);
+    void Send(Call& call, const SigningCredentials& credentials);
     void Finished(Call& call, Host::WebRequest& request);
+    void Complete(Call& call, PutRecordResponse response);
 
     std::shared_ptr<GuestCredentials> credentials_;
     ClientConfig config_;
     std::vector<std::unique_ptr<Call>> calls_;
+    // Seen by the credentials' callbacks: they do nothing once the client has gone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace Platform::Kinesis

@@ -25,6 +25,7 @@ const char* const kNames = "names";
 const char* const kCdn = "cdn";
 const char* const kLogCache = "logcache";
 const char* const kStream = "stream";
+const char* const kIdentity = "identity";
 const char* const kTracking = "tracking";
 const char* const kEcho = "echo";
 const char* const kGateway = "gateway2";
@@ -113,6 +114,7 @@ ServiceSet::ServiceSet(ServiceSetSettings settings) : settings_(std::move(settin
     }
     AddLogFileTarget(Add(kLogCache, settings_.tls));
     AddStream(Add(kStream, settings_.tls));
+    AddIdentity(Add(kIdentity, settings_.tls));
     AddTracking(Add(kTracking, false));
     AddEcho(Add(kEcho, settings_.tls));
     AddHotUpdate(Server(kNames), Server(kCdn));
@@ -336,6 +338,7 @@ std::string ServiceSet::ServicesFileText() const {
         {"collector", Server(kCollector).Url()},
         {"log_file_target", Server(kLogCache).Url("/logcache/")},
         {"stream", Server(kStream).Url("/")},
+        {"identity", Server(kIdentity).Url("/")},
         {"tracking", TrackingUrl()},
         {"echo", Server(kEcho).Url("/")},
         {"ca_file", caFile_},
@@ -438,6 +441,7 @@ void ServiceSet::AddStream(ServiceServer& server) {
     server.On("POST", "/", [this](const RecordedRequest& request) {
         if (request.Header("X-Amz-Target").value_or("") != "Kinesis_20131202.PutRecord")
             return JsonReply({{"__type", "UnknownOperationException"}}, 400);
+        if (auto refusal = RefuseStreamSignature(request)) return *refusal;
         const json put = ParseJson(request.body);
         for (const char* key : {"StreamName", "PartitionKey", "Data"})
             if (!put.is_object() || !put.contains(key) || !put[key].is_string())

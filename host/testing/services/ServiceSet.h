@@ -2,7 +2,8 @@
 // ServiceServer of its own on 127.0.0.1: the name service (switches and locate), the
 // content-delivery probe, the gateway (entrance, client configuration and the character requests of
 // scripted accounts), the collector (signed
-// log and statistics uploads), the log-file target, a put-record stream endpoint, the log
+// log and statistics uploads), the log-file target, a put-record stream endpoint that takes only
+// requests signed with the guest credentials of its identity service, the identity service, the log
 // service's web tracking, the address-echo page, the pay service (orders, verifications and logs
 // of character-token holders), the message service (push registration, block list, live
 // activities) and the translate service, and a bare recording server for every other named service. The
@@ -47,6 +48,10 @@ struct ServiceSetSettings {
     // on the "cproxy" one), so that services started again are found where they were; 0: ports
     // the system picks.
     int portBase = 0;
+    // The region the stream's signatures must be scoped to.
+    std::string streamRegion = "us-west-2";
+    // How long the identity service's guest credentials last.
+    std::int64_t credentialLifetimeSeconds = 3600;
 };
 
 // One mail of a loopback mailbox, as its brief and content answer it.
@@ -154,6 +159,15 @@ struct StreamRecord {
     std::string data;  // decoded
 };
 
+// Guest credentials the identity service issued an identity of a pool.
+struct IssuedCredentials {
+    std::string identityId;
+    std::string accessKeyId;
+    std::string secretKey;
+    std::string sessionToken;
+    std::int64_t expiresAtMilliseconds = 0;  // UTC
+};
+
 // One web-tracking request.
 struct TrackedRecord {
     std::string host;
@@ -217,7 +231,7 @@ public:
     bool Start(std::string& error);
     void Stop();
 
-    // The servers: "names", "cdn", "logcache", "stream", "tracking", "echo", or a service name of
+    // The servers: "names", "cdn", "logcache", "stream", "identity", "tracking", "echo", or a service name of
     // ServiceNames ("gateway2", "collector", "auth2", ...). Throws std::out_of_range for others.
     ServiceServer& Server(std::string_view name);
     const ServiceServer& Server(std::string_view name) const;
@@ -276,6 +290,10 @@ public:
     // What the endpoints kept.
     std::map<std::string, std::string> LogFiles() const;                     // id -> bytes
     std::map<std::string, std::vector<StreamRecord>> StreamRecords() const;  // stream -> records
+    // The identity service ("identity"): the credentials it issued, in order, and an early end of
+    // all of them (the stream refuses them from now on as expired).
+    std::vector<IssuedCredentials> IssuedStreamCredentials() const;
+    void ExpireStreamCredentials();
     std::vector<TrackedRecord> TrackedRecords() const;
 
     // The web tracking's base address, "http://<logServiceHost>:<port>", and the resolve entry
@@ -324,6 +342,11 @@ private:
     void AddAntiAddiction(ServiceServer& server);
     void AddLogFileTarget(ServiceServer& server);
     void AddStream(ServiceServer& server);
+    // The identity service's guest identities and credentials (GetId, GetCredentialsForIdentity).
+    void AddIdentity(ServiceServer& server);
+    // The refusal of a put whose signature does not verify with credentials this set issued;
+    // none for one that does.
+    std::optional<Reply> RefuseStreamSignature(const RecordedRequest& request) const;
     void AddTracking(ServiceServer& server);
     void AddEcho(ServiceServer& server);
     void AddPay(ServiceServer& server);
@@ -358,6 +381,8 @@ private:
     std::map<std::string, std::vector<StreamRecord>> streams_;
     std::vector<TrackedRecord> tracked_;
     std::uint64_t nextSequence_ = 1;
+    std::map<std::string, std::string> identities_;  // identity id -> pool id
+    std::vector<IssuedCredentials> issued_;          // in order of issue
     std::map<std::string, GatewayAccount> gatewayAccounts_;  // by account token
     std::uint64_t nextCharacter_ = 1;
     std::map<std::string, AuthAccount> authAccounts_;      // by user

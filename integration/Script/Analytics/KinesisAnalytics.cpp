@@ -90,13 +90,15 @@ void KinesisAnalytics::Init(bool debugMode) {
         state->KinesisCognitoIdentityRegion = region.substr(0, at);
         state->KinesisRegion = region.substr(at + 1);
     }
-    state->KinesisCredentials =
-        std::make_shared<Platform::Kinesis::GuestCredentials>(poolId, state->KinesisCognitoIdentityRegion);
+    const std::string caFile = services->Get("ca_file").value_or("");
+    state->KinesisCredentials = std::make_shared<Platform::Kinesis::GuestCredentials>(
+        poolId, state->KinesisCognitoIdentityRegion,
+        Platform::Kinesis::IdentityConfig{.serviceUrl = services->Get("identity").value_or(""), .extraCaFile = caFile});
     Platform::Kinesis::ClientConfig config;
     config.region = state->KinesisRegion;
     config.maxErrorRetry = 5;
     config.serviceUrl = services->Get("stream").value_or("");
-    config.extraCaFile = services->Get("ca_file").value_or("");
+    config.extraCaFile = caFile;
     state->KinesisClient = std::make_unique<Platform::Kinesis::KinesisClient>(state->KinesisCredentials, config);
     // Stored records are read back by their type's name.
     Msg_Framework_bi_kinesis_pb_client::Initlize();

@@ -15,8 +15,9 @@ public:
     static constexpr int m_MaxRunningRequestNum = 5;
     static constexpr const char* m_CachedRecordNameStart = "KinesisRecord_";
 
-    // Starts the pipeline once: the client (its endpoint from the services file of a development
-    // run, "stream" and "ca_file"), the cache folder and the per-second update. Without a services
+    // Starts the pipeline once: the client (its endpoints from the services file of a development
+    // run: "stream", the identity service "identity" and "ca_file"), the cache folder and the
+    // per-second update. Without a services
     // file there is no stream this client can reach, so nothing starts and nothing is said (the
     // services layer says that no services are configured).
     static void Init(bool debugMode);

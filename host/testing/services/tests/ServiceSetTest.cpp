@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/testing/services/Wire.h"
+#include "host/testing/services/tests/SignedPut.h"
 #include "host/testing/services/tests/TestClient.h"
 
 namespace Host::Testing::Services {
@@ -152,10 +153,15 @@ TEST_F(ServiceSetTest, TheLogFileTargetKeepsEachPutBody) {
 
 TEST_F(ServiceSetTest, ThePutRecordEndpointKeepsDecodedRecordsPerStream) {
     auto client = Client("stream");
-    const httplib::Headers target = {{"X-Amz-Target", "Kinesis_20131202.PutRecord"}};
+    const IssuedCredentials credentials = GuestCredentialsOf(*set_, *Client("identity"));
+    // Signed for its body, with the target header given.
     const auto put = [&](const std::string& body, const httplib::Headers& headers) {
-        return client->Post("/", headers, body, "application/x-amz-json-1.1");
+        httplib::Headers signedHeaders = SignedPutHeaders(set_->Server("stream"), body, credentials);
+        signedHeaders.erase("X-Amz-Target");
+        signedHeaders.insert(headers.begin(), headers.end());
+        return client->Post("/", signedHeaders, body, "application/x-amz-json-1.1");
     };
+    const httplib::Headers target = {{"X-Amz-Target", "Kinesis_20131202.PutRecord"}};
     auto first = put(R"({"StreamName":"bi","PartitionKey":"k1","Data":"aGVsbG8="})", target);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->status, 200);
