@@ -154,21 +154,30 @@ TEST_F(BundleWebRequestTest, ABundleLargerThanItsManifestSaysIsCutOffAndRemoved)
         const char* name;
         bool omitLength;
         std::size_t held;
+        const char* range;
     };
-    // Without a length the run's first error is the missing length; the transfer is cut off all the same.
-    const Case cases[] = {{"announced", false, 0}, {"unannounced", true, 0}, {"resumed", false, 10}};
+    // Without a length the run's first error is the missing length; the transfer is cut off all
+    // the same. A partial file already past the size is no start: the file is asked from byte 0.
+    const Case cases[] = {{"announced", false, 0, "bytes=0-"},
+                          {"unannounced", true, 0, "bytes=0-"},
+                          {"resumed", false, 10, "bytes=10-"},
+                          {"held past the size", false, bundle_.size() + 5, "bytes=0-"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server_->OmitContentLength(c.omitLength);
         fs::create_directories(fs::path(Data()).parent_path());
-        if (c.held > 0)
+        if (c.held > 0) {
             ASSERT_TRUE(Host::WriteFileAtomically(DownloadUtil::GetTmpPath(Data()), grown.substr(0, c.held)));
+        }
         auto request = WebRequestAssetBundle::GetAssetBundle(url_, kHash, crc_, true, size);
         request->SendWebRequest();
         ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
         const std::string cut = "The download is larger than its cap of " + std::to_string(size) + " bytes";
         EXPECT_NE(request->Result.Code, ErrorCode::Success);
-        if (!c.omitLength) EXPECT_EQ(request->Result.Error, cut);
+        EXPECT_EQ(server_->Requests().back().range, c.range);
+        if (!c.omitLength) {
+            EXPECT_EQ(request->Result.Error, cut);
+        }
         EXPECT_EQ(logs().Count("Download " + url_ + " failed: " + cut), 1);
         logs().Clear();
         EXPECT_FALSE(fs::exists(DownloadUtil::GetTmpPath(Data())));

@@ -147,7 +147,9 @@ TEST_F(RangeDownloadTest, ADownloadPastItsCapFailsAtOnceAndLeavesNoFile) {
         SCOPED_TRACE(c.name);
         server_->OmitContentLength(c.omitLength);
         WebRequest::SetDefaultMaxFileBytes(c.cap == 0 ? kSize - 1 : WebRequest::kDefaultMaxFileBytes);
-        if (c.append) ASSERT_TRUE(WriteFileAtomically(target, Content().substr(0, 100)));
+        if (c.append) {
+            ASSERT_TRUE(WriteFileAtomically(target, Content().substr(0, 100)));
+        }
         auto request = c.append ? WebRequest::GetAppendingToFile(server_->Url("/file.bin"), target, 100)
                                 : WebRequest::GetToFile(server_->Url("/file.bin"), target);
         request->SetMaxFileBytes(c.cap);
