@@ -387,6 +387,30 @@ namespace {
 
 using namespace Qor::ResourceManagement;
 
+// The default address group's addresses: each asset's path without its extension names the asset,
+// as the resource system's callers ask for it. None where the path has no extension, where the
+// short form is itself an asset's path, or where two assets share it.
+std::map<std::string, std::string> DefaultAddresses(const Plan& plan) {
+    std::set<std::string> paths;
+    for (const auto& bundle : plan.bundles)
+        for (const auto& a : bundle.assets)
+            if (a.parent.empty()) paths.insert(a.name);
+    std::map<std::string, std::string> addresses;
+    std::set<std::string> shared;
+    for (const std::string& path : paths) {
+        const auto slash = path.rfind('/');
+        const auto dot = path.rfind('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) continue;
+        std::string address = path.substr(0, dot);
+        if (paths.count(address) || shared.count(address)) continue;
+        if (!addresses.emplace(address, path).second) {
+            addresses.erase(address);
+            shared.insert(std::move(address));
+        }
+    }
+    return addresses;
+}
+
 // The records of the written bundles, in the plan's order; the bundle files' bytes go to `files`.
 bool MakeManifest(const Plan& plan, const std::string& outputDir, BundleDatas& datas,
                   std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
@@ -409,6 +433,8 @@ bool MakeManifest(const Plan& plan, const std::string& outputDir, BundleDatas& d
     }
     for (const auto& sprite : plan.sprites) datas.Sprites.Add(sprite.sprite, SpriteInfo{sprite.atlasPath, sprite.spriteName});
     for (const auto& [name, path] : plan.atlases) datas.Atlases.Add(name, path);
+    // The default group is "", the one path lookups consult from start-up.
+    for (const auto& [address, path] : DefaultAddresses(plan)) datas.AddAddress("", address, path);
     for (const auto& a : plan.addresses) datas.AddAddress(a.group, a.address, a.path);
     return true;
 }

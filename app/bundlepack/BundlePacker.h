@@ -15,6 +15,10 @@
 //   groups G;H     the streaming groups of the bundle named last
 //   address GROUP ADDRESS PATH   in address group GROUP, ADDRESS names the asset at PATH
 //
+// The default address group ("") gets every asset's path without its extension as its address
+// ("Data/Loot" for "Data/Loot.json"), unless that short form is another asset's path or is shared
+// by two assets.
+//
 // With a source line it also writes the source's bundle manifest and the packaged source list,
 // and, given a server root, the server's files: the manifest under <root>/<platform>/manifest/<source>/
 // <version> and each bundle under <root>/<platform>/content/<h0h1>/<hash>, where the hash is the

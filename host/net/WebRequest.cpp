@@ -5,6 +5,7 @@
 
 #include "host/base/AsciiText.h"
 #include "host/base/Log.h"
+#include "host/base/RunSetting.h"
 #include "host/loop/Time.h"
 #include "host/net/WebRequestService.h"
 #include "host/net/WebTransfer.h"
@@ -180,6 +181,22 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     if (!sent_) transfer_->maxBodyBytes = bytes;
 }
 
+namespace {
+RunSetting<std::uint64_t> g_defaultMaxFileBytes{WebRequest::kDefaultMaxFileBytes};
+}  // namespace
+
+void WebRequest::SetMaxFileBytes(std::uint64_t bytes) {
+    if (!sent_) transfer_->maxFileBytes = bytes;
+}
+
+std::uint64_t WebRequest::DefaultMaxFileBytes() {
+    return g_defaultMaxFileBytes.Get();
+}
+
+void WebRequest::SetDefaultMaxFileBytes(std::uint64_t bytes) {
+    g_defaultMaxFileBytes.Set(bytes);
+}
+
 void WebRequest::SetCompleted(Completed callback) {
     completed_ = std::move(callback);
 }
@@ -198,6 +215,7 @@ void WebRequest::Send() {
         return;
     }
     sent_ = true;
+    if (!transfer_->filePath.empty() && transfer_->maxFileBytes == 0) transfer_->maxFileBytes = DefaultMaxFileBytes();
     state_ = WebRequestState::InProgress;
     if (stateChanged_) stateChanged_(*this, WebRequestState::InProgress);
     WebRequestService* service = WebRequestService::ForCurrentEngine();

@@ -78,7 +78,8 @@ public:
     // A GET that resumes a partial file: `path` (made when missing) is appended to in place and
     // asked from its current end on ("Range: bytes=<length>-"). A 206 answer is appended; any other
     // success restarts the file at byte 0 (the server sent the whole file); the body of an error
-    // status is not written. The file stays, whole or partial, whatever the outcome.
+    // status is not written. The file stays, whole or partial, whatever the outcome, unless the
+    // download passed its cap (SetMaxFileBytes).
     static std::unique_ptr<WebRequest> GetAppendingToFile(std::string url, std::string path, std::uint64_t fromByte);
     // A POST whose body is read from `path` as it is sent, with its length as Content-Length and
     // no Content-Type unless one is given. A file that cannot be read fails the request.
@@ -107,6 +108,16 @@ public:
     // with ProcessingTimedOut; 0 (the default) never times out.
     void SetTimeout(int seconds);
     void SetMaxBodyBytes(std::size_t bytes);
+    // A download to a file (SetDownloadFile, SetAppendFile) that would make the file longer than
+    // this many bytes (an appended file's bytes from before included) fails with Error as soon as
+    // a response announces such a length or its bytes would pass it; the file, partial or appended
+    // to, is removed. 0 takes DefaultMaxFileBytes.
+    void SetMaxFileBytes(std::uint64_t bytes);
+    // The cap of downloads to files that set none (a setting of the run; 1 GiB unless set; 0 for
+    // none).
+    static constexpr std::uint64_t kDefaultMaxFileBytes = 1ull << 30;
+    static std::uint64_t DefaultMaxFileBytes();
+    static void SetDefaultMaxFileBytes(std::uint64_t bytes);
     // Whether a redirect is followed (the default); when not, the redirect is the response.
     void SetFollowRedirects(bool follow);
     // A PEM file of certificate authorities trusted besides the system's (a test or development

@@ -123,6 +123,9 @@ struct WebRequestService::Active {
     bool bodyStarted = false;
     bool dropBody = false;  // an error status's body: read, never written
     bool bodyTooLarge = false;
+    bool fileTooLarge = false;      // the file would have passed maxFileBytes
+    std::uint64_t fileBase = 0;     // the file's length before this body's first byte
+    std::uint64_t fileWritten = 0;  // this body's bytes in the file
     bool writeFailed = false;
     bool handlerRefused = false;
     int writeErrno = 0;
@@ -155,11 +158,25 @@ struct WebRequestService::Active {
         }
         const bool success = status < 300;
         if (t.appendToFile || t.bodyHandler) dropBody = !success;
+        fileBase = t.appendToFile ? appendStart : 0;
         // A whole file answered to a ranged request: the bytes held are replaced, not extended.
         if (t.appendToFile && success && status != 206 && appendStart > 0 && file) {
+            fileBase = 0;
             if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0) {
                 writeFailed = true;
                 writeErrno = errno;
+            }
+        }
+        // A length announced past the cap fails before a byte of it is written.
+        if (file && !dropBody && t.maxFileBytes > 0) {
+            std::lock_guard lock(t.liveMutex);
+            for (const auto& [name, value] : t.liveHeaders) {
+                if (!EqualsIgnoreAsciiCase(name, "Content-Length")) continue;
+                char* end = nullptr;
+                errno = 0;
+                const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
+                if (end != value.c_str() && errno == 0 && length > t.maxFileBytes - std::min(fileBase, t.maxFileBytes))
+                    fileTooLarge = true;
             }
         }
     }
@@ -168,7 +185,7 @@ struct WebRequestService::Active {
         auto& a = *static_cast<Active*>(self);
         const size_t bytes = size * count;
         if (!a.bodyStarted) a.StartBody();
-        if (a.writeFailed) return 0;
+        if (a.writeFailed || a.fileTooLarge) return 0;
         if (a.dropBody) return bytes;
         if (a.transfer->bodyHandler) {
             if (!a.transfer->bodyHandler({reinterpret_cast<const std::uint8_t*>(data), bytes})) {
@@ -178,6 +195,12 @@ struct WebRequestService::Active {
             return bytes;
         }
         if (a.file) {
+            const std::uint64_t cap = a.transfer->maxFileBytes;
+            if (cap > 0 && a.fileBase + a.fileWritten + bytes > cap) {
+                a.fileTooLarge = true;
+                return 0;
+            }
+            a.fileWritten += bytes;
             if (std::fwrite(data, 1, bytes, a.file) != bytes) {
                 a.writeFailed = true;
                 a.writeErrno = errno;
@@ -381,6 +404,9 @@ struct WebRequestService::Active {
         } else if (bodyTooLarge) {
             t.state = WebRequestState::Error;
             t.error = "Response body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+        } else if (fileTooLarge) {
+            t.state = WebRequestState::Error;
+            t.error = "The download is larger than its cap of " + std::to_string(t.maxFileBytes) + " bytes";
         } else if (writeFailed) {
             t.state = WebRequestState::Error;
             t.error = partPath.empty() ? "Cannot write " + t.filePath + ": " + std::strerror(writeErrno)
@@ -408,7 +434,11 @@ struct WebRequestService::Active {
             const int flushErrno = errno;
             const bool closed = std::fclose(file) == 0;
             file = nullptr;
-            if ((!flushed || !closed) && !writeFailed) {
+            if (fileTooLarge) {
+                // Nothing of a download that passed its cap is kept, the bytes held before included.
+                std::error_code ec;
+                std::filesystem::remove(t.filePath, ec);
+            } else if ((!flushed || !closed) && !writeFailed) {
                 const int error = flushed ? errno : flushErrno;
                 t.state = WebRequestState::Error;
                 t.error = "Cannot write " + t.filePath + ": " + std::strerror(error);

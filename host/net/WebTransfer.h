@@ -35,6 +35,7 @@ struct WebTransfer {
     // Told every change of the counters below, on the worker thread.
     std::function<void(const WebProgress&)> progressHandler;
     std::size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
+    std::uint64_t maxFileBytes = 0;  // a file download's cap, fixed at Send (0: none)
     std::string extraCaFile;  // empty: only the system's authorities
     bool followRedirects = true;
 

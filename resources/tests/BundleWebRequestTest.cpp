@@ -121,6 +121,84 @@ TEST_F(BundleWebRequestTest, ACrcMismatchDeletesTheVersionAndTheNextRequestStart
     EXPECT_EQ(server_->Requests().back().range, "bytes=0-");
 }
 
+TEST_F(BundleWebRequestTest, ACrcThatCannotBeReadFailsTheRequestAndRegistersNothing) {
+    int reads = 0;
+    WebRequestHandlerAssetBundle::SetCrcReaderForTesting([&](const std::string& path) -> std::uint32_t {
+        ++reads;
+        throw std::runtime_error("Could not read " + path);
+    });
+    auto failed = Finished(crc_, true);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(failed->Result.Code, ErrorCode::IOException);
+    EXPECT_EQ(failed->Result.Error, "Could not read " + Data());
+    EXPECT_EQ(WebRequestHandlerAssetBundle::GetContent(failed), nullptr);
+    EXPECT_FALSE(Host::Caching::IsVersionCached(url_, Host::Hash128::Parse(kHash)));
+    EXPECT_FALSE(fs::exists(Info()));
+    failed->Dispose();
+
+    // Readable again: the version is checked and registered.
+    WebRequestHandlerAssetBundle::SetCrcReaderForTesting(nullptr);
+    auto again = Finished(crc_, true);
+    EXPECT_EQ(again->Result.Code, ErrorCode::Success) << again->Result.Error;
+    EXPECT_NE(WebRequestHandlerAssetBundle::GetContent(again), nullptr);
+    EXPECT_TRUE(Host::Caching::IsVersionCached(url_, Host::Hash128::Parse(kHash)));
+}
+
+TEST_F(BundleWebRequestTest, ABundleLargerThanItsManifestSaysIsCutOffAndRemoved) {
+    // The server holds more than the manifest's size: announced, or found out only by its bytes,
+    // or behind a partial file held from before.
+    const std::string grown = bundle_ + std::string(200'000, 'x');
+    ASSERT_TRUE(Host::WriteFileAtomically(TempDir() + "/served/b/" + kHash, grown));
+    const auto size = static_cast<std::int64_t>(bundle_.size());
+    struct Case {
+        const char* name;
+        bool omitLength;
+        std::size_t held;
+        const char* range;
+    };
+    // Without a length the run's first error is the missing length; the transfer is cut off all
+    // the same. A partial file already past the size is no start: the file is asked from byte 0.
+    const Case cases[] = {{"announced", false, 0, "bytes=0-"},
+                          {"unannounced", true, 0, "bytes=0-"},
+                          {"resumed", false, 10, "bytes=10-"},
+                          {"held past the size", false, bundle_.size() + 5, "bytes=0-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->OmitContentLength(c.omitLength);
+        fs::create_directories(fs::path(Data()).parent_path());
+        if (c.held > 0) {
+            ASSERT_TRUE(Host::WriteFileAtomically(DownloadUtil::GetTmpPath(Data()), grown.substr(0, c.held)));
+        }
+        auto request = WebRequestAssetBundle::GetAssetBundle(url_, kHash, crc_, true, size);
+        request->SendWebRequest();
+        ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+        const std::string cut = "The download is larger than its cap of " + std::to_string(size) + " bytes";
+        EXPECT_NE(request->Result.Code, ErrorCode::Success);
+        EXPECT_EQ(server_->Requests().back().range, c.range);
+        if (!c.omitLength) {
+            EXPECT_EQ(request->Result.Error, cut);
+        }
+        EXPECT_EQ(logs().Count("Download " + url_ + " failed: " + cut), 1);
+        logs().Clear();
+        EXPECT_FALSE(fs::exists(DownloadUtil::GetTmpPath(Data())));
+        EXPECT_FALSE(fs::exists(Data()));
+        EXPECT_EQ(WebRequestHandlerAssetBundle::GetContent(request), nullptr);
+        EXPECT_FALSE(Host::Caching::IsVersionCached(url_, Host::Hash128::Parse(kHash)));
+        request->Dispose();
+        Step(2);
+    }
+
+    // The server mended: the next request starts from the first byte and succeeds.
+    server_->OmitContentLength(false);
+    ASSERT_TRUE(Host::WriteFileAtomically(TempDir() + "/served/b/" + kHash, bundle_));
+    auto mended = WebRequestAssetBundle::GetAssetBundle(url_, kHash, crc_, true, size);
+    mended->SendWebRequest();
+    ASSERT_TRUE(StepUntil([&] { return mended->IsDone(); }));
+    EXPECT_EQ(mended->Result.Code, ErrorCode::Success) << mended->Result.Error;
+    EXPECT_EQ(server_->Requests().back().range, "bytes=0-");
+    EXPECT_EQ(Host::ReadWholeFile(Data()), bundle_);
+}
+
 TEST_F(BundleWebRequestTest, SendingTwiceCancellingAndAwaiting) {
     auto request = WebRequestAssetBundle::GetAssetBundle(url_, kHash, crc_, false);
     std::vector<std::string> order;

@@ -172,6 +172,26 @@ TEST_F(ResourceFacadeTest, HolderChildrenAndNamedOwners) {
     EXPECT_EQ(ResourceMgr::GetOwner("", true), nullptr);
 }
 
+// The packer's own manifest: each asset is found by its path without its extension, the address
+// the default group holds, as well as by its path.
+TEST_F(ResourceFacadeTest, PackagedAssetsAreFoundByTheirAddressInTheDefaultGroup) {
+    PackBundles("source s\nbundle text\nText\nbundle prefabs\nPrefabs\n");
+    std::shared_ptr<BundleManifest> manifest = BundleManifest::CreateFromFile(ContentDir() + "/AssetBundles/s");
+    ASSERT_NE(manifest, nullptr);
+    for (auto& [name, data] : manifest->Datas()) data->bundleInPack = true;
+    BundleManager::SetManifest(manifest);
+    ASSERT_EQ(BundleManifest::AddressGroup(), "");
+
+    EXPECT_TRUE(ResourceMgr::Exists("Text/a"));
+    EXPECT_EQ(ResourceMgr::LoadText("Text/a"), "alpha");
+    EXPECT_EQ(ResourceMgr::LoadText("Text/a.txt"), "alpha");
+    EXPECT_EQ(Handle("Text/a"), Handle("Text/a.txt")) << "one handle for the address and the path";
+    Host::GameObject* coin = ResourceMgr::LoadGameObject("Prefabs/Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->name(), "Coin(Clone)");
+    EXPECT_FALSE(ResourceMgr::Exists("Text/b"));
+}
+
 TEST_F(ResourceFacadeTest, RootPathLoadTypeAndEvents) {
     int raised = 0;
     ResourceMgr::RootPathChanged().Add(this, [&](const std::optional<std::string>& v) {

@@ -10,7 +10,9 @@
 #include "host/base/Digest.h"
 #include "host/render/Texture.h"
 #include "host/storage/AtomicFile.h"
+#include "host/testing/services/ContentServer.h"
 #include "host/testing/services/ServiceServer.h"
+#include "resources/Runtime/ResourceMgr.h"
 #include "resources/Runtime/WebAssets/WebAsset.h"
 #include "resources/Runtime/WebAssets/WebAssetsCaching.h"
 
@@ -226,6 +228,54 @@ TEST_F(WebAssetTest, ImagesBecomeTexturesWhenDownloadedAndWhenReadFromTheCache) 
     EXPECT_FALSE(cached->texture->isReadable());
     EXPECT_EQ(server_->Requests("/image.png").size(), 1u);
     EXPECT_THROW(manager_->LoadAsset<WebAssetText>(url, "1", nullptr), std::bad_cast);
+}
+
+// The facade's web loads against the content server: text, bytes and an image, each handed to its
+// callback once; a file the server does not have reaches the callback empty, and a second load of
+// a version is answered from the cache.
+TEST_F(WebAssetTest, TheFacadesWebLoadsAgainstTheContentServer) {
+    const std::string folder = TempDir() + "/served";
+    fs::create_directories(folder + "/web");
+    ASSERT_TRUE(Host::WriteFileAtomically(folder + "/web/notes.txt", "hello from the server"));
+    ASSERT_TRUE(Host::WriteFileAtomically(folder + "/web/bytes.bin", std::string("\0\1\2\3", 4)));
+    ASSERT_TRUE(Host::WriteFileAtomically(folder + "/web/image.png",
+                                          std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)));
+    Host::Testing::Services::ContentServer content(folder);
+    ASSERT_TRUE(content.Start());
+
+    std::vector<std::string> texts;
+    std::vector<std::optional<std::vector<std::uint8_t>>> bytes;
+    std::vector<std::shared_ptr<Host::Texture2D>> textures;
+    auto text =
+        ResourceMgr::LoadWebText(content.Url("/web/notes.txt"), "1", [&](const std::string& t) { texts.push_back(t); });
+    auto data =
+        ResourceMgr::LoadWebAssetBytes(content.Url("/web/bytes.bin"), "1", [&](const auto& b) { bytes.push_back(b); });
+    auto image =
+        ResourceMgr::LoadWebTexture(content.Url("/web/image.png"), "1", [&](const auto& t) { textures.push_back(t); });
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !texts.empty() && !bytes.empty() && !textures.empty(); }, kFrame));
+    Step(3, kFrame);
+    EXPECT_EQ(texts, std::vector<std::string>{"hello from the server"});
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0], (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    ASSERT_EQ(textures.size(), 1u);
+    ASSERT_NE(textures[0], nullptr);
+    EXPECT_EQ(textures[0]->width(), 7);
+    EXPECT_EQ(text->state, WebAssetState::Loaded);
+
+    std::vector<std::string> missing;
+    auto gone = ResourceMgr::LoadWebText(content.Url("/web/none.txt"), "1",
+                                         [&](const std::string& t) { missing.push_back(t); });
+    ASSERT_TRUE(StepUntil([&] { return !missing.empty(); }, kFrame));
+    EXPECT_EQ(missing, std::vector<std::string>{""});
+    EXPECT_EQ(gone->state, WebAssetState::DownloadFailed);
+
+    WebAssetsCaching::WaitForWrites();
+    std::vector<std::string> again;
+    ResourceMgr::LoadWebText(content.Url("/web/notes.txt"), "1", [&](const std::string& t) { again.push_back(t); });
+    ASSERT_TRUE(StepUntil([&] { return !again.empty(); }, kFrame));
+    EXPECT_EQ(again, std::vector<std::string>{"hello from the server"});
+    EXPECT_EQ(content.RequestCount("/web/notes.txt"), 1u);
 }
 
 TEST(WebAssetsManifestTest, RecordsRoundTripAndShortFilesKeepWhatWasRead) {

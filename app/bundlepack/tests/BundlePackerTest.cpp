@@ -9,6 +9,7 @@
 #include "host/storage/AtomicFile.h"
 #include "host/testing/ContentFixture.h"
 #include "resources/Runtime/Bundle/BundleDatas.h"
+#include "resources/Runtime/Bundle/BundleManifest.h"
 #include "resources/Runtime/Bundle/BundleSource.h"
 
 namespace BundlePackerTest {
@@ -173,6 +174,38 @@ TEST_F(BundlePackerTest, WritesTheSourceManifestTheSourceListAndTheServerFilesTh
         EXPECT_FALSE(Pack(ContentDir(), layout, out, error, server));
         EXPECT_NE(error.find("need the source's"), std::string::npos) << error;
     }
+}
+
+TEST_F(BundlePackerTest, TheDefaultAddressGroupNamesEachAssetByItsPathWithoutItsExtension) {
+    using namespace Qor::ResourceManagement;
+    // "Data/Loot" stands for one asset alone; "Data/Twin" for two; "Data/Bare" is an asset's own
+    // path, which no address may shadow.
+    WriteContent("Data/Twin.json", R"({"asset": "Test.Loot", "fields": {}})");
+    WriteContent("Data/Twin.txt", "twin");
+    WriteContent("Data/Bare", "bare");
+    WriteContent("Data/Bare.txt", "bare text");
+    WriteContent("Data/.hidden", "dot");
+    const std::string layout = TempDir() + "/layout.txt";
+    std::ofstream(layout) << "source s\nbundle data\nData\nbundle art\nArt\naddress shop loot Loot\n";
+    std::string error;
+    ASSERT_TRUE(Pack(ContentDir(), layout, TempDir() + "/out", error)) << error;
+    const auto datas = BundleDatas::Deserialize(TempDir() + "/out/s");
+    ASSERT_NE(datas, nullptr);
+    const auto* group = datas->Address.Find("");
+    ASSERT_TRUE(group && *group);
+    const std::map<std::string, std::string> expected = {
+        {"Art/Sheet", "Art/Sheet.json"}, {"Art/readme", "Art/readme.txt"}, {"Data/Loot", "Data/Loot.json"}};
+    std::map<std::string, std::string> found;
+    for (const auto& [address, path] : **group) found.emplace(address, path);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(*(*datas->Address.Find("shop"))->Find("loot"), "Data/Loot.json");
+
+    // The merged manifest answers the short form with the asset's path.
+    BundleManifest manifest;
+    ASSERT_TRUE(manifest.ReadFromData(BundleDatas::Deserialize(TempDir() + "/out/s")));
+    EXPECT_EQ(manifest.GetAssetPath("Data/Loot"), "Data/Loot.json");
+    EXPECT_EQ(manifest.GetAssetPath("Data/Bare"), "Data/Bare");
+    EXPECT_EQ(manifest.GetAssetPath("Data/Twin"), "Data/Twin");
 }
 
 TEST_F(BundlePackerTest, TheServersSourceListGathersEverySourceAndVersionPackedOntoIt) {

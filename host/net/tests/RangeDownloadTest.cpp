@@ -123,3 +123,51 @@ TEST_F(RangeDownloadTest, AFullDiskCarriesItsSystemCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Downloads to files stop at their cap: a length announced past it fails before a byte is written,
+// one found out by its bytes as soon as they pass it; neither leaves its file behind. The run's
+// default cap holds for a download that sets none (a video's).
+TEST_F(RangeDownloadTest, ADownloadPastItsCapFailsAtOnceAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        bool append;
+        bool omitLength;
+        std::uint64_t cap;  // 0: the run's default, set to the same
+    };
+    const Case cases[] = {
+        {"appended, announced", true, false, kSize - 1},
+        {"appended, unannounced", true, true, kSize - 1},
+        {"to a file, announced", false, false, kSize - 1},
+        {"to a file, by the default", false, true, 0},
+    };
+    const std::string target = TempDir() + "/capped.bin";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->OmitContentLength(c.omitLength);
+        WebRequest::SetDefaultMaxFileBytes(c.cap == 0 ? kSize - 1 : WebRequest::kDefaultMaxFileBytes);
+        if (c.append) {
+            ASSERT_TRUE(WriteFileAtomically(target, Content().substr(0, 100)));
+        }
+        auto request = c.append ? WebRequest::GetAppendingToFile(server_->Url("/file.bin"), target, 100)
+                                : WebRequest::GetToFile(server_->Url("/file.bin"), target);
+        request->SetMaxFileBytes(c.cap);
+        request->Send();
+        ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+        EXPECT_EQ(request->State(), WebRequestState::Error);
+        EXPECT_EQ(request->Error(), "The download is larger than its cap of " + std::to_string(kSize - 1) + " bytes");
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_FALSE(fs::exists(target + ".part"));
+    }
+    // Within the cap nothing changes.
+    server_->OmitContentLength(false);
+    WebRequest::SetDefaultMaxFileBytes(kSize);
+    auto fits = WebRequest::GetToFile(server_->Url("/file.bin"), target);
+    fits->Send();
+    ASSERT_TRUE(StepUntil([&] { return fits->IsDone(); }));
+    EXPECT_TRUE(fits->IsSuccess()) << fits->Error();
+    EXPECT_EQ(ReadWholeFile(target), Content());
+}
+
+}  // namespace

@@ -22,8 +22,9 @@ const Host::TypeInfo* HostType(std::type_index type) {
 
 // Sends a bundle request and waits for it here; the host bundle it loaded, then disposes it.
 std::shared_ptr<Host::AssetBundle> RequestNow(const std::string& url, const std::string& name) {
-    auto request = WebRequestAssetBundle::GetAssetBundle(url, BundleManager::GetBundleHash(name),
-                                                         BundleManager::GetCrc32(name), true);
+    auto request =
+        WebRequestAssetBundle::GetAssetBundle(url, BundleManager::GetBundleHash(name), BundleManager::GetCrc32(name),
+                                              true, BundleManager::GetBundleSize(name));
     std::shared_ptr<Host::AssetBundle> bundle;
     try {
         request->SendWebRequest();
@@ -38,8 +39,9 @@ std::shared_ptr<Host::AssetBundle> RequestNow(const std::string& url, const std:
 }
 
 std::shared_ptr<WebRequest> SendAsync(const std::string& url, const std::string& name) {
-    auto request = WebRequestAssetBundle::GetAssetBundle(url, BundleManager::GetBundleHash(name),
-                                                         BundleManager::GetCrc32(name), true);
+    auto request =
+        WebRequestAssetBundle::GetAssetBundle(url, BundleManager::GetBundleHash(name), BundleManager::GetCrc32(name),
+                                              true, BundleManager::GetBundleSize(name));
     request->SendWebRequest();
     return request;
 }

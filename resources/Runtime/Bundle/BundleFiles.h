@@ -42,6 +42,9 @@ public:
     // arrived (1 for no remainder).
     static std::string GetTmpPath(std::string_view localPath);
     static std::int64_t GetTempFileSize(std::string_view localPath);
+    // The same through a pooled builder of capacity 256, which the caller gives back (main thread).
+    static std::shared_ptr<TStringBuilder> GetTmpPathUnsafe(std::string_view localPath);
+    static std::int64_t GetTempFileSizeUnsafe(std::string_view localPath);
     static std::int64_t GetDownloadedSize(std::string_view localPath);
     static void CheckDir(std::string_view filePath);
     static float RoundSpeedInKbs(double bytesPerSecond);

@@ -179,6 +179,11 @@ std::uint32_t BundleManager::GetCrc32(std::string_view bundleName) {
     return data ? data->bundleCrc : 0;
 }
 
+std::int64_t BundleManager::GetBundleSize(std::string_view bundleName) {
+    const auto data = Record(bundleName);
+    return data ? data->bundleSize : 0;
+}
+
 const std::vector<std::string>& BundleManager::GetBundleDependencies(std::string_view bundleName) {
     // The record is shared with the manifest, which outlives the caller's use of the list.
     const auto data = Record(bundleName);
@@ -586,7 +591,8 @@ Host::Task<bool> BundleManager::UpgradeBundle(std::shared_ptr<BundleData> data, 
                                               DownloadError onError) {
     if (!data) co_return false;
     const std::string url = BundleUtility::GetBundleUrl(data->bundleName, data->bundleHash);
-    const auto request = WebRequestAssetBundle::GetAssetBundle(url, data->bundleHash, data->bundleCrc, false);
+    const auto request =
+        WebRequestAssetBundle::GetAssetBundle(url, data->bundleHash, data->bundleCrc, false, data->bundleSize);
     bool raised = false;
     try {
         request->SendWebRequest();

@@ -62,6 +62,8 @@ public:
     static std::string GetBundleHash(std::string_view bundleName);
     static Host::Hash128 GetHash128(std::string_view bundleName);
     static std::uint32_t GetCrc32(std::string_view bundleName);
+    // The bundle's size in the manifest, 0 when unknown.
+    static std::int64_t GetBundleSize(std::string_view bundleName);
     static const std::vector<std::string>& GetBundleDependencies(std::string_view bundleName);
     static bool IsInternalBundle(std::string_view bundleName);
     // Appends the asset paths of the bundle (its name in any letter case), in the manifest's order.

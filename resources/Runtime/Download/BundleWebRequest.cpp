@@ -12,6 +12,7 @@
 #include "host/base/DateTime.h"
 #include "host/base/Hash128.h"
 #include "host/base/OperationCanceled.h"
+#include "host/loop/EngineLocal.h"
 #include "host/loop/Time.h"
 #include "host/routine/TaskWaits.h"
 #include "host/storage/AtomicFile.h"
@@ -23,6 +24,18 @@ namespace Qor::ResourceManagement {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How the bundle handler reads a downloaded file's CRC-32 (a test's reader may fail the read).
+struct CrcReading {
+    explicit CrcReading(Host::EngineContext&) {}
+    std::function<std::uint32_t(const std::string&)> reader;
+};
+Host::EngineLocal<CrcReading> g_crcReading;
+
+std::uint32_t ReadCrc32(const std::string& path) {
+    const CrcReading* reading = g_crcReading.Peek();
+    return reading && reading->reader ? reading->reader(path) : HashHelper::GetCRC32(path);
+}
 
 bool IsHttpUrl(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
@@ -225,6 +238,10 @@ void WebRequest::SetTimeOut(int seconds) {
     if (m_DownloadTaskRef) m_DownloadTaskRef->SetTimeOut(seconds);
 }
 
+void WebRequest::SetMaxSize(std::uint64_t bytes) {
+    if (m_DownloadTaskRef) m_DownloadTaskRef->SetMaxSize(bytes);
+}
+
 // --- Awaiting ---
 
 bool WebRequestAsyncOperationAwaiter::await_ready() const {
@@ -290,7 +307,7 @@ Host::Task<RetrieveResult> WebRequestHandlerAssetBundle::PostProcess(std::shared
     const std::string dataPath = http ? DownloadUtil::GetCacheFilePath(self->m_Url, self->m_Hash128) : download.Target;
     try {
         if (self->m_Crc32 != 0) {
-            const std::uint32_t calculated = HashHelper::GetCRC32(dataPath);
+            const std::uint32_t calculated = ReadCrc32(dataPath);
             if (calculated != self->m_Crc32) {
                 self->assetBundle_ = nullptr;
                 const std::string error = "Error while downloading Asset Bundle: CRC Mismatch. Provided " +
@@ -363,6 +380,10 @@ void WebRequestHandlerAssetBundle::Dispose() {
     m_EngrelWebRequest.reset();
 }
 
+void WebRequestHandlerAssetBundle::SetCrcReaderForTesting(std::function<std::uint32_t(const std::string&)> reader) {
+    if (CrcReading* reading = g_crcReading.Get()) reading->reader = std::move(reader);
+}
+
 std::shared_ptr<Host::AssetBundle> WebRequestHandlerAssetBundle::GetContent(const std::shared_ptr<WebRequest>& request) {
     if (!request || !request->Handler) return nullptr;
     return request->Handler->AssetBundle();
@@ -371,7 +392,8 @@ std::shared_ptr<Host::AssetBundle> WebRequestHandlerAssetBundle::GetContent(cons
 // --- Making requests ---
 
 std::shared_ptr<WebRequest> WebRequestAssetBundle::GetAssetBundle(const std::string& url, const std::string& hash128,
-                                                                  std::uint32_t crc32, bool autoLoadAssetBundle) {
+                                                                  std::uint32_t crc32, bool autoLoadAssetBundle,
+                                                                  std::int64_t size) {
     const bool http = IsHttpUrl(url);
     const auto filePath = FileUrlPath(url);
     const bool validHash = Host::Hash128::IsHashText(hash128);
@@ -381,6 +403,7 @@ std::shared_ptr<WebRequest> WebRequestAssetBundle::GetAssetBundle(const std::str
                                                     : url;
     auto request = WebRequest::Get(url, localPath);
     request->SetBehaviour(http ? RetrieveBehaviour::VersionCache : RetrieveBehaviour::OnDemand);
+    if (size > 0) request->SetMaxSize(static_cast<std::uint64_t>(size));
     request->Handler = std::make_shared<WebRequestHandlerAssetBundle>(url, hash128, crc32, autoLoadAssetBundle);
     std::error_code ec;
     if (!validHash) {

@@ -85,6 +85,8 @@ public:
     void SetBehaviour(RetrieveBehaviour behaviour);
     int TimeOut() const;
     void SetTimeOut(int seconds);
+    // The cap of the download's file (DownloadTask::MaxSize).
+    void SetMaxSize(std::uint64_t bytes);
 
     // A request that must not download (bad input found at creation): it finishes with `result`
     // when sent, and nothing is transferred or written.
@@ -155,6 +157,8 @@ public:
     static void MarkAsLoaded(const std::string& url, const std::string& hash128);
     // Now in the record's unit (ten-second spans since 1970-01-01 UTC).
     static std::int64_t GetUtcTimestamp();
+    // Reads the CRC-32 of downloaded files through `reader` for this run (none: from the file).
+    static void SetCrcReaderForTesting(std::function<std::uint32_t(const std::string&)> reader);
 
 private:
     static Host::Task<RetrieveResult> PostProcess(std::shared_ptr<WebRequestHandlerAssetBundle> self,
@@ -177,9 +181,12 @@ public:
     // A request of the bundle version (url, hash) into the bundle cache, not sent yet. An "http" or
     // "https" URL downloads into the cache; a "file:" URL (a packaged bundle) is read in place; any
     // other URL, and a hash that is not 32 hexadecimal digits, give a request that fails with
-    // DataProcessFailed when sent.
+    // DataProcessFailed when sent. `size`, the bundle's size in its manifest, caps the download:
+    // a server that sends more is cut off there and the partial file goes (0: the host's default
+    // cap of downloads to files).
     static std::shared_ptr<WebRequest> GetAssetBundle(const std::string& url, const std::string& hash128,
-                                                      std::uint32_t crc32, bool autoLoadAssetBundle);
+                                                      std::uint32_t crc32, bool autoLoadAssetBundle,
+                                                      std::int64_t size = 0);
 };
 
 // The certificate handler every download attaches: the standard validation of the server's chain

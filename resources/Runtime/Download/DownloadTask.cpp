@@ -206,10 +206,17 @@ Host::Task<> DownloadTask::Download(std::shared_ptr<DownloadTask> self) {
     std::exception_ptr error;
     try {
         const std::string localPath = self->LocalPath;
-        auto prepare = Host::RunOnPool([localPath] {
-            const auto held = DownloadUtil::GetTempFileSize(localPath);
+        const std::uint64_t maxSize = self->MaxSize;
+        auto prepare = Host::RunOnPool([localPath, maxSize] {
+            auto held = static_cast<std::uint64_t>(DownloadUtil::GetTempFileSize(localPath));
+            // A partial file already past the cap is no part of this file: it starts again.
+            if (maxSize > 0 && held > maxSize) {
+                std::error_code ec;
+                fs::remove(DownloadUtil::GetTmpPath(localPath), ec);
+                held = 0;
+            }
             DownloadUtil::CheckDir(localPath);
-            return static_cast<std::uint64_t>(held);
+            return held;
         });
         try {
             self->m_InitialBytes = co_await prepare;
@@ -282,6 +289,7 @@ void DownloadTask::SendWebRequestImpl() {
     const auto held = static_cast<std::uint64_t>(DownloadUtil::GetTempFileSize(LocalPath));
     m_WebRequest = Host::WebRequest::GetAppendingToFile(Url, DownloadUtil::GetTmpPath(LocalPath), held);
     m_WebRequest->SetTimeout(TimeOut);
+    m_WebRequest->SetMaxFileBytes(MaxSize);
     m_WebRequest->Send();
     m_WebRequestHandled = true;
 }

@@ -56,6 +56,10 @@ public:
     float SpeedAvg = 0;
     bool IsDone = false;
     int TimeOut = 0;
+    // The most bytes the whole file may have (a bundle's size in its manifest); a transfer that
+    // would pass it fails at once and its partial file is removed. 0: the host's default cap of
+    // downloads to files.
+    std::uint64_t MaxSize = 0;
     RetrieveResult Result = RetrieveResult::clear();
 
     // A run is in progress (it ends with its close, a cancelled one once its request has stopped).
@@ -139,6 +143,10 @@ public:
     int TimeOut() const { return task_ ? task_->TimeOut : 0; }
     void SetTimeOut(int seconds) {
         if (task_) task_->TimeOut = seconds;
+    }
+    std::uint64_t MaxSize() const { return task_ ? task_->MaxSize : 0; }
+    void SetMaxSize(std::uint64_t bytes) {
+        if (task_) task_->MaxSize = bytes;
     }
     RetrieveBehaviour Behaviour() const { return task_ ? task_->Behaviour : RetrieveBehaviour::Always; }
     void SetBehaviour(RetrieveBehaviour behaviour) {

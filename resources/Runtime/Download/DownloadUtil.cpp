@@ -1,10 +1,11 @@
-#include "resources/Runtime/Bundle/BundleFiles.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "common/Runtime/GCOptmize/TStringBuilder.h"
+#include "common/Runtime/GCOptmize/TStringBuilderCache.h"
+#include "resources/Runtime/Bundle/BundleFiles.h"
 #include "resources/Runtime/Download/RetrieveResult.h"
 
 namespace Qor::ResourceManagement {
@@ -27,6 +28,20 @@ std::string DownloadUtil::GetTmpPath(std::string_view localPath) {
 
 std::int64_t DownloadUtil::GetTempFileSize(std::string_view localPath) {
     return FileLength(GetTmpPath(localPath));
+}
+
+std::shared_ptr<TStringBuilder> DownloadUtil::GetTmpPathUnsafe(std::string_view localPath) {
+    auto builder = TStringBuilderCache::Acquire(256);
+    builder->Append(localPath);
+    builder->Append("_tmp");
+    return builder;
+}
+
+std::int64_t DownloadUtil::GetTempFileSizeUnsafe(std::string_view localPath) {
+    const auto builder = GetTmpPathUnsafe(localPath);
+    const std::int64_t length = FileLength(std::string(builder->ToString().View()));
+    TStringBuilderCache::Release(builder);
+    return length;
 }
 
 std::int64_t DownloadUtil::GetDownloadedSize(std::string_view localPath) {

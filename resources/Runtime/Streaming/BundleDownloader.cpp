@@ -76,7 +76,7 @@ Host::Routine BundleDownloader::DownloadBundle(std::shared_ptr<State> state, std
     const std::string name = record->bundleName;
     const std::string url = BundleUtility::GetBundleUrl(name);
     state->m_DownloadingBundles[name] = record;
-    const auto request = WebRequestAssetBundle::GetAssetBundle(url, record->bundleHash, 0, false);
+    const auto request = WebRequestAssetBundle::GetAssetBundle(url, record->bundleHash, 0, false, record->bundleSize);
     if (state->timeout > 0) request->SetTimeOut(state->timeout);
     bool raised = false;
     try {

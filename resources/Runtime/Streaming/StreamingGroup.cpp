@@ -260,7 +260,8 @@ Host::Task<RetrieveResult> StreamingGroup::DownloadAssetBundle(std::shared_ptr<R
                                                                std::function<void(float)> onProgress,
                                                                Callback onComplete) {
     const std::string url = BundleUtility::GetBundleUrl(bundle->bundleName, bundle->bundleHash);
-    const auto request = WebRequestAssetBundle::GetAssetBundle(url, bundle->bundleHash, bundle->bundleCrc, false);
+    const auto request =
+        WebRequestAssetBundle::GetAssetBundle(url, bundle->bundleHash, bundle->bundleCrc, false, bundle->bundleSize);
     run->request = request;
     request->onProgress = std::move(onProgress);
     RetrieveResult result;
