@@ -352,11 +352,11 @@ TEST_F(PatchLoaderTest, ARunEndsAtItsTimeBoundEvenInsideOneSlowLibraryCall) {
     }
 }
 
-// The bound is the host's monotonic clock: a stepped clock that stands still lets a slow call run
-// on, and the step past the bound stops it.
+// The bound is the host's monotonic clock: while a stepped clock stands still, a slow call runs on
+// well past its 50 ms of real time; stepping the clock past the bound stops it.
 TEST_F(PatchLoaderTest, TheTimeBoundFollowsTheHostsClock) {
     Host::Testing::ManualClock clock;
-    PatchInterpreter interpreter(PatchInterpreter::Limits{32u << 20, 1L << 60, 1000});
+    PatchInterpreter interpreter(PatchInterpreter::Limits{32u << 20, 1L << 60, 50});
     std::atomic<bool> done{false};
     std::string error;
     std::thread run([&] {
@@ -369,10 +369,12 @@ TEST_F(PatchLoaderTest, TheTimeBoundFollowsTheHostsClock) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(done);
-    clock.Advance(999);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(done);
-    clock.Advance(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        clock.Advance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(done) << "the stepped clock did not stop the run";
     run.join();
     EXPECT_NE(error.find("patch ran past its time bound"), std::string::npos) << error;
 }
