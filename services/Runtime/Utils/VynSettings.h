@@ -2,9 +2,10 @@
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
 // log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
 // host-name prefix, the payment files' record cap, the other-channel configuration's size cap, and
-// the self-update's public key and caps. Read once per running host from the packaged
-// "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
-// log. Current: any thread once read; Use: main thread.
+// the self-update's public key, downgrade permission and caps. Read once per running host from the
+// packaged "Services/VynSettings.json" (which deployment replaces); the signing key is never
+// written to a log, and the settings still holding the repository's placeholders are named at the
+// client's start. Current: any thread once read; Use: main thread.
 #pragma once
 
 #include <cstddef>
