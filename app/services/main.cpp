@@ -55,9 +55,10 @@ std::string NewSigningKey() {
     return key;
 }
 
-// Signs the package at `path` with a key pair made for this run and offers it as version "1"; the
-// services file then carries the public key. False with the reason in `error`.
-bool OfferHotUpdate(ServiceSet& set, const std::string& path, std::string& error) {
+// Signs the package at `path` with a key pair made for this run and offers it as version "1";
+// `publicKey` is the key's public half (Base64). A game takes it only where its deployment's
+// settings name that key. False with the reason in `error`.
+bool OfferHotUpdate(ServiceSet& set, const std::string& path, std::string& publicKey, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     const std::string package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (package.empty()) {
@@ -73,7 +74,8 @@ bool OfferHotUpdate(ServiceSet& set, const std::string& path, std::string& error
     const std::string archive =
         Host::Testing::Services::ZipArchive({{"Vyn.HotUpdate.dll.bytes", package},
                                              {"Vyn.HotUpdate.sig", std::string(signature->begin(), signature->end())}});
-    set.SetHotUpdate(Host::Testing::Services::HotUpdateOffer{"1", archive}, Host::Base64::Encode(pair->publicKey));
+    set.SetHotUpdate(Host::Testing::Services::HotUpdateOffer{"1", archive});
+    publicKey = Host::Base64::Encode(pair->publicKey);
     return true;
 }
 
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brask-services: %s\n", error.c_str());
         return 1;
     }
-    if (!OfferHotUpdate(set, hotUpdatePackage, error)) {
+    std::string hotUpdateKey;
+    if (!OfferHotUpdate(set, hotUpdatePackage, hotUpdateKey, error)) {
         std::fprintf(stderr, "brask-services: %s\n", error.c_str());
         return 1;
     }
@@ -163,7 +166,10 @@ int main(int argc, char** argv) {
     std::printf("services: web tracking as %s (resolve %s)\n", set.TrackingUrl().c_str(), set.TrackingResolve().c_str());
     std::printf("services: chat proxy %s (authority %s)\n", set.Chat().Url().c_str(), set.ChatCaFile().c_str());
     if (!set.CaFile().empty()) std::printf("services: test authority %s\n", set.CaFile().c_str());
-    std::printf("services: self-update version 1 from %s, signed with a key of this run\n", hotUpdatePackage.c_str());
+    std::printf(
+        "services: self-update version 1 from %s, signed with a key of this run (taken only by a game whose\n"
+        "services:   Services/VynSettings.json names it: \"hotUpdatePublicKey\": \"%s\")\n",
+        hotUpdatePackage.c_str(), hotUpdateKey.c_str());
     std::printf("services: services file %s\n", servicesFile.c_str());
     std::printf("services: play with  scripts/play --services %s\n", servicesFile.c_str());
     std::printf("services: Ctrl-C stops them\n");

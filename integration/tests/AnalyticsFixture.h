@@ -42,7 +42,8 @@ protected:
         kinesis_->poolId = std::string("us-west-2:") + kPoolGuid;
         sls_ = std::make_shared<SLSConfig>();
         sls_->projectName = "brask";
-        sls_->serviceAddr = "logs.localhost:" + std::to_string(set_->Server("tracking").Port());
+        // The stand-in web tracking is plain http, which the settings must name.
+        sls_->serviceAddr = "http://logs.localhost:" + std::to_string(set_->Server("tracking").Port());
         Wire();
     }
     void TearDown() override {

@@ -74,7 +74,7 @@ TEST_F(SLSAnalyticsTest, ThreeRequestsRunAndTheQueryCarriesTheFieldsEncoded) {
     ASSERT_TRUE(StepUntil([&] { return set_->TrackedRecords().size() == 5; }));
     const auto tracked = set_->TrackedRecords().back();
     EXPECT_EQ(tracked.logstore, "user_event");
-    EXPECT_EQ(tracked.host, "brask." + sls_->serviceAddr);
+    EXPECT_EQ(tracked.host, "brask." + sls_->serviceAddr.substr(std::string_view("http://").size()));
     const Fields expected = {{"APIVersion", "0.6.0"},
                              {"TestFlag", "0"},
                              {"Sid", "9"},
@@ -87,6 +87,27 @@ TEST_F(SLSAnalyticsTest, ThreeRequestsRunAndTheQueryCarriesTheFieldsEncoded) {
                              {"JsonAttrs", R"({"EventParamter":"HeartbeatCoroutine","attribute1":"x&y#z%"})"}};
     EXPECT_EQ(tracked.parameters, expected);
     ASSERT_TRUE(Idle());
+}
+
+// The records carry the device's identifiers: https unless the settings name an http address.
+TEST_F(SLSAnalyticsTest, TheAddressIsHttpsUnlessTheSettingsNameHttp) {
+    const struct {
+        const char* serviceAddr;
+        const char* url;
+    } cases[] = {
+        {"logs.example:8443", "https://brask.logs.example:8443/logstores/user_event/track?APIVersion=0.6.0"},
+        {"https://logs.example", "https://brask.logs.example/logstores/user_event/track?APIVersion=0.6.0"},
+        {"http://logs.example", "http://brask.logs.example/logstores/user_event/track?APIVersion=0.6.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serviceAddr);
+        sls_->enabled = true;
+        sls_->serviceAddr = c.serviceAddr;
+        Restart();
+        SLSAnalytics::Init(false);
+        EXPECT_TRUE(SLSAnalytics::RequestUrl("user_event", *Event(1)).starts_with(c.url))
+            << SLSAnalytics::RequestUrl("user_event", *Event(1));
+    }
 }
 
 TEST_F(SLSAnalyticsTest, AFailedRequestIsCachedUnderItsLogStore) {

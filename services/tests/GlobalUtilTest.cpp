@@ -80,6 +80,32 @@ TEST_F(GlobalUtilHostTest, ThePackagedSettingsFileIsComplete) {
     EXPECT_EQ(VynSettings::Current()->chatDomainWord, values->chatDomainWord);
 }
 
+TEST_F(GlobalUtilHostTest, ThePackagedPlaceholdersAreKnownForWhatTheyAre) {
+    const struct {
+        const char* value;
+        bool placeholder;
+    } cases[] = {
+        {"deploy-replace-me", true},
+        {"https://address-echo.invalid/", true},
+        {"chat.invalid", true},
+        {"wechat-oauth.invalid:8443", true},
+        {"https://user@pay-web.INVALID./x?y", true},
+        {"invalid", true},
+        {"", false},
+        {"https://echo.example.com/", false},
+        {"invalid.example.com", false},
+        {"127.0.0.1:8080", false},
+        {"a-real-signing-key", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VynSettings::IsPlaceholder(c.value), c.placeholder) << c.value;
+    std::string error;
+    auto values = VynSettings::Read(Host::Folders::Packaged() + "/" + VynSettings::kFile, &error);
+    ASSERT_TRUE(values) << error;
+    EXPECT_EQ(VynSettings::Placeholders(*values),
+              (std::vector<std::string>{"logSecretKey", "addressEchoUrl", "chatFallbackHost", "wechatOAuthHost",
+                                        "wechatH5Referer"}));
+}
+
 TEST_F(GlobalUtilHostTest, ABadSettingsFileIsRefusedWithoutShowingTheKey) {
     const std::string path = TempDir() + "/settings.json";
     struct Case {

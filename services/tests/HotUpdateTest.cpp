@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "host/base/Digest.h"
 #include "host/base/Ed25519.h"
 #include "host/routine/Task.h"
+#include "host/storage/Folders.h"
 #include "services/Runtime/Core/HotUpdateLoader.h"
 #include "services/Runtime/Core/HotUpdatePackage.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Push/SDKPush.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -41,17 +44,23 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 // Bytes that are no code package but sign and load like any others.
 const std::string kNotAPackage = "not a package";
 
-// An origin package from the app: the given bytes, or none.
+// An origin package from the app: the given bytes, or none, and its signature, or none.
 class Origin : public Vyn::IHotUpdateOriginLoader {
 public:
-    explicit Origin(std::optional<std::string> bytes) : bytes_(std::move(bytes)) {}
+    explicit Origin(std::optional<std::string> bytes, std::optional<std::string> signature = std::nullopt)
+        : bytes_(std::move(bytes)), signature_(std::move(signature)) {}
     Host::Task<std::optional<Host::Bytes>> GetOriginDllBytes() override {
         if (!bytes_) co_return std::nullopt;
         co_return Host::Bytes(bytes_->begin(), bytes_->end());
     }
+    Host::Task<std::optional<Host::Bytes>> GetOriginDllSignature() override {
+        if (!signature_) co_return std::nullopt;
+        co_return Host::Bytes(signature_->begin(), signature_->end());
+    }
 
 private:
     std::optional<std::string> bytes_;
+    std::optional<std::string> signature_;
 };
 
 class HotUpdateTest : public Vyn::Testing::RequestsFixture {
@@ -59,6 +68,12 @@ protected:
     void SetUp() override {
         RequestsFixture::SetUp();
         keys = *Host::Ed25519::NewKeyPair();
+        StartClient();
+        sample = ReadFile(BRASK_HOTUPDATE_SAMPLE);
+        ASSERT_FALSE(sample.empty());
+    }
+    // The running host's client: the deployment's key, the app's start-up arguments, the loader.
+    void StartClient() {
         UseKey(Host::Base64::Encode(keys.publicKey));
         Vyn::SDKAppInfo info{"g1", "1.0"};
         info.NameAddress = NamesAddress();
@@ -66,8 +81,13 @@ protected:
         Vyn::Utils::LogUtil::SetInternalLogEnable(true);
         loader = HotUpdateLoader::Instance();
         ASSERT_NE(loader, nullptr);
-        sample = ReadFile(BRASK_HOTUPDATE_SAMPLE);
-        ASSERT_FALSE(sample.empty());
+    }
+    // The next start of the app, on the same folders.
+    void NextStart() {
+        RestartHost();
+        UseClock();
+        StartClient();
+        SwitchOn();
     }
 
     void UseKey(const std::string& key, std::size_t maxBytes = 64u << 20) {
@@ -158,6 +178,7 @@ TEST_F(HotUpdateTest, LoadingRefusesWhatItCannotTrustAndFallsBackOnlyWithoutASto
         bool result = false;
         std::vector<std::string> lines;
         std::vector<std::string> absent = {};
+        std::optional<std::string> originSignature = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"nothing stored, no origin", {}, {}, {}, "ours", false, {"HotUpdateLoader Local load. OriginLoader is null."}},
@@ -168,13 +189,32 @@ TEST_F(HotUpdateTest, LoadingRefusesWhatItCannotTrustAndFallsBackOnlyWithoutASto
          "ours",
          false,
          {"HotUpdateLoader Local load. OriginLoader.GetOriginDllBytes() is null."}},
-        {"nothing stored, an origin package",
+        {"nothing stored, a signed origin package",
          {},
          {},
          sample,
          "ours",
          false,
-         {"HotUpdateLoader InvokeHotUpdateMethod Start.", "HotUpdate sample started on the main thread"}},
+         {"HotUpdateLoader InvokeHotUpdateMethod Start.", "HotUpdate sample started on the main thread"},
+         {},
+         Sign(sample)},
+        {"nothing stored, an unsigned origin package",
+         {},
+         {},
+         sample,
+         "ours",
+         false,
+         {"HotUpdateLoader Signature check failed for the origin package: the package has no signature"},
+         {"InvokeHotUpdateMethod", "HotUpdate sample started"}},
+        {"nothing stored, an origin package signed by another key",
+         {},
+         {},
+         sample,
+         "other",
+         false,
+         {"HotUpdateLoader Signature check failed for the origin package: the signature does not match the package"},
+         {"InvokeHotUpdateMethod", "HotUpdate sample started"},
+         Sign(sample)},
         {"an empty file",
          std::string(),
          {},
@@ -250,7 +290,7 @@ TEST_F(HotUpdateTest, LoadingRefusesWhatItCannotTrustAndFallsBackOnlyWithoutASto
         logs().Clear();
         fs::remove_all(loader->UpdateDllPath);
         if (c.package) Store(*c.package, c.signature);
-        loader->OriginLoader = c.origin ? std::make_shared<Origin>(c.origin) : nullptr;
+        loader->OriginLoader = c.origin ? std::make_shared<Origin>(c.origin, c.originSignature) : nullptr;
         UseKey(c.key == "ours"    ? Host::Base64::Encode(keys.publicKey)
                : c.key == "other" ? Host::Base64::Encode(other->publicKey)
                                   : c.key);
@@ -317,13 +357,120 @@ TEST_F(HotUpdateTest, TheRecordedVersionDecidesWhetherToDownload) {
     EXPECT_EQ(Downloads(), 0u);
 }
 
-TEST_F(HotUpdateTest, AnOlderServerVersionIsDownloadedToo) {
+TEST_F(HotUpdateTest, AnOlderServerVersionIsRefusedUnlessTheSettingsAllowADowngrade) {
+    SwitchOn();
+    const std::string installed = ReadFile(BRASK_HOTUPDATE_NOENTRY);
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        NextStart();
+        logs().Clear();
+        fs::remove_all(loader->UpdateDllPath);
+        Store(installed, Sign(installed));
+        WriteFile(Vyn::HotUpdateResVersionManager::VersionFilePath(), Vyn::HotUpdateResVersionManager::Write("5.8.10"));
+        auto settings = *Vyn::Utils::VynSettings::Current();
+        settings.hotUpdateAllowDowngrade = allow;
+        Vyn::Utils::VynSettings::Use(settings);
+        set_->SetHotUpdate(HotUpdateOffer{"5.8.9", SignedArchive(sample)});
+        EXPECT_EQ(Download(), allow);
+        EXPECT_EQ(logs().Contains("HotUpdateLoader Update refused: version 5.8.9 is older than the installed version "
+                                  "5.8.10; the installed package stays."),
+                  !allow);
+        EXPECT_EQ(Downloads(), allow ? 1u : 0u);
+        EXPECT_EQ(Stored(), allow ? sample : installed);
+        EXPECT_EQ(ReadFile(Vyn::HotUpdateResVersionManager::VersionFilePath()),
+                  Vyn::HotUpdateResVersionManager::Write(allow ? "5.8.9" : "5.8.10"));
+    }
+}
+
+TEST_F(HotUpdateTest, VersionsAreOrderedByTheirNumbers) {
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"7", "8", -1},     {"10", "9", 1},    {"5.8.7-1", "5.8.10", -1}, {"5.8.10", "5.8.10-1", -1},
+        {"1.02", "1.2", 0}, {"1.2", "1.2", 0}, {"1.2.0", "1.2", 1},       {"1.a", "1.b", -1},
+        {"2", "10", -1},    {"", "1", -1},     {"v2", "v10", -1},         {"99999999999999999999", "1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(Vyn::HotUpdateResVersionManager::CompareVersions(c.a, c.b), c.order);
+        EXPECT_EQ(Vyn::HotUpdateResVersionManager::CompareVersions(c.b, c.a), -c.order);
+    }
+}
+
+// A signature covers a package's bytes, not its version: a package that a later one replaced,
+// offered again under any version, is refused and the installed one stays.
+TEST_F(HotUpdateTest, APackageThatALaterOneReplacedIsRefusedWhateverItsVersion) {
+    SwitchOn();
+    const std::string older = sample;
+    const std::string newer = ReadFile(BRASK_HOTUPDATE_NOENTRY);
+    set_->SetHotUpdate(HotUpdateOffer{"7", SignedArchive(older)});
+    ASSERT_TRUE(Download());
+    set_->SetHotUpdate(HotUpdateOffer{"8", SignedArchive(newer)});
+    ASSERT_TRUE(Download());
+    ASSERT_EQ(Stored(), newer);
+
+    // In this run and the next.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        logs().Clear();
+        set_->SetHotUpdate(HotUpdateOffer{"9", SignedArchive(older)});
+        EXPECT_FALSE(Download());
+        EXPECT_EQ(logs().Count("HotUpdateLoader Update refused: the package is one that a later package replaced; "
+                               "the installed package stays."),
+                  1);
+        EXPECT_EQ(Stored(), newer);
+        EXPECT_EQ(ReadFile(Vyn::HotUpdateResVersionManager::VersionFilePath()),
+                  Vyn::HotUpdateResVersionManager::Write("8"));
+        NextStart();
+    }
+    // The installed package under a new version is no replay.
+    set_->SetHotUpdate(HotUpdateOffer{"10", SignedArchive(newer)});
+    EXPECT_TRUE(Download());
+    EXPECT_EQ(Stored(), newer);
+
+    // A package stored before there was a history is known by its bytes once another replaces it.
+    fs::remove(loader->HistoryPath());
+    set_->SetHotUpdate(HotUpdateOffer{"11", SignedArchive(older)});
+    ASSERT_TRUE(Download());
+    set_->SetHotUpdate(HotUpdateOffer{"12", SignedArchive(newer)});
+    EXPECT_FALSE(Download());
+    EXPECT_EQ(Stored(), older);
+
+    // A history that cannot be read stores nothing.
+    WriteFile(loader->HistoryPath(), "not a history\n");
+    set_->SetHotUpdate(HotUpdateOffer{"13", SignedArchive(ReadFile(BRASK_HOTUPDATE_THROWING))});
+    EXPECT_FALSE(Download());
+    EXPECT_TRUE(logs().Contains("HotUpdateLoader Error downloading update: the package history cannot be read"));
+    EXPECT_EQ(Stored(), older);
+}
+
+// The development services file gives addresses and an authority, never what code runs: a key it
+// names vouches for nothing.
+TEST_F(HotUpdateTest, AKeyNamedOnlyByTheServicesFileVouchesForNothing) {
+    auto text = nlohmann::json::parse(set_->ServicesFileText());
+    text["hotupdate_public_key"] = Host::Base64::Encode(keys.publicKey);
+    const std::string path = Host::Folders::Persistent() + "/services-with-key.json";
+    WriteFile(path, text.dump());
+    std::string error;
+    auto file = Vyn::ServicesFile::Load(path, error);
+    ASSERT_TRUE(file) << error;
+    Vyn::ServicesFile::Use(std::move(*file));
+    UseKey("");
+
+    Store(sample, Sign(sample));
+    EXPECT_FALSE(Load());
+    EXPECT_TRUE(
+        logs().Contains("HotUpdateLoader Signature check failed: no public key is configured for self-update "
+                        "packages"));
+    EXPECT_FALSE(logs().Contains("HotUpdate sample started"));
+
+    fs::remove_all(loader->UpdateDllPath);
     SwitchOn();
     set_->SetHotUpdate(HotUpdateOffer{"7", SignedArchive(sample)});
-    WriteFile(Vyn::HotUpdateResVersionManager::VersionFilePath(), Vyn::HotUpdateResVersionManager::Write("8"));
-    EXPECT_TRUE(Download());
-    EXPECT_EQ(Downloads(), 1u);
-    EXPECT_EQ(Stored(), sample);
+    EXPECT_FALSE(Download());
+    EXPECT_FALSE(AnyStored());
 }
 
 TEST_F(HotUpdateTest, VersionRepliesOfAnyShapeFailWithTheirLinesAndStoreNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Utils/CollectorServerUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
+#include "services/Runtime/Utils/NetStats/UploadHelper.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/RequestsFixture.h"
 
@@ -176,6 +179,36 @@ TEST_F(KeyEventUploadTest, AnEmptyBatchIsAnsweredAsAFailureWithoutARequest) {
     ASSERT_TRUE(answered);
     EXPECT_FALSE(*answered);
     EXPECT_TRUE(logs().Contains("UploadBatchLog error. e="));
+}
+
+// The packaged settings' key is a placeholder: the start names the setting in one error line, and
+// nothing it would sign is sent, neither key events nor statistics files.
+TEST_F(KeyEventUploadTest, TheShippedPlaceholderKeyIsReportedAndSignsNothingThatIsSent) {
+    const std::string placeholder = Vyn::Utils::VynSettings::Current()->logSecretKey;
+    ASSERT_TRUE(Vyn::Utils::VynSettings::IsPlaceholder(placeholder));
+    Vyn::Utils::GlobalUtil::Slots()->sLogSecretKey.Set(placeholder);
+    Vyn::Utils::VynSettings::ReportPlaceholders();
+    Vyn::Utils::VynSettings::ReportPlaceholders();
+    EXPECT_EQ(logs().Count("[VynSettings] the setting \"logSecretKey\" holds the shipped placeholder: what needs it "
+                           "is not sent until the deployment gives it",
+                           Host::LogType::Error),
+              1);
+    EXPECT_FALSE(logs().Contains(placeholder));
+
+    uploads->UploadCallbackIgnoreEnableLogSwitch("CharacterHeartBeatError", "2", "heartbeat", "android");
+    for (int i = 0; i < 5; ++i) uploads->SaveBatchLog("p" + std::to_string(i), "m", "e");
+    std::optional<bool> uploaded;
+    Vyn::Utils::NetStats::UploadHelper::UploadFile(TempDir() + "/stats", [&](bool success) { uploaded = success; });
+    ASSERT_TRUE(Settle([&] {
+        return Idle() && uploaded &&
+               logs().Contains(
+                   "UploadLogInfo error. e=the collector's signing key is the shipped "
+                   "placeholder (setting logSecretKey)");
+    }));
+    EXPECT_FALSE(*uploaded);
+    EXPECT_TRUE(logs().Contains("uploadFile not sent: the signing key is the shipped placeholder"));
+    EXPECT_EQ(uploads->QueuedRecords().size(), 5u);
+    EXPECT_TRUE(Server("collector").Requests().empty());
 }
 
 TEST_F(KeyEventUploadTest, TheSignatureCoversTheOrderedValuesAndTheBodyAndNeverShowsTheKey) {

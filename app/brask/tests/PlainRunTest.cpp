@@ -1,6 +1,7 @@
 // The game's start over the packaged content as a player sees it: the boot scene, the title's
 // intro and the first seconds of the game scene, without services and against the loopback
-// services. A healthy run logs no error and no warning. And a soak: the same start against loopback
+// services. A healthy run logs no error and no warning, but for the one line the services' start
+// gives each packaged placeholder setting. And a soak: the same start against loopback
 // services that are slow, fail, cut off and stall, played for a stretch, then with the faults gone;
 // and services that die after boot and come back on their fixed ports.
 #include <gtest/gtest.h>
@@ -93,7 +94,17 @@ TEST_F(PlainRunTest, AgainstTheLoopbackServicesTheServicesStartAndNothingComplai
     EXPECT_FALSE(set.Server("names").Requests().empty());
     // The analytics records of the title and the game scene reach the stand-in stream.
     ASSERT_TRUE(StepUntil([&] { return !set.StreamRecords().empty(); }, kFrame));
-    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+    // The packaged services settings are the repository's placeholders, each named once at the
+    // start; nothing else complains.
+    std::vector<std::string> placeholders;
+    for (const char* name :
+         {"logSecretKey", "addressEchoUrl", "chatFallbackHost", "wechatOAuthHost", "wechatH5Referer"})
+        placeholders.push_back(std::string("Error: [VynSettings] the setting \"") + name +
+                               "\" holds the shipped placeholder: what needs it is not sent until the deployment "
+                               "gives it");
+    EXPECT_EQ(Complaints(), placeholders);
+    // Nothing signed with the placeholder key went to the collector.
+    EXPECT_TRUE(set.Server("collector").Requests().empty());
 }
 
 TEST_F(PlainRunTest, AgainstFaultyServicesTheGamePlaysOnLeavesNoRequestOpenAndStartsThemOnceWhole) {

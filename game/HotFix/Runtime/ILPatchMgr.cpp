@@ -12,6 +12,8 @@
 #include "game/HotFix/Runtime/PatchSignature.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
+#include "host/storage/CodeHistory.h"
+#include "host/storage/Folders.h"
 
 namespace {
 
@@ -52,12 +54,30 @@ std::optional<std::string> ReadFileBounded(const std::string& path) {
     return bytes;
 }
 
-// Verifies `file` and hands its patch text to the interpreter; false when it does not verify.
-bool Feed(const std::string& name, const std::string& file, const char* logLine) {
+// Why the raw patch `file` of module `name` may not be loaded again, "" when it may: a patch that a
+// later one replaced is refused, whatever signature it carries. A patch that may be loaded is
+// recorded first, so a crash cannot lose the one it replaces.
+std::string RecordRaw(const std::string& name, const std::string& file) {
+    const std::string path = ILPatchMgr::HistoryPath();
+    std::string error;
+    std::optional<Host::CodeHistory> history = Host::CodeHistory::Load(path, &error);
+    if (!history) return "the patch history cannot be read: " + error;
+    const std::string digest = Host::CodeHistory::DigestOf(file);
+    if (history->Installed(name) == digest) return {};
+    if (history->IsReplaced(digest)) return "it is a patch that a later one replaced";
+    history->Install(name, digest);
+    if (!history->Save(path, &error)) return "the patch history cannot be written: " + error;
+    return {};
+}
+
+// Verifies `file` and hands its patch text to the interpreter; false when it does not verify or,
+// for a raw patch, when a later one replaced it.
+bool Feed(const std::string& name, const std::string& file, const char* logLine, bool raw) {
     std::string reason;
     const std::optional<std::string_view> body =
         Brask::HotFix::PatchSignature::Verify(file, name, ILFixSettings::PatchPublicKey(), &reason);
-    if (!body) {
+    if (body && raw) reason = RecordRaw(name, file);
+    if (!body || !reason.empty()) {
         Host::Log::Warning("[ILPatchMgr] patch " + name + " is not loaded: " + reason);
         return false;
     }
@@ -98,7 +118,7 @@ bool ILPatchMgr::LoadPatch(const std::string& name) {
         if (!std::filesystem::is_regular_file(path, ec)) return false;
         const std::optional<std::string> file = ReadFileBounded(path);
         if (!file) return false;
-        return Feed(name, *file, "loading raw patch ");
+        return Feed(name, *file, "loading raw patch ", true);
     }
     State& state = CurrentState();
     if (state.patchChecker && !state.patchChecker(name)) return false;
@@ -107,7 +127,11 @@ bool ILPatchMgr::LoadPatch(const std::string& name) {
         state.streamReader(ILFixSettings::OutputFolder() + "/" + name + kSuffix);
     if (!stream) return false;
     const std::string file = ReadBounded(*stream);
-    return Feed(name, file, "loading patch ");
+    return Feed(name, file, "loading patch ", false);
+}
+
+std::string ILPatchMgr::HistoryPath() {
+    return Host::Folders::Persistent() + "/Patch.history";
 }
 
 bool ILPatchMgr::loadRawPatch() {

@@ -1,6 +1,7 @@
 // ILPatchMgr: finds each configured module's patch (raw in the persistent folder, else packaged)
 // and feeds it to the patch interpreter. Every patch, raw or packaged, must carry a valid signature
-// for the settings' public key (PatchSignature.h); with no key configured nothing is loaded. The
+// for the settings' public key (PatchSignature.h); with no key configured nothing is loaded. A raw
+// patch that a later one replaced is refused too (its signature does not say when it was made). The
 // app's start-up calls Init once, before any patched operation runs. Main thread.
 #pragma once
 
@@ -30,6 +31,9 @@ public:
 
     // True when the raw patch folder exists: then only raw patches are loaded.
     static bool loadRawPatch();
+    // The history of the raw patches loaded (Host::CodeHistory, one name per module), beside the
+    // raw patch folder: a raw patch that a later one of its module replaced is not loaded again.
+    static std::string HistoryPath();
 
     static void DefaultErrorCallback(const Host::CaughtException& error);
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/HotFix/Runtime/KnownPatchNumbers.h"
+#include "game/HotFix/Runtime/PatchPatterns.h"
+#include "host/base/Clock.h"
 #include "host/base/Log.h"
 #include "host/loop/EngineLocal.h"
 
@@ -24,7 +26,7 @@ struct PatchInterpreter::Sandbox {
     PatchInterpreter* owner = nullptr;
     std::size_t used = 0;
     std::size_t limit = 0;
-    long budget = 0;
+    PatchPatterns::RunBound bound;
     bool checkNew = false;
 };
 
@@ -53,9 +55,12 @@ void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
 }
 
 void CountHook(lua_State* L, lua_Debug*) {
-    PatchInterpreter::Sandbox* s = SandboxOf(L);
-    s->budget -= kHookEvery;
-    if (s->budget < 0) luaL_error(L, "patch ran past its instruction bound");
+    PatchPatterns::Spend(L, SandboxOf(L)->bound, kHookEvery);
+}
+
+// The bound of a run that starts now.
+PatchPatterns::RunBound Bound(const PatchInterpreter::Limits& limits) {
+    return {limits.maxInstructions, Host::Clock::MonotonicMilliseconds() + limits.maxMilliseconds};
 }
 
 // No C++ object lives across the Lua calls here: a Lua error unwinds by a long jump.
@@ -129,7 +134,7 @@ void PatchInterpreter::Open() {
     if (!L) throw PatchRejected("the patch interpreter could not start");
     sandbox->L = L;
     SandboxOf(L) = sandbox.get();
-    sandbox->budget = limits_.maxInstructions;
+    sandbox->bound = Bound(limits_);
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
     const std::optional<std::string> error = Protected(L, [](lua_State* S) {
         luaL_requiref(S, LUA_GNAME, luaopen_base, 1);
@@ -148,6 +153,7 @@ void PatchInterpreter::Open() {
         lua_pushnil(S);
         lua_setfield(S, -2, "dump");
         lua_settop(S, 0);
+        PatchPatterns::Open(S, &SandboxOf(S)->bound);
         lua_pushcfunction(S, &Print);
         lua_setglobal(S, "print");
         lua_pushcfunction(S, [](lua_State* P) -> int {
@@ -189,7 +195,7 @@ void PatchInterpreter::LoadPatch(std::string_view name, std::string_view body, b
         if (!sandbox_) Open();
         lua_State* L = sandbox_->L;
         sandbox_->checkNew = checkNew;
-        sandbox_->budget = limits_.maxInstructions;
+        sandbox_->bound = Bound(limits_);
         const std::string chunkName = "=" + std::string(name);
         const std::optional<std::string> error = Protected(L, [&](lua_State* S) {
             if (luaL_loadbufferx(S, body.data(), body.size(), chunkName.c_str(), "t") != LUA_OK) lua_error(S);
@@ -222,7 +228,7 @@ std::optional<Host::Any> PatchInterpreter::CallPatch(int number, std::initialize
     const auto it = patches_.find(number);
     if (it == patches_.end()) return std::nullopt;
     lua_State* L = sandbox_->L;
-    sandbox_->budget = limits_.maxInstructions;
+    sandbox_->bound = Bound(limits_);
     const int ref = it->second;
     Host::Any answer;
     bool unsupported = false;

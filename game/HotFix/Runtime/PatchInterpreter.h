@@ -2,10 +2,12 @@
 // Lua source text (never precompiled chunks) that registers replacements by patch number:
 //     patch(1305, function(text) return 0 end)
 // It sees only the base functions without file or chunk loading and without pcall (a bound must
-// end the run), and the string, table, math and utf8 libraries; `print` writes an info line. Every run of patch code is
-// bounded in instructions and the interpreter in memory, so a patch that loops or grows without end fails instead of
-// hanging the game. The run's interpreter is Current(); main thread for loading and unloading, any
-// thread for the calls the hooks make.
+// end the run), and the string, table, math and utf8 libraries; `print` writes an info line. Every
+// run of patch code is bounded in instructions and in time and the interpreter in memory, so a
+// patch that loops, grows without end or waits in one slow library call fails instead of hanging
+// the game; the string library's pattern functions are the sandbox's own (PatchPatterns.h), which
+// count their steps and look at the clock. The run's interpreter is Current(); main thread for
+// loading and unloading, any thread for the calls the hooks make.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +37,12 @@ class PatchInterpreter final : public IPatchTarget {
 public:
     struct Limits {
         std::size_t maxMemory = 32u << 20;
-        // Lua instructions one load or one patch call may run.
+        // Lua instructions one load or one patch call may run (a step of a pattern match counts
+        // as one).
         long maxInstructions = 20'000'000;
+        // Milliseconds of the host's monotonic clock one load or one patch call may take, slow
+        // library calls included.
+        long maxMilliseconds = 1000;
     };
 
     PatchInterpreter();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Runtime/Common/MemoryStream.h"
@@ -19,6 +22,13 @@
 #include "host/scene/SceneManager.h"
 #include "host/storage/Folders.h"
 #include "host/testing/ContentFixture.h"
+#include "host/testing/ManualClock.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
 
 namespace {
 
@@ -157,6 +167,41 @@ TEST_F(PatchLoaderTest, ARawFolderTakesOverAndAnEmptyOnePatchesNothing) {
     EXPECT_EQ(Doubled(4), 5);
 }
 
+TEST_F(PatchLoaderTest, ARawPatchThatALaterOneReplacedIsRefusedAgain) {
+    WriteSettings(R"(["game", "extra"])", false, keys.PublicKeyBase64());
+    RestartHost();
+    const std::string older = keys.Sign("game", "patch(1301, function(v) return v + 1 end)");
+    const std::string newer = keys.Sign("game", kTimes10);
+    WriteRaw("game", older);
+    EXPECT_TRUE(ILPatchMgr::LoadPatch("game"));
+    WriteRaw("game", newer);
+    EXPECT_TRUE(ILPatchMgr::LoadPatch("game"));
+    EXPECT_EQ(Doubled(4), 40);
+
+    // The older file put back, in this run or the next: its signature holds, yet it is not loaded.
+    WriteRaw("game", older);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        logs().Clear();
+        EXPECT_FALSE(ILPatchMgr::LoadPatch("game"));
+        EXPECT_EQ(logs().Count("[ILPatchMgr] patch game is not loaded: it is a patch that a later one replaced",
+                               Host::LogType::Warning),
+                  1);
+        RestartHost();
+    }
+    // The one installed loads again; another module's history is its own.
+    WriteRaw("game", newer);
+    EXPECT_TRUE(ILPatchMgr::LoadPatch("game"));
+    WriteRaw("extra", keys.Sign("extra", "patch(1301, function(v) return v + 1 end)"));
+    EXPECT_TRUE(ILPatchMgr::LoadPatch("extra"));
+
+    // A history that cannot be read refuses rather than forgets.
+    std::ofstream(ILPatchMgr::HistoryPath(), std::ios::trunc) << "not a history\n";
+    WriteRaw("game", keys.Sign("game", "patch(1301, function(v) return v + 2 end)"));
+    EXPECT_FALSE(ILPatchMgr::LoadPatch("game"));
+    EXPECT_TRUE(logs().Contains("[ILPatchMgr] patch game is not loaded: the patch history cannot be read"));
+}
+
 TEST_F(PatchLoaderTest, ARejectedPatchUnloadsEveryPatchAndLogsTheDefaultLine) {
     WriteSettings(R"(["first", "second"])", false, keys.PublicKeyBase64());
     RestartHost();
@@ -262,6 +307,211 @@ TEST_F(PatchLoaderTest, ABridgeWithoutAnImplementationLogsBothLinesAndKeepsItsVa
     EXPECT_TRUE(logs().Contains("Instantiate MonoInterface <Hud> failed.", Host::LogType::Error));
     EXPECT_EQ(second->target(), nullptr);
     Step(3);
+}
+
+// A run of patch code ends at its time bound as well as at its instruction bound, also inside one
+// slow call of the string library (a backtracking pattern, which runs within a single instruction).
+TEST_F(PatchLoaderTest, ARunEndsAtItsTimeBoundEvenInsideOneSlowLibraryCall) {
+    const std::string slowFind = "string.find(string.rep('a', 5000), string.rep('a-', 12) .. 'b')";
+    const std::string slowGsub = "string.gsub(string.rep('a', 5000), string.rep('a*', 12) .. 'b', '')";
+    const std::string slowMatch = "for w in string.gmatch(string.rep('a', 5000), string.rep('a?', 14) .. 'b') do end";
+    constexpr long kUnbounded = 1L << 60;
+    struct Case {
+        const char* name;
+        PatchInterpreter::Limits limits;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a backtracking find", {32u << 20, kUnbounded, 100}, slowFind, "patch ran past its time bound"},
+        {"a backtracking gsub", {32u << 20, kUnbounded, 100}, slowGsub, "patch ran past its time bound"},
+        {"a backtracking gmatch", {32u << 20, kUnbounded, 100}, slowMatch, "patch ran past its time bound"},
+        {"a loop", {32u << 20, kUnbounded, 100}, "while true do end", "patch ran past its time bound"},
+        // The steps of a match count as instructions: with time to spare, the instruction bound ends it.
+        {"a backtracking find, few instructions",
+         {32u << 20, 2'000'000, 600'000},
+         slowFind,
+         "patch ran past its instruction bound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatchInterpreter interpreter(c.limits);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            interpreter.LoadPatch("slow", c.body, false);
+            ADD_FAILURE() << "the run was not stopped";
+        } catch (const Brask::HotFix::PatchRejected& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        // A patch call is bounded the same way, and the operation runs unpatched.
+        interpreter.LoadPatch("slow", "patch(1301, function(v) " + c.body + " return v end)", false);
+        logs().Clear();
+        EXPECT_FALSE(interpreter.CallPatch(kDouble, {std::int64_t{3}}));
+        EXPECT_TRUE(logs().Contains(c.message, Host::LogType::Error));
+    }
+}
+
+// The bound is the host's monotonic clock: while a stepped clock stands still, a slow call runs on
+// well past its 50 ms of real time; stepping the clock past the bound stops it.
+TEST_F(PatchLoaderTest, TheTimeBoundFollowsTheHostsClock) {
+    Host::Testing::ManualClock clock;
+    PatchInterpreter interpreter(PatchInterpreter::Limits{32u << 20, 1L << 60, 50});
+    std::atomic<bool> done{false};
+    std::string error;
+    std::thread run([&] {
+        try {
+            interpreter.LoadPatch("slow", "string.find(string.rep('a', 5000), string.rep('a-', 12) .. 'b')", false);
+        } catch (const Brask::HotFix::PatchRejected& e) {
+            error = e.what();
+        }
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        clock.Advance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(done) << "the stepped clock did not stop the run";
+    run.join();
+    EXPECT_NE(error.find("patch ran past its time bound"), std::string::npos) << error;
+}
+
+// The sandbox's pattern functions answer as the interpreter's own string library does: each
+// expression runs in the sandbox and in a plain interpreter with the standard library.
+TEST_F(PatchLoaderTest, ThePatternFunctionsAnswerAsTheStandardLibrary) {
+    const std::vector<std::string> expressions = {
+        "string.find('hello world', 'o w')",
+        "string.find('hello world', 'l+')",
+        "string.find('a.b', '.', 1, true)",
+        "string.find('a.b', '.')",
+        "string.find('hello', '', 10)",
+        "string.find('hello', '', 6)",
+        "string.find('hello', 'xyz')",
+        "string.find('hello', 'l', -2)",
+        "string.find('hello', 'h', -100)",
+        "string.find('a\\0b', '\\0', 1, true)",
+        "string.find('a\\0bz', '%z')",
+        "string.find('  key = value  ', '(%w+)%s*=%s*(%w+)')",
+        "string.find('abc', '()b()')",
+        "string.match('2024-01-15', '(%d+)-(%d+)-(%d+)')",
+        "string.match('hello', '()ll()')",
+        "string.match('THE (quick) fox', '%((%a+)%)')",
+        "string.match('f(a(b)c)d', '%b()')",
+        "string.match('f(a(b c)d', '%b()')",
+        "string.match('THE quick', '%f[%a]%a+', 4)",
+        "string.match('hello world', '%f[%w]%w+$')",
+        "string.match('abc', '^b')",
+        "string.match('abc', '^a')",
+        "string.match('abc', 'c$')",
+        "string.match('a$b', 'a$b')",
+        "string.match('aaa', 'a-b')",
+        "string.match('aaab', 'a-b')",
+        "string.match('aaab', 'a*')",
+        "string.match('aaab', 'a+b')",
+        "string.match('b', 'a?b')",
+        "string.match('xyzxyz', '(xyz)%1')",
+        "string.match('[x]', '[%[%]x]+')",
+        "string.match('hello123', '[^%d]+')",
+        "string.match('a-z', '[a%-z]+')",
+        "string.match('Hello World', '[A-Z][a-z]*')",
+        "string.match('  trim me  ', '^%s*(.-)%s*$')",
+        "string.match('abc', '((a)(b))')",
+        "string.match('aXb', '%u')",
+        "string.match('a.b', '%p')",
+        "string.match('tab\\there', '%c')",
+        "string.match('x1y2', '%D+')",
+        "string.match('0x1F', '%x+', 3)",
+        "string.match('caf\\195\\169', '[\\128-\\255]+')",
+        "string.match('x', '[]')",
+        "string.match('x', '[a')",
+        "string.match('x', '%')",
+        "string.match('x', '(x')",
+        "string.match('x', 'x)')",
+        "string.match('x', '%1')",
+        "string.match('x', '%b')",
+        "string.match('x', '%fx')",
+        "string.match(string.rep('a', 300), string.rep('a?', 300) .. string.rep('a', 300))",
+        "string.match(string.rep('a', 40), string.rep('(a)', 33))",
+        "string.gsub('hello world', 'o', '0')",
+        "string.gsub('hello world', '(%w+)', '<%1>')",
+        "string.gsub('hello world', '%w+', '%0 %0', 1)",
+        "string.gsub('abc', '', '-')",
+        "string.gsub('hello', 'l', {l = 'L'})",
+        "string.gsub('hello', '.', function(c) if c == 'l' then return nil end return c:upper() end)",
+        "string.gsub('abc', '%w', '%%')",
+        "string.gsub('abc', '%w', '%2')",
+        "string.gsub('abc', '%w', '%z')",
+        "string.gsub('x = 1, y = 2', '(%w+) = (%w+)', '%2 = %1')",
+        "string.gsub('abc', '^a', 'X')",
+        "string.gsub('aaa', '^a', 'X')",
+        "string.gsub('hello', '()', '%1')",
+        "string.gsub('abc', 'b*', '-')",
+        "string.gsub('hello', 'l', 5)",
+        "string.gsub('abc', '%w', {a = true})",
+        "string.gsub('abc', '%w', {a = false, b = 7})",
+        "string.gsub('abc', '%w', true)",
+        "string.gsub('abc', '(b)', function(x) return {} end)",
+        "string.gsub('abc', 'x', 'y')",
+        "string.gsub('abc', '.', 'y', 0)",
+        "string.gsub('abc', '.', 'y', -1)",
+        "('x'):rep(3):gsub('x', 'y')",
+        "('key=val'):match('(%w+)=(%w+)')",
+        "(function() local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t+1] = k .. v end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('one two  three', '%a+') do t[#t+1] = w end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('abc', '') do t[#t+1] = '[' .. w .. ']' end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for a in string.gmatch('hello', '()l') do t[#t+1] = a end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('one two three', '%a+', 5) do t[#t+1] = w end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('one', '%a+', 10) do t[#t+1] = w end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('^a^a', '^a') do t[#t+1] = w end"
+        " return table.concat(t, ';') end)()",
+        "(function() local t = {} for w in string.gmatch('abab', 'b*') do t[#t+1] = '[' .. w .. ']' end"
+        " return table.concat(t, ';') end)()",
+    };
+    // The answers as text: each value's type and value, or the error.
+    const std::string wrap =
+        "(function(...) local r = table.pack(...) local o = {} for i = 1, r.n do"
+        " o[i] = (math.type(r[i]) or type(r[i])) .. ':' .. tostring(r[i]) end"
+        " return table.concat(o, ',') end)";
+    const std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
+    lua_State* reference = state.get();
+    luaL_openlibs(reference);
+    PatchInterpreter interpreter;
+    for (const std::string& expression : expressions) {
+        SCOPED_TRACE(expression);
+        const std::string call = wrap + "(" + expression + ")";
+        std::optional<std::string> expected;
+        std::string expectedError;
+        if (luaL_loadstring(reference, ("return " + call).c_str()) == LUA_OK &&
+            lua_pcall(reference, 0, 1, 0) == LUA_OK) {
+            expected = lua_tostring(reference, -1);
+        } else {
+            // Without the position, which names the chunk.
+            expectedError = lua_tostring(reference, -1);
+            if (const std::size_t at = expectedError.find("]:1: "); at != std::string::npos)
+                expectedError.erase(0, at + 5);
+        }
+        lua_settop(reference, 0);
+        interpreter.LoadPatch("patterns", "patch(1301, function() return " + call + " end)", false);
+        logs().Clear();
+        const std::optional<Host::Any> answer = interpreter.CallPatch(kDouble, {});
+        if (expected) {
+            ASSERT_TRUE(answer) << *expected;
+            ASSERT_NE(Host::As<std::string>(*answer), nullptr);
+            EXPECT_EQ(*Host::As<std::string>(*answer), *expected);
+        } else {
+            EXPECT_FALSE(answer);
+            EXPECT_TRUE(logs().Contains(expectedError, Host::LogType::Error)) << expectedError;
+        }
+    }
 }
 
 // The packaged settings name no key: whatever patches a deployment ships, none loads until it sets one.

@@ -61,11 +61,10 @@ std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& e
     return out;
 }
 
-void ServiceSet::SetHotUpdate(std::optional<HotUpdateOffer> offer, std::string publicKeyBase64) {
+void ServiceSet::SetHotUpdate(std::optional<HotUpdateOffer> offer) {
     std::lock_guard lock(mutex_);
     if (offer) switches_["enable_hotupdate"] = "true";
     hotUpdate_ = std::move(offer);
-    hotUpdateKey_ = std::move(publicKeyBase64);
 }
 
 std::optional<HotUpdateOffer> ServiceSet::HotUpdate() const {

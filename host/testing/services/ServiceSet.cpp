@@ -346,10 +346,6 @@ std::string ServiceSet::ServicesFileText() const {
         {"log_service_host", settings_.logServiceHost},
         {"log_service_resolve", TrackingResolve()},
     };
-    {
-        std::lock_guard lock(mutex_);
-        if (!hotUpdateKey_.empty()) file["hotupdate_public_key"] = hotUpdateKey_;
-    }
     return file.dump(2) + "\n";
 }
 

@@ -308,9 +308,9 @@ public:
     bool WriteServicesFile(const std::string& path, std::string& error) const;
 
     // The self-update offered from now on (none: the check answers JSON null); an offer also turns
-    // the switch "enable_hotupdate" on. The services file then names the key that vouches for it
-    // ("hotupdate_public_key", Base64), when one is given.
-    void SetHotUpdate(std::optional<HotUpdateOffer> offer, std::string publicKeyBase64 = {});
+    // the switch "enable_hotupdate" on. The services file never names a key for it: what code a
+    // client runs is its deployment's settings' to decide.
+    void SetHotUpdate(std::optional<HotUpdateOffer> offer);
     std::optional<HotUpdateOffer> HotUpdate() const;
     // The message service's block list of a character token as it stands ("" until set).
     std::string BlockListOf(const std::string& characterToken) const;
@@ -398,7 +398,6 @@ private:
     std::map<std::string, std::vector<std::string>> tradeStateScripts_;  // by order id, next first
     std::uint64_t nextPayOrder_ = 1;
     std::optional<HotUpdateOffer> hotUpdate_;
-    std::string hotUpdateKey_;
     std::map<std::string, std::string> blockLists_;  // by character token
     // Character token -> the character it was authorized for; avatars by character id.
     std::map<std::string, std::string> authorizedCharacters_;

@@ -1,6 +1,7 @@
 #include "integration/Script/Analytics/SLSAnalytics.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
@@ -111,8 +112,16 @@ RecordPipeline* SLSAnalytics::Pipeline() {
 }
 
 std::string SLSAnalytics::RequestUrl(const std::string& logstore, const Proto::IMessage& msg) {
-    return "http://" + ProjectName() + "." + ServiceAddr() + "/logstores/" + logstore + "/track?APIVersion=0.6.0" +
-           msg.ToQuery();
+    // The records carry the device's identifiers: https, unless the settings name an http address.
+    std::string scheme = "https://";
+    std::string host = ServiceAddr();
+    for (const char* named : {"https://", "http://"})
+        if (host.starts_with(named)) {
+            scheme = named;
+            host.erase(0, std::string_view(named).size());
+            break;
+        }
+    return scheme + ProjectName() + "." + host + "/logstores/" + logstore + "/track?APIVersion=0.6.0" + msg.ToQuery();
 }
 
 }  // namespace Qor

@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<SLSConfig> Config();
     // The running host's pipeline (made on first use); null without a host.
     static RecordPipeline* Pipeline();
-    // The request's address for one record.
+    // The request's address for one record: https to the project's host under the settings'
+    // service address, plain http only when that address names it ("http://host").
     static std::string RequestUrl(const std::string& logstore, const Proto::IMessage& msg);
 };
 

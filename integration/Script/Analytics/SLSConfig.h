@@ -23,6 +23,7 @@ public:
 
     bool enabled = false;
     std::string projectName;
+    // The service's host (and port); reached over https unless it is given as "http://host".
     std::string serviceAddr;
     std::string accessKeyID;
     std::string accessKey;

@@ -11,6 +11,7 @@
 #include "host/net/WebRequest.h"
 #include "host/routine/PoolTask.h"
 #include "host/routine/TaskWaits.h"
+#include "host/storage/CodeHistory.h"
 #include "host/storage/Folders.h"
 #include "services/Runtime/Core/HotUpdatePackage.h"
 #include "services/Runtime/Core/V3SDKManager.h"
@@ -92,6 +93,10 @@ std::string HotUpdateLoader::SignaturePath() const {
     return (std::filesystem::path(UpdateDllPath) / HotUpdatePackage::kSignatureName).string();
 }
 
+std::string HotUpdateLoader::HistoryPath() const {
+    return (std::filesystem::path(UpdateDllPath) / HotUpdatePackage::kHistoryName).string();
+}
+
 Host::Task<bool> HotUpdateLoader::LoadLocalDll() {
     const auto self = shared_from_this();
     try {
@@ -147,6 +152,13 @@ Host::Task<bool> HotUpdateLoader::LoadOriginDll() {
     const std::optional<Host::Bytes> bytes = co_await get;
     if (!bytes || bytes->empty()) {
         LogError("HotUpdateLoader Local load. OriginLoader.GetOriginDllBytes() is null.");
+        co_return false;
+    }
+    // The app's own package runs only with a signature, like every other.
+    auto getSignature = origin->GetOriginDllSignature();
+    const std::optional<Host::Bytes> signature = co_await getSignature;
+    if (const std::string why = HotUpdatePackage::Verify(*bytes, signature.value_or(Host::Bytes())); !why.empty()) {
+        LogError("HotUpdateLoader Signature check failed for the origin package: " + why);
         co_return false;
     }
     Log("HotUpdateLoader Local update found. Loading...");
@@ -236,6 +248,13 @@ Host::Task<bool> HotUpdateLoader::SlientDownloadDll() {
             Log("HotUpdateLoader No update needed.");
             co_return true;
         }
+        const auto settings = Utils::VynSettings::Current();
+        if (recorded && HotUpdateResVersionManager::CompareVersions(*server->Version, *recorded) < 0 &&
+            !(settings && settings->hotUpdateAllowDowngrade)) {
+            LogError("HotUpdateLoader Update refused: version " + *server->Version +
+                     " is older than the installed version " + *recorded + "; the installed package stays.");
+            co_return false;
+        }
         Log("HotUpdateLoader Update available. Downloading...");
         auto download = DownloadUpdate(url, *server->Version);
         const bool stored = co_await download;
@@ -318,15 +337,36 @@ Host::Task<bool> HotUpdateLoader::DownloadUpdate(std::string downloadUrl, std::s
             LogError("HotUpdateLoader Signature check failed: " + checked.signatureError);
             co_return false;
         }
-        // The package first, then its signature, then the version: a crash in between leaves a
-        // pair that fails its check (not loaded) and an old version (downloaded again).
+        // The history first, then the package, then its signature, then the version: a crash in
+        // between leaves a pair that fails its check (not loaded) and an old version (downloaded
+        // again), and the package replaced stays refused.
         const std::string packagePath = PackagePath();
         const std::string signaturePath = SignaturePath();
-        auto store = Host::RunOnPool([packagePath, signaturePath, package = std::move(*checked.package)] {
+        const std::string historyPath = HistoryPath();
+        auto store = Host::RunOnPool([packagePath, signaturePath, historyPath, maxBytes,
+                                      package = std::move(*checked.package)]() -> std::string {
+            std::string error;
+            std::optional<Host::CodeHistory> history = Host::CodeHistory::Load(historyPath, &error);
+            if (!history) throw std::runtime_error("the package history cannot be read: " + error);
+            const std::string digest = Host::CodeHistory::DigestOf(package.code);
+            std::optional<std::string> installed = history->Installed(HotUpdatePackage::kHistoryKey);
+            std::error_code missing;
+            if (!installed && std::filesystem::exists(packagePath, missing))
+                installed = Host::CodeHistory::DigestOf(HotUpdatePackage::ReadFile(packagePath, maxBytes));
+            if (digest != installed && history->IsReplaced(digest))
+                return "the package is one that a later package replaced";
+            if (installed) history->Install(HotUpdatePackage::kHistoryKey, *installed);
+            history->Install(HotUpdatePackage::kHistoryKey, digest);
+            if (!history->Save(historyPath, &error))
+                throw std::runtime_error("the package history cannot be written: " + error);
             HotUpdatePackage::WriteFileAtomically(packagePath, package.code);
             HotUpdatePackage::WriteFileAtomically(signaturePath, package.signature);
+            return {};
         });
-        co_await store;
+        if (const std::string refusal = co_await store; !refusal.empty()) {
+            LogError("HotUpdateLoader Update refused: " + refusal + "; the installed package stays.");
+            co_return false;
+        }
         auto save = HotUpdateResVersionManager::SaveResourceVersionAsync(resVersion);
         co_await save;
         Log("HotUpdateLoader Update downloaded successfully: " + packagePath);

@@ -24,6 +24,9 @@ public:
     virtual ~IHotUpdateOriginLoader() = default;
     // The package's bytes; none or empty when the app has none. What it throws reaches the loader.
     virtual Host::Task<std::optional<Host::Bytes>> GetOriginDllBytes() = 0;
+    // The package's Ed25519 signature under the deployment's key (as for a downloaded package); a
+    // package without one is refused like any other. What it throws reaches the loader.
+    virtual Host::Task<std::optional<Host::Bytes>> GetOriginDllSignature() { co_return std::nullopt; }
 };
 
 class HotUpdateLoader : public std::enable_shared_from_this<HotUpdateLoader> {
@@ -49,7 +52,8 @@ public:
     // looked up (whatever the entry did). No stored package: the origin package is loaded instead
     // and the answer is still false. A package without a valid signature is not loaded.
     Host::Task<bool> LoadLocalDll();
-    // Loads and starts the origin package; what GetOriginDllBytes throws reaches the caller.
+    // Loads and starts the origin package when its signature holds; what GetOriginDllBytes and
+    // GetOriginDllSignature throw reaches the caller.
     Host::Task<bool> LoadOriginDll();
     // The package loaded from `dllBytes` on the pool; null (logged) for no bytes or a refusal.
     Host::Task<std::shared_ptr<Host::CodePackage>> LoadAssemblyAsync(Host::Bytes dllBytes);
@@ -61,12 +65,15 @@ public:
     static Host::Task<> WriteAllBytesAsync(std::string filePath, Host::Bytes bytes);
 
     // The version check and download: true when the device has the server's version already or
-    // a new package was stored.
+    // a new package was stored. A version older than the recorded one is refused (logged, nothing
+    // downloaded) unless the settings allow a downgrade.
     Host::Task<bool> SlientDownloadDll();
     // The server's version record; none for a failure status or JSON null. Transport, time-out and
     // JSON errors are thrown.
     Host::Task<std::optional<HotUpdateResVersionManager::VersionInfo>> CheckServerNewestUpdate(std::string sdkVersion);
     // Downloads, checks and stores the package and records `resVersion`: true when it was stored.
+    // A package that a later one replaced (the history beside the package) is refused, whatever
+    // version it is offered as; the history is written before the package.
     Host::Task<bool> DownloadUpdate(std::string downloadUrl, std::string resVersion);
 
     // The version the check sends: a leading "v" or "V" dropped and the rest trimmed, for versions
@@ -75,6 +82,7 @@ public:
 
     std::string PackagePath() const;
     std::string SignaturePath() const;
+    std::string HistoryPath() const;
 };
 
 }  // namespace Vyn

@@ -15,7 +15,6 @@
 #include "host/base/Digest.h"
 #include "host/base/Ed25519.h"
 #include "host/storage/AtomicFile.h"
-#include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn {
@@ -155,10 +154,7 @@ HotUpdateCheck HotUpdatePackage::Check(Host::ByteView archive, const std::string
 }
 
 std::string HotUpdatePackage::PublicKeyText() {
-    if (const auto settings = Utils::VynSettings::Current(); settings && !settings->hotUpdatePublicKey.empty())
-        return settings->hotUpdatePublicKey;
-    if (const ServicesFile* file = ServicesFile::Current())
-        if (auto key = file->Get("hotupdate_public_key")) return *key;
+    if (const auto settings = Utils::VynSettings::Current()) return settings->hotUpdatePublicKey;
     return {};
 }
 

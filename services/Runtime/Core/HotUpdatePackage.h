@@ -24,6 +24,10 @@ struct HotUpdatePackage {
     // Ed25519 signature of the code entry's inflated bytes. Stored under the same name beside the
     // package.
     static constexpr const char* kSignatureName = "Vyn.HotUpdate.sig";
+    // The history of the packages stored (Host::CodeHistory), beside the package, and the name
+    // the package is recorded under in it: a package that a later one replaced is not stored again.
+    static constexpr const char* kHistoryName = "Vyn.HotUpdate.history";
+    static constexpr const char* kHistoryKey = "Vyn.HotUpdate";
     // The settings' default for the largest archive downloaded and the largest entry inflated.
     static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
 
@@ -43,8 +47,9 @@ struct HotUpdatePackage {
     static HotUpdateCheck Check(Host::ByteView archive, const std::string& expectedMd5, std::size_t maxBytes,
                                 const std::string& publicKeyText);
 
-    // The deployment's public key: the services settings' "hotUpdatePublicKey", else the services
-    // file's "hotupdate_public_key" (Base64 of its 32 bytes); "" when neither gives one.
+    // The deployment's public key: the services settings' "hotUpdatePublicKey" (Base64 of its 32
+    // bytes); "" when they give none. Only the deployment's settings decide what code runs: the
+    // development services file (addresses and an authority) is never asked.
     static std::string PublicKeyText();
     // "" when `signature` is a valid signature of exactly `code` under the configured key;
     // otherwise why not (no key configured, a key that is not one, no signature, a mismatch).

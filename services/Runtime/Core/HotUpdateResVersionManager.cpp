@@ -32,6 +32,30 @@ std::optional<std::string> Member(const nlohmann::json& object, const char* key)
 
 }  // namespace
 
+int HotUpdateResVersionManager::CompareVersions(std::string_view a, std::string_view b) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // The run that starts at `text`'s front, taken off it.
+    const auto take = [&](std::string_view& text) {
+        std::size_t n = 1;
+        while (n < text.size() && isDigit(text[n]) == isDigit(text[0])) ++n;
+        const std::string_view run = text.substr(0, n);
+        text.remove_prefix(n);
+        return run;
+    };
+    while (!a.empty() && !b.empty()) {
+        std::string_view x = take(a);
+        std::string_view y = take(b);
+        if (isDigit(x[0]) && isDigit(y[0])) {
+            while (x.size() > 1 && x[0] == '0') x.remove_prefix(1);
+            while (y.size() > 1 && y[0] == '0') y.remove_prefix(1);
+            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+        }
+        if (const int order = x.compare(y); order != 0) return order < 0 ? -1 : 1;
+    }
+    if (a.empty() == b.empty()) return 0;
+    return a.empty() ? -1 : 1;
+}
+
 std::string HotUpdateResVersionManager::VersionInfo::GetDownloadUrl() const {
     const auto info = SDKAppInfo::Current();
     const bool mainland = info && info->IsPublishedOnMainland;

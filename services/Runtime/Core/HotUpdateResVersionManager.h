@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/routine/Task.h"
 
@@ -37,6 +38,13 @@ public:
     static std::optional<VersionInfo> Read(const std::string& text);
     // {"Version":<version>,"DownloadUrlEn":null,"DownloadUrlCn":null}, no white space, no BOM.
     static std::string Write(const std::string& version);
+
+    // The order of two version texts: negative when `a` is older than `b`, 0 when they rank the
+    // same, positive when it is newer. The texts are compared run by run, a run being a stretch of
+    // digits or of other characters: digit runs by their number (any length; "10" after "9"),
+    // other runs by their bytes, and a text that is the start of the other is the older
+    // ("5.8.7-1" < "5.8.10" < "5.8.10-1"; "7" < "8").
+    static int CompareVersions(std::string_view a, std::string_view b);
 
     // The recorded version; none without a file or when it cannot be read (logged).
     static Host::Task<std::optional<VersionInfo>> GetCurrentResourceVersionAsync();

@@ -61,6 +61,7 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
         if (foundationCallback) foundationCallback(false);
         return;
     }
+    Utils::VynSettings::ReportPlaceholders();
     if (const auto slots = Utils::GlobalUtil::Slots())
         slots->sTargetInfo.Set(
             Host::TextUtil::ToLowerAscii(Host::TextUtil::Trim(Utils::VynSettings::Current()->targetWord)));

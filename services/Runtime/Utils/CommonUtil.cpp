@@ -335,9 +335,14 @@ Host::Task<std::string> CommonUtil::GetCommunalIP() {
         done.TrySetResult(std::string());
         return done.Task();
     }
+    const std::string echoUrl = VynSettings::Current()->addressEchoUrl;
+    if (VynSettings::IsPlaceholder(echoUrl)) {
+        done.TrySetResult(std::string());
+        return done.Task();
+    }
     std::erase_if(state->echoRequests, [](const auto& request) { return request->IsDone(); });
     // A plain GET: no credentials of this machine or its user go to the public page.
-    auto request = Host::WebRequest::Get(VynSettings::Current()->addressEchoUrl);
+    auto request = Host::WebRequest::Get(echoUrl);
     request->SetMaxBodyBytes(kEchoPageMaxBytes);
     request->SetCompleted([done](Host::WebRequest& finished) mutable {
         if (finished.State() != Host::WebRequestState::Finished || !finished.IsSuccess()) {

@@ -1,5 +1,6 @@
 #include "services/Runtime/Utils/VynSettings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace Vyn::Utils {
 namespace {
 struct Run {
     Host::SharedSlot<const VynSettingsValues> values;
+    std::atomic<bool> placeholdersReported{false};
 };
 
 RunShared<Run>& TheRun() {
@@ -90,6 +92,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
             return fail("\"hotUpdateDownloadTimeoutSeconds\" is not a whole number from 1 to 86400");
         values.hotUpdateDownloadTimeoutSeconds = static_cast<int>(it->get<std::uint64_t>());
     }
+    if (auto it = json->find("hotUpdateAllowDowngrade"); it != json->end()) {
+        if (!it->is_boolean()) return fail("\"hotUpdateAllowDowngrade\" is not true or false");
+        values.hotUpdateAllowDowngrade = it->get<bool>();
+    }
     if (auto it = json->find("payListCap"); it != json->end()) {
         if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > (1u << 24))
             return fail("\"payListCap\" is not a whole number from 1 to 16777216");
@@ -120,6 +126,35 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
     return values;
 }
 
+bool VynSettings::IsPlaceholder(std::string_view value) {
+    if (value.find("deploy-replace-me") != std::string_view::npos) return true;
+    // The host of an address ("https://host:port/path") or the text itself.
+    std::string_view host = value;
+    if (const std::size_t scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos) host = host.substr(0, colon);
+    if (host.ends_with('.')) host.remove_suffix(1);
+    std::string lower(host);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower == "invalid" || lower.ends_with(".invalid");
+}
+
+std::vector<std::string> VynSettings::Placeholders(const VynSettingsValues& values) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"logSecretKey", &values.logSecretKey},         {"addressEchoUrl", &values.addressEchoUrl},
+        {"chatFallbackHost", &values.chatFallbackHost}, {"guestDefaultPassword", &values.guestDefaultPassword},
+        {"chatUserDomain", &values.chatUserDomain},     {"hotUpdatePublicKey", &values.hotUpdatePublicKey},
+        {"MailCacheAESKey", &values.MailCacheAESKey},   {"wechatOAuthHost", &values.wechatOAuthHost},
+        {"wechatH5Referer", &values.wechatH5Referer},
+    };
+    std::vector<std::string> names;
+    for (const auto& [name, value] : fields)
+        if (IsPlaceholder(*value)) names.emplace_back(name);
+    return names;
+}
+
 std::shared_ptr<const VynSettingsValues> VynSettings::Current() {
     auto run = TheRun().Get();
     if (!run) return FromPackage();
@@ -127,6 +162,15 @@ std::shared_ptr<const VynSettingsValues> VynSettings::Current() {
     // Two threads reading at once read the same file; the first to store wins.
     auto read = FromPackage();
     return run->values.StoreIfEmpty(std::move(read));
+}
+
+void VynSettings::ReportPlaceholders() {
+    auto run = TheRun().Get();
+    if (!run || run->placeholdersReported.exchange(true)) return;
+    // The value is not shown: a placeholder of a secret stands where the secret goes.
+    for (const std::string& name : Placeholders(*Current()))
+        Host::Log::Error("[VynSettings] the setting \"" + name +
+                         "\" holds the shipped placeholder: what needs it is not sent until the deployment gives it");
 }
 
 void VynSettings::Use(VynSettingsValues values) {

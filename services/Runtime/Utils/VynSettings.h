@@ -2,20 +2,24 @@
 // the code: the collector signing key, the three built words, the address-echo page, the WebSocket
 // log tag, the UDID key's prefix, the chat fallback host, the name-prefix salt and the chat proxy's
 // host-name prefix, the payment files' record cap, the other-channel configuration's size cap, and
-// the self-update's public key and caps. Read once per running host from the packaged
-// "Services/VynSettings.json" (which deployment replaces); the signing key is never written to a
-// log. Current: any thread once read; Use: main thread.
+// the self-update's public key, downgrade permission and caps. Read once per running host from the
+// packaged "Services/VynSettings.json" (which deployment replaces); the signing key is never
+// written to a log, and the settings still holding the repository's placeholders are named at the
+// client's start. Current: any thread once read; Use: main thread.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Vyn::Utils {
 
 struct VynSettingsValues {
-    // Signs collector requests and statistics uploads.
+    // Signs collector requests and statistics uploads; while it is the shipped placeholder neither
+    // is sent.
     std::string logSecretKey;
     // The prefix of the client's own file names.
     std::string fileNamePrefix;
@@ -61,6 +65,10 @@ struct VynSettingsValues {
     std::size_t hotUpdateMaxBytes = 64u << 20;
     // Whole seconds after which a self-update download is given up (optional in the file, from 1).
     int hotUpdateDownloadTimeoutSeconds = 600;
+    // Whether a self-update whose version is older than the installed one may replace it (optional
+    // in the file: false, an older version is refused). A package that a later one replaced is
+    // refused either way.
+    bool hotUpdateAllowDowngrade = false;
     // The mail cache's AES-128 key, 16 ASCII characters (optional in the file and packaged without
     // one: the mail cache is written unencrypted until the deployment gives it). Never logged.
     std::string MailCacheAESKey;
@@ -89,6 +97,15 @@ public:
     // Reads a settings file, checked whole: every key present and a string. None, with the reason
     // (naming the file and the key, never a value) in `error`, when it is not.
     static std::optional<VynSettingsValues> Read(const std::string& path, std::string* error = nullptr);
+
+    // Whether `value` is a placeholder the repository ships in place of a deployment's value: the
+    // marker "deploy-replace-me", or an address or host name in the reserved ".invalid" domain.
+    static bool IsPlaceholder(std::string_view value);
+    // The names of the settings of `values` that still hold a placeholder.
+    static std::vector<std::string> Placeholders(const VynSettingsValues& values);
+    // One error line for each setting of Current() that holds a placeholder, naming it (never its
+    // value); once per running host, at the start of the services client.
+    static void ReportPlaceholders();
 };
 
 }  // namespace Vyn::Utils

@@ -6,10 +6,12 @@
 #include "host/base/Format.h"
 #include "services/Runtime/Core/SDKGateway.h"
 #include "services/Runtime/Utils/CollectorServerUtil.h"
+#include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/NetStats/UploadHelper.h"
 #include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/VynSettings.h"
 
 namespace Vyn {
 
@@ -25,6 +27,8 @@ std::string Compact(const nlohmann::ordered_json& value) {
 
 // The collector's address for `path` with the client id and a request id, then its signature.
 std::string SignedUrl(const std::string& path, const std::string& body) {
+    if (Utils::VynSettings::IsPlaceholder(Utils::GlobalUtil::Slots()->sLogSecretKey.Get()))
+        throw std::runtime_error("the collector's signing key is the shipped placeholder (setting logSecretKey)");
     const std::string base = Names::SharedInstance().GetServerUrl(Names::ServerName::Collector);
     if (base.empty()) throw std::runtime_error("the collector has no address");
     const std::string url = *SDKCore::ProcessUrl(base + path + "?client_id=" + SDKCore::ClientId(), true);

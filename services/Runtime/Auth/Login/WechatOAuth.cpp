@@ -70,6 +70,11 @@ void Refresh(const std::string& appId, const std::string& refreshToken, Keep kee
     }
     const auto settings = Utils::VynSettings::Current();
     const std::string host = settings ? settings->wechatOAuthHost : std::string();
+    // The token goes nowhere but to the deployment's service.
+    if (host.empty() || Utils::VynSettings::IsPlaceholder(host)) {
+        Answer(callBack, Login::ResultCode::Error, "the setting wechatOAuthHost is not given", "");
+        return;
+    }
     // Each value is percent-encoded, so that no kept value adds or changes a member of the query.
     const std::string url =
         "https://" + host + "/sns/oauth2/refresh_token?appid=" + Utils::CommonUtil::PercentEncode(appId, "") +

@@ -21,6 +21,7 @@
 #include "services/Runtime/Utils/NetStats/StatsRun.h"
 #include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/ValueText.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn::Utils::NetStats {
@@ -117,6 +118,11 @@ void UploadHelper::UploadFileIfNeed() {
 }
 
 void UploadHelper::UploadFile(const std::string& filePath, UploadCallBack done) {
+    if (VynSettings::IsPlaceholder(GlobalUtil::Slots()->sLogSecretKey.Get())) {
+        Log("uploadFile not sent: the signing key is the shipped placeholder (setting logSecretKey)");
+        if (done) done(false);
+        return;
+    }
     const std::string nonce = std::to_string(Host::Clock::UtcUnixMilliseconds());
     const auto info = SDKAppInfo::Current();
     const std::string clientId = info ? info->ClientId() : "";
