@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/testing/HostFixture.h"
+#include "integration/Script/SDK/SDKHandler.h"
 #include "platform/android/AndroidThread.h"
 #include "platform/android/StandInScope.h"
 #include "platform/android/VynAudioRecord.h"
-#include "integration/Script/SDK/SDKHandler.h"
 
 namespace Qor {
 namespace {
@@ -92,9 +92,9 @@ TEST_F(SDKHandlerRecordingTest, PlaybackAndStopsGoStraightToTheRecorderAndAResul
     SDKHandler::StopRecording();
     AndroidThread::WaitUntilIdle();
     EXPECT_EQ(played.load(), 1);
-    EXPECT_EQ(VynAudioRecord::Calls(), (std::vector<std::string>{"startRecording /voice/a.aac",
-                                                                "playRecording /voice/a.aac", "stopPlaying",
-                                                                "stopRecording"}));
+    EXPECT_EQ(VynAudioRecord::Calls(),
+              (std::vector<std::string>{"startRecording /voice/a.aac", "playRecording /voice/a.aac", "stopPlaying",
+                                        "stopRecording"}));
 }
 
 TEST_F(SDKHandlerRecordingTest, OffAndroidNothingIsRecordedOrPlayed) {

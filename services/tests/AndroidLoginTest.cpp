@@ -385,24 +385,35 @@ TEST_F(AndroidLoginTest, TheScreensAccountSwitchLogsInAgainAndAnswersOnlyASucces
     };
     // A switch whose login the player cancels: the road's failure reaches nobody.
     ForgetGuards();
-    int before = logins();
+    const int before = logins();
     ASSERT_TRUE(VynChannel::Notify("setSwitchAccountListener", "onSwitchAccount"));
     ASSERT_TRUE(PumpUntil([&] { return logins() == before + 1; }));
     ASSERT_TRUE(VynChannel::Notify("Login", "onCancel"));
     for (int i = 0; i < 20; ++i) Pump();
     EXPECT_TRUE(answers.empty());
 
-    // A switch to an account the services authorize.
-    ForgetGuards();
-    before = logins();
+    // A switch to an account the services authorize but that has no character yet: dropped too.
+    const auto switchTo = [&](const char* password) {
+        ForgetGuards();
+        const int started = logins();
+        EXPECT_TRUE(VynChannel::Notify("setSwitchAccountListener", "onSwitchAccount"));
+        EXPECT_TRUE(PumpUntil([&] { return logins() == started + 1; }));
+        EXPECT_TRUE(VynChannel::Notify("Login", "onSuccess", {VynChannel::LoginUser({"Default", password, "u-2"})}));
+    };
     const std::size_t authorized = Auth().Requests("/authorize").size();
-    ASSERT_TRUE(VynChannel::Notify("setSwitchAccountListener", "onSwitchAccount"));
-    ASSERT_TRUE(PumpUntil([&] { return logins() == before + 1; }));
-    ASSERT_TRUE(VynChannel::Notify("Login", "onSuccess", {VynChannel::LoginUser({"Default", "switched", "u-2"})}));
+    switchTo("switched");
+    ASSERT_TRUE(PumpUntil([&] { return logs().Contains("Character list is empty!"); }));
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Auth().Requests("/authorize").size(), authorized + 1);
+
+    // The same account once it has a character: the login succeeds and the listener answers.
+    GiveTheAccountACharacter();
+    switchTo("switched");
     const auto got = TakeAnswers();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].rfind("1|login success|", 0), 0u) << got[0];
-    EXPECT_EQ(Auth().Requests("/authorize").size(), authorized + 1);
+    EXPECT_GT(Auth().Requests("/authorize").size(), authorized + 1);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ protected:
         ASSERT_FALSE(steps.empty());
         for (std::size_t i = 0; i < steps.size(); ++i) {
             EXPECT_LE(steps[i].first, steps[i].second) << i;
-            if (i > 0) EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+            if (i > 0) {
+                EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+            }
         }
         EXPECT_EQ(steps.back().first, steps.back().second);
         EXPECT_GT(steps.back().second, static_cast<std::int64_t>(file.size())) << "the whole multipart body";

@@ -4,10 +4,12 @@
 // failed one, with the reply's own error text when the transport said "success".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/storage/Folders.h"
 #include "platform/android/VynNetwork.h"
 #include "platform/android/VynPush.h"
 #include "services/Runtime/Core/UploadLogUtil.h"
@@ -77,9 +79,10 @@ TEST_F(PushKeyEventsTest, ARegistrationThroughATransportThatSaysSuccessAnswersTh
         EXPECT_TRUE(KeyEvent("RegisterPushTokenToSNS", "SDKPush start RegisterPushTokenToSNS. " + suffix, "fcm"));
         ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
         EXPECT_EQ(got, std::vector<std::string>{c.answer});
-        const std::string failure = Host::Format("Fail RegisterPushTokenToSNS. success=True message=success content={0} ",
-                                                 std::string(c.body)) +
-                                    suffix;
+        const std::string failure =
+            Host::Format("Fail RegisterPushTokenToSNS. success=True message=success content={0} ",
+                         std::string(c.body)) +
+            suffix;
         if (c.answer.starts_with("OK")) {
             EXPECT_FALSE(logs().Contains("Fail RegisterPushTokenToSNS"));
         } else {
@@ -97,9 +100,12 @@ TEST_F(PushKeyEventsTest, ArmingRefusalsAndABlankTokenAreKeyEvents) {
     EXPECT_FALSE(SDKPush::AutoUploadToken(std::optional<SDKPush::Mode>(SDKPush::Mode::FCM), anonymous));
     EXPECT_TRUE(KeyEvent("Error", "Can't auto upload push token while character id null.", ""));
 
-    SDKPush::Init(SDKPush::Mode::FCM, std::make_shared<DeviceRegisterSNSArgs>(), Answers());
+    // The Android plug-in's channel hands its tokens on as they come, a blank one too.
+    std::filesystem::create_directories(TempDir() + "/packaged/vyn-plugin/push/sample");
+    Host::Folders::SetPackaged(TempDir() + "/packaged");
+    SDKPush::Init(SDKPush::Mode::Android, std::make_shared<DeviceRegisterSNSArgs>(), Answers());
     ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
-    ASSERT_TRUE(VynPush::DeliverToken(VynPush::Channel::Fcm, ""));
+    ASSERT_TRUE(VynPush::DeliverToken(VynPush::Channel::Plugin, ""));
     EXPECT_TRUE(KeyEvent("Error", "Can't auto upload push token while token null or empty.", ""));
 }
 

@@ -230,8 +230,7 @@ bool SDKHandler::IsRecording() {
 }
 
 void SDKHandler::PlayRecording(const std::string& path, std::function<void()> onFinish) {
-    if (auto* recorder = Vyn::Utils::AudioRecordManager::Instance())
-        recorder->PlayRecording(path, std::move(onFinish));
+    if (auto* recorder = Vyn::Utils::AudioRecordManager::Instance()) recorder->PlayRecording(path, std::move(onFinish));
 }
 
 void SDKHandler::StopPlaying() {

@@ -98,8 +98,7 @@ public:
     using RecordingVolume = std::function<void(float volume)>;
     using RecordingFinish = std::function<void(bool ok, const std::string& message, float recordedTime)>;
     // `format`: 0, AAC, the only one.
-    static void StartRecording(const std::string& path, int format, RecordingVolume onVolume,
-                               RecordingFinish onFinish);
+    static void StartRecording(const std::string& path, int format, RecordingVolume onVolume, RecordingFinish onFinish);
     static void StopRecording();
     static bool IsRecording();
     static void PlayRecording(const std::string& path, std::function<void()> onFinish);
