@@ -1,6 +1,6 @@
 // What the phone tells about itself beyond the build facts: the "android_id" setting, the
 // activity's resources (configuration, locale, the status bar's dimension), URIs, telephony and
-// Google Play services' availability, all from the settings.
+// Google Play services' availability (with the error dialog it offers), all from the settings.
 #include "platform/android/DefaultStandIns.h"
 #include "platform/android/StandInHelpers.h"
 #include "platform/android/StandIns.h"
@@ -10,6 +10,7 @@ namespace Platform::Android {
 namespace {
 
 constexpr const char* kUriClass = "android.net.Uri$StringUri";
+constexpr const char* kPlayServicesDialogClass = "android.app.Dialog";
 
 StandInClass SettingsSystem() {
     using T = Type;
@@ -103,8 +104,28 @@ StandInClass GoogleApiAvailability() {
         RequiredObject(call, 0);
         return StandIns::Settings().playServicesCode;
     });
-    // No problem is one the user can solve here, so no dialog is ever asked for.
-    c.Method("isUserResolvableError", {T::Int}, T::Boolean, [](const Invocation&) -> Value { return false; });
+    c.Method("isUserResolvableError", {T::Int}, T::Boolean, [](const Invocation& call) -> Value {
+        const auto settings = StandIns::Settings();
+        return call.Arg<std::int32_t>(0) == settings.playServicesCode && settings.playServicesCode != 0 &&
+               settings.playServicesResolvable;
+    });
+    // The dialog is shown by its show(); the records keep the code and the request code it was for.
+    c.Method("getErrorDialog", {T::Object, T::Int, T::Int}, T::Object, [](const Invocation& call) -> Value {
+        RequiredObject(call, 0);
+        return JavaObject::Make(kPlayServicesDialogClass,
+                                std::make_pair(call.Arg<std::int32_t>(1), call.Arg<std::int32_t>(2)))
+            .Ref();
+    });
+    return c;
+}
+
+StandInClass PlayServicesDialog() {
+    StandInClass c(kPlayServicesDialogClass);
+    c.Method("show", {}, Type::Void, [](const Invocation& call) -> Value {
+        if (const auto* shown = call.self.State<std::pair<std::int32_t, std::int32_t>>())
+            StandIns::Record([&](StandInRecords& records) { records.playServicesDialogs.push_back(*shown); });
+        return {};
+    });
     return c;
 }
 
@@ -118,7 +139,7 @@ Value LaunchUri() {
 
 std::vector<StandInClass> PhoneStandInClasses() {
     return {SettingsSystem(),   ContentResolver(),      Resources(), Configuration(), LocaleList(), Locale(), Uri(),
-            TelephonyManager(), GoogleApiAvailability()};
+            TelephonyManager(), GoogleApiAvailability(), PlayServicesDialog()};
 }
 
 }  // namespace Platform::Android

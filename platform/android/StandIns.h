@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -68,6 +69,9 @@ struct StandInSettings {
     std::string launchUri;
     std::int32_t networkType = 13;
     std::int32_t playServicesCode = 0;
+    // Whether that code is a problem the user can solve (an update to install): the error dialog
+    // Google Play services offers for it is then asked for and shown.
+    bool playServicesResolvable = false;
     std::int32_t batteryLevel = 80;
     std::int32_t batteryScale = 100;
     std::int32_t batteryStatus = 3;
@@ -130,6 +134,8 @@ struct StandInRecords {
     std::vector<std::int32_t> exitCodes;
     std::vector<VibratorCall> vibratorCalls;
     std::vector<PermissionRequest> permissionRequests;
+    // The Google Play services error dialogs shown: (error code, request code) each.
+    std::vector<std::pair<std::int32_t, std::int32_t>> playServicesDialogs;
     bool strictModeOn = false;
 };
 

@@ -24,6 +24,9 @@ struct VynNetworkSettings {
     std::string extraCaFile;
     // A response body larger than this fails the request.
     std::size_t maxBodyBytes = 32u << 20;
+    // The message of an answer with a 2xx status, as an Android library may word it ("success");
+    // empty: the status line's reason phrase ("OK").
+    std::string successMessage;
 };
 
 class VynNetwork {

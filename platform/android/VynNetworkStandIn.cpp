@@ -134,9 +134,12 @@ void Finished(Host::WebRequest& done, const ProxyRef& listener) {
         const long status = done.ResponseCode();
         json headers = json::object();
         for (const auto& [name, value] : done.ResponseHeaders()) headers[name] = value;
-        const std::string message =
-            done.StatusMessage().empty() ? "HTTP " + std::to_string(status) : done.StatusMessage();
-        Answer(listener, status >= 200 && status <= 299, status, message, done.Text(), headers);
+        const bool success = status >= 200 && status <= 299;
+        const std::string worded = success ? VynNetwork::Settings().successMessage : std::string();
+        const std::string message = !worded.empty()                ? worded
+                                    : done.StatusMessage().empty() ? "HTTP " + std::to_string(status)
+                                                                   : done.StatusMessage();
+        Answer(listener, success, status, message, done.Text(), headers);
     } else {
         // No response: a connection, TLS or time-out failure, or a body over the cap.
         Answer(listener, false, 0, done.Error().empty() ? "Request failed" : done.Error());

@@ -1,6 +1,7 @@
 // The Android channel login against the channel SDK stand-ins and the loopback services: where a
 // login's credentials go, the domestic refresh of the screens' last login, the channel settings,
-// the domestic screens' phone codes and phone-code logins, and the NineGame and one-click hand-offs.
+// the domestic screens' phone codes and phone-code logins and account switch, and the NineGame and
+// one-click hand-offs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -360,6 +361,59 @@ TEST_F(AndroidLoginTest, APhoneCodeLoginFromTheDomesticScreensThenASilentStartOn
     EXPECT_EQ(Auth().Requests("/sms/verify/verification/code").size(), verified);
     EXPECT_EQ(Host::Testing::Services::FieldValue(Auth().Requests("/authorize").back().form, "user"),
               "phone:13800005678");
+}
+
+}  // namespace
+
+namespace {
+
+// The domestic screens' account switch: the screens' listener, registered by the domestic
+// refresh, logs in again on the Android channel, and only a successful login answers the
+// refresh's callback.
+TEST_F(AndroidLoginTest, TheScreensAccountSwitchLogsInAgainAndAnswersOnlyASuccess) {
+    UseChannel("internal");
+    StoreAndroidParameter();
+    VynChannel::Configure([](auto& s) { s.lastAccountInfo = ""; });
+    android->RefreshAccessToken(Channel(), false);
+    EXPECT_EQ(TakeAnswers(), std::vector<std::string>{"2|internal has no login cache|null"});
+    ASSERT_TRUE(Called("setSwitchAccountListener"));
+
+    const auto logins = [] {
+        int count = 0;
+        for (const std::string& call : VynChannel::Calls()) count += call == "Login";
+        return count;
+    };
+    // A switch whose login the player cancels: the road's failure reaches nobody.
+    ForgetGuards();
+    const int before = logins();
+    ASSERT_TRUE(VynChannel::Notify("setSwitchAccountListener", "onSwitchAccount"));
+    ASSERT_TRUE(PumpUntil([&] { return logins() == before + 1; }));
+    ASSERT_TRUE(VynChannel::Notify("Login", "onCancel"));
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_TRUE(answers.empty());
+
+    // A switch to an account the services authorize but that has no character yet: dropped too.
+    const auto switchTo = [&](const char* password) {
+        ForgetGuards();
+        const int started = logins();
+        EXPECT_TRUE(VynChannel::Notify("setSwitchAccountListener", "onSwitchAccount"));
+        EXPECT_TRUE(PumpUntil([&] { return logins() == started + 1; }));
+        EXPECT_TRUE(VynChannel::Notify("Login", "onSuccess", {VynChannel::LoginUser({"Default", password, "u-2"})}));
+    };
+    const std::size_t authorized = Auth().Requests("/authorize").size();
+    switchTo("switched");
+    ASSERT_TRUE(PumpUntil([&] { return logs().Contains("Character list is empty!"); }));
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Auth().Requests("/authorize").size(), authorized + 1);
+
+    // The same account once it has a character: the login succeeds and the listener answers.
+    GiveTheAccountACharacter();
+    switchTo("switched");
+    const auto got = TakeAnswers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rfind("1|login success|", 0), 0u) << got[0];
+    EXPECT_GT(Auth().Requests("/authorize").size(), authorized + 1);
 }
 
 }  // namespace

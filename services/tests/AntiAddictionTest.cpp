@@ -262,3 +262,24 @@ TEST_F(AntiAddictionTest, AClockOutsideTheCalendarAnswersSuccessWithTheException
 }
 
 }  // namespace
+
+namespace {
+
+// The app's common exit callback, given through the hub, is the one the play-time check calls at
+// time-up; the one set before it is replaced.
+TEST_F(AntiAddictionTest, TheAppsCommonExitCallbackIsThePlayTimesExit) {
+    Vyn::Utils::LogUtil::SetInternalLogEnable(true);
+    std::vector<std::string> common;
+    Vyn::V3SDKManager::SetCommonCallback([&common](Vyn::Login::ResultCode code, const std::string& msg) {
+        common.push_back(Host::Format("{0} {1}", static_cast<int>(code), msg));
+    });
+    EXPECT_TRUE(logs().Contains("Set common callback.True"));
+    Account(false, true, true);
+    At(20, 58);
+    Check();
+    Play(125);
+    EXPECT_EQ(common, std::vector<std::string>{"8 Anti addiction time up and user ui shown."});
+    EXPECT_TRUE(exits.empty());
+}
+
+}  // namespace

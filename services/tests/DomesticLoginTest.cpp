@@ -1,14 +1,18 @@
 // The domestic login variants against the loopback services with scripted channels, and the
-// channel questions: the last channel, its user's profile, the one-click and WeChat queries.
+// channel questions: the last channel, its user's profile, the one-click and WeChat queries; the
+// silent warm-up of the device identity's ids.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/device/AdvertisingIdentifier.h"
+#include "platform/android/StandIns.h"
 #include "platform/android/VynChannel.h"
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Foundation/Foundation.h"
 #include "services/tests/LoginServicesFixture.h"
 
 namespace {
@@ -139,6 +143,30 @@ TEST_F(DomesticLoginTest, TheChannelQuestionsAnswerWithoutTheirAdapters) {
     // The warm-up asks again with the same handlers.
     SDKAuthImplement::SilentRequestLogDataAsync();
     SDKAuthImplement::SilentRequestLogDataAsync();
+}
+
+}  // namespace
+
+namespace {
+
+// The silent warm-up after initialisation: the device identity keeps the advertising id and the
+// push instance id it receives; a later warm-up asks again and keeps the new ones.
+TEST_F(DomesticLoginTest, TheWarmUpFillsTheIdentitysIdsAndAsksAgainEachRun) {
+    struct Case {
+        const char* advertising;
+        const char* instance;
+    };
+    for (const Case c : {Case{"ad-0001", "fb-instance-0001"}, Case{"ad-0002", "fb-instance-0002"}}) {
+        SCOPED_TRACE(c.advertising);
+        Host::AdvertisingIdentifier::SetSupported(true);
+        Host::AdvertisingIdentifier::SetImmediateReply(Host::AdvertisingIdentifier::Reply{c.advertising});
+        ::Platform::Android::StandIns::Configure([&c](auto& s) { s.firebaseInstanceId = c.instance; });
+        SDKAuthImplement::SilentRequestLogDataAsync();
+        EXPECT_TRUE(PumpUntil([&] {
+            return Vyn::Foundation::GoogleAdvertisingID() == c.advertising &&
+                   Vyn::Foundation::FireBaseInstanceID() == c.instance;
+        })) << Vyn::Foundation::GoogleAdvertisingID() << " " << Vyn::Foundation::FireBaseInstanceID();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The hub's start-up against the loopback name service: the race of the name addresses, the
-// cached answer, the time-out and the answer for no address.
+// cached answer, the time-out (also before the device identity settles), the answer for no
+// address, the statistics upload on either outcome and a pump that could not be installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "host/device/AdvertisingIdentifier.h"
+#include "host/object/World.h"
 #include "host/storage/Preferences.h"
 #include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/UploadLogUtil.h"
@@ -65,6 +68,8 @@ protected:
         PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
     }
     std::size_t SwitchProbes() { return Server("names").Requests("/sdkswitch").size(); }
+    // The upload pass of earlier runs' HTTP statistics has been started (once per run).
+    bool StatsUploadStarted() { return logs().Count("uploadFileIfNeed called, thread=") == 1; }
 };
 
 TEST_F(HubInitTest, BlankNameAddressesAnswerInsideTheCallAndInstallNothing) {
@@ -90,6 +95,7 @@ TEST_F(HubInitTest, TheFirstSuccessfulProbeChoosesTheAddress) {
     EXPECT_TRUE(hub().HasRegisterUpdate());
     EXPECT_TRUE(KeyLogged("sdkInt success"));
     EXPECT_TRUE(logs().Contains("GetSDKSwitch success, address = " + NamesAddress()));
+    EXPECT_TRUE(StatsUploadStarted());
 }
 
 TEST_F(HubInitTest, WhenEveryProbeFailsTheFirstAddressIsUsed) {
@@ -102,6 +108,7 @@ TEST_F(HubInitTest, WhenEveryProbeFailsTheFirstAddressIsUsed) {
     EXPECT_EQ(Server("names").Requests("/one/batchlocate").size(), 1u);
     EXPECT_FALSE(hub().isInit);
     EXPECT_TRUE(KeyLogged("sdkInt fail:Name Init Failed!"));
+    EXPECT_TRUE(StatsUploadStarted()) << "the earlier runs' statistics go up after a failed start too";
 }
 
 TEST_F(HubInitTest, ACachedNameAnswerComesFirst) {
@@ -148,6 +155,51 @@ TEST_F(HubInitTest, WithoutACallbackNoProbeIsSent) {
     PumpFor(std::chrono::milliseconds(500));
     EXPECT_EQ(SwitchProbes(), 0u);
     EXPECT_FALSE(foundation.has_value());
+}
+
+TEST_F(HubInitTest, ATimeOutBeforeTheDeviceIdentitySettlesSendsNoProbe) {
+    // The advertising id is asked for and its answer held back: the identity is not settled.
+    Host::AdvertisingIdentifier::SetSupported(true);
+    Host::AdvertisingIdentifier::SetImmediateReply(std::nullopt);
+    auto info = Info(NamesAddress());
+    info.InitTimeOut = std::chrono::milliseconds(1000);
+    std::vector<Answer> answers;
+    std::optional<bool> foundation;
+    hub().Init(
+        info, [&](bool ok, const std::string& m, const std::string& d) { answers.emplace_back(ok, m, d); },
+        [&](bool ok) { foundation = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers.front(), (Answer{false, V3SDKManager::kInitTimeoutMessage, ""}));
+    EXPECT_FALSE(foundation.has_value());
+
+    // The identity settles afterwards: nothing is probed, nothing more is told.
+    EXPECT_GE(Host::AdvertisingIdentifier::Deliver({"ad-0001"}), 1);
+    ASSERT_TRUE(PumpUntil([&] { return logs().Contains("Finish init foundation.succeed=True"); }));
+    PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(SwitchProbes(), 0u);
+    EXPECT_TRUE(Server("names").Requests("/batchlocate").empty());
+    EXPECT_FALSE(foundation.has_value());
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(hub().isInit);
+    EXPECT_EQ(logs().Count("uploadFileIfNeed called, thread="), 0);
+}
+
+TEST_F(HubInitTest, APumpThatCannotBeInstalledIsAKeyLogAndTheNextCallTriesAgain) {
+    Host::World* world = Host::World::Current();
+    ASSERT_NE(world, nullptr);
+    Host::World::SetCurrent(nullptr);
+    hub().RegisterUpdate();
+    Host::World::SetCurrent(world);
+    const std::string line = "SDKManager registerUpdate cause exception inner, e = no world runs";
+    EXPECT_FALSE(hub().HasRegisterUpdate());
+    EXPECT_TRUE(logs().Contains(line));
+    EXPECT_TRUE(KeyLogged(line));
+
+    // The start-up installs it then.
+    const Answer answer = Start(Info(NamesAddress()));
+    EXPECT_TRUE(std::get<0>(answer)) << std::get<1>(answer);
+    EXPECT_TRUE(hub().HasRegisterUpdate());
+    EXPECT_EQ(logs().Count("Start register new Update."), 2);
 }
 
 }  // namespace

@@ -196,9 +196,13 @@ TEST_F(PushTest, ThePeriodTheCacheAndTheCharacterDecideWhetherToRegisterAgain) {
         if (!c.line.empty()) {
             EXPECT_TRUE(logs().Contains(c.line)) << c.line;
         }
-        // Whatever it held, a registration leaves exactly the character and this token.
+        // Whatever it held, a registration leaves exactly the character and this token. The wait is
+        // for this registration's own answer: a cache that reads right already (the same minute)
+        // would otherwise let the answer land on the next case's cache.
         if (c.registered) {
-            ASSERT_TRUE(PumpUntil([&] { return CacheIs("fcm-token-0001", now); }));
+            ASSERT_TRUE(PumpUntil([&] {
+                return logs().Contains("RegisterPushTokenToSNS status = : ") && CacheIs("fcm-token-0001", now);
+            }));
         }
     }
     Settle(50);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/android/StandIns.h"
 #include "platform/android/VynLogin.h"
 #include "platform/sdk/Facebook.h"
 #include "services/Runtime/Auth/Login/FBLoginProxy.h"
@@ -314,6 +315,63 @@ TEST_F(SocialLoginTest, VkKeepsItsLoginInTheProtectedStore) {
     EXPECT_TRUE(PumpUntil([&] { return answers.size() == 1; }));
     EXPECT_EQ(answers.at(0), "Error|the listener's arguments are of the wrong type");
     EXPECT_EQ(vk.mUserId, "");
+}
+
+}  // namespace
+
+namespace {
+
+// With the services client's Google Play check on, a sign-in on a phone whose Google Play services
+// have a problem the user can solve answers "Google Service Not Available" at once and shows the
+// services' own dialog; any other state signs in.
+TEST_F(SocialLoginTest, GoogleSignInWaitsForPlayServicesTheUserCanRepair) {
+    auto& google = Adapter<Vyn::SDKAuthGoogle>(Platform::GooglePlusV3);
+    google.Init(Channel(), std::string("K"), std::nullopt, false);
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 1; }));
+    const struct {
+        const char* name;
+        bool check;
+        std::int32_t code;
+        bool resolvable;
+        bool available;
+    } cases[] = {
+        {"unchecked", false, 2, true, true},
+        {"available", true, 0, true, true},
+        {"an update to install", true, 2, true, false},
+        {"a problem nobody can solve here", true, 9, false, true},
+    };
+    using ::Platform::Android::StandIns;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        const auto shownBefore = StandIns::Records().playServicesDialogs.size();
+        const auto callsBefore = VynLogin::Calls();
+        const auto loginsBefore = std::count(callsBefore.begin(), callsBefore.end(), "Login false");
+        Vyn::V3SDKManager::SetGooglePlayServiceCheck(c.check);
+        StandIns::Configure([&c](auto& s) {
+            s.playServicesCode = c.code;
+            s.playServicesResolvable = c.resolvable;
+        });
+        google.Login(Channel(), false, "");
+        if (c.available) {
+            ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+            EXPECT_EQ(answers.at(0).rfind("OK|", 0), 0u) << answers.at(0);
+            const auto calls = VynLogin::Calls();
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "Login false"), loginsBefore + 1);
+            EXPECT_EQ(StandIns::Records().playServicesDialogs.size(), shownBefore);
+        } else {
+            EXPECT_EQ(answers, std::vector<std::string>{"Error|Google Service Not Available"});
+            const auto calls = VynLogin::Calls();
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "Login false"), loginsBefore);
+            const auto shown = StandIns::Records().playServicesDialogs;
+            ASSERT_EQ(shown.size(), shownBefore + 1);
+            EXPECT_EQ(shown.back(), (std::pair<std::int32_t, std::int32_t>{2, 65820}));
+            // The cleared callback hears nothing of a later result.
+            Pump();
+            Pump();
+            EXPECT_EQ(answers.size(), 1u);
+        }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "integration/Script/Share/WhatsAppShare.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
+#include "services/Runtime/Utils/AudioRecordManager.h"
 
 namespace SDK {
 
@@ -202,6 +203,38 @@ void SDKHandler::SetMaxAdsUserID(const std::string& userId) {
 
 void SDKHandler::SetMaxAdsUnitID(const std::string& unitId) {
     if (const auto& ads = TheState().maxAds) ads->SetAdUnitID(unitId);
+}
+
+void SDKHandler::StartRecording(const std::string& path, int format, RecordingVolume onVolume,
+                                RecordingFinish onFinish) {
+    using Recorder = Vyn::Utils::AudioRecordManager;
+    Recorder* recorder = Recorder::Instance();
+    if (!recorder) return;
+    Recorder::RecordingFinished finished;
+    if (onFinish)
+        finished = [onFinish = std::move(onFinish)](Recorder::VYNAudioRecordResultCode result,
+                                                    const std::string& message, float duration) {
+            onFinish(result == Recorder::VYNAudioRecordResultCode::Success, message, duration);
+        };
+    recorder->StartRecording(path, static_cast<Recorder::AudioFormat>(format), std::move(onVolume),
+                             std::move(finished));
+}
+
+void SDKHandler::StopRecording() {
+    if (auto* recorder = Vyn::Utils::AudioRecordManager::Instance()) recorder->StopRecording();
+}
+
+bool SDKHandler::IsRecording() {
+    auto* recorder = Vyn::Utils::AudioRecordManager::Instance();
+    return recorder && recorder->IsRecording();
+}
+
+void SDKHandler::PlayRecording(const std::string& path, std::function<void()> onFinish) {
+    if (auto* recorder = Vyn::Utils::AudioRecordManager::Instance()) recorder->PlayRecording(path, std::move(onFinish));
+}
+
+void SDKHandler::StopPlaying() {
+    if (auto* recorder = Vyn::Utils::AudioRecordManager::Instance()) recorder->StopPlaying();
 }
 
 }  // namespace Qor

@@ -91,6 +91,19 @@ public:
     static void SetMaxAdsUserID(const std::string& userId);
     static void SetMaxAdsUnitID(const std::string& unitId);
 
+    // The voice-recording bridge over the services client's recorder. The finish callback gets
+    // ok = the recording's result was Success, the recorder's message and the recorded seconds;
+    // without one the result is dropped. Volume readings and both ends arrive on the recorder's
+    // thread, as the recorder hands them on.
+    using RecordingVolume = std::function<void(float volume)>;
+    using RecordingFinish = std::function<void(bool ok, const std::string& message, float recordedTime)>;
+    // `format`: 0, AAC, the only one.
+    static void StartRecording(const std::string& path, int format, RecordingVolume onVolume, RecordingFinish onFinish);
+    static void StopRecording();
+    static bool IsRecording();
+    static void PlayRecording(const std::string& path, std::function<void()> onFinish);
+    static void StopPlaying();
+
     // The services client's start-up result: none until its callback arrived.
     static std::optional<bool> VYNInitialized();
     // Starts the services client's hub from the provider. With no services configured (no

@@ -13,6 +13,7 @@
 #include "host/routine/MainThreadQueue.h"
 #include "host/storage/Preferences.h"
 #include "platform/keystore/ProtectedStore.h"
+#include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ProtectedValues.h"
@@ -62,7 +63,11 @@ void V3SDKManager::RegisterUpdate() {
         if (!pumpLane) throw std::logic_error("the host's main-thread queue took no pump");
     } catch (...) {
         hasRegisterUpdate = false;
-        LogError("SDKManager registerUpdate cause exception inner, e = " + Host::CaughtException::Current().message);
+        const std::string line =
+            "SDKManager registerUpdate cause exception inner, e = " + Host::CaughtException::Current().message;
+        LogError(line);
+        if (const auto upload = Utils::UploadLogUtil::Instance())
+            upload->UploadKeyLogs(Utils::UploadLogUtil::V3SdkManagerInit, line, "");
     }
 }
 

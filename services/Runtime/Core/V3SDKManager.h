@@ -37,6 +37,10 @@
 #include "services/Runtime/Utils/SDKLogin.h"
 #include "services/Runtime/Utils/SDKVersion.h"
 
+namespace Host {
+class WebRequest;
+}
+
 namespace Vyn {
 
 // A hot-update manager a loaded self-update attaches; its version can replace the client's.
@@ -124,6 +128,9 @@ public:
     static void SetCommonCallback(SDKLogin::ExitCallBack callBack);
     static void SetOnLogoutRequestedCallback(SDKLogin::LogoutRequestedCallback callBack);
     static void SetGooglePlayServiceCheck(bool enable);
+    // Aborts a request of the fallback HTTP client (Http2) that has not ended; nothing for none, or
+    // for one that has ended (its completion has run and it is gone).
+    static void CancelRequest(Host::WebRequest* request);
 
     // Typed events. A listener is a key. One the base can watch (a class holding a Host::Lifetime)
     // is watched too: once it has gone its callbacks are skipped and dropped, also those of a firing

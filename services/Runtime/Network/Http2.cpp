@@ -1,5 +1,6 @@
 #include "services/Runtime/Network/Http2.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -125,6 +126,16 @@ void WatchStreaming(WebRequest& request, Http2::DownloadStreaming streaming) {
 }
 
 }  // namespace
+
+void Http2::Abort(WebRequest* request) {
+    HOST_MAIN_THREAD_ONLY("Http2::Abort");
+    Facade* facade = request ? g_facade.Peek() : nullptr;
+    if (!facade) return;
+    // Only a request still held: the pointer of one that has ended points at nothing.
+    const bool held = std::any_of(facade->requests.begin(), facade->requests.end(),
+                                  [request](const auto& kept) { return kept.get() == request; });
+    if (held && !request->IsDone()) request->Abort();
+}
 
 bool Http2::InflateGlobalHeaders(WebRequest* request) {
     if (!request) return false;

@@ -55,6 +55,10 @@ public:
                                     DownloadProgress downloadProgress = {}, DownloadStreaming downloadStreaming = {},
                                     const Headers& headers = {});
 
+    // Aborts a request the facade made that has not ended yet (its callback then answers
+    // "Request Aborted!"); nothing for null or for a request it no longer holds.
+    static void Abort(Host::WebRequest* request);
+
     // Adds "udid", "Bundle-Id" and "Device-Id" where absent; false for no request.
     static bool InflateGlobalHeaders(Host::WebRequest* request);
 };

@@ -20,6 +20,7 @@
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Foundation/Foundation.h"
+#include "services/Runtime/Network/Http2.h"
 #include "services/Runtime/Push/SDKPush.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
@@ -249,6 +250,10 @@ void V3SDKManager::SetOnLogoutRequestedCallback(SDKLogin::LogoutRequestedCallbac
 
 void V3SDKManager::SetGooglePlayServiceCheck(bool enable) {
     if (const auto slots = Utils::GlobalUtil::Slots()) slots->sGooglePlayServiceCheck.Set(enable);
+}
+
+void V3SDKManager::CancelRequest(Host::WebRequest* request) {
+    Http2::Abort(request);
 }
 
 }  // namespace Vyn
