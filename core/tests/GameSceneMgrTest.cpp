@@ -87,6 +87,34 @@ TEST_F(GameSceneMgrTest, LevelLoadsAnnounceStartProgressAndEnd) {
     EXPECT_EQ(Host::Memory::Asked().fullCollections, 2);
 }
 
+// AddListener and RemoveListener take no listener and change nothing: the events' own listeners
+// hear a load exactly as they would without them.
+TEST_F(GameSceneMgrTest, AddAndRemoveListenerLeaveTheEventsAsTheyAre) {
+    auto plain = GameSceneMgr::LoadScene("A");
+    while (GameSceneMgr::IsLoading()) Step();
+    const Strings without = Take();
+    GameSceneMgr::AddListener();
+    auto withAdd = GameSceneMgr::LoadScene("B");
+    while (GameSceneMgr::IsLoading()) Step();
+    const Strings with = Take();
+    GameSceneMgr::RemoveListener();
+    auto withRemove = GameSceneMgr::LoadScene("A");
+    while (GameSceneMgr::IsLoading()) Step();
+    const Strings after = Take();
+    ASSERT_FALSE(without.empty());
+    // The load back to A announces what the load to B did, with the two names swapped.
+    const auto swapped = [](Strings lines) {
+        for (std::string& line : lines)
+            for (char& ch : line)
+                if (ch == 'A' || ch == 'B') ch = ch == 'A' ? 'B' : 'A';
+        return lines;
+    };
+    EXPECT_EQ(with.back(), "loaded(B,B,1)");
+    EXPECT_EQ(with.front(), "start(A,A,0)");
+    EXPECT_EQ(swapped(after), with);
+    EXPECT_EQ(GameSceneMgr::onSceneLoaded()->Count(), 1u);
+}
+
 TEST_F(GameSceneMgrTest, ALoadWhileOneRunsIsRefused) {
     Qor::D::SetEnable(true);
     auto first = GameSceneMgr::LoadScene("A");

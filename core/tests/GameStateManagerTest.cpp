@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "common/testing/QorLoopFixture.h"
 #include "core/Runtime/GameState/AdditiveState.h"
 #include "core/Runtime/GameState/GameStateManager.h"
+#include "host/object/GameObject.h"
+#include "host/object/World.h"
 
 namespace {
 
@@ -276,6 +279,44 @@ TEST_F(GameStateManagerTest, AnOverlayOfTheTopsTypeIsRefused) {
     EXPECT_TRUE(GameStateManager::IsCurrentAdditiveState("X"));
     EXPECT_TRUE(GameStateManager::IsCurrentAdditiveState<X>());
     EXPECT_FALSE(GameStateManager::IsCurrentAdditiveState<Y>());
+}
+
+// The three events take and drop listeners at any time, also from inside their own raise: one
+// removed there is not called again, one added there is first called by the next raise, and one
+// whose owning object is destroyed is dropped.
+TEST_F(GameStateManagerTest, ListenersComeAndGoAtAnyTimeAlsoInsideARaise) {
+    using M = GameStateManager;
+    Strings heard;
+    int self = 0, later = 0;
+    Host::GameObject* owner = Host::GameObject::Create("Owner");
+    M::OnEnterGameState().Add(&self, [&](GSBase* s) {
+        heard.push_back("self:" + s->Name());
+        M::OnEnterGameState().RemoveAll(&self);
+        M::OnEnterGameState().Add(&later, [&](GSBase* s2) { heard.push_back("later:" + s2->Name()); });
+    });
+    M::OnEnterGameState().Add(owner, [&](GSBase* s) { heard.push_back("owner:" + s->Name()); });
+    const Host::ListenerId exited =
+        M::OnExitAdditiveState().Add([&](IGAState* s) { heard.push_back("exited:" + s->Name()); });
+
+    auto a = State("A");
+    M::AddState(a);
+    Frames(3);
+    EXPECT_EQ(heard, (Strings{"self:A", "owner:A"})) << "the one added in the raise waits for the next";
+    Host::World::Current()->DestroyImmediate(owner);
+    M::ReenterCurrentStage();
+    Frames(5);
+    EXPECT_EQ(heard, (Strings{"self:A", "owner:A", "later:A"}));
+
+    M::PushAdditiveState(Over<X>());
+    Frames(3);
+    EXPECT_TRUE(M::OnExitAdditiveState().Remove(exited));
+    M::PopAdditiveState();
+    Frames(3);
+    M::OnEnterGameState().RemoveAll(&later);
+    M::ReenterCurrentStage();
+    Frames(5);
+    EXPECT_EQ(heard, (Strings{"self:A", "owner:A", "later:A"})) << "removed listeners hear nothing more";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "entered:A"), 3) << "the fixture's own listener heard every entry";
 }
 
 TEST_F(GameStateManagerTest, TheCurrentStateIsUpdatedEveryFrame) {

@@ -5,6 +5,7 @@
 
 #include "core/Runtime/UI/QorLoopListView.h"
 #include "core/tests/LoopListViewFixture.h"
+#include "host/ui/Scrollbar.h"
 #include "host/ui/VerticalLayoutGroup.h"
 
 namespace {
@@ -250,6 +251,47 @@ TEST_F(LoopListViewTest, SetUpReportsWhatIsWrongAndGoesOn) {
     EXPECT_TRUE(logs().Contains("LoopListView2.InitListView method can be called only once."));
     EXPECT_TRUE(logs().Contains("A item prefab with name Row has existed!"));
     EXPECT_EQ(list->ShownItemCount(), 6);
+}
+
+// A scrollbar that would hide and give its room to the viewport cannot serve a list whose
+// viewport it measures: each axis's is named, and only when that axis has a scrollbar.
+TEST_F(LoopListViewTest, AScrollbarThatExpandsTheViewportIsReportedForItsAxis) {
+    using V = Host::ScrollRect::ScrollbarVisibility;
+    struct Case {
+        const char* name;
+        bool horizontalBar, verticalBar;
+        V horizontal, vertical;
+        bool horizontalLine, verticalLine;
+    };
+    const Case cases[] = {
+        {"both expand", true, true, V::AutoHideAndExpandViewport, V::AutoHideAndExpandViewport, true, true},
+        {"only the vertical", true, true, V::Permanent, V::AutoHideAndExpandViewport, false, true},
+        {"only the horizontal", true, true, V::AutoHideAndExpandViewport, V::AutoHide, true, false},
+        {"no bars, though set so", false, false, V::AutoHideAndExpandViewport, V::AutoHideAndExpandViewport, false,
+         false},
+    };
+    const char* horizontalLine = "ScrollRect.horizontalScrollbarVisibility cannot be set to AutoHideAndExpandViewport";
+    const char* verticalLine = "ScrollRect.verticalScrollbarVisibility cannot be set to AutoHideAndExpandViewport";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs().Clear();
+        MakeList(ListItemArrangeType::TopToBottom, 100, 0);
+        if (c.horizontalBar)
+            scroll->SetHorizontalScrollbar(
+                MakeRect("HBar", scroll->transform(), {}, {300, 10})->gameObject()->AddComponent<Host::Scrollbar>());
+        if (c.verticalBar)
+            scroll->SetVerticalScrollbar(
+                MakeRect("VBar", scroll->transform(), {}, {10, 400})->gameObject()->AddComponent<Host::Scrollbar>());
+        scroll->SetHorizontalScrollbarVisibility(c.horizontal);
+        scroll->SetVerticalScrollbarVisibility(c.vertical);
+        list->InitListView(3, Builder());
+        EXPECT_EQ(logs().Count(horizontalLine, Host::LogType::Error), c.horizontalLine ? 1 : 0);
+        EXPECT_EQ(logs().Count(verticalLine, Host::LogType::Error), c.verticalLine ? 1 : 0);
+        EXPECT_TRUE(list->ListViewInitialized()) << "set-up goes on";
+        EXPECT_EQ(list->ShownItemCount(), 3);
+        world().DestroyImmediate(scroll->gameObject());
+        world().DestroyImmediate(row->gameObject());
+    }
 }
 
 TEST_F(LoopListViewTest, ABuilderThatRebuildsTheListIsRefused) {

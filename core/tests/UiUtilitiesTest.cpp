@@ -2,6 +2,7 @@
 
 #include "common/Runtime/Debug/D.h"
 #include "common/Runtime/Utils/FrameworkHooks.h"
+#include "core/Runtime/UI/EventTriggerListener.h"
 #include "core/Runtime/UI/RectTransformHelper.h"
 #include "core/Runtime/UI/TweenRunner.h"
 #include "core/Runtime/UI/UIHelper.h"
@@ -15,6 +16,9 @@
 #include "host/testing/LogCapture.h"
 #include "host/testing/SteppedFixture.h"
 #include "host/testing/UiFixture.h"
+#include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Image.h"
 
 namespace {
 
@@ -240,6 +244,36 @@ TEST_F(UiUtilitiesTest, AnEffectCaptureOwnsItsCameraCanvasCopiesAndTexture) {
     EXPECT_FALSE(img->gameObject()->activeSelf());
     EXPECT_EQ(RenderTexture::GetTemporary(1920, 1080, 0, GraphicsFormat::R4G4B4A4_UNormPack16), rt)
         << "the texture was given back";
+}
+
+// The select colours follow real presses: the event system selects the pressed button, whose
+// listener hands the selection on, and a press elsewhere deselects it.
+TEST_F(UiUtilitiesTest, TheSelectColoursFollowPressesOnTheirButtonAndElsewhere) {
+    Image* image = MakeImage("Tab", canvas->transform(), {-200, 0}, {200, 100});
+    image->SetColor(Color::black());
+    image->gameObject()->AddComponent<Button>();
+    auto* listener = image->gameObject()->AddComponent<Qor::EventTriggerListener>();
+    std::vector<std::string> heard;
+    listener->onSelect().Add([&](GameObject* g, BaseEventData& d) {
+        heard.push_back(g->name() + (dynamic_cast<PointerEventData*>(&d) ? ":select by pointer" : ":select"));
+    });
+    listener->onDeselect().Add([&](GameObject* g, BaseEventData&) { heard.push_back(g->name() + ":deselect"); });
+    auto* inferer = image->gameObject()->AddComponent<Qor::ColorInferer>();
+    inferer->target = image;
+    inferer->onSelectColor = Color::red();
+    inferer->deSelectColor = Color::blue();
+    MakeImage("Backdrop", canvas->transform(), {200, 0}, {200, 100});
+    Step();
+    EXPECT_EQ(image->color(), Color::black()) << "nothing before the first selection";
+
+    Click({300, 250});
+    EXPECT_EQ(image->color(), Color::red());
+    Click({300, 250});
+    EXPECT_EQ(heard, (std::vector<std::string>{"Tab:select by pointer"})) << "pressing it again keeps it";
+    Click({700, 250});
+    EXPECT_EQ(image->color(), Color::blue());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Tab:select by pointer", "Tab:deselect"}));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "host/loop/Time.h"
 #include "host/testing/HostFixture.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -40,6 +42,7 @@ protected:
         row(10, 3, 1, "Hero", "你好，世界。");
         row(11, 3, 1, "Hero", "Hi");
         row(20, 4, 2, "Elder", "Bye");
+        row(30, 5, 1, "Hero", "The road north is long and the river is wide and the bridge is out again");
         AddConfigured<Brask::GameData>(world(), "Data", [&](Brask::GameData& d) { d.SetDialogueExcelData(table); });
         director = Create("Director")->AddComponent<Host::PlayableDirector>();
         director->SetPlayOnAwake(false);
@@ -68,6 +71,24 @@ protected:
         callback = d->gameObject()->AddComponent<AnimationCallback>();
         callback->dialogueSystem = d;
         return d;
+    }
+    // Gives the left content a scroll area whose viewport is `viewportHeight` high and a text 100
+    // wide; answers the content's rectangle.
+    Host::RectTransform* LeftScrollArea(DialogueSystem* d, float viewportHeight) {
+        Host::RectTransform* viewport = Create("LeftViewport")->AddComponent<Host::RectTransform>();
+        viewport->SetSizeDelta({100, viewportHeight});
+        auto* scroll = viewport->gameObject()->AddComponent<Host::ScrollRect>();
+        // The dialogue moves the content itself; the area does not pull it back.
+        scroll->SetMovementType(Host::ScrollRect::MovementType::Unrestricted);
+        Host::Text* text = d->leftContentText.Get();
+        Host::RectTransform* content = text->gameObject()->GetComponent<Host::RectTransform>();
+        if (!content) content = text->gameObject()->AddComponent<Host::RectTransform>();
+        content->SetParent(viewport, false);
+        content->SetSizeDelta({100, viewportHeight});
+        text->SetFontSize(20);
+        scroll->SetContent(content);
+        d->leftScrollRect = scroll;
+        return content;
     }
     // Steps of 10 ms until the line is typed; the seconds it took.
     float TypeOut(DialogueSystem* d) {
@@ -157,6 +178,76 @@ TEST_F(DialogueTest, AOneLineGroupClosesOnTheFirstTapAfterTypingAndResumesTheTim
     Step();
     EXPECT_FALSE(alive);
     EXPECT_EQ(director->state(), Host::PlayState::Playing);
+}
+
+// A line taller than its viewport creeps upward while it is typed, by at most the scroll speed
+// per second; a line that fits stays; the end of the dialogue puts the content back.
+TEST_F(DialogueTest, AnOverflowingLineScrollsUpWhileTypedAndTheEndPutsItBack) {
+    for (const float viewportHeight : {30.0f, 2000.0f}) {
+        SCOPED_TRACE(viewportHeight);
+        DialogueSystem* d = View();
+        Host::RectTransform* content = LeftScrollArea(d, viewportHeight);
+        const Host::Vector2 start = content->anchoredPosition();
+        d->StartDialogue(5);
+        callback->OnAnimationFinished();
+        float last = content->anchoredPosition().y, rise = 0;
+        for (int i = 0; i < 300 && d->IsTyping(); ++i) {
+            Step(1, 0.01f);
+            const float y = content->anchoredPosition().y;
+            EXPECT_GE(y, last);
+            EXPECT_LE(y - last, d->scrollSpeed * 0.01f + 1e-3f);
+            rise += y - last;
+            last = y;
+        }
+        EXPECT_FALSE(d->IsTyping());
+        if (viewportHeight < 100) {
+            ASSERT_GT(d->leftContentText->preferredHeight(), viewportHeight) << "the line must not fit";
+            EXPECT_GT(rise, 1.0f);
+        } else {
+            EXPECT_EQ(rise, 0.0f);
+        }
+        d->OnDialogueClick();  // past the only line: the end
+        EXPECT_EQ(content->anchoredPosition(), start);
+        Step();
+    }
+}
+
+// The continue arrow pulses while the view waits for a tap: up to the pulse scale and down to the
+// lowest alpha at half the pulse, back at its end, over and over; the next line stops it and puts
+// the arrow back. Without the pulse the arrow stays still.
+TEST_F(DialogueTest, TheContinueArrowPulsesWhileWaitingAndRestsWhenTheLineMovesOn) {
+    for (const bool pulse : {true, false}) {
+        SCOPED_TRACE(pulse);
+        DialogueSystem* d = View();
+        d->enableArrowPulse = pulse;
+        d->StartDialogue(3);
+        callback->OnAnimationFinished();
+        TypeOut(d);
+        Host::Image* arrow = d->leftArror.Get();
+        ASSERT_TRUE(arrow->gameObject()->activeSelf());
+        const auto scale = [&] { return arrow->transform()->localScale().x; };
+        StepSeconds(0.5f);
+        EXPECT_NEAR(scale(), pulse ? d->pulseScale : 1.0f, 0.02f);
+        EXPECT_NEAR(arrow->color().a, pulse ? d->pulseAlphaMin : 1.0f, 0.02f);
+        StepSeconds(0.25f);
+        if (pulse) {
+            EXPECT_GT(scale(), 1.0f);
+            EXPECT_LT(scale(), d->pulseScale);
+        }
+        StepSeconds(0.25f);
+        EXPECT_NEAR(scale(), 1.0f, 0.02f);
+        EXPECT_NEAR(arrow->color().a, 1.0f, 0.02f);
+        StepSeconds(1.5f);  // a loop and a half: at the top again
+        EXPECT_NEAR(scale(), pulse ? d->pulseScale : 1.0f, 0.02f);
+        d->OnDialogueClick();  // the next line stops the pulse at once
+        EXPECT_EQ(scale(), 1.0f);
+        EXPECT_EQ(arrow->color().a, 1.0f);
+        EXPECT_FALSE(arrow->gameObject()->activeSelf());
+        StepSeconds(0.3f);
+        EXPECT_EQ(scale(), 1.0f);
+        world().DestroyImmediate(d->gameObject());
+        Step();
+    }
 }
 
 }  // namespace

@@ -230,6 +230,26 @@ TEST_F(IndicatorSystemTest, RescuedOrPrayingVillagersGetNoArrowWhileHidden) {
     EXPECT_EQ(arrow->Parts().distanceText->text(), "9.0m");
 }
 
+// Each arrow knows whom it marks, and a marked unit that is destroyed reads as none.
+TEST_F(IndicatorSystemTest, AnArrowGivesItsTargetUntilTheTargetIsGone) {
+    EnemyEdgeIndicatorSystem* enemies = EnemySystem();
+    NpcRescueIndicatorSystem* villagers = NpcSystem();
+    EnemyBehaviour* enemy = Enemy({5, 0, 5}, 10);
+    NpcBehaviour* villager = MakeVillager(10);
+    villager->transform()->SetPosition({-5, 0, 5});
+    Scan();
+    EnemyEdgeIndicator* enemyArrow = enemies->IndicatorFor(enemy);
+    NpcRescueIndicator* villagerArrow = villagers->IndicatorFor(villager);
+    ASSERT_NE(enemyArrow, nullptr);
+    ASSERT_NE(villagerArrow, nullptr);
+    EXPECT_EQ(enemyArrow->GetTarget(), enemy);
+    EXPECT_EQ(villagerArrow->GetTarget(), villager);
+    Host::World::Current()->DestroyImmediate(enemy->gameObject());
+    Host::World::Current()->DestroyImmediate(villager->gameObject());
+    EXPECT_EQ(enemyArrow->GetTarget(), nullptr);
+    EXPECT_EQ(villagerArrow->GetTarget(), nullptr);
+}
+
 TEST_F(IndicatorSystemTest, ManyAddAndRemoveCyclesNeverGiveOneIndicatorToTwoVillagers) {
     NpcRescueIndicatorSystem* sys = NpcSystem();
     NpcBehaviour* a = MakeVillager(10);

@@ -10,9 +10,12 @@
 #include "host/base/Mathf.h"
 #include "host/object/GameObject.h"
 #include "host/object/World.h"
+#include "host/render/Sprite.h"
+#include "host/render/Texture.h"
 #include "host/testing/HostFixture.h"
 #include "host/testing/SteppedFixture.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 
 namespace {
 
@@ -165,6 +168,40 @@ TEST_F(IndicatorWidgetTest, TheVillagerArrowRoundsItsMetresHalfToEvenAndPulsesEv
     npc->Cleanup();
     EXPECT_FALSE(npc->gameObject()->activeSelf());
     EXPECT_EQ(npc->CurrentPulseScale(), 1);
+}
+
+// The warning flash: three times white for 0.1 s, then the near colour (kept opaque) for 0.1 s. The icon
+// setters take a sprite only when there is one.
+TEST_F(IndicatorWidgetTest, TheWarningFlashesThreeTimesAndTheIconsSetOnlyARealSprite) {
+    enemy->SetColors({0.5f, 0, 0, 0.25f}, {1, 1, 0, 1});
+    Host::Image* image = enemy->Parts().indicatorImage.Get();
+    image->SetColor({0, 0, 1, 1});
+    enemy->PlayWarningAnimation();
+    std::vector<Color> seen{image->color()};
+    for (int i = 0; i < 28; ++i) {
+        Step();
+        if (image->color() != seen.back()) seen.push_back(image->color());
+    }
+    const Color white = Color::white(), nearOpaque{0.5f, 0, 0, 1};
+    EXPECT_EQ(seen, (std::vector<Color>{white, nearOpaque, white, nearOpaque, white, nearOpaque}));
+
+    // Each change waits its 0.1 s: four frames of 1/32 s.
+    image->SetColor({0, 0, 1, 1});
+    enemy->PlayWarningAnimation();
+    Step(3);
+    EXPECT_EQ(image->color(), white);
+    Step();
+    EXPECT_EQ(image->color(), nearOpaque);
+
+    auto icon = Host::Sprite::Create(std::make_shared<Host::Texture2D>(8, 8));
+    enemy->SetSprite(icon);
+    npc->SetIcon(icon);
+    EXPECT_EQ(enemy->Parts().indicatorImage->sprite(), icon);
+    EXPECT_EQ(npc->Parts().indicatorImage->sprite(), icon);
+    enemy->SetSprite(nullptr);
+    npc->SetIcon(nullptr);
+    EXPECT_EQ(enemy->Parts().indicatorImage->sprite(), icon) << "no sprite keeps the one shown";
+    EXPECT_EQ(npc->Parts().indicatorImage->sprite(), icon);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "host/object/GameObject.h"
 #include "host/scene/SceneManager.h"
 #include "host/testing/ContentFixture.h"
+#include "integration/Script/Analytics/AdjustAnalytics.h"
+#include "integration/Script/Analytics/AdjustSettings.h"
+#include "platform/sdk/Adjust.h"
 
 namespace {
 
@@ -177,6 +180,61 @@ TEST_F(LoginSceneTest, APreloadThatNeverCompletesHoldsTheSwitchForThirtySecondsO
     EXPECT_TRUE(logs().Contains("[LoginSceneController] 预加载超时，继续场景切换"));
 }
 
+// With the switch on, a preload that succeeds while the intro runs switches at once (after the
+// pause before the load); a failed one, or the switch off, waits for the intro's end.
+TEST_F(LoginSceneTest, ASuccessfulPreloadCanCutTheIntroShort) {
+    struct Case {
+        const char* name;
+        bool jump, list;
+        float seconds;  // until the game scene, from the first frame
+    };
+    // The list is written before the second case: a failed preload first.
+    const Case cases[] = {
+        {"no jump after a failed preload", true, false, 6.0f + 0.4f},
+        {"jump after a successful preload", true, true, 1.0f + 0.2f},
+        {"the switch off", false, true, 6.0f + 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
+        Step();
+        logs().Clear();
+        if (c.list)
+            WriteContent("Resources/Assets/_Ashgrove/AssetData/PreloadList/GameScene_PreloadData.json",
+                         R"({"asset": "Game.Data.ScenePreloadData", "fields": {"sceneName": "GameScene"}})");
+        Create("Preloader")->AddComponent<Game::Manager::ScenePreloadManager>();
+        Title([&](LoginSceneController& l) {
+            l.useTween = false;
+            l.jumpImmediatelyAfterPreload = c.jump;
+            l.minTotalDuration = l.maxTotalDuration = 6.0f;
+        });
+        Step(1, 0.01f);
+        const float took = 0.01f + SecondsUntilGameScene();
+        // The intro without tweens blinks in whole blinks (0.8 s), so it may run up to one longer.
+        EXPECT_GE(took, c.seconds - 0.03f);
+        EXPECT_LE(took, c.seconds + (c.jump && c.list ? 0.05f : 0.9f));
+        EXPECT_EQ(logs().Count("[LoginSceneController] 预加载完成，立即跳转场景"), c.jump && c.list ? 1 : 0);
+        EXPECT_EQ(logs().Count("[LoginSceneController] 跳转到场景: GameScene"), 1);
+    }
+}
+
+// Stopping the intro ends it where it stands: taps no longer skip, nothing switches, and the
+// preload still runs to its end.
+TEST_F(LoginSceneTest, StoppingTheIntroLeavesTheTitleSceneInPlace) {
+    LoginSceneController* login =
+        Title([](LoginSceneController& l) { l.minTotalDuration = l.maxTotalDuration = 6.0f; });
+    Step(1, 0.01f);
+    StepSeconds(0.5f);
+    ASSERT_TRUE(login->IsPlaying());
+    login->StopAnimation();
+    EXPECT_FALSE(login->IsPlaying());
+    Host::InputInjector::PressMouseButton(0);
+    Step(1, 0.01f);
+    Host::InputInjector::ReleaseMouseButton(0);
+    EXPECT_GE(SecondsUntilGameScene(10.0f), 10.0f) << "stopped, yet the game scene loaded";
+    EXPECT_FALSE(logs().Contains("[LoginSceneController] 跳转到场景: GameScene"));
+}
+
 TEST_F(LoginSceneTest, TheStillImageVideoDelaysTheIntroByTheFullTimeOut) {
     Host::SystemInfoValues values;
     values.systemMemorySize = 512;  // too little: the still image, never ready
@@ -206,6 +264,15 @@ TEST_F(LoginSceneTest, TheEntryIsSentOnEveryVisitAndTheRegistrationOncePerSaveFi
         bool newSaveFile;
         int entries, registrations;
     };
+    // The attribution side counts the new users: one event of the new-user token per registration.
+    Platform::Adjust::AdjustStandIn::Reset();
+    Qor::AdjustAnalytics::Init(true, "", "gplay");
+    const std::string newUser = QorConfig::AdjustSettings::TraceEvent().dnu;
+    const auto newUsers = [&newUser] {
+        int n = 0;
+        for (const auto& e : Platform::Adjust::AdjustStandIn::Events()) n += e.token == newUser;
+        return n;
+    };
     for (const Visit& v : {Visit{false, 1, 1}, Visit{false, 2, 1}, Visit{true, 3, 2}, Visit{false, 4, 2}}) {
         if (v.newSaveFile) Brask::ESDataSave::Inst().DeleteFile();
         ASSERT_TRUE(Host::SceneManager::LoadScene("Title"));
@@ -216,6 +283,7 @@ TEST_F(LoginSceneTest, TheEntryIsSentOnEveryVisitAndTheRegistrationOncePerSaveFi
         Step(1, 0.01f);
         EXPECT_EQ(Count("LoginEnterGame"), v.entries);
         EXPECT_EQ(Count("register"), v.registrations);
+        EXPECT_EQ(newUsers(), v.registrations);
         EXPECT_TRUE(Brask::ESDataSave::Inst().Load<bool>("Register", false));
     }
     const auto entry = std::find_if(recorder->events.begin(), recorder->events.end(),

@@ -1,27 +1,35 @@
 // The talk cut-in and the small screens on the map zones' scene: the hero's prayer cut-in with
 // its camera and task mark, the villager's, a cut-in destroyed while its bubble types, the
-// floating tip, the defeat view's analytics, the tutorial and the start-wave panel.
+// floating tip with its facing and scale, the drop view, the defeat view's analytics, the tutorial
+// and the start-wave panel.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/Script/Game/Camera/LensrigCameraController.h"
+#include "game/Script/Game/Loader/GameResourceManager.h"
+#include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/Marker/BubbleTip.h"
 #include "game/Script/Game/UI/PlayCutScene.h"
 #include "game/Script/Game/UI/UI_CommonTips.h"
 #include "game/Script/Game/UI/UI_Defeat.h"
+#include "game/Script/Game/UI/UI_Drop.h"
 #include "game/Script/Game/UI/UI_Pray.h"
 #include "game/Script/Game/UI/UI_StartWave.h"
 #include "game/Script/Game/UI/UI_Tutorial.h"
 #include "game/Script/Game/Unit/Behaviour/AthenaBehaviour.h"
+#include "game/Script/Game/Util/GameUtil.h"
+#include "game/tests/CallRecorder.h"
 #include "game/tests/ZoneFixture.h"
+#include "host/anim/Animation.h"
 #include "host/anim/PlayableDirector.h"
 #include "host/loop/Time.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraBrain.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -171,6 +179,127 @@ TEST_F(StoryScreensTest, ATargetedTipFloatsInItsOwnWorldCanvasAndClosesAfterThre
         StepSeconds(0.2f);
         EXPECT_FALSE(held);
     }
+}
+
+// A floating tip turns its face to the camera every frame (its back to the target's far side),
+// follows a moved camera, stops turning without a camera, and takes its world scale at once.
+// The cut-in hides the HUD and the joystick from its first frame and gives them back at its close;
+// a cut-in closed early leaves them as they stood.
+TEST_F(StoryScreensTest, ACutInHidesTheHudAndJoystickUntilItsCloseGivesThemBack) {
+    for (const bool playOut : {true, false}) {
+        SCOPED_TRACE(playOut);
+        Host::GameObject* hud = Create("Hud");
+        Host::GameObject* stick = Create("Joystick");
+        Views().scence = hud;
+        Views().joystick = stick;
+        PlayCutScene* cut = PrayCutIn("Gods, hear me");
+        ASSERT_NE(cut, nullptr);
+        const Host::Ref<PlayCutScene> alive(cut);
+        Step(1, 0.05f);
+        EXPECT_FALSE(hud->activeSelf());
+        EXPECT_FALSE(stick->activeSelf());
+        if (!playOut) {
+            Views().CloseView(cut->gameObject());
+            Step();
+            EXPECT_FALSE(hud->activeSelf()) << "closed early: left as it was";
+        }
+        for (int i = 0; i < 80 && alive; ++i) {
+            Step(1, 0.05f);
+            if (alive) {
+                EXPECT_FALSE(hud->activeSelf()) << "hidden all through the cut-in";
+            }
+        }
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(hud->activeSelf(), playOut);
+        EXPECT_EQ(stick->activeSelf(), playOut);
+        for (Host::GameObject* g : {hud, stick, chain->gameObject(), hero_->gameObject(), vcam->gameObject()})
+            world().DestroyImmediate(g);
+        world().DestroyImmediate(world().Find("Main Camera"));
+        Step();
+    }
+}
+
+TEST_F(StoryScreensTest, ATipFacesTheCameraEveryFrameAndTakesItsWorldScaleAtOnce) {
+    Host::GameObject* canvas = Create("Canvas");
+    canvas->AddComponent<Host::Canvas>();
+    Views().root = canvas;
+    Host::GameObject* cam = Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Host::Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    Host::GameObject* rock = Create("Rock");
+    rock->transform()->SetPosition({3, 1, 4});
+    Host::GameObject* view = Views().OpenView("CommonlTips");
+    auto* tip = view->GetComponent<UI_CommonTips>();
+    tip->SetWorldTarget(rock->transform(), {0, 0, 0});
+    Host::Transform* wrapper = view->transform()->parent();
+    ASSERT_NE(wrapper, nullptr);
+    const auto facesAwayFrom = [&](Host::Vector3 eye) {
+        const Host::Vector3 away = (wrapper->position() - eye).Normalized();
+        return Host::Vector3::Dot(wrapper->forward(), away) > 0.9999f;
+    };
+    Step();
+    EXPECT_TRUE(facesAwayFrom(cam->transform()->position())) << "the canvas's front is seen from the camera";
+    cam->transform()->SetPosition({-8, 3, 6});
+    Step();
+    EXPECT_TRUE(facesAwayFrom({-8, 3, 6}));
+
+    const Host::Vector3 scale = wrapper->localScale();
+    EXPECT_EQ(scale, Host::Vector3::one() * UI_CommonTips::DEFAULT_WORLD_SCALE);
+    tip->SetWorldSpaceScale(0.02f);
+    EXPECT_EQ(wrapper->localScale(), Host::Vector3::one() * 0.02f);
+    EXPECT_EQ(view->transform()->localScale(), Host::Vector3::one());
+    rock->transform()->SetPosition({0, 0, 0});
+    tip->SetWorldSpaceScale(0.01f);
+    EXPECT_EQ(wrapper->position(), Host::Vector3(0, 2, 0)) << "a new scale places the tip again";
+
+    const Host::Quaternion turned = wrapper->rotation();
+    cam->SetActive(false);
+    Step();
+    EXPECT_EQ(wrapper->rotation(), turned) << "no camera: no turn";
+    cam->SetActive(true);
+    tip->ClearTarget();
+    cam->transform()->SetPosition({9, 0, 0});
+    Step();
+    EXPECT_EQ(wrapper->rotation(), turned) << "no target: no turn";
+    tip->SetWorldSpaceScale(0.5f);
+    EXPECT_EQ(wrapper->localScale(), Host::Vector3::one() * 0.01f) << "no target: the scale waits";
+}
+
+// The drop view sounds its pick-up on its first frame and shows the icon of the item it is given,
+// playing its clip.
+TEST_F(StoryScreensTest, TheDropViewSoundsOnItsFirstFrameAndShowsTheItemsIcon) {
+    if (!GameResourceManager::I()) Create("Resources")->AddComponent<GameResourceManager>();
+    GameTest::CallRecorder calls;
+    Host::Image* icon = nullptr;
+    Host::Animation* clip = nullptr;
+    UI_Drop* drop = AddConfigured<UI_Drop>(world(), "Drop", [&](UI_Drop& d) {
+        icon = CreateChild("Icon", d.gameObject())->AddComponent<Host::Image>();
+        clip = d.gameObject()->AddComponent<Host::Animation>();
+        Host::AnimationClip show;
+        show.name = "Show";
+        show.length = 0.5f;
+        clip->AddClip(show);
+        clip->SetClip("Show");
+        d._Image = icon;
+        d._Animation = clip;
+    });
+    const auto sounds = [&] {
+        std::vector<std::string> names;
+        for (const GameTest::CallRecorder::Call& c : calls.calls)
+            if (c.number == Brask::HotFix::PatchNo::SoundManager_PlaySoundEffect && !c.args.empty())
+                if (const auto* name = std::any_cast<std::string>(&c.args[0])) names.push_back(*name);
+        return names;
+    };
+    EXPECT_TRUE(sounds().empty());
+    drop->InitUI(Brask::GameEnum::ResourceId::RedGem);
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite(), GameUtil::LoadResourceSprite(106));
+    EXPECT_TRUE(clip->isPlaying());
+    Step();
+    EXPECT_EQ(sounds(), std::vector<std::string>{"ui_GetItem"});
+    Step();
+    EXPECT_EQ(sounds().size(), 1u);
 }
 
 TEST_F(StoryScreensTest, TheDefeatButtonSendsTheDefeatOfTheCurrentTaskAndAlwaysCloses) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/Script/Game/Map/Gate.h"
 #include "game/Script/Game/Map/MapPatchNumbers.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 #include "game/Script/Game/Task/BaseTask.h"
 #include "game/Script/Game/Task/TaskFactory.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/Unit/Tool.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/TaskFixture.h"
@@ -112,6 +114,117 @@ TEST_F(TaskObjectivesTest, EachTypeReadsItsCountersIntoProgressAndItsCondition) 
         EXPECT_EQ(task->CheckCondition(c.row.ID), c.done);
         EXPECT_FALSE(task->CheckCondition(c.row.ID + 100));
     }
+}
+
+// Every step of every type is patchable by a number of its own type (the base's where the type
+// keeps the base's step), given the task's id; a patch in place of the condition holds the task
+// even with its inputs met.
+TEST_F(TaskObjectivesTest, APatchStandsInForEachTypesOwnSteps) {
+    namespace P = Brask::HotFix::PatchNo;
+    using T = Inputs;
+    Inputs inputs{Counters(), *player, *map, [this] { HeroWithHammer(); }};
+    struct Patched {
+        const char* name;
+        TaskExcelItem row;
+        std::function<void(Inputs&)> met;
+        std::vector<int> steps;  // after OnEnter, Update, TriggerCondition and OnCompleted
+    };
+    const int update = P::BaseTask_Update, completed = P::BaseTask_OnCompleted;
+    const std::vector<Patched> cases = {
+        {"destroy",
+         Row(1, 1, 40, 1),
+         [](T& t) { t.counters.SetDeleteAmount(40, 1); },
+         {update, P::DestroyTask_TriggerCondition, completed}},
+        {"upgrade",
+         Row(2, 2, 0, 1),
+         [](T& t) {
+             t.heroWithHammer();
+             t.player.SetHummerLv(1);
+         },
+         {P::UpgradeTask_Update, P::UpgradeTask_TriggerCondition, completed}},
+        {"explore",
+         Row(3, 3, 41),
+         [](T& t) { t.counters.Trigger(3, 41); },
+         {update, P::ExploreTask_TriggerCondition, completed}},
+        {"deliver",
+         Row(4, 4, 0, 2, 1),
+         [](T& t) { t.counters.SetSubmitAmount(R::Wood, 1); },
+         {update, P::DeliverTask_TriggerCondition, completed}},
+        {"finish",
+         Row(5, 5, 43),
+         [](T& t) { t.counters.Trigger(5, 43); },
+         {update, P::FinishTask_TriggerCondition, completed}},
+        {"collect",
+         Row(6, 6, 44, 2, 1),
+         [](T& t) { t.counters.AddCollectAmount(2, 1); },
+         {P::CollectTask_OnEnter, update, P::CollectTask_TriggerCondition, completed}},
+        {"rescue",
+         Row(7, 7, 45, 1),
+         [](T& t) { t.counters.SetDeleteAmount(45, 1); },
+         {update, P::RescueVillagerTask_TriggerCondition, completed}},
+        {"repair",
+         Row(8, 8, 46),
+         [](T& t) { t.counters.Trigger(8, 46); },
+         {P::RepairTask_OnEnter, P::RepairTask_Update, P::RepairTask_TriggerCondition, completed}},
+        {"activate",
+         Row(9, 9, 47),
+         [](T& t) { t.counters.Trigger(9, 47); },
+         {P::ActivateTask_OnEnter, update, P::ActivateTask_TriggerCondition, P::ActivateTask_OnCompleted}},
+        {"weapon",
+         Row(11, 11, 0, 1),
+         [](T& t) { t.player.SetWeaponLv(1); },
+         {P::WeaponUpgradeTask_Update, P::WeaponUpgradeTask_TriggerCondition, completed}},
+        {"exchange",
+         Row(12, 12, 0, 1),
+         [](T& t) { t.counters.AddExchangeAmount(R::Copper, 1); },
+         {update, P::ExchangeTask_TriggerCondition, completed}},
+        {"pray",
+         Row(13, 13, 49, 6),
+         [](T& t) { t.counters.Trigger(13, 49); },
+         {P::PrayTask_OnEnter, update, P::PrayTask_TriggerCondition, P::PrayTask_OnCompleted}},
+        {"statue",
+         Row(14, 14, 0, 1),
+         [](T& t) { t.player.SetAthenaLevel(1); },
+         {P::AthenaUpgradeTask_Update, P::AthenaUpgradeTask_TriggerCondition, completed}},
+        {"gems",
+         Row(15, 15, 0),
+         [](T& t) {
+             for (R gem : {R::RedGem, R::YellowGem, R::BlueGem, R::PurpleGem}) t.counters.SetSubmitAmount(gem, 1);
+         },
+         {update, P::GemsTask_TriggerCondition, completed}},
+    };
+    for (const Patched& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counters().ClearAllData();
+        c.met(inputs);
+        std::shared_ptr<ITask> task = Make(c.row);
+        CallRecorder calls;
+        for (int number = 10041; number <= 10067; ++number) calls.Answer(number);
+        task->OnEnter();
+        task->Update();
+        task->TriggerCondition();
+        task->OnCompleted();
+        std::vector<int> steps;
+        for (const CallRecorder::Call& call : calls.calls) {
+            if (call.number < 10041 || call.number > 10067) continue;
+            steps.push_back(call.number);
+            EXPECT_EQ(calls.IntArgs(call.number).front(), std::vector<std::int64_t>{c.row.ID}) << call.number;
+            EXPECT_TRUE(P::IsKnown(call.number)) << call.number;
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_FALSE(task->ConditionFinished()) << "the patch held the condition";
+        EXPECT_EQ(log.Count("完成:"), 0) << "nor did the completion's own line run";
+    }
+
+    // The finished flag's setter: patched, the task stays open and completes nothing.
+    std::shared_ptr<ITask> task = Make(Row(7, 3, 1));
+    CallRecorder calls;
+    calls.Answer(P::BaseTask_SetIsFinished);
+    task->SetIsFinished(true);
+    EXPECT_FALSE(task->IsFinished());
+    ASSERT_EQ(calls.calls.size(), 1u);
+    EXPECT_EQ(std::any_cast<bool>(calls.calls[0].args[1]), true);
+    for (int number : {10040, 10068, 10099}) EXPECT_FALSE(P::IsKnown(number)) << number;
 }
 
 TEST_F(TaskObjectivesTest, TheFactorySkipsRowsOutsideTheTypesAndTheIndicesCloseUp) {

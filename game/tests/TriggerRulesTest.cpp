@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/HotFix/Runtime/KnownPatchNumbers.h"
 #include "game/Script/Game/Data/ESDataSave.h"
 #include "game/Script/Game/Manager/ManagerPatchNumbers.h"
 #include "game/Script/Game/Manager/TimelineManager.h"
 #include "game/Script/Game/Map/MapPatchNumbers.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/Trigger/EnterDistanceTrigger.h"
 #include "game/Script/Game/Trigger/NoneTrigger.h"
 #include "game/Script/Game/Trigger/TargetLostTrigger.h"
 #include "game/Script/Game/Trigger/TaskTrigger.h"
+#include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
 #include "game/Script/Game/Trigger/TriggerSystem.h"
 #include "game/tests/CallRecorder.h"
 #include "game/tests/TaskFixture.h"
@@ -124,6 +128,49 @@ TEST_F(TriggerRulesTest, RulesRunOnTheirOccasionInListOrderAndGameEntryUntilTheT
     EXPECT_EQ(Actions(calls), Strings{"fog Never"});
 }
 
+// Rules from the table never wait; a finished-task rule that code gives a delay acts that many
+// seconds of game time after its task, and not at all once the system is gone.
+TEST_F(TriggerRulesTest, AFinishedTaskRuleWithADelayActsThatManySecondsLater) {
+    using TT = Brask::GameEnum::TriggerType;
+    using ET = Brask::GameEnum::TriggerEventType;
+    SetTasks({Row(1, 3, 1), Row(4, 3, 1)});
+    SetRules({Rule(TaskFinish, 4, Fog, "Now")});
+    TriggerSystem* rules = Create("Triggers")->AddComponent<TriggerSystem>();
+    Chain();
+    ASSERT_EQ(rules->TriggerConfigs().size(), 1u);
+    EXPECT_EQ(rules->TriggerConfigs()[0].delay, 0.0f);
+    EXPECT_TRUE(rules->TriggerConfigs()[0].triggerOnce);
+    rules->MutableTriggerConfigs().push_back({.triggerType = TT::TaskFinish,
+                                              .triggerParameter = 4,
+                                              .eventType = ET::Monster,
+                                              .eventParameter = "12",
+                                              .delay = 1.0f});
+    rules->MutableTriggerConfigs().push_back({.triggerType = TT::TaskFinishOnce,
+                                              .triggerParameter = 4,
+                                              .eventType = ET::FogDeactivate,
+                                              .eventParameter = "Once",
+                                              .delay = 1.0f});
+    CallRecorder calls;
+    Completed(4);
+    EXPECT_EQ(Actions(calls), (Strings{"fog Now", "fog Once"})) << "the delay is the finished-task kind's only";
+    Step(8);  // 0.8 s
+    EXPECT_EQ(Actions(calls).size(), 2u);
+    Step(3);
+    EXPECT_EQ(Actions(calls), (Strings{"fog Now", "fog Once", "monster 12"}));
+
+    calls.Clear();
+    Completed(4);
+    Completed(4);
+    StepSeconds(1.1f);
+    EXPECT_EQ(Actions(calls), (Strings{"fog Now", "fog Once", "fog Now", "fog Once", "monster 12", "monster 12"}))
+        << "each completion waits on its own";
+    calls.Clear();
+    Completed(4);
+    world().Destroy(rules->gameObject());
+    StepSeconds(1.5f);
+    EXPECT_EQ(Actions(calls), (Strings{"fog Now", "fog Once"}));
+}
+
 // A volume whose entry the test drives.
 class Volume : public TaskTrigger {
 public:
@@ -231,6 +278,99 @@ TEST_F(BehaviourTriggerTest, ALostTargetFiresOnEachLossAndANoneTriggerFiresOnIts
     Step();
     EXPECT_EQ(none, 2);
     EXPECT_TRUE(first->IsDisabled());
+}
+
+// A loaded patch stands in for each step of a trigger and of its condition; the steps run in
+// the order the base gives them.
+TEST_F(BehaviourTriggerTest, APatchStandsInForEachStepOfATrigger) {
+    using M = Brask::GameEnum::TriggerMode;
+    struct Case {
+        const char* name;
+        const char* kind;  // "none", "distance" (a hero on it, or none) or "lost" (no target)
+        bool hero;
+        int patched;
+        Host::Any answer;
+        int firedAfterTwoSteps;
+        bool rootShown;
+    };
+    const Case cases[] = {
+        // Once mode: a trigger left alone fires once on its step, a trigger without condition
+        // also on its first frame.
+        {"the step itself", "none", false, PatchNo::UnitBehaviourTriggerBase_FixedUpdate, {}, 1, false},
+        {"the first frame of a trigger without condition", "none", false, PatchNo::NoneTrigger_Start, {}, 1, false},
+        {"a condition answering false", "none", false, PatchNo::NoneTrigger_CheckAndTrigger, false, 1, false},
+        {"a hero within reach", "distance", true, PatchNo::EnterDistanceTrigger_OnReset, {}, 1, false},
+        {"a hero never looked for", "distance", true, PatchNo::EnterDistanceTrigger_Start, {}, 0, false},
+        {"a distance met without a hero", "distance", false, PatchNo::EnterDistanceTrigger_CheckAndTrigger, true, 1,
+         false},
+        {"the loss of a target never set", "lost", false, PatchNo::TargetLostTrigger_CheckAndTrigger, false, 0, false},
+        {"the finishing step", "lost", false, PatchNo::TargetLostTrigger_OnFinish, {}, 1, false},
+        {"the hiding of the root", "lost", false, PatchNo::TargetLostTrigger_Awake, {}, 1, true},
+        {"a patch for another number", "lost", false, PatchNo::NoneTrigger_Start, {}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallRecorder calls;
+        calls.Answer(c.patched, c.answer);
+        int fired = 0;
+        PlayerBehaviour* hero = c.hero ? Hero() : nullptr;
+        Host::GameObject* root = Create("Root");
+        UnitBehaviourTriggerBase* trigger = nullptr;
+        if (std::string_view(c.kind) == "none") trigger = Make<NoneTrigger>(M::Once, fired);
+        if (std::string_view(c.kind) == "distance") trigger = Make<EnterDistanceTrigger>(M::Once, fired);
+        if (std::string_view(c.kind) == "lost")
+            trigger = GameTest::AddConfigured<TargetLostTrigger>(world(), "Trigger", [&](TargetLostTrigger& t) {
+                t.Mode = M::Once;
+                t.root = root;
+                t.engrelEvent.Add([&fired] { ++fired; });
+            });
+        Step(2);
+        EXPECT_EQ(fired, c.firedAfterTwoSteps);
+        if (std::string_view(c.kind) == "lost") {
+            EXPECT_EQ(root->activeSelf(), c.rootShown);
+        }
+        for (int number : {PatchNo::UnitBehaviourTriggerBase_FixedUpdate, PatchNo::NoneTrigger_CheckAndTrigger,
+                           PatchNo::EnterDistanceTrigger_CheckAndTrigger, PatchNo::TargetLostTrigger_CheckAndTrigger})
+            EXPECT_TRUE(Brask::HotFix::PatchNo::IsKnown(number));
+        world().DestroyImmediate(trigger->gameObject());
+        world().DestroyImmediate(root);
+        if (hero) {
+            map->player = nullptr;
+            world().DestroyImmediate(hero->gameObject());
+        }
+    }
+
+    // The order of one firing of a lost target, and the reset that arms it again.
+    CallRecorder calls;
+    int fired = 0;
+    TargetLostTrigger* watch = GameTest::AddConfigured<TargetLostTrigger>(world(), "Watch", [&](TargetLostTrigger& t) {
+        t.Mode = M::Once;
+        t.engrelEvent.Add([&fired] { ++fired; });
+    });
+    Step();
+    const std::initializer_list<int> steps = {
+        PatchNo::UnitBehaviourTriggerBase_FixedUpdate, PatchNo::TargetLostTrigger_CheckAndTrigger,
+        PatchNo::TargetLostTrigger_OnFinish, PatchNo::UnitBehaviourTriggerBase_Reset,
+        PatchNo::TargetLostTrigger_OnReset};
+    std::vector<int> ran = calls.Only(steps);
+    ASSERT_GE(ran.size(), 3u);
+    EXPECT_EQ(std::vector<int>(ran.begin(), ran.begin() + 3),
+              (std::vector<int>{PatchNo::UnitBehaviourTriggerBase_FixedUpdate,
+                                PatchNo::TargetLostTrigger_CheckAndTrigger, PatchNo::TargetLostTrigger_OnFinish}));
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), PatchNo::TargetLostTrigger_CheckAndTrigger), 1)
+        << "disabled after its one firing: the later steps test nothing";
+    calls.Clear();
+    watch->Reset();
+    EXPECT_EQ(calls.Only(steps),
+              (std::vector<int>{PatchNo::UnitBehaviourTriggerBase_Reset, PatchNo::TargetLostTrigger_OnReset}));
+    calls.Answer(PatchNo::UnitBehaviourTriggerBase_Reset);
+    Step();
+    EXPECT_EQ(fired, 2);
+    watch->Reset();
+    Step();
+    EXPECT_EQ(fired, 2) << "the patched reset leaves it disabled";
+    EXPECT_TRUE(watch->IsDisabled());
+    for (int number : {10100, 10112, 10119}) EXPECT_FALSE(Brask::HotFix::PatchNo::IsKnown(number)) << number;
 }
 
 }  // namespace

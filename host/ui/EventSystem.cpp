@@ -1,7 +1,10 @@
 #include "host/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "host/base/Format.h"
+#include "host/base/Log.h"
 #include "host/base/ScratchLists.h"
 #include "host/input/Input.h"
 #include "host/input/InputState.h"
@@ -64,9 +67,40 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<EventSystem>& r) { return !r || r.Get() == this; });
-    // Pointers over or holding something let go of it, so handlers see the exit.
+    // Pointers over or holding something let go of it, so handlers see the exit; the selection
+    // is given up with them.
     for (auto& [id, data] : pointers_) HandleEnterExit(*data, nullptr);
     pointers_.clear();
+    SetSelectedGameObject(nullptr);
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eventData) {
+    if (selecting_) {
+        Log::Error(Format("Attempting to select {0} while already selecting an object.",
+                          IsAlive(selected) ? selected->name() : std::string("null")));
+        return;
+    }
+    if (!IsAlive(selected)) selected = nullptr;
+    if (selected == selected_.Get()) return;
+    BaseEventData fresh;
+    BaseEventData& data = eventData ? *eventData : fresh;
+    selecting_ = true;
+    Ref<EventSystem> self(this);
+    Ref<GameObject> next(selected);
+    Ref<GameObject> previous = std::exchange(selected_, next);
+    if (GameObject* old = previous.Get())
+        ExecuteEvents::Execute<IDeselectHandler, BaseEventData>(old, data, &ExecuteEvents::Deselect);
+    if (!self) return;
+    // A deselect handler may have destroyed the object that was to be selected.
+    if (!next) selected_ = nullptr;
+    if (GameObject* now = next.Get())
+        ExecuteEvents::Execute<ISelectHandler, BaseEventData>(now, data, &ExecuteEvents::Select);
+    if (self) selecting_ = false;
+}
+
+void EventSystem::DeselectIfSelectionChanged(GameObject* pressed, PointerEventData& data) {
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(pressed) != selected_.Get())
+        SetSelectedGameObject(nullptr, &data);
 }
 
 void EventSystem::Update() {
@@ -158,6 +192,10 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     data.useDragThreshold = true;
     data.pressPosition = data.position;
     data.pointerPressRaycast = data.pointerCurrentRaycast;
+    Ref<EventSystem> self(this);
+    DeselectIfSelectionChanged(hit, data);
+    if (!self) return;
+    hit = data.pointerCurrentRaycast.gameObject.Get();  // a deselect handler may have destroyed it
     if (data.pointerEnter != hit) HandleEnterExit(data, hit);
     hit = data.pointerCurrentRaycast.gameObject.Get();  // an enter handler may have destroyed it
 

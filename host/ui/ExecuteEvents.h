@@ -5,11 +5,13 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "host/base/Log.h"
 #include "host/object/GameObject.h"
 #include "host/ui/EventHandlers.h"
+#include "host/ui/SelectHandlers.h"
 
 namespace Host::ExecuteEvents {
 
@@ -39,9 +41,10 @@ GameObject* GetEventHandler(GameObject* go) {
     return nullptr;
 }
 
-// Calls `fn` on each handler of kind H on `go`; true when there was one.
-template <typename H>
-bool Execute(GameObject* go, PointerEventData& data, const std::function<void(H&, PointerEventData&)>& fn) {
+// Calls `fn` on each handler of kind H on `go`; true when there was one. `data` is the pointer's
+// data for pointer kinds, the selection's event for select and deselect.
+template <typename H, typename Data>
+bool Execute(GameObject* go, Data& data, const std::type_identity_t<std::function<void(H&, Data&)>>& fn) {
     Ref<GameObject> target(go);
     const auto handlers = HandlersOn<H>(go);
     std::vector<Ref<Behaviour>> live;
@@ -60,11 +63,11 @@ bool Execute(GameObject* go, PointerEventData& data, const std::function<void(H&
 
 // Delivers to the nearest object from `root` up that handles kind H; returns it, or null (also
 // when it did not survive its handlers).
-template <typename H>
-GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& data,
-                             const std::function<void(H&, PointerEventData&)>& fn) {
+template <typename H, typename Data>
+GameObject* ExecuteHierarchy(GameObject* root, Data& data,
+                             const std::type_identity_t<std::function<void(H&, Data&)>>& fn) {
     Ref<GameObject> handler(GetEventHandler<H>(root));
-    if (handler) Execute<H>(handler.Get(), data, fn);
+    if (handler) Execute<H, Data>(handler.Get(), data, fn);
     return handler.Get();  // null when a handler destroyed it
 }
 
@@ -101,6 +104,12 @@ inline void Drop(IDropHandler& h, PointerEventData& d) {
 }
 inline void Scroll(IScrollHandler& h, PointerEventData& d) {
     h.OnScroll(d);
+}
+inline void Select(ISelectHandler& h, BaseEventData& d) {
+    h.OnSelect(d);
+}
+inline void Deselect(IDeselectHandler& h, BaseEventData& d) {
+    h.OnDeselect(d);
 }
 
 }  // namespace Host::ExecuteEvents

@@ -2,6 +2,7 @@
 
 #include "host/base/Utf8.h"
 #include "host/input/Input.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/PointerEventData.h"
 #include "host/ui/Text.h"
 
@@ -80,8 +81,13 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
     if (!selected_) {
         selected_ = true;
-        BaseEventData selection;
-        OnSelect(selection);
+        EventSystem* system = EventSystem::current();
+        if (system && system->currentSelectedGameObject() != gameObject() && !system->alreadySelecting()) {
+            system->SetSelectedGameObject(gameObject(), &eventData);
+        } else {
+            BaseEventData selection;
+            OnSelect(selection);
+        }
     }
     ActivateInputField();
 }

@@ -69,7 +69,8 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     // Selecting activates the field; a click first selects a field not selected yet (until its
-    // editing ends), then activates it.
+    // editing ends: through the event system, which then holds it as its selection), then
+    // activates it.
     void OnSelect(BaseEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
     // Selecting text by dragging is not built: drags are taken and do nothing.
@@ -81,6 +82,7 @@ protected:
     // The after-frame step: the keyboard's text taken, the end of editing noticed.
     void LateUpdate() override;
     void OnDisable() override;
+    bool SelectsOnPress() const override { return false; }
 
 private:
     void Set(std::string v, bool notify);

@@ -9,6 +9,7 @@
 #include "host/base/Vector2.h"
 #include "host/base/Vector3.h"
 #include "host/object/GameObject.h"
+#include "host/ui/SelectHandlers.h"
 
 namespace Host {
 
@@ -28,7 +29,7 @@ struct RaycastResult {
     bool isValid() const { return gameObject.Get() != nullptr; }
 };
 
-class PointerEventData {
+class PointerEventData : public BaseEventData {
 public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
@@ -62,13 +63,8 @@ public:
     const Camera* pressEventCamera() const;
     const Camera* enterEventCamera() const;
 
-    // A handler marks the event taken.
-    void Use() { used_ = true; }
-    bool used() const { return used_; }
-    void Reset() { used_ = false; }
-
-private:
-    bool used_ = false;
+    // A handler marks the event taken (Use); a new pass over the pointer clears the mark.
+    void Reset() { ResetUsed(); }
 };
 HOST_ENUM_NAMES(PointerEventData::InputButton, Left, Right, Middle);
 

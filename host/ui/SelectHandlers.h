@@ -1,5 +1,6 @@
 // Host::BaseEventData and the select and deselect handler kinds: the event a selection change
-// hands to the object that gained or lost it. Main thread.
+// hands to the object that gained or lost it (the pointer's data when a press changed it). Main
+// thread.
 #pragma once
 
 #include "host/base/Vector2.h"
@@ -14,6 +15,9 @@ public:
     virtual ~BaseEventData() = default;
     void Use() { used_ = true; }
     bool used() const { return used_; }
+
+protected:
+    void ResetUsed() { used_ = false; }
 
 private:
     bool used_ = false;

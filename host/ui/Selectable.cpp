@@ -2,6 +2,7 @@
 
 #include "host/object/GameObject.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/PointerEventData.h"
 
@@ -24,7 +25,10 @@ void Selectable::OnPointerExit(PointerEventData&) {
 }
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
-    if (eventData.button == PointerEventData::InputButton::Left) pointerDown_ = true;
+    if (eventData.button != PointerEventData::InputButton::Left) return;
+    if (SelectsOnPress() && IsInteractable())
+        if (EventSystem* system = EventSystem::current()) system->SetSelectedGameObject(gameObject(), &eventData);
+    pointerDown_ = true;
 }
 
 void Selectable::OnPointerUp(PointerEventData& eventData) {

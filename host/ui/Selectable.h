@@ -1,5 +1,6 @@
 // Host::Selectable: the base of UI controls the pointer works: interactable (also off under a
-// group that is not), and whether the pointer is over it or pressing it. Main thread.
+// group that is not), and whether the pointer is over it or pressing it. A left press on an
+// interactable control selects its object in the event system. Main thread.
 #pragma once
 
 #include "host/object/Component.h"
@@ -36,6 +37,8 @@ public:
 
 protected:
     void OnDisable() override;
+    // Whether a press selects the control (a text field selects itself at its click instead).
+    virtual bool SelectsOnPress() const { return true; }
 
 private:
     bool interactable_ = true;

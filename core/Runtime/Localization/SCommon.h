@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <string_view>
-
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +102,8 @@ public:
     template <typename List>
     static std::string ListToString(const List& list) {
         std::ostringstream out;
+        // Numbers keep the invariant form whatever locale the process runs in.
+        out.imbue(std::locale::classic());
         out << '[';
         bool first = true;
         for (const auto& element : list) {

@@ -24,6 +24,8 @@ protected:
         std::string name;
         bool inPack = true;
         std::string groups = {};
+        // The bundle's version (32 hexadecimal digits); a version in the bundle cache is on the device.
+        std::string hash = {};
     };
 
     void SetUp() override {
@@ -49,7 +51,7 @@ protected:
         std::vector<Record> records;
         for (const BundleInfo& b : bundles) {
             layout += "bundle " + b.name + "\nBundles/" + b.name + "\n";
-            records.push_back({b.name, "", b.inPack});
+            records.push_back({b.name, b.hash, b.inPack});
         }
         PackBundles(layout);
         UseManifest(records, paths, [bundles](ResourceManagement::BundleDatas& datas) {

@@ -64,9 +64,10 @@ constexpr bool IsKnownSpecialNumber(int number) {
            (number >= 9101 && number <= 9110) || (number >= 9131 && number <= 9137);
 }
 
-// The task chain.
+// The task chain, its objectives, its trigger rules and the behaviour triggers.
 constexpr bool IsKnownTaskNumber(int number) {
-    return (number >= 10001 && number <= 10007) || (number >= 10021 && number <= 10027);
+    return (number >= 10001 && number <= 10007) || (number >= 10021 && number <= 10027) ||
+           (number >= 10041 && number <= 10067) || (number >= 10101 && number <= 10111);
 }
 
 // The waves and the defence.

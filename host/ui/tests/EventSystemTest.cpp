@@ -7,11 +7,32 @@
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
+#include "host/ui/InputField.h"
+#include "host/ui/SelectHandlers.h"
 
 namespace {
 
 using namespace Host;
 using Strings = std::vector<std::string>;
+
+// Notes the selection changes its object hears; `onSelect` may act inside one.
+class SelectionRecorder : public Behaviour, public ISelectHandler, public IDeselectHandler {
+public:
+    explicit SelectionRecorder(Strings* log) : log_(log) {}
+    void OnSelect(BaseEventData& d) override {
+        log_->push_back(gameObject()->name() +
+                        (dynamic_cast<PointerEventData*>(&d) ? ":Select" : ":Select(no pointer)"));
+        if (onSelect) onSelect();
+    }
+    void OnDeselect(BaseEventData& d) override {
+        log_->push_back(gameObject()->name() +
+                        (dynamic_cast<PointerEventData*>(&d) ? ":Deselect" : ":Deselect(no pointer)"));
+    }
+    std::function<void()> onSelect;
+
+private:
+    Strings* log_;
+};
 
 class EventSystemTest : public Testing::UiFixture {
 protected:
@@ -39,6 +60,13 @@ protected:
         Strings names;
         for (auto& h : hits) names.push_back(h.gameObject->name());
         return names;
+    }
+    // The selection changes heard, without the buttons' clicks.
+    Strings Selections() const {
+        Strings out;
+        for (const auto& e : events)
+            if (!e.ends_with(":onClick")) out.push_back(e);
+        return out;
     }
     Strings Only(const std::string& kind) const {
         Strings out;
@@ -285,6 +313,134 @@ TEST_F(EventSystemTest, TouchesClickAndCountRepeatedTaps) {
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2}));
     EXPECT_EQ(Only("Exit").size(), 2u) << "a lifted finger leaves what it was over";
+}
+
+// The selection follows presses as an engine's does: a press on an interactable control selects
+// it, a press on anything that is not the selection's handler deselects it, and each change
+// reaches the objects with the pointer's data.
+TEST_F(EventSystemTest, PressesSelectControlsAndDeselectThemElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        Strings heard;
+        const char* selectedAfter;  // null: nothing selected
+    };
+    const Vector2 a{300, 250}, b{700, 250}, empty{500, 450}, plain{500, 250};
+    const auto click = [this](Vector2 at) { return [this, at]() { Click(at); }; };
+    const auto then = [](std::function<void()> x, std::function<void()> y) {
+        return [x, y]() {
+            x();
+            y();
+        };
+    };
+    const Case cases[] = {
+        {"a press selects", click(a), {"A:Select"}, "A"},
+        {"a second press keeps it", then(click(a), click(a)), {"A:Select"}, "A"},
+        {"another control takes it", then(click(a), click(b)), {"A:Select", "A:Deselect", "B:Select"}, "B"},
+        {"empty screen deselects", then(click(a), click(empty)), {"A:Select", "A:Deselect"}, nullptr},
+        {"a graphic without a select handler deselects",
+         then(click(a), click(plain)),
+         {"A:Select", "A:Deselect"},
+         nullptr},
+        {"a control that is not interactable",
+         [this, a]() {
+             world().Find("A")->GetComponent<Button>()->SetInteractable(false);
+             Click(a);
+         },
+         {},
+         nullptr},
+        {"the right button",
+         [this, a]() {
+             InputInjector::MoveMouse(a);
+             InputInjector::PressMouseButton(1);
+             Step();
+             InputInjector::ReleaseMouseButton(1);
+             Step();
+         },
+         {},
+         nullptr},
+        {"a tap",
+         [this, b]() {
+             InputInjector::BeginTouch(3, b);
+             Step();
+             InputInjector::EndTouch(3);
+             Step();
+         },
+         {"B:Select"},
+         "B"},
+        {"set by code, without a pointer",
+         [this]() {
+             EventSystem::current()->SetSelectedGameObject(world().Find("B"));
+             EventSystem::current()->SetSelectedGameObject(nullptr);
+         },
+         {"B:Select(no pointer)", "B:Deselect(no pointer)"},
+         nullptr},
+        {"the event system switched off gives it up",
+         [this, a]() {
+             Click(a);
+             world().Find("EventSystem")->GetComponent<EventSystem>()->SetEnabled(false);
+         },
+         {"A:Select", "A:Deselect(no pointer)"},
+         nullptr},
+        {"a destroyed selection hears nothing more",
+         [this, a, b]() {
+             Click(a);
+             world().Destroy(world().Find("A"));
+             Step();
+             EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+             Click(b);
+         },
+         {"A:Select", "B:Select"},
+         "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* panel = MakeRect("Panel", canvas->transform(), {}, {1000, 500})->gameObject();
+        for (const auto& [name, at] : {std::pair{"A", a}, {"B", b}}) {
+            Button* button = MakeButton(name, panel->transform());
+            button->GetComponent<RectTransform>()->SetAnchoredPosition(at - Vector2{500, 250});
+            button->gameObject()->AddComponent<SelectionRecorder>(&events);
+        }
+        MakeImage("Plain", panel->transform(), {}, {100, 100});
+        events.clear();
+        c.script();
+        EXPECT_EQ(Selections(), c.heard);
+        EventSystem* system = world().Find("EventSystem")->GetComponent<EventSystem>();
+        GameObject* selected = system->currentSelectedGameObject();
+        EXPECT_EQ(selected ? selected->name() : std::string("none"), c.selectedAfter ? c.selectedAfter : "none");
+        system->SetEnabled(true);
+        system->SetSelectedGameObject(nullptr);
+        world().DestroyImmediate(panel);
+        Step();
+    }
+}
+
+// A change asked for by a handler of a change is refused; a text field is selected by its click
+// and held as the selection until a press elsewhere.
+TEST_F(EventSystemTest, SelectionChangesDoNotNestAndTextFieldsSelectAtTheirClick) {
+    Button* a = MakeButton("A", canvas->transform());
+    auto* recorder = a->gameObject()->AddComponent<SelectionRecorder>(&events);
+    recorder->onSelect = [this] { EventSystem::current()->SetSelectedGameObject(world().Find("Field")); };
+    Image* fieldImage = MakeImage("Field", canvas->transform(), {0, 200}, {200, 50});
+    fieldImage->gameObject()->AddComponent<InputField>();
+    fieldImage->gameObject()->AddComponent<SelectionRecorder>(&events);
+    Click({500, 250});
+    EXPECT_EQ(Selections(), (Strings{"A:Select"}));
+    EXPECT_TRUE(logs().Contains("Attempting to select Field while already selecting an object.", LogType::Error));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), a->gameObject());
+
+    recorder->onSelect = nullptr;
+    events.clear();
+    InputInjector::PressMouseAt({500, 450});
+    Step();
+    EXPECT_EQ(Selections(), (Strings{"A:Deselect"})) << "the press leaves A; the field waits for its click";
+    InputInjector::ReleaseMouseButton();
+    Step();
+    EXPECT_EQ(Selections(), (Strings{"A:Deselect", "Field:Select"}));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), fieldImage->gameObject());
+    EXPECT_TRUE(fieldImage->gameObject()->GetComponent<InputField>()->isFocused());
+    Click({500, 250});
+    EXPECT_EQ(Selections(), (Strings{"A:Deselect", "Field:Select", "Field:Deselect", "A:Select"}));
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include "game/Script/Game/Task/ActivateTask.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MonsterSpawner.h"
 #include "game/Script/Game/Map/MonsterWaveTrigger.h"
 #include "game/Script/Game/Task/TaskInputs.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "game/Script/Game/Unit/Unit.h"
 #include "host/object/GameObject.h"
 #include "host/physics/Collider.h"
 
-ActivateTask::ActivateTask(int id, int actorId) : MarkTask(id, actorId, TaskType::Activate, "激活  波敌人") {}
+namespace PatchNo = Brask::HotFix::PatchNo;
+
+ActivateTask::ActivateTask(int id, int actorId)
+    : MarkTask(id, actorId, TaskType::Activate, "激活  波敌人", PatchNo::ActivateTask_TriggerCondition) {}
 
 void ActivateTask::OnEnter() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::ActivateTask_OnEnter, Id());
     Unit* unit = TaskInputs::ActorUnit(ActorId());
     if (!unit) return;
     _monsterWaveTrigger = unit->GetComponent<MonsterWaveTrigger>();
@@ -17,6 +23,7 @@ void ActivateTask::OnEnter() {
 }
 
 void ActivateTask::OnCompleted() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::ActivateTask_OnCompleted, Id());
     BaseTask::OnCompleted();
     MonsterWaveTrigger* zone = _monsterWaveTrigger.Get();
     if (!zone) return;

@@ -1,7 +1,8 @@
 // BaseTask: the common part of every task of the chain: its row id, actor id and type, the
 // finished, committed and condition flags, the progress with its target, and the default steps:
 // entry does nothing, the frame step announces a change of progress, completion writes the log
-// line. Setting IsFinished to true runs OnCompleted once per change. Main thread.
+// line. Setting IsFinished to true runs OnCompleted once per change. Each type's own steps are
+// patchable by their numbers (TaskPatchNumbers.h), given the task's id. Main thread.
 #pragma once
 
 #include <string>

@@ -1,10 +1,14 @@
 #include "game/Script/Game/Task/CollectTask.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Interface/DomainEvents.h"
 #include "game/Script/Game/Manager/PlayerManager.h"
 #include "game/Script/Game/Task/TaskInputs.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "host/base/Format.h"
 #include "host/object/GameObject.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 namespace {
 bool OpensDropView(Brask::GameEnum::ResourceId id) {
@@ -22,10 +26,12 @@ CollectTask::CollectTask(int id, int actorId, Brask::GameEnum::ResourceId resour
 }
 
 void CollectTask::OnEnter() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::CollectTask_OnEnter, Id());
     TaskInputs::SetShown(TaskInputs::ActorUnit(ActorId()), true);
 }
 
 void CollectTask::TriggerCondition() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::CollectTask_TriggerCondition, Id());
     if (TaskInputs::CollectAmount(static_cast<int>(_resourceId)) < _collectAmount) return;
     if (PlayerManager* player = PlayerManager::I())
         player->resourceManager.ChangeResource(_resourceId, _collectAmount, false);

@@ -11,9 +11,12 @@ class CountTask : public BaseTask {
 public:
     using CountReader = int (*)(int actorId);
 
-    CountTask(int id, int actorId, TaskType type, std::string description, int target, CountReader read);
+    // `triggerPatch`: the patch number of the type's TriggerCondition.
+    CountTask(int id, int actorId, TaskType type, std::string description, int target, CountReader read,
+              int triggerPatch);
     void TriggerCondition() override;
 
 private:
     CountReader _read;
+    int _triggerPatch;
 };

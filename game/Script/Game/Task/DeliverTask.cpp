@@ -1,6 +1,8 @@
 #include "game/Script/Game/Task/DeliverTask.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Task/TaskInputs.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 #include "host/base/Format.h"
 
 DeliverTask::DeliverTask(int id, int actorId, Brask::GameEnum::ResourceId resourceId, int deliverAmount)
@@ -12,6 +14,7 @@ DeliverTask::DeliverTask(int id, int actorId, Brask::GameEnum::ResourceId resour
 }
 
 void DeliverTask::TriggerCondition() {
+    BRASK_PATCH_HOOK_VOID(Brask::HotFix::PatchNo::DeliverTask_TriggerCondition, Id());
     SetProgress(static_cast<float>(TaskInputs::SubmitAmount(_resourceId)));
     if (Progress() < ProgressTarget()) return;
     RaiseProgress();

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "game/Script/Game/Task/MarkTask.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 
 class ExploreTask : public MarkTask {
 public:
-    ExploreTask(int id, int actorId) : MarkTask(id, actorId, TaskType::Explore, "探索指定区域") {}
+    ExploreTask(int id, int actorId)
+        : MarkTask(id, actorId, TaskType::Explore, "探索指定区域",
+                   Brask::HotFix::PatchNo::ExploreTask_TriggerCondition) {}
 };

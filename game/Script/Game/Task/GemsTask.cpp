@@ -1,6 +1,7 @@
 #include "game/Script/Game/Task/GemsTask.h"
 
 #include "game/Script/Game/Task/TaskInputs.h"
+#include "game/Script/Game/Task/TaskPatchNumbers.h"
 
 namespace {
 // RedGem, YellowGem, BlueGem and PurpleGem, summed in that order.
@@ -12,4 +13,5 @@ int GemSum(int) {
 }
 }  // namespace
 
-GemsTask::GemsTask(int id, int actorId) : CountTask(id, actorId, TaskType::Gems, "宝石", 4, &GemSum) {}
+GemsTask::GemsTask(int id, int actorId)
+    : CountTask(id, actorId, TaskType::Gems, "宝石", 4, &GemSum, Brask::HotFix::PatchNo::GemsTask_TriggerCondition) {}

@@ -9,11 +9,14 @@ class LevelTask : public BaseTask {
 public:
     using LevelReader = int (*)();
 
-    LevelTask(int id, int actorId, TaskType type, int level, LevelReader read);
+    // `triggerPatch`, `updatePatch`: the patch numbers of the type's TriggerCondition and Update.
+    LevelTask(int id, int actorId, TaskType type, int level, LevelReader read, int triggerPatch, int updatePatch);
     void TriggerCondition() override;
     void Update() override;
 
 private:
     int _level;
     LevelReader _read;
+    int _triggerPatch;
+    int _updatePatch;
 };

@@ -9,10 +9,14 @@
 
 class MarkTask : public BaseTask {
 public:
-    MarkTask(int id, int actorId, TaskType type, std::string description);
+    // `triggerPatch`: the patch number of the type's TriggerCondition.
+    MarkTask(int id, int actorId, TaskType type, std::string description, int triggerPatch);
     void TriggerCondition() final;
 
 protected:
     // Runs once the mark is found and the condition is set.
     virtual void OnMarked() {}
+
+private:
+    int _triggerPatch;
 };

@@ -1,8 +1,12 @@
 #include "game/Script/Game/Trigger/EnterDistanceTrigger.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
 #include "game/Script/Game/Map/MapManager.h"
+#include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
 #include "game/Script/Game/Unit/Behaviour/PlayerBehaviour.h"
 #include "host/object/Transform.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration EnterDistanceTrigger::reflection_ =
     Host::RegisterType<EnterDistanceTrigger>("EnterDistanceTrigger")
@@ -10,11 +14,13 @@ const Host::TypeRegistration EnterDistanceTrigger::reflection_ =
         .Field("Distance", &EnterDistanceTrigger::Distance);
 
 void EnterDistanceTrigger::Start() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnterDistanceTrigger_Start);
     MapManager* map = MapManager::I();
     if (PlayerBehaviour* hero = map ? map->player.Get() : nullptr) _playerTrans = hero->transform();
 }
 
 bool EnterDistanceTrigger::CheckAndTrigger() {
+    BRASK_PATCH_HOOK(PatchNo::EnterDistanceTrigger_CheckAndTrigger, bool);
     Host::Transform* hero = _playerTrans.Get();
     if (!hero) return false;
     const float d = Host::Vector3::Distance(transform()->position(), hero->position());
@@ -25,4 +31,9 @@ bool EnterDistanceTrigger::CheckAndTrigger() {
     if (d > Distance) return false;
     _hasTriggered = true;
     return true;
+}
+
+void EnterDistanceTrigger::OnReset() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::EnterDistanceTrigger_OnReset);
+    _hasTriggered = false;
 }

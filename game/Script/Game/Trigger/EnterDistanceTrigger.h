@@ -18,7 +18,7 @@ public:
 protected:
     void Start() override;
     bool CheckAndTrigger() override;
-    void OnReset() override { _hasTriggered = false; }
+    void OnReset() override;
 
 private:
     static const Host::TypeRegistration reflection_;

@@ -6,8 +6,8 @@
 
 class NoneTrigger : public UnitBehaviourTriggerBase {
 protected:
-    void Start() override { engrelEvent.Invoke(); }
-    bool CheckAndTrigger() override { return true; }
+    void Start() override;
+    bool CheckAndTrigger() override;
 
 private:
     static const Host::TypeRegistration reflection_;

@@ -1,7 +1,11 @@
 #include "game/Script/Game/Trigger/TargetLostTrigger.h"
 
+#include "game/HotFix/Runtime/PatchHook.h"
+#include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
 #include "host/object/GameObject.h"
 #include "host/object/Transform.h"
+
+namespace PatchNo = Brask::HotFix::PatchNo;
 
 const Host::TypeRegistration TargetLostTrigger::reflection_ = Host::RegisterType<TargetLostTrigger>("TargetLostTrigger")
                                                                   .Base<UnitBehaviourTriggerBase>()
@@ -9,10 +13,12 @@ const Host::TypeRegistration TargetLostTrigger::reflection_ = Host::RegisterType
                                                                   .Field("root", &TargetLostTrigger::root);
 
 void TargetLostTrigger::Awake() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::TargetLostTrigger_Awake);
     if (Host::GameObject* r = root.Get()) r->SetActive(false);
 }
 
 bool TargetLostTrigger::CheckAndTrigger() {
+    BRASK_PATCH_HOOK(PatchNo::TargetLostTrigger_CheckAndTrigger, bool);
     Host::Transform* t = target.Get();
     const bool active = t && t->gameObject()->activeInHierarchy();
     if (!active && _lastTargetActive) {
@@ -24,5 +30,11 @@ bool TargetLostTrigger::CheckAndTrigger() {
 }
 
 void TargetLostTrigger::OnFinish() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::TargetLostTrigger_OnFinish);
     if (Host::GameObject* r = root.Get()) r->SetActive(true);
+}
+
+void TargetLostTrigger::OnReset() {
+    BRASK_PATCH_HOOK_VOID(PatchNo::TargetLostTrigger_OnReset);
+    _lastTargetActive = true;
 }

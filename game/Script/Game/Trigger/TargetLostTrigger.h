@@ -21,7 +21,7 @@ protected:
     void Awake() override;
     bool CheckAndTrigger() override;
     void OnFinish() override;
-    void OnReset() override { _lastTargetActive = true; }
+    void OnReset() override;
 
 private:
     static const Host::TypeRegistration reflection_;

@@ -9,6 +9,8 @@
 #include "game/Script/Game/Map/MapManager.h"
 #include "game/Script/Game/Task/TaskManger.h"
 #include "game/Script/Game/Trigger/TriggerPatchNumbers.h"
+#include "host/routine/RoutineHandle.h"
+#include "host/routine/Waits.h"
 
 namespace PatchNo = Brask::HotFix::PatchNo;
 using TriggerEventType = Brask::GameEnum::TriggerEventType;
@@ -30,9 +32,11 @@ void TriggerSystem::Start() {
     const auto* table = data ? data->TriggerExcelData().get() : nullptr;
     if (table && table->items)
         for (const TriggerExcelItem& row : *table->items)
-            triggerConfigs.push_back({static_cast<TriggerType>(row.Trigger_Type), row.Trigger_Param1,
-                                      static_cast<TriggerEventType>(row.Event_Type), row.Event_Param1,
-                                      row.Event_Param2});
+            triggerConfigs.push_back({.triggerType = static_cast<TriggerType>(row.Trigger_Type),
+                                      .triggerParameter = row.Trigger_Param1,
+                                      .eventType = static_cast<TriggerEventType>(row.Event_Type),
+                                      .eventParameter = row.Event_Param1,
+                                      .eventParameter2 = row.Event_Param2});
     InitialTrigger(current->Id());
 }
 
@@ -69,6 +73,12 @@ void TriggerSystem::CheckAndTrigger(int triggerParam) {
         const TriggerConfig config = triggerConfigs[i];
         switch (config.triggerType) {
             case TriggerType::TaskFinish:
+                if (config.triggerParameter != triggerParam) break;
+                if (config.delay > 0)
+                    StartCoroutine(DelayExecuteEvent(config));
+                else
+                    ExecuteEvent(config);
+                break;
             case TriggerType::TaskFinishOnce:
                 if (config.triggerParameter == triggerParam) ExecuteEvent(config);
                 break;
@@ -94,6 +104,11 @@ void TriggerSystem::PlayTimeline(const std::string& timelineName) {
         timelines->PlayTimeline(timelineName);
     else
         Qor::D::Error("TimelineManager未初始化！");
+}
+
+Host::Routine TriggerSystem::DelayExecuteEvent(TriggerConfig config) {
+    co_yield Host::WaitForSeconds(config.delay);
+    ExecuteEvent(config);
 }
 
 void TriggerSystem::ExecuteEvent(const TriggerConfig& config) {

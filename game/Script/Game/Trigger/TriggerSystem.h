@@ -12,6 +12,7 @@
 #include "game/Script/Game/Trigger/TriggerConfig.h"
 #include "host/object/Component.h"
 #include "host/reflect/TypeRegistration.h"
+#include "host/routine/Routine.h"
 
 class EventData;
 
@@ -29,6 +30,8 @@ public:
     void ManualTrigger(int configIndex);
 
     const std::vector<TriggerConfig>& TriggerConfigs() const { return triggerConfigs; }
+    // The rules for code to add to (after the table's, which the first frame loads).
+    std::vector<TriggerConfig>& MutableTriggerConfigs() { return triggerConfigs; }
 
 protected:
     void Start() override;
@@ -39,5 +42,7 @@ private:
     void OnTaskCompleted(EventData* data);
     void OnEnterGame(EventData* data);
     void ExecuteEvent(const TriggerConfig& config);
+    // The action of a rule that waits its delay first; stopped with the component.
+    Host::Routine DelayExecuteEvent(TriggerConfig config);
     std::vector<TriggerConfig> triggerConfigs;
 };

@@ -1,6 +1,7 @@
 // UnitBehaviourTriggerBase: a scene component that tests one condition every physics step and,
 // when it holds, runs the callbacks the scene binds and then its own finishing step. In Once mode
-// it then disables itself until Reset. Main thread.
+// it then disables itself until Reset. Its steps and each condition's are patchable
+// (TriggerPatchNumbers.h). Main thread.
 #pragma once
 
 #include "game/Script/Game/Enum/GameEnum.h"
