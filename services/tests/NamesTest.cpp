@@ -322,7 +322,8 @@ TEST_F(NamesTest, TheTextOfAValueIsWrittenAtAnyDepth) {
     json nested = json::array();
     for (int i = 0; i < 100000; ++i) nested = json::array({std::move(nested)});
     EXPECT_EQ(Vyn::Utils::ValueText(nested), std::string(100001, '[') + std::string(100001, ']'));
-    const json mixed = {{"a", {1, 2.5, "x\"y", nullptr, true, json::object(), json::array()}}, {"b", {{"c", "\u00e9"}}}};
+    const json mixed = {{"a", {1, 2.5, "x\"y", nullptr, true, json::object(), json::array()}},
+                        {"b", {{"c", "\u00e9"}}}};
     EXPECT_EQ(Vyn::Utils::ValueText(mixed), mixed.dump());
     EXPECT_EQ(Vyn::Utils::ValueText(json::array()), "[]");
 }
@@ -335,7 +336,8 @@ TEST_F(NamesTest, AnAnswerNamingPlainHttpIsRefusedAndNotKeptUnlessHttpIsAllowed)
     const json secure = {{"servers", {{"gateway2", Entry({{"https", "gateway.example", "443", ""}})}}}};
     json plain = {{"servers",
                    {{"auth2", Entry({{"https", "auth.example", "443", ""}})},
-                    {"gateway2", Entry({{"https", "gateway.example", "443", ""}, {"HTTP", "gateway.example", "80", ""}})}}}};
+                    {"gateway2",
+                     Entry({{"https", "gateway.example", "443", ""}, {"HTTP", "gateway.example", "80", ""}})}}}};
     Server("names").Answer("/batchlocate", Scripted{200, secure.dump()});
     ASSERT_TRUE(StartNames().first);
     ASSERT_EQ(Host::Preferences::GetString(key), secure.dump());
@@ -375,16 +377,18 @@ TEST_F(NamesTest, AnAnswerNamingPlainHttpIsRefusedAndNotKeptUnlessHttpIsAllowed)
 
 TEST_F(NamesTest, ARedirectFromHttpsToHttpIsNotFollowed) {
     Reply([this](const Host::Testing::Services::RecordedRequest& request) {
-        if (request.path == "/to-plain") return Scripted{302, "", "text/plain", {{"Location", NamesAddress() + "/batchlocate"}}};
-        if (request.path == "/to-secure") return Scripted{302, "", "text/plain", {{"Location", server_.Url("/landed")}}};
+        if (request.path == "/to-plain")
+            return Scripted{302, "", "text/plain", {{"Location", NamesAddress() + "/batchlocate"}}};
+        if (request.path == "/to-secure")
+            return Scripted{302, "", "text/plain", {{"Location", server_.Url("/landed")}}};
         return Scripted{200, "landed", "text/plain"};
     });
     auto get = [&](const std::string& path) {
         std::optional<std::pair<bool, std::string>> got;
-        Vyn::SDKCore::Get(server_.Url(path), ServerName::Name,
-                          [&](bool ok, const std::optional<std::string>& message, const std::optional<std::string>& body) {
-                              got.emplace(ok, ok ? body.value_or("") : message.value_or(""));
-                          });
+        using Text = std::optional<std::string>;
+        Vyn::SDKCore::Get(server_.Url(path), ServerName::Name, [&](bool ok, const Text& message, const Text& body) {
+            got.emplace(ok, ok ? body.value_or("") : message.value_or(""));
+        });
         EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
         return got.value_or(std::pair<bool, std::string>{});
     };
