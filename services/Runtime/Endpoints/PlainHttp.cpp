@@ -2,20 +2,16 @@
 
 #include <string>
 
+#include "host/base/RunSetting.h"
 #include "host/base/Text.h"
-#include "host/loop/EngineLocal.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 
 namespace Vyn {
 
 namespace {
 
-struct Slot {
-    explicit Slot(Host::EngineContext&) {}
-    bool allowed = false;
-};
-
-Host::EngineLocal<Slot> g_slot;
+// Set for the running host by its deployment (a host setting: it goes with the run).
+Host::RunSetting<bool> g_allowed{false};
 
 // The scheme of an address, "" when it names none.
 std::string_view Scheme(std::string_view url) {
@@ -26,14 +22,14 @@ std::string_view Scheme(std::string_view url) {
 }  // namespace
 
 bool PlainHttp::Allowed() {
-    if (const Slot* slot = g_slot.Peek(); slot && slot->allowed) return true;
+    if (g_allowed.Get()) return true;
     const ServicesFile* file = ServicesFile::Current();
     const auto names = file ? file->Get("name_service") : std::nullopt;
     return names && IsPlainSchema(Scheme(Host::TextUtil::Trim(*names)));
 }
 
 void PlainHttp::Allow(bool allowed) {
-    if (Slot* slot = g_slot.Get()) slot->allowed = allowed;
+    g_allowed.Set(allowed);
 }
 
 bool PlainHttp::IsPlainSchema(std::string_view schema) {

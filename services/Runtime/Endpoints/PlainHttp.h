@@ -11,9 +11,10 @@ namespace Vyn {
 
 class PlainHttp {
 public:
-    // Whether plain http is allowed for the running host (false without one).
+    // Whether plain http is allowed for the running host.
     static bool Allowed();
-    // Allows plain http for the running host (or takes that back); nothing happens without a host.
+    // Allows plain http for the running host (or takes that back): a setting of the host, which
+    // goes with its run.
     static void Allow(bool allowed);
 
     // Whether `schema` names an unencrypted web transport ("http" or "ws", in any letter case).
