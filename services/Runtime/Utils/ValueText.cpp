@@ -15,6 +15,10 @@ namespace {
 
 template <class Json>
 Json ParseBounded(std::string_view text, std::string* error) {
+    if (const std::size_t cap = Host::JsonLimits{}.maxBytes; text.size() > cap) {
+        if (error) *error = "the reply is larger than " + std::to_string(cap) + " bytes";
+        return Json(Json::value_t::discarded);
+    }
     if (auto deep = TooDeepReply(text)) {
         if (error) *error = std::move(*deep);
         return Json(Json::value_t::discarded);

@@ -1,6 +1,7 @@
 // How the services client reads numbers and flags from texts and JSON values: the bounded parse of
 // a reply's JSON text, a value's text form (what its typed reads parse) and integer parsing that
-// allows surrounding white space and a sign. Never throws; any thread.
+// allows surrounding white space and a sign. Never throws (but ReadReply, which says so); any
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ inline constexpr std::size_t kMaxReplyDepth = 64;
 std::optional<std::string> TooDeepReply(std::string_view text);
 
 // The JSON value of a reply's text; discarded, with the reason in `error` (when given), for text
-// that is not JSON or nests deeper than kMaxReplyDepth.
+// that is not JSON, nests deeper than kMaxReplyDepth or is larger than the host's JSON limit.
 nlohmann::json ParseReply(std::string_view text, std::string* error = nullptr);
 nlohmann::ordered_json ParseOrderedReply(std::string_view text, std::string* error = nullptr);
 // The same, throwing std::invalid_argument with that reason (for readers that report a bad reply
