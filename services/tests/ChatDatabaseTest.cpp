@@ -145,7 +145,9 @@ TEST_F(ChatDatabaseTest, TheFilesAreTheOwnersAlone) {
         Vyn::Realm realm(path);
         realm.Add(Row("1", 10));
         for (const std::string& file : std::vector<std::string>{path, path + "-wal"})
-            if (fs::exists(file)) EXPECT_EQ(fs::status(file).permissions() & others, fs::perms::none) << file;
+            if (fs::exists(file)) {
+                EXPECT_EQ(fs::status(file).permissions() & others, fs::perms::none) << file;
+            }
         realm.Close();
     }
     fs::permissions(path, fs::perms(0644));

@@ -333,7 +333,7 @@ TEST_F(LoginRoadTest, UnreadableRepliesAndThrowingCallersAreAnsweredOnce) {
     AddChannel(Platform::Line, "l-1", "t");
     // A hostile server's reply nested 100,000 deep is unreadable like any other.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    for (const std::string reply : {std::string("not json"), std::string("[]"), std::string(R"({"account_id":"x"})"),
+    for (const std::string& reply : {std::string("not json"), std::string("[]"), std::string(R"({"account_id":"x"})"),
                                     std::string(R"({"error_code":"9011"})"), deep,
                                     R"({"account_id":"x","jwt":)" + deep + "}"}) {
         SCOPED_TRACE(reply.substr(0, 40));

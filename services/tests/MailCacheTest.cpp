@@ -276,7 +276,9 @@ TEST_F(MailCacheTest, WithoutAValidKeyTheCacheIsEncryptedUnderTheInstallationsOw
         const auto kept = Platform::ProtectedStore::Current()->Get(MailCacheManager::InstallationKeyName);
         ASSERT_TRUE(kept);
         ASSERT_EQ(kept->size(), 16u);
-        if (own) EXPECT_EQ(*kept, *own) << "the same key in every run";
+        if (own) {
+            EXPECT_EQ(*kept, *own) << "the same key in every run";
+        }
         own = kept;
         const std::string path = MailCacheManager::GetCachingDataPath("mail_id_list", true);
         MailCacheManager::QueueTask({path, MailCacheManager::Graph(std::vector<std::int64_t>{3})});
