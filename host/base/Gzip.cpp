@@ -1,16 +1,23 @@
 #include "host/base/Gzip.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace Host::Gzip {
 
 namespace {
+
+// Numbers the temporaries of this process's file compressions.
+std::atomic<unsigned> g_temporaries{0};
 constexpr int kGzipWindow = 15 + 16;  // zlib: 15-bit window, gzip wrapper
 constexpr std::size_t kChunk = 1u << 30;
 
@@ -59,9 +66,23 @@ bool CompressFile(const std::string& input, const std::string& output, std::stri
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
     File in(std::fopen(input.c_str(), "rb"), &std::fclose);
     if (!in) return fail("cannot read " + input + ": " + std::strerror(errno));
-    const std::string temporary = output + ".tmp";
-    File out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-    if (!out) return fail("cannot write " + temporary + ": " + std::strerror(errno));
+    // The temporary is made anew, exclusively and the owner's alone (what is compressed may be a
+    // log): never a file or link that someone left under its name, which gets another name.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = output + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++g_temporaries);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail("cannot write " + temporary + ": " + std::strerror(errno));
+    File out(::fdopen(fd, "wb"), &std::fclose);
+    if (!out) {
+        const int why = errno;
+        ::close(fd);
+        std::remove(temporary.c_str());
+        return fail("cannot write " + temporary + ": " + std::strerror(why));
+    }
     z_stream zs{};
     if (deflateInit2(&zs, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         out.reset();

@@ -85,6 +85,10 @@ bool StartsWithFileScheme(std::string_view url) {
     return url.size() >= 5 && EqualsIgnoreAsciiCase(url.substr(0, 5), "file:");
 }
 
+bool StartsWithHttpsScheme(std::string_view url) {
+    return url.size() >= 6 && EqualsIgnoreAsciiCase(url.substr(0, 6), "https:");
+}
+
 // A local file: an absolute path, or a "file:" URL.
 bool IsLocalFile(std::string_view url) {
     return (!url.empty() && url[0] == '/') || StartsWithFileScheme(url);
@@ -319,7 +323,8 @@ struct WebRequestService::Active {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         // A local file is read only when the caller named one; nothing redirects to one.
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, localFile ? "file" : "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What went out encrypted is never followed to a plain address.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithHttpsScheme(t.url) ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(WebRequest::kConnectTimeoutSeconds));

@@ -4,12 +4,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 
 namespace Host {
@@ -40,6 +45,14 @@ std::optional<long> TemporaryOwner(std::string_view fileName, std::string_view t
     return pid;
 }
 
+// Digits no earlier run could have guessed, for the temporaries' names.
+std::string UniqueDigits() {
+    static thread_local std::mt19937_64 draw{std::random_device{}() ^
+                                             static_cast<std::uint64_t>(
+                                                 std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::to_string(draw() % 1000000000u);
+}
+
 bool SyncFolder(const std::filesystem::path& dir) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
@@ -54,9 +67,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter);
-
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // The temporary is made here and now, exclusively: a file or link that someone left under its
+    // name is never written through; another name is drawn instead.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter) + UniqueDigits();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         SetError(error, "cannot create " + tmp + ": " + std::strerror(errno));
         return false;
@@ -93,6 +112,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     ::close(fd);
     SyncFolder(target.parent_path());
     return true;
+}
+
+bool RestrictToOwner(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 &&
+                    ((info.st_mode & 077) == 0 || ::fchmod(fd, info.st_mode & 07700) == 0);
+    ::close(fd);
+    return ok;
 }
 
 bool IsAtomicTemporary(std::string_view fileName, std::string_view targetName) {

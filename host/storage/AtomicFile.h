@@ -11,10 +11,16 @@
 namespace Host {
 
 // Writes `data` to `path` atomically, creating missing parent folders. On failure returns false,
-// leaves the previous file untouched and puts the reason in `error` (when given). A new file gets
-// the permission bits `mode` (less the process's umask).
+// leaves the previous file untouched and puts the reason in `error` (when given). The file gets the
+// permission bits `mode` (less the process's umask): its temporary is created anew with them, under
+// a name no other writer uses, never through a link that stands in its place.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr,
                          unsigned mode = 0644);
+
+// Takes the permission bits of group and others from the file at `path` (not through a link), so
+// that a file of an older version that every user could read becomes its owner's alone. False
+// when there is no such file or it cannot be changed.
+bool RestrictToOwner(const std::string& path);
 
 // Removes the temporary files that interrupted atomic writes of `path` left beside it: those whose
 // writer is gone (a write in flight, here or in another process, holds its temporary's lock and

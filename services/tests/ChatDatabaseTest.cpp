@@ -137,6 +137,25 @@ TEST_F(ChatDatabaseTest, HandlesAreKeptPerCharacterAndRowsSurviveALogout) {
     EXPECT_EQ(Dbids(RealmManager::GetAll()), std::vector<std::string>{"1"});
 }
 
+// The history holds the player's messages: its files are the owner's alone, an older one's too.
+TEST_F(ChatDatabaseTest, TheFilesAreTheOwnersAlone) {
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    const std::string path = (fs::path(TempDir()) / "history.db").string();
+    {
+        Vyn::Realm realm(path);
+        realm.Add(Row("1", 10));
+        for (const std::string& file : std::vector<std::string>{path, path + "-wal"})
+            if (fs::exists(file)) {
+                EXPECT_EQ(fs::status(file).permissions() & others, fs::perms::none) << file;
+            }
+        realm.Close();
+    }
+    fs::permissions(path, fs::perms(0644));
+    Vyn::Realm again(path);
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    again.Close();
+}
+
 TEST_F(ChatDatabaseTest, DeletionClosesEveryHandleAndRemovesOnlyTheCurrentFile) {
     RealmManager::SetUserId("c1");
     RealmManager::Add(Row("1", 10));

@@ -180,6 +180,20 @@ TEST_F(ChatSessionListTest, AnAppendAfterACutLastLineStartsALineOfItsOwn) {
     }
 }
 
+// The list names whom the player talks with: its file is the owner's alone, an older one too.
+TEST_F(ChatSessionListTest, TheFileIsTheOwnersAlone) {
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    const std::string path = PathOf("private");
+    SessionListFile::SyncListToFile(folder.path(), path, Entry("a", 5, "1"));
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    fs::permissions(path, fs::perms(0644));
+    SessionListFile::SyncListToFile(folder.path(), path, Entry("b", 6, "2"));
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    fs::permissions(path, fs::perms(0644));
+    SessionListFile::Rewrite(path, {});
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+}
+
 TEST_F(ChatSessionListTest, KindsOfSessionIds) {
     const std::vector<std::pair<std::string, MsgType>> cases = {{"", MsgType::Error},
                                                                 {" \t", MsgType::Error},

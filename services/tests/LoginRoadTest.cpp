@@ -331,10 +331,14 @@ TEST_F(LoginRoadTest, AutoLoginMakesADeviceGuestAndLogsInAgainAfterARestartByThe
 
 TEST_F(LoginRoadTest, UnreadableRepliesAndThrowingCallersAreAnsweredOnce) {
     AddChannel(Platform::Line, "l-1", "t");
-    for (const char* reply : {"not json", "[]", R"({"account_id":"x"})", R"({"error_code":"9011"})"}) {
-        SCOPED_TRACE(reply);
+    // A hostile server's reply nested 100,000 deep is unreadable like any other.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& reply : {std::string("not json"), std::string("[]"), std::string(R"({"account_id":"x"})"),
+                                    std::string(R"({"error_code":"9011"})"), deep,
+                                    R"({"account_id":"x","jwt":)" + deep + "}"}) {
+        SCOPED_TRACE(reply.substr(0, 40));
         Auth().Answer("/authorize", {200, reply});
-        const int expected = std::string(reply).find("9011") != std::string::npos ? 9011 : 1;
+        const int expected = reply.find("9011") != std::string::npos ? 9011 : 1;
         EXPECT_EQ(Login(ParameterOf(Platform::Line), false), expected);
         EXPECT_TRUE(answers.empty());
     }

@@ -14,6 +14,7 @@
 #include "host/storage/Folders.h"
 #include "host/storage/Preferences.h"
 #include "host/testing/HostFixture.h"
+#include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Mail/MailCacheCodec.h"
 #include "services/Runtime/Mail/MailCacheManager.h"
@@ -264,21 +265,52 @@ TEST_F(MailCacheTest, AFourthFailureSwitchesToPlainModeForTheInstallation) {
     EXPECT_FALSE(fs::exists(old));
 }
 
-TEST_F(MailCacheTest, WithoutAValidKeyTheRunIsPlainWithOneError) {
+TEST_F(MailCacheTest, WithoutAValidKeyTheCacheIsEncryptedUnderTheInstallationsOwnKey) {
+    std::optional<std::string> own;
     for (const std::string key : {"", "short", "sixteen-chars-ü"}) {
         RestartHost();
         StartClient(key);
         logs().Clear();
         MailCacheManager::Init();
-        MailCacheManager::DeInit();
-        MailCacheManager::Init();
-        EXPECT_EQ(logs().Count("MailCacheAESKey is not set"), 1) << key;
+        EXPECT_EQ(logs().Count("MailCacheAESKey is not set"), 0) << key;
+        const auto kept = Platform::ProtectedStore::Current()->Get(MailCacheManager::InstallationKeyName);
+        ASSERT_TRUE(kept);
+        ASSERT_EQ(kept->size(), 16u);
+        if (own) {
+            EXPECT_EQ(*kept, *own) << "the same key in every run";
+        }
+        own = kept;
         const std::string path = MailCacheManager::GetCachingDataPath("mail_id_list", true);
         MailCacheManager::QueueTask({path, MailCacheManager::Graph(std::vector<std::int64_t>{3})});
         Flush();
-        EXPECT_EQ(*Codec::DecodeMailIdList(ReadFile(path)).value, (std::vector<std::int64_t>{3})) << key;
+        const std::string file = ReadFile(path);
+        EXPECT_NE(Codec::DecodeMailIdList(file).status, Codec::DecodeStatus::Ok) << key;
+        const auto plain = DecryptApart(*kept, file);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(*Codec::DecodeMailIdList(*plain).value, (std::vector<std::int64_t>{3})) << key;
+        EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        // A file an earlier run wrote unencrypted still reads.
+        Put(path, Codec::Encode(std::vector<std::int64_t>{5}));
+        EXPECT_EQ(MailCacheManager::DeserializeObject<std::vector<std::int64_t>>(path),
+                  (std::vector<std::int64_t>{5}));
         MailCacheManager::DeInit();
     }
+
+    // With no store that can keep a key: unencrypted, with one error line.
+    RestartHost();
+    Platform::ProtectedStore::Use({"/proc/brask-no-store/protected.store", "/proc/brask-no-store/protected.key",
+                                   Platform::ProtectedStoreOptions::Key{}});
+    StartClient("");
+    logs().Clear();
+    MailCacheManager::Init();
+    MailCacheManager::DeInit();
+    MailCacheManager::Init();
+    EXPECT_EQ(logs().Count("MailCacheAESKey is not set"), 1);
+    const std::string path = MailCacheManager::GetCachingDataPath("mail_id_list", true);
+    MailCacheManager::QueueTask({path, MailCacheManager::Graph(std::vector<std::int64_t>{3})});
+    Flush();
+    EXPECT_EQ(*Codec::DecodeMailIdList(ReadFile(path)).value, (std::vector<std::int64_t>{3}));
+    MailCacheManager::DeInit();
 }
 
 class MailContentsTest : public MailCacheTest {

@@ -5,11 +5,17 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include <fstream>
+
 #include "host/storage/Preferences.h"
 #include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
+#include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/ValueText.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {
@@ -277,6 +283,120 @@ TEST_F(NamesTest, TheContentDeliveryProbeWantsOk) {
         EXPECT_EQ(got->first, c.ok);
         EXPECT_EQ(got->second, "cdn-1");
     }
+}
+
+// A hostile name service: replies nested far deeper than any real one.
+TEST_F(NamesTest, RepliesNestedTooDeepAreRefusedWithAClearError) {
+    UseAppInfo();
+    ASSERT_TRUE(StartNames().first);
+    const std::string key = "namesServerResult_g1_gold";
+    const std::string cached = Host::Preferences::GetString(key);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepField = R"({"ttl":5,"servers":{"gateway2":{"host":)" + deep + "}}}";
+    for (const std::string& body : {deep, deepField}) {
+        Server("names").Answer("/batchlocate", Scripted{200, body});
+        EXPECT_FALSE(Locate().first);
+        EXPECT_EQ(names().GetServerUrl(ServerName::GateWay), Server("gateway2").Url());
+        EXPECT_EQ(Host::Preferences::GetString(key), cached);
+    }
+    EXPECT_EQ(logs().Count("Exception parse init data.the reply nests deeper than 64"), 2);
+
+    std::optional<std::pair<bool, std::string>> probed;
+    Server("names").Answer("/sdkswitch", Scripted{200, R"({"switch":{"enable_log":)" + deep + "}}"});
+    names().GetSDKSwitch(
+        "g1", "1.0", Names::Env::gold,
+        [&](bool ok, const std::string& message, const std::string&) { probed.emplace(ok, message); },
+        NamesAddress());
+    ASSERT_TRUE(PumpUntil([&] { return probed.has_value(); }));
+    EXPECT_EQ(*probed, std::make_pair(false, std::string("the reply nests deeper than 64")));
+    EXPECT_FALSE(Vyn::VynSwitch::switchDict().contains("enable_log"));
+
+    // The gateway's entrance answer goes through the shared reply reading.
+    EXPECT_TRUE(Vyn::Utils::ParseReply(deep).is_discarded());
+    EXPECT_THROW(Vyn::Utils::ReadReply(deep), std::invalid_argument);
+    const std::string shallow = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(Vyn::Utils::ParseReply(shallow).is_array());
+}
+
+TEST_F(NamesTest, TheTextOfAValueIsWrittenAtAnyDepth) {
+    json nested = json::array();
+    for (int i = 0; i < 100000; ++i) nested = json::array({std::move(nested)});
+    EXPECT_EQ(Vyn::Utils::ValueText(nested), std::string(100001, '[') + std::string(100001, ']'));
+    const json mixed = {{"a", {1, 2.5, "x\"y", nullptr, true, json::object(), json::array()}},
+                        {"b", {{"c", "\u00e9"}}}};
+    EXPECT_EQ(Vyn::Utils::ValueText(mixed), mixed.dump());
+    EXPECT_EQ(Vyn::Utils::ValueText(json::array()), "[]");
+}
+
+// A hostile name service or network path: an answer that would move a service to plain http.
+TEST_F(NamesTest, AnAnswerNamingPlainHttpIsRefusedAndNotKeptUnlessHttpIsAllowed) {
+    UseAppInfo();
+    Vyn::PlainHttp::Allow(false);
+    const std::string key = "namesServerResult_g1_gold";
+    const json secure = {{"servers", {{"gateway2", Entry({{"https", "gateway.example", "443", ""}})}}}};
+    json plain = {{"servers",
+                   {{"auth2", Entry({{"https", "auth.example", "443", ""}})},
+                    {"gateway2",
+                     Entry({{"https", "gateway.example", "443", ""}, {"HTTP", "gateway.example", "80", ""}})}}}};
+    Server("names").Answer("/batchlocate", Scripted{200, secure.dump()});
+    ASSERT_TRUE(StartNames().first);
+    ASSERT_EQ(Host::Preferences::GetString(key), secure.dump());
+
+    Server("names").Answer("/batchlocate", Scripted{200, plain.dump()});
+    EXPECT_FALSE(Locate().first);
+    EXPECT_TRUE(logs().Contains("Exception parse init data.the address of gateway2 is not https"));
+    EXPECT_EQ(names().GetServerUrl(ServerName::GateWay), "https://gateway.example");
+    EXPECT_EQ(names().GetServerUrl(ServerName::Auth), "");
+    EXPECT_EQ(Host::Preferences::GetString(key), secure.dump());
+
+    // Kept by an earlier version: not answered from, the fresh answer is awaited.
+    Host::Preferences::SetString(key, plain.dump());
+    Server("names").Answer("/batchlocate", Scripted{200, secure.dump()});
+    std::vector<std::pair<bool, std::string>> answers;
+    names().Init(
+        "g1", "1.0", Names::Env::gold, [&](bool ok, const std::string& text) { answers.emplace_back(ok, text); },
+        NamesAddress(), false);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(Host::Preferences::GetString(key), secure.dump());
+
+    // Plain http is taken where the deployment allows it, or the services file is a plain one.
+    Vyn::PlainHttp::Allow(true);
+    EXPECT_TRUE(Parse(plain));
+    Vyn::PlainHttp::Allow(false);
+    EXPECT_FALSE(Parse(plain));
+    const std::string path = TempDir() + "/plain-services.json";
+    std::ofstream(path) << R"({"name_service":"http://127.0.0.1:9"})";
+    std::string error;
+    auto file = Vyn::ServicesFile::Load(path, error);
+    ASSERT_TRUE(file) << error;
+    Vyn::ServicesFile::Use(std::move(*file));
+    EXPECT_TRUE(Parse(plain));
+    EXPECT_TRUE(Vyn::PlainHttp::Permits("http://upload.example/day"));
+}
+
+TEST_F(NamesTest, ARedirectFromHttpsToHttpIsNotFollowed) {
+    Reply([this](const Host::Testing::Services::RecordedRequest& request) {
+        if (request.path == "/to-plain")
+            return Scripted{302, "", "text/plain", {{"Location", NamesAddress() + "/batchlocate"}}};
+        if (request.path == "/to-secure")
+            return Scripted{302, "", "text/plain", {{"Location", server_.Url("/landed")}}};
+        return Scripted{200, "landed", "text/plain"};
+    });
+    auto get = [&](const std::string& path) {
+        std::optional<std::pair<bool, std::string>> got;
+        using Text = std::optional<std::string>;
+        Vyn::SDKCore::Get(server_.Url(path), ServerName::Name, [&](bool ok, const Text& message, const Text& body) {
+            got.emplace(ok, ok ? body.value_or("") : message.value_or(""));
+        });
+        EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
+        return got.value_or(std::pair<bool, std::string>{});
+    };
+    EXPECT_EQ(get("/to-secure"), std::make_pair(true, std::string("landed")));
+    const auto [ok, message] = get("/to-plain");
+    EXPECT_FALSE(ok);
+    EXPECT_NE(message.find("http"), std::string::npos) << message;
+    EXPECT_TRUE(Server("names").Requests("/batchlocate").empty());
 }
 
 }  // namespace

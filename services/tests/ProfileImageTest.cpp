@@ -275,6 +275,24 @@ TEST_F(GalleryTest, BytesGoThroughATemporaryFileIntoTheGallery) {
     EXPECT_EQ(saves, std::vector<std::string>{"ok|" + (fs::path(VynAlbum::GalleryFolder()) / "mine.png").string()});
 }
 
+TEST_F(GalleryTest, TheCallersNameStaysInsideTheFolder) {
+    const std::string names[] = {"../escape.png", "/tmp/absolute.png", "sub/../../escape.png", "..", "sub/"};
+    for (const std::string& name : names)
+        FS::SaveImageToGallery(std::optional<Host::Bytes>(Host::Bytes{'x'}), name, Saved());
+    ASSERT_EQ(saves.size(), std::size(names));
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        EXPECT_EQ(saves[i], "failed|SaveImageToGallery return, file name leaves its folder: " + names[i]);
+    const fs::path cache = Host::Folders::TemporaryCache();
+    EXPECT_FALSE(fs::exists(cache.parent_path() / "escape.png"));
+    EXPECT_FALSE(fs::exists("/tmp/absolute.png"));
+    // A folder below it is kept.
+    saves.clear();
+    FS::SaveImageToGallery(std::optional<Host::Bytes>(Host::Bytes{'y'}), "shots/./a.png", Saved());
+    ASSERT_TRUE(PumpUntil([&] { return !saves.empty(); }));
+    EXPECT_TRUE(saves[0].starts_with("ok|")) << saves[0];
+    EXPECT_TRUE(fs::exists(cache / "shots" / "a.png"));
+}
+
 TEST_F(GalleryTest, ATexturesPixelsAreSavedAsPng) {
     // One opaque red pixel.
     const auto red = Host::Base64::Decode(

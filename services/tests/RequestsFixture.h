@@ -1,6 +1,6 @@
 // The request tests: the transport's host (NetworkFixture) with the whole loopback services set
-// over plain HTTP, the name service told where the set's services are, and the start-up
-// arguments "g1" / "1.0" when a test asks for them.
+// over plain HTTP (which the client is told it may use), the name service told where the set's
+// services are, and the start-up arguments "g1" / "1.0" when a test asks for them.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/testing/services/ServiceSet.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/tests/NetworkFixture.h"
@@ -26,6 +27,8 @@ protected:
         set_ = std::make_unique<Host::Testing::Services::ServiceSet>(settings);
         std::string error;
         ASSERT_TRUE(set_->Start(error)) << error;
+        // The set's addresses are plain http, as a deployment that allows it names them.
+        PlainHttp::Allow(true);
     }
     void TearDown() override {
         set_->Stop();

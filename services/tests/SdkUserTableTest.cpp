@@ -113,6 +113,26 @@ TEST_F(SdkUserTableTest, TokensAreSealedAndTheOlderFormStillReads) {
     ASSERT_TRUE(older);
     EXPECT_EQ(older->Token, "guest-pass");
     EXPECT_EQ(older->UserId, "guest");
+    // Read once, it is kept sealed from then on.
+    EXPECT_EQ(File().find(Host::Base64::Encode(Host::ByteView("guest-pass"))), std::string::npos);
+    EXPECT_NE(File().find("token=\"v1:"), std::string::npos);
+    EXPECT_EQ(logs().Count("SdkUserTable sealed the tokens an older version kept unprotected"), 1);
+    EXPECT_EQ(table->GetLastInfo()->Token, "guest-pass");
+    EXPECT_EQ(logs().Count("SdkUserTable sealed the tokens an older version kept unprotected"), 1);
+}
+
+TEST_F(SdkUserTableTest, TheFileIsTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(table->Path()).permissions() & others, fs::perms::none);
+    Update(Entry(3, "g-1", 10, "t"));
+    EXPECT_EQ(fs::status(table->Path()).permissions() & others, fs::perms::none);
+    // An older version's file, readable by every user, is narrowed when the table opens it.
+    Write("<root/>");
+    fs::permissions(table->Path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::others_read);
+    SdkUserTable again(table->Path());
+    EXPECT_EQ(fs::status(table->Path()).permissions() & others, fs::perms::none);
 }
 
 TEST_F(SdkUserTableTest, DamagedEntriesAreSkippedAndDamagedFilesKeptAside) {

@@ -10,6 +10,7 @@
 #include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/tests/VynLogFixture.h"
 
@@ -116,6 +117,28 @@ TEST_F(VynSwitchTest, TheLogFileRequestIsHandedOnOnlyWhenPresent) {
         VynSwitch::UpdateSwitchFromServer(switches);
         EXPECT_EQ(logs().Contains("上传本地缓存日志文件发生异常。"), c.fails);
         EXPECT_EQ(logs().Contains("update switch from server, failed."), c.updateFails);
+    }
+}
+
+TEST_F(VynSwitchTest, ALogFileGoesOnlyToAnHttpsAddressUnlessPlainHttpIsAllowed) {
+    struct Case {
+        const char* url;
+        bool allowPlain;
+        bool handedOn;  // the item with the bad date was handed on
+    } cases[] = {
+        {"http://logs.example/put", false, false},
+        {" HTTP://logs.example/put", false, false},
+        {"https://logs.example/put", false, true},
+        {"http://logs.example/put", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        logs().Clear();
+        Vyn::PlainHttp::Allow(c.allowPlain);
+        const json request = {{"data", json::array({{{"id", "x"}, {"date", "bad"}, {"upload_url", c.url}}})}};
+        VynSwitch::UpdateSwitchFromServer({{"enable_upload_logcache", request.dump()}});
+        EXPECT_EQ(logs().Contains("上传本地缓存日志文件发生异常。"), c.handedOn);
+        EXPECT_EQ(logs().Contains("Log file upload x refused: its address is not https."), !c.handedOn);
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "host/base/Base64.h"
@@ -95,6 +99,31 @@ TEST(EncodingTest, GzipRoundTripAndBadInput) {
     EXPECT_FALSE(Gzip::Decompress(trailing, text.size()));
     EXPECT_FALSE(Gzip::Decompress(std::string("not gzip at all"), 100));
     EXPECT_FALSE(Gzip::Decompress(Bytes{}, 100));
+}
+
+TEST(EncodingTest, AFileIsCompressedThroughAPrivateTemporaryOfItsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brask-gzip-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string input = (dir / "day.log").string(), output = (dir / "day.log.gz").string();
+    const std::string text = "line one\nline two\n";
+    std::ofstream(input) << text;
+    // A link left under a temporary's name is never written through.
+    const std::string outside = (dir / "outside").string();
+    std::ofstream(outside) << "outside";
+    fs::create_symlink(outside, output + ".tmp");
+    std::string error;
+    ASSERT_TRUE(Gzip::CompressFile(input, output, &error)) << error;
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(outside), "outside");
+    EXPECT_EQ(ToText(Gzip::Decompress(read(output), text.size()).value()), text);
+    EXPECT_EQ(fs::status(output).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "no temporary stays";
+    fs::remove_all(dir);
 }
 
 TEST(EncodingTest, GuidsAreRandomVersionFour) {

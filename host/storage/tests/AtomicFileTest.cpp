@@ -40,6 +40,32 @@ TEST_F(AtomicFileTest, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(leftovers, 0);
 }
 
+TEST_F(AtomicFileTest, PrivateFilesStayTheOwnersAndLinksAreNeverWrittenThrough) {
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    const std::string path = (dir / "private.dat").string();
+    ASSERT_TRUE(WriteFileAtomically(path, "secret", nullptr, 0600));
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    ASSERT_TRUE(WriteFileAtomically(path, "again", nullptr, 0600));
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    // A link standing in the target's place is replaced, not written through.
+    const std::string outside = (dir / "outside.dat").string();
+    std::ofstream(outside) << "outside";
+    fs::create_symlink(outside, dir / "linked.dat");
+    ASSERT_TRUE(WriteFileAtomically((dir / "linked.dat").string(), "new"));
+    EXPECT_EQ(*ReadWholeFile(outside), "outside");
+    EXPECT_FALSE(fs::is_symlink(dir / "linked.dat"));
+    // A file every user could read is narrowed to its owner; a link is not followed.
+    fs::permissions(outside, fs::perms(0644));
+    fs::create_symlink(outside, dir / "link-to-outside");
+    EXPECT_FALSE(RestrictToOwner((dir / "link-to-outside").string()));
+    EXPECT_EQ(fs::status(outside).permissions() & others, fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(RestrictToOwner(outside));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(RestrictToOwner((dir / "missing").string()));
+    // No temporary stays beside them.
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_FALSE(IsAtomicTemporary(e.path().filename().string()));
+}
+
 // The process id of a process that has ended.
 long EndedProcess() {
     const pid_t child = ::fork();

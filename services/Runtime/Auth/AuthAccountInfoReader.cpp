@@ -39,7 +39,7 @@ void AuthAccountInfo::SetAuthAccountInfo(const std::string& text) {
         return;
     }
     try {
-        const json reply = json::parse(text);
+        const json reply = Utils::ReadReply(text);
         SetAuth2Info(reply.is_object() ? &reply : nullptr);
     } catch (...) {
         std::string why = Host::CaughtException::Current().message;

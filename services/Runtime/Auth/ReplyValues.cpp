@@ -76,6 +76,10 @@ std::optional<std::vector<nlohmann::json>> List(const nlohmann::json& value) {
 }
 
 std::optional<nlohmann::json> Parse(const std::string& text, std::string& error) {
+    if (auto deep = Utils::TooDeepReply(text)) {
+        error = std::move(*deep);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const std::exception& e) {

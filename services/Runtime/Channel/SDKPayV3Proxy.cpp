@@ -5,6 +5,7 @@
 #include "services/Runtime/Channel/VynProductList.h"
 #include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -65,7 +66,7 @@ void SDKPayV3Proxy::ProductList(std::shared_ptr<VynProductList> vynProductList, 
                 log->Log("Finish default get 3rd product list.code=" + Host::ToString(code) + " message=" + message);
             ProductEntries list;
             if (data.has_value()) {
-                const auto json = nlohmann::json::parse(Network::Http::HeaderValueText(data, ""), nullptr, false);
+                const auto json = Utils::ParseReply(Network::Http::HeaderValueText(data, ""));
                 if (json.is_array()) {
                     list.emplace();
                     for (const auto& item : json)

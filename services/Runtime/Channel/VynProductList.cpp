@@ -6,6 +6,7 @@
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Text.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -36,7 +37,7 @@ VynProductList::ParseResult VynProductList::Parse(const std::optional<std::strin
         return {Code::IAS_ERROR_UNKNOWN_ERROR, "Parse VYN product list failed! Vyn product list is null.", nullptr};
     auto list = std::make_shared<VynProductList>();
     try {
-        const auto json = nlohmann::json::parse(*reply, nullptr, false);
+        const auto json = Utils::ParseReply(*reply);
         if (json.is_object()) {
             if (const auto it = json.find("subscription_buy_list"); it != json.end() && it->is_array()) {
                 list->SubscriptionProductList = Entry::object();

@@ -1,6 +1,7 @@
 #include "services/Runtime/Chat/SessionListFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,7 +133,7 @@ void SessionListFile::Rewrite(const std::string& path, const SessionMap::Entries
         text += kLineEnd;
     }
     std::string error;
-    if (!Host::WriteFileAtomically(path, text, &error)) throw std::runtime_error(error);
+    if (!Host::WriteFileAtomically(path, text, &error, 0600)) throw std::runtime_error(error);
 }
 
 void SessionListFile::SyncListToFile(const std::string& savePath, const std::string& path, const std::string& line) {
@@ -140,8 +141,10 @@ void SessionListFile::SyncListToFile(const std::string& savePath, const std::str
         if (Host::TextUtil::IsNullOrWhiteSpace(path)) throw std::invalid_argument("The session list file has no path.");
         std::filesystem::create_directories(savePath);
         std::unique_lock lock(Lock());
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // The list names whom the player talks with: the owner's alone, an older version's file too.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path);
+        ::fchmod(fd, 0600);
         try {
             // A line cut short by a crash is ended first, so that it stands alone (and is skipped
             // on reading) instead of running into this one.

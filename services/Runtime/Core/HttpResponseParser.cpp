@@ -1,8 +1,8 @@
 #include "services/Runtime/Core/HttpResponseParser.h"
 
-#include "host/base/Json.h"
 #include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -27,8 +27,7 @@ HttpResponseParser::Reading HttpResponseParser::Read(const HttpOutcome& outcome)
             r.code = r.success ? Codes::CODE_SUCCEED : Codes::CODE_FAIL;
             r.message = r.success ? "success" : outcome.statusText;
             if (outcome.body && !outcome.body->empty())
-                if (auto parsed = Host::ParseJson(*outcome.body); parsed && parsed->is_object())
-                    r.object = std::move(parsed);
+                if (auto parsed = Utils::ParseReply(*outcome.body); parsed.is_object()) r.object = std::move(parsed);
             break;
         case WebRequestState::Error:
             r.message =

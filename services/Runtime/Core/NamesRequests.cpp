@@ -1,6 +1,7 @@
 // The name service's requests: the locate request with its cache and refresh timer, the switch
 // probe and the content-delivery probe. All through the request helper; answers on the main thread.
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "services/Runtime/Utils/Names.h"
 #include "services/Runtime/Utils/SDKAppInfo.h"
 #include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -126,6 +128,7 @@ void Names::GetSDKSwitch(const std::string& gameID, const std::string& gameVersi
                              if (callBack) callBack(false, Text(message), namesAddress);
                              return;
                          }
+                         if (auto deep = Utils::TooDeepReply(Text(body))) throw std::runtime_error(*deep);
                          const auto json = nlohmann::json::parse(Text(body), nullptr, false);
                          if (json.is_object() && json.contains("switch")) {
                              const auto& switches = json.at("switch");

@@ -47,7 +47,7 @@ void V3SDKManager::GetPackagedEntrance(EntranceResultCallback callback, const st
                     callback(false, std::string("result is empty"), std::nullopt);
                     return;
                 }
-                const auto json = nlohmann::json::parse(*body);
+                const auto json = Utils::ReadReply(*body);
                 if (!json.is_object() || json.empty()) {
                     callback(false, std::string("parse json error"), std::nullopt);
                     return;
@@ -85,7 +85,7 @@ void V3SDKManager::GetClientConfig(const std::string& udid, ClientConfigCallBack
             callBack(false, "empty data", std::nullopt);
             return;
         }
-        const auto json = nlohmann::json::parse(*body, nullptr, false);
+        const auto json = Utils::ParseReply(*body);
         if (json.is_object() && json.contains("error_code")) {
             callBack(false, *body, std::nullopt);
             return;

@@ -5,6 +5,7 @@
 #include "host/base/Text.h"
 #include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
@@ -45,10 +46,19 @@ void VynSwitch::InitLogConfig(const nlohmann::json& dict) {
     const nlohmann::json stored = switchDict();
     if (const auto it = stored.find("enable_upload_logcache"); it != stored.end() && !it->is_null()) {
         std::vector<Utils::UploadLogCacheData> list;
-        const auto request = nlohmann::json::parse(Utils::ValueText(*it).value_or(""), nullptr, false);
+        const auto request = Utils::ParseReply(Utils::ValueText(*it).value_or(""));
         if (request.is_object())
             if (const auto data = request.find("data"); data != request.end() && data->is_array())
-                for (const auto& element : *data) list.push_back(ReadRequest(element));
+                for (const auto& element : *data) {
+                    auto one = ReadRequest(element);
+                    // A day file goes only where it is sent encrypted.
+                    if (!PlainHttp::Permits(one.UploadURL)) {
+                        if (auto* log = Utils::LogUtil::I())
+                            log->LogError("Log file upload " + one.ID + " refused: its address is not https.");
+                        continue;
+                    }
+                    list.push_back(std::move(one));
+                }
         Utils::LogUtil::UploadLogCache(std::move(list));
     }
     Utils::LogUtil::AddNativeLog();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "host/loop/EngineLocal.h"
 #include "host/render/ImageConversion.h"
 #include "host/render/Texture.h"
+#include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
@@ -67,6 +69,18 @@ std::shared_ptr<JavaProxy> GalleryListener() {
     return listener;
 }
 
+// The caller's file name as a path below the folder: relative, with no step out of it; none for
+// one that would leave it (an absolute path, "..") or names no file.
+std::optional<fs::path> NameInFolder(const std::string& name) {
+    const fs::path path = fs::path(name).lexically_normal();
+    if (path.empty() || path.has_root_path() || !path.has_filename() || path.filename() == "." ||
+        path.filename() == "..")
+        return std::nullopt;
+    for (const auto& part : path)
+        if (part == "..") return std::nullopt;
+    return path;
+}
+
 bool ReadWhole(const std::string& path, Host::Bytes& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -114,17 +128,13 @@ void SDKFileServer::SaveImageToGallery(const std::optional<Host::Bytes>& imageDa
     state->saveImageToGalleryCallback = callback;
     const std::string name =
         filename.empty() ? Host::Format("Image_{0:yyyyMMdd_HHmmss}.png", Host::DateTime::Now()) : filename;
-    const std::string path = (fs::path(Host::Folders::TemporaryCache()) / name).string();
-    {
-        std::error_code error;
-        fs::create_directories(fs::path(path).parent_path(), error);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(imageData->data()), static_cast<std::streamsize>(imageData->size()));
-        out.close();
-        // The gallery would copy a cut file: the caller hears of it instead.
-        if (!out)
-            return Refuse(callback, "SaveImageToGallery return, image file could not be written at path: " + path);
-    }
+    const auto inFolder = NameInFolder(name);
+    if (!inFolder) return Refuse(callback, "SaveImageToGallery return, file name leaves its folder: " + name);
+    const std::string path = (fs::path(Host::Folders::TemporaryCache()) / *inFolder).string();
+    // Through a temporary renamed into place: the gallery would copy a cut file (the caller hears
+    // of it instead), and nothing standing under the name is written through.
+    if (!Host::WriteFileAtomically(path, Host::ToText(*imageData)))
+        return Refuse(callback, "SaveImageToGallery return, image file could not be written at path: " + path);
     try {
         JavaClass(AndroidFileHandler).CallStatic("saveImage2Album", path, ProxyRef(GalleryListener()));
     } catch (...) {

@@ -24,6 +24,7 @@
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/MiniJSON.h"
 #include "services/Runtime/Utils/VynThreadMgr.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -123,7 +124,7 @@ void RelayUploadResult(bool success, const std::optional<std::string>& message, 
             return;
         }
         try {
-            const auto parsed = nlohmann::json::parse(body, nullptr, false);
+            const auto parsed = Utils::ParseReply(body);
             const bool withCode = parsed.is_object() && parsed.contains("code");
             if (!withCode) {
                 const std::string shown = ios ? (parsed.is_discarded() ? std::string() : Dump(parsed)) : body;

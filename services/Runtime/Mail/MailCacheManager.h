@@ -26,6 +26,9 @@ public:
     static constexpr const char* MailIDListCacheKey = "mail_id_list";
     static constexpr const char* MailBoxCacheKey = "box_mail_id_list";
     static constexpr const char* MailCryptoFailedKey = "mail_crypto_failed_key";
+    // The protected store's entry of this installation's cache key, used while the deployment
+    // gives no `MailCacheAESKey`.
+    static constexpr const char* InstallationKeyName = "VYN_MAIL_CACHE_KEY";
     static constexpr std::int32_t BoxIdNotFound = -99;
 
     // What a queued task does to its file: write one of the three records (a copy taken when it was

@@ -1,5 +1,7 @@
 // The mail cache's storage: paths and folders, the writer thread and its queue, encrypted and plain
 // reads and writes, unreadable files and the crypto failure count.
+#include <openssl/rand.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +10,7 @@
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/storage/Preferences.h"
+#include "platform/keystore/ProtectedStore.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/FileServer/SDKFileServer.h"
 #include "services/Runtime/Mail/MailCacheRun.h"
@@ -61,19 +64,42 @@ Run& State() {
     return run ? *run : none;
 }
 
-// The key, when `MailCacheAESKey` is 16 ASCII characters; else one error line per run.
+bool IsCacheKey(std::string_view key) {
+    bool valid = key.size() == 16;
+    for (const char c : key) valid = valid && static_cast<unsigned char>(c) < 0x80;
+    return valid;
+}
+
+// This installation's own key, kept in the protected store (made at random on first use); none
+// when the store cannot keep one.
+std::optional<std::string> InstallationKey() {
+    Platform::ProtectedStore* store = Platform::ProtectedStore::Current();
+    if (!store) return std::nullopt;
+    if (auto kept = store->Get(MailCacheManager::InstallationKeyName); kept && IsCacheKey(*kept)) return kept;
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    unsigned char random[16];
+    if (RAND_bytes(random, sizeof random) != 1) return std::nullopt;
+    std::string key;
+    for (const unsigned char byte : random) key += kDigits[byte & 63];
+    store->SetString(MailCacheManager::InstallationKeyName, key);
+    if (!store->Save()) return std::nullopt;
+    return key;
+}
+
+// The key: `MailCacheAESKey` when it is 16 ASCII characters, else this installation's own; when
+// there is neither, one error line per run.
 const std::optional<std::string>& Key(Run& run) {
     if (!run.keyRead) {
         run.keyRead = true;
         const std::string key = Utils::VynSettings::Current()->MailCacheAESKey;
-        bool valid = key.size() == 16;
-        for (const char c : key) valid = valid && static_cast<unsigned char>(c) < 0x80;
-        if (valid)
+        if (IsCacheKey(key))
             run.key = key;
+        else if (auto own = InstallationKey())
+            run.key = std::move(own);
         else
             Error(
-                "[MailCacheManager] MailCacheAESKey is not set to 16 ASCII characters: the mail cache is "
-                "written unencrypted in this run.");
+                "[MailCacheManager] MailCacheAESKey is not set to 16 ASCII characters and no key can be kept: "
+                "the mail cache is written unencrypted in this run.");
     }
     return run.key;
 }
@@ -330,7 +356,8 @@ void MailCacheManager::SerializeObject(const Graph& graph, const std::string& pa
     std::string why;
     if (encrypted && bytes.empty()) why = "the cipher failed";
     // A temporary file renamed into place: a crash mid-write leaves the previous file whole.
-    if (why.empty() && Host::WriteFileAtomically(path, bytes, &why)) return;
+    // The owner's alone: mails are personal.
+    if (why.empty() && Host::WriteFileAtomically(path, bytes, &why, 0600)) return;
     std::error_code ec;
     const char* exists = fs::exists(path, ec) ? "True" : "False";
     Error(Host::Format(encrypted && bytes.empty()
@@ -363,6 +390,8 @@ std::optional<T> MailCacheManager::DeserializeObject(const std::string& path) {
         Info("[MailCacheManager] File not found: " + path);
         return std::nullopt;
     }
+    // An older version's file was readable by everyone.
+    Host::RestrictToOwner(path);
     Run& run = State();
     std::optional<T> result;
     if (PlainMode(run)) {

@@ -402,7 +402,7 @@ void SDKPush::RegisterPushTokenToSNS(std::shared_ptr<DeviceRegisterSNSArgs> args
                 return;
             }
             Log("RegisterPushTokenToSNS content " + *content);
-            json reply = json::parse(*content, nullptr, false);
+            json reply = Utils::ParseReply(*content);
             if (!reply.is_object()) reply = json::object();
             const auto statusIt = reply.find("status");
             const std::string status =
@@ -437,7 +437,7 @@ void BlockListAnswer(bool isGet, const SDKPush::BlockListMessageTagsCallBack& ca
         Log(Host::Format("{0} success = {1} message = {2} data = {3}", name, success, message.value_or(""),
                          content.value_or("")));
         if (!success) return answer(false, message.value_or(""), "");
-        const json reply = content ? json::parse(*content, nullptr, false) : json();
+        const json reply = content ? Utils::ParseReply(*content) : json();
         if (!reply.is_object()) return answer(false, "errorCode: null", "");
         if (const auto code = reply.find("error_code"); code != reply.end()) {
             const auto msg = reply.find("error_msg");

@@ -6,6 +6,7 @@
 #include "host/base/CaughtException.h"
 #include "host/routine/Waits.h"
 #include "services/Runtime/Utils/SDKCore.h"
+#include "services/Runtime/Utils/ValueText.h"
 #include "services/Runtime/Utils/VynThreadMgr.h"
 
 namespace Vyn {
@@ -23,7 +24,7 @@ std::string SafeGetString(const json& object, const char* key) {
 // The items of a reply, by destination language; throws for a reply that cannot be read and for
 // two entries of one language.
 std::map<std::string, SDKTranslate::TranslationResponseItem> ReadTranslations(const std::string& text, bool& empty) {
-    const json reply = json::parse(text);
+    const json reply = Utils::ReadReply(text);
     const json& translations = reply.at("data").at("translations");
     if (!translations.is_array()) throw std::runtime_error("\"translations\" is not a list");
     empty = translations.empty();

@@ -11,6 +11,7 @@
 #include "services/Runtime/Translate/SDKTranslate.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn {
 
@@ -82,7 +83,7 @@ void TranslationManager::Request(const std::shared_ptr<const TranslationRequest>
                 item.suceeded = false;
                 if (success) {
                     try {
-                        const json entry = json::parse(data).at("data").at("translations").at(0);
+                        const json entry = Utils::ReadReply(data).at("data").at("translations").at(0);
                         const json& text = entry.at("translatedText");
                         const json& source = entry.at("detectedSourceLanguage");
                         item.destinationText = TextOrNone(text);

@@ -177,7 +177,7 @@ std::optional<CommonUtil::List> CommonUtil::String2List(const std::optional<std:
                                                         std::optional<List> def) {
     if (!text || IsBlank(*text)) return std::nullopt;
     try {
-        const auto parsed = nlohmann::json::parse(*text);
+        const auto parsed = Utils::ReadReply(*text);
         if (!parsed.is_array()) return std::nullopt;
         return parsed.get<List>();
     } catch (const std::exception& e) {

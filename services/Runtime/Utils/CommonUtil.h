@@ -20,6 +20,7 @@
 #include "platform/android/JavaObject.h"
 #include "services/Runtime/Utils/DictObject.h"
 #include "services/Runtime/Utils/SDKLogin.h"
+#include "services/Runtime/Utils/ValueText.h"
 
 namespace Vyn::Utils {
 
@@ -87,7 +88,7 @@ public:
             else
                 return def;
             if (IsBlank(text)) return def;
-            return nlohmann::json::parse(text).get<T>();
+            return Utils::ReadReply(text).get<T>();
         } catch (...) {
             return def;
         }

@@ -9,6 +9,7 @@
 #include "host/base/Text.h"
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Endpoints/ServicesFile.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/ValueText.h"
@@ -106,6 +107,10 @@ std::string Names::ConvertServiceName(ServerName serverName) const {
 }
 
 bool Names::ParsingInitCallback(const std::string& jsonString) {
+    if (const auto deep = Utils::TooDeepReply(jsonString)) {
+        LogError(Host::Format("Exception parse init data.{0}", *deep));
+        return false;
+    }
     const auto json = nlohmann::json::parse(jsonString, nullptr, false);
     if (!json.is_object()) return false;
     if (const auto ttl = json.find("ttl"); ttl != json.end() && ttl->is_number_integer()) {
@@ -124,6 +129,10 @@ bool Names::ParsingInitCallback(const std::string& jsonString) {
                 if (!entry.is_object()) throw std::runtime_error("the entry of " + name + " is not an object");
                 std::vector<ServersNameModel> models = {ReadAddress(entry, ""), ReadAddress(entry, "2"),
                                                         ReadAddress(entry, "3")};
+                // An answer that would move a service to plain http is not taken (nor kept).
+                for (const auto& model : models)
+                    if (model.IsValid() && PlainHttp::IsPlainSchema(model.schema) && !PlainHttp::Allowed())
+                        throw std::runtime_error("the address of " + name + " is not https");
                 bool anyCurrent = false;
                 for (int i = 0; i < 3; ++i) {
                     models[i].isCurrentUsing = models[i].IsValid() && NameIndex == i;

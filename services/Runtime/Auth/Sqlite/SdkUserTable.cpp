@@ -31,6 +31,9 @@ struct HostTable {
 };
 Host::EngineLocal<HostTable> g_table;
 
+// The table's files are readable by their owner alone.
+constexpr unsigned kPrivateMode = 0600;
+
 void Log(const std::string& line) {
     if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
 }
@@ -113,7 +116,7 @@ void DropCredentials(nlohmann::ordered_json& value) {
 std::string ExtraWithoutCredentials(const std::optional<std::string>& jsonString) {
     const std::string text = Text(jsonString);
     if (text.empty()) return text;
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto json = Utils::ParseOrderedReply(text);
     if (json.is_discarded()) return CredentialText::Redact(text);
     DropCredentials(json);
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -185,7 +188,7 @@ bool Save(const pugi::xml_document& document, const std::string& path) {
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     std::string error;
-    if (Host::WriteFileAtomically(path, out.str(), &error)) return true;
+    if (Host::WriteFileAtomically(path, out.str(), &error, kPrivateMode)) return true;
     Log("SdkUserTable could not be saved: " + error);
     return false;
 }
@@ -199,7 +202,25 @@ void SetAside(const std::string& path, const std::string& why) {
     std::filesystem::rename(path, aside, ec);
     Log("SdkUserTable is damaged (" + why + "); it was kept as " + (ec ? std::string("nothing") : aside) +
         " and a new one started");
-    Host::WriteFileAtomically(path, EmptyDocument());
+    Host::WriteFileAtomically(path, EmptyDocument(), nullptr, kPrivateMode);
+}
+
+// Seals the tokens an older version kept in the unprotected form; whether any was. A token that
+// cannot be sealed now (no protected store) stays as it was, to be sealed at a later read.
+bool SealOlderTokens(pugi::xml_document& document) {
+    bool sealed = false;
+    for (pugi::xml_node node : document.child("root").children()) {
+        if (node.type() != pugi::node_element) continue;
+        pugi::xml_attribute attribute = node.attribute("token");
+        const std::string_view value = attribute.value();
+        if (value.empty() || value.starts_with(SdkUserTable::kProtectedPrefix)) continue;
+        const auto token = FromBase64(value);
+        const auto protectedToken = token ? ProtectToken(*token) : std::nullopt;
+        if (!protectedToken) continue;
+        attribute.set_value(protectedToken->c_str());
+        sealed = true;
+    }
+    return sealed;
 }
 
 // The document of the file; none for no file. A damaged one is set aside and an empty one given.
@@ -212,6 +233,10 @@ std::unique_ptr<pugi::xml_document> Load(const std::string& path, std::size_t ma
         SetAside(path, "larger than " + std::to_string(maxBytes) + " bytes or unreadable");
     } else if (auto document = Host::ParseXml(*text, &error, maxBytes)) {
         if (!document->child("root")) document->append_child("root");
+        if (SealOlderTokens(*document)) {
+            Log("SdkUserTable sealed the tokens an older version kept unprotected");
+            Save(*document, path);
+        }
         return document;
     } else {
         SetAside(path, error);
@@ -237,9 +262,13 @@ SdkUserTable* SdkUserTable::Ins() {
 SdkUserTable::SdkUserTable(std::string path, std::size_t maxFileBytes)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes) {
     Host::RemoveStaleTemporaries(path_);
-    if (Exists(path_)) return;
+    // The table holds e-mail addresses and names: the owner's alone (an older version's file too).
+    if (Exists(path_)) {
+        Host::RestrictToOwner(path_);
+        return;
+    }
     std::string error;
-    if (Host::WriteFileAtomically(path_, EmptyDocument(), &error))
+    if (Host::WriteFileAtomically(path_, EmptyDocument(), &error, kPrivateMode))
         Log("Create SdkUserTable");
     else
         Log("SdkUserTable could not be created: " + error);

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/Runtime/Utils/ValueText.h"
+
 namespace Vyn::Chat {
 
 // A stanza or inner record that is not what the protocol says.
@@ -32,7 +34,7 @@ using OrderedJson = nlohmann::ordered_json;
 
 // Limits of one stanza and of each inner text parsed from it.
 inline constexpr std::size_t kMaxBytes = 1u << 20;
-inline constexpr std::size_t kMaxDepth = 64;
+inline constexpr std::size_t kMaxDepth = Vyn::Utils::kMaxReplyDepth;  // that of every services reply
 
 // The JSON value of `text` within the limits; throws ChatWireError when it is not JSON.
 Json Parse(std::string_view text);

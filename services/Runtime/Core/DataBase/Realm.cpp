@@ -1,11 +1,15 @@
 #include "services/Runtime/Core/DataBase/Realm.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iterator>
 #include <thread>
 #include <utility>
+
+#include "host/storage/AtomicFile.h"
 
 namespace Vyn {
 
@@ -19,6 +23,18 @@ using Chat::ChatMessageDataBaseModel;
 constexpr auto kGatherLook = std::chrono::microseconds(50);
 constexpr auto kGatherLimit = std::chrono::milliseconds(20);
 constexpr std::size_t kGatherRows = 10000;
+
+// The history holds the player's messages: its files are the owner's alone. A new file is made
+// here with those bits (the library gives its log and shared-memory files the bits of the
+// database file), and those an older version made readable by everyone are narrowed.
+void KeepPrivate(const std::string& path) {
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    Host::RestrictToOwner(path);
+    for (const std::string& companion : Realm::CompanionFiles(path)) Host::RestrictToOwner(companion);
+}
 
 constexpr const char* kColumns =
     R"("Dbid","Tid","TimeStamp","From","To","MessageSubType","Body","ReferMessage","MessageType")";
@@ -175,6 +191,7 @@ private:
 Realm::Realm(std::string path) : path_(std::move(path)) {
     // The handle is serialised by mutex_; the library's own lock would only be taken twice.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    KeepPrivate(path_);
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);

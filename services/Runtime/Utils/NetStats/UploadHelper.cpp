@@ -133,7 +133,7 @@ void UploadHelper::UploadFile(const std::string& filePath, UploadCallBack done) 
 }
 
 bool UploadHelper::ReadSuccess(const std::string& body) {
-    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    const auto reply = Utils::ParseReply(body);
     if (!reply.is_object()) return false;
     const auto it = reply.find("success");
     if (it == reply.end()) throw std::runtime_error("the reply has no success");
