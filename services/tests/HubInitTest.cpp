@@ -16,8 +16,10 @@
 #include "services/Runtime/Core/TimerManager.h"
 #include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/Names.h"
+#include "services/Runtime/Utils/VynSettings.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace {
@@ -203,3 +205,14 @@ TEST_F(HubInitTest, APumpThatCannotBeInstalledIsAKeyLogAndTheNextCallTriesAgain)
 }
 
 }  // namespace
+
+TEST_F(HubInitTest, TheDeploymentsSettingAllowsPlainHttpAtStart) {
+    Vyn::PlainHttp::Allow(false);
+    ASSERT_FALSE(Vyn::PlainHttp::Permits("http://names.example/"));
+    auto settings = *Vyn::Utils::VynSettings::Current();
+    settings.allowPlainHttp = true;
+    Vyn::Utils::VynSettings::Use(settings);
+    const Answer answer = Start(Info(NamesAddress()));
+    EXPECT_TRUE(std::get<0>(answer)) << std::get<1>(answer);
+    EXPECT_TRUE(Vyn::PlainHttp::Permits("http://names.example/"));
+}

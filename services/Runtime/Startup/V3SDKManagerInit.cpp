@@ -19,6 +19,7 @@
 #include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Endpoints/PlainHttp.h"
 #include "services/Runtime/Foundation/Foundation.h"
 #include "services/Runtime/Network/Http2.h"
 #include "services/Runtime/Push/SDKPush.h"
@@ -63,6 +64,7 @@ void V3SDKManager::Init(SDKAppInfo info, ManagerCallback callback, FoundationCal
         return;
     }
     Utils::VynSettings::ReportPlaceholders();
+    if (Utils::VynSettings::Current()->allowPlainHttp) PlainHttp::Allow(true);
     if (const auto slots = Utils::GlobalUtil::Slots())
         slots->sTargetInfo.Set(
             Host::TextUtil::ToLowerAscii(Host::TextUtil::Trim(Utils::VynSettings::Current()->targetWord)));

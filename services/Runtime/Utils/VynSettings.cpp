@@ -118,6 +118,10 @@ std::optional<VynSettingsValues> VynSettings::Read(const std::string& path, std:
         if (!it->is_boolean()) return fail("\"payPageLoopbackHttp\" is not true or false");
         values.payPageLoopbackHttp = it->get<bool>();
     }
+    if (auto it = json->find("allowPlainHttp"); it != json->end()) {
+        if (!it->is_boolean()) return fail("\"allowPlainHttp\" is not true or false");
+        values.allowPlainHttp = it->get<bool>();
+    }
     if (auto it = json->find("wechatH5Referer"); it != json->end()) {
         if (!it->is_string() || !it->get<std::string>().starts_with("https://"))
             return fail("\"wechatH5Referer\" is not an https origin");

@@ -78,6 +78,10 @@ struct VynSettingsValues {
     // Whether the web payment page may also open from a plain http address on this machine (for
     // development; optional in the file: false, the page opens only from https).
     bool payPageLoopbackHttp = false;
+    // Whether the services client may take plain http addresses that its servers name (the name
+    // service's addresses, the switches' log upload address; optional in the file: false, only
+    // https is taken unless the services file given at start is itself one of plain http).
+    bool allowPlainHttp = false;
     // The origin of the pay web site that the WeChat web cashier is opened with as "Referer", an
     // https origin (optional in the file: a placeholder until the deployment gives it).
     std::string wechatH5Referer = "https://pay-web.invalid";
