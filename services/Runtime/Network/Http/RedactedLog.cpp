@@ -78,6 +78,19 @@ bool IsPersonalName(std::string_view name) {
     return false;
 }
 
+namespace {
+// "***" and the last four code points of `points`; "***" alone for `shortest` or fewer.
+std::string Tail(const std::vector<char32_t>& points, std::size_t shortest) {
+    if (points.size() <= shortest) return std::string(kMask);
+    return std::string(kMask) + Host::Utf8::FromCodePoints({points.end() - 4, points.end()});
+}
+}  // namespace
+
+std::string MaskTail(std::string_view value) {
+    const std::vector<char32_t> points = Host::Utf8::ToCodePoints(value);
+    return points.empty() ? std::string() : Tail(points, 8);
+}
+
 std::string MaskPersonal(std::string_view value) {
     const std::vector<char32_t> points = Host::Utf8::ToCodePoints(value);
     if (points.empty()) return {};
@@ -85,10 +98,9 @@ std::string MaskPersonal(std::string_view value) {
     if (at != points.end() && at != points.begin())
         return Host::Utf8::FromCodePoints({points.begin(), points.begin() + 1}) + std::string(kMask) +
                Host::Utf8::FromCodePoints({at, points.end()});
-    if (points.size() <= 4) return std::string(kMask);
     // Already masked: as it is.
     if (value.starts_with(kMask) && points.size() == kMask.size() + 4) return std::string(value);
-    return std::string(kMask) + Host::Utf8::FromCodePoints({points.end() - 4, points.end()});
+    return Tail(points, 4);
 }
 
 // RedactText, and in a chat text the message texts too.

@@ -16,6 +16,10 @@ namespace Vyn::Network::Http {
 bool IsSecretName(std::string_view name);
 // Whether one of this name carries personal data: a phone number or an e-mail address.
 bool IsPersonalName(std::string_view name);
+// A secret value that a line names on its own (a push device token) shown in part, enough to tell
+// records apart: "***" and its last four characters ("***" alone for eight characters or fewer,
+// "" for none).
+std::string MaskTail(std::string_view value);
 // A personal value shown in part, enough to tell records apart: an e-mail address as its first
 // character, "***" and its domain; anything else as "***" and its last four characters ("***"
 // alone for four characters or fewer, "" for none).
