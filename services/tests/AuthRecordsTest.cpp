@@ -207,7 +207,7 @@ TEST_F(AuthRecordsTest, InitParametersAreKeptPerChannelAndTheirTextFormHidesTheC
     EXPECT_EQ(Vyn::SDKAuthImplement::GetPlatformInitParameter(Platform::Phone), parameter);
     const std::string text = parameter->ToString();
     EXPECT_NE(text.find("Platform: Phone, ClientInfo: , Account: , Password: , Udid: "), std::string::npos) << text;
-    EXPECT_NE(text.find("Phone: 138, Code: , MailAddress: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Phone: ***, Code: , MailAddress: "), std::string::npos) << text;
     EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
 

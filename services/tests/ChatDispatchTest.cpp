@@ -12,6 +12,7 @@
 #include "services/Runtime/Chat/Core/HeartBeat.h"
 #include "services/Runtime/Chat/UserStructs/Payload.h"
 #include "services/Runtime/Core/DataBase/RealmManager.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/tests/ChatFixture.h"
 
 namespace {
@@ -87,7 +88,9 @@ TEST_F(ChatDispatchTest, ACallbackThatThrowsIsLoggedAndBadInnerRecordsStopTheSta
                                     [](const std::string&) { throw std::runtime_error("boom"); });
     const std::string ack = Stanza("chat_ack", "m1");
     EXPECT_NO_THROW(Dispatch(ack));
-    EXPECT_TRUE(logs().Contains("=>WsChatManager InvokeStanzaCallbacks...Exception:boom,message : " + ack));
+    // The stanza as chat lines show it, without its message texts.
+    EXPECT_TRUE(logs().Contains("=>WsChatManager InvokeStanzaCallbacks...Exception:boom,message : " +
+                                Vyn::Network::Http::RedactChatText(ack)));
     // A notify whose inner text is no record: one line, no stamp, nothing thrown.
     const std::string notify =
         R"({"type":"notify","msg_id":"m1","result":"{not json","success":true,"err_code":0,"err_msg":null})";

@@ -1,7 +1,7 @@
 // The Catappult channel over its stand-in and the loopback pay service: where the key comes from,
 // the heartbeat and its throttles, the purchase outcomes and the completed-payment file (kept
-// before verification, one record per order, an unreadable file kept aside), consumption and the
-// payload.
+// before verification, one record per order, an unreadable file kept aside, a record that cannot
+// be kept), consumption and the payload.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,6 +166,19 @@ TEST_F(PayCatappultTest, PurchaseOutcomesGiveTheirCodesAndOnlyAPaidOneIsKept) {
     EXPECT_EQ(atAnswer[0], expected);
     ASSERT_EQ(VerifiedData("catappult").size(), 1u);
     EXPECT_NE(VerifiedData("catappult")[0].find("\"order_id\":\"po-paid\""), std::string::npos);
+}
+
+TEST_F(PayCatappultTest, APaidPurchaseWhoseRecordCannotBeKeptIsAFailureAndIsNotVerified) {
+    UseConfig(TestConfig());
+    ASSERT_EQ(Init(), "0|success|");
+    // A folder stands where the completed-payment file goes: the record cannot be written.
+    std::filesystem::create_directories(path);
+    Vyn::Testing::Answers answers;
+    channel->Buy(Info("catappult"), "po-paid", answers.Record(), {});
+    ASSERT_TRUE(PumpUntil([&] { return answers.Size() > 0; }));
+    Settle();
+    EXPECT_TRUE(answers.Lines().at(0).starts_with("-1|pay record not kept|")) << answers.Lines().at(0);
+    EXPECT_TRUE(VerifiedData("catappult").empty());
 }
 
 TEST_F(PayCatappultTest, TheFileKeepsOneRecordPerOrderAndConsumptionRemovesOnlyItsOrder) {

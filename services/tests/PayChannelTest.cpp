@@ -1,9 +1,11 @@
 // The generic Android pay channel over the channel SDK's stand-in and the scripted store: the
 // global channel's forwarding, the domestic init and its standing listener, the order bean, every
 // purchase answered once, the Huawei record from payment to verification, the other stores, the
-// payloads by real provider, the foreground query, and a purchase that arrives without a
-// character token.
+// payloads by real provider, the foreground query, a purchase whose record cannot be kept, and one
+// that arrives without a character token.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/android/Bridge.h"
 #include "platform/android/ScriptedStore.h"
@@ -201,6 +203,16 @@ TEST_F(AndroidPayTest, AHuaweiPurchaseIsKeptConsumedVerifiedAndThenForgotten) {
     EXPECT_EQ(set_->PayOrderOf("po1")->state, "honoured");
 }
 
+TEST_F(AndroidPayTest, AHuaweiPurchaseWhoseRecordCannotBeKeptIsAFailureAndStaysWithTheStore) {
+    // A folder stands where the completed-payment file goes: the record cannot be written.
+    std::filesystem::create_directories(ChannelFile());
+    const auto verified = Pay().Requests(kHonour).size();
+    EXPECT_EQ(BuyItem(Info("android")), "-1|pay record not kept|<com.vyn.framework.bean.PurchaseInfo>");
+    Settle();
+    EXPECT_EQ(ScriptedStore::Owned(Platform::Android::kChannelStore).size(), 1u);
+    EXPECT_EQ(Pay().Requests(kHonour).size(), verified);
+}
+
 TEST_F(AndroidPayTest, XiaomiOppoAndNineGameOnlyAnswer) {
     for (const char* ccn : {"mi", "oppo", "jiuyou"}) {
         SCOPED_TRACE(ccn);
@@ -293,7 +305,7 @@ TEST_F(AndroidPayTest, TheForegroundAsksForPurchasesOnlyWithoutAnAnswerSinceTheB
     EXPECT_EQ(returnToForeground(), 2);
 }
 
-TEST_F(AndroidPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedAtTheNextInit) {
+TEST_F(AndroidPayTest, APurchaseWithoutACharacterTokenIsKeptUnansweredAndVerifiedAtTheNextInit) {
     for (const char* ccn : {"huawei", "flexion"}) {
         SCOPED_TRACE(ccn);
         Store(ccn);
@@ -311,9 +323,10 @@ TEST_F(AndroidPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedA
         // The character's token is gone when the store answers.
         DropCharacterToken();
         ASSERT_TRUE(ScriptedStore::Release({StoreOutcome::Paid, ""}));
-        ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return Records(ChannelFile()).size() == 1u; }));
         Settle();
-        EXPECT_EQ(answers.got, std::vector<std::string>{"0|pay success|<com.vyn.framework.bean.PurchaseInfo>"});
+        // Not verified, so not answered yet.
+        EXPECT_TRUE(answers.got.empty());
         ASSERT_EQ(Records(ChannelFile()).size(), 1u);
         EXPECT_EQ(*Vyn::CompletePaymentCodec::Find(Records(ChannelFile())[0], "order_id"), order);
         if (std::string(ccn) == "flexion") {

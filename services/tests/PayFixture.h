@@ -4,21 +4,25 @@
 // asked and answers as scripted.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "host/base/Format.h"
+#include "platform/android/AndroidThread.h"
 #include "services/Runtime/Auth/SDKAuth.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
+#include "services/Runtime/Utils/VynThreadMgr.h"
 #include "services/tests/RequestsFixture.h"
 
 namespace Vyn::Testing {
@@ -91,6 +95,23 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return done.has_value(); }));
         ASSERT_TRUE(*done);
         ASSERT_EQ(Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get(), kCharacterToken);
+    }
+
+    // Pumps frames until `done` holds; false after 20 s of real time. The stepped clock moves by
+    // `delta` a frame only while a retry waits (retries wait on it), never while a request is out
+    // (its time-out runs on it too).
+    bool StepTimeUntil(const std::function<bool()>& done, float delta = 0.25f) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            const bool waiting =
+                logs().Count("Retry verify order in ") > logs().Count("Handle verify order. isRetry=True");
+            Step(1, waiting ? delta : 0.0f);
+            Platform::Android::AndroidThread::WaitUntilIdle();
+            VynThreadMgr::FixedUpdate();
+            if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     Host::Testing::Services::ServiceServer& Pay() { return Server("pay2"); }

@@ -137,15 +137,23 @@ TEST_F(GplayEndToEndTest, AVerificationAnswered5004IsSentAgainByTheNextHeartbeat
         Info(), [&](Code code, const std::string&, Host::Any) { bought = std::to_string(static_cast<int>(code)); });
     ASSERT_TRUE(PumpUntil([&] { return bought.has_value(); }));
     ASSERT_EQ(VynGooglePay::Launches().at(0).obfuscatedProfileId, order);
-    ASSERT_TRUE(PumpUntil([&] { return Pay().Requests(kHonour).size() >= 10u; }));
+    auto timers = Vyn::Utils::TimerManager::Instance();
+    const auto heartbeat = [&] {
+        Step(1, 1.1f);
+        for (int tick = 0; tick < SDKPayGplayProxy::heartBeatInterval; ++tick) timers->Tick();
+    };
+    // While the chain waits for a retry, the heartbeat leaves the order to it.
+    ASSERT_TRUE(StepTimeUntil([&] { return Pay().Requests(kHonour).size() >= 3u; }));
+    ASSERT_TRUE(StepTimeUntil([&] { return SDKPayV3::IsVerifyRetrying(order); }, 0.0f));
+    heartbeat();
+    ASSERT_TRUE(PumpUntil([&] { return logs().Contains("GplayVerifyOrder skip the order waiting for its retry"); }));
+    ASSERT_TRUE(StepTimeUntil([&] { return logs().Contains("Fail handle verify order while retry count maxed"); }));
     Settle();
     EXPECT_EQ(Pay().Requests(kHonour).size(), 10u);
     ASSERT_EQ(File().size(), 1u);
 
     // Fifteen stepped ticks later the heartbeat verifies it again, and now the service accepts.
-    Step(1, 1.1f);
-    auto timers = Vyn::Utils::TimerManager::Instance();
-    for (int tick = 0; tick < SDKPayGplayProxy::heartBeatInterval; ++tick) timers->Tick();
+    heartbeat();
     ASSERT_TRUE(PumpUntil([&] { return File().empty(); }));
     const auto sent = Pay().Requests(kHonour);
     ASSERT_EQ(sent.size(), 11u);

@@ -101,8 +101,9 @@ TEST_F(GplayPaymentsTest, APurchaseBecomesARecordWithTheIdsItWasLaunchedWith) {
     EXPECT_EQ(Field(none, "purchase_state"), "0");
     EXPECT_EQ(Field(none, "isAcknowledged"), "False");
     EXPECT_TRUE(logs().Contains("GetObfuscatedProfileId is null. HandlePayResultSuccess. index=2/3 AccountId="));
-    // Each purchase is consumed at once (no goods type known), before verification.
-    EXPECT_EQ(StoreCalls("consumeAsync"), 3);
+    // Each purchase whose record is kept is consumed at once (no goods type known), before
+    // verification; the null one had no order to keep its record by and stays with the store.
+    EXPECT_EQ(StoreCalls("consumeAsync"), 2);
 }
 
 TEST_F(GplayPaymentsTest, TwoUpdatesOfOneOrderLeaveOneRecordAndVerifyTwice) {

@@ -1,11 +1,13 @@
 // The Huawei and Flexion pay channels over their stand-ins and the scripted store: Huawei's kept
 // callback, foreground query, record from payment to verification (twice for an order answered
-// twice), codes, payload, consumption, failures and a purchase without a character token;
+// twice), codes, payload, consumption, failures, a record that cannot be kept and a purchase
+// without a character token;
 // Flexion's environment and payment channel in the payload, its one verification, its codes, its
 // consumption and its start-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/android/Bridge.h"
 #include "platform/android/ScriptedStore.h"
@@ -144,7 +146,7 @@ TEST_F(HmsPayTest, AnOrderAnsweredTwiceIsStoredOnceConsumedAndVerifiedTwice) {
 
 // A paid answer whose result is no JSON object names no order: it is answered, but nothing is kept
 // for the next starts to verify again and again.
-TEST_F(HmsPayTest, APaidAnswerThatIsNoJsonIsAnsweredButNotKept) {
+TEST_F(HmsPayTest, APaidAnswerThatIsNoJsonIsAFailureAndNotKept) {
     Init();
     Answers answers;
     ScriptedStore::ScriptOutcomes({{StoreOutcome::Held, ""}});
@@ -153,7 +155,8 @@ TEST_F(HmsPayTest, APaidAnswerThatIsNoJsonIsAnsweredButNotKept) {
                                {std::int32_t{0}, std::string("success"), std::string("<html>busy</html>")}));
     ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
     Settle();
-    EXPECT_EQ(answers.got[0], "0|success|<html>busy</html>");
+    // With no order to keep it by, it could never be verified: no success.
+    EXPECT_EQ(answers.got[0], "-1|pay record not kept|<html>busy</html>");
     EXPECT_TRUE(Records(HmsFile()).empty());
     const auto verified = Pay().Requests(kHonour).size();
     for (int start = 0; start < 2; ++start) Init();
@@ -262,7 +265,21 @@ TEST_F(HmsPayTest, ProductsComeAsOneJsonTextAlsoOnFailure) {
               R"(-1|query failed|[{"product_id":"gem_500","formatted_price":"4.99","price_country":""}])");
 }
 
-TEST_F(HmsPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedAtTheNextInit) {
+TEST_F(HmsPayTest, APaidPurchaseWhoseRecordCannotBeKeptIsAFailureAndStaysWithTheStore) {
+    Init();
+    // A folder stands where the completed-payment file goes: the record cannot be written.
+    std::filesystem::create_directories(HmsFile());
+    Answers answers;
+    SDKPayV3::BuyItem(Info("huaweihms"), answers.Record());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
+    Settle();
+    ASSERT_EQ(answers.got.size(), 1u);
+    EXPECT_TRUE(answers.got[0].starts_with("-1|pay record not kept|{")) << answers.got[0];
+    EXPECT_EQ(ScriptedStore::Owned(Platform::Android::kHmsStore).size(), 1u);
+    EXPECT_TRUE(Pay().Requests(kHonour).empty());
+}
+
+TEST_F(HmsPayTest, APurchaseWithoutACharacterTokenIsKeptUnansweredAndVerifiedAtTheNextInit) {
     Init();
     ScriptedStore::ScriptOutcomes({{StoreOutcome::Held, ""}});
     Answers answers;
@@ -270,11 +287,10 @@ TEST_F(HmsPayTest, APurchaseWithoutACharacterTokenIsKeptAnsweredAndVerifiedAtThe
     ASSERT_TRUE(PumpUntil([&] { return CallsOf("buyItem") == 1; }));
     DropCharacterToken();
     ASSERT_TRUE(ScriptedStore::Release({StoreOutcome::Paid, ""}));
-    ASSERT_TRUE(PumpUntil([&] { return !answers.got.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Records(HmsFile()).size() == 1u; }));
     Settle();
-    ASSERT_EQ(answers.got.size(), 1u);
-    EXPECT_TRUE(answers.got[0].starts_with("0|success|{")) << answers.got[0];
-    EXPECT_EQ(Records(HmsFile()).size(), 1u);
+    // Not verified, so not answered yet.
+    EXPECT_TRUE(answers.got.empty());
     EXPECT_EQ(ScriptedStore::Owned(Platform::Android::kHmsStore).size(), 1u);
     EXPECT_TRUE(Pay().Requests(kHonour).empty());
 

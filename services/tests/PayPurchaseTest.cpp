@@ -1,6 +1,7 @@
 // The purchase against the loopback pay service: the country lookup, the create-order request's
-// parameters, the pending-order check with its lock, the create reply's roads, the hand-over to
-// the store channel, and the aggregate channel's payment page.
+// parameters, the pending-order check with its lock, the create reply's roads, the pending entry
+// that cannot be written, the hand-over to the store channel, and the aggregate channel's payment
+// page.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -260,6 +261,24 @@ TEST_F(PayPurchaseTest, APurchaseCreatesTheOrderRecordsItAndHandsTheReplyToTheCh
     EXPECT_EQ((*SDKPayV3::GetOrderInfoFromList(bought.orderID))["ORDER_CANCEL"], "1");
     ASSERT_EQ(other->bought.size(), 1u);
     EXPECT_EQ(next, "2|store says " + other->bought[0].orderID + "|receipt");
+}
+
+TEST_F(PayPurchaseTest, AnOrderWhosePendingEntryCannotBeWrittenNeverReachesTheStore) {
+    // The pending-order file takes no more entries: the created order could not be recovered
+    // after a crash, so the store is not asked and the order goes back to the service.
+    auto settings = *Vyn::Utils::VynSettings::Current();
+    settings.payListCap = 2;
+    Vyn::Utils::VynSettings::Use(settings);
+    Pending("o-old-1", "1", "");
+    Pending("o-old-2", "1", "");
+    const std::string prefix = "8|Fail save pending order, the purchase is not started. orderID=";
+    const std::string answer = Buy(Info("brask-store"));
+    ASSERT_TRUE(answer.starts_with(prefix)) << answer;
+    EXPECT_TRUE(store->bought.empty());
+    const std::string orderId = answer.substr(prefix.size(), answer.find('|', prefix.size()) - prefix.size());
+    ASSERT_TRUE(set_->PayOrderOf(orderId)) << orderId;
+    ASSERT_TRUE(PumpUntil([&] { return set_->PayOrderOf(orderId)->state == "cancelled"; }));
+    EXPECT_FALSE(SDKPayV3::GetOrderInfoFromList(orderId));
 }
 
 TEST_F(PayPurchaseTest, TheCheckCancelsOnlyTheLastOpenOrderAndDropsExpiredOnes) {

@@ -1,9 +1,11 @@
-// Order verification against the loopback pay service, scripted per order: the retry chain and
-// its limit, the service's answers and what the channel is told, the order-id path, the Android
-// provider, completed-payment files, the masked lines, and the payment-state logs.
+// Order verification against the loopback pay service, scripted per order: the retry chain, its
+// back-off on the stepped clock and the process-wide limit, the service's answers and what the
+// channel is told, the order-id path, the Android provider, completed-payment files and the chains
+// they skip, the masked lines, and the payment-state logs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/android/VynChannel.h"
@@ -60,7 +62,7 @@ protected:
                 answers.push_back(Host::Format("{0}|{1}|{2}|{3}", ok, code, message, got.value_or("null")));
             },
             std::move(headers));
-        EXPECT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+        EXPECT_TRUE(StepTimeUntil([&] { return !answers.empty(); }));
         Settle();
         EXPECT_EQ(answers.size(), 1u);
         return answers.empty() ? "" : answers.front();
@@ -69,6 +71,7 @@ protected:
         int pumped = 0;
         PumpUntil([&] { return ++pumped > 20; });
     }
+    double Now() { return engine().time().realtime; }
     static std::vector<std::string> Fields(const std::vector<RecordedRequest>& requests, const char* name) {
         std::vector<std::string> values;
         for (const auto& r : requests) values.push_back(FieldValue(r.form, name).value_or("<none>"));
@@ -176,7 +179,7 @@ TEST_F(PayVerifyTest, TheAndroidChannelVerifiesUnderTheChannelSdksProvider) {
     EXPECT_TRUE(channel->Calls().empty());  // it only made the payload
 }
 
-TEST_F(PayVerifyTest, EachChainCountsItsOwnRetriesWhileOthersStart) {
+TEST_F(PayVerifyTest, ANewChainResetsTheOneCounterAndStoredPurchasesSkipTheChainsThatWaitToRetry) {
     Pending("po1", kProvider, kPayToken);
     set_->ScriptPayOrder("po1", std::vector<PayAnswer>(20, PayAnswer{Kind::ErrorCode, "5004"}));
     std::vector<std::string> answers;
@@ -184,15 +187,63 @@ TEST_F(PayVerifyTest, EachChainCountsItsOwnRetriesWhileOthersStart) {
         answers.push_back(std::to_string(code));
     };
     SDKPayV3::HandleVerifyOrder(Data("po1"), kProvider, record);
-    ASSERT_TRUE(PumpUntil([&] { return Pay().Requests(kHonour).size() >= 4; }));
-    // Another chain starts while the first retries; the first still stops at its tenth request.
+    ASSERT_TRUE(StepTimeUntil([&] { return Pay().Requests(kHonour).size() >= 4; }));
+    EXPECT_EQ(SDKPayV3::_mVerifyOrderRetryCount(), 3);
+    // While the chain waits, a stored copy of its purchase starts no second chain.
+    ASSERT_TRUE(StepTimeUntil([] { return SDKPayV3::IsVerifyRetrying("po1"); }, 0.0f));
+    const std::string path = Vyn::Utils::GlobalUtil::Slots()->sChannelCompletePaymentPath.Get();
+    const std::vector<Vyn::PaymentRecord> stored = {{{"order_id", "po1"}, {"product_id", "gem_100"}}};
+    ASSERT_TRUE(SDKPayV3::SerializeObject(path, &stored));
+    SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(path, kProvider);
+    EXPECT_EQ(SDKPayV3::_mVerifyOrderRetryCount(), 3);
+    // Another chain starts while the first waits: the one counter starts again from 0, so the first
+    // makes nine more requests before it stops.
     Pending("po9", kProvider, kPayToken + std::string("-9"));
     SDKPayV3::HandleVerifyOrder(Data("po9"), kProvider, record);
-    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(SDKPayV3::_mVerifyOrderRetryCount(), 0);
+    EXPECT_FALSE(SDKPayV3::IsVerifyRetrying("po9"));
+    ASSERT_TRUE(StepTimeUntil([&] { return answers.size() == 2; }));
     Settle();
-    std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::string>{"2000", "2008"}));
-    EXPECT_EQ(Pay().Requests(kHonour).size(), 11u);
+    EXPECT_EQ(Pay().Requests(kHonour).size(), 14u);
+    EXPECT_FALSE(SDKPayV3::IsVerifyRetrying("po1"));
+}
+
+TEST_F(PayVerifyTest, RetriesAfterUnavailableWaitOnABackOffThatDoublesToAMinuteWithJitter) {
+    Pending("po1", kProvider, kPayToken);
+    set_->ScriptPayOrder("po1", std::vector<PayAnswer>(10, PayAnswer{Kind::Unavailable}));
+    std::vector<std::string> answers;
+    SDKPayV3::HandleVerifyOrder(Data("po1"), kProvider,
+                                [&](bool ok, std::int32_t code, const std::string&, std::optional<std::string>) {
+                                    answers.push_back(Host::Format("{0}|{1}", ok, code));
+                                });
+    constexpr float kStep = 0.1f;
+    for (int retry = 1; retry <= 10; ++retry) {
+        SCOPED_TRACE(retry);
+        // The failed answer, with no time passing while the request is out.
+        ASSERT_TRUE(StepTimeUntil([&] { return logs().Count("Retry verify order in ") == retry; }, 0.0f));
+        const double answered = Now();
+        ASSERT_TRUE(StepTimeUntil([&] { return logs().Count("Handle verify order. isRetry=True") == retry; }, kStep));
+        const double waited = Now() - answered;
+        const double base = std::min(60.0, std::ldexp(1.0, retry - 1));
+        EXPECT_GE(waited, 0.8 * base - 1e-3);
+        EXPECT_LE(waited, base + kStep + 1e-3);
+        EXPECT_GE(Pay().Requests(kHonour).size(), static_cast<std::size_t>(retry));
+    }
+    ASSERT_TRUE(StepTimeUntil([&] { return !answers.empty(); }, 0.0f));
+    EXPECT_EQ(answers, std::vector<std::string>{"False|2008"});
+    EXPECT_EQ(Pay().Requests(kHonour).size(), 10u);
+    EXPECT_EQ(SDKPayV3::_mVerifyOrderRetryCount(), 10);
+
+    // The wait itself: the doubling, its cap, and the jitter taking up to a fifth off.
+    struct Case {
+        int retry;
+        double unit;
+        float seconds;
+    };
+    for (const Case& c :
+         std::vector<Case>{{1, 0, 1}, {2, 0, 2}, {3, 1, 3.2f}, {6, 0.5, 28.8f}, {7, 0, 60}, {40, 1, 48}})
+        EXPECT_FLOAT_EQ(SDKPayV3::VerifyRetryDelay(c.retry, c.unit), c.seconds) << c.retry;
 }
 
 TEST_F(PayVerifyTest, ACompletedPaymentFileStartsOneChainPerRecord) {

@@ -142,6 +142,9 @@ TEST_F(PushTest, TheCharactersTokenIsRegisteredOncePerPeriod) {
                                         "appID", "client_id"}));
     ASSERT_TRUE(PumpUntil([&] { return CacheIs("fcm-token-0001", LocalMinutes(kStart)); }));
     EXPECT_TRUE(logs().Contains("To register push token.delayTime: "));
+    // The registration carries the token; no line shows it, only its end.
+    EXPECT_FALSE(logs().Contains("fcm-token-0001"));
+    EXPECT_TRUE(logs().Contains("Token received callback.***0001"));
 
     // One minute later, the same token and character: skipped.
     clock.Advance(60'000);

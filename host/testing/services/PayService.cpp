@@ -43,6 +43,7 @@ Reply Scripted(const PayAnswer& answer) {
             return dropped;
         }
         case PayAnswer::Kind::NotJson: return Reply{200, "<html>busy</html>", "text/html"};
+        case PayAnswer::Kind::Unavailable: return Reply{503, "<html>unavailable</html>", "text/html"};
         case PayAnswer::Kind::ErrorCode: break;
     }
     json reply = {{"error_code", answer.errorCode}, {"error_msg", "scripted " + answer.errorCode}};

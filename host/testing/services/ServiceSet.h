@@ -128,15 +128,15 @@ struct AuthAccount {
 };
 
 // An answer the pay service gives one verification request of an order in place of its own: a
-// reply with "error_code" (and "need_remove_order" when not empty), a dropped connection, or a
-// body that is not JSON.
+// reply with "error_code" (and "need_remove_order" when not empty), a dropped connection, a body
+// that is not JSON, or the status 503.
 struct PayAnswer {
-    enum class Kind { ErrorCode, Drop, NotJson };
+    enum class Kind { ErrorCode, Drop, NotJson, Unavailable };
     Kind kind = Kind::ErrorCode;
     std::string errorCode = "0";
     std::string needRemoveOrder = {};
 };
-HOST_ENUM_NAMES(PayAnswer::Kind, ErrorCode, Drop, NotJson);
+HOST_ENUM_NAMES(PayAnswer::Kind, ErrorCode, Drop, NotJson, Unavailable);
 
 // An order of the pay service: created by "/clientorder/create", then "unpaid", "cancelled" or
 // "honoured".

@@ -7,6 +7,7 @@
 #include "services/Runtime/Auth/SDKAuthImplement.h"
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Network/Http/LoginUdid.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/RunShared.h"
 #include "services/Runtime/Utils/SDKAppInfo.h"
 
@@ -33,12 +34,15 @@ std::string SDKAuthInitparameter::ToString() const {
     const std::string clientInfo = ClientInfo ? Host::Format("{0} entries", ClientInfo->size()) : std::string();
     return Host::Format("Platform: {0}, ClientInfo: {1}, Account: {2}, Password: {3}, ", Platform, clientInfo,
                         text(Account), "") +
-           // The app key is a client secret for some channels (Facebook, Twitter): never shown.
+           // Phone number and address in part only. The app key is a client secret for some channels (Facebook,
+           // Twitter): never shown.
            "Udid: " + text(Udid) + ", AppId: " + text(AppId) + ", AppKey: " + (text(AppKey).empty() ? "" : "***") +
            ", IsoCountryCode: " + text(IsoCountryCode) + ", Permissions: " + text(Permissions) + ", " +
-           Host::Format("Phone: {0}, Code: {1}, MailAddress: {2}, BoundSns: {3}, RedirectURL: {4}, "
-                        "UniversalLink: {5},RevokeOldRefreshTokens: {6}",
-                        Phone, "", text(MailAddress), BoundSns, RedirectURL, UniversalLink, RevokeOldRefreshTokens);
+           Host::Format(
+               "Phone: {0}, Code: {1}, MailAddress: {2}, BoundSns: {3}, RedirectURL: {4}, "
+               "UniversalLink: {5},RevokeOldRefreshTokens: {6}",
+               Network::Http::MaskPersonal(Phone), "", Network::Http::MaskPersonal(text(MailAddress)), BoundSns,
+               RedirectURL, UniversalLink, RevokeOldRefreshTokens);
 }
 
 std::map<Login::Platform, std::shared_ptr<const SDKAuthInitparameter>> SDKAuthImplement::mInitializeed() {

@@ -10,6 +10,7 @@
 #include "host/base/Threads.h"
 #include "host/loop/EngineLocal.h"
 #include "platform/android/VynChat.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/SDKAppInfo.h"
@@ -23,12 +24,13 @@ using WebSocket::VynWebSocket;
 
 Host::EngineLocal<EditorWebSocket> g_transport;
 
+// Chat lines show no message text.
 void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(Network::Http::RedactChatText(line));
 }
 
 void LogError(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(Network::Http::RedactChatText(line));
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ void EditorWebSocket::ReleaseWebSocket() {
 
 void EditorWebSocket::SendMessage(const std::string& text) {
     const bool online = IsOnline();
-    // The envelopes carry no password; the log shows them as they go.
+    // The envelopes carry no password; the log shows them without their message texts.
     Log(Host::Format("VynWebSocketCore isOnline:{0} sendMsgStr:{1}", online, text));
     if (!online) {
         Tell(false, true);

@@ -14,6 +14,7 @@
 #include "services/Runtime/Chat/WsChatManager.h"
 #include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Chat {
@@ -22,8 +23,9 @@ namespace {
 
 using Type = WsChatMessageType;
 
+// Chat lines show no message text.
 void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(Network::Http::RedactChatText(line));
 }
 
 IChatClientHandler& Handler() {

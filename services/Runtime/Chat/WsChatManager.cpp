@@ -14,6 +14,7 @@
 #include "platform/android/JavaProxy.h"
 #include "services/Runtime/Chat/GlobalValues.h"
 #include "services/Runtime/Core/V3SDKManager.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
 #include "services/Runtime/Utils/VynSettings.h"
@@ -31,12 +32,13 @@ Host::EngineLocal<WsChatManager> g_manager;
 
 constexpr const char* kConnectionLost = "the connection was lost before the server acknowledged it";
 
+// Chat lines show no message text.
 void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(Network::Http::RedactChatText(line));
 }
 
 void LogError(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(Network::Http::RedactChatText(line));
 }
 
 // Runs `step` on the main thread at the next pump while this host's engine lives.

@@ -15,18 +15,20 @@
 #include "services/Runtime/Chat/WsChatManager.h"
 #include "services/Runtime/Core/DataBase/RealmManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/LogUtil.h"
 
 namespace Vyn::Chat {
 
 namespace {
 
+// Chat lines show no message text.
 void Log(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->Log(Network::Http::RedactChatText(line));
 }
 
 void LogError(const std::string& line) {
-    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(line);
+    if (Utils::LogUtil* log = Utils::LogUtil::I()) log->LogError(Network::Http::RedactChatText(line));
 }
 
 const char* BoolText(bool value) {

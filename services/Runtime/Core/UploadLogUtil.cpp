@@ -13,6 +13,7 @@
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VYNCoroutineMgr.h"
 #include "services/Runtime/Core/VynSwitch.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -103,9 +104,13 @@ void UploadLogUtil::UploadCallbackIgnoreEnableLogSwitch(const std::string& actio
 }
 
 void UploadLogUtil::UploadSingle(const char* logType, bool ignoreSwitch, const std::string& action,
-                                 const std::string& code, const std::string& message, const std::string& platform,
-                                 const std::optional<std::string>& extensionParam) {
+                                 const std::string& code, const std::string& given, const std::string& platform,
+                                 const std::optional<std::string>& givenExtension) {
     if (!ignoreSwitch && !IsEnableLog.load()) return;
+    // An uploaded log holds no credential nor personal value in the clear.
+    const std::string message = Network::Http::RedactText(given);
+    std::optional<std::string> extensionParam;
+    if (givenExtension) extensionParam = Network::Http::RedactText(*givenExtension);
     OnMainThread([=] {
         try {
             Log(ignoreSwitch ? std::string("UploadCallbackIgnoreEnableLogSwitch")
@@ -138,7 +143,8 @@ void UploadLogUtil::UploadSingle(const char* logType, bool ignoreSwitch, const s
     });
 }
 
-void UploadLogUtil::UploadTranslationError(const std::string& code, const std::string& message) {
+void UploadLogUtil::UploadTranslationError(const std::string& code, const std::string& given) {
+    const std::string message = Network::Http::RedactText(given);
     OnMainThread([=] {
         try {
             if (!VynSwitch::GetSwitch(VynSwitch::Key_TranslationErrror, false)) return;
@@ -165,7 +171,10 @@ void UploadLogUtil::UploadKeyLogs(const std::string& action, const std::string& 
     SaveBatchLog(action, message, "p:" + platform + ",ep:" + extensionParam);
 }
 
-void UploadLogUtil::SaveBatchLog(const std::string& action, const std::string& message, const std::string& extension) {
+void UploadLogUtil::SaveBatchLog(const std::string& action, const std::string& givenMessage,
+                                 const std::string& givenExtension) {
+    const std::string message = Network::Http::RedactText(givenMessage);
+    const std::string extension = Network::Http::RedactText(givenExtension);
     if (!IsEnableBatchLog.load()) {
         Log("SaveBatchLog, do nothing, action=" + action + ", msg=" + message + ", ext=" + extension);
         return;

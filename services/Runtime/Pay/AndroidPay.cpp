@@ -248,32 +248,48 @@ void AndroidPay::OnPurchaseSuccess(const JavaObject& purchaseInfo, const std::st
     Log("android pay onSuccess");
     _isEnterForegroundOnPurchaseUpdated.Set();
     VynThreadMgr::RunInMainThread([self = shared_from_this(), purchaseInfo, payEnv, callBack] {
+        Kept kept = Kept::Verifying;
         try {
             const std::string provider = VynSdk::GetProviderFromCcn();
-            if (KeepsRecords(provider)) self->KeepAndVerify(provider, purchaseInfo, payEnv);
+            if (KeepsRecords(provider)) kept = self->KeepAndVerify(provider, purchaseInfo, payEnv);
         } catch (const std::exception& e) {
             Log(Host::Format("android pay onSuccess exception: {0}", e.what()));
+        }
+        // A purchase waiting for a character token is answered by nobody yet; one whose record is
+        // not kept could be lost, so it is no success.
+        if (kept == Kept::ForLater) return;
+        if (kept == Kept::Not) {
+            Answer(callBack, SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, "pay record not kept", purchaseInfo);
+            return;
         }
         Answer(callBack, SDKPayV3ErrorCode::IAS_SUCCESS, "pay success", purchaseInfo);
     });
 }
 
-void AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& purchaseInfo, const std::string& payEnv) {
-    const PaymentRecord record = RecordOf(provider, purchaseInfo, payEnv);
+AndroidPay::Kept AndroidPay::KeepAndVerify(const std::string& provider, const JavaObject& purchaseInfo,
+                                           const std::string& payEnv) {
+    PaymentRecord record;
+    try {
+        record = RecordOf(provider, purchaseInfo, payEnv);
+    } catch (const std::exception& e) {
+        Log(Host::Format("android pay onSuccess exception: {0}", e.what()));
+        return Kept::Not;
+    }
     const std::string json = Text::RecordJson(record);
     // Without a character token the pay service cannot be asked now: the record is kept for the
     // next Init's verification, and the store purchase stays unconsumed until then.
     if (Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get().empty()) {
         Log("android pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty.ccn=" + provider);
-        SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
-        return;
+        return Text::KeepRecord(ChannelCompletePaymentPath(), record) ? Kept::ForLater : Kept::Not;
     }
     Log("To verify android pay after buy succeed.ccn=" + provider);
-    SDKPayV3::SaveCompletePayment(ChannelCompletePaymentPath(), record);
+    // Unkept, the purchase stays unconsumed with the store, which hands it again later.
+    if (!Text::KeepRecord(ChannelCompletePaymentPath(), record)) return Kept::Not;
     const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
     const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
     ConsumeProduct(productId ? *productId : std::string(), orderId ? *orderId : std::string(), json);
     SDKPayV3::HandleVerifyOrder(json, Provider::ANDROID, nullptr, nullptr);
+    return Kept::Verifying;
 }
 
 void AndroidPay::OnPurchaseFailed(const std::string& message, const JavaObject& purchaseInfo,

@@ -68,8 +68,11 @@ private:
     Platform::Android::JavaObject MakeOrderInfo(const BuyItemInfo& info, const std::string& orderID,
                                                 const Host::Any& extension);
     Platform::Android::ProxyRef BuyItemListener(const std::string& payEnv, BuyItemCallBack callBack);
+    // What became of a Huawei or Flexion purchase's record: kept and being verified, kept for the
+    // next Init's verification (no character token yet), or not kept at all.
+    enum class Kept { Verifying, ForLater, Not };
     // Main thread: the Huawei or Flexion purchase's record saved, consumed and verified.
-    void KeepAndVerify(const std::string& provider, const Platform::Android::JavaObject& purchaseInfo,
+    Kept KeepAndVerify(const std::string& provider, const Platform::Android::JavaObject& purchaseInfo,
                        const std::string& payEnv);
 
     bool _isInit = false;

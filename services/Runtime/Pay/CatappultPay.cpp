@@ -218,7 +218,11 @@ void CatappultPay::OnBuy(int code, const std::string& message, const JavaObject&
         auto channel = self.lock();
         if (!channel) return;
         const std::string json = StoreChannel::RecordJson(record);
-        channel->SaveCompletePayment(record);
+        // Unkept, the purchase could be lost: no success, and the store keeps it unconsumed.
+        if (!StoreChannel::KeepRecord(channel->FilePath(), record)) {
+            answer(Code::IAS_ERROR_UNKNOWN_ERROR, "pay record not kept", purchase);
+            return;
+        }
         SDKPayV3::HandleVerifyOrder(json, Provider::CATAPPULT, nullptr, nullptr);
         answer(Code::IAS_SUCCESS, message, purchase);
     });
@@ -294,8 +298,11 @@ void CatappultPay::HeartBeatVerify() {
     const auto list = SDKPayV3::DeserializeObject(FilePath());
     Log("Heartbeat to verify order." + std::to_string(list ? static_cast<long long>(list->size()) : -1));
     if (!list) return;
-    for (const PaymentRecord& record : *list)
+    for (const PaymentRecord& record : *list) {
+        const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
+        if (orderId && SDKPayV3::IsVerifyRetrying(*orderId)) continue;  // its chain comes back by itself
         SDKPayV3::HandleVerifyOrder(StoreChannel::RecordJson(record), Provider::CATAPPULT, nullptr, nullptr);
+    }
 }
 
 }  // namespace Vyn

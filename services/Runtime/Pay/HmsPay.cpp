@@ -196,17 +196,24 @@ void HmsPay::OnBuyItemCallBack(std::int32_t code, const std::string& message, co
 
 void HmsPay::OnPaid(const std::string& message, const std::string& productResultInfo, PaymentRecord record) {
     const std::string json = Text::RecordJson(record);
-    SDKPayV3::SaveCompletePayment(HmsCompletePaymentPath(), record);
+    // Unkept, the purchase stays unconsumed with the store, which hands it again later; it is no
+    // success for the game.
+    if (!Text::KeepRecord(HmsCompletePaymentPath(), record)) {
+        if (_buyItemCallBack)
+            _buyItemCallBack(SDKPayV3ErrorCode::IAS_ERROR_UNKNOWN_ERROR, "pay record not kept", productResultInfo);
+        return;
+    }
     // Without a character token the pay service cannot be asked now: the record stays in the file
-    // for the next Init's verification, and the store purchase stays unconsumed until then.
+    // for the next Init's verification, the store purchase stays unconsumed until then, and the
+    // game is not answered yet.
     if (Utils::GlobalUtil::Slots()->sCharacterJwtToken.Get().empty()) {
         Log("hms pay...onBuyItemCallBack error: GlobalUtil.sCharacterJwtToken is empty");
-    } else {
-        const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
-        const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
-        ConsumeProduct(productId ? *productId : std::string(), orderId ? *orderId : std::string(), json);
-        SDKPayV3::HandleVerifyOrder(json, Provider::HMS, nullptr, nullptr);
+        return;
     }
+    const std::string* productId = CompletePaymentCodec::Find(record, "product_id");
+    const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
+    ConsumeProduct(productId ? *productId : std::string(), orderId ? *orderId : std::string(), json);
+    SDKPayV3::HandleVerifyOrder(json, Provider::HMS, nullptr, nullptr);
     if (_buyItemCallBack) _buyItemCallBack(SDKPayV3ErrorCode::IAS_SUCCESS, message, productResultInfo);
 }
 

@@ -9,6 +9,7 @@
 #include "services/Runtime/Core/UploadLogUtil.h"
 #include "services/Runtime/Pay/SDKPayGplayProxy.h"
 #include "services/Runtime/Pay/SDKPayV3.h"
+#include "services/Runtime/Pay/StoreChannelSupport.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/GlobalUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -124,10 +125,11 @@ void SDKPayGplayProxy::HandlePayResultSuccess(const JavaObject& purchases, const
         for (std::int32_t i = 0; i < n; ++i) {
             PaymentRecord record =
                 PurchaseRecord(purchases.Call<JavaObject>("get", i), i, n, "HandlePayResultSuccess", true);
-            SaveCompletePayment(record);
-            // At once, before the pay service has seen it: the record keeps it verifiable.
-            NativeConsumePurchase(Value(record, "goods_type"), Value(record, "isAcknowledged"),
-                                  Value(record, "purchase_state"), Value(record, "purchase_token"));
+            // At once, before the pay service has seen it: the record keeps it verifiable. A record
+            // that could not be kept leaves the purchase with the store until it is verified.
+            if (StoreChannel::KeepRecord(Path(), record))
+                NativeConsumePurchase(Value(record, "goods_type"), Value(record, "isAcknowledged"),
+                                      Value(record, "purchase_state"), Value(record, "purchase_token"));
             records.push_back(std::move(record));
         }
     } catch (const std::exception& e) {
@@ -150,6 +152,10 @@ void SDKPayGplayProxy::GplayVerifyOrder(const std::vector<PaymentRecord>& record
         if (googleOrderId.rfind("GPA.", 0) != 0 || profileId.empty()) {
             // Not a purchase of the store's own form, or not one this channel launched.
             DeleteCompletePayment(record);
+            continue;
+        }
+        if (SDKPayV3::IsVerifyRetrying(Value(record, "order_id"))) {
+            Log("VYN=>GPay GplayVerifyOrder skip the order waiting for its retry." + googleOrderId);
             continue;
         }
         Post([json = RecordJson(record), googleOrderId, callFrom](SDKPayGplayProxy&) {

@@ -191,10 +191,11 @@ public:
     // ---- order verification (SDKPayV3Verify.cpp) ----
 
     // Verifies a store payment: `data` is the channel's verification JSON ("order_id",
-    // "product_id", "iap_data", "signature" and the channel's own keys). Each call starts a chain
-    // of at most VERIFY_ORDER_RETRY_MAX requests, retried at once on transport failures and on
-    // "5004"; `headers` go with the first request only. `callback` (may be null) gets 2000, 2001,
-    // 2008 or 2009 once at the end of the chain.
+    // "product_id", "iap_data", "signature" and the channel's own keys). Each call starts a chain,
+    // retried on transport failures and on "5004" after VerifyRetryDelay (real time) until the one
+    // process-wide counter, which each new chain resets, reaches VERIFY_ORDER_RETRY_MAX; `headers`
+    // go with the first request only. `callback` (may be null) gets 2000, 2001, 2008 or 2009 once
+    // at the end of the chain.
     static void HandleVerifyOrder(const std::string& data, const std::string& provider,
                                   OnVynFinish<std::optional<std::string>> callback,
                                   std::shared_ptr<Params> headers = nullptr);
@@ -215,8 +216,15 @@ public:
     // Verifies again every record of a completed-payment file, one chain each, in file order.
     static void QueryCacheCompletePaymentAndVerifyOrder(const std::string& localOrderFilePath,
                                                         const std::string& provider);
-    // The attempts of the chain started last (0 before any).
+    // The process-wide retry counter (0 before any verification).
     static std::int32_t _mVerifyOrderRetryCount();
+    // The wait before a chain's `retry`-th retry (from 1): 1 s doubling up to kVerifyRetryMaxSeconds,
+    // less a fifth of it times `unit` (the jitter, 0 to 1).
+    static constexpr double kVerifyRetryMaxSeconds = 60.0;
+    static float VerifyRetryDelay(std::int32_t retry, double unit);
+    // Whether a chain of the order waits for a retry or sends one: a new verification of it (the
+    // heartbeat's) is not started meanwhile.
+    static bool IsVerifyRetrying(const std::string& orderID);
 
     // ---- payment-state logs (SDKPayV3Verify.cpp); nothing escapes them ----
 

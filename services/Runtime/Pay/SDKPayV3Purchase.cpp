@@ -265,7 +265,17 @@ void HandleCreateReply(const PurchasePtr& p, const std::optional<std::string>& d
     info.PaymentURL = SafeGetString(reply, "payment_url");
     info.PrepayInfo = SafeGetString(reply, "prepay_info");
     info.OrderUUID = SafeGetString(reply, "order_uuid");
-    SDKPayV3::PutPendingOrder(orderID, info);
+    if (!SDKPayV3::PutPendingOrder(orderID, info)) {
+        // Without its pending entry a paid order could not be recovered after a crash: the store is
+        // not asked, and the order goes back to the pay service.
+        const std::string text = "Fail save pending order, the purchase is not started. orderID=" + orderID;
+        LogLine(text);
+        SDKPayV3::CancelOrder(orderID, nullptr, "pending order not saved");
+        p->Report(Code::IAS_ERROR_CREATE_ORDER_FAILURE, text, AnyOf(data));
+        CallbackLog(UploadLogUtil::CN_VYN_BUY, CodeName(Code::IAS_ERROR_CREATE_ORDER_FAILURE), text, info.Provider);
+        KeyLog(UploadLogUtil::SDKPayV3BuyItem, "msg: " + text, info.Provider);
+        return;
+    }
 
     if (const auto channel = SDKPayV3Proxy::P(info.Provider)) {
         channel->Buy(

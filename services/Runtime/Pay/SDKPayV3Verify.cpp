@@ -1,13 +1,21 @@
 // Order verification with the pay service and the payment-state logs of the payment facade.
-// A verification is a chain of attempts: the first, and a retry at once after a transport failure
-// or the service's "5004", each counted against the chain's own limit.
+// A verification is a chain of attempts: the first, and a retry after a transport failure or the
+// service's "5004", each counted against the one retry counter of the process (a new chain resets
+// it). A retry waits first: 1 s, doubling up to 60 s, less up to a fifth at random, so that many
+// clients failing together do not come back together.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "host/base/CaughtException.h"
 #include "host/base/Format.h"
 #include "host/base/Log.h"
 #include "host/base/Text.h"
 #include "host/loop/EngineLocal.h"
+#include "host/routine/Task.h"
+#include "host/routine/TaskWaits.h"
 #include "services/Runtime/Auth/CredentialText.h"
 #include "services/Runtime/Channel/VynSdk.h"
 #include "services/Runtime/Core/UploadLogUtil.h"
@@ -27,18 +35,20 @@ using Callback = OnVynFinish<std::optional<std::string>>;
 constexpr const char* kMask = "***";
 
 struct VerifyState {
-    explicit VerifyState(Host::EngineContext&) {}
-    // The attempts of the chain started last, and which chain that is.
-    std::int32_t latestCount = 0;
-    std::uint64_t latestChain = 0;
-    std::uint64_t nextChain = 1;
+    explicit VerifyState(Host::EngineContext&) : jitter(std::random_device{}()) {}
+    // The retry counter of every chain: a retry adds one, a new chain sets it to 0.
+    std::int32_t count = 0;
+    // The orders whose chain waits for a retry (or sends one), with how many chains do.
+    std::map<std::string, int> retrying;
+    std::minstd_rand jitter;
 };
 Host::EngineLocal<VerifyState> g_verify;
 
-// One chain's count of attempts, shared by its retries.
+// One chain's own retries, which set its back-off.
 struct Chain {
-    std::uint64_t id = 0;
-    std::int32_t attempts = 0;
+    std::int32_t retries = 0;
+    // Whether its order is in VerifyState::retrying.
+    bool listed = false;
 };
 
 // One attempt: what the chain was given, and what this attempt read from it.
@@ -87,22 +97,30 @@ void CallbackLog(const std::string& action, const std::string& code, const std::
 
 std::int32_t LatestCount() {
     VerifyState* state = g_verify.Get();
-    return state ? state->latestCount : 0;
+    return state ? state->count : 0;
 }
 
-void NoteCount(const Chain& chain) {
+// The counter after this attempt: 0 for a chain's first, one more for a retry.
+std::int32_t CountAttempt(bool isRetry) {
     VerifyState* state = g_verify.Get();
-    if (state && state->latestChain == chain.id) state->latestCount = chain.attempts;
+    if (!state) return 0;
+    state->count = isRetry ? state->count + 1 : 0;
+    return state->count;
 }
 
-std::shared_ptr<Chain> NewChain() {
-    auto chain = std::make_shared<Chain>();
-    if (VerifyState* state = g_verify.Get()) {
-        chain->id = state->nextChain++;
-        state->latestChain = chain->id;
-        state->latestCount = 0;
-    }
-    return chain;
+void List(Chain& chain, const std::string& orderID) {
+    VerifyState* state = g_verify.Get();
+    if (chain.listed || !state) return;
+    ++state->retrying[orderID];
+    chain.listed = true;
+}
+
+void Unlist(Chain& chain, const std::string& orderID) {
+    VerifyState* state = g_verify.Get();
+    if (!chain.listed || !state) return;
+    chain.listed = false;
+    const auto it = state->retrying.find(orderID);
+    if (it != state->retrying.end() && --it->second <= 0) state->retrying.erase(it);
 }
 
 json ParseObject(const std::optional<std::string>& text) {
@@ -127,8 +145,10 @@ bool IsBlank(const std::string& text) {
     return Host::TextUtil::IsNullOrWhiteSpace(text);
 }
 
+// Ends the chain: its order no longer waits for a retry, and `callback` hears of it.
 void Report(const Attempt& attempt, bool succeed, std::int32_t code, const std::string& message,
             std::optional<std::string> data) {
+    if (attempt.chain) Unlist(*attempt.chain, attempt.orderID);
     if (!attempt.callback) return;
     try {
         attempt.callback(succeed, code, message, std::move(data));
@@ -139,6 +159,16 @@ void Report(const Attempt& attempt, bool succeed, std::int32_t code, const std::
 
 void Run(AttemptPtr attempt, std::shared_ptr<SDKPayV3::Params> headers);
 
+Host::Task<void> RunLater(AttemptPtr next, float seconds) {
+    try {
+        co_await Host::DelayRealtime(seconds);
+    } catch (...) {
+        // The host went: so does the chain.
+        co_return;
+    }
+    Run(std::move(next), nullptr);
+}
+
 void Retry(const Attempt& attempt) {
     auto next = std::make_shared<Attempt>();
     next->data = attempt.data;
@@ -146,7 +176,14 @@ void Retry(const Attempt& attempt) {
     next->callback = attempt.callback;
     next->isRetry = true;
     next->chain = attempt.chain;
-    Run(std::move(next), nullptr);
+    Chain& chain = *attempt.chain;
+    ++chain.retries;
+    List(chain, attempt.orderID);
+    double unit = 0;
+    if (VerifyState* state = g_verify.Get()) unit = std::uniform_real_distribution<double>(0.0, 1.0)(state->jitter);
+    const float seconds = SDKPayV3::VerifyRetryDelay(chain.retries, unit);
+    LogLine(Host::Format("Retry verify order in {0}s. retry={1} orderId={2}", seconds, chain.retries, attempt.orderID));
+    RunLater(std::move(next), seconds).Forget();
 }
 
 // The answer of "/order/honour/ext".
@@ -154,7 +191,7 @@ void OnVerified(const AttemptPtr& a, bool success, const std::string& message,
                 const std::optional<std::string>& reply) {
     const std::string& token = a->Info.PayToken;
     const std::string body = reply.value_or("");
-    const std::int32_t count = a->chain->attempts;
+    const std::int32_t count = LatestCount();
     LogLine(Host::Format("Finish verify order. success={0}  {1} {2} ", success, message, body) + a->Info.ProductID,
             token);
     KeyLog(UploadLogUtil::SdkPayVerifyOrderCallback,
@@ -240,7 +277,7 @@ SDKPayV3::SDKPayV3CallBack Guarded(AttemptPtr a, void (*answer)(const AttemptPtr
                 const std::string e = Host::CaughtException::Current().message;
                 const std::string text =
                     Host::Format("Exception verify order.e={0} isRetry={1} provider={2} retryCount={3} data={4}", e,
-                                 a->isRetry, a->provider, a->chain->attempts, a->data);
+                                 a->isRetry, a->provider, LatestCount(), a->data);
                 LogLine(text, a->Info.PayToken);
                 Report(*a, true, Codes::CODE_EXCEPTION, text, std::nullopt);
             }
@@ -267,10 +304,8 @@ void Run(AttemptPtr a, std::shared_ptr<SDKPayV3::Params> headers) {
                         Host::Format("provider={0} retryCount={1}.data: {2}", a->provider, LatestCount(), a->data),
                     a->provider, a->data, token);
 
-        if (!a->chain) a->chain = NewChain();
-        if (a->isRetry) ++a->chain->attempts;
-        NoteCount(*a->chain);
-        const std::int32_t count = a->chain->attempts;
+        if (!a->chain) a->chain = std::make_shared<Chain>();
+        const std::int32_t count = CountAttempt(a->isRetry);
         if (count >= SDKPayV3::VERIFY_ORDER_RETRY_MAX) {
             LogLine(Host::Format("Fail handle verify order while retry count maxed. isRetry={0} "
                                  "verifyOrderRetryCount={1} data={2}",
@@ -316,7 +351,7 @@ void Run(AttemptPtr a, std::shared_ptr<SDKPayV3::Params> headers) {
                               info.CPProduct, Guarded(a, &OnVerified), info.ExtensionInfo, std::move(headers));
     } catch (...) {
         const std::string e = Host::CaughtException::Current().message;
-        const std::int32_t count = a->chain ? a->chain->attempts : 0;
+        const std::int32_t count = LatestCount();
         const std::string text =
             Host::Format("Exception verify order.e={0} isRetry={1} provider={2} retryCount={3} data={4}", e, a->isRetry,
                          a->provider, count, a->data);
@@ -350,6 +385,16 @@ void SendState(SDKPayV3::SDKPayLogStatus status, const std::string& orderId, con
 
 std::int32_t SDKPayV3::_mVerifyOrderRetryCount() {
     return LatestCount();
+}
+
+float SDKPayV3::VerifyRetryDelay(std::int32_t retry, double unit) {
+    const double base = std::min(kVerifyRetryMaxSeconds, std::ldexp(1.0, std::clamp(retry, 1, 16) - 1));
+    return static_cast<float>(base * (1.0 - 0.2 * std::clamp(unit, 0.0, 1.0)));
+}
+
+bool SDKPayV3::IsVerifyRetrying(const std::string& orderID) {
+    VerifyState* state = g_verify.Get();
+    return state && state->retrying.count(orderID) > 0;
 }
 
 void SDKPayV3::HandleVerifyOrder(const std::string& data, const std::string& provider, Callback callback,
@@ -409,6 +454,8 @@ void SDKPayV3::QueryCacheCompletePaymentAndVerifyOrder(const std::string& localO
     if (!list || list->empty()) return;
     LogLine(Host::Format("QueryCacheCompletePaymentAndVerifyOrder...size: {0}", list->size()));
     for (const PaymentRecord& record : *list) {
+        const std::string* orderId = CompletePaymentCodec::Find(record, "order_id");
+        if (orderId && IsVerifyRetrying(*orderId)) continue;  // its chain comes back by itself
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const auto& [key, value] : record) object[key] = value;
         HandleVerifyOrder(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), provider,

@@ -66,6 +66,16 @@ std::string RecordJson(const PaymentRecord& record) {
     return Dump(object);
 }
 
+bool KeepRecord(const std::string& path, const PaymentRecord& record) {
+    try {
+        if (SDKPayV3::SaveCompletePayment(path, record)) return true;
+        Log("Fail keep the paid purchase's record.path=" + path);
+    } catch (...) {
+        Log("Fail keep the paid purchase's record.path=" + path + " e=" + Host::CaughtException::Current().message);
+    }
+    return false;
+}
+
 PaymentRecord RecordOf(const ordered_json& object) {
     PaymentRecord record;
     if (!object.is_object()) return record;

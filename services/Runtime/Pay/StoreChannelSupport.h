@@ -58,6 +58,9 @@ std::string Dump(const nlohmann::ordered_json& value);
 std::string RecordJson(const PaymentRecord& record);
 // A JSON object's members as a record, each value as its text ("" for null).
 PaymentRecord RecordOf(const nlohmann::ordered_json& object);
+// Appends a paid purchase's record to the completed-payment file at `path`: false, with a line,
+// when it could not be kept (the save failed or threw), so the purchase is not reported as done.
+bool KeepRecord(const std::string& path, const PaymentRecord& record);
 // The record's JSON object of an extension that is a text; none otherwise.
 std::optional<nlohmann::ordered_json> RecordObjectOf(const Host::Any& extension);
 

@@ -5,6 +5,7 @@
 #include "host/base/Format.h"
 #include "host/base/Text.h"
 #include "services/Runtime/Native/FirebaseAndroidObject.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/Codes.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -72,7 +73,7 @@ void FirebasePushProxy::Init(SDKPush::InitCallBack callBack, const std::optional
 
 void FirebasePushProxy::OnTokenNotified(const std::string& token) {
     if (Host::TextUtil::IsNullOrWhiteSpace(token)) return;
-    Log("Get firebase push token." + token);
+    Log("Get firebase push token." + Network::Http::MaskTail(token));
     notifiedToken = token;
     PushTokenReceivedEventArgs event;
     event.Token = token;

@@ -21,6 +21,7 @@
 #include "services/Runtime/Core/V3SDKManager.h"
 #include "services/Runtime/Core/VynSwitch.h"
 #include "services/Runtime/Foundation/Foundation.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Push/Proxy.h"
 #include "services/Runtime/Utils/CommonUtil.h"
 #include "services/Runtime/Utils/LogUtil.h"
@@ -105,7 +106,7 @@ Host::Task<> RegisterAfter(int delayMs, Args args, std::string characterId, std:
 void OnToken(const Args& args, const std::string& characterId, const PushTokenReceivedEventArgs& event) {
     std::optional<std::string> token;
     if (const auto* text = Host::As<std::string>(event.Token)) token = *text;
-    Log("Token received callback." + token.value_or(""));
+    Log("Token received callback." + Network::Http::MaskTail(token.value_or("")));
     args->DeviceToken = token;
     if (Blank(token)) {
         const std::string line = "Can't auto upload push token while token null or empty.";
@@ -365,7 +366,7 @@ void SDKPush::RegisterPushTokenToSNS(std::shared_ptr<DeviceRegisterSNSArgs> args
         return answer(ResultCode::Error, "DeviceRegisterSNSArgs is null.");
     }
     Log("RegisterPushTokenToSNS, deviceType:" + args->DeviceType.value_or("") +
-        ", deviceToken:" + args->DeviceToken.value_or(""));
+        ", deviceToken:" + Network::Http::MaskTail(args->DeviceToken.value_or("")));
     auto params = std::make_shared<SDKCore::ParamMap>();
     using Field = std::pair<const char*, const std::optional<std::string>*>;
     const Field always[] = {{"device_type", &args->DeviceType}, {"device_token", &args->DeviceToken},

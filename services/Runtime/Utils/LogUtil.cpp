@@ -7,6 +7,7 @@
 #include "host/engine/Engine.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
+#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/LogCache.h"
 #include "services/Runtime/Utils/LogRun.h"
 
@@ -140,29 +141,33 @@ void LogUtil::Collect(LogLevel level, std::string_view message) {
     if (Detail::LogRun* run = Detail::CurrentRun()) Detail::CacheOf(*run).WriteLog(GetLogString(level, Tag, message));
 }
 
-void LogUtil::Log(std::string_view message, std::string_view tag) {
+void LogUtil::Log(std::string_view given, std::string_view tag) {
     Quietly([&] {
+        const std::string message = Network::Http::RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + std::string(tag) + ": " + std::string(message));
         Collect(LogLevel::Information, message);
     });
 }
 
-void LogUtil::LogWarning(std::string_view message) {
+void LogUtil::LogWarning(std::string_view given) {
     Quietly([&] {
+        const std::string message = Network::Http::RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Warning(message);
         Collect(LogLevel::Warning, message);
     });
 }
 
-void LogUtil::LogError(std::string_view message) {
+void LogUtil::LogError(std::string_view given) {
     Quietly([&] {
+        const std::string message = Network::Http::RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Warning(message);
         Collect(LogLevel::Error, message);
     });
 }
 
-void LogUtil::LogSocket(std::string_view message) {
+void LogUtil::LogSocket(std::string_view given) {
     Quietly([&] {
+        const std::string message = Network::Http::RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + SocketTag + ": " + std::string(message));
     });
 }

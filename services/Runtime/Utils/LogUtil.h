@@ -1,5 +1,6 @@
 // Vyn::Utils::LogUtil: the services client's one logger. The console switch sends lines to the
 // engine log; the collection switch formats them as UTC-stamped file lines for the log file cache.
+// Every line is masked first (credentials, phone numbers, e-mail addresses; Network::Http::RedactText).
 // I() is null while both switches are off, so callers test it and build no text. Any thread.
 #pragma once
 
