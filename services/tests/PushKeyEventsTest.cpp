@@ -60,7 +60,8 @@ protected:
 
 TEST_F(PushKeyEventsTest, ARegistrationThroughATransportThatSaysSuccessAnswersTheRepliesOwnError) {
     Platform::Android::VynNetwork::Configure([](auto& s) { s.successMessage = "success"; });
-    const std::string suffix = "character=c1 language=en DeviceToken==t1";
+    // The uploaded key log holds the device token masked (the registration itself sends it whole).
+    const std::string suffix = "character=c1 language=en DeviceToken=***";
     const struct {
         const char* body;
         std::string answer;
