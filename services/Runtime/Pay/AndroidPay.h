@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/base/EnumNames.h"
 #include "host/base/Lifetime.h"
 #include "platform/android/JavaObject.h"
 #include "platform/android/JavaValue.h"
@@ -71,6 +72,7 @@ private:
     // What became of a Huawei or Flexion purchase's record: kept and being verified, kept for the
     // next Init's verification (no character token yet), or not kept at all.
     enum class Kept { Verifying, ForLater, Not };
+    HOST_ENUM_NAMES_ACCESS(Kept);
     // Main thread: the Huawei or Flexion purchase's record saved, consumed and verified.
     Kept KeepAndVerify(const std::string& provider, const Platform::Android::JavaObject& purchaseInfo,
                        const std::string& payEnv);
@@ -80,5 +82,7 @@ private:
     Host::Lifetime _lifetime;
     std::string _payEnv;
 };
+
+HOST_ENUM_NAMES(AndroidPay::Kept, Verifying, ForLater, Not);
 
 }  // namespace Vyn

@@ -7,8 +7,8 @@
 #include "host/engine/Engine.h"
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaProxy.h"
-#include "services/Runtime/Network/Http/RedactedLog.h"
 #include "services/Runtime/Utils/LogCache.h"
+#include "services/Runtime/Utils/LogMask.h"
 #include "services/Runtime/Utils/LogRun.h"
 
 namespace Vyn::Utils {
@@ -143,7 +143,7 @@ void LogUtil::Collect(LogLevel level, std::string_view message) {
 
 void LogUtil::Log(std::string_view given, std::string_view tag) {
     Quietly([&] {
-        const std::string message = Network::Http::RedactText(given);
+        const std::string message = RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + std::string(tag) + ": " + std::string(message));
         Collect(LogLevel::Information, message);
     });
@@ -151,7 +151,7 @@ void LogUtil::Log(std::string_view given, std::string_view tag) {
 
 void LogUtil::LogWarning(std::string_view given) {
     Quietly([&] {
-        const std::string message = Network::Http::RedactText(given);
+        const std::string message = RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Warning(message);
         Collect(LogLevel::Warning, message);
     });
@@ -159,7 +159,7 @@ void LogUtil::LogWarning(std::string_view given) {
 
 void LogUtil::LogError(std::string_view given) {
     Quietly([&] {
-        const std::string message = Network::Http::RedactText(given);
+        const std::string message = RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Warning(message);
         Collect(LogLevel::Error, message);
     });
@@ -167,7 +167,7 @@ void LogUtil::LogError(std::string_view given) {
 
 void LogUtil::LogSocket(std::string_view given) {
     Quietly([&] {
-        const std::string message = Network::Http::RedactText(given);
+        const std::string message = RedactText(given);
         if (GetInternalLogEnable()) Host::Log::Info(std::string(Tag) + SocketTag + ": " + std::string(message));
     });
 }
