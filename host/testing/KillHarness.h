@@ -19,7 +19,7 @@
 //   version
 //   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
 //   saved bundle source list, cached bundle manifests, web request download and its .part,
-//   logo bundle copy
+//   logo bundle copy, web asset cache
 #pragma once
 
 #include <chrono>
