@@ -39,11 +39,14 @@
 #include "resources/Runtime/Download/DownloadTask.h"
 #include "resources/Runtime/Streaming/BundleDownloader.h"
 #include "resources/Runtime/WebAssets/WebAssetsCaching.h"
+#include "resources/tests/KillTestFiles.h"
 
 namespace {
 
 using namespace Qor::ResourceManagement;
 namespace fs = std::filesystem;
+using Testing::CheckNoTemporaries;
+using Testing::HashOf;
 
 // What version k of a download holds: its number, then bytes that depend on it, long enough for
 // kills to land inside the transfer.
@@ -56,12 +59,6 @@ std::string Content(std::uint64_t k) {
         bytes[i] = static_cast<char>(x >> 24);
     }
     return bytes;
-}
-
-std::string HashOf(std::uint64_t k) {
-    char text[33];
-    std::snprintf(text, sizeof text, "%032llx", static_cast<unsigned long long>(k));
-    return text;
 }
 
 std::optional<std::uint64_t> VersionOf(const std::string& hash) {
@@ -133,13 +130,6 @@ std::optional<std::uint64_t> WholeVersion(const std::string& path) {
     const std::uint64_t k = std::stoull(bytes->substr(8));
     CheckDownloaded(path, k, false);
     return k;
-}
-
-void CheckNoTemporaries(const fs::path& folder) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (Host::IsAtomicTemporary(entry.path().filename().string()))
-            throw std::runtime_error("the temporary " + entry.path().string() + " was left after the start");
 }
 
 // State n: bundle version n downloaded into the cache and registered (its CRC checked), after the
