@@ -19,7 +19,9 @@
 //   version
 //   bundle cache, partial downloads,    200  resources/tests/ResourceFilesKillTest.cpp
 //   saved bundle source list, cached bundle manifests, web request download and its .part,
-//   logo bundle copy
+//   logo bundle copy, web asset cache
+//   extracted text assets and their     200  resources/tests/TextAssetExtractKillTest.cpp
+//   bundle hash record
 #pragma once
 
 #include <chrono>

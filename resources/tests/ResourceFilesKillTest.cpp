@@ -1,7 +1,7 @@
 // The files the resource system keeps, under kill -9: the bundle cache (each version's data and
 // record, downloaded through its partial file), plain resumable downloads, the saved list of
 // bundle sources, the cached bundle manifests, the host's downloads to a file and the logo
-// bundle's copy. Each child runs a host of its own with a content server, and writes
+// bundle's copy, and the web-asset cache. Each child runs a host of its own with a content server, and writes
 // through the system's own paths; after each kill the parent reads the files as a start reads them.
 #include <gtest/gtest.h>
 
@@ -38,11 +38,15 @@
 #include "resources/Runtime/Download/BundleWebRequest.h"
 #include "resources/Runtime/Download/DownloadTask.h"
 #include "resources/Runtime/Streaming/BundleDownloader.h"
+#include "resources/Runtime/WebAssets/WebAssetsCaching.h"
+#include "resources/tests/KillTestFiles.h"
 
 namespace {
 
 using namespace Qor::ResourceManagement;
 namespace fs = std::filesystem;
+using Testing::CheckNoTemporaries;
+using Testing::HashOf;
 
 // What version k of a download holds: its number, then bytes that depend on it, long enough for
 // kills to land inside the transfer.
@@ -55,12 +59,6 @@ std::string Content(std::uint64_t k) {
         bytes[i] = static_cast<char>(x >> 24);
     }
     return bytes;
-}
-
-std::string HashOf(std::uint64_t k) {
-    char text[33];
-    std::snprintf(text, sizeof text, "%032llx", static_cast<unsigned long long>(k));
-    return text;
 }
 
 std::optional<std::uint64_t> VersionOf(const std::string& hash) {
@@ -132,13 +130,6 @@ std::optional<std::uint64_t> WholeVersion(const std::string& path) {
     const std::uint64_t k = std::stoull(bytes->substr(8));
     CheckDownloaded(path, k, false);
     return k;
-}
-
-void CheckNoTemporaries(const fs::path& folder) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (Host::IsAtomicTemporary(entry.path().filename().string()))
-            throw std::runtime_error("the temporary " + entry.path().string() + " was left after the start");
 }
 
 // State n: bundle version n downloaded into the cache and registered (its CRC checked), after the
@@ -286,6 +277,66 @@ Host::Testing::KillTarget LogoCopyTarget(const std::string& dir) {
     };
 }
 
+// The version the bytes hold whole; throws for bytes that are no whole version.
+std::uint64_t WholeVersionOf(const std::string& bytes, const std::string& what) {
+    if (!bytes.starts_with("version ")) throw std::runtime_error(what + " is not whole");
+    const std::uint64_t k = std::stoull(bytes.substr(8));
+    if (bytes != Content(k)) throw std::runtime_error(what + " is not whole");
+    return k;
+}
+
+// State n: version "v<n>" of two web assets written to the web-asset cache, then its record file
+// saved, as a load and the app's quit do. A start reads the record file and serves each recorded
+// URL from its cache file; a file newer than its record (a kill before the record was saved) is
+// fetched again once asked for at the newer version.
+Host::Testing::KillTarget WebAssetCacheTarget(const std::string& dir) {
+    static const std::vector<std::string> urls{"http://web.test/notice.txt", "http://web.test/banner.png"};
+    return {
+        "web asset cache",
+        [dir](std::uint64_t n) {
+            World(dir);
+            static bool started = false;
+            if (!started) {
+                auto start = Qor::WebAssetsCaching::Initialize();
+                start.MoveNext();
+                started = true;
+            }
+            for (const auto& url : urls) Qor::WebAssetsCaching::WriteCache(url, "v" + std::to_string(n), Content(n));
+            Qor::WebAssetsCaching::WaitForWrites();
+            Qor::WebAssetsCaching::SaveManifest();
+        },
+        [dir]() -> std::optional<std::uint64_t> {
+            Host::Engine engine(Options(dir));
+            auto start = Qor::WebAssetsCaching::Initialize();
+            start.MoveNext();
+            CheckNoTemporaries(Qor::WebAssetsCaching::CachingPath());
+            // The cache files first, in the order written, then the records.
+            std::vector<std::uint64_t> held;
+            for (const auto& url : urls) {
+                const auto bytes = Qor::WebAssetsCaching::LoadFromCache(url);
+                held.push_back(bytes ? WholeVersionOf(std::string(bytes->begin(), bytes->end()), url) : 0);
+            }
+            Qor::WebAssetsCachingManifest records;
+            if (const auto bytes = Host::ReadWholeFile(Qor::WebAssetsCaching::CachingPath() + "/" +
+                                                       Qor::WebAssetsCaching::ManifestName))
+                records.Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+            for (const auto& url : urls) {
+                std::uint64_t version = 0;
+                for (const auto& record : records.assetCaches)
+                    if (record.url == url) {
+                        if (!record.version.starts_with("v")) throw std::runtime_error("a strange record " + url);
+                        version = std::stoull(record.version.substr(1));
+                    }
+                if (version != 0 && !Qor::WebAssetsCaching::IsVersionCached(url, "v" + std::to_string(version)))
+                    throw std::runtime_error("the start did not take the record of " + url);
+                held.push_back(version);
+            }
+            return Host::Testing::StateOfOrderedWrites(held, "web asset cache entry ");
+        },
+        dir + "/persistent/WebAssets/" + Qor::WebAssetsCaching::ManifestName,
+    };
+}
+
 // The manifest of version k: one bundle record whose hash is k's.
 std::string ManifestOf(std::uint64_t k) {
     BundleDatas datas;
@@ -391,14 +442,14 @@ TEST(ResourceFilesKillTest, TheResourceFilesKilledMidWriteHoldOneWholeEarlierSta
     Host::Platform::SetKind(Host::PlatformKind::Android);
     const auto report = Host::Testing::RunKills(
         {BundleCacheTarget(dir), DownloadsTarget(dir), SourceListTarget(dir), ManifestCacheTarget(dir),
-         WebDownloadTarget(dir), LogoCopyTarget(dir)},
+         WebDownloadTarget(dir), LogoCopyTarget(dir), WebAssetCacheTarget(dir)},
         // A state is up to two downloads and a synced save: the children live long enough to finish some.
         {.kills = 200, .minLife = std::chrono::milliseconds(5), .maxLife = std::chrono::milliseconds(100)});
     Host::Platform::SetKind(kind);
     for (const auto& failure : report.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(report.kills, 200);
-    ASSERT_EQ(report.midSaveOf.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(report.midSaveOf.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_GT(report.midSaveOf[i], 0) << i;
         EXPECT_GT(report.lastRead[i], 20u) << i;
     }
