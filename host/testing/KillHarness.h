@@ -14,6 +14,7 @@
 //   mail box index, mail file           120  services/tests/MailCacheKillTest.cpp
 //   chat history database, session list 200  services/tests/ChatFilesKillTest.cpp
 //   login history                       200  services/tests/LoginTableKillTest.cpp
+//   stream and log record caches        200  integration/tests/RecordCacheKillTest.cpp
 //   protected store                     200  platform/keystore/tests/ProtectedStoreKillTest.cpp
 //   self-update package, signature,     200  services/tests/HotUpdateFilesKillTest.cpp
 //   version

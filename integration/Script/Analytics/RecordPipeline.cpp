@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <filesystem>
 #include <system_error>
@@ -104,7 +105,14 @@ void RecordPipeline::InitCachedRecord() {
         DeleteCachedRecord(tier0.front());
         tier0.pop_front();
     }
-    for (const std::string& name : tier0) m_TierOf[name] = 0;
+    for (const std::string& name : tier0) {
+        m_TierOf[name] = 0;
+        // The stored id lags after a crash (the preferences are saved later): the next records
+        // are numbered past every cached one, so that none is taken for a file already there.
+        const std::string_view rest = std::string_view(name).substr(settings_.fileNameStart.size());
+        const auto id = ParseId(rest.substr(0, rest.find(';')));
+        if (id && *id < std::numeric_limits<std::int64_t>::max()) m_RecordId = std::max(m_RecordId, *id);
+    }
     m_CurCachedDataNum = static_cast<int>(tier0.size());
 }
 
