@@ -81,6 +81,8 @@ TEST_F(PraySealZoneTest, TheSealOpensAFreshViewOnEachEntryNoneWhileBusyAndNoneOn
     Step();
     EXPECT_EQ(Views().OpenedCount(), 1u);
     EXPECT_EQ(seal->UnsealUpUI(), first);
+    // Marked, so that a view opened later is told from this one even at the same address.
+    first->SetName("first view");
     world().Destroy(spear);
     Leave();
     EXPECT_EQ(seal->UnsealUpUI(), nullptr);
@@ -88,7 +90,7 @@ TEST_F(PraySealZoneTest, TheSealOpensAFreshViewOnEachEntryNoneWhileBusyAndNoneOn
     EXPECT_EQ(Views().OpenedCount(), 0u);
     WalkTo({});
     ASSERT_NE(seal->UnsealUpUI(), nullptr);
-    EXPECT_NE(seal->UnsealUpUI(), first);
+    EXPECT_NE(seal->UnsealUpUI()->name(), "first view");
     Leave();
 
     Brask::ESDataSave::Inst().Save<bool>("IsFinishBattle", true);

@@ -5,23 +5,86 @@
 #pragma once
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace Host::Testing {
 
-inline std::thread StartListening(httplib::Server& server) {
-    std::thread thread([&server] { server.listen_after_bind(); });
+namespace Detail {
+
+// Waits until `server` accepts, at most ten seconds; answers whether it does.
+inline bool AwaitListening(httplib::Server& server) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!server.is_running()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            server.stop();
-            thread.detach();
-            throw std::runtime_error("the test server did not start listening");
-        }
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// The server library makes its table of request methods on first use, a static of its own whose
+// first-use check a race checker cannot see inside the library: a worker finding the table made by
+// another thread looks to it like a race. Made here once a process, by a server of its own that
+// serves each connection on its listening thread and refuses one request, before any test server
+// runs; the caller waits until it has.
+inline void MakeTheLibrarysRequestTables() {
+    class ServeHere : public httplib::TaskQueue {
+    public:
+        explicit ServeHere(std::promise<void>& served) : served_(served) {}
+        void enqueue(std::function<void()> serve) override {
+            serve();
+            if (!answered_) served_.set_value();
+            answered_ = true;
+        }
+        void shutdown() override {}
+
+    private:
+        std::promise<void>& served_;
+        bool answered_ = false;
+    };
+    std::promise<void> served;
+    std::future<void> done = served.get_future();
+    httplib::Server server;
+    server.new_task_queue = [&served] { return new ServeHere(served); };
+    const int port = server.bind_to_any_port("127.0.0.1");
+    if (port <= 0) return;
+    std::thread thread([&server] { server.listen_after_bind(); });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (AwaitListening(server) && fd >= 0) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        constexpr std::string_view kRefused = "REFUSED / HTTP/1.1\r\n\r\n";
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::send(fd, kRefused.data(), kRefused.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kRefused.size()))
+            done.wait_for(std::chrono::seconds(10));
+    }
+    server.stop();
+    thread.join();
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace Detail
+
+inline std::thread StartListening(httplib::Server& server) {
+    static std::once_flag tablesMade;
+    std::call_once(tablesMade, Detail::MakeTheLibrarysRequestTables);
+    std::thread thread([&server] { server.listen_after_bind(); });
+    if (!Detail::AwaitListening(server)) {
+        server.stop();
+        thread.detach();
+        throw std::runtime_error("the test server did not start listening");
     }
     return thread;
 }

@@ -227,7 +227,7 @@ TEST_F(PatchLoaderTest, ARejectedPatchUnloadsEveryPatchAndLogsTheDefaultLine) {
         {"runs forever", "while true do end", "instruction bound"},
         {"catches its bound", "while true do pcall(function() while true do end end) end",
          "attempt to call a nil value (global 'pcall')"},
-        {"grows forever", "local t = {} while true do t[#t + 1] = string.rep('x', 1000) end", "not enough memory"},
+        {"grows forever", "local s, t = string.rep('x', 100000), {} while true do t[#t + 1] = s .. #t end", "not enough memory"},
         {"reads files", "io.open('/etc/passwd')", "attempt to index a nil value (global 'io')"},
         {"loads code", "load('return 1')()", "attempt to call a nil value (global 'load')"},
     };

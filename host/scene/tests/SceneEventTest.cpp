@@ -99,7 +99,8 @@ TEST_F(SceneEventTest, ListenersRunInOrderWithTheirArgumentsAndRoundTrip) {
     EXPECT_EQ(fields["onValue"], kValue);
     Relay* again = Load("Again", written.dump());
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, relay);
+    // The relay of the scene loaded now (the old one's memory may hold it again).
+    EXPECT_EQ(again->gameObject()->scene()->name(), "Again");
     EXPECT_EQ(Fire(*again), With(kFireCalls, {"Panel.Scale(0.25)", "Door.Scale(2.00)"}));
     EXPECT_EQ(SceneWriter::WriteScene(*SceneManager::GetActiveScene()), written);
     EXPECT_TRUE(logs().Messages(LogType::Warning).empty());
