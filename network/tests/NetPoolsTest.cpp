@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "network/Net/Common/BufferManager.h"
 #include "network/Net/Common/MemoryStreamPool.h"
 #include "network/Net/Common/SocketAsyncEventArgsPool.h"
@@ -38,6 +40,55 @@ TEST(MemoryStreamPoolTest, StreamsComeBackOldestFirstEmptiedWithTheirCapacity) {
 
     for (auto& s : earlier) MemoryStreamPool::Release(s);
     MemoryStreamPool::Release(first);
+    MemoryStreamPool::Release(second);
+}
+
+TEST(MemoryStreamPoolTest, ALentStreamGivenBackJoinsThePoolOnceAsItsLoanEnds) {
+    std::vector<std::shared_ptr<PooledMemoryStream>> earlier;
+    while (MemoryStreamPool::IdleCount() > 0) earlier.push_back(MemoryStreamPool::Get());
+
+    auto held = MemoryStreamPool::Get();
+    auto other = MemoryStreamPool::Get();
+    PooledMemoryStream* const lent = held.get();
+    {
+        const StreamLoan loan(held);
+        held->WriteByte(1);
+        const std::shared_ptr<PooledMemoryStream>& seen = held;  // as a hook sees it
+        MemoryStreamPool::Release(seen);
+        MemoryStreamPool::Release(seen);
+        EXPECT_TRUE(lent->IsIdle());
+        EXPECT_EQ(lent->Length(), 0u);
+        {
+            // A loan inside it (a hook that pumps again) ends on its own; another stream given
+            // back meanwhile goes to the pool at once.
+            const StreamLoan inner(other);
+            MemoryStreamPool::Release(other);
+        }
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(MemoryStreamPool::IdleCount(), 1u);
+    }
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(MemoryStreamPool::IdleCount(), 2u);
+    auto first = MemoryStreamPool::Get();
+    auto second = MemoryStreamPool::Get();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(first.get() == lent || second.get() == lent);
+
+    // Kept by its holder when nobody gives it back, or when another thread does (which queues its
+    // own reference), and queued once either way.
+    { const StreamLoan loan(first); }
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->IsIdle());
+    {
+        const StreamLoan loan(first);
+        std::thread([&first] { MemoryStreamPool::Release(first); }).join();
+        MemoryStreamPool::Release(first);
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsIdle());
+    EXPECT_EQ(MemoryStreamPool::IdleCount(), 1u);
+
+    for (auto& s : earlier) MemoryStreamPool::Release(s);
     MemoryStreamPool::Release(second);
 }
 

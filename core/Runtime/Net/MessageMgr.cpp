@@ -43,10 +43,16 @@ struct CachedMsg {
 
 std::atomic<bool> g_enableMessageLog{false};
 
+struct State;
+// The receive hook's work: the stream parsed, then the message dispatched to the state's handlers.
+void OnStream(State& state, const NetMsgMgr::Stream& stream);
+
 struct State {
     explicit State(Host::EngineContext& engine) : loop(engine.loop()) {
         m_MsgCache.reserve(MessageMgr::MsgMaxCacheCount);
-        NetMsgMgr::AddListener("MessageMgr", &MessageMgr::OnNetMsg);
+        // Registered with the engine's queue, which this state lives as long as; the hook reaches
+        // the work directly.
+        NetMsgMgr::AddListener("MessageMgr", [this](const NetMsgMgr::Stream& stream) { OnStream(*this, stream); });
         GameServer::OnGatewayDisconnect().Add(this, [](Host::SocketError) { MessageMgr::ClearMsgCaChe(); });
         endOfFrame = loop.AddHook(Host::LoopPhase::EndOfFrame, Host::HookOrder::Routines, [this] {
             if (passPending) RunPass();
@@ -71,6 +77,10 @@ struct State {
     // few types, and the id comes with the message, where the type's descriptor takes a call.
     std::uint32_t m_LastId = 0;
     std::vector<MessageHandler>* m_LastHandlers = nullptr;
+    // The message of the last dispatch from the receive hook, parsed into again by the next one
+    // of its type: a stream of messages mostly holds a few types, and this saves the registry's
+    // spare messages a round trip.
+    MessageMgr::MsgPtr reusable;
     std::vector<CachedMsg> m_MsgCache;
     int MsgMaxCacheTime = MessageMgr::DefaultMsgMaxCacheTime;
     bool dispachingCachedMsg = false;
@@ -122,7 +132,7 @@ std::vector<MessageHandler>* HandlersOf(State& state, const google::protobuf::De
 
 // The handler list of a message: by the registry's id of its type (set on every message the
 // registry made) while that is the id looked up last, else by its type.
-std::vector<MessageHandler>* HandlersOf(State& state, const MessageMgr::MsgPtr& message) {
+inline std::vector<MessageHandler>* HandlersOf(State& state, const MessageMgr::MsgPtr& message) {
     const std::uint32_t id = message.get_deleter().id;
     if (id != 0 && id == state.m_LastId) return state.m_LastHandlers;
     std::vector<MessageHandler>* list = HandlersOf(state, message->GetDescriptor());
@@ -158,6 +168,72 @@ void State::RunPass() {
     }
 }
 
+// `reusable`, when of the message's type, is parsed into in place of a message of the registry.
+[[gnu::always_inline]] inline MessageMgr::MsgPtr ParseStream(const std::shared_ptr<PooledMemoryStream>& stream,
+                                                             MessageMgr::MsgPtr* reusable) {
+    using MsgPtr = MessageMgr::MsgPtr;
+    using Message = MessageMgr::Message;
+    if (!stream) return nullptr;
+    MsgPtr result;
+    try {
+        const auto data = stream->Data();
+        if (data.size() < static_cast<std::size_t>(MessageMgr::MsgIDSize))
+            throw std::runtime_error(Host::Format("message of {0} bytes has no id", data.size()));
+        const std::uint32_t id = ReadId(data.data());
+        MsgPtr message;
+        if (reusable && *reusable && reusable->get_deleter().id == id) {
+            message = std::move(*reusable);
+            message.get_deleter().recycle = false;
+        } else {
+            message = MsgRegistry::Acquire(id);
+        }
+        const auto body = data.subspan(MessageMgr::MsgIDSize);
+        // The registry's message is this layer's own until it is handed on.
+        if (!const_cast<Message*>(message.get())->ParseFromArray(body.data(), static_cast<int>(body.size())))
+            throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
+        message.get_deleter().recycle = body.size() <= MessageMgr::RecycleBodySize;
+        result = std::move(message);
+    } catch (const std::exception&) {
+        // A half-merged message is never handed on.
+        RuntimeError();
+    }
+    MemoryStreamPool::Release(stream);
+    return result;
+}
+
+// Leaves `message` to the caller unless the cache took it.
+[[gnu::always_inline]] inline void Dispatch(State& state, MessageMgr::MsgPtr& message) {
+    using Callback = MessageMgr::Callback;
+    if (MessageMgr::EnableMessageLog())
+        MessageMgr::LogMessage("Receive " + message->GetDescriptor()->full_name() + " ", *message, "cyan");
+    std::vector<MessageHandler>* list = HandlersOf(state, message);
+    if (!list || list->empty()) {
+        MessageMgr::CacheMsg(std::move(message));
+        return;
+    }
+    // The count is read again after every call: a handler may register or remove handlers, and
+    // what it removes stays until the outermost dispatch ends.
+    const RetiredCallbacks<Callback>::CallRun run(state.retired);
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Callback* callback = (*list)[i].callback.get();
+        if (!callback || !*callback) continue;
+        try {
+            (*callback)(*message);
+        } catch (const std::exception& e) {
+            D::Error(Host::Format("MsgName:{0} .{1}.", message->GetDescriptor()->full_name(), e.what()));
+        }
+    }
+}
+
+void OnStream(State& state, const NetMsgMgr::Stream& stream) {
+    MessageMgr::MsgPtr message = ParseStream(stream, &state.reusable);
+    if (!message) return;
+    Dispatch(state, message);
+    // Kept for the next parse when small enough to recycle; the one kept before goes to the
+    // registry's spares.
+    if (message && message.get_deleter().recycle) state.reusable = std::move(message);
+}
+
 }  // namespace
 
 void MessageMgr::Init() {
@@ -191,25 +267,7 @@ const MessageMgr::Message& MessageMgr::Send(const Message& message) {
 }
 
 MessageMgr::MsgPtr MessageMgr::StreamToMsg(const std::shared_ptr<PooledMemoryStream>& stream) {
-    if (!stream) return nullptr;
-    MsgPtr result;
-    try {
-        const auto data = stream->Data();
-        if (data.size() < static_cast<std::size_t>(MsgIDSize))
-            throw std::runtime_error(Host::Format("message of {0} bytes has no id", data.size()));
-        MsgPtr message = MsgRegistry::Acquire(ReadId(data.data()));
-        const auto body = data.subspan(MsgIDSize);
-        // The registry's message is this layer's own until it is handed on.
-        if (!const_cast<Message*>(message.get())->ParseFromArray(body.data(), static_cast<int>(body.size())))
-            throw std::runtime_error("body of " + message->GetDescriptor()->full_name() + " does not parse");
-        message.get_deleter().recycle = body.size() <= RecycleBodySize;
-        result = std::move(message);
-    } catch (const std::exception&) {
-        // A half-merged message is never handed on.
-        RuntimeError();
-    }
-    MemoryStreamPool::Release(stream);
-    return result;
+    return ParseStream(stream, nullptr);
 }
 
 MessageMgr::MsgPtr MessageMgr::BytesToMsgByType(const Message& prototype, std::span<const std::uint8_t> bytes) {
@@ -266,30 +324,14 @@ void MessageMgr::UnregisterMsg(const std::string& fullName, const void* listener
 
 void MessageMgr::HandleMessage(MsgPtr message) {
     if (!message) return;
-    State* state = g_state.Get();
-    if (!state) return;
-    if (EnableMessageLog()) LogMessage("Receive " + message->GetDescriptor()->full_name() + " ", *message, "cyan");
-    std::vector<MessageHandler>* list = HandlersOf(*state, message);
-    if (!list || list->empty()) {
-        CacheMsg(std::move(message));
-        return;
-    }
-    // The count is read again after every call: a handler may register or remove handlers, and
-    // what it removes stays until the outermost dispatch ends.
-    const RetiredCallbacks<Callback>::CallRun run(state->retired);
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Callback* callback = (*list)[i].callback.get();
-        if (!callback || !*callback) continue;
-        try {
-            (*callback)(*message);
-        } catch (const std::exception& e) {
-            D::Error(Host::Format("MsgName:{0} .{1}.", message->GetDescriptor()->full_name(), e.what()));
-        }
-    }
+    if (State* state = g_state.Get()) Dispatch(*state, message);
 }
 
 void MessageMgr::OnNetMsg(const std::shared_ptr<PooledMemoryStream>& stream) {
-    HandleMessage(StreamToMsg(stream));
+    if (State* state = g_state.Get())
+        OnStream(*state, stream);
+    else
+        HandleMessage(StreamToMsg(stream));
 }
 
 void MessageMgr::CacheMsg(MsgPtr message) {

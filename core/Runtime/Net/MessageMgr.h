@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "core/Runtime/Net/MsgRegistry.h"
@@ -50,11 +51,16 @@ public:
 
     // One handler per listener and type: a second registration of the listener replaces its first,
     // at the end of the list. Starts a cache pass at the end of the frame unless one is pending.
-    template <typename T>
-    static void RegisterMsg(const void* listener, std::function<void(const T&)> callback) {
+    // The callback is anything callable with a T (a std::function of none counts as none); it is
+    // kept as it is given, so that a dispatch calls it without a second indirection.
+    template <typename T, typename F, typename = std::enable_if_t<std::is_invocable_v<std::decay_t<F>&, const T&>>>
+    static void RegisterMsg(const void* listener, F&& callback) {
+        using Fn = std::decay_t<F>;
         Callback typed;
-        if (callback)
-            typed = [callback = std::move(callback)](const Message& message) {
+        bool given = true;
+        if constexpr (std::is_constructible_v<bool, const Fn&>) given = static_cast<bool>(callback);
+        if (given)
+            typed = [callback = Fn(std::forward<F>(callback))](const Message& message) mutable {
                 // An exact type test (the registry makes generated messages), cheaper than a cast.
                 if (typeid(message) == typeid(T)) callback(static_cast<const T&>(message));
             };

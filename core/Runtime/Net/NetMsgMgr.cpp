@@ -96,8 +96,7 @@ StreamRing g_queue;
 std::atomic<bool> g_debugMsg{false};
 std::atomic<std::size_t> g_maxQueueCount{NetMsgMgr::DefaultMaxQueueCount};
 
-// The coarse monotonic clock: read before every take, and a few milliseconds of resolution are
-// plenty for a 25 ms budget.
+// The coarse monotonic clock: a few milliseconds of resolution are plenty for a 25 ms budget.
 std::uint32_t SystemTick() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -119,6 +118,9 @@ struct State {
     RetiredCallbacks<NetMsgMgr::RecvHook> retired;
 };
 Host::EngineLocal<State> g_state;
+
+// Takes between two readings of the clock at most, while it reads the pass's start.
+constexpr int MaxReadingSpacing = 3;
 
 void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     D* d = D::I();
@@ -196,9 +198,23 @@ void NetMsgMgr::FixedUpdate() {
     }
     {
         const RetiredCallbacks<RecvHook>::CallRun run(state->retired);
-        while (!batch.empty() &&
-               static_cast<std::uint32_t>(tick() - start) <= static_cast<std::uint32_t>(MAX_INVOKE_TICK)) {
-            const Stream stream = batch.pop_front();
+        // The clock is read before the first take, and before every take once the pass has
+        // taken any time. While it still reads the pass's start, readings are spaced out (before
+        // the second take, the fourth, then every third): a pass of quick messages reads it a third
+        // as often, and one whose hooks turn slow takes at most two messages past its budget.
+        int untilReading = 0;
+        int spacing = 1;
+        while (!batch.empty()) {
+            if (untilReading == 0) {
+                const auto spent = static_cast<std::uint32_t>(tick() - start);
+                if (spent > static_cast<std::uint32_t>(MAX_INVOKE_TICK)) break;
+                untilReading = spent == 0 ? spacing : 1;
+                spacing = spent == 0 ? std::min(spacing + 1, MaxReadingSpacing) : 1;
+            }
+            --untilReading;
+            Stream stream = batch.pop_front();
+            // The hook that gives the stream back hands the pool this reference.
+            const Net::Common::StreamLoan loan(stream);
             InvokeHooks(*state, stream);
         }
     }

@@ -172,6 +172,34 @@ TEST_F(MessageMgrTest, BadReceivedBytesAreDroppedAndNeverDispatched) {
     EXPECT_EQ(logs().Count("[MessageMgr] Runtime Error: ", Host::LogType::Error), 4);
 }
 
+TEST_F(MessageMgrTest, EachReceivedMessageHoldsOnlyItsOwnFieldsWhateverCameBefore) {
+    // Of one type and of others in turn, with fields left out and a body that does not parse in
+    // between: no handler sees a field of an earlier message, nor the one that did not parse.
+    std::vector<std::string> seen;
+    MessageMgr::RegisterMsg<AckB>(
+        &listenerA, [&](const AckB& ack) { seen.push_back("ack " + std::to_string(ack.n()) + " " + ack.text()); });
+    MessageMgr::RegisterMsg<Note>(&listenerA,
+                                  [&](const Note& note) { seen.push_back("note " + std::to_string(note.n())); });
+    Step();
+    AckB full = AckOf(1);
+    full.set_text("hello");
+    AckB textOnly;
+    textOnly.set_text("x");
+    Host::Bytes junk = BytesOf(AckOf(300));
+    junk.resize(4);
+    junk.push_back(0xFF);
+    Receive(full);
+    Receive(AckOf(2));
+    Receive(NoteOf(3));
+    Receive(textOnly);
+    Qor::NetMsgMgr::AddMsg(StreamOf(junk));
+    Receive(AckOf(4));
+    Receive(NoteOf(0));
+    Qor::NetMsgMgr::FixedUpdate();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ack 1 hello", "ack 2 ", "note 3", "ack 0 x", "ack 4 ", "note 0"}));
+    EXPECT_EQ(logs().Count("[MessageMgr] Runtime Error: ", Host::LogType::Error), 1);
+}
+
 TEST_F(MessageMgrTest, ACachePassThatThrowsStillLetsTheNextOneRun) {
     MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(1)));
     MessageMgr::SetEnableMessageLog(true);

@@ -64,6 +64,27 @@ TEST_F(NetMsgMgrTest, TheTimeBudgetRunsOnTheWrappingTick) {
     NetMsgMgr::Clear();
 }
 
+TEST_F(NetMsgMgrTest, HooksThatTurnSlowTakeAtMostTwoMessagesPastTheBudget) {
+    // Quick messages first, so that the clock is read only every few takes, then each takes 30 ms:
+    // the first slow one is within the budget, and the pass ends two takes later at most.
+    for (const int quick : {0, 1, 2, 3, 4, 5, 9}) {
+        std::uint32_t now = 500;
+        NetMsgMgr::SetTickSource([&now] { return now; });
+        int count = 0;
+        NetMsgMgr::AddListener("turning", [&](const NetMsgMgr::Stream& stream) {
+            if (++count > quick) now += 30;
+            Net::Common::MemoryStreamPool::Release(stream);
+        });
+        QueueCount(20);
+        NetMsgMgr::FixedUpdate();
+        EXPECT_GE(count, quick + 1) << quick;
+        EXPECT_LE(count, quick + 3) << quick;
+        NetMsgMgr::RemoveListener("turning");
+        NetMsgMgr::Clear();
+    }
+    NetMsgMgr::SetTickSource({});
+}
+
 TEST_F(NetMsgMgrTest, MessagesAPassHadNoTimeForComeFirstInTheNextBeforeLaterOnes) {
     // Each message's hook takes 10 ms: a pass gives three, and the ones it had no time for stay
     // ahead of what arrives after it.

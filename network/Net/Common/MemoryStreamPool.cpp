@@ -103,14 +103,20 @@ LocalStreams* ThisThread() {
     return stream;
 }
 
-[[gnu::noinline]] void ReleaseShared(LocalStreams* local, const std::shared_ptr<PooledMemoryStream>& stream) {
+[[gnu::noinline]] void KeepShared(LocalStreams* local, std::shared_ptr<PooledMemoryStream>&& stream) {
     if (!local) {
         std::lock_guard lock(s_LockHelper);
-        poolQueue().Push(std::shared_ptr<PooledMemoryStream>(stream));
+        poolQueue().Push(std::move(stream));
         return;
     }
     local->Spill(LocalStreams::Batch);
-    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
+    local->Push(std::move(stream));
+}
+
+// Queues a stream already marked idle: among the thread's own, or in the shared queue.
+inline void Keep(LocalStreams* local, std::shared_ptr<PooledMemoryStream>&& stream) {
+    if (!local || local->count == LocalStreams::Size) return KeepShared(local, std::move(stream));
+    local->Push(std::move(stream));
 }
 
 }  // namespace
@@ -126,9 +132,16 @@ std::shared_ptr<PooledMemoryStream> MemoryStreamPool::Get() {
 void MemoryStreamPool::Release(const std::shared_ptr<PooledMemoryStream>& stream) {
     // The idle mark is taken atomically: a second release, on this thread or another, finds it set.
     if (!stream || !stream->SetIdle(true)) return;
-    LocalStreams* local = ThisThread();
-    if (!local || local->count == LocalStreams::Size) return ReleaseShared(local, stream);
-    local->Push(std::shared_ptr<PooledMemoryStream>(stream));
+    if (StreamLoan::t_loan.lent == stream.get()) {
+        // Lent on this thread: the loan gives its holder's reference to the pool as it ends.
+        StreamLoan::t_loan.back = true;
+        return;
+    }
+    Keep(ThisThread(), std::shared_ptr<PooledMemoryStream>(stream));
+}
+
+void MemoryStreamPool::Requeue(std::shared_ptr<PooledMemoryStream>&& stream) {
+    Keep(ThisThread(), std::move(stream));
 }
 
 std::size_t MemoryStreamPool::IdleCount() {
