@@ -280,6 +280,66 @@ TEST_F(ChatDatabaseTest, QueuedAddsAreSeenByTheNextCallAndWrittenBeforeTheClose)
     EXPECT_EQ(RealmManager::GetAll().size(), 301u);
 }
 
+// The log's writes are held back in runs and go out before each sync: a batch whose log is many
+// times that run commits whole, and another connection reading the open file sees each committed
+// batch at once. A new file has pages of 1 KiB; the rows longer than a page
+// read back whole.
+TEST_F(ChatDatabaseTest, LargeBatchesCommitWholeAndAnotherConnectionSeesEachCommit) {
+    RealmManager::SetUserId("c1");
+    const auto realm = RealmManager::GetRealmInstance();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(realm->Path().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto count = [reader](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(reader, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+        const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    struct Case {
+        const char* name;
+        int rows;
+        std::size_t bodyBytes;
+    };
+    // 1 KiB pages: the second batch's rows continue on further pages; the third's log is ~3 MiB.
+    const std::vector<Case> cases = {{"one row", 1, 100}, {"long rows", 300, 3000}, {"many peers", 2000, 200}};
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Host::Task<>> adds;
+        for (int i = 0; i < c.rows; ++i) {
+            ChatMessageDataBaseModel row =
+                Row(std::to_string(stored + i), stored + i, "peer" + std::to_string(i % 500));
+            row.Body = std::string(c.bodyBytes, static_cast<char>('a' + i % 26));
+            adds.push_back(realm->AddAsync(std::move(row)));
+        }
+        ASSERT_TRUE(StepUntil([&] { return adds.back().IsCompleted(); }));
+        for (auto& add : adds) ASSERT_TRUE(add.IsCompletedSuccessfully());
+        stored += c.rows;
+        EXPECT_EQ(count(R"(SELECT count(*) FROM "ChatMessageDataBaseModel")"), stored)
+            << "seen by the other connection";
+        const std::string last = std::to_string(stored - 1);
+        const auto found = realm->Find(last);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->Body, std::string(c.bodyBytes, static_cast<char>('a' + (c.rows - 1) % 26)));
+    }
+    EXPECT_EQ(count("PRAGMA page_size"), 1024);
+    sqlite3_close(reader);
+    RealmManager::CloseAllRealms();
+
+    ASSERT_EQ(sqlite3_open_v2(RealmManager::DatabasePath("c1").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+    sqlite3_finalize(stmt);
+    sqlite3_close(reader);
+    RealmManager::SetUserId("c1");
+    EXPECT_EQ(RealmManager::GetAll(RealmQuery{.from = "peer7"}).size(), 5u)
+        << "the second batch's one and the third's four";
+}
+
 // A file an earlier version wrote, with its rollback journal: it opens with its rows, takes the
 // write-ahead log, and stays readable as a plain SQLite file.
 TEST_F(ChatDatabaseTest, AFileWrittenWithARollbackJournalOpensWithItsRows) {
@@ -309,6 +369,10 @@ TEST_F(ChatDatabaseTest, AFileWrittenWithARollbackJournalOpensWithItsRows) {
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 4096) << "the file keeps the pages it was made with";
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     RealmManager::SetUserId("c1");

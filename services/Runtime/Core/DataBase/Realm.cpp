@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/storage/AtomicFile.h"
+#include "services/Runtime/Core/DataBase/BufferedLogVfs.h"
 
 namespace Vyn {
 
@@ -23,6 +24,18 @@ using Chat::ChatMessageDataBaseModel;
 constexpr auto kGatherLook = std::chrono::microseconds(50);
 constexpr auto kGatherLimit = std::chrono::milliseconds(20);
 constexpr std::size_t kGatherRows = 10000;
+
+// The page of a new file. A batch of rows from many peers changes one page of the "From" index per
+// row, and each changed page is written whole to the log and synced at the commit: pages of 1 KiB
+// rather than the library's 4 KiB cut a burst's log to less than half. A message row of the usual
+// size still fits one page (a longer one continues on further pages). A file made before keeps its
+// own page size.
+constexpr int kNewFilePageSize = 1024;
+// How much log is kept before it is copied into the file, whatever the file's page size: the copy
+// holds up the writes, and an index page that many batches changed is copied once for all of them
+// (64 MiB took a burst of 1,000 rows about a fifth faster than 16 MiB). The log is removed when the
+// file closes; after a crash, the next open reads it through once.
+constexpr int kCheckpointBytes = 64 << 20;
 
 // The history holds the player's messages: its files are the owner's alone. A new file is made
 // here with those bits (the library gives its log and shared-memory files the bits of the
@@ -192,7 +205,8 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
     // The handle is serialised by mutex_; the library's own lock would only be taken twice.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     KeepPrivate(path_);
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    // The system's files, with the log's writes gathered (see BufferedLogVfs.h).
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, BufferedLogVfs::Name()) != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -200,16 +214,18 @@ Realm::Realm(std::string path) : path_(std::move(path)) {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
+        // Only a file with no page yet takes it.
+        Exec(("PRAGMA page_size=" + std::to_string(kNewFilePageSize)).c_str());
         // Commits append to the write-ahead log, and each is synced before it returns: a crash or a
         // power cut loses nothing committed. A file written with a rollback journal turns into
         // this mode at its first open; a file system without the log's shared memory keeps its
         // journal, synced the same.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
-        // The log is copied into the file once it holds 4,000 pages (16 MiB of 4 KiB pages) rather
-        // than the library's 1,000: the copy held up the writes, and the same pages, written again
-        // by each batch, are copied once for four times as many batches.
-        Exec("PRAGMA wal_autocheckpoint=4000");
+        // The log is copied into the file once it holds kCheckpointBytes rather than the library's
+        // 1,000 pages. It is not cut back after a copy: the next commits overwrite it from its start,
+        // which syncs faster than a file that grows.
+        Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointBytes / PageSize())).c_str());
         // A page cache of 16 MiB rather than the library's 2 MiB: a batch's rows land all over the
         // "From" index, whose pages would otherwise be read back from the files for every batch.
         Exec("PRAGMA cache_size=-16384");
@@ -300,6 +316,13 @@ sqlite3_stmt* Realm::Prepared(const std::string& sql) const {
         Fail(db, "prepare");
     statements_.emplace(sql, stmt);
     return stmt;
+}
+
+int Realm::PageSize() const {
+    std::lock_guard lock(mutex_);
+    Statement s(Handle(), Prepared("PRAGMA page_size"));
+    const int size = s.Step() ? static_cast<int>(s.Int(0)) : 0;
+    return size > 0 ? size : 4096;
 }
 
 int Realm::UserVersion() const {

@@ -1,8 +1,9 @@
 // Vyn::Realm: one character's chat history database, an SQLite file holding the table
 // "ChatMessageDataBaseModel" (primary key "Dbid", indexes on "From" and "To", user_version 1),
 // kept in write-ahead-log mode with every commit synced, so that a commit survives a crash or a
-// power cut. Every statement binds its values and is prepared once per handle. Calls from any
-// thread are serialised on the handle; once closed, every call fails with RealmError.
+// power cut (the log's writes are gathered until that sync, see BufferedLogVfs.h). Every
+// statement binds its values and is prepared once per handle. Calls from any thread are serialised
+// on the handle; once closed, every call fails with RealmError.
 //
 // Queued adds (AddAsync): one writer thread per handle takes every row queued so far and adds
 // them in one transaction, so rows that arrive while a commit is under way share the next one;
@@ -88,6 +89,8 @@ public:
     std::size_t Remove(const RealmQuery& query);
 
     int UserVersion() const;
+    // The file's page size in bytes.
+    int PageSize() const;
 
 private:
     // A queued add and, once written, its outcome.
