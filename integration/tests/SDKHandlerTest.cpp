@@ -3,6 +3,7 @@
 // against the loopback services (start-up, entrance, an analytics record at the stream).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -33,14 +34,19 @@ protected:
         Platform::Android::VynNetwork::Configure([ca](auto& s) { s.extraCaFile = ca; });
     }
     std::string NamesAddress() { return set_->Server("names").Url(); }
-    // Frames of 0.05 s with real time between them for the requests' threads.
+    // Frames as long as the real time between them (at most 0.05 s): the requests' time-outs count
+    // the game's time, and a clock that ran ahead of real time would time out requests that a
+    // loaded machine serves slowly but surely.
     bool Run(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto last = std::chrono::steady_clock::now();
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Platform::Android::AndroidThread::WaitUntilIdle();
-            Step(1, 0.05f);
+            const auto now = std::chrono::steady_clock::now();
+            Step(1, std::min(0.05f, std::chrono::duration<float>(now - last).count()));
+            last = now;
         }
         return true;
     }
