@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -44,6 +45,21 @@ struct Progress {
     }
 }
 
+// The threads of this process besides the calling one (a race checker's own helper thread not
+// counted): a forked child inherits their locks as they stood, so that the count is printed with
+// the kills.
+int OtherThreads() {
+    std::error_code ec;
+    int threads = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++threads;
+#if defined(__SANITIZE_THREAD__)
+    --threads;
+#endif
+    return std::max(threads - 1, 0);
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> StateOfOrderedWrites(const std::vector<std::uint64_t>& held, const std::string& entry) {
@@ -58,7 +74,7 @@ KillReport RunKills(const std::vector<KillTarget>& targets, const KillOptions& o
     KillReport report;
     report.lastRead.assign(targets.size(), 0);
     report.midSaveOf.assign(targets.size(), 0);
-    std::printf("kill harness: %d kills, seed %u\n", options.kills, options.seed);
+    std::printf("kill harness: %d kills, seed %u, %d other threads\n", options.kills, options.seed, OtherThreads());
     std::fflush(stdout);
     void* shared =
         ::mmap(nullptr, sizeof(Progress) * targets.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);

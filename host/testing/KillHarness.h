@@ -4,7 +4,8 @@
 // reads every file back: it must load and hold one complete state, no older than the last save
 // that had finished and no newer than the last one begun. Then a new child goes on from there.
 // Register the save file, preferences, caches and any other file that must survive. Call from a
-// test's main thread while no other thread runs (the child is forked). At the end it prints one
+// test's main thread, best while no other thread runs: the child is forked and inherits the locks
+// other threads hold (the first line says how many run). At the end it prints one
 // line per target: "kill harness: <name>: <kills> kills, <mid-save> mid-save, state <n>, <faults>".
 //
 // The files covered and their kills:
