@@ -37,8 +37,10 @@ TEST_F(TextLayoutTest, TheGraphicAndTheTextHelpersShareOneSource) {
 }
 
 TEST_F(TextLayoutTest, TheDefaultFontGivesRealGlyphAdvances) {
-    const auto font = Font::GetDefault();
-    ASSERT_TRUE(font->loaded()) << font->file();
+    // A font of its own on the default font's file: the default one keeps what earlier tests (or
+    // an earlier round of a repeat) requested.
+    const auto font = Font::Load(Font::GetDefault()->file());
+    ASSERT_TRUE(font && font->loaded()) << Font::GetDefault()->file();
     CharacterInfo info;
     EXPECT_FALSE(font->GetCharacterInfo('W', info, 40)) << "not requested yet";
     font->RequestCharactersInTexture("Wil\xE4\xBD\xA0", 40);  // W, i, l and a CJK character
