@@ -2,8 +2,8 @@
 # One test executable for a module folder; every case is registered with CTest, with a time limit
 # of 300 s unless TIMEOUT gives another. VIRTUAL_DISPLAY:
 # its cases open windows, so each runs under a virtual X display of its own (xvfb-run).
-# NO_LEAK_CHECK: its cases run without the leak check at exit (scripts/test's whole runs skip it
-# for *_gpu_tests too). The sanitizer runtime of our compilers guesses the bounds of a dynamic TLS
+# NO_LEAK_CHECK: its cases run without the leak check at exit. Both are written to
+# test-runs/<exe>.run in the build folder, for the scripts that run each executable whole. The sanitizer runtime of our compilers guesses the bounds of a dynamic TLS
 # block from a header older C libraries put before it; ours allocates the block with plain malloc,
 # so when the GL driver's code generator library gets its block 16 bytes past a page boundary the
 # guess reads the allocator's chunk header as bounds, and the leak check's tracer faults scanning
@@ -27,6 +27,15 @@ function(brask_add_tests)
   if(T_VIRTUAL_DISPLAY)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a)
   endif()
+  set(display 0)
+  set(leaks 1)
+  if(T_VIRTUAL_DISPLAY)
+    set(display 1)
+  endif()
+  if(T_NO_LEAK_CHECK)
+    set(leaks 0)
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/test-runs/${T_NAME}.run "virtual_display=${display}\nleak_check=${leaks}\n")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} host_testing GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${properties})
