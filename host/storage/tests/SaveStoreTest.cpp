@@ -393,6 +393,29 @@ TEST_F(SaveStoreTest, ABatchWritesEachFileOnceAtItsEnd) {
     EXPECT_TRUE(SaveStore::Load<bool>("Other", other));
 }
 
+// The file a call names is its folder and path joined as filesystem paths join them.
+TEST_F(SaveStoreTest, TheFullPathJoinsTheFolderAndThePath) {
+    const std::string persistent = Folders::Persistent();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/data/saves", "gameData.es3"},
+        {"/data/saves/", "gameData.es3"},
+        {"/data/saves", "sub/dir/f.json"},
+        {"/data/saves", "./f"},
+        {"/data/saves", "/abs/f"},
+        {"/data/saves", ""},
+        {"/", "f"},
+        {"relative/base", "f"},
+        {"/data//saves//", "f"},
+    };
+    for (const auto& [folder, path] : cases) {
+        Folders::SetPersistent(folder);
+        const fs::path joined = path.empty() ? fs::path(folder) : fs::path(folder) / fs::path(path);
+        EXPECT_EQ(SaveStore::FullPath(SaveSettings{.path = path}), joined.string())
+            << "folder \"" << folder << "\", path \"" << path << "\"";
+    }
+    Folders::SetPersistent(persistent);
+}
+
 // Each write serialises again only what changed: the file must still be the whole dump of what it
 // holds, after saves, deletions, batches, a failed write and a replace by another writer.
 TEST_F(SaveStoreTest, TheFileIsTheWholeDumpOfItsEntriesAfterEveryWrite) {
