@@ -46,7 +46,7 @@ struct Tree {
 struct CachedFile {
     Stamp stamp;
     SaveJson root;
-    SaveFileText text;  // of `root`, once it was written
+    SaveFileText text;  // of `root`: the pieces kept from its last write, if it was written
     SaveErrorKind errorKind = SaveErrorKind::Corrupt;
     std::string error;  // empty when `root` is good
 };
