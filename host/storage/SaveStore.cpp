@@ -15,6 +15,7 @@
 #include "host/base/Utf8.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
+#include "host/storage/SaveFileText.h"
 
 namespace Host {
 
@@ -35,10 +36,17 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// A file's entries, with their text kept for the next write.
+struct Tree {
+    SaveJson root;
+    SaveFileText text;
+};
+
 // The parsed file as last seen on disk, or why it could not be read.
 struct CachedFile {
     Stamp stamp;
     SaveJson root;
+    SaveFileText text;  // of `root`: the pieces kept from its last write, if it was written
     SaveErrorKind errorKind = SaveErrorKind::Corrupt;
     std::string error;  // empty when `root` is good
 };
@@ -46,7 +54,7 @@ struct CachedFile {
 std::mutex g_mutex;
 std::map<std::string, CachedFile, std::less<>> g_files;
 // Per file, the entries changed in a batch or by a write that failed, not yet on disk.
-std::map<std::string, SaveJson, std::less<>> g_held;
+std::map<std::string, Tree, std::less<>> g_held;
 int g_batchDepth = 0;
 // The files whose leftovers were swept in this process.
 std::set<std::string, std::less<>> g_swept;
@@ -68,8 +76,8 @@ bool StatFile(const std::string& path, Stamp& stamp) {
     return true;
 }
 
-SaveJson EmptyRoot() {
-    return SaveJson{{"version", kFormatVersion}, {"entries", SaveJson::object()}};
+Tree EmptyTree() {
+    return Tree{SaveJson{{"version", kFormatVersion}, {"entries", SaveJson::object()}}, {}};
 }
 
 // Why `root` is not a save file, or "" when it is one.
@@ -126,46 +134,47 @@ void WriteChecked(const std::string& path, std::string_view data) {
     if (!WriteFileAtomically(path, data, &error)) throw SaveError(SaveErrorKind::Io, error);
 }
 
-// Writes `root` as the whole file and remembers it (taking it only once it is written). Call with
-// g_mutex held.
-void Commit(const std::string& path, SaveJson& root) {
-    WriteChecked(path, root.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
+// Writes `tree` as the whole file and remembers it (taking it only once it is written). Only the
+// entries changed since its last write are serialised again. Call with g_mutex held.
+void Commit(const std::string& path, Tree& tree) {
+    WriteChecked(path, tree.text.Text(tree.root));
     Stamp stamp;
-    if (StatFile(path, stamp)) g_files[path] = CachedFile{stamp, std::move(root), SaveErrorKind::Corrupt, {}};
+    if (StatFile(path, stamp))
+        g_files[path] = CachedFile{stamp, std::move(tree.root), std::move(tree.text), SaveErrorKind::Corrupt, {}};
 }
 
 // The entries to change for a save. An unreadable file is kept beside the new one as
 // "<path>.corrupt" before the save replaces it, so nothing it held is lost for good.
-SaveJson RootForWrite(const std::string& path) {
+Tree TreeForWrite(const std::string& path) {
     const CachedFile* file = Open(path);
-    if (!file) return EmptyRoot();
+    if (!file) return EmptyTree();
     if (file->error.empty()) {
         // Taken from the cache rather than copied: the write puts the changed entries back, and
         // after a failed one the unchanged file is read again.
         const auto cached = g_files.find(path);
-        SaveJson root = std::move(cached->second.root);
+        Tree tree{std::move(cached->second.root), std::move(cached->second.text)};
         g_files.erase(cached);
-        return root;
+        return tree;
     }
     std::error_code ec;
     fs::copy_file(path, path + ".corrupt", fs::copy_options::overwrite_existing, ec);
     if (ec) throw SaveError(SaveErrorKind::Io, "cannot keep unreadable save file " + path + " aside: " + ec.message());
-    return EmptyRoot();
+    return EmptyTree();
 }
 
 // The entries of `path` as they stand: the held ones, else the file's; null when there is no file.
 // Call with g_mutex held.
 const SaveJson* CurrentRoot(const std::string& path) {
-    if (auto it = g_held.find(path); it != g_held.end()) return &it->second;
+    if (auto it = g_held.find(path); it != g_held.end()) return &it->second.root;
     const CachedFile* file = OpenReadable(path);
     return file ? &file->root : nullptr;
 }
 
 // The held entries of `path`, to change, taken from the file when none are held yet. Call with
 // g_mutex held.
-SaveJson& HeldRoot(const std::string& path) {
+Tree& HeldTree(const std::string& path) {
     auto it = g_held.find(path);
-    if (it == g_held.end()) it = g_held.emplace(path, RootForWrite(path)).first;
+    if (it == g_held.end()) it = g_held.emplace(path, TreeForWrite(path)).first;
     return it->second;
 }
 
@@ -273,17 +282,28 @@ std::string SaveStore::FullPath(const SaveSettings& settings) {
     if (settings.encryptionType != SaveEncryption::None)
         throw SaveError(SaveErrorKind::Unsupported,
                         "save file encryption is not supported: the save store keeps plain files");
-    const fs::path path(settings.path);
-    if (path.is_absolute()) return path.string();
-    const fs::path base(settings.directory == SaveDirectory::DataPath ? Folders::Packaged() : Folders::Persistent());
-    return settings.path.empty() ? base.string() : (base / path).string();
+    // Joined as filesystem paths join (a separator between unless the folder ends with one), on
+    // the strings themselves: every call of the store makes this path.
+    if (!settings.path.empty() && settings.path.front() == '/') return settings.path;
+    std::string path = settings.directory == SaveDirectory::DataPath ? Folders::Packaged() : Folders::Persistent();
+    if (settings.path.empty()) return path;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += settings.path;
+    return path;
 }
 
 void SaveStore::Put(std::string_view key, std::string type, SaveJson value, const SaveSettings& settings) {
     const std::string path = FullPath(settings);
     std::lock_guard lock(g_mutex);
     const bool wasHeld = g_held.contains(path);
-    HeldRoot(path)["entries"][KeyOf(key)] = SaveJson{{"type", std::move(type)}, {"value", std::move(value)}};
+    Tree& tree = HeldTree(path);
+    const std::string name = KeyOf(key);
+    // Built member by member: a braced list would copy both values once more.
+    SaveJson entry(SaveJson::value_t::object);
+    entry.emplace("type", std::move(type));
+    entry.emplace("value", std::move(value));
+    tree.root["entries"][name] = std::move(entry);
+    tree.text.Changed(name);
     WriteHeld(path, wasHeld);
 }
 
@@ -354,7 +374,9 @@ void SaveStore::DeleteKey(std::string_view key, const SaveSettings& settings) {
     const std::string name = KeyOf(key);
     if (!root || !(*root)["entries"].contains(name)) return;
     const bool wasHeld = g_held.contains(path);
-    HeldRoot(path)["entries"].erase(name);
+    Tree& tree = HeldTree(path);
+    tree.root["entries"].erase(name);
+    tree.text.Changed(name);
     WriteHeld(path, wasHeld);
 }
 

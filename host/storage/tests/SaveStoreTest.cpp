@@ -393,6 +393,79 @@ TEST_F(SaveStoreTest, ABatchWritesEachFileOnceAtItsEnd) {
     EXPECT_TRUE(SaveStore::Load<bool>("Other", other));
 }
 
+// The file a call names is its folder and path joined as filesystem paths join them.
+TEST_F(SaveStoreTest, TheFullPathJoinsTheFolderAndThePath) {
+    const std::string persistent = Folders::Persistent();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/data/saves", "gameData.es3"},
+        {"/data/saves/", "gameData.es3"},
+        {"/data/saves", "sub/dir/f.json"},
+        {"/data/saves", "./f"},
+        {"/data/saves", "/abs/f"},
+        {"/data/saves", ""},
+        {"/", "f"},
+        {"relative/base", "f"},
+        {"/data//saves//", "f"},
+    };
+    for (const auto& [folder, path] : cases) {
+        Folders::SetPersistent(folder);
+        const fs::path joined = path.empty() ? fs::path(folder) : fs::path(folder) / fs::path(path);
+        EXPECT_EQ(SaveStore::FullPath(SaveSettings{.path = path}), joined.string())
+            << "folder \"" << folder << "\", path \"" << path << "\"";
+    }
+    Folders::SetPersistent(persistent);
+}
+
+// Each write serialises again only what changed: the file must still be the whole dump of what it
+// holds, after saves, deletions, batches, a failed write and a replace by another writer.
+TEST_F(SaveStoreTest, TheFileIsTheWholeDumpOfItsEntriesAfterEveryWrite) {
+    const auto s = Game();
+    const auto expectWhole = [&](const char* step) {
+        const std::string text = *ReadWholeFile(GamePath());
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump()) << step;
+    };
+    SaveStore::Save("WoodNum_i", 1, s);
+    SaveStore::Save("CoinNum", 0.1f, s);
+    SaveStore::Save("ratio", 1.0 / 3.0, s);
+    SaveStore::Save("text", std::string("\"q\"\n\\ \x01 \xE4\xBD\xA0"), s);
+    SaveStore::Save("v3", Vector3(1e-7f, 2, 3e7f), s);
+    SaveStore::Save("ids", std::vector<std::int32_t>{3, 1, 2}, s);
+    SaveStore::Save("hero", Hero{.hp = 42, .name = "\xE9\x9B\x85", .position = {1, 2, 3}}, s);
+    expectWhole("saves");
+    SaveStore::Save("WoodNum_i", 2, s);
+    SaveStore::Save("CoinNum", -1e30f, s);
+    SaveStore::DeleteKey("ids", s);
+    SaveStore::Save("AAA", std::string("first"), s);
+    expectWhole("changes");
+    {
+        SaveStore::Batch batch;
+        for (int i = 0; i < 5; ++i) SaveStore::Save("DeleteData_" + std::to_string(i), i, s);
+        SaveStore::Save("WoodNum_i", 3, s);
+        SaveStore::DeleteKey("AAA", s);
+        batch.End();
+    }
+    expectWhole("a batch");
+    WithFileLimit(4096, [&] { KindOf([&] { SaveStore::Save("big", std::string(64 * 1024, 'x'), s); }); });
+    SaveStore::Save("WoodNum_i", 4, s);
+    expectWhole("after a failed write");
+    EXPECT_FALSE(SaveStore::KeyExists("big", s));
+
+    // Another writer replaces the file: the next save starts from what it wrote.
+    SaveStore::SaveRawString(R"({"entries":{"CoinNum":{"type":"float","value":7.5},)"
+                             R"("WoodNum_i":{"type":"int","value":9}},"version":1})",
+                             s);
+    SaveStore::Save("StoneNum_i", 1, s);
+    expectWhole("after another writer");
+    EXPECT_EQ(*ReadWholeFile(GamePath()),
+              R"({"entries":{"CoinNum":{"type":"float","value":7.5},"StoneNum_i":{"type":"int","value":1},)"
+              R"("WoodNum_i":{"type":"int","value":9}},"version":1})");
+    RestartHost();
+    SaveStore::Save("WoodNum_i", 10, s);
+    EXPECT_EQ(SaveStore::GetKeys(s), (std::vector<std::string>{"CoinNum", "StoneNum_i", "WoodNum_i"}));
+    EXPECT_EQ(SaveStore::Load<std::int32_t>("WoodNum_i", s), 10);
+    expectWhole("after a restart");
+}
+
 // A batch whose write fails leaves the file whole and keeps its values for the next write.
 TEST_F(SaveStoreTest, AFailedBatchWriteKeepsItsValuesForTheNextWrite) {
     const auto s = Game();
