@@ -307,7 +307,12 @@ void OnStream(State& state, const NetMsgMgr::Stream& stream) {
         return;
     }
     CallHandlers(state, *list, message);
-    if (recycle) kept = taken.Release(true);
+    if (!recycle) return;
+    // One kept meanwhile (by a pump inside a handler) goes to the registry's spares.
+    if (kept) [[unlikely]]
+        kept.reset();
+    kept.get_deleter() = MsgDeleter(id, true);
+    kept.reset(std::exchange(taken.message, nullptr));
 }
 
 }  // namespace
