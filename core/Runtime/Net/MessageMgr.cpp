@@ -46,7 +46,8 @@ std::atomic<bool> g_enableMessageLog{false};
 
 struct State;
 // The receive hook's work: the stream parsed, then the message dispatched to the state's handlers.
-void OnStream(State& state, const NetMsgMgr::Stream& stream);
+// Made in place in both hooks that do it (the state's own, and OnNetMsg where that is registered).
+[[gnu::always_inline]] inline void OnStream(State& state, const NetMsgMgr::Stream& stream);
 
 struct State {
     explicit State(Host::EngineContext& engine) : loop(engine.loop()) {
@@ -274,7 +275,7 @@ struct TakenMsg {
 // of the last dispatch is parsed into that dispatch's message, which is taken out of the state
 // for the parse and the dispatch (a handler may pump again) and kept again after; the rest goes
 // the general way.
-void OnStream(State& state, const NetMsgMgr::Stream& stream) {
+[[gnu::always_inline]] inline void OnStream(State& state, const NetMsgMgr::Stream& stream) {
     if (!stream) return;
     const auto data = stream->Data();
     MessageMgr::MsgPtr& kept = state.reusable;
