@@ -10,15 +10,19 @@ class PerThread {
 public:
     // The calling thread's T; null once its exit has destroyed it.
     static T* Get() {
-        if (s_Gone) return nullptr;
-        if (!s_Value) {
-            static_cast<void>(&s_Owner);  // registers the destruction at the thread's exit
-            s_Value = new T;
-        }
-        return s_Value;
+        if (T* value = s_Value) [[likely]]
+            return value;
+        return Make();
     }
 
 private:
+    [[gnu::noinline]] static T* Make() {
+        if (s_Gone) return nullptr;
+        static_cast<void>(&s_Owner);  // registers the destruction at the thread's exit
+        s_Value = new T;
+        return s_Value;
+    }
+
     struct Owner {
         ~Owner() {
             T* value = s_Value;

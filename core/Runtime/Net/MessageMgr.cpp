@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/Runtime/Debug/D.h"
@@ -45,7 +46,8 @@ std::atomic<bool> g_enableMessageLog{false};
 
 struct State;
 // The receive hook's work: the stream parsed, then the message dispatched to the state's handlers.
-void OnStream(State& state, const NetMsgMgr::Stream& stream);
+// Made in place in both hooks that do it (the state's own, and OnNetMsg where that is registered).
+[[gnu::always_inline]] inline void OnStream(State& state, const NetMsgMgr::Stream& stream);
 
 struct State {
     explicit State(Host::EngineContext& engine) : loop(engine.loop()) {
@@ -131,16 +133,19 @@ std::vector<MessageHandler>* HandlersOf(State& state, const google::protobuf::De
 }
 
 // The handler list of a message: by the registry's id of its type (set on every message the
-// registry made) while that is the id looked up last, else by its type.
-inline std::vector<MessageHandler>* HandlersOf(State& state, const MessageMgr::MsgPtr& message) {
-    const std::uint32_t id = message.get_deleter().id;
+// registry made; 0 for others) while that is the id looked up last, else by its type.
+inline std::vector<MessageHandler>* HandlersOf(State& state, std::uint32_t id, const MessageMgr::Message& message) {
     if (id != 0 && id == state.m_LastId) return state.m_LastHandlers;
-    std::vector<MessageHandler>* list = HandlersOf(state, message->GetDescriptor());
+    std::vector<MessageHandler>* list = HandlersOf(state, message.GetDescriptor());
     if (id != 0 && list) {
         state.m_LastId = id;
         state.m_LastHandlers = list;
     }
     return list;
+}
+
+inline std::vector<MessageHandler>* HandlersOf(State& state, const MessageMgr::MsgPtr& message) {
+    return HandlersOf(state, message.get_deleter().id, *message);
 }
 
 void State::RunPass() {
@@ -201,37 +206,114 @@ void State::RunPass() {
     return result;
 }
 
+// Calls the handlers of `list`, which is not empty, with the message.
+[[gnu::always_inline]] inline void CallHandlers(State& state, std::vector<MessageHandler>& list,
+                                                const MessageMgr::Message& message) {
+    using Callback = MessageMgr::Callback;
+    // The count is read again after every call: a handler may register or remove handlers, and
+    // what it removes stays until the outermost dispatch ends.
+    const RetiredCallbacks<Callback>::CallRun run(state.retired);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Callback* callback = list[i].callback.get();
+        if (!callback || !*callback) continue;
+        try {
+            (*callback)(message);
+        } catch (const std::exception& e) {
+            D::Error(Host::Format("MsgName:{0} .{1}.", message.GetDescriptor()->full_name(), e.what()));
+        }
+    }
+}
+
+[[gnu::noinline, gnu::cold]] void LogReceived(const MessageMgr::Message& message) {
+    MessageMgr::LogMessage("Receive " + message.GetDescriptor()->full_name() + " ", message, "cyan");
+}
+
 // Leaves `message` to the caller unless the cache took it.
 [[gnu::always_inline]] inline void Dispatch(State& state, MessageMgr::MsgPtr& message) {
-    using Callback = MessageMgr::Callback;
-    if (MessageMgr::EnableMessageLog())
-        MessageMgr::LogMessage("Receive " + message->GetDescriptor()->full_name() + " ", *message, "cyan");
+    if (MessageMgr::EnableMessageLog()) [[unlikely]]
+        LogReceived(*message);
     std::vector<MessageHandler>* list = HandlersOf(state, message);
     if (!list || list->empty()) {
         MessageMgr::CacheMsg(std::move(message));
         return;
     }
-    // The count is read again after every call: a handler may register or remove handlers, and
-    // what it removes stays until the outermost dispatch ends.
-    const RetiredCallbacks<Callback>::CallRun run(state.retired);
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Callback* callback = (*list)[i].callback.get();
-        if (!callback || !*callback) continue;
-        try {
-            (*callback)(*message);
-        } catch (const std::exception& e) {
-            D::Error(Host::Format("MsgName:{0} .{1}.", message->GetDescriptor()->full_name(), e.what()));
-        }
-    }
+    CallHandlers(state, *list, *message);
 }
 
-void OnStream(State& state, const NetMsgMgr::Stream& stream) {
+// The receive hook's work for any stream: parsed (into the message of the last dispatch when of
+// its type), then dispatched; the message is kept for the next parse when small enough to recycle,
+// and the one kept before goes to the registry's spares.
+[[gnu::noinline]] void OnAnyStream(State& state, const NetMsgMgr::Stream& stream) {
     MessageMgr::MsgPtr message = ParseStream(stream, &state.reusable);
     if (!message) return;
     Dispatch(state, message);
-    // Kept for the next parse when small enough to recycle; the one kept before goes to the
-    // registry's spares.
     if (message && message.get_deleter().recycle) state.reusable = std::move(message);
+}
+
+[[gnu::noinline, gnu::cold]] void ReportUnparsed(const MessageMgr::Message& message) {
+    try {
+        throw std::runtime_error("body of " + message.GetDescriptor()->full_name() + " does not parse");
+    } catch (const std::exception&) {
+        RuntimeError();
+    }
+}
+
+// Owns the message of a dispatch from the receive hook until it is kept again or handed on; one
+// left to it at the end (a body too large to recycle, a throw) is deleted.
+struct TakenMsg {
+    MessageMgr::Message* message;
+    std::uint32_t id;
+    ~TakenMsg() {
+        if (message) MsgDeleter(id, false)(message);
+    }
+    MessageMgr::MsgPtr Release(bool recycle) {
+        return MessageMgr::MsgPtr(std::exchange(message, nullptr), MsgDeleter(id, recycle));
+    }
+};
+
+// The receive hook's work. A stream of messages mostly holds a few types: a message of the type
+// of the last dispatch is parsed into that dispatch's message, which is taken out of the state
+// for the parse and the dispatch (a handler may pump again) and kept again after; the rest goes
+// the general way.
+[[gnu::always_inline]] inline void OnStream(State& state, const NetMsgMgr::Stream& stream) {
+    if (!stream) return;
+    const auto data = stream->Data();
+    MessageMgr::MsgPtr& kept = state.reusable;
+    if (data.size() < static_cast<std::size_t>(MessageMgr::MsgIDSize) || !kept ||
+        kept.get_deleter().id != ReadId(data.data())) [[unlikely]]
+        return OnAnyStream(state, stream);
+    const std::uint32_t id = kept.get_deleter().id;
+    // The registry's message is this layer's own until it is handed on.
+    TakenMsg taken{const_cast<MessageMgr::Message*>(kept.release()), id};
+    MessageMgr::Message& message = *taken.message;
+    const auto body = data.subspan(MessageMgr::MsgIDSize);
+    bool parsed = false;
+    try {
+        parsed = message.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        if (!parsed) [[unlikely]]
+            ReportUnparsed(message);
+    } catch (const std::exception&) {
+        RuntimeError();
+    }
+    const bool recycle = body.size() <= MessageMgr::RecycleBodySize;
+    MemoryStreamPool::Release(stream);
+    // A half-merged message is never handed on.
+    if (!parsed) [[unlikely]]
+        return;
+    if (MessageMgr::EnableMessageLog()) [[unlikely]]
+        LogReceived(message);
+    std::vector<MessageHandler>* list = HandlersOf(state, id, message);
+    if (!list || list->empty()) [[unlikely]] {
+        MessageMgr::CacheMsg(taken.Release(recycle));
+        return;
+    }
+    CallHandlers(state, *list, message);
+    if (!recycle) return;
+    // One kept meanwhile (by a pump inside a handler) goes to the registry's spares.
+    if (kept) [[unlikely]]
+        kept.reset();
+    kept.get_deleter() = MsgDeleter(id, true);
+    kept.reset(std::exchange(taken.message, nullptr));
 }
 
 }  // namespace

@@ -216,6 +216,20 @@ bool NetConnector::Unwrap(Net::Common::PooledMemoryStream& stream) {
 }
 
 void NetConnector::Handle(std::shared_ptr<Net::Common::PooledMemoryStream> stream) {
+    // The common payload, a message behind the flag 0, goes to the queue here; the rest out of line.
+    if (stream && stream->Length() != 0 && stream->GetBuffer()[0] == static_cast<std::uint8_t>(NetFlag::None))
+        [[likely]] {
+        // The flag goes; the message stays where it is.
+        stream->DropFront(1);
+        stream->SetPosition(0);
+        if (!NetMsgMgr::AddMsg(std::move(stream))) [[unlikely]]
+            OnQueueFull();
+        return;
+    }
+    HandleFlagged(std::move(stream));
+}
+
+void NetConnector::HandleFlagged(std::shared_ptr<Net::Common::PooledMemoryStream>&& stream) {
     if (!stream) return;
     if (stream->Length() == 0) {
         // A payload carries at least its flag byte.
@@ -223,24 +237,16 @@ void NetConnector::Handle(std::shared_ptr<Net::Common::PooledMemoryStream> strea
         MemoryStreamPool::Release(stream);
         return;
     }
-    switch (stream->GetBuffer()[0]) {
-        case static_cast<std::uint8_t>(NetFlag::None):
-            // The flag goes; the message stays where it is.
-            stream->DropFront(1);
-            stream->SetPosition(0);
-            break;
-        case static_cast<std::uint8_t>(NetFlag::Compress):
-            if (!Unwrap(*stream)) {
-                MemoryStreamPool::Release(stream);
-                return;
-            }
-            break;
-        default: break;
+    if (stream->GetBuffer()[0] == static_cast<std::uint8_t>(NetFlag::Compress) && !Unwrap(*stream)) {
+        MemoryStreamPool::Release(stream);
+        return;
     }
-    if (!NetMsgMgr::AddMsg(std::move(stream))) {
-        // A full queue means the main thread does not keep up: the connection cannot go on.
-        if (auto connection = Connection()) connection->Close();
-    }
+    if (!NetMsgMgr::AddMsg(std::move(stream))) OnQueueFull();
+}
+
+void NetConnector::OnQueueFull() {
+    // A full queue means the main thread does not keep up: the connection cannot go on.
+    if (auto connection = Connection()) connection->Close();
 }
 
 }  // namespace Qor

@@ -99,6 +99,10 @@ private:
     std::size_t Inflate(std::span<const std::uint8_t> data);
     // The client's live connection while m_Connection is set.
     std::shared_ptr<Net::Common::IConnection> Connection() const;
+    // Handle's payloads other than a message behind the flag 0: none, empty, compressed, other flag.
+    [[gnu::noinline]] void HandleFlagged(std::shared_ptr<Net::Common::PooledMemoryStream>&& stream);
+    // The queue refused a message: the connection is closed.
+    [[gnu::noinline, gnu::cold]] void OnQueueFull();
 
     std::string m_Name;
     std::shared_ptr<Net::Tcp::Client::TCPClient> m_Client;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "common/Runtime/Collection/InsertionOrderedMap.h"
 #include "common/Runtime/Debug/D.h"
@@ -32,15 +32,20 @@ namespace {
 class QueueLock {
 public:
     void lock() {
-        int spins = 0;
-        while (m_Held.exchange(true, std::memory_order_acquire)) {
-            while (m_Held.load(std::memory_order_relaxed))
-                if (++spins > 64) std::this_thread::yield();
-        }
+        if (m_Held.exchange(true, std::memory_order_acquire)) [[unlikely]]
+            Wait();
     }
     void unlock() { m_Held.store(false, std::memory_order_release); }
 
 private:
+    [[gnu::noinline]] void Wait() {
+        int spins = 0;
+        do {
+            while (m_Held.load(std::memory_order_relaxed))
+                if (++spins > 64) std::this_thread::yield();
+        } while (m_Held.exchange(true, std::memory_order_acquire));
+    }
+
     std::atomic<bool> m_Held{false};
 };
 
@@ -51,42 +56,54 @@ public:
     std::size_t size() const { return m_Count; }
     bool empty() const { return m_Count == 0; }
     void push_back(NetMsgMgr::Stream&& stream) {
-        Room();
-        m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = std::move(stream);
+        if (m_Count == m_Capacity) [[unlikely]]
+            Grow();
+        m_Ring[(m_Head + m_Count) & (m_Capacity - 1)] = std::move(stream);
         ++m_Count;
     }
     void push_front(NetMsgMgr::Stream&& stream) {
-        Room();
-        m_Head = (m_Head + m_Ring.size() - 1) & (m_Ring.size() - 1);
+        if (m_Count == m_Capacity) [[unlikely]]
+            Grow();
+        m_Head = (m_Head + m_Capacity - 1) & (m_Capacity - 1);
         m_Ring[m_Head] = std::move(stream);
         ++m_Count;
     }
+    // The oldest, left in its place until drop_front.
+    NetMsgMgr::Stream& front() { return m_Ring[m_Head]; }
+    void drop_front() {
+        m_Ring[m_Head].reset();
+        m_Head = (m_Head + 1) & (m_Capacity - 1);
+        --m_Count;
+    }
     NetMsgMgr::Stream pop_front() {
         NetMsgMgr::Stream stream = std::move(m_Ring[m_Head]);
-        m_Head = (m_Head + 1) & (m_Ring.size() - 1);
+        m_Head = (m_Head + 1) & (m_Capacity - 1);
         --m_Count;
         return stream;
     }
     NetMsgMgr::Stream pop_back() {
         --m_Count;
-        return std::move(m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)]);
+        return std::move(m_Ring[(m_Head + m_Count) & (m_Capacity - 1)]);
     }
     void Swap(StreamRing& other) noexcept {
         m_Ring.swap(other.m_Ring);
+        std::swap(m_Capacity, other.m_Capacity);
         std::swap(m_Head, other.m_Head);
         std::swap(m_Count, other.m_Count);
     }
 
 private:
-    void Room() {
-        if (m_Count < m_Ring.size()) return;
-        std::vector<NetMsgMgr::Stream> grown(std::max<std::size_t>(64, m_Ring.size() * 2));
-        for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Ring[(m_Head + i) & (m_Ring.size() - 1)]);
+    [[gnu::noinline]] void Grow() {
+        const std::size_t capacity = std::max<std::size_t>(64, m_Capacity * 2);
+        auto grown = std::make_unique<NetMsgMgr::Stream[]>(capacity);
+        for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Ring[(m_Head + i) & (m_Capacity - 1)]);
         m_Ring = std::move(grown);
+        m_Capacity = capacity;
         m_Head = 0;
     }
 
-    std::vector<NetMsgMgr::Stream> m_Ring;
+    std::unique_ptr<NetMsgMgr::Stream[]> m_Ring;
+    std::size_t m_Capacity = 0;
     std::size_t m_Head = 0;
     std::size_t m_Count = 0;
 };
@@ -122,7 +139,7 @@ Host::EngineLocal<State> g_state;
 // Takes between two readings of the clock at most, while it reads the pass's start.
 constexpr int MaxReadingSpacing = 3;
 
-void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
+[[gnu::noinline, gnu::cold]] void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     D* d = D::I();
     if (!d) return;
     std::uint32_t id = 0;
@@ -156,24 +173,34 @@ void DumpMsg(const Net::Common::PooledMemoryStream& stream) {
     }
 }
 
+// A message the full queue refuses: the error line, and the stream back to the pool.
+[[gnu::noinline, gnu::cold]] bool RefuseMsg(NetMsgMgr::Stream&& stream, std::size_t queued) {
+    D::Error(Host::Format("[NetMsgMgr] received-message queue full at {0} messages", queued));
+    MemoryStreamPool::Release(stream);
+    return false;
+}
+
 }  // namespace
 
-bool NetMsgMgr::AddMsg(Stream stream) {
+bool NetMsgMgr::AddMsg(Stream&& stream) {
     if (!stream) return false;
     // Dumped before the enqueue: once queued, the stream is the main thread's.
-    if (g_debugMsg.load()) DumpMsg(*stream);
-    std::size_t full = 0;
+    if (g_debugMsg.load()) [[unlikely]]
+        DumpMsg(*stream);
+    std::size_t queued = 0;
     {
         std::lock_guard lock(g_queueLock);
-        if (g_queue.size() < g_maxQueueCount.load()) {
+        queued = g_queue.size();
+        if (queued < g_maxQueueCount.load()) {
             g_queue.push_back(std::move(stream));
             return true;
         }
-        full = g_queue.size();
     }
-    D::Error(Host::Format("[NetMsgMgr] received-message queue full at {0} messages", full));
-    MemoryStreamPool::Release(stream);
-    return false;
+    return RefuseMsg(std::move(stream), queued);
+}
+
+bool NetMsgMgr::AddMsg(const Stream& stream) {
+    return AddMsg(Stream(stream));
 }
 
 void NetMsgMgr::FixedUpdate() {
@@ -212,10 +239,14 @@ void NetMsgMgr::FixedUpdate() {
                 spacing = spent == 0 ? std::min(spacing + 1, MaxReadingSpacing) : 1;
             }
             --untilReading;
-            Stream stream = batch.pop_front();
-            // The hook that gives the stream back hands the pool this reference.
-            const Net::Common::StreamLoan loan(stream);
-            InvokeHooks(*state, stream);
+            // Taken in its place: the hook that gives the stream back hands the pool this
+            // reference. A hook that pumps again fills a batch of its own.
+            Stream& stream = batch.front();
+            {
+                const Net::Common::StreamLoan loan(stream);
+                InvokeHooks(*state, stream);
+            }
+            batch.drop_front();
         }
     }
     if (!batch.empty()) {

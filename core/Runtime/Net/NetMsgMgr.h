@@ -30,7 +30,8 @@ public:
 
     // Appends under the queue lock, then dumps the message while DebugMsg is set. A queue holding
     // MaxQueueCount messages already refuses it: an error line, the stream back to the pool and false.
-    static bool AddMsg(Stream stream);
+    static bool AddMsg(Stream&& stream);
+    static bool AddMsg(const Stream& stream);
     // One pump pass: at most 50 messages, none taken once 25 ms have passed since the first. The
     // clock is read before every take once the pass has taken any time, and every few takes while
     // it has not moved: hooks that turn slow get at most two messages past the budget.

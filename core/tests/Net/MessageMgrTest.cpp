@@ -200,6 +200,27 @@ TEST_F(MessageMgrTest, EachReceivedMessageHoldsOnlyItsOwnFieldsWhateverCameBefor
     EXPECT_EQ(logs().Count("[MessageMgr] Runtime Error: ", Host::LogType::Error), 1);
 }
 
+TEST_F(MessageMgrTest, AHandlerThatPumpsAgainKeepsItsOwnMessageAndOrder) {
+    // The handler of the first note pumps the queue again, where two more notes of its type wait:
+    // they are dispatched inside it, in order, and the message it holds is still its own after.
+    std::vector<std::string> seen;
+    MessageMgr::RegisterMsg<Note>(&listenerA, [&](const Note& note) {
+        seen.push_back("in " + std::to_string(note.n()));
+        if (note.n() == 1) {
+            Receive(NoteOf(2));
+            Receive(NoteOf(3));
+            Qor::NetMsgMgr::FixedUpdate();
+        }
+        seen.push_back("out " + std::to_string(note.n()));
+    });
+    Step();
+    Pump(NoteOf(0));  // the type's message of the last dispatch is there to be parsed into
+    seen.clear();
+    Pump(NoteOf(1));
+    Pump(NoteOf(4));
+    EXPECT_EQ(seen, (std::vector<std::string>{"in 1", "in 2", "out 2", "in 3", "out 3", "out 1", "in 4", "out 4"}));
+    EXPECT_EQ(Qor::NetMsgMgr::QueuedCount(), 0u);
+}
 TEST_F(MessageMgrTest, ACachePassThatThrowsStillLetsTheNextOneRun) {
     MessageMgr::HandleMessage(std::make_unique<Note>(NoteOf(1)));
     MessageMgr::SetEnableMessageLog(true);
