@@ -1,24 +1,49 @@
 // Host::Testing::StartListening: serves a bound test server on a thread of its own and returns once
 // the server is accepting. Stopping a server whose thread has not begun to listen yet does nothing,
 // after which that thread would wait for a connection for ever; waiting here closes that window.
+// Host::Testing::RawExchange: bytes sent to a local port as they stand, and what comes back.
 // Include it only from the sources that run an HTTP test server.
 #pragma once
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 #include <thread>
 
 namespace Host::Testing {
+
+// Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes; `endError`
+// gets how the reading ended: 0 at the end of the stream, else the error (ECONNRESET for a reset).
+inline std::string RawExchange(int port, const std::string& bytes, int* endError = nullptr) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(n));
+        if (endError) *endError = n < 0 ? errno : 0;
+    }
+    ::close(fd);
+    return reply;
+}
 
 namespace Detail {
 
@@ -59,20 +84,12 @@ inline void MakeTheLibrarysRequestTables() {
     const int port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) return;
     std::thread thread([&server] { server.listen_after_bind(); });
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (AwaitListening(server) && fd >= 0) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        constexpr std::string_view kRefused = "REFUSED / HTTP/1.1\r\n\r\n";
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-            ::send(fd, kRefused.data(), kRefused.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kRefused.size()))
-            done.wait_for(std::chrono::seconds(10));
+    if (AwaitListening(server)) {
+        RawExchange(port, "REFUSED / HTTP/1.1\r\n\r\n");
+        done.wait_for(std::chrono::seconds(10));
     }
     server.stop();
     thread.join();
-    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace Detail

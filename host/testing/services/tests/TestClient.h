@@ -1,18 +1,15 @@
 // Clients for the stand-in services' tests: cpp-httplib clients that trust only the set's own
-// authority, a raw socket for bytes no client would send, and a started set over plain HTTP.
+// authority and a started set over plain HTTP (bytes no client would send go by RawExchange,
+// host/testing/ListenThread.h).
 #pragma once
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 
+#include "host/testing/ListenThread.h"
 #include "host/testing/services/ServiceSet.h"
 
 namespace Host::Testing::Services {
@@ -44,28 +41,6 @@ inline std::unique_ptr<ServiceSet> StartPlainSet(const std::string& signingKey) 
         return nullptr;
     }
     return set;
-}
-
-// Sends `bytes` to 127.0.0.1:`port` and gives what comes back until the server closes; `endError`
-// gets how the reading ended: 0 at the end of the stream, else the error (ECONNRESET for a reset).
-inline std::string RawExchange(int port, const std::string& bytes, int* endError = nullptr) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(n));
-        if (endError) *endError = n < 0 ? errno : 0;
-    }
-    ::close(fd);
-    return reply;
 }
 
 }  // namespace Host::Testing::Services
